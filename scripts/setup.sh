@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Installs, without prompts and only when missing, every system package the build, the tests
+# and the program use, then fetches the Cairo font into the program folder's "fonts".
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+PROGRAM_DIR="${1:-$ROOT/build/program}"
+
+PACKAGES=(
+  cmake ninja-build g++ pkg-config ccache
+  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
+  libsqlite3-dev libssl-dev libcurl4-openssl-dev libfribidi-dev
+  libopencv-dev qt6-serialport-dev libqrencode-dev libxlsxwriter-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev
+  poppler-utils fonts-noto-core xvfb xauth
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# npm only fetches the font; a machine whose Node.js brings its own npm keeps it.
+if ! command -v npm >/dev/null 2>&1; then
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends npm ||
+    echo "setup: npm not available"
+fi
+
+# The Cairo font: regular and bold TTF files from the npm package. Failing here is not fatal:
+# the program falls back to Noto Sans Arabic.
+FONT_DIR="$PROGRAM_DIR/fonts"
+mkdir -p "$FONT_DIR"
+if [ ! -s "$FONT_DIR/Cairo.ttf" ] || [ ! -s "$FONT_DIR/Cairo-Bold.ttf" ]; then
+  tmp="$(mktemp -d)"
+  if command -v npm >/dev/null 2>&1 && (cd "$tmp" && timeout 120 npm pack --silent @expo-google-fonts/cairo >/dev/null 2>&1); then
+    tar -xzf "$tmp"/*.tgz -C "$tmp" 2>/dev/null || true
+    regular="$(find "$tmp/package" -name 'Cairo_400Regular.ttf' | head -n1)"
+    bold="$(find "$tmp/package" -name 'Cairo_700Bold.ttf' | head -n1)"
+    if [ -n "$regular" ]; then cp "$regular" "$FONT_DIR/Cairo.ttf"; fi
+    if [ -n "$bold" ]; then cp "$bold" "$FONT_DIR/Cairo-Bold.ttf"; fi
+    echo "setup: Cairo font installed in $FONT_DIR"
+  else
+    echo "setup: could not fetch the Cairo font; the program will use Noto Sans Arabic"
+  fi
+  rm -rf "$tmp"
+fi

@@ -1,0 +1,33 @@
+#include "core/clock.h"
+
+#include <atomic>
+
+namespace pos::clock {
+
+namespace {
+std::atomic<NowFn> g_now{nullptr};
+}
+
+QDateTime now() {
+  const NowFn fn = g_now.load();
+  return fn ? fn() : QDateTime::currentDateTime();
+}
+
+void set_now_for_tests(NowFn fn) { g_now.store(fn); }
+
+QString stamp(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+QString now_stamp() { return stamp(now()); }
+
+QString today_text() { return now().date().toString(QStringLiteral("yyyy-MM-dd")); }
+
+QDateTime parse_stamp(const QString& text) {
+  const QString t = text.trimmed();
+  QDateTime dt = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (dt.isValid()) return dt;
+  const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+  if (d.isValid()) return QDateTime(d, QTime(0, 0));
+  return QDateTime();
+}
+
+}  // namespace pos::clock

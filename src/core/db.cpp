@@ -1,0 +1,380 @@
+#include "core/db.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <mutex>
+
+namespace pos::db {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 30000;
+// Prepared statements kept per connection; operations reuse a handful of statements.
+constexpr size_t kStatementCacheLimit = 64;
+
+QString first_keyword(const QString& sql) {
+  int i = 0;
+  const int n = sql.size();
+  while (i < n) {
+    const QChar c = sql[i];
+    if (c.isSpace()) {
+      ++i;
+    } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+      while (i < n && sql[i] != '\n') ++i;
+    } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+      const int end = sql.indexOf("*/", i + 2);
+      i = end < 0 ? n : end + 2;
+    } else {
+      break;
+    }
+  }
+  int j = i;
+  while (j < n && sql[j].isLetter()) ++j;
+  return sql.mid(i, j - i).toUpper();
+}
+
+}  // namespace
+
+bool begins_transaction(const QString& sql) {
+  const QString kw = first_keyword(sql);
+  return kw == "INSERT" || kw == "UPDATE" || kw == "DELETE" || kw == "REPLACE";
+}
+
+const QVariant& Row::operator[](const QString& name) const {
+  if (names_) {
+    const int i = names_->indexOf(name);
+    if (i >= 0) return values_.at(i);
+  }
+  throw std::out_of_range("no such column: " + name.toStdString());
+}
+
+bool Row::has(const QString& name) const { return names_ && names_->contains(name); }
+
+const QStringList& Row::names() const {
+  static const QStringList empty;
+  return names_ ? *names_ : empty;
+}
+
+QString Row::text(int i, const QString& fallback) const {
+  const QVariant& v = values_.at(i);
+  return v.isNull() ? fallback : v.toString();
+}
+
+double Row::real(int i, double fallback) const {
+  const QVariant& v = values_.at(i);
+  if (v.isNull()) return fallback;
+  bool ok = false;
+  const double d = v.toDouble(&ok);
+  return ok ? d : fallback;
+}
+
+qint64 Row::integer(int i, qint64 fallback) const {
+  const QVariant& v = values_.at(i);
+  if (v.isNull()) return fallback;
+  bool ok = false;
+  const qint64 n = v.toLongLong(&ok);
+  if (ok) return n;
+  const double d = v.toDouble(&ok);
+  return ok ? static_cast<qint64>(d) : fallback;
+}
+
+Connection Connection::open(const QString& path) {
+  sqlite3* db = nullptr;
+  const QByteArray p = path.toUtf8();
+  const int rc = sqlite3_open_v2(p.constData(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+  if (rc != SQLITE_OK) {
+    const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (db) sqlite3_close_v2(db);
+    throw DbError(msg, rc);
+  }
+  sqlite3_extended_result_codes(db, 0);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  Connection c(db);
+  c.execute("PRAGMA journal_mode=WAL");
+  return c;
+}
+
+Connection::Connection(Connection&& other) noexcept
+    : db_(other.db_), cache_(std::move(other.cache_)) {
+  other.db_ = nullptr;
+  other.cache_.clear();
+}
+
+Connection& Connection::operator=(Connection&& other) noexcept {
+  if (this != &other) {
+    close();
+    db_ = other.db_;
+    cache_ = std::move(other.cache_);
+    other.db_ = nullptr;
+    other.cache_.clear();
+  }
+  return *this;
+}
+
+Connection::~Connection() { close(); }
+
+void Connection::close() {
+  if (!db_) return;
+  for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+  cache_.clear();
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+void Connection::fail(int rc) const {
+  throw DbError(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc), rc);
+}
+
+sqlite3_stmt* Connection::prepare(const QString& sql) {
+  if (!db_) throw DbError("Cannot operate on a closed database.", SQLITE_MISUSE);
+  const std::string key = sql.toStdString();
+  auto it = cache_.find(key);
+  if (it != cache_.end()) {
+    sqlite3_reset(it->second);
+    sqlite3_clear_bindings(it->second);
+    return it->second;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  const int rc = sqlite3_prepare_v2(db_, key.c_str(), static_cast<int>(key.size()), &stmt, nullptr);
+  if (rc != SQLITE_OK) fail(rc);
+  if (!stmt) throw DbError("empty statement", SQLITE_MISUSE);
+  if (cache_.size() >= kStatementCacheLimit) {
+    for (auto& [s, st] : cache_) sqlite3_finalize(st);
+    cache_.clear();
+  }
+  cache_.emplace(key, stmt);
+  return stmt;
+}
+
+namespace {
+
+void bind_value(sqlite3_stmt* stmt, int index, const QVariant& v) {
+  int rc = SQLITE_OK;
+  if (!v.isValid() || v.isNull()) {
+    rc = sqlite3_bind_null(stmt, index);
+  } else {
+    switch (v.typeId()) {
+      case QMetaType::Bool:
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::Long:
+      case QMetaType::LongLong:
+      case QMetaType::Short:
+      case QMetaType::UShort:
+      case QMetaType::ULong:
+      case QMetaType::ULongLong:
+        rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
+        break;
+      case QMetaType::Double:
+      case QMetaType::Float:
+        rc = sqlite3_bind_double(stmt, index, v.toDouble());
+        break;
+      case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        rc = sqlite3_bind_blob(stmt, index, b.constData(), static_cast<int>(b.size()),
+                               SQLITE_TRANSIENT);
+        break;
+      }
+      default: {
+        const QByteArray t = v.toString().toUtf8();
+        rc = sqlite3_bind_text(stmt, index, t.constData(), static_cast<int>(t.size()),
+                               SQLITE_TRANSIENT);
+      }
+    }
+  }
+  if (rc != SQLITE_OK) throw DbError(sqlite3_errstr(rc), rc);
+}
+
+QVariant column_value(sqlite3_stmt* stmt, int i) {
+  switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+      return QVariant(static_cast<qint64>(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+      return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT:
+      return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                        sqlite3_column_bytes(stmt, i)));
+    case SQLITE_BLOB:
+      return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                                 sqlite3_column_bytes(stmt, i)));
+    default:
+      return QVariant();
+  }
+}
+
+}  // namespace
+
+std::vector<Row> Connection::execute(const QString& sql, const Params& params) {
+  if (!db_) throw DbError("Cannot operate on a closed database.", SQLITE_MISUSE);
+  if (begins_transaction(sql) && sqlite3_get_autocommit(db_)) {
+    const int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) fail(rc);
+  }
+  sqlite3_stmt* stmt = prepare(sql);
+  const int expected = sqlite3_bind_parameter_count(stmt);
+  if (expected != params.size()) {
+    throw DbError("Incorrect number of bindings supplied. The current statement uses " +
+                      std::to_string(expected) + ", and there are " +
+                      std::to_string(params.size()) + " supplied.",
+                  SQLITE_RANGE);
+  }
+  for (int i = 0; i < params.size(); ++i) bind_value(stmt, i + 1, params[i]);
+
+  std::vector<Row> rows;
+  const int ncol = sqlite3_column_count(stmt);
+  std::shared_ptr<QStringList> names;
+  if (ncol > 0) {
+    auto list = std::make_shared<QStringList>();
+    for (int c = 0; c < ncol; ++c) list->append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
+    names = std::move(list);
+  }
+  for (;;) {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      QVariantList values;
+      values.reserve(ncol);
+      for (int c = 0; c < ncol; ++c) values.append(column_value(stmt, c));
+      rows.emplace_back(std::move(values), names);
+    } else if (rc == SQLITE_DONE) {
+      break;
+    } else {
+      sqlite3_reset(stmt);
+      fail(rc);
+    }
+  }
+  sqlite3_reset(stmt);
+  return rows;
+}
+
+std::optional<Row> Connection::fetch_one(const QString& sql, const Params& params) {
+  auto rows = execute(sql, params);
+  if (rows.empty()) return std::nullopt;
+  return std::move(rows.front());
+}
+
+QVariant Connection::scalar(const QString& sql, const Params& params) {
+  auto row = fetch_one(sql, params);
+  if (!row || row->size() == 0) return QVariant();
+  return (*row)[0];
+}
+
+void Connection::execute_script(const QString& sql) {
+  if (!db_) throw DbError("Cannot operate on a closed database.", SQLITE_MISUSE);
+  char* err = nullptr;
+  const QByteArray s = sql.toUtf8();
+  const int rc = sqlite3_exec(db_, s.constData(), nullptr, nullptr, &err);
+  if (rc != SQLITE_OK) {
+    const std::string msg = err ? err : sqlite3_errstr(rc);
+    sqlite3_free(err);
+    throw DbError(msg, rc);
+  }
+}
+
+void Connection::commit() {
+  if (!db_) throw DbError("Cannot operate on a closed database.", SQLITE_MISUSE);
+  if (sqlite3_get_autocommit(db_)) return;
+  const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) fail(rc);
+}
+
+void Connection::rollback() {
+  if (!db_ || sqlite3_get_autocommit(db_)) return;
+  const int rc = sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) fail(rc);
+}
+
+bool Connection::in_transaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+qint64 Connection::last_insert_rowid() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+int Connection::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
+
+bool Connection::table_exists(const QString& table) {
+  return fetch_one("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?", {table})
+      .has_value();
+}
+
+QStringList Connection::table_columns(const QString& table) {
+  // PRAGMA arguments cannot be bound; the name is quoted as an identifier.
+  QString quoted = table;
+  quoted.replace('"', "\"\"");
+  QStringList cols;
+  for (const Row& r : execute("PRAGMA table_info(\"" + quoted + "\")")) cols << r.text(1);
+  return cols;
+}
+
+}  // namespace pos::db
+
+namespace pos {
+
+namespace {
+
+std::mutex& base_dir_mutex() {
+  static std::mutex m;
+  return m;
+}
+
+QString& base_dir_override() {
+  static QString dir;
+  return dir;
+}
+
+QString executable_dir() {
+  const QFileInfo exe(QStringLiteral("/proc/self/exe"));
+  const QString target = exe.symLinkTarget();
+  if (!target.isEmpty()) return QFileInfo(target).absolutePath();
+  return QDir::currentPath();
+}
+
+}  // namespace
+
+QString get_app_base_dir() {
+  {
+    std::lock_guard lock(base_dir_mutex());
+    if (!base_dir_override().isEmpty()) return base_dir_override();
+  }
+  static const QString dir = QDir::cleanPath(executable_dir());
+  return dir;
+}
+
+void set_app_base_dir_for_tests(const QString& dir) {
+  std::lock_guard lock(base_dir_mutex());
+  base_dir_override() = dir.isEmpty() ? QString() : QDir::cleanPath(QDir(dir).absolutePath());
+}
+
+QString db_path() { return QDir(get_app_base_dir()).filePath(QStringLiteral("pos_system.db")); }
+
+db::Connection connect_db() { return db::Connection::open(db_path()); }
+
+QString get_setting(const QString& key, const QString& def) {
+  try {
+    auto conn = connect_db();
+    auto row = conn.fetch_one(QStringLiteral("SELECT value FROM settings WHERE key=?"), {key});
+    if (!row || row->is_null(0)) return def;
+    const QString v = row->text(0);
+    return v.isEmpty() ? def : v;
+  } catch (...) {
+    return def;
+  }
+}
+
+QString get_appearance_mode() {
+  try {
+    auto conn = connect_db();
+    auto row =
+        conn.fetch_one(QStringLiteral("SELECT value FROM settings WHERE key='appearance_mode'"));
+    if (row && !row->is_null(0)) {
+      const QString v = row->text(0);
+      if (v == QLatin1String("dark") || v == QLatin1String("light")) return v;
+    }
+  } catch (...) {
+  }
+  return QStringLiteral("light");
+}
+
+}  // namespace pos

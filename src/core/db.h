@@ -1,0 +1,120 @@
+#pragma once
+// The one SQLite wrapper of the program: one connection per operation, an implicit
+// transaction opened by the first data-changing statement, rolled back unless committed.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace pos::db {
+
+// An SQLite failure; what() carries SQLite's own message ("no such table: settings").
+class DbError : public std::runtime_error {
+ public:
+  DbError(const std::string& message, int code) : std::runtime_error(message), code_(code) {}
+  int code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+// One result row: values in SELECT order; by name only where the statement's columns are known.
+class Row {
+ public:
+  Row() = default;
+  Row(QVariantList values, std::shared_ptr<const QStringList> names)
+      : values_(std::move(values)), names_(std::move(names)) {}
+
+  int size() const { return static_cast<int>(values_.size()); }
+  const QVariant& operator[](int i) const { return values_.at(i); }
+  // Throws std::out_of_range for a column the row does not have.
+  const QVariant& operator[](const QString& name) const;
+  bool has(const QString& name) const;
+  const QVariantList& values() const { return values_; }
+  const QStringList& names() const;
+
+  // Typed reads that treat NULL as the given fallback.
+  QString text(int i, const QString& fallback = {}) const;
+  double real(int i, double fallback = 0.0) const;
+  qint64 integer(int i, qint64 fallback = 0) const;
+  bool is_null(int i) const { return values_.at(i).isNull(); }
+
+ private:
+  QVariantList values_;
+  std::shared_ptr<const QStringList> names_;
+};
+
+using Params = QVariantList;
+
+class Connection {
+ public:
+  // Opens (creating when missing) the file with a 30 s busy timeout and WAL journal.
+  static Connection open(const QString& path);
+
+  Connection(Connection&& other) noexcept;
+  Connection& operator=(Connection&& other) noexcept;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  // Rolls back an open transaction, then closes.
+  ~Connection();
+
+  // Runs one statement; INSERT/UPDATE/DELETE/REPLACE begin a transaction when none is open.
+  std::vector<Row> execute(const QString& sql, const Params& params = {});
+  std::optional<Row> fetch_one(const QString& sql, const Params& params = {});
+  // First column of the first row, or an invalid QVariant when there is no row.
+  QVariant scalar(const QString& sql, const Params& params = {});
+  // Runs several statements separated by ';' with no parameters (schema creation).
+  void execute_script(const QString& sql);
+
+  void commit();
+  void rollback();
+  bool in_transaction() const;
+  qint64 last_insert_rowid() const;
+  // Rows changed by the last INSERT/UPDATE/DELETE.
+  int changes() const;
+
+  bool table_exists(const QString& table);
+  // Column names of a table in declaration order (PRAGMA table_info); empty when absent.
+  QStringList table_columns(const QString& table);
+
+  sqlite3* handle() const { return db_; }
+
+ private:
+  explicit Connection(sqlite3* db) : db_(db) {}
+  sqlite3_stmt* prepare(const QString& sql);
+  void close();
+  [[noreturn]] void fail(int rc) const;
+
+  sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, sqlite3_stmt*> cache_;
+};
+
+// Keyword that decides whether a statement opens the implicit transaction.
+bool begins_transaction(const QString& sql);
+
+}  // namespace pos::db
+
+namespace pos {
+
+// The program folder: the executable's folder, or the folder set by tests.
+QString get_app_base_dir();
+// Test seam: every later call of get_app_base_dir returns this folder (empty: back to default).
+void set_app_base_dir_for_tests(const QString& dir);
+// "pos_system.db" in the program folder.
+QString db_path();
+db::Connection connect_db();
+
+// The stored value, or `def` when unset (missing, NULL or empty) or on any error.
+QString get_setting(const QString& key, const QString& def = QString());
+// "dark" or "light".
+QString get_appearance_mode();
+
+}  // namespace pos

@@ -1,0 +1,76 @@
+#pragma once
+// Ordered JSON for stored texts and request bodies: keys keep the order they were added in,
+// written with ", " and ": " separators and non-ASCII characters as they are.
+
+#include <QJsonValue>
+#include <QString>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace pos::json {
+
+class Value;
+using Array = std::vector<Value>;
+using Object = std::vector<std::pair<QString, Value>>;
+
+class Value {
+ public:
+  Value() : v_(std::monostate{}) {}
+  Value(std::nullptr_t) : v_(std::monostate{}) {}
+  Value(bool b) : v_(b) {}
+  Value(int i) : v_(static_cast<qint64>(i)) {}
+  Value(qint64 i) : v_(i) {}
+  Value(double d) : v_(d) {}
+  Value(const QString& s) : v_(s) {}
+  Value(const char* s) : v_(QString::fromUtf8(s)) {}
+  Value(Array a) : v_(std::move(a)) {}
+  Value(Object o) : v_(std::move(o)) {}
+
+  static Value object(std::initializer_list<std::pair<QString, Value>> items = {}) {
+    return Value(Object(items));
+  }
+  static Value array(std::initializer_list<Value> items = {}) { return Value(Array(items)); }
+
+  bool is_null() const { return std::holds_alternative<std::monostate>(v_); }
+  bool is_bool() const { return std::holds_alternative<bool>(v_); }
+  bool is_int() const { return std::holds_alternative<qint64>(v_); }
+  bool is_double() const { return std::holds_alternative<double>(v_); }
+  bool is_number() const { return is_int() || is_double(); }
+  bool is_string() const { return std::holds_alternative<QString>(v_); }
+  bool is_array() const { return std::holds_alternative<Array>(v_); }
+  bool is_object() const { return std::holds_alternative<Object>(v_); }
+
+  bool as_bool() const { return std::get<bool>(v_); }
+  qint64 as_int() const { return is_int() ? std::get<qint64>(v_) : qint64(std::get<double>(v_)); }
+  double as_double() const { return is_int() ? double(std::get<qint64>(v_)) : std::get<double>(v_); }
+  const QString& as_string() const { return std::get<QString>(v_); }
+  const Array& as_array() const { return std::get<Array>(v_); }
+  Array& as_array() { return std::get<Array>(v_); }
+  const Object& as_object() const { return std::get<Object>(v_); }
+  Object& as_object() { return std::get<Object>(v_); }
+
+  // Object access: the member's value, or nullptr when absent or not an object.
+  const Value* find(const QString& key) const;
+  // Sets a member, keeping its place when it exists, appending it otherwise.
+  void set(const QString& key, Value value);
+  void append(Value value) { as_array().push_back(std::move(value)); }
+
+  bool operator==(const Value& other) const { return v_ == other.v_; }
+
+ private:
+  std::variant<std::monostate, bool, qint64, double, QString, Array, Object> v_;
+};
+
+// `{"a": 1, "b": [1, 2]}`; reals through pos::number_text.
+QString dump(const Value& value);
+// Parses JSON text keeping object key order; nullopt on malformed input.
+std::optional<Value> parse(const QString& text);
+
+// Bridges to Qt's JSON types (order follows Qt's when converting from QJsonObject).
+Value from_qt(const QJsonValue& value);
+QJsonValue to_qt(const Value& value);
+
+}  // namespace pos::json

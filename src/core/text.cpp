@@ -1,0 +1,206 @@
+#include "core/text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace pos {
+
+QString number_text(double value) {
+  if (std::isnan(value)) return QStringLiteral("nan");
+  if (std::isinf(value)) return value > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
+  if (value == 0.0) return std::signbit(value) ? QStringLiteral("-0.0") : QStringLiteral("0.0");
+
+  // Shortest round-trip digits in scientific form: d[.ddd]e[+-]x
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  std::string sci(buf, res.ptr);
+  const auto epos = sci.find('e');
+  std::string mant = sci.substr(0, epos);
+  const int exp = std::stoi(sci.substr(epos + 1));
+  bool neg = false;
+  if (!mant.empty() && mant[0] == '-') {
+    neg = true;
+    mant.erase(0, 1);
+  }
+  std::string digits;
+  for (char c : mant)
+    if (c != '.') digits += c;
+
+  std::string out;
+  if (exp < -4 || exp >= 16) {
+    out = digits.substr(0, 1);
+    if (digits.size() > 1) out += "." + digits.substr(1);
+    char eb[16];
+    std::snprintf(eb, sizeof eb, "e%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
+    out += eb;
+  } else if (exp < 0) {
+    out = "0." + std::string(static_cast<size_t>(-exp - 1), '0') + digits;
+  } else {
+    const size_t int_len = static_cast<size_t>(exp) + 1;
+    if (digits.size() <= int_len) {
+      out = digits + std::string(int_len - digits.size(), '0') + ".0";
+    } else {
+      out = digits.substr(0, int_len) + "." + digits.substr(int_len);
+    }
+  }
+  if (neg) out.insert(out.begin(), '-');
+  return QString::fromLatin1(out.c_str());
+}
+
+QString to_ascii_digits(const QString& text) {
+  QString out = text;
+  for (QChar& c : out) {
+    const char16_t u = c.unicode();
+    if (u >= 0x0660 && u <= 0x0669) c = QChar(u - 0x0660 + '0');
+  }
+  return out;
+}
+
+namespace {
+
+// Accepts [sign] digits [. digits] [e [sign] digits] with at least one digit in the mantissa.
+bool plain_decimal(const std::string& s, bool allow_fraction) {
+  size_t i = 0;
+  const size_t n = s.size();
+  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+  size_t mant_digits = 0;
+  while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++mant_digits;
+  if (i < n && s[i] == '.') {
+    if (!allow_fraction) return false;
+    ++i;
+    while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++mant_digits;
+  }
+  if (mant_digits == 0) return false;
+  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+    if (!allow_fraction) return false;
+    ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t exp_digits = 0;
+    while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++exp_digits;
+    if (exp_digits == 0) return false;
+  }
+  return i == n;
+}
+
+}  // namespace
+
+std::optional<double> parse_number(const QString& text) {
+  const std::string s = to_ascii_digits(text.trimmed()).toStdString();
+  if (!plain_decimal(s, true)) return std::nullopt;
+  const char* begin = s.c_str();
+  if (*begin == '+') ++begin;
+  double v = 0;
+  auto res = std::from_chars(begin, s.c_str() + s.size(), v);
+  if (res.ec != std::errc() || res.ptr != s.c_str() + s.size()) return std::nullopt;
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<qint64> parse_int(const QString& text) {
+  const std::string s = to_ascii_digits(text.trimmed()).toStdString();
+  if (!plain_decimal(s, false)) return std::nullopt;
+  const char* begin = s.c_str();
+  if (*begin == '+') ++begin;
+  qint64 v = 0;
+  auto res = std::from_chars(begin, s.c_str() + s.size(), v);
+  if (res.ec != std::errc() || res.ptr != s.c_str() + s.size()) return std::nullopt;
+  return v;
+}
+
+QString value_text(const QVariant& value) {
+  if (!value.isValid() || value.isNull()) return QStringLiteral("None");
+  switch (value.typeId()) {
+    case QMetaType::Bool:
+      return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return number_text(value.toDouble());
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+      return QString::number(value.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+      return QString::number(value.toULongLong());
+    default:
+      return value.toString();
+  }
+}
+
+std::optional<QString> format_braces(const QString& pattern, const QVariantList& args,
+                                     const QVariantMap& named) {
+  QString out;
+  out.reserve(pattern.size() + 16);
+  int auto_index = 0;
+  bool used_auto = false;
+  bool used_numbered = false;
+  const int n = pattern.size();
+  for (int i = 0; i < n; ++i) {
+    const QChar c = pattern[i];
+    if (c == '{') {
+      if (i + 1 < n && pattern[i + 1] == '{') {
+        out += '{';
+        ++i;
+        continue;
+      }
+      const int close = pattern.indexOf('}', i + 1);
+      if (close < 0) return std::nullopt;
+      const QString field = pattern.mid(i + 1, close - i - 1);
+      if (field.contains('{')) return std::nullopt;
+      if (field.isEmpty()) {
+        if (used_numbered) return std::nullopt;
+        used_auto = true;
+        if (auto_index >= args.size()) return std::nullopt;
+        out += value_text(args[auto_index++]);
+      } else if (field[0].isDigit()) {
+        bool ok = false;
+        const int idx = field.toInt(&ok);
+        if (!ok) return std::nullopt;
+        if (used_auto) return std::nullopt;
+        used_numbered = true;
+        if (idx < 0 || idx >= args.size()) return std::nullopt;
+        out += value_text(args[idx]);
+      } else {
+        auto it = named.find(field);
+        if (it == named.end()) return std::nullopt;
+        out += value_text(it.value());
+      }
+      i = close;
+    } else if (c == '}') {
+      if (i + 1 < n && pattern[i + 1] == '}') {
+        out += '}';
+        ++i;
+        continue;
+      }
+      return std::nullopt;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+QStringList split_lines(const QString& text) {
+  QStringList lines;
+  QString cur;
+  const int n = text.size();
+  for (int i = 0; i < n; ++i) {
+    const QChar c = text[i];
+    if (c == '\n' || c == '\r') {
+      lines << cur;
+      cur.clear();
+      if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.isEmpty()) lines << cur;
+  return lines;
+}
+
+}  // namespace pos

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "core/db.h"
+#include "support/temp_program_dir.h"
+
+namespace pos {
+namespace {
+
+TEST(Connection, CreatesTheFileInTheProgramFolderNotTheWorkingDirectory) {
+  test::TempProgramDir dir(false);
+  QTemporaryDir elsewhere;
+  const QString old_cwd = QDir::currentPath();
+  QDir::setCurrent(elsewhere.path());
+  { auto c = connect_db(); }
+  QDir::setCurrent(old_cwd);
+  EXPECT_TRUE(QFile::exists(dir.file("pos_system.db")));
+  EXPECT_FALSE(QFile::exists(QDir(elsewhere.path()).filePath("pos_system.db")));
+  auto c = connect_db();
+  EXPECT_EQ(c.scalar("PRAGMA journal_mode").toString(), "wal");
+}
+
+TEST(Connection, WriteWithoutCommitLeavesNothing) {
+  test::TempProgramDir dir(false);
+  {
+    auto c = connect_db();
+    c.execute("CREATE TABLE t (v INTEGER)");
+    EXPECT_FALSE(c.in_transaction());  // schema statements open no transaction
+    c.execute("INSERT INTO t VALUES (1)");
+    EXPECT_TRUE(c.in_transaction());
+    c.commit();
+    c.execute("INSERT INTO t VALUES (2)");
+    c.execute("UPDATE t SET v = 10 WHERE v = 1");
+  }  // closed without a commit
+  auto c = connect_db();
+  auto rows = c.execute("SELECT v FROM t ORDER BY v");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].integer(0), 1);
+}
+
+TEST(Connection, RowsByPositionAndByNameWithTypes) {
+  test::TempProgramDir dir(false);
+  auto c = connect_db();
+  c.execute("CREATE TABLE t (i INTEGER, r REAL, s TEXT, n TEXT, d TIMESTAMP)");
+  c.execute("INSERT INTO t VALUES (?, ?, ?, ?, ?)",
+            {qint64(5), 2.5, QString::fromUtf8("قهوة"), QVariant(), "2026-01-01 10:00:00"});
+  auto row = c.fetch_one("SELECT i, r, s, n, d FROM t");
+  ASSERT_TRUE(row);
+  EXPECT_EQ((*row)[0].typeId(), QMetaType::LongLong);
+  EXPECT_EQ((*row)[1].typeId(), QMetaType::Double);
+  EXPECT_EQ((*row)["s"].toString(), QString::fromUtf8("قهوة"));
+  EXPECT_TRUE(row->is_null(3));
+  EXPECT_EQ((*row)["d"].typeId(), QMetaType::QString);
+  EXPECT_THROW((*row)["missing"], std::out_of_range);
+  EXPECT_THROW(c.execute("SELECT * FROM nowhere"), db::DbError);
+  EXPECT_THROW(c.execute("SELECT ?", {}), db::DbError);
+}
+
+TEST(Connection, TransactionKeywordDetection) {
+  const std::pair<const char*, bool> cases[] = {
+      {"INSERT INTO t VALUES (1)", true}, {"  update t set v=1", true},
+      {"-- note\nDELETE FROM t", true},   {"/* c */ REPLACE INTO t VALUES (1)", true},
+      {"SELECT 1", false},                {"CREATE TABLE x (a)", false},
+      {"ALTER TABLE x ADD COLUMN b", false}, {"PRAGMA journal_mode", false},
+      {"INSERTED", false},
+  };
+  for (const auto& [sql, want] : cases) EXPECT_EQ(db::begins_transaction(sql), want) << sql;
+}
+
+TEST(Connection, SecondWriterWaitsForTheFirstThenSucceeds) {
+  test::TempProgramDir dir(false);
+  {
+    auto c = connect_db();
+    c.execute("CREATE TABLE t (v INTEGER)");
+  }
+  std::atomic<bool> first_holds{false};
+  std::atomic<bool> second_done{false};
+  std::thread first([&] {
+    auto c = connect_db();
+    c.execute("INSERT INTO t VALUES (1)");
+    first_holds = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_FALSE(second_done.load());
+    c.commit();
+  });
+  while (!first_holds) std::this_thread::yield();
+  std::thread second([&] {
+    auto c = connect_db();
+    c.execute("INSERT INTO t VALUES (2)");
+    c.commit();
+    second_done = true;
+  });
+  first.join();
+  second.join();
+  auto c = connect_db();
+  EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM t").toLongLong(), 2);
+}
+
+TEST(Settings, ReadsAndDefaults) {
+  test::TempProgramDir dir(false);
+  EXPECT_EQ(get_setting("store_name", "x"), "x");  // no settings table yet
+  EXPECT_EQ(get_setting("store_name"), "");
+  EXPECT_EQ(get_appearance_mode(), "light");
+  {
+    auto c = connect_db();
+    c.execute("CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT)");
+    c.execute("INSERT INTO settings VALUES ('empty', ''), ('null', NULL), ('zero', '0'), "
+              "('space', ' '), ('appearance_mode', 'Dark')");
+    c.commit();
+  }
+  const std::pair<const char*, const char*> cases[] = {
+      {"empty", "d"}, {"null", "d"}, {"zero", "0"}, {"space", " "}, {"missing", "d"}};
+  for (const auto& [key, want] : cases) EXPECT_EQ(get_setting(key, "d"), want) << key;
+  EXPECT_EQ(get_appearance_mode(), "light");
+  for (const char* mode : {"dark", "light", "night"}) {
+    auto c = connect_db();
+    c.execute("UPDATE settings SET value=? WHERE key='appearance_mode'", {mode});
+    c.commit();
+    EXPECT_EQ(get_appearance_mode(), QString(mode) == "night" ? "light" : mode);
+  }
+}
+
+}  // namespace
+}  // namespace pos
