@@ -1,0 +1,50 @@
+#pragma once
+// The one translator of the program: three ordered text tables, the current language, and `_`.
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <memory>
+#include <optional>
+
+#include "core/text_tables.h"
+
+namespace pos {
+
+class Languages {
+ public:
+  // Loads the built-in tables; current language "ar".
+  Languages();
+  // Tables given by the caller (tests); codes in the order given.
+  explicit Languages(std::vector<std::pair<QString, i18n::TableRows>> tables);
+
+  bool set_language(const QString& lang_code);
+  // Safe to call from any thread.
+  QString current_language() const;
+  // The key's text in the current language, filtered and filled; the key itself on any failure.
+  QString get(const QString& key, const QVariantList& args = {}, const QVariantMap& named = {}) const;
+  std::optional<QString> get_key_by_value(const QString& value) const;
+  QStringList get_all_languages() const;
+  QString get_language_name(const QString& lang_code) const;
+  // One language's table (empty when unknown), for the display translations.
+  const i18n::TableRows& table(const QString& lang_code) const;
+  // The text stored for `key` in `lang_code`, unfiltered; nullopt when absent.
+  std::optional<QString> text(const QString& lang_code, const QString& key) const;
+
+ private:
+  // Implementation details are the translator's own; keep the public interface above.
+  struct Impl;
+  std::shared_ptr<Impl> impl_;
+};
+
+// The single instance, made before any window.
+Languages& translator();
+
+// `_("key")`, `_("key", {arg0, arg1})`, `_("key", {}, {{"name", v}})`.
+QString _(const QString& key, const QVariantList& args = {}, const QVariantMap& named = {});
+std::optional<QString> get_key(const QString& value);
+// True when the interface lays out left to right ("en" and "fr").
+bool is_ltr();
+
+}  // namespace pos
