@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <mutex>
 
@@ -351,10 +354,51 @@ QString db_path() { return QDir(get_app_base_dir()).filePath(QStringLiteral("pos
 
 db::Connection connect_db() { return db::Connection::open(db_path()); }
 
+namespace {
+
+// Settings are read on every screen and printed line; opening a connection re-reads the whole
+// schema, so each thread keeps one read connection to the current file. A read outside a
+// transaction sees the latest commit; a replaced file (restore, another test folder) reopens.
+class SettingsReader {
+ public:
+  std::optional<db::Row> read(const QString& sql, const db::Params& params) {
+    const QString path = db_path();
+    struct stat st {};
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+    if (!conn_ || path != path_ || !exists || st.st_ino != ino_ || st.st_dev != dev_) {
+      conn_.reset();
+      conn_.emplace(connect_db());
+      path_ = path;
+      if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        ino_ = st.st_ino;
+        dev_ = st.st_dev;
+      }
+    }
+    try {
+      return conn_->fetch_one(sql, params);
+    } catch (...) {
+      conn_.reset();  // a broken connection is not kept
+      throw;
+    }
+  }
+
+ private:
+  std::optional<db::Connection> conn_;
+  QString path_;
+  ino_t ino_ = 0;
+  dev_t dev_ = 0;
+};
+
+std::optional<db::Row> read_setting_row(const QString& sql, const db::Params& params = {}) {
+  thread_local SettingsReader reader;
+  return reader.read(sql, params);
+}
+
+}  // namespace
+
 QString get_setting(const QString& key, const QString& def) {
   try {
-    auto conn = connect_db();
-    auto row = conn.fetch_one(QStringLiteral("SELECT value FROM settings WHERE key=?"), {key});
+    auto row = read_setting_row(QStringLiteral("SELECT value FROM settings WHERE key=?"), {key});
     if (!row || row->is_null(0)) return def;
     const QString v = row->text(0);
     return v.isEmpty() ? def : v;
@@ -365,9 +409,8 @@ QString get_setting(const QString& key, const QString& def) {
 
 QString get_appearance_mode() {
   try {
-    auto conn = connect_db();
-    auto row =
-        conn.fetch_one(QStringLiteral("SELECT value FROM settings WHERE key='appearance_mode'"));
+    auto row = read_setting_row(
+        QStringLiteral("SELECT value FROM settings WHERE key='appearance_mode'"));
     if (row && !row->is_null(0)) {
       const QString v = row->text(0);
       if (v == QLatin1String("dark") || v == QLatin1String("light")) return v;

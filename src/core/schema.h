@@ -2,8 +2,9 @@
 
 namespace pos {
 
-// Creates or migrates every table and inserts the default settings and seed rows. Idempotent.
-// Throws db::DbError when the tables cannot be created; later steps report and go on.
+// Creates or migrates every table, inserts the default settings and seed rows and runs the
+// one-time repairs, all committed together. Idempotent. Throws db::DbError when the tables
+// cannot be created; later steps print their error and go on.
 void init_db();
 
 }  // namespace pos

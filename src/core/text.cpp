@@ -29,23 +29,33 @@ QString number_text(double value) {
     if (c != '.') digits += c;
 
   std::string out;
+  out.reserve(40);
+  if (neg) out.push_back('-');
   if (exp < -4 || exp >= 16) {
-    out = digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    out.push_back(digits[0]);
+    if (digits.size() > 1) {
+      out.push_back('.');
+      out.append(digits, 1, std::string::npos);
+    }
     char eb[16];
     std::snprintf(eb, sizeof eb, "e%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
-    out += eb;
+    out.append(eb);
   } else if (exp < 0) {
-    out = "0." + std::string(static_cast<size_t>(-exp - 1), '0') + digits;
+    out.append("0.");
+    out.append(static_cast<size_t>(-exp - 1), '0');
+    out.append(digits);
   } else {
     const size_t int_len = static_cast<size_t>(exp) + 1;
     if (digits.size() <= int_len) {
-      out = digits + std::string(int_len - digits.size(), '0') + ".0";
+      out.append(digits);
+      out.append(int_len - digits.size(), '0');
+      out.append(".0");
     } else {
-      out = digits.substr(0, int_len) + "." + digits.substr(int_len);
+      out.append(digits, 0, int_len);
+      out.push_back('.');
+      out.append(digits, int_len, std::string::npos);
     }
   }
-  if (neg) out.insert(out.begin(), '-');
   return QString::fromLatin1(out.c_str());
 }
 

@@ -23,7 +23,12 @@ class Languages {
   // Safe to call from any thread.
   QString current_language() const;
   // The key's text in the current language, filtered and filled; the key itself on any failure.
-  QString get(const QString& key, const QVariantList& args = {}, const QVariantMap& named = {}) const;
+  QString get(const QString& key, const QVariantList& args = {},
+              const QVariantMap& named = {}) const;
+  // Like get, but nullopt where get would fall back to the key (no table for the current
+  // language, placeholders that do not fit the arguments); a missing key still gives the key.
+  std::optional<QString> try_get(const QString& key, const QVariantList& args = {},
+                                 const QVariantMap& named = {}) const;
   std::optional<QString> get_key_by_value(const QString& value) const;
   QStringList get_all_languages() const;
   QString get_language_name(const QString& lang_code) const;

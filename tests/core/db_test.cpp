@@ -128,3 +128,36 @@ TEST(Settings, ReadsAndDefaults) {
 
 }  // namespace
 }  // namespace pos
+
+namespace pos {
+namespace {
+
+TEST(Settings, ReadsSeeLaterCommitsAndAReplacedFile) {
+  test::TempProgramDir dir(false);
+  auto write = [](const char* value) {
+    auto c = connect_db();
+    c.execute("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT)");
+    c.execute("INSERT OR REPLACE INTO settings VALUES ('k', ?)", {value});
+    c.commit();
+  };
+  write("one");
+  EXPECT_EQ(get_setting("k"), "one");
+  write("two");
+  EXPECT_EQ(get_setting("k"), "two");
+  // A restore puts another file in place of the database.
+  const QString copy = dir.file("copy.db");
+  {
+    auto c = connect_db();
+    c.execute("VACUUM INTO ?", {copy});
+  }
+  write("three");
+  EXPECT_EQ(get_setting("k"), "three");
+  ASSERT_TRUE(QFile::remove(dir.file("pos_system.db")));
+  QFile::remove(dir.file("pos_system.db-wal"));
+  QFile::remove(dir.file("pos_system.db-shm"));
+  ASSERT_TRUE(QFile::rename(copy, dir.file("pos_system.db")));
+  EXPECT_EQ(get_setting("k"), "two");
+}
+
+}  // namespace
+}  // namespace pos

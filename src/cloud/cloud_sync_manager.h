@@ -1,0 +1,132 @@
+#pragma once
+// The one long-lived object through which the shop talks to the cloud service: its identity and
+// sync switches (copied from the settings table), one shared HTTP session, the log callbacks and
+// the run-time flags of the background loops, and the request function every call goes through.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "net/http_session.h"
+
+namespace pos::cloud {
+
+// Base addresses used when the settings table holds no row for `server_url` / `website_url`.
+QString builtin_server_url();
+QString builtin_website_url();
+// Test seam: replaces both built-in addresses (empty texts: back to the real ones).
+void set_builtin_addresses_for_tests(const QString& server_url, const QString& website_url);
+
+// Keys whose addresses carry the store's credentials and so must not be plain http to another
+// computer.
+bool is_credential_address_key(const QString& key);
+// The translated reason to refuse saving this address, or nullopt when it may be saved.
+std::optional<QString> address_refusal(const QString& url);
+
+}  // namespace pos::cloud
+
+namespace pos {
+
+class CloudSyncManager : public QObject {
+  Q_OBJECT
+
+ public:
+  using LogCallback = std::function<void(const QString&)>;
+  using PauseFn = std::function<void(std::chrono::milliseconds)>;
+
+  // `app`: the owner window (main window or settings page); it also becomes the QObject parent.
+  // Reads no setting, starts no thread and sends nothing.
+  explicit CloudSyncManager(QObject* app = nullptr);
+  ~CloudSyncManager() override;
+
+  QObject* app() const { return app_; }
+  QObject* root() const { return root_; }
+  void set_root(QObject* root) { root_ = root; }
+
+  // Identity and addresses; safe to read from any thread.
+  QString server_url() const;
+  void set_server_url(const QString& url);
+  QString website_url() const;
+  void set_website_url(const QString& url);
+  // nullopt: no row; empty text: stored empty. Both mean "not set".
+  std::optional<QString> store_id() const;
+  void set_store_id(const std::optional<QString>& id);
+  std::optional<QString> api_key() const;
+  void set_api_key(const std::optional<QString>& key);
+  bool has_store_id() const;
+  bool has_api_key() const;
+
+  std::atomic<int> sync_interval{300};  // seconds; 0 is direct mode
+  std::atomic<bool> is_syncing{false};
+  std::atomic<bool> stop_sync{false};
+  std::atomic<bool> auto_sync_enabled{false};
+  std::atomic<bool> auto_status_sync{false};
+  QPointer<QObject> settings_tab;
+
+  // Copies the stored settings into the members (defaults where a row is missing).
+  void load_settings();
+  // The stored text of the key, also when empty (nullopt for a stored NULL); `def` when there
+  // is no row or anything fails. Never throws.
+  static std::optional<QString> get_cloud_setting(const QString& key,
+                                                  const std::optional<QString>& def = QString(""));
+  // Stores the value's text form; true when the row was written. Refuses (false) a plain-http
+  // address to another computer for the address keys. Never throws.
+  static bool save_cloud_setting(const QString& key, const QVariant& value);
+
+  // Receivers of sync-log lines, called in registration order on the logging thread.
+  int set_log_callback(LogCallback callback);
+  void remove_log_callback(int id);
+  void set_countdown_callback(LogCallback callback);
+  // Passes the message to every log callback; a callback that throws is skipped.
+  void add_log(const QString& message);
+
+  // Starts the background loops; the main window calls it once. No sync loop exists in this
+  // build yet, so it only tells the sync log that automatic sync is not running.
+  void start_auto_sync_on_startup();
+  // The program is closing: tells the loops to stop. Synchronous.
+  void handle_app_closing();
+
+  net::HttpSession& session() { return session_; }
+  // Test seam for the pauses between connection attempts.
+  void set_pause_function(PauseFn pause);
+
+  // Sends "GET", "POST", "PUT" or "DELETE" (any case) on the shared session and returns the
+  // answer whatever its status; nullopt (nothing sent) for another method. A connection or TLS
+  // failure is tried again after 2 s and then 4 s, with a sync-log line each time; the third
+  // failure, and any other error, is thrown as net::HttpError. The API key is never sent over
+  // plain http to another computer.
+  std::optional<net::Response> _make_request(const QString& method, const QString& url,
+                                             const net::RequestOptions& options = {});
+
+ private:
+  void pause(std::chrono::milliseconds ms);
+
+  QPointer<QObject> app_;
+  QPointer<QObject> root_;
+
+  mutable std::mutex settings_mutex_;
+  QString server_url_;
+  QString website_url_;
+  std::optional<QString> store_id_;
+  std::optional<QString> api_key_;
+
+  std::mutex callbacks_mutex_;
+  std::vector<std::pair<int, LogCallback>> log_callbacks_;
+  int next_callback_id_ = 1;
+  LogCallback countdown_callback_;
+
+  std::mutex pause_mutex_;
+  PauseFn pause_;
+
+  net::HttpSession session_;
+};
+
+}  // namespace pos

@@ -1,0 +1,44 @@
+#pragma once
+// Arabic texts the database stores whatever the interface language (seeded customer and
+// employee names, the program's own user name, the default invoice footer, device-tagged log
+// user names) shown in the current language; and the emoji filter for old Windows.
+
+#include <QString>
+#include <optional>
+
+namespace pos {
+
+// A stored name that equals the Arabic text of a seeded name's key exactly comes back in the
+// interface language; every other text comes back unchanged.
+QString translate_customer_name(const QString& name);
+QString translate_employee_name(const QString& name);
+// "name#computer" / "name#mobile" as written by the activity log: the device label, a line
+// break and the name in parentheses; the label alone when the name is empty.
+QString translate_employee_name_with_device(const QString& raw_user_name);
+QString translate_invoice_footer(const QString& text);
+
+struct WindowsVersion {
+  int major = 0;
+  int minor = 0;
+};
+using WindowsVersionQuery = std::optional<WindowsVersion> (*)();
+
+// The real version of the running Windows; nullopt on any failure and on every other system.
+std::optional<WindowsVersion> query_windows_version();
+// True below Windows 8.1 (6.3), which has no colour emoji font; false when the version is
+// unknown, so the filter never applies off Windows.
+bool _is_legacy_windows_without_emoji_font(WindowsVersionQuery query = &query_windows_version);
+
+// Whether the filter is on: settled once from the running system, before the translator is made.
+bool emoji_filter_active();
+// Test seam: settles the switch again from the given version query.
+void set_windows_version_query_for_tests(WindowsVersionQuery query);
+
+// On old Windows: drops code points above U+FFFF (and a U+FE0F right after one), folds runs of
+// spaces and tabs into one space and trims; a text without such code points is left untouched.
+// Elsewhere the text comes back unchanged.
+QString strip_unsupported_emoji(const QString& text);
+// The filtering itself, whatever the system.
+QString strip_supplementary_emoji(const QString& text);
+
+}  // namespace pos

@@ -1,0 +1,286 @@
+#include "core/log_translation.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <array>
+#include <exception>
+#include <vector>
+
+#include "core/db.h"
+#include "core/format.h"
+#include "core/product_names.h"
+#include "core/translator.h"
+
+namespace pos {
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+struct WordEntry {
+  const char* ar;
+  const char* en;
+  const char* fr;
+};
+
+constexpr std::array<WordEntry, 10> kActionWords = {{
+    {"تعديل", "Edit", "Modification"},
+    {"إضافة", "Add", "Ajout"},
+    {"حذف", "Delete", "Suppression"},
+    {"بيع", "Sale", "Vente"},
+    {"شراء", "Purchase", "Achat"},
+    {"دفع", "Payment", "Paiement"},
+    {"تحديث", "Update", "Mise à jour"},
+    {"تسجيل", "Registration", "Enregistrement"},
+    {"إعادة ضبط", "Reset", "Réinitialisation"},
+    {"تصنيع", "Manufacture", "Fabrication"},
+}};
+constexpr std::array<WordEntry, 11> kEntityWords = {{
+    {"عميل", "Customer", "Client"},
+    {"منتج", "Product", "Produit"},
+    {"مورد", "Supplier", "Fournisseur"},
+    {"فاتورة", "Invoice", "Facture"},
+    {"فاتورة بيع", "Sales Invoice", "Facture de vente"},
+    {"مصروف", "Expense", "Dépense"},
+    {"فئة", "Category", "Catégorie"},
+    {"المحل", "Store", "Magasin"},
+    {"النظام", "The System", "Le système"},
+    {"نظام", "System", "Système"},
+    {"وصفة", "Recipe", "Recette"},
+}};
+
+template <size_t N>
+QString translate_word(const std::array<WordEntry, N>& table, const QString& value) {
+  for (const WordEntry& e : table) {
+    if (value != u(e.ar)) continue;
+    const QString lang = translator().current_language();
+    const char* text = lang == QLatin1String("en")   ? e.en
+                       : lang == QLatin1String("fr") ? e.fr
+                                                     : e.ar;
+    return u(text && *text ? text : e.ar);
+  }
+  return value;
+}
+
+// How a captured group reaches the sentence.
+enum class G { plain, currency, status, product, action };
+
+struct Sentence {
+  const char* pattern;
+  const char* key;
+  std::array<G, 3> groups;
+};
+
+// Stored sentences, tried in order; the first that matches the whole text decides.
+const std::array<Sentence, 22> kSentences = {{
+    {R"re(^تعديل بيانات العميل: (.+)$)re", "logd_edit_customer", {G::plain}},
+    {R"re(^حذف العميل: (.+)$)re", "logd_delete_customer", {G::plain}},
+    {R"re(^تسجيل دفعة بقيمة (.+) للعميل (.+)$)re",
+     "logd_customer_payment",
+     {G::currency, G::plain}},
+    {R"re(^إضافة عميل جديد: (.+)$)re", "logd_add_customer", {G::plain}},
+    {R"re(^تم تحديث إعدادات الاتصال بالسيرفر \(ID: (.+)\)$)re",
+     "logd_store_conn_updated",
+     {G::plain}},
+    {R"re(^تم تغيير حالة المتجر إلى: (.+)$)re", "logd_store_status_changed", {G::status}},
+    {R"re(^تم مسح بيانات المحل من السيرفر \(ID: (.+)\)$)re", "logd_server_reset", {G::plain}},
+    {R"re(^إضافة مصروف جديد: (.+) \(القيمة: (.+)\)$)re",
+     "logd_add_expense",
+     {G::plain, G::currency}},
+    {R"re(^حذف مصروف: (.+) \(القيمة: (.+)\)$)re", "logd_delete_expense", {G::plain, G::currency}},
+    {R"re(^عملية شراء من المورد: (.+) \(إجمالي: (.+)\)$)re",
+     "logd_purchase_from_supplier",
+     {G::plain, G::currency}},
+    {R"re(^تم إضافة فئة جديدة: (.+)$)re", "logd_add_category", {G::plain}},
+    {R"re(^تم تعديل بيانات الفئة: (.+)$)re", "logd_edit_category", {G::plain}},
+    {R"re(^تم حذف الفئة: (.+)$)re", "logd_delete_category", {G::plain}},
+    {R"re(^إضافة منتج جديد: (.+) \(باركود: (.+)\)$)re",
+     "logd_add_product_barcode",
+     {G::product, G::plain}},
+    {R"re(^(تعديل|إضافة) المنتج: (.+) \(باركود: (.+)\)$)re",
+     "logd_edit_or_add_product",
+     {G::action, G::product, G::plain}},
+    {R"re(^حذف المنتج: (.+) \(باركود: (.+)\)$)re", "logd_delete_product", {G::product, G::plain}},
+    {R"re(^تعديل فاتورة بيع #(.+) للعميل: (.+)$)re",
+     "logd_edit_sales_invoice",
+     {G::plain, G::plain}},
+    {R"re(^حذف فاتورة بيع #(.+) للعميل: (.+)$)re",
+     "logd_delete_sales_invoice",
+     {G::plain, G::plain}},
+    {R"re(^عملية بيع للعميل: (.+) \(إجمالي: (.+)\)$)re",
+     "logd_sale_to_customer",
+     {G::plain, G::currency}},
+    {R"re(^سداد دين للمورد: (.+) \(المبلغ: (.+)\)$)re",
+     "logd_supplier_payment",
+     {G::plain, G::currency}},
+    {R"re(^تعديل بيانات المورد: (.+) -> (.+)$)re", "logd_edit_supplier", {G::plain, G::plain}},
+    {R"re(^إضافة مورد جديد: (.+)$)re", "logd_add_supplier", {G::plain}},
+}};
+
+const char* const kStoreDataPattern = R"re(^تم (تحديث|تسجيل) بيانات المحل بنجاح\. \((.*)\)$)re";
+
+struct Compiled {
+  std::vector<QRegularExpression> sentences;
+  QRegularExpression store_data;
+};
+
+// One compiled set per thread: the log viewer and background workers never share a matcher.
+const Compiled& compiled() {
+  thread_local const Compiled c = [] {
+    Compiled out;
+    out.sentences.reserve(kSentences.size());
+    for (const Sentence& s : kSentences) out.sentences.emplace_back(u(s.pattern));
+    out.store_data = QRegularExpression(u(kStoreDataPattern));
+    return out;
+  }();
+  return c;
+}
+
+QString convert_group(G how, const QString& group) {
+  switch (how) {
+    case G::currency:
+      return _tr_currency_in_text(group);
+    case G::status:
+      return _tr_store_status_word(group);
+    case G::product:
+      return _tr_product_name_word(group);
+    case G::action:
+      return translate_log_action_type(group);
+    case G::plain:
+      break;
+  }
+  return group;
+}
+
+QString arabic_text(const char* key, const char* fallback) {
+  return translator().text(QStringLiteral("ar"), QString::fromLatin1(key)).value_or(u(fallback));
+}
+
+int leading_space(const QString& s) {
+  int i = 0;
+  while (i < s.size() && s[i].isSpace()) ++i;
+  return i;
+}
+
+std::optional<QString> translate_store_data(const QString& text) {
+  const QRegularExpressionMatch m = compiled().store_data.match(text);
+  if (!m.hasMatch()) return std::nullopt;
+  const QString action_word = translate_log_action_type(m.captured(1));
+  const QString inner = m.captured(2);
+  QStringList parts;
+  if (!inner.isEmpty())
+    for (const QString& piece : inner.split(QLatin1Char(','))) parts << piece.trimmed();
+
+  const QString name_label_ar = arabic_text("name_label", "الاسم");
+  const QString activity_label_ar = arabic_text("activity_label", "النشاط");
+  const QString phone_label_ar = arabic_text("phone_label", "رقم الهاتف:");
+  for (QString& part : parts) {
+    const QString name_prefix = name_label_ar + QLatin1Char(':');
+    const QString activity_prefix = activity_label_ar + QLatin1Char(':');
+    if (part.startsWith(name_prefix)) {
+      const QString raw = part.mid(name_prefix.size());
+      const int lead = leading_space(raw);
+      part = _(QStringLiteral("name_label")) + QLatin1Char(':') + raw.left(lead) +
+             translate_log_store_name(raw.mid(lead));
+    } else if (part.startsWith(activity_prefix)) {
+      part =
+          _(QStringLiteral("activity_label")) + QLatin1Char(':') + part.mid(activity_prefix.size());
+    } else if (part.startsWith(phone_label_ar)) {
+      part = _(QStringLiteral("phone_label")) + part.mid(phone_label_ar.size());
+    }
+  }
+  return translator().try_get(QStringLiteral("log_store_data_updated_success"),
+                              {action_word, parts.join(QStringLiteral(", "))});
+}
+
+}  // namespace
+
+QString translate_log_action_type(const QString& value) {
+  return translate_word(kActionWords, value);
+}
+
+QString translate_log_entity_type(const QString& value) {
+  return translate_word(kEntityWords, value);
+}
+
+QString _tr_store_status_word(const QString& word) {
+  for (const char* key : {"store_open", "store_closed"}) {
+    const auto ar = translator().text(QStringLiteral("ar"), QString::fromLatin1(key));
+    if (ar && *ar == word) return _(QString::fromLatin1(key));
+  }
+  return word;
+}
+
+QString _tr_product_name_word(const QString& name) {
+  if (name.isEmpty() || translator().current_language() == QLatin1String("ar")) return name;
+  try {
+    const ProductNameTranslations pair = get_product_name_translations(name);
+    return get_localized_product_name(name, pair.name_en, pair.name_fr);
+  } catch (const std::exception&) {
+    return name;
+  }
+}
+
+QString translate_log_store_name(const QString& name) {
+  const QString lang = translator().current_language();
+  if (name.isEmpty() || lang == QLatin1String("ar")) return name;
+  try {
+    QString name_ar = get_setting(QStringLiteral("cloud_store_name_ar"));
+    if (name_ar.isEmpty()) name_ar = get_setting(QStringLiteral("cloud_store_name"));
+    if (name_ar.isEmpty() || name_ar != name) return name;
+    const QString translated =
+        get_setting(lang == QLatin1String("en") ? QStringLiteral("cloud_store_name_en")
+                                                : QStringLiteral("cloud_store_name_fr"));
+    return translated.isEmpty() ? name : translated;
+  } catch (const std::exception&) {
+    return name;
+  }
+}
+
+QString _tr_currency_in_text(const QString& text) {
+  if (text.isEmpty()) return text;
+  QString matched;
+  const char* currency_key = nullptr;
+  for (const CurrencyLanguage& lang : CURRENCY_SYMBOLS) {
+    for (const CurrencySymbol& cs : lang.symbols) {
+      const QString symbol = u(cs.symbol);
+      if (symbol.isEmpty() || !text.contains(symbol)) continue;
+      if (!currency_key || symbol.size() > matched.size()) {
+        matched = symbol;
+        currency_key = cs.key;
+      }
+    }
+  }
+  if (!currency_key) return text;
+  const QString numeric_part = QString(text).remove(matched).trimmed();
+  const QString lang = translator().current_language();
+  QString new_symbol = matched;
+  for (const CurrencyLanguage& entry : CURRENCY_SYMBOLS) {
+    if (lang != QLatin1String(entry.lang)) continue;
+    for (const CurrencySymbol& cs : entry.symbols)
+      if (qstrcmp(cs.key, currency_key) == 0) new_symbol = u(cs.symbol);
+  }
+  return lang == QLatin1String("ar") ? new_symbol + QLatin1Char(' ') + numeric_part
+                                     : numeric_part + QLatin1Char(' ') + new_symbol;
+}
+
+QString translate_log_details(const QString& text) {
+  if (text.isEmpty()) return text;
+  try {
+    const Compiled& c = compiled();
+    for (size_t i = 0; i < kSentences.size(); ++i) {
+      const QRegularExpressionMatch m = c.sentences[i].match(text);
+      if (!m.hasMatch()) continue;
+      const Sentence& s = kSentences[i];
+      QVariantList args;
+      for (int g = 1; g <= m.lastCapturedIndex(); ++g)
+        args << convert_group(s.groups[static_cast<size_t>(g - 1)], m.captured(g));
+      return translator().try_get(QString::fromLatin1(s.key), args).value_or(text);
+    }
+    return translate_store_data(text).value_or(text);
+  } catch (const std::exception&) {
+    return text;
+  }
+}
+
+}  // namespace pos

@@ -1,0 +1,39 @@
+#include "core/product_names.h"
+
+#include "core/db.h"
+#include "core/translator.h"
+
+namespace pos {
+
+namespace {
+
+bool present(const std::optional<QString>& text) { return text && !text->isEmpty(); }
+
+std::optional<QString> optional_text(const db::Row& row, int i) {
+  if (row.is_null(i)) return std::nullopt;
+  return row.text(i);
+}
+
+}  // namespace
+
+QString get_localized_product_name(const QString& name, const std::optional<QString>& name_en,
+                                   const std::optional<QString>& name_fr) {
+  const QString lang = translator().current_language();
+  if (lang == QLatin1String("en") && present(name_en)) return *name_en;
+  if (lang == QLatin1String("fr") && present(name_fr)) return *name_fr;
+  return name;
+}
+
+ProductNameTranslations get_product_name_translations(const QString& name) {
+  try {
+    auto conn = connect_db();
+    auto row = conn.fetch_one(
+        QStringLiteral("SELECT name_en, name_fr FROM products WHERE name = ? LIMIT 1"), {name});
+    if (!row) return {};
+    return {optional_text(*row, 0), optional_text(*row, 1)};
+  } catch (...) {
+    return {};
+  }
+}
+
+}  // namespace pos
