@@ -1,0 +1,21 @@
+#pragma once
+// Logo images for printing: decoded, flattened over white, resampled with a Lanczos filter.
+
+#include <QImage>
+#include <QString>
+
+namespace pos::platform {
+
+// The image file as 8-bit RGB; transparent parts (alpha channel or a palette's transparent
+// colour) are blended over white so soft edges stay clean. Throws PrintError with the decoder's
+// message when the file cannot be read.
+QImage load_logo_rgb(const QString& path);
+
+// Lanczos (a = 3) resampling to exactly width x height; throws PrintError for an empty source or
+// a target size below one pixel.
+QImage resize_lanczos(const QImage& image, int width, int height);
+
+// Shrinks, keeping the aspect ratio, until both sides fit the box; never enlarges.
+QImage shrink_to_fit(const QImage& image, int max_width, int max_height);
+
+}  // namespace pos::platform

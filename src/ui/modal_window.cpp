@@ -1,0 +1,338 @@
+#include "ui/modal_window.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <stdexcept>
+
+namespace pos {
+namespace {
+
+constexpr int kCornerRadius = 25;
+const ColorPair kDefaultFill{"#ffffff", "#242424"};
+const ColorPair kCloseTextColor{"black", "white"};
+const ColorPair kSeparatorColor{"gray85", "gray30"};
+constexpr const char* kFallbackCover = "#1a1a1a";
+
+SnapshotGrabber& grabber_slot() {
+  static SnapshotGrabber grabber;
+  return grabber;
+}
+
+QImage grab_window(QWidget* root) {
+  if (const SnapshotGrabber& grabber = grabber_slot()) return grabber(root);
+  return root->grab().toImage();
+}
+
+int floor_half(int value) { return static_cast<int>(std::floor(value / 2.0)); }
+
+void darken(QImage& image, double darkness) {
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb px = line[x];
+      auto scale = [darkness](int c) { return std::clamp(static_cast<int>(c * darkness), 0, 255); };
+      line[x] = qRgb(scale(qRed(px)), scale(qGreen(px)), scale(qBlue(px)));
+    }
+  }
+}
+
+QFont cairo(int size, bool bold) {
+  QFont font(QStringLiteral("Cairo"));
+  font.setPointSize(size);
+  font.setBold(bold);
+  return font;
+}
+
+// Escape closes the newest dialog of the window it was pressed in, and still reaches the
+// widget that has the focus. While a dialog is open no window shortcut takes Escape.
+class EscapeRouter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Escape || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    QWidget* root = widget->window();
+    ModalStack* stack = modal_stack(root);
+    if (!stack || stack->empty()) return false;
+    if (type == QEvent::ShortcutOverride) {
+      key->accept();
+      return true;
+    }
+    // A key press travels up from the focus widget; act on its first stop only.
+    QWidget* first = root->focusWidget() ? root->focusWidget() : root;
+    if (widget != first) return false;
+    stack->top()->close_modal();
+    return false;
+  }
+};
+
+void install_escape_router() {
+  static QPointer<EscapeRouter> router;
+  if (router || !qApp) return;
+  router = new EscapeRouter(qApp);
+  qApp->installEventFilter(router);
+}
+
+}  // namespace
+
+DimOverlay::DimOverlay(QWidget* root) : QWidget(root) {
+  setAttribute(Qt::WA_NoMousePropagation);
+  setGeometry(root->rect());
+  root->installEventFilter(this);
+}
+
+void DimOverlay::set_picture(const QImage& picture) {
+  picture_ = picture;
+  update();
+}
+
+bool DimOverlay::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) {
+    setGeometry(parentWidget()->rect());
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void DimOverlay::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (picture_.isNull()) {
+    p.fillRect(rect(), QColor(QString::fromLatin1(kFallbackCover)));
+  } else {
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(rect(), picture_);
+  }
+}
+
+void DimOverlay::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  emit resized();
+}
+
+void DimOverlay::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void DimOverlay::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void DimOverlay::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+
+SnapshotGrabber set_snapshot_grabber(SnapshotGrabber grabber) {
+  SnapshotGrabber previous = std::move(grabber_slot());
+  grabber_slot() = std::move(grabber);
+  return previous;
+}
+
+DimmedOverlay create_dimmed_overlay(QWidget* root, double darkness) {
+  if (!root) throw std::invalid_argument("no window to cover");
+  QCoreApplication::sendPostedEvents(root, QEvent::LayoutRequest);
+  if (root->layout()) root->layout()->activate();
+  DimmedOverlay result;
+  result.width = root->width();
+  result.height = root->height();
+  // Made hidden, so the picture shows the window as it was.
+  result.overlay = new DimOverlay(root);
+  result.overlay->hide();
+  try {
+    const QImage grab = grab_window(root);
+    if (grab.isNull()) throw std::runtime_error("the window gave no picture");
+    const QSize small(std::max(1, static_cast<int>(result.width * OVERLAY_SNAPSHOT_SCALE)),
+                      std::max(1, static_cast<int>(result.height * OVERLAY_SNAPSHOT_SCALE)));
+    QImage picture = grab.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_RGB32);
+    darken(picture, darkness);
+    result.dimmed = picture;
+    result.overlay->set_picture(picture);
+  } catch (const std::exception& e) {
+    std::cerr << "Error capturing background snapshot: " << e.what() << std::endl;
+  } catch (...) {
+    std::cerr << "Error capturing background snapshot: unknown error" << std::endl;
+  }
+  result.overlay->show();
+  result.overlay->raise();
+  return result;
+}
+
+std::array<QString, 4> sample_corner_colors(const std::optional<QImage>& dimmed_image, int x, int y,
+                                            int width, int height, const QString& fallback,
+                                            double scale) {
+  if (!dimmed_image || dimmed_image->isNull()) return {fallback, fallback, fallback, fallback};
+  const QImage& img = *dimmed_image;
+  auto px = [&](int px_x, int px_y) {
+    const int col = std::max(0, std::min(img.width() - 1, static_cast<int>(px_x * scale)));
+    const int row = std::max(0, std::min(img.height() - 1, static_cast<int>(px_y * scale)));
+    const QRgb c = img.pixel(col, row);
+    return QStringLiteral("#%1%2%3")
+        .arg(qRed(c), 2, 16, QLatin1Char('0'))
+        .arg(qGreen(c), 2, 16, QLatin1Char('0'))
+        .arg(qBlue(c), 2, 16, QLatin1Char('0'));
+  };
+  return {px(x, y), px(x + width - 1, y), px(x + width - 1, y + height - 1), px(x, y + height - 1)};
+}
+
+ModalStack::ModalStack(QWidget* root) : QObject(root) {
+  setObjectName(QStringLiteral("_modal_stack"));
+}
+
+void ModalStack::append(ModalEntry* entry) {
+  if (entry && !entries_.contains(entry)) entries_.append(entry);
+}
+
+void ModalStack::remove(ModalEntry* entry) { entries_.removeAll(entry); }
+
+ModalStack* modal_stack(QWidget* root) {
+  if (!root) return nullptr;
+  return root->findChild<ModalStack*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+ModalStack* ensure_modal_stack(QWidget* root) {
+  if (!root) return nullptr;
+  install_escape_router();
+  if (ModalStack* stack = modal_stack(root)) return stack;
+  return new ModalStack(root);
+}
+
+ModalWindow::ModalWindow(QWidget* parent, const QString& title, int width, int height,
+                         std::optional<ColorPair> fg_color)
+    : QFrame(nullptr) {
+  _is_closing = false;
+  const bool has_fill = fg_color && !(fg_color->light.isEmpty() && fg_color->dark.isEmpty());
+  fill_ = has_fill ? *fg_color : kDefaultFill;
+  try {
+    if (!parent) throw std::invalid_argument("the dialog has no parent window");
+    root_ = parent->window();
+    build(title, width, height);
+  } catch (const std::exception& e) {
+    std::cerr << "Critical Modal Error: " << e.what() << std::endl;
+    close_modal();
+  }
+}
+
+ModalWindow::~ModalWindow() {
+  if (ModalStack* stack = stack_.data()) stack->remove(this);
+}
+
+void ModalWindow::build(const QString& title, int width, int height) {
+  const DimmedOverlay cover = create_dimmed_overlay(root_);
+  overlay_ = cover.overlay;
+  const int w = std::min(width, std::max(cover.width - 40, 200));
+  const int h = std::min(height, std::max(cover.height - 40, 200));
+  const int x = floor_half(cover.width - w);
+  const int y = floor_half(cover.height - h);
+  corner_colors_ = sample_corner_colors(cover.dimmed, x, y, w, h, QStringLiteral("#2b2b2b"),
+                                        OVERLAY_SNAPSHOT_SCALE);
+
+  setParent(overlay_);
+  setFixedSize(w, h);
+  move(x, y);
+  connect(overlay_, &DimOverlay::resized, this, &ModalWindow::recentre);
+
+  layout_ = new QVBoxLayout(this);
+  layout_->setContentsMargins(0, 0, 0, 0);
+  layout_->setSpacing(0);
+
+  auto* header_row = new QHBoxLayout();
+  header_row->setContentsMargins(15, 10, 15, 0);
+  auto* header = new QWidget(this);
+  header->setObjectName(QStringLiteral("header"));
+  header->setFixedHeight(40);
+  auto* header_layout = new QHBoxLayout(header);
+  header_layout->setContentsMargins(0, 0, 0, 0);
+  header_layout->setSpacing(0);
+
+  // The close button stays at the left and the title at the right in every language.
+  btn_close_ = new QPushButton(QStringLiteral("✕"), header);
+  btn_close_->setFixedSize(28, 28);
+  btn_close_->setFont(cairo(12, true));
+  btn_close_->setFlat(true);
+  btn_close_->setCursor(Qt::PointingHandCursor);
+  btn_close_->setStyleSheet(
+      QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 6px; "
+                     "color: %1; } QPushButton:hover { background: #e74c3c; }")
+          .arg(resolve_color(kCloseTextColor)));
+  connect(btn_close_, &QPushButton::clicked, this, [this]() { close_modal(); });
+
+  lbl_title_ = new QLabel(title, header);
+  lbl_title_->setFont(cairo(14, true));
+  header_layout->addWidget(btn_close_);
+  header_layout->addStretch(1);
+  header_layout->addWidget(lbl_title_);
+  header_layout->addSpacing(10);
+  header_row->addWidget(header);
+  layout_->addLayout(header_row);
+
+  auto* separator_row = new QHBoxLayout();
+  separator_row->setContentsMargins(20, 5, 20, 5);
+  auto* separator = new QFrame(this);
+  separator->setObjectName(QStringLiteral("separator"));
+  separator->setFixedHeight(1);
+  separator->setAutoFillBackground(true);
+  QPalette pal = separator->palette();
+  pal.setColor(QPalette::Window, resolve_qcolor(kSeparatorColor));
+  separator->setPalette(pal);
+  separator_row->addWidget(separator);
+  layout_->addLayout(separator_row);
+
+  show();
+  stack_ = ensure_modal_stack(root_);
+  stack_->append(this);
+}
+
+void ModalWindow::recentre() {
+  if (!overlay_) return;
+  move(floor_half(overlay_->width() - width()), floor_half(overlay_->height() - height()));
+}
+
+void ModalWindow::close_modal() {
+  if (_is_closing) return;
+  _is_closing = true;
+  try {
+    if (ModalStack* stack = modal_stack(root_)) stack->remove(this);
+  } catch (...) {
+  }
+  try {
+    // Deleted once control is back in the event loop: the request may come from a widget on
+    // the overlay, such as the close button.
+    if (DimOverlay* overlay = overlay_.data()) {
+      overlay->hide();
+      overlay->deleteLater();
+    }
+  } catch (...) {
+  }
+}
+
+void ModalWindow::destroy() {
+  if (!_is_closing) close_modal();
+  deleteLater();
+}
+
+void ModalWindow::focus_force() { setFocus(Qt::OtherFocusReason); }
+
+void ModalWindow::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const int w = width();
+  const int h = height();
+  const int r = std::min({kCornerRadius, w / 2, h / 2});
+  // What lies behind each rounded corner, so the corners blend into the picture.
+  const QRect corners[4] = {QRect(0, 0, r, r), QRect(w - r, 0, r, r), QRect(w - r, h - r, r, r),
+                            QRect(0, h - r, r, r)};
+  for (int i = 0; i < 4; ++i) p.fillRect(corners[i], to_qcolor(corner_colors_[i]));
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), r, r);
+  p.fillPath(path, resolve_qcolor(fill_));
+  p.strokePath(path, QPen(QColor(QString::fromLatin1(kAccentColor)), 2));
+}
+
+}  // namespace pos

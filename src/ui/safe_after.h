@@ -1,0 +1,23 @@
+#pragma once
+// The one hand-off from any thread to the user-interface thread.
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+namespace pos {
+
+using SafeAfterJob = int;
+
+// Runs `callback` once on the user-interface thread after `delay_ms`, but only while `target`
+// still exists: once it is gone the callback is dropped. Callable from any thread; the caller
+// keeps a QPointer made on the user-interface thread. Returns the job id, or nullopt when
+// nothing was scheduled (target or application gone). Never throws.
+std::optional<SafeAfterJob> _safe_after(const QPointer<QObject>& target, int delay_ms,
+                                        std::function<void()> callback);
+
+// Drops a job that has not run yet; false when it already ran, was dropped or is unknown.
+bool cancel_safe_after(SafeAfterJob job);
+
+}  // namespace pos

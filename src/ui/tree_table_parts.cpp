@@ -1,0 +1,132 @@
+#include "ui/tree_table_parts.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "ui/custom_tree_table.h"
+
+namespace pos {
+namespace {
+
+const ColorPair kDividerLineColor{"#d5d5d5", "#3a3a3a"};
+constexpr int kButtonRadius = 6;
+constexpr int kButtonPadX = 4;
+constexpr int kButtonTextPad = 12;
+
+}  // namespace
+
+TreeTableHeader::TreeTableHeader(CustomTreeTable* table, QWidget* parent)
+    : QWidget(parent), table_(table) {}
+
+void TreeTableHeader::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(resolve_qcolor(table_->options().header_fg_color));
+  p.drawRoundedRect(QRectF(rect()), 6, 6);
+}
+
+TreeTableDivider::TreeTableDivider(CustomTreeTable* table, int left_idx, QWidget* parent)
+    : QWidget(parent), table_(table), left_idx_(left_idx) {
+  setCursor(Qt::SizeHorCursor);
+}
+
+void TreeTableDivider::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const int line_h = static_cast<int>(height() * 0.6);
+  const QRect line((width() - 2) / 2, (height() - line_h) / 2, 2, line_h);
+  p.fillRect(line, resolve_qcolor(kDividerLineColor));
+}
+
+void TreeTableDivider::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  table_->_on_divider_press(left_idx_, event->globalPosition().x());
+  event->accept();
+}
+
+void TreeTableDivider::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
+  table_->_on_divider_drag(left_idx_, event->globalPosition().x());
+  event->accept();
+}
+
+void TreeTableDivider::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+  table_->_on_divider_release();
+  event->accept();
+}
+
+TreeTableScrollBar::TreeTableScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
+
+QSize TreeTableScrollBar::sizeHint() const {
+  QSize size = QScrollBar::sizeHint();
+  size.setWidth(CustomTreeTable::SCROLLBAR_COMPENSATE_PX);
+  return size;
+}
+
+TreeTableBody::TreeTableBody(QWidget* parent) : QTableView(parent) {}
+
+void TreeTableBody::sync_layout() {
+  executeDelayedItemsLayout();
+  updateGeometries();
+}
+
+TreeTableDelegate::TreeTableDelegate(CustomTreeTable* table, QObject* parent)
+    : QStyledItemDelegate(parent), table_(table) {}
+
+QRect TreeTableDelegate::content_rect(const QRect& cell, int column) const {
+  QRect r = cell;
+  if (column < table_->model()->columnCount() - 1)
+    r.setWidth(r.width() - CustomTreeTable::DIVIDER_PX);
+  return r;
+}
+
+QSize TreeTableDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+  return QSize(1, table_->row_height() + 2);
+}
+
+void TreeTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+  const TreeTableModel* model = table_->model();
+  const TableRow* row = model->row_at(index.row());
+  if (!row) return;
+  const int mode = is_dark_mode() ? 1 : 0;
+  // The row frame keeps a pixel free above and below, as rows are stacked with space between.
+  const QRect frame = option.rect.adjusted(0, 1, 0, -1);
+  const QColor bg = row->highlighted ? resolve_qcolor(table_->options().select_color)
+                                     : row->paint->bg_qcolor[mode];
+  painter->fillRect(frame, bg);
+
+  const QString& col = model->displaycolumns()[index.column()];
+  const QString text = model->cell_text(*row, index.column());
+  const QRect cell = content_rect(frame, index.column());
+  painter->save();
+  painter->setClipRect(cell);
+  const auto button = row->build->buttons.constFind(col);
+  if (button != row->build->buttons.constEnd()) {
+    painter->setFont(table_->button_font());
+    const int h = std::max(22, row->build->row_height - 12);
+    const int text_w = painter->fontMetrics().horizontalAdvance(text) + 2 * kButtonTextPad;
+    const int w = std::min(std::max(text_w, h), std::max(0, cell.width() - 2 * kButtonPadX));
+    const QRect br(cell.x() + (cell.width() - w) / 2, cell.y() + (cell.height() - h) / 2, w, h);
+    const bool hover = option.state & QStyle::State_MouseOver;
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(resolve_qcolor(hover ? button->hover_color : button->fg_color));
+    painter->drawRoundedRect(QRectF(br), kButtonRadius, kButtonRadius);
+    painter->setPen(resolve_qcolor(button->text_color));
+    painter->drawText(br, Qt::AlignCenter, text);
+  } else {
+    painter->setFont(table_->cell_font());
+    painter->setPen(row->paint->text_qcolor[mode]);
+    const QString anchor = row->build->anchors.value(col);
+    Qt::Alignment align = Qt::AlignCenter;
+    if (anchor == QLatin1String("w")) align = Qt::AlignLeft | Qt::AlignVCenter;
+    if (anchor == QLatin1String("e")) align = Qt::AlignRight | Qt::AlignVCenter;
+    painter->drawText(cell, static_cast<int>(align), text);
+  }
+  painter->restore();
+}
+
+}  // namespace pos

@@ -1,0 +1,78 @@
+#pragma once
+// Building blocks of CustomTreeTable's view: header strip, header divider, body view, cell painter.
+
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QWidget>
+
+namespace pos {
+
+class CustomTreeTable;
+
+class TreeTableHeader : public QWidget {
+  Q_OBJECT
+
+ public:
+  TreeTableHeader(CustomTreeTable* table, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  CustomTreeTable* table_;
+};
+
+// The handle between two header cells: dragging it moves width from one column to the other.
+class TreeTableDivider : public QWidget {
+  Q_OBJECT
+
+ public:
+  TreeTableDivider(CustomTreeTable* table, int left_idx, QWidget* parent);
+  int left_idx() const { return left_idx_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  CustomTreeTable* table_;
+  int left_idx_;
+};
+
+// Keeps the vertical scroll bar exactly as wide as the header's blank end.
+class TreeTableScrollBar : public QScrollBar {
+  Q_OBJECT
+
+ public:
+  explicit TreeTableScrollBar(QWidget* parent);
+  QSize sizeHint() const override;
+};
+
+class TreeTableBody : public QTableView {
+  Q_OBJECT
+
+ public:
+  explicit TreeTableBody(QWidget* parent);
+  // Finishes pending item layout so row positions and the scroll range are current.
+  void sync_layout();
+};
+
+class TreeTableDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  TreeTableDelegate(CustomTreeTable* table, QObject* parent);
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // The part of a body cell that holds its text or button: the cell less the gap to the next.
+  QRect content_rect(const QRect& cell, int column) const;
+
+ private:
+  CustomTreeTable* table_;
+};
+
+}  // namespace pos

@@ -1,0 +1,315 @@
+#include "ui/custom_tree_table.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <memory>
+
+#include "ui_test_util.h"
+
+namespace pos {
+namespace {
+
+using Table = std::unique_ptr<CustomTreeTable>;
+
+Table make_table(const QStringList& columns, const TableOptions& options = {}) {
+  set_appearance_mode("light");
+  return std::make_unique<CustomTreeTable>(nullptr, columns, options);
+}
+
+void show(CustomTreeTable& table, int width, int height) {
+  table.resize(width, height);
+  table.show();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+}
+
+QRect cell_rect(CustomTreeTable& table, int row, int col) {
+  return table.body()->visualRect(table.model()->index(row, col));
+}
+
+QColor pixel(CustomTreeTable& table, QPoint at) {
+  return table.body()->viewport()->grab().toImage().pixelColor(at);
+}
+
+void send_mouse(QWidget* widget, QEvent::Type type, double screen_x,
+                Qt::MouseButtons held = Qt::LeftButton) {
+  const QPointF local(2, 5);
+  QMouseEvent event(type, local, QPointF(screen_x, 5), Qt::LeftButton, held, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+TEST(CustomTreeTableLayout, EmptyTableHasAnEmptyHeaderAndNoRows) {
+  Table table = make_table({"name", "qty", "price"});
+  EXPECT_EQ(table->headers_frame()->height(), 36);
+  EXPECT_TRUE(table->headers_frame()->children().isEmpty());
+  EXPECT_TRUE(table->get_children().isEmpty());
+  EXPECT_TRUE(table->selection().isEmpty());
+  EXPECT_EQ(table->focus(), "");
+  EXPECT_EQ(table->get_option("displaycolumns"), (QStringList{"name", "qty", "price"}));
+}
+
+TEST(CustomTreeTableLayout, ColumnsShareTheWidthByWeightAndRowsStandUnderTheirHeaders) {
+  Table table = make_table({"a", "b"});
+  table->heading("a", "A");
+  table->heading("b", "B");
+  table->column("a", 100);
+  table->column("b", 300);
+  table->insert({"x", "y"});
+  show(*table, 100 + 300 + 8 + 18, 200);
+
+  const QList<QLabel*> labels = table->header_labels();
+  ASSERT_EQ(labels.size(), 2);
+  ASSERT_EQ(table->header_dividers().size(), 1);
+  EXPECT_EQ(labels[0]->text(), "A");
+  EXPECT_EQ(labels[0]->geometry(), QRect(0, 0, 100, 36));
+  EXPECT_EQ(table->header_dividers()[0]->geometry(), QRect(100, 0, 8, 36));
+  EXPECT_EQ(labels[1]->geometry(), QRect(108, 0, 300, 36));
+  EXPECT_EQ(table->header_spacer()->geometry(), QRect(408, 0, 18, 36));
+  EXPECT_EQ(labels[0]->font().family(), "Cairo");
+  EXPECT_TRUE(labels[0]->font().bold());
+  // The scroll bar takes the spacer's place, so the cells line up with the labels.
+  EXPECT_EQ(table->body()->verticalScrollBar()->width(), 18);
+  EXPECT_EQ(cell_rect(*table, 0, 0).x(), 0);
+  EXPECT_EQ(cell_rect(*table, 0, 1).x(), 108);
+  EXPECT_EQ(cell_rect(*table, 0, 1).width(), 300);
+
+  // Narrower: both shrink by the same factor.
+  show(*table, 200 + 8 + 18, 200);
+  EXPECT_EQ(labels[0]->width(), 50);
+  EXPECT_EQ(labels[1]->width(), 150);
+  EXPECT_EQ(cell_rect(*table, 0, 1).x(), 58);
+}
+
+TEST(CustomTreeTableLayout, HidingAColumnRebuildsHeaderAndRows) {
+  Table table = make_table({"c0", "c1", "c2", "c3", "c4"});
+  for (const QString& c : table->columns()) table->heading(c, c.toUpper());
+  const QString id = table->insert({"0", "1", "2", "3", "4"});
+  show(*table, 426, 200);
+  ASSERT_EQ(table->header_labels().size(), 5);
+  table->column("c4", 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(table->header_labels().size(), 4);
+  EXPECT_EQ(table->header_dividers().size(), 3);
+  EXPECT_EQ(table->model()->columnCount(), 4);
+  EXPECT_EQ(table->header_spacer()->geometry().right(), 425);
+  EXPECT_EQ(table->get_option("displaycolumns"), (QStringList{"c0", "c1", "c2", "c3"}));
+  EXPECT_EQ(table->item(id).values.size(), 5);
+}
+
+TEST(CustomTreeTableResize, DraggingADividerMovesWidthForTheTableLife) {
+  Table table = make_table({"a", "b", "c"});
+  for (const QString& c : table->columns()) table->heading(c, c);
+  table->column("c", 100);
+  // Three columns of 200 pixels each.
+  show(*table, 600 + 16 + 18, 200);
+  QWidget* divider = table->header_dividers()[0];
+
+  send_mouse(divider, QEvent::MouseButtonPress, 1000);
+  ASSERT_TRUE(table->resize_state().has_value());
+  EXPECT_EQ(table->resize_state()->ref_w_px, 200);
+  send_mouse(divider, QEvent::MouseMove, 1500);  // clamps at 180 / 20
+  send_mouse(divider, QEvent::MouseMove, 1050);  // measured from the press again
+  EXPECT_DOUBLE_EQ(table->model()->column_width("a"), 125);
+  EXPECT_DOUBLE_EQ(table->model()->column_width("b"), 75);
+  EXPECT_DOUBLE_EQ(table->model()->column_width("c"), 100);
+  EXPECT_EQ(table->header_labels()[0]->width(), 250);
+  EXPECT_EQ(table->header_labels()[1]->width(), 150);
+  send_mouse(divider, QEvent::MouseButtonRelease, 1050, Qt::NoButton);
+  EXPECT_FALSE(table->resize_state().has_value());
+  send_mouse(divider, QEvent::MouseMove, 1200);
+  EXPECT_DOUBLE_EQ(table->model()->column_width("a"), 125);
+
+  // A motion from another divider than the pressed one does nothing.
+  send_mouse(divider, QEvent::MouseButtonPress, 1000);
+  send_mouse(table->header_dividers()[1], QEvent::MouseMove, 1100);
+  EXPECT_DOUBLE_EQ(table->model()->column_width("b"), 75);
+  send_mouse(divider, QEvent::MouseButtonRelease, 1000, Qt::NoButton);
+
+  // Headings, new rows and a change of displayed columns keep the dragged widths.
+  table->heading("a", "A2");
+  table->insert({"1", "2", "3"});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(table->header_labels()[0]->width(), 250);
+  EXPECT_EQ(cell_rect(*table, 0, 0).width(), 250 + 8);
+  table->set_option("displaycolumns", {"a", "b", "c"});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(table->header_labels()[1]->width(), 150);
+  EXPECT_EQ(cell_rect(*table, 0, 1).width(), 150 + 8);
+}
+
+TEST(CustomTreeTableCells, ButtonCellsKeepTheirColoursWhenTheRowIsSelected) {
+  TableOptions options;
+  options.selectable = true;
+  Table table = make_table({"name", "act"}, options);
+  table->set_column_button("act", "#2ecc71", "#27ae60", "white");
+  table->insert({"tea", ""});
+  show(*table, 426, 200);
+
+  const QRect act = cell_rect(*table, 0, 1);
+  const QRect name = cell_rect(*table, 0, 0);
+  const QPoint button_centre = act.center();
+  EXPECT_EQ(pixel(*table, button_centre), QColor("#2ecc71"));
+  // 35-pixel rows give 23-pixel buttons.
+  EXPECT_EQ(pixel(*table, button_centre + QPoint(0, -10)), QColor("#2ecc71"));
+  EXPECT_EQ(pixel(*table, button_centre + QPoint(0, -13)), QColor("white"));
+  EXPECT_EQ(pixel(*table, name.topLeft() + QPoint(2, 3)), QColor("white"));
+
+  table->selection_set("I0");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(pixel(*table, name.topLeft() + QPoint(2, 3)), QColor("#720eec"));
+  EXPECT_EQ(pixel(*table, button_centre + QPoint(0, -13)), QColor("#720eec"));
+  EXPECT_EQ(pixel(*table, button_centre), QColor("#2ecc71"));
+  EXPECT_EQ(table->body()->itemDelegate()->sizeHint({}, {}).height(), 37);
+}
+
+TEST(CustomTreeTableCells, ColumnHandlersRunBeforeTheRowClickAndMayStopIt) {
+  TableOptions options;
+  options.selectable = true;
+  Table table = make_table({"name", "act", "note"}, options);
+  QStringList calls;
+  table->set_column_button("act");
+  table->bind_column_click("act", [&](const QString& id, const TableEvent& ev) {
+    calls << "act:" + id + (table->selection().isEmpty() ? ":unselected" : ":selected");
+    EXPECT_FALSE(ev.global_pos.isNull() && ev.pos.isNull());
+    return false;
+  });
+  table->bind_column_click("name", [&](const QString& id, const TableEvent&) {
+    calls << "name:" + id;
+    return true;
+  });
+  table->insert({"a", "x", "n"});
+  table->insert({"b", "x", "n"});
+  show(*table, 426, 200);
+
+  QTest::mouseClick(table->body()->viewport(), Qt::LeftButton, {},
+                    cell_rect(*table, 1, 1).center());
+  EXPECT_EQ(calls, QStringList{"act:I1:unselected"});
+  EXPECT_EQ(table->selection(), QStringList{"I1"});
+  EXPECT_TRUE(table->body()->hasFocus() || QApplication::focusWidget() == nullptr);
+
+  QTest::mouseClick(table->body()->viewport(), Qt::LeftButton, {},
+                    cell_rect(*table, 0, 0).center());
+  EXPECT_EQ(calls.back(), "name:I0");
+  EXPECT_EQ(table->selection(), QStringList{"I1"});
+
+  // The gap after a cell belongs to the row: no column handler, but the row is selected.
+  const QRect name_cell = cell_rect(*table, 0, 0);
+  QTest::mouseClick(table->body()->viewport(), Qt::LeftButton, {},
+                    QPoint(name_cell.right() - 2, name_cell.center().y()));
+  EXPECT_EQ(calls.size(), 2);
+  EXPECT_EQ(table->selection(), QStringList{"I0"});
+}
+
+TEST(CustomTreeTableCells, NonSelectableTablesStillRunHandlers) {
+  Table table = make_table({"name"});
+  int clicks = 0;
+  int doubles = 0;
+  table->bind_column_click("name",
+                           [&](const QString&, const TableEvent&) { return ++clicks, false; });
+  table->bind("<Double-1>", [&](const TableEvent&) { ++doubles; });
+  table->insert({"a"});
+  show(*table, 300, 200);
+  const QPoint at = cell_rect(*table, 0, 0).center();
+  QTest::mouseClick(table->body()->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(table->body()->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(doubles, 1);
+  EXPECT_TRUE(table->selection().isEmpty());
+}
+
+TEST(CustomTreeTableCells, DoubleClickReachesOnlyRowsBuiltAfterTheBinding) {
+  TableOptions options;
+  options.selectable = true;
+  Table table = make_table({"name"}, options);
+  table->insert({"old"});
+  QStringList seen;
+  EXPECT_FALSE(
+      table->bind("<Double-1>", [&](const TableEvent&) { seen << table->selection().value(0); })
+          .isEmpty());
+  EXPECT_TRUE(table->bind("<Button-3>", [](const TableEvent&) {}).isEmpty());
+  table->insert({"new"});
+  show(*table, 300, 200);
+  // A double click arrives as a click and then the double click.
+  auto double_click = [&](int row) {
+    const QPoint at = cell_rect(*table, row, 0).center();
+    QTest::mouseClick(table->body()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table->body()->viewport(), Qt::LeftButton, {}, at);
+  };
+  double_click(0);
+  EXPECT_TRUE(seen.isEmpty());
+  double_click(1);
+  // The first click of the double click has selected the row.
+  EXPECT_EQ(seen, QStringList{"I1"});
+}
+
+TEST(CustomTreeTableScroll, SeeScrollsTheLeastThatShowsTheRow) {
+  Table table = make_table({"n"});
+  for (int i = 0; i < 100; ++i) table->insert({i});
+  // Before the table is laid out nothing moves and nothing fails.
+  table->see("I50");
+  show(*table, 300, 36 + 370);
+  QScrollBar* bar = table->body()->verticalScrollBar();
+  const int view_h = table->body()->viewport()->height();
+  ASSERT_EQ(view_h, 370);
+  EXPECT_EQ(bar->value(), 0);
+
+  table->see("I50");  // below: its bottom edge meets the view's bottom edge
+  EXPECT_EQ(bar->value(), 50 * 37 + 1 + 35 - view_h);
+  table->see("I45");  // visible: nothing moves
+  EXPECT_EQ(bar->value(), 50 * 37 + 1 + 35 - view_h);
+  table->see("I10");  // above: its top edge meets the view's top edge
+  EXPECT_EQ(bar->value(), 10 * 37 + 1);
+  table->see("nope");
+  EXPECT_EQ(bar->value(), 10 * 37 + 1);
+  // Rows inserted this very turn can be scrolled to.
+  const QString last = table->insert({"last"});
+  table->see(last);
+  EXPECT_EQ(bar->value(), 100 * 37 + 1 + 35 - view_h);
+}
+
+TEST(CustomTreeTableScale, ApplyLiveScaleSetsRowHeightAndFonts) {
+  Table table = make_table({"name", "act"});
+  table->set_column_button("act");
+  table->heading("name", "N");
+  table->insert({"a", ""});
+  show(*table, 426, 300);
+  table->apply_live_scale(28, 9, 10);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(table->headers_frame()->height(), 30);
+  EXPECT_EQ(table->header_labels()[0]->font().pointSize(), 10);
+  EXPECT_TRUE(table->header_labels()[0]->font().bold());
+  EXPECT_EQ(table->body()->verticalHeader()->sectionSize(0), 30);
+  EXPECT_EQ(table->cell_font().pointSize(), 9);
+  EXPECT_FALSE(table->cell_font().bold());
+  EXPECT_TRUE(table->button_font().bold());
+  // Button heights keep the row height of their build: the new row's buttons are 22 high.
+  table->insert({"b", ""});
+  EXPECT_EQ(table->model()->find("I0")->build->row_height, 35);
+  EXPECT_EQ(table->model()->find("I1")->build->row_height, 28);
+  // Weights are untouched.
+  EXPECT_EQ(table->model()->display_weights(), (std::vector<int>{100, 100}));
+}
+
+TEST(CustomTreeTableOptions, OnlyColumnsAndDisplaycolumnsAreKeys) {
+  Table table = make_table({"a", "b"});
+  try {
+    table->get_option("color");
+    FAIL() << "expected a key error";
+  } catch (const std::out_of_range& e) {
+    EXPECT_STREQ(e.what(), "color");
+  }
+  table->set_option("color", {"red"});
+  table->set_option("columns", {"b", "a"});
+  EXPECT_EQ(table->get_option("columns"), (QStringList{"b", "a"}));
+  EXPECT_EQ(table->get_option("displaycolumns"), (QStringList{"a", "b"}));
+}
+
+}  // namespace
+}  // namespace pos
