@@ -1,0 +1,363 @@
+#include "security/login_window.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <exception>
+
+#include "core/db.h"
+#include "core/translator.h"
+#include "security/login_check.h"
+#include "security/widget_style.h"
+#include "ui/bidi_text.h"
+#include "ui/colors.h"
+#include "ui/message_box.h"
+#include "ui/window_fit.h"
+
+namespace pos {
+
+using security_ui::cairo;
+
+namespace {
+
+const ColorPair kTitleText("#2c3e50", "#ecf0f1");
+
+PasswordPrompt& prompt_slot() {
+  static PasswordPrompt prompt;
+  return prompt;
+}
+
+std::optional<QString> real_prompt(QWidget* owner, const QString& title, const QString& label) {
+  QInputDialog dialog(owner);
+  dialog.setWindowTitle(title);
+  dialog.setLabelText(label);
+  dialog.setTextEchoMode(QLineEdit::Password);
+  apply_text_direction(&dialog);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue();
+}
+
+std::optional<QString> ask_password(QWidget* owner, const QString& title, const QString& label) {
+  if (const PasswordPrompt& prompt = prompt_slot()) return prompt(owner, title, label);
+  return real_prompt(owner, title, label);
+}
+
+// A row that centres one widget, with the given margins above and below.
+void add_centred(QVBoxLayout* layout, QWidget* widget, int above, int below) {
+  layout->addSpacing(above);
+  layout->addWidget(widget, 0, Qt::AlignHCenter);
+  layout->addSpacing(below);
+}
+
+QFrame* line(QWidget* parent) {
+  auto* f = new QFrame(parent);
+  f->setFixedHeight(1);
+  f->setStyleSheet(QStringLiteral("background: #dcdde1; border: none;"));
+  return f;
+}
+
+}  // namespace
+
+// The record waits here until the window is gone; then the callback runs exactly once.
+struct LoginWindow::Handover {
+  SuccessCallback on_success;
+  std::optional<UserData> user;
+  bool delivered = false;
+
+  void deliver() {
+    if (!user || delivered) return;
+    delivered = true;
+    if (on_success) on_success(*user);
+  }
+};
+
+PasswordPrompt set_password_prompt(PasswordPrompt prompt) {
+  PasswordPrompt previous = std::move(prompt_slot());
+  prompt_slot() = std::move(prompt);
+  return previous;
+}
+
+LoginWindow::LoginWindow(SuccessCallback on_success, QWidget* parent)
+    : QWidget(parent, Qt::Window), handover_(std::make_shared<Handover>()) {
+  handover_->on_success = std::move(on_success);
+  setAttribute(Qt::WA_DeleteOnClose);
+  // Queued, so the callback runs once this object is fully gone.
+  std::shared_ptr<Handover> handover = handover_;
+  connect(this, &QObject::destroyed, qApp, [handover]() {
+    if (handover->user && !handover->delivered) {
+      QTimer::singleShot(0, qApp, [handover]() { handover->deliver(); });
+    }
+  });
+
+  set_appearance_mode(get_appearance_mode());
+  login_language_var_ = translator().current_language();
+  setWindowTitle(QStringLiteral(" dorvane_Core - تسجيل الدخول"));
+  center_window();
+  create_widgets();
+  load_remembered_data();
+  center_window();
+}
+
+LoginWindow::~LoginWindow() = default;
+
+void LoginWindow::run() {
+  QPointer<LoginWindow> self(this);
+  std::shared_ptr<Handover> handover = handover_;
+  show();
+  if (self) {
+    QEventLoop loop;
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  handover->deliver();
+}
+
+void LoginWindow::center_window() { setGeometry(fit_window_rect(this, 1300, 850)); }
+
+void LoginWindow::create_widgets() {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(30, 30, 30, 30);
+
+  main_frame_ = new QScrollArea(this);
+  main_frame_->setWidgetResizable(true);
+  main_frame_->setFrameShape(QFrame::NoFrame);
+  auto* panel = new QFrame();
+  panel->setObjectName(QStringLiteral("login_panel"));
+  security_ui::style_panel(panel, ColorPair("white", "#242424"), 20);
+  main_frame_->setWidget(panel);
+  outer->addWidget(main_frame_);
+
+  auto* col = new QVBoxLayout(panel);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(0);
+
+  title_label_ = new QLabel(_(QStringLiteral("app_name")), panel);
+  title_label_->setFont(cairo(30, true));
+  security_ui::set_text_color(title_label_, kTitleText);
+  add_centred(col, title_label_, 40, 10);
+
+  subtitle_label_ = new QLabel(_(QStringLiteral("login_subtitle")), panel);
+  subtitle_label_->setFont(cairo(14));
+  security_ui::set_text_color(subtitle_label_, "gray");
+  add_centred(col, subtitle_label_, 0, 30);
+
+  user_ent_ = new QLineEdit(panel);
+  user_ent_->setFixedSize(300, 50);
+  user_ent_->setFont(cairo(14));
+  add_centred(col, user_ent_, 10, 10);
+
+  auto* pass_frame = new QWidget(panel);
+  auto* pass_row = new QHBoxLayout(pass_frame);
+  pass_row->setContentsMargins(0, 0, 0, 0);
+  pass_row->setSpacing(5);
+  pass_ent_ = new QLineEdit(pass_frame);
+  pass_ent_->setFixedSize(245, 50);
+  pass_ent_->setFont(cairo(14));
+  pass_ent_->setEchoMode(QLineEdit::Password);
+  toggle_pass_btn_ = new QPushButton(ic(QStringLiteral("👁")), pass_frame);
+  toggle_pass_btn_->setFixedSize(50, 50);
+  security_ui::style_button(toggle_pass_btn_, ColorPair("#f0f0f0", "#333333"),
+                            ColorPair("#e0e0e0", "#444444"), kTitleText);
+  connect(toggle_pass_btn_, &QPushButton::clicked, this, &LoginWindow::toggle_password_visibility);
+  // Entry then button, left to right, in every language.
+  pass_row->addWidget(pass_ent_);
+  pass_row->addWidget(toggle_pass_btn_);
+  add_centred(col, pass_frame, 10, 10);
+
+  lang_label_ = new QLabel(_(QStringLiteral("select_language")), panel);
+  lang_label_->setFont(cairo(12));
+  security_ui::set_text_color(lang_label_, kTitleText);
+  add_centred(col, lang_label_, 5, 10);
+
+  auto* lang_options = new QFrame(panel);
+  lang_options->setObjectName(QStringLiteral("lang_options"));
+  security_ui::style_panel(lang_options, ColorPair("#f8f9fa", "#1a1a1a"), 10);
+  auto* lang_col = new QVBoxLayout(lang_options);
+  lang_col->setContentsMargins(20, 10, 20, 10);
+  auto* group = new QButtonGroup(this);
+  auto make_radio = [&](const QString& label, const QString& code) {
+    auto* b = new QRadioButton(ic(label), lang_options);
+    b->setFont(cairo(13));
+    b->setProperty("lang_code", code);
+    b->setChecked(code == login_language_var_);
+    group->addButton(b);
+    connect(b, &QRadioButton::toggled, this, [this, b](bool on) {
+      if (!on) return;
+      login_language_var_ = b->property("lang_code").toString();
+      change_language();
+    });
+    return b;
+  };
+  english_btn_ = make_radio(QStringLiteral("🇬🇧 English"), QStringLiteral("en"));
+  french_btn_ = make_radio(QStringLiteral("🇫🇷 Français"), QStringLiteral("fr"));
+  arabic_btn_ = make_radio(QStringLiteral("🇩🇿 العربية"), QStringLiteral("ar"));
+  lang_col->addWidget(english_btn_);
+  lang_col->addWidget(line(lang_options));
+  lang_col->addWidget(french_btn_);
+  lang_col->addWidget(line(lang_options));
+  lang_col->addWidget(arabic_btn_);
+  auto* lang_row = new QHBoxLayout();
+  lang_row->setContentsMargins(50, 5, 50, 5);
+  lang_row->addWidget(lang_options);
+  col->addLayout(lang_row);
+
+  remember_cb_ = new QCheckBox(_(QStringLiteral("remember_me")), panel);
+  remember_cb_->setFont(cairo(12));
+  add_centred(col, remember_cb_, 10, 20);
+
+  login_btn_ = new QPushButton(_(QStringLiteral("login")), panel);
+  login_btn_->setFixedSize(300, 50);
+  login_btn_->setFont(cairo(16, true));
+  security_ui::style_button(login_btn_, "#720eec", "#6609c2");
+  connect(login_btn_, &QPushButton::clicked, this, &LoginWindow::login);
+  add_centred(col, login_btn_, 40, 40);
+
+  col->addStretch(1);
+  copyright_label_ = new QLabel(_(QStringLiteral("copyright")), panel);
+  copyright_label_->setFont(cairo(10));
+  security_ui::set_text_color(copyright_label_, "gray");
+  add_centred(col, copyright_label_, 10, 10);
+
+  user_ent_->setPlaceholderText(_(QStringLiteral("username")));
+  pass_ent_->setPlaceholderText(_(QStringLiteral("password")));
+  apply_entry_direction();
+  user_ent_->setFocus(Qt::OtherFocusReason);
+}
+
+void LoginWindow::apply_entry_direction() {
+  const bool arabic = login_language_var_ == QLatin1String("ar");
+  const Qt::Alignment align =
+      (arabic ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
+  for (QLineEdit* e : {user_ent_, pass_ent_}) {
+    apply_text_direction(e);
+    e->setAlignment(align);
+  }
+}
+
+void LoginWindow::load_remembered_data() {
+  const RememberedLogin remembered = read_remembered_login();
+  if (!remembered.remember) return;
+  remember_cb_->setChecked(true);
+  if (!remembered.username.isEmpty()) user_ent_->setText(remembered.username + user_ent_->text());
+}
+
+void LoginWindow::toggle_password_visibility() {
+  show_password_ = !show_password_;
+  pass_ent_->setEchoMode(show_password_ ? QLineEdit::Normal : QLineEdit::Password);
+  toggle_pass_btn_->setText(ic(show_password_ ? QStringLiteral("🙈") : QStringLiteral("👁")));
+}
+
+void LoginWindow::change_language() {
+  translator().set_language(login_language_var_);
+  setWindowTitle(_(QStringLiteral("login_title")));
+  title_label_->setText(_(QStringLiteral("app_name")));
+  subtitle_label_->setText(_(QStringLiteral("login_subtitle")));
+  user_ent_->setPlaceholderText(_(QStringLiteral("username")));
+  pass_ent_->setPlaceholderText(_(QStringLiteral("password")));
+  apply_entry_direction();
+  lang_label_->setText(_(QStringLiteral("select_language")));
+  remember_cb_->setText(_(QStringLiteral("remember_me")));
+  login_btn_->setText(_(QStringLiteral("login")));
+  copyright_label_->setText(_(QStringLiteral("copyright")));
+}
+
+QRadioButton* LoginWindow::language_button(const QString& code) const {
+  if (code == QLatin1String("en")) return english_btn_;
+  if (code == QLatin1String("fr")) return french_btn_;
+  if (code == QLatin1String("ar")) return arabic_btn_;
+  return nullptr;
+}
+
+void LoginWindow::keyPressEvent(QKeyEvent* event) {
+  // One binding for the whole window: the entries pass Return on to it.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    event->accept();
+    login();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void LoginWindow::login() {
+  if (handover_->user) return;  // already logged in, waiting to close
+  attempt(user_ent_->text(), pass_ent_->text());
+}
+
+void LoginWindow::attempt(const QString& username, const QString& password) {
+  LoginResult result;
+  try {
+    result = check_login({username, password, login_language_var_, remember_cb_->isChecked()});
+  } catch (const std::exception& e) {
+    // Database trouble: the window stays for a new attempt.
+    std::fprintf(stderr, "Login error: %s\n", e.what());
+    return;
+  }
+  switch (result.outcome) {
+    case LoginOutcome::ok:
+      finish(result.user);
+      return;
+    case LoginOutcome::missing_input:
+      show_warning(this, _(QStringLiteral("warning")), _(QStringLiteral("login_warning")));
+      return;
+    case LoginOutcome::invalid:
+      show_error(this, _(QStringLiteral("error")), _(QStringLiteral("login_error")));
+      return;
+    case LoginOutcome::throttled:
+      show_error(this, _(QStringLiteral("error")),
+                 _(QStringLiteral("login_locked_wait"), {result.wait_seconds}));
+      return;
+    case LoginOutcome::needs_first_password:
+      ask_first_password(username);
+      return;
+  }
+}
+
+void LoginWindow::ask_first_password(const QString& username) {
+  const QString title = _(QStringLiteral("first_password_title"));
+  const std::optional<QString> first =
+      ask_password(this, title, _(QStringLiteral("first_password_prompt")));
+  if (!first) return;
+  if (first->isEmpty()) {
+    show_warning(this, _(QStringLiteral("warning")), _(QStringLiteral("first_password_empty")));
+    return;
+  }
+  const std::optional<QString> second =
+      ask_password(this, title, _(QStringLiteral("first_password_repeat")));
+  if (!second) return;
+  if (*second != *first) {
+    show_error(this, _(QStringLiteral("error")), _(QStringLiteral("first_password_mismatch")));
+    return;
+  }
+  try {
+    if (!set_first_admin_password(*first)) {
+      show_error(this, _(QStringLiteral("error")), _(QStringLiteral("login_error")));
+      return;
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Login error: %s\n", e.what());
+    return;
+  }
+  attempt(username, *first);
+}
+
+void LoginWindow::finish(const UserData& user) {
+  handover_->user = user;
+  hide();
+  deleteLater();
+}
+
+}  // namespace pos

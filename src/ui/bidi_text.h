@@ -1,0 +1,32 @@
+#pragma once
+// Texts that mix Arabic words with numbers, and icon texts: small pure helpers, safe on any
+// thread (they read only the translator's current language).
+
+#include <QString>
+#include <QVariant>
+
+namespace pos {
+
+inline constexpr char16_t kRightToLeftMark = 0x200F;
+inline constexpr char16_t kLeftToRightMark = 0x200E;
+
+// In the Arabic interface: a right-to-left mark in front and left-to-right marks around every
+// run of digits (any script), "." and ",", so numbers keep their order and their place. A text
+// that already holds a right-to-left mark, and every text in the other languages, comes back
+// unchanged; the empty Arabic text becomes a lone right-to-left mark. Idempotent.
+QString fix_arabic_bidi(const QString& text);
+QString fix_arabic_bidi(const char* utf8_text);
+// The same for a value of any kind: only texts are prepared, anything else comes back as is.
+QVariant fix_arabic_bidi(const QVariant& value);
+
+// Arabic contextual shaping (with the lam-alef ligatures) and reordering into display order
+// by the Unicode Bidirectional Algorithm, paragraph direction from the first strong character.
+// For drawing surfaces that do not shape right-to-left text themselves. Empty, absent and zero
+// values give the empty text; other non-texts are shaped as their text form.
+QString reshape_arabic(const QVariant& text);
+
+// The text of a label or button that carries an emoji icon, without the emoji the system
+// cannot draw.
+QString ic(const QString& text);
+
+}  // namespace pos

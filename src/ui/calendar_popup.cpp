@@ -1,0 +1,160 @@
+#include "ui/calendar_popup.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/clock.h"
+#include "ui/colors.h"
+
+namespace pos {
+namespace {
+
+const ColorPair kLightDayText{"black", "#ecf0f1"};
+
+QFont cairo(int size, bool bold) {
+  QFont font(QStringLiteral("Cairo"));
+  if (size > 0) font.setPointSize(size);
+  font.setBold(bold);
+  return font;
+}
+
+}  // namespace
+
+std::vector<CalendarCell> month_layout(int year, int month) {
+  const QDate first(year, month, 1);
+  std::vector<CalendarCell> cells;
+  if (!first.isValid()) return cells;
+  const int first_column = first.dayOfWeek() % 7;  // Qt counts Monday 1 .. Sunday 7
+  for (int day = 1; day <= first.daysInMonth(); ++day) {
+    const int slot = first_column + day - 1;
+    cells.push_back({day, 1 + slot / 7, slot % 7});
+  }
+  return cells;
+}
+
+QString month_header_text(int year, int month) {
+  return QStringLiteral("%1/%2").arg(month).arg(year);
+}
+
+QString calendar_date_text(int year, int month, int day) {
+  return QStringLiteral("%1-%2-%3")
+      .arg(year)
+      .arg(month, 2, 10, QLatin1Char('0'))
+      .arg(day, 2, 10, QLatin1Char('0'));
+}
+
+CalendarPopup::CalendarPopup(QWidget* parent, QLineEdit* entry_field)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+      parent_(parent),
+      entry_field_(entry_field) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("اختر التاريخ"));
+  resize(250, 280);
+  setWindowModality(Qt::ApplicationModal);
+  // The arrows and the weekday columns keep their sides in every language.
+  setLayoutDirection(Qt::LeftToRight);
+  now_ = clock::now();
+  view_year_ = now_.date().year();
+  view_month_ = now_.date().month();
+  create_widgets();
+  show();
+}
+
+void CalendarPopup::create_widgets() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  auto* header = new QWidget(this);
+  header->setObjectName(QStringLiteral("header"));
+  auto* header_layout = new QHBoxLayout(header);
+  header_layout->setContentsMargins(5, 10, 5, 10);
+  header_layout->setSpacing(5);
+  prev_button_ = new QPushButton(QStringLiteral("<"), header);
+  prev_button_->setFixedWidth(30);
+  connect(prev_button_, &QPushButton::clicked, this, &CalendarPopup::prev_month);
+  month_label_ = new QLabel(month_header_text(view_year_, view_month_), header);
+  month_label_->setAlignment(Qt::AlignCenter);
+  month_label_->setFont(cairo(0, true));
+  next_button_ = new QPushButton(QStringLiteral(">"), header);
+  next_button_->setFixedWidth(30);
+  connect(next_button_, &QPushButton::clicked, this, &CalendarPopup::next_month);
+  header_layout->addWidget(prev_button_);
+  header_layout->addWidget(month_label_, 1);
+  header_layout->addWidget(next_button_);
+  layout->addWidget(header);
+
+  days_frame_ = new QWidget(this);
+  days_frame_->setObjectName(QStringLiteral("days_frame"));
+  days_grid_ = new QGridLayout(days_frame_);
+  days_grid_->setContentsMargins(5, 5, 5, 5);
+  days_grid_->setSpacing(2);  // 1 pixel around each button
+  layout->addWidget(days_frame_, 1);
+
+  draw_calendar();
+}
+
+void CalendarPopup::draw_calendar() {
+  // Deleted at once: the buttons of the former month must not stay behind.
+  const QList<QWidget*> old =
+      days_frame_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  for (QWidget* child : old) delete child;
+
+  static const char* const kWeekdays[7] = {"S", "M", "T", "W", "T", "F", "S"};
+  for (int col = 0; col < 7; ++col) {
+    auto* label = new QLabel(QString::fromLatin1(kWeekdays[col]), days_frame_);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(cairo(10, true));
+    days_grid_->addWidget(label, 0, col);
+  }
+
+  const QString text_color =
+      is_dark_mode() ? QStringLiteral("white") : resolve_color(kLightDayText);
+  const QString style =
+      QStringLiteral(
+          "QPushButton { background: transparent; border: none; border-radius: 6px; color: %1; }"
+          " QPushButton:hover { background: %2; }")
+          .arg(text_color, QString::fromLatin1(kAccentColor));
+  for (const CalendarCell& cell : month_layout(view_year_, view_month_)) {
+    auto* button = new QPushButton(QString::number(cell.day), days_frame_);
+    button->setFixedSize(30, 30);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(style);
+    const int day = cell.day;
+    connect(button, &QPushButton::clicked, this, [this, day]() { select_date(day); });
+    days_grid_->addWidget(button, cell.row, cell.column);
+  }
+}
+
+void CalendarPopup::prev_month() {
+  if (--view_month_ == 0) {
+    view_month_ = 12;
+    --view_year_;
+  }
+  month_label_->setText(month_header_text(view_year_, view_month_));
+  draw_calendar();
+}
+
+void CalendarPopup::next_month() {
+  if (++view_month_ == 13) {
+    view_month_ = 1;
+    ++view_year_;
+  }
+  month_label_->setText(month_header_text(view_year_, view_month_));
+  draw_calendar();
+}
+
+void CalendarPopup::select_date(int day) {
+  if (QLineEdit* entry = entry_field_.data()) {
+    entry->setText(calendar_date_text(view_year_, view_month_, day));
+  }
+  close();
+}
+
+}  // namespace pos

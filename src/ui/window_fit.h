@@ -1,0 +1,25 @@
+#pragma once
+// Window sizes clamped to the screen and centred on it.
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+namespace pos {
+
+// The wanted size, less `margin` in width and `bottom_margin` in height (room for the task bar)
+// at most, centred on the whole screen; the top edge never goes above the screen.
+QRect fit_rect_on_screen(const QSize& screen, int width, int height, int margin = 20,
+                         int bottom_margin = 80);
+// "WxH+X+Y", as 1300x688+33+40.
+QString geometry_text(const QRect& rect);
+
+// The same for `root` on the screen that shows it. Only computes: the caller applies it.
+QRect fit_window_rect(QWidget* root, int width, int height, int margin = 20,
+                      int bottom_margin = 80);
+QString fit_window_geometry(QWidget* root, int width, int height, int margin = 20,
+                            int bottom_margin = 80);
+
+}  // namespace pos

@@ -1,0 +1,47 @@
+#include "ui/window_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "ui_test_util.h"
+
+namespace pos {
+namespace {
+
+TEST(FitWindowGeometry, ClampsToTheScreenAndCentres) {
+  struct Case {
+    QSize screen;
+    int width, height, margin, bottom_margin;
+    const char* want;
+  };
+  const Case cases[] = {
+      {{1366, 768}, 1300, 850, 20, 80, "1300x688+33+40"},
+      {{1920, 1080}, 1300, 850, 20, 80, "1300x850+310+115"},
+      {{1920, 1080}, 2000, 1200, 20, 80, "1900x1000+10+40"},
+      {{1366, 768}, 901, 500, 20, 80, "901x500+233+134"},      // halves round down separately
+      {{1366, 768}, 1300, 850, 20, -200, "1300x850+33+0"},     // the top edge stops at 0
+      {{1366, 768}, 1500, 400, -100, 80, "1466x400+-50+184"},  // the left edge is not clamped
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(
+        geometry_text(fit_rect_on_screen(c.screen, c.width, c.height, c.margin, c.bottom_margin)),
+        c.want)
+        << c.want;
+  }
+}
+
+TEST(FitWindowGeometry, MeasuresTheScreenThatShowsTheWindow) {
+  QWidget window;
+  window.resize(300, 200);
+  ASSERT_NE(window.screen(), nullptr);
+  const QSize screen = window.screen()->geometry().size();
+  EXPECT_EQ(fit_window_geometry(&window, 1300, 850),
+            geometry_text(fit_rect_on_screen(screen, 1300, 850)));
+  EXPECT_EQ(fit_window_rect(&window, 100, 100), fit_rect_on_screen(screen, 100, 100));
+}
+
+}  // namespace
+}  // namespace pos
