@@ -1,23 +1,19 @@
 #include <QApplication>
 #include <QDir>
-#include <QMainWindow>
-#include <iostream>
+#include <QTimer>
 
+#include "app/startup.h"
 #include "core/db.h"
-#include "core/schema.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Relative paths such as "assets/..." resolve in the program folder.
   QDir::setCurrent(pos::get_app_base_dir());
-  try {
-    pos::init_db();
-  } catch (const std::exception& e) {
-    std::cerr << "Error initializing DB: " << e.what() << std::endl;
-  }
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("dorvane_Core"));
-  window.resize(1280, 800);
-  window.show();
-  return app.exec();
+  pos::app::prepare_process(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
+  QTimer::singleShot(0, &app, [&app] {
+    pos::app::show_login_and_start();
+    app.quit();
+  });
+  app.exec();
+  return 0;
 }

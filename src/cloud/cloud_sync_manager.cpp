@@ -1,5 +1,6 @@
 #include "cloud/cloud_sync_manager.h"
 
+#include <QTime>
 #include <limits>
 #include <thread>
 
@@ -209,7 +210,20 @@ void CloudSyncManager::add_log(const QString& message) {
 }
 
 void CloudSyncManager::start_auto_sync_on_startup() {
-  add_log(QString::fromUtf8("⚠️ المزامنة التلقائية غير متوفرة في هذه النسخة"));
+  const QString message = QString::fromUtf8("⚠️ المزامنة التلقائية غير متوفرة في هذه النسخة");
+  // Kept in the sync log, so that the bar built after this call still shows it.
+  try {
+    auto conn = connect_db();
+    conn.execute(
+        "CREATE TABLE IF NOT EXISTS sync_log (id INTEGER PRIMARY KEY AUTOINCREMENT, message "
+        "TEXT, created_at TIMESTAMP DEFAULT CURRENT_TIMESTAMP)");
+    conn.execute("INSERT INTO sync_log (message) VALUES (?)",
+                 {QLatin1Char('[') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) +
+                  QStringLiteral("] ") + message});
+    conn.commit();
+  } catch (...) {
+  }
+  add_log(message);
 }
 
 void CloudSyncManager::handle_app_closing() { stop_sync = true; }

@@ -89,7 +89,7 @@ class CloudSyncManager : public QObject {
   void add_log(const QString& message);
 
   // Starts the background loops; the main window calls it once. No sync loop exists in this
-  // build yet, so it only tells the sync log that automatic sync is not running.
+  // build yet, so it only writes to the sync log that automatic sync is not running.
   void start_auto_sync_on_startup();
   // The program is closing: tells the loops to stop. Synchronous.
   void handle_app_closing();

@@ -84,6 +84,16 @@ int on_pcinfo(void* data, uintptr_t, const char* file, int line, const char* fun
   return 0;
 }
 void on_bt_error(void*, const char*, int) {}
+
+struct SymbolName {
+  const char* name = nullptr;
+  uintptr_t start = 0;
+};
+void on_syminfo(void* data, uintptr_t, const char* symname, uintptr_t symval, uintptr_t) {
+  auto* out = static_cast<SymbolName*>(data);
+  out->name = symname;
+  out->start = symval;
+}
 #endif
 
 void describe_frame(void* address, bool return_address, FrameLines& out) {
@@ -96,10 +106,23 @@ void describe_frame(void* address, bool return_address, FrameLines& out) {
   if (out.lines.size() > before) return;
 #endif
   Dl_info info{};
+#ifdef POS_HAVE_LIBBACKTRACE
+  // No line information: the symbol table still names the function.
+  SymbolName symbol;
+  if (g_bt_state) backtrace_syminfo(g_bt_state, pc, on_syminfo, on_bt_error, &symbol);
+  if (symbol.name) {
+    const bool found = dladdr(reinterpret_cast<void*>(pc), &info) != 0;
+    char offset[32];
+    std::snprintf(offset, sizeof offset, "+0x%lx", static_cast<unsigned long>(pc - symbol.start));
+    out.lines.push_back("  File \"" + std::string(found && info.dli_fname ? info.dli_fname : "??") +
+                        "\", line 0 in " + demangle(symbol.name) + offset);
+    return;
+  }
+#endif
   if (dladdr(reinterpret_cast<void*>(pc), &info) && (info.dli_sname || info.dli_fname)) {
     char offset[32];
-    const uintptr_t base = reinterpret_cast<uintptr_t>(info.dli_saddr ? info.dli_saddr
-                                                                      : info.dli_fbase);
+    const uintptr_t base =
+        reinterpret_cast<uintptr_t>(info.dli_saddr ? info.dli_saddr : info.dli_fbase);
     std::snprintf(offset, sizeof offset, "+0x%lx", static_cast<unsigned long>(pc - base));
     out.lines.push_back("  File \"" + std::string(info.dli_fname ? info.dli_fname : "??") +
                         "\", line 0 in " +

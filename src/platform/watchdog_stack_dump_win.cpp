@@ -45,8 +45,8 @@ int collect_frames(HANDLE thread, CONTEXT context, DWORD64* pcs) {
   frame.AddrFrame.Mode = AddrModeFlat;
   frame.AddrStack.Mode = AddrModeFlat;
   while (count < kMaxFrames) {
-    if (!StackWalk64(machine, process, thread, &frame, &context, nullptr,
-                     SymFunctionTableAccess64, SymGetModuleBase64, nullptr) ||
+    if (!StackWalk64(machine, process, thread, &frame, &context, nullptr, SymFunctionTableAccess64,
+                     SymGetModuleBase64, nullptr) ||
         frame.AddrPC.Offset == 0) {
       break;
     }
@@ -108,9 +108,9 @@ void write_all_thread_stacks(std::FILE* out, int timeout_seconds) {
         write_frames(out, pcs, collect_frames(GetCurrentThread(), context, pcs));
         continue;
       }
-      HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT |
-                                     THREAD_QUERY_INFORMATION,
-                                 FALSE, entry.th32ThreadID);
+      HANDLE thread =
+          OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_QUERY_INFORMATION, FALSE,
+                     entry.th32ThreadID);
       if (!thread) {
         std::fprintf(out, "  <no answer>\n");
         continue;

@@ -1,0 +1,133 @@
+// How long a cashier waits: from process start to the login window's first paint, and from a
+// successful login to the first page on screen, without the loading screen's fixed steps.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+#include "app/pos_app.h"
+#include "app/startup.h"
+#include "core/db.h"
+#include "core/schema.h"
+#include "security/login_window.h"
+
+namespace {
+
+// Calls `done` at the first paint of the watched widget.
+class FirstPaint : public QObject {
+ public:
+  explicit FirstPaint(std::function<void()> done) : done_(std::move(done)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && done_) {
+      auto done = std::move(done_);
+      done_ = nullptr;
+      done();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> done_;
+};
+
+// The child process: the program's own start-up sequence up to the login window's first paint.
+int run_login_child(int argc, char** argv, const char* folder) {
+  QApplication app(argc, argv);
+  pos::set_app_base_dir_for_tests(QString::fromLocal8Bit(folder));
+  pos::app::prepare_process(QString::fromLocal8Bit(argv[0]));
+  try {
+    pos::init_db();
+  } catch (...) {
+  }
+  auto* login = new pos::LoginWindow([](const pos::UserData&) {});
+  FirstPaint probe([] {
+    std::fflush(stdout);
+    std::_Exit(0);
+  });
+  login->installEventFilter(&probe);
+  login->show();
+  return app.exec();
+}
+
+QString g_self;
+QString g_folder;
+
+void BM_ProcessStartToLoginPaint(benchmark::State& state) {
+  for (auto _ : state) {
+    QProcess child;
+    QElapsedTimer timer;
+    timer.start();
+    child.start(g_self, {QStringLiteral("--login-child"), g_folder});
+    child.waitForFinished(30000);
+    state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    if (child.exitCode() != 0) state.SkipWithError("child failed");
+  }
+}
+BENCHMARK(BM_ProcessStartToLoginPaint)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+void BM_LoginToFirstPage(benchmark::State& state) {
+  pos::UserData user;
+  user.id = 1;
+  user.username = QStringLiteral("admin");
+  user.role = QStringLiteral("admin");
+  user.full_name = QString::fromUtf8("المدير العام");
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    pos::app::POSApp::Options options;
+    options.loading_step_ms = 0;
+    options.loading_done_ms = 0;
+    auto* window = new pos::app::POSApp(user, options);
+    bool painted = false;
+    FirstPaint probe([&painted] { painted = true; });
+    QObject::connect(window, &pos::app::POSApp::interface_loaded, [&] {
+      if (window->tab()) window->tab()->installEventFilter(&probe);
+    });
+    while (!painted && timer.elapsed() < 30000) QCoreApplication::processEvents();
+    state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    if (!painted) state.SkipWithError("the first page was never painted");
+    window->close();
+    delete window;
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_LoginToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (argc >= 3 && std::strcmp(argv[1], "--login-child") == 0) {
+    return run_login_child(argc, argv, argv[2]);
+  }
+  QApplication app(argc, argv);
+  QTemporaryDir folder;
+  g_self = QCoreApplication::applicationFilePath();
+  g_folder = folder.path();
+  // The program's fonts, when the set-up script has fetched them, so that the child loads them
+  // as the program does.
+  const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/../program/fonts"));
+  QDir(g_folder).mkpath(QStringLiteral("fonts"));
+  for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
+    QFile::copy(fonts.filePath(name), g_folder + QStringLiteral("/fonts/") + name);
+  }
+  pos::set_app_base_dir_for_tests(g_folder);
+  pos::init_db();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

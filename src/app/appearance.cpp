@@ -1,0 +1,97 @@
+#include "app/appearance.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QPalette>
+#include <QStyleFactory>
+
+#include "core/db.h"
+#include "ui/colors.h"
+
+namespace pos::app {
+
+QString _load_bundled_fonts() {
+  QString family;
+  try {
+    const QDir fonts(QDir(get_app_base_dir()).filePath(QStringLiteral("fonts")));
+    for (const char* name : {"Cairo.ttf", "Cairo-Bold.ttf"}) {
+      const QString path = fonts.filePath(QString::fromLatin1(name));
+      if (!QFile::exists(path)) continue;
+      const int id = QFontDatabase::addApplicationFont(path);
+      if (id < 0) continue;
+      const QStringList families = QFontDatabase::applicationFontFamilies(id);
+      if (family.isEmpty() && !families.isEmpty()) family = families.first();
+    }
+  } catch (...) {
+  }
+  if (family.isEmpty()) family = QStringLiteral("Noto Sans Arabic");
+  QFont font = QApplication::font();
+  font.setFamilies({family, QStringLiteral("Noto Sans Arabic")});
+  QApplication::setFont(font);
+  return family;
+}
+
+void apply_appearance(const QString& mode) {
+  set_appearance_mode(mode);
+  if (auto* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
+  const bool dark = mode == QLatin1String("dark");
+  QPalette p;
+  const QColor window = dark ? QColor("#1a1a1a") : QColor("#f8f9fa");
+  const QColor base = dark ? QColor("#242424") : QColor("#ffffff");
+  const QColor text = dark ? QColor("#ecf0f1") : QColor("#2c3e50");
+  const QColor button = dark ? QColor("#2b2b2b") : QColor("#e9ecef");
+  const QColor accent(kAccentColor);
+  p.setColor(QPalette::Window, window);
+  p.setColor(QPalette::WindowText, text);
+  p.setColor(QPalette::Base, base);
+  p.setColor(QPalette::AlternateBase, dark ? QColor("#2b2b2b") : QColor("#f1f3f5"));
+  p.setColor(QPalette::Text, text);
+  p.setColor(QPalette::Button, button);
+  p.setColor(QPalette::ButtonText, text);
+  p.setColor(QPalette::ToolTipBase, base);
+  p.setColor(QPalette::ToolTipText, text);
+  p.setColor(QPalette::PlaceholderText, dark ? QColor("#7f8c8d") : QColor("#95a5a6"));
+  p.setColor(QPalette::Highlight, accent);
+  p.setColor(QPalette::HighlightedText, QColor("#ffffff"));
+  p.setColor(QPalette::Link, accent);
+  p.setColor(QPalette::BrightText, QColor("#e74c3c"));
+  p.setColor(QPalette::Disabled, QPalette::Text, QColor("#7f8c8d"));
+  p.setColor(QPalette::Disabled, QPalette::WindowText, QColor("#7f8c8d"));
+  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor("#7f8c8d"));
+  QApplication::setPalette(p);
+}
+
+std::optional<QString> _icon_path(const QString& argv0) {
+  QStringList candidates;
+  try {
+    candidates << QDir(get_app_base_dir()).filePath(QStringLiteral("icon.ico"));
+  } catch (...) {
+  }
+  if (!argv0.isEmpty()) {
+    candidates << QFileInfo(QFileInfo(argv0).absoluteFilePath()).dir().filePath("icon.ico");
+  }
+  const QString own_dir = QCoreApplication::applicationDirPath();
+  if (!own_dir.isEmpty()) candidates << QDir(own_dir).filePath(QStringLiteral("icon.ico"));
+  for (const QString& path : candidates) {
+    if (QFileInfo(path).isFile()) return path;
+  }
+  return std::nullopt;
+}
+
+void install_window_icon(const QString& argv0) {
+  try {
+    const auto path = _icon_path(argv0);
+    if (!path) return;
+    // The application icon is what every window shows unless its own code sets one.
+    const QIcon icon(*path);
+    if (!icon.isNull()) QApplication::setWindowIcon(icon);
+  } catch (...) {
+  }
+}
+
+}  // namespace pos::app

@@ -1,0 +1,169 @@
+// Page switching: one page at a time in the content area; seven pages stay alive in the cache
+// and come back as they were left, the others are built afresh each time.
+#include <QApplication>
+#include <QFrame>
+#include <QVBoxLayout>
+
+#include "app/placeholder_page.h"
+#include "app/pos_app.h"
+#include "app/sync_bar_state.h"
+#include "core/plugins.h"
+#include "core/translator.h"
+// The page's header keeps guarded pointers to its dialogs, which need their full types.
+#include "security/employee_dialog.h"
+#include "security/employee_stats_dialog.h"
+#include "security/employees_tab.h"
+
+namespace pos::app {
+
+namespace {
+
+PageSpec placeholder(const QString& label_key, const QString& cache_key) {
+  PageSpec spec;
+  spec.label_key = label_key;
+  spec.cache_key = cache_key;
+  spec.build = [label_key](POSApp&, QWidget* parent) -> QWidget* {
+    return new PlaceholderPage(parent, label_key);
+  };
+  return spec;
+}
+
+}  // namespace
+
+std::vector<PageSpec> default_page_specs() {
+  std::vector<PageSpec> specs = {
+      placeholder("sales", "sales"),
+      placeholder("products", "products"),
+      placeholder("inventory", "inventory"),
+      placeholder("customers", "customers"),
+      // The suppliers entry keeps its page under "purchases".
+      placeholder("suppliers", "purchases"),
+      placeholder("web_orders_nav", ""),
+      placeholder("expenses", ""),
+      placeholder("manufacturing", ""),
+      placeholder("reports", "reports"),
+      placeholder("activity_log_nav", "logs"),
+      placeholder("users", ""),
+      placeholder("settings", ""),
+  };
+  for (auto& spec : specs) {
+    if (spec.label_key != QLatin1String("users")) continue;
+    spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
+      return new EmployeesTab(parent, app.user_data());
+    };
+  }
+  return specs;
+}
+
+const PageSpec* POSApp::find_page(const QString& label_key) const {
+  for (const auto& spec : options_.pages) {
+    if (spec.label_key == label_key) return &spec;
+  }
+  return nullptr;
+}
+
+QWidget* POSApp::cached_page(const QString& cache_key) const {
+  return tab_cache_.value(cache_key).data();
+}
+
+std::function<void()> POSApp::refresh_callback() {
+  QPointer<POSApp> self(this);
+  return [self] {
+    if (self) self->refresh_all();
+  };
+}
+
+void POSApp::place_page(QWidget* page) {
+  main_view_layout_->addWidget(page, 1);
+  page->show();
+}
+
+bool POSApp::show_page(const QString& label_key) {
+  const PageSpec* spec = find_page(label_key);
+  if (!spec || !main_view_) return false;
+  // The page is checked here, not only by the sidebar: shortcuts and callers reach it too.
+  if (!may_open(user_data_, label_key, is_plugin_enabled("web_orders"))) return false;
+  set_active_btn(_(label_key));
+  clear_view();
+  if (!spec->cache_key.isEmpty()) {
+    if (QWidget* cached = tab_cache_.value(spec->cache_key).data()) {
+      tab_ = cached;
+      tab_key_ = label_key;
+      place_page(cached);
+      if (spec->show_again) spec->show_again(cached);
+      return true;
+    }
+  }
+  QWidget* page = spec->build(*this, main_view_);
+  if (!page) return false;
+  tab_ = page;
+  tab_key_ = label_key;
+  place_page(page);
+  if (!spec->cache_key.isEmpty()) tab_cache_.insert(spec->cache_key, page);
+  return true;
+}
+
+bool POSApp::show_first_page() {
+  const auto entries = visible_entries(user_data_, is_plugin_enabled("web_orders"));
+  for (const auto& entry : entries) {
+    if (show_page(entry.label_key)) return true;
+  }
+  return false;
+}
+
+void POSApp::clear_view() {
+  if (!main_view_) return;
+  QList<QWidget*> cached;
+  for (const auto& page : tab_cache_) {
+    if (page) cached.append(page.data());
+  }
+  const auto children = main_view_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  for (QWidget* child : children) {
+    main_view_layout_->removeWidget(child);
+    child->hide();
+    // A page may be the one whose handler is running right now: destroy it once that returns.
+    if (!cached.contains(child)) child->deleteLater();
+  }
+}
+
+void POSApp::refresh_all() {
+  if (!tab_) return;
+  const PageSpec* spec = find_page(tab_key_);
+  if (spec && spec->refresh) spec->refresh(tab_);
+}
+
+void POSApp::refresh_logs_tab() {
+  if (!tab_ || tab_key_ != QLatin1String("activity_log_nav")) return;
+  const PageSpec* spec = find_page(tab_key_);
+  if (spec && spec->refresh) spec->refresh(tab_);
+}
+
+void POSApp::refresh_ui() {
+  // Everything built into the old layout goes, the calling page included, once its handler
+  // has returned.
+  for (QWidget* old :
+       {static_cast<QWidget*>(sidebar_.data()), static_cast<QWidget*>(main_view_.data()),
+        static_cast<QWidget*>(sync_bar_.data()), body_.data()}) {
+    if (!old) continue;
+    root_layout_->removeWidget(old);
+    old->hide();
+    old->deleteLater();
+  }
+  if (sync_state_) sync_state_->bar_exists = false;
+  sidebar_ = nullptr;
+  main_view_ = nullptr;
+  sync_bar_ = nullptr;
+  sync_content_ = nullptr;
+  close_sync_btn_ = nullptr;
+  sync_countdown_label_ = nullptr;
+  sync_log_label_ = nullptr;
+  resource_usage_label_ = nullptr;
+  body_ = nullptr;
+  main_view_layout_ = nullptr;
+  tab_ = nullptr;
+  tab_key_.clear();
+  create_layout();
+  if (!show_settings()) show_first_page();
+}
+
+}  // namespace pos::app

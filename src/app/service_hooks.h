@@ -1,0 +1,35 @@
+#pragma once
+// Where modules that the main window does not link directly plug in: the reminder check and
+// the mobile top-up polling. Unset hooks do nothing.
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+namespace pos::app {
+
+struct ReminderLine {
+  QString icon;
+  QString text;
+  QString color;
+};
+
+struct ReminderHooks {
+  // The due debts, expired products and low stock; may throw (database errors).
+  std::function<std::vector<ReminderLine>()> build_notification_lines;
+  // Shows the pop-up over the main window and returns it.
+  std::function<QWidget*(QWidget* main_window, const std::vector<ReminderLine>& lines)> show_popup;
+};
+
+struct PollingHooks {
+  std::function<void()> start;
+  std::function<void()> stop;
+};
+
+void set_reminder_hooks(ReminderHooks hooks);
+const ReminderHooks& reminder_hooks();
+void set_topup_polling_hooks(PollingHooks hooks);
+const PollingHooks& topup_polling_hooks();
+
+}  // namespace pos::app

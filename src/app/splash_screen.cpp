@@ -1,0 +1,120 @@
+#include "app/splash_screen.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/db.h"
+#include "core/translator.h"
+#include "ui/colors.h"
+
+namespace pos::app {
+
+namespace {
+
+constexpr int kWidth = 1300;
+constexpr int kHeight = 850;
+
+QLabel* make_label(QWidget* parent, const QString& text, int pixel_size, bool bold,
+                   const ColorPair& color) {
+  auto* label = new QLabel(text, parent);
+  QFont font(QStringLiteral("Cairo"));
+  font.setPixelSize(pixel_size);
+  font.setBold(bold);
+  label->setFont(font);
+  label->setAlignment(Qt::AlignCenter);
+  label->setStyleSheet(
+      QStringLiteral("color: %1; background: transparent;").arg(resolve_color(color)));
+  return label;
+}
+
+}  // namespace
+
+QPoint splash_position(int screen_width, int screen_height) {
+  const auto floor_half = [](int v) { return static_cast<int>(std::floor(v / 2.0)); };
+  return {floor_half(screen_width - kWidth), floor_half(screen_height - kHeight)};
+}
+
+SplashScreen::SplashScreen(QWidget* master) {
+  root_ = new QWidget(master, Qt::Window | Qt::FramelessWindowHint);
+  root_->setWindowTitle(QString());
+  root_->setAttribute(Qt::WA_DeleteOnClose, false);
+  QSize screen(kWidth, kHeight);
+  if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->size();
+  const QPoint at = splash_position(screen.width(), screen.height());
+  root_->setGeometry(at.x(), at.y(), kWidth, kHeight);
+  root_->setObjectName(QStringLiteral("splash"));
+  root_->setStyleSheet(QStringLiteral("QWidget#splash { background: %1; }")
+                           .arg(resolve_color({"white", "#242424"})));
+  add_content();
+  root_->show();
+}
+
+SplashScreen::~SplashScreen() {
+  if (root_) delete root_.data();
+}
+
+void SplashScreen::add_content() {
+  auto* layout = new QVBoxLayout(root_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  const ColorPair title_color{"#2c3e50", "#ecf0f1"};
+
+  layout->addSpacing(150);
+  auto* logo = make_label(root_, QString(), 48, true, title_color);
+  try {
+    const QImage image(QDir(get_app_base_dir()).filePath(QStringLiteral("icon.ico")));
+    if (!image.isNull()) {
+      logo->setPixmap(QPixmap::fromImage(
+          image.convertToFormat(QImage::Format_RGBA8888)
+              .scaled(140, 140, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    }
+  } catch (...) {
+  }
+  layout->addWidget(logo);
+  layout->addSpacing(20 + 10);
+  layout->addWidget(make_label(root_, QStringLiteral("dorvane_Core"), 72, true, title_color));
+  layout->addSpacing(10);
+  layout->addWidget(make_label(root_, _("splash_subtitle"), 28, false, kAccentColor));
+  layout->addSpacing(50 + 30);
+  loading_label_ = make_label(root_, _("splash_loading"), 16, false, "#7f8c8d");
+  layout->addWidget(loading_label_);
+  layout->addSpacing(30 + 20);
+
+  progress_ = new QProgressBar(root_);
+  progress_->setRange(0, 1000);
+  progress_->setValue(0);
+  progress_->setTextVisible(false);
+  progress_->setFixedSize(500, 15);
+  progress_->setStyleSheet(
+      QStringLiteral("QProgressBar { border: 0; border-radius: 7px; background: %1; }"
+                     "QProgressBar::chunk { border-radius: 7px; background: %2; }")
+          .arg(resolve_color({"#dfe6e9", "#4a4a4a"}), kAccentColor));
+  layout->addWidget(progress_, 0, Qt::AlignHCenter);
+  layout->addSpacing(20 + 10);
+
+  status_label_ = make_label(root_, QString(), 14, false, "#95a5a6");
+  layout->addWidget(status_label_);
+  layout->addStretch(1);
+  layout->addWidget(make_label(root_, _("splash_copyright"), 12, false, "#bdc3c7"));
+  layout->addSpacing(30);
+}
+
+void SplashScreen::update_status(const QString& status_text, double progress_value) {
+  try {
+    if (!root_) return;
+    status_label_->setText(status_text);
+    progress_->setValue(static_cast<int>(std::lround(progress_value * 1000)));
+    // The main window is hidden and may be busy: draw now instead of waiting for the loop.
+    root_->repaint();
+  } catch (...) {
+  }
+}
+
+}  // namespace pos::app

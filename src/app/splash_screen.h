@@ -1,0 +1,42 @@
+#pragma once
+// The loading screen shown while the main window starts: logo, name, subtitle, loading line,
+// progress bar and status line, in a borderless window owned by the main window.
+
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+namespace pos::app {
+
+// Top-left corner of the 1300 x 850 splash centred on a screen, rounded down (may be negative).
+QPoint splash_position(int screen_width, int screen_height);
+
+class SplashScreen {
+ public:
+  explicit SplashScreen(QWidget* master);
+  ~SplashScreen();
+  SplashScreen(const SplashScreen&) = delete;
+  SplashScreen& operator=(const SplashScreen&) = delete;
+
+  // Shows a status text and a progress value (0 to 1) and draws them at once; nothing when the
+  // window is gone.
+  void update_status(const QString& status_text, double progress_value);
+
+  QWidget* root() const { return root_; }
+  QLabel* status_label() const { return status_label_; }
+  QProgressBar* progress() const { return progress_; }
+
+ private:
+  void add_content();
+
+  QPointer<QWidget> root_;
+  QLabel* loading_label_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QLabel* status_label_ = nullptr;
+};
+
+}  // namespace pos::app

@@ -1,0 +1,69 @@
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <exception>
+#include <iostream>
+#include <optional>
+
+#include "app/appearance.h"
+#include "app/freeze_watchdog.h"
+#include "app/language_choice.h"
+#include "app/pos_app.h"
+#include "core/db.h"
+#include "core/schema.h"
+#include "security/login_window.h"
+
+namespace pos::app {
+
+void prepare_process(const QString& argv0) {
+  // Windows are shown and closed in turn (login, main window, login again): the program ends
+  // when the start-up says so, not when the last window happens to close.
+  QApplication::setQuitOnLastWindowClosed(false);
+  install_window_icon(argv0);
+  _load_bundled_fonts();
+  apply_appearance(QStringLiteral("light"));
+  choose_interface_language();
+  apply_appearance(get_appearance_mode());
+}
+
+void show_login_and_start() {
+  try {
+    init_db();
+  } catch (const std::exception& e) {
+    std::cerr << "Error initializing DB: " << e.what() << std::endl;
+  }
+  // A logout ends its main window and brings a fresh login window.
+  bool logged_out = true;
+  while (logged_out) {
+    logged_out = false;
+    auto* login =
+        new LoginWindow([&logged_out](const UserData& user) { logged_out = start_app(user); });
+    login->run();
+  }
+}
+
+bool start_app(const UserData& user_data) {
+  auto* window = new POSApp(user_data);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  _start_freeze_watchdog(window);
+
+  QPointer<POSApp> guard(window);
+  bool logged_out = false;
+  QEventLoop loop;
+  QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+  QObject::connect(window, &POSApp::logout_requested, &loop, [&] {
+    logged_out = true;
+    loop.quit();
+  });
+  loop.exec();
+  if (logged_out && guard) {
+    // The watchdog must not report the login window's wait as a frozen main window.
+    stop_freeze_watchdog();
+    guard->close();
+  }
+  return logged_out;
+}
+
+}  // namespace pos::app

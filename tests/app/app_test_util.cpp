@@ -1,0 +1,55 @@
+#include "app_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QThread>
+
+namespace pos::test {
+
+UserData employee(const QString& role, const QStringList& permissions, qint64 id,
+                  const QString& full_name) {
+  UserData user;
+  user.id = id;
+  user.username = QStringLiteral("user");
+  user.role = role;
+  user.full_name = full_name;
+  user.permissions = permissions;
+  return user;
+}
+
+bool wait_until(const std::function<bool()>& done, int timeout_ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > timeout_ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+void flush_events() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+}
+
+std::unique_ptr<app::POSApp> loaded_window(const UserData& user, std::vector<app::PageSpec> pages) {
+  app::POSApp::Options options;
+  options.loading_step_ms = 0;
+  options.loading_done_ms = 0;
+  options.pages = std::move(pages);
+  auto window = std::make_unique<app::POSApp>(user, std::move(options));
+  bool loaded = false;
+  const auto connection =
+      QObject::connect(window.get(), &app::POSApp::interface_loaded, [&loaded] { loaded = true; });
+  EXPECT_TRUE(wait_until([&] { return loaded; }));
+  QObject::disconnect(connection);
+  return window;
+}
+
+}  // namespace pos::test

@@ -1,0 +1,27 @@
+#pragma once
+// Helpers for main-window tests: an employee record, a window whose loading screen takes no
+// time, and waiting on the event loop.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "app/pos_app.h"
+#include "core/user.h"
+
+namespace pos::test {
+
+UserData employee(const QString& role, const QStringList& permissions, qint64 id = 1,
+                  const QString& full_name = QStringLiteral("Test Employee"));
+
+// Processes events until `done` holds or `timeout_ms` has passed; returns `done()`.
+bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000);
+// Runs deferred deletions and pending events.
+void flush_events();
+
+// A main window past its loading screen, first page shown.
+std::unique_ptr<app::POSApp> loaded_window(const UserData& user,
+                                           std::vector<app::PageSpec> pages = {});
+
+}  // namespace pos::test

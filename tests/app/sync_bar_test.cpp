@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <thread>
+
+#include "app/pos_app.h"
+#include "app/sync_log_lines.h"
+#include "app_test_util.h"
+#include "cloud/cloud_sync_manager.h"
+#include "core/db.h"
+#include "core/plugins.h"
+#include "support/temp_program_dir.h"
+#include "ui/modal_window.h"
+
+namespace pos {
+namespace {
+
+const QString kReady = QString::fromUtf8("... جاهز للمزامنة");
+
+void add_sync_rows(int n) {
+  auto conn = connect_db();
+  conn.execute(
+      "CREATE TABLE IF NOT EXISTS sync_log (id INTEGER PRIMARY KEY AUTOINCREMENT, message TEXT, "
+      "created_at TIMESTAMP)");
+  for (int i = 1; i <= n; ++i) {
+    conn.execute("INSERT INTO sync_log (message) VALUES (?)",
+                 {QString("[10:00:00] row %1").arg(i)});
+  }
+  conn.commit();
+}
+
+TEST(SyncLogLines, KeepsTheNewestTwoOlderFirst) {
+  app::SyncLogLines lines;
+  lines.append("one");
+  lines.append("two");
+  lines.append("three");
+  EXPECT_EQ(lines.lines(), (QStringList{"two", "three"}));
+  EXPECT_EQ(lines.text(), "two\nthree");
+}
+
+TEST(SyncLogLines, ManyWritersNeverLeaveMoreThanTwo) {
+  app::SyncLogLines lines;
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 4; ++t) {
+    writers.emplace_back([&lines, t] {
+      for (int i = 0; i < 500; ++i) lines.append(QString("%1-%2").arg(t).arg(i));
+    });
+  }
+  for (auto& w : writers) w.join();
+  EXPECT_EQ(lines.lines().size(), 2);
+}
+
+class SyncBarTest : public ::testing::Test {
+ protected:
+  test::TempProgramDir dir_;
+};
+
+TEST_F(SyncBarTest, NewLinesFromAWorkerThreadReplaceTheOldest) {
+  auto window = test::loaded_window(test::employee("admin", {}));
+  ASSERT_TRUE(window->sync_bar());
+  std::thread worker([&] {
+    for (const char* m : {"first", "second", "third"}) window->cloud_manager()->add_log(m);
+  });
+  worker.join();
+  ASSERT_TRUE(
+      test::wait_until([&] { return window->sync_log_label()->text().endsWith("] third"); }));
+  const QStringList shown = window->sync_log_label()->text().split('\n');
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_TRUE(shown[0].endsWith("] second"));
+  EXPECT_TRUE(shown[1].endsWith("] third"));
+  EXPECT_TRUE(QRegularExpression("^\\[\\d\\d:\\d\\d:\\d\\d\\] second$").match(shown[0]).hasMatch());
+}
+
+TEST_F(SyncBarTest, CountdownReachesTheLabelFromTheSyncThread) {
+  auto window = test::loaded_window(test::employee("admin", {}));
+  std::thread worker([&] { window->update_sync_countdown("Next Sync: 12s"); });
+  worker.join();
+  ASSERT_TRUE(
+      test::wait_until([&] { return window->sync_countdown_label()->text() == "Next Sync: 12s"; }));
+}
+
+TEST_F(SyncBarTest, StartsWithTheLastTwoStoredLines) {
+  add_sync_rows(5);
+  auto window = test::loaded_window(test::employee("admin", {}));
+  test::wait_until([] { return false; }, 50);
+  // The manager's own start-up line is the newest.
+  const QStringList shown = window->sync_log_label()->text().split('\n');
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_EQ(shown[0], "[10:00:00] row 5");
+  EXPECT_TRUE(shown[1].contains(QString::fromUtf8("المزامنة التلقائية غير متوفرة")));
+}
+
+TEST_F(SyncBarTest, ManagerStartsOncePerWindowNotOnRebuild) {
+  auto window = test::loaded_window(test::employee("admin", {}));
+  window->refresh_ui();
+  window->refresh_ui();
+  test::flush_events();
+  EXPECT_EQ(connect_db().scalar("SELECT COUNT(*) FROM sync_log").toInt(), 1);
+  ASSERT_TRUE(window->sync_bar());
+  EXPECT_EQ(window->sync_bar()->height(), 40) << "a rebuilt bar starts collapsed";
+}
+
+TEST_F(SyncBarTest, ToggleExpandsThenCollapses) {
+  auto window = test::loaded_window(test::employee("admin", {}));
+  window->show();
+  test::flush_events();
+  window->toggle_sync_bar();
+  test::flush_events();
+  EXPECT_EQ(window->sync_bar()->height(), 75);
+  EXPECT_EQ(window->close_sync_btn()->text(), QString::fromUtf8("🔽"));
+  window->toggle_sync_bar();
+  test::flush_events();
+  EXPECT_EQ(window->sync_bar()->height(), 40);
+  EXPECT_EQ(window->close_sync_btn()->text(), QString::fromUtf8("🔼"));
+}
+
+TEST_F(SyncBarTest, NoBarWhileTheFeatureIsOff) {
+  set_plugin_local_state("cloud_sync", false);
+  auto window = test::loaded_window(test::employee("admin", {}));
+  EXPECT_EQ(window->sync_bar(), nullptr);
+  window->update_sync_notification("dropped");
+  window->update_sync_countdown("dropped");
+  test::flush_events();
+  EXPECT_EQ(window->sync_log_label(), nullptr);
+}
+
+TEST_F(SyncBarTest, FullLogShowsTheLatest200OldestFirst) {
+  add_sync_rows(250);
+  auto window = test::loaded_window(test::employee("admin", {}));
+  window->show_full_sync_log();
+  auto* stack = modal_stack(window.get());
+  ASSERT_TRUE(stack && !stack->empty());
+  auto* dialog = dynamic_cast<ModalWindow*>(stack->top());
+  ASSERT_TRUE(dialog);
+  auto* text = dialog->findChild<QTextEdit*>();
+  ASSERT_TRUE(text);
+  EXPECT_TRUE(text->isReadOnly());
+  const QStringList lines = text->toPlainText().split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 200);
+  EXPECT_EQ(lines.first(), "[10:00:00] row 52");
+  EXPECT_TRUE(lines.last().contains(QString::fromUtf8("غير متوفرة")));
+  dialog->close_modal();
+}
+
+TEST_F(SyncBarTest, ReadyTextWhenTheLogIsEmpty) {
+  set_plugin_local_state("cloud_sync", false);
+  auto window = test::loaded_window(test::employee("admin", {}));
+  set_plugin_local_state("cloud_sync", true);
+  {
+    auto conn = connect_db();
+    conn.execute("DELETE FROM sync_log");
+    conn.commit();
+  }
+  window->refresh_ui();
+  test::flush_events();
+  ASSERT_TRUE(window->sync_log_label());
+  EXPECT_EQ(window->sync_log_label()->text(), kReady);
+  EXPECT_EQ(window->sync_countdown_label()->text(), "");
+}
+
+}  // namespace
+}  // namespace pos
