@@ -12,7 +12,7 @@ PACKAGES=(
   libsqlite3-dev libssl-dev libcurl4-openssl-dev libfribidi-dev
   libopencv-dev qt6-serialport-dev libqrencode-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev
-  poppler-utils fonts-noto-core xvfb xauth
+  poppler-utils fonts-noto-core fonts-noto-color-emoji xvfb xauth
 )
 
 missing=()
