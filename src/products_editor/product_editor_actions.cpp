@@ -1,0 +1,223 @@
+// The buttons bar, saving, deleting, and the shared-catalogue lookup of the barcode field.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/translator.h"
+#include "products_editor/product_editor.h"
+#include "ui/direct_sync_host.h"
+#include "ui/message_box.h"
+#include "ui/safe_after.h"
+
+namespace pos {
+
+namespace {
+
+QPushButton* bar_button(QWidget* parent, const QString& text, const QString& color,
+                        const QString& hover) {
+  auto* button = new QPushButton(text, parent);
+  button->setFixedHeight(48);
+  QFont f(QStringLiteral("Cairo"));
+  f.setPointSize(14);
+  f.setBold(true);
+  button->setFont(f);
+  button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  button->setStyleSheet(
+      QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; }"
+                     "QPushButton:hover { background: %2; }")
+          .arg(color, hover.isEmpty() ? color : hover));
+  // A scanner's Enter must never press a button of the form.
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  return button;
+}
+
+}  // namespace
+
+void ProductEditorDialog::build_actions() {
+  auto* bar = new QHBoxLayout(actions_frame);
+  bar->setContentsMargins(0, 5, 0, 5);
+  bar->setSpacing(4);
+  save_btn = bar_button(actions_frame, _("inv_save_product_btn"), "#2ecc71", "#27ae60");
+  connect(save_btn, &QPushButton::clicked, this, [this] { save(); });
+  QList<QWidget*> buttons{save_btn};
+  if (!args_.product_data.isEmpty()) {
+    const QString danger = args_.colors.value("danger", QStringLiteral("#e74c3c")).toString();
+    delete_btn = bar_button(actions_frame, _("pt_delete_product_btn"), danger, QString());
+    connect(delete_btn, &QPushButton::clicked, this, [this] { delete_product(); });
+    buttons << delete_btn;
+  }
+  cancel_btn = bar_button(actions_frame, _("pt_cancel_x"), "#95a5a6", "#7f8c8d");
+  connect(cancel_btn, &QPushButton::clicked, this, [this] { close_modal(); });
+  buttons << cancel_btn;
+  pack_from_start(bar, buttons);
+}
+
+products::ProductForm ProductEditorDialog::read_form() const {
+  products::ProductForm f;
+  f.language = current_lang_;
+  f.barcode = barcode_ent->text();
+  f.name = name_ent->text();
+  for (auto it = name_lang_ents.cbegin(); it != name_lang_ents.cend(); ++it)
+    f.other_names.insert(it.key(), it.value()->text());
+  f.cost = cost_ent->text();
+  f.price_special = price_special_ent->text();
+  f.price_wholesale = price_wholesale_ent->text();
+  f.price_semi_wholesale = price_semi_wholesale_ent->text();
+  f.price = price_retail_ent->text();
+  f.stock = stock_ent->text();
+  f.min_stock = min_stock_ent->text();
+  f.category_id = args_.cat_display_to_id->id(cat_combo->currentText());
+  f.image_path = image_path_var->text();
+  f.location = location_ent->text();
+  f.unit_name = unit_name_ent->text();
+  f.unit_count = unit_count_ent->text();
+  f.can_sell_carton = can_sell_by_unit_var->isChecked();
+  f.carton_cost = unit_cost_ent->text();
+  f.carton_price_special = unit_special_price_ent->text();
+  f.carton_price_wholesale = unit_wholesale_price_ent->text();
+  f.carton_price_semi_wholesale = unit_semi_wholesale_price_ent->text();
+  f.carton_price = unit_retail_price_ent->text();
+  f.carton_stock = unit_stock_ent->text();
+  f.carton_min_stock = unit_min_stock_ent->text();
+  f.carton_image = unit_image_path_var->text();
+  f.is_pinned = is_pinned_var->isChecked();
+  f.is_raw_material = is_raw_material_var->isChecked();
+  f.show_on_website = show_on_website_var->isChecked();
+  f.show_price_on_website = show_price_on_website_var->isChecked();
+  f.is_discounted = is_discounted_var->isChecked();
+  f.discounted_price = discount_price_ent->text();
+  f.carton_is_discounted = is_carton_discounted_var->isChecked();
+  f.carton_discounted_price = carton_discount_price_ent->text();
+  f.expiry_date = expiry_date_ent->text();
+  f.show_expiry_on_website = show_expiry_var->isChecked();
+  f.unit_en = unit_en_ent->text();
+  f.unit_fr = unit_fr_ent->text();
+  return f;
+}
+
+void ProductEditorDialog::save() {
+  using products::SaveStatus;
+  QWidget* owner = dialog_win();
+  const products::ProductForm form = read_form();
+  const UserData* user = args_.user_data ? &*args_.user_data : nullptr;
+  const products::SaveResult r = products::save_product(form, edit_target_, user);
+  switch (r.status) {
+    case SaveStatus::missing_barcode_or_name:
+      return show_warning(owner, _("warning"), _("pt_barcode_name_required"));
+    case SaveStatus::missing_category:
+      return show_warning(owner, _("warning"), _("pt_category_required"));
+    case SaveStatus::barcode_taken:
+      return show_warning(owner, _("warning"), _("pt_barcode_already_used", {r.detail}));
+    case SaveStatus::name_taken:
+      return show_warning(owner, _("warning"), _("pt_name_already_used", {r.detail}));
+    case SaveStatus::bad_expiry:
+      return show_warning(owner, _("warning"), _("pt_invalid_expiry_date"));
+    case SaveStatus::bad_number:
+      return show_error(owner, _("error"),
+                        _("inv_save_error", {_("invalid_input", {_(r.detail)})}));
+    case SaveStatus::not_found:
+      return show_error(owner, _("error"), _("inv_save_error", {_("pt_product_no_longer_exists")}));
+    case SaveStatus::failed:
+      return show_error(owner, _("error"), _("inv_save_error", {r.detail}));
+    case SaveStatus::saved:
+      break;
+  }
+  // Committed: the form closes before anything else, so a second press cannot save twice.
+  const QPointer<QWidget> parent(args_.parent);
+  const auto on_saved = args_.on_saved;
+  const bool added = !is_editing();
+  CloudSyncManager* cloud = args_.cloud_manager;
+  const QString category_text = cat_combo->currentText();
+  const QPointer<QWidget> box_owner(owner);
+  close_modal();
+  if (parent) nudge_direct_sync(parent);
+  if (added) {
+    try {
+      products::_push_new_product_to_shared_catalog(cloud, r.barcode, r.name, r.name_en, r.name_fr,
+                                                    r.image_path, category_text);
+    } catch (...) {
+    }
+  }
+  show_info(box_owner, _("success"), _("pt_product_saved"));
+  if (on_saved) on_saved();
+}
+
+void ProductEditorDialog::delete_product() {
+  QWidget* owner = dialog_win();
+  if (!ask_yes_no(owner, _("inv_confirm_delete_title"), _("pt_confirm_delete_product"))) return;
+  const UserData* user = args_.user_data ? &*args_.user_data : nullptr;
+  const products::DeleteResult r =
+      products::delete_product(original_barcode_.value_or(QString()), loaded_text("name"), user);
+  if (r.status == products::DeleteStatus::not_found)
+    return show_error(owner, _("error"), _("inv_delete_error", {_("pt_product_no_longer_exists")}));
+  if (r.status == products::DeleteStatus::failed)
+    return show_error(owner, _("error"), _("inv_delete_error", {r.error}));
+  const QPointer<QWidget> parent(args_.parent);
+  const auto on_saved = args_.on_saved;
+  close_modal();
+  if (parent) nudge_direct_sync(parent);
+  if (on_saved) on_saved();
+}
+
+void ProductEditorDialog::lookup_barcode_in_shared_catalog(bool force) {
+  CloudSyncManager* manager = args_.cloud_manager;
+  if (!products::shared_catalog_available(manager)) return;
+  const QString barcode_val = barcode_ent->text().trimmed();
+  if (barcode_val.isEmpty()) return;
+  if (is_editing()) {
+    if (barcode_val == original_barcode_.value_or(QString()) && !force) return;
+  } else if (!name_ent->text().trimmed().isEmpty()) {
+    // A name typed into a new product is never overwritten.
+    return;
+  }
+  const QPointer<QObject> target(this);
+  products::start_catalog_lookup(
+      manager, barcode_val, current_lang_,
+      [target, barcode_val](const products::CatalogRecord& record) {
+        _safe_after(target, 0, [target, barcode_val, record] {
+          if (auto* self = qobject_cast<ProductEditorDialog*>(target.data()))
+            self->apply_catalog_result(barcode_val, record);
+        });
+      });
+}
+
+void ProductEditorDialog::apply_catalog_result(const QString& barcode_val,
+                                               const products::CatalogRecord& record) {
+  if (!winfo_exists()) return;
+  products::CatalogFormState state;
+  state.editing = is_editing();
+  state.barcode = barcode_ent->text().trimmed();
+  state.name = name_ent->text();
+  state.image_path = image_path_var->text();
+  state.has_category = args_.cat_display_to_id->contains(cat_combo->currentText());
+  const products::CatalogFill fill = products::plan_catalog_fill(barcode_val, record, state);
+  if (!fill.apply) return;
+  if (fill.name) name_ent->setText(*fill.name);
+  if (fill.image_path) image_path_var->setText(*fill.image_path);
+  if (!fill.category) return;
+  const QString category = *fill.category;
+  if (!args_.cat_display_to_id->contains(category)) {
+    try {
+      const qint64 id = products::find_or_create_category(category);
+      args_.cat_display_to_id->set(category, id);
+      args_.cat_id_to_display_cache->insert(id, category);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n",
+                   (QStringLiteral("[open_add_product_dialog] فشل إنشاء فئة '") + category +
+                    QStringLiteral("' محلياً: ") + QString::fromUtf8(e.what()))
+                       .toUtf8()
+                       .constData());
+      return;
+    }
+    refresh_category_combo(category);
+    return;
+  }
+  cat_combo->setCurrentText(category);
+  cat_combo->setEditText(category);
+}
+
+}  // namespace pos

@@ -1,0 +1,114 @@
+#pragma once
+// Reads and writes of one product for the product editor: the row it loads, the checks and the
+// write of a save, and the delete with its tombstone. Every write carries its activity-log row
+// in the same transaction.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "core/db.h"
+#include "core/user.h"
+
+namespace pos::products {
+
+// The columns the editor loads, in its order (barcode first).
+const QStringList& editor_columns();
+
+// The product row with editor_columns() by name; nullopt when no product has that barcode.
+// Database errors reach the caller.
+std::optional<db::Row> load_product_for_edit(const QString& barcode);
+
+// "name", "name_en" or "name_fr": the name column of a language ("ar" for any other code).
+QString name_column(const QString& lang);
+
+// The form as typed; texts are untrimmed, numbers unparsed.
+struct ProductForm {
+  QString language = QStringLiteral("ar");  // the language of `name`
+  QString barcode;
+  QString name;                         // the main name field
+  QHash<QString, QString> other_names;  // the languages tab: code -> name
+  QString cost, price_special, price_wholesale, price_semi_wholesale, price;
+  QString stock, min_stock;
+  std::optional<qint64> category_id;  // none: the category text names no category
+  QString image_path;
+  QString location;
+  QString unit_name, unit_count;
+  bool can_sell_carton = false;
+  QString carton_cost, carton_price_special, carton_price_wholesale, carton_price_semi_wholesale,
+      carton_price, carton_stock, carton_min_stock;
+  QString carton_image;
+  bool is_pinned = false;
+  bool is_raw_material = false;
+  bool show_on_website = true;
+  bool show_price_on_website = true;
+  bool is_discounted = false;
+  QString discounted_price;
+  bool carton_is_discounted = false;
+  QString carton_discounted_price;
+  QString expiry_date;
+  bool show_expiry_on_website = false;
+  QString unit_en, unit_fr;
+};
+
+// What an edit started from: the loaded row's key, names and pictures, and the quantity texts
+// the form showed when it opened.
+struct EditTarget {
+  QString barcode;
+  QString name;              // the loaded `name`
+  QString name_in_language;  // the loaded name column of the form's language
+  QString image_path, carton_image;
+  QString stock, min_stock, carton_stock, carton_min_stock;
+};
+
+// The target of a loaded row, with the quantities as format_amount_plain shows them.
+EditTarget edit_target_from_row(const db::Row& row, const QString& lang);
+
+enum class SaveStatus {
+  saved,
+  missing_barcode_or_name,  // trimmed barcode or main name empty
+  missing_category,
+  barcode_taken,  // `detail`: the other product's name
+  name_taken,     // `detail`: the other product's barcode
+  bad_expiry,
+  bad_number,  // `detail`: the label key of the field
+  not_found,   // the edited row no longer exists; nothing was written
+  failed,      // database error; `detail`: its text
+};
+
+struct SaveResult {
+  SaveStatus status = SaveStatus::failed;
+  QString detail;
+  // As written, when saved.
+  QString barcode, name, name_en, name_fr, image_path, carton_image;
+};
+
+// Checks and writes the product: adds it when `edit` is none, else updates the row `edit`
+// loaded. Pictures that changed are stored through save_and_resize_image. The quantities are
+// written only where their field differs from the value shown at opening, so sales made
+// meanwhile are kept. Never throws.
+SaveResult save_product(const ProductForm& form, const std::optional<EditTarget>& edit,
+                        const UserData* user);
+
+enum class DeleteStatus { deleted, not_found, failed };
+struct DeleteResult {
+  DeleteStatus status = DeleteStatus::failed;
+  QString error;
+};
+
+// Deletes the product, leaves a tombstone for the cloud and logs it, in one transaction.
+// Never throws.
+DeleteResult delete_product(const QString& barcode, const QString& name, const UserData* user);
+
+// The name the activity log is given for the employee.
+QString activity_user_name(const UserData* user);
+
+// "YYYY-MM-DD" with a four-digit year and a one- or two-digit month and day that exist.
+bool is_valid_expiry_date(const QString& text);
+
+// A number field's value: empty is 0; surrounding white space and Arabic-Indic digits allowed;
+// anything else (blank text included) is nullopt.
+std::optional<double> field_number(const QString& text);
+
+}  // namespace pos::products

@@ -1,0 +1,315 @@
+#include "products_editor/product_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "cloud/cloud_sync_manager.h"
+#include "core/translator.h"
+#include "editor_fixture.h"
+#include "support/cloud_stand_in.h"
+
+namespace pos {
+namespace {
+
+using test::flush_events;
+using test::wait_until;
+
+class ProductEditorTest : public test::EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    translator().set_language("ar");
+    root = std::make_unique<QWidget>();
+    root->resize(1100, 1000);
+    root->show();
+    drinks = add_category("مشروبات", "Drinks");
+    by_display.set("مشروبات", drinks);
+    by_id.insert(drinks, "مشروبات");
+    user.full_name = "Sara";
+  }
+  void TearDown() override {
+    EXPECT_TRUE(products::wait_for_shared_catalog_idle(std::chrono::seconds(20)));
+    flush_events();
+    root.reset();
+    EditorTest::TearDown();
+  }
+
+  ProductEditorDialog* open(const QVariantList& product_data = {},
+                            CloudSyncManager* cloud = nullptr,
+                            const std::optional<QVariantMap>& prefill = std::nullopt) {
+    const bool ltr = is_ltr();
+    return open_add_product_dialog(
+        root.get(), {{"danger", "#e74c3c"}}, ltr, ltr ? "left" : "right", ltr ? "w" : "e", user,
+        &by_display, &by_id, [this] { ++reloads; }, product_data, prefill, cloud);
+  }
+  static QVariantList list_row(const QString& name, const QString& barcode) {
+    return {0, 0, 0, 0, 0, 0, 0, name, barcode};
+  }
+
+  std::unique_ptr<QWidget> root;
+  products::CategoryDisplayMap by_display;
+  products::CategoryIdMap by_id;
+  qint64 drinks = 0;
+  UserData user;
+  int reloads = 0;
+};
+
+TEST_F(ProductEditorTest, FilledFormSavesAndReopensWithTheSameValues) {
+  ProductEditorDialog* d = open();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->tab_view->count(), 4);
+  EXPECT_FALSE(d->delete_btn);
+  // New-product defaults.
+  EXPECT_EQ(d->cost_ent->text(), "0");
+  EXPECT_EQ(d->min_stock_ent->text(), "5");
+  EXPECT_EQ(d->unit_name_ent->text(), "قطعة");
+  EXPECT_EQ(d->unit_count_ent->text(), "1");
+  EXPECT_TRUE(d->show_on_website_var->isChecked());
+  EXPECT_TRUE(d->unit_details_frame->isHidden());
+  EXPECT_TRUE(d->discount_details_frame->isHidden());
+
+  const QString picture = make_picture("shot.png");
+  d->barcode_ent->setText("6131");
+  d->name_ent->setText("عصير");
+  d->name_lang_ents.value("en")->setText("Juice");
+  d->name_lang_ents.value("fr")->setText("Jus");
+  d->cost_ent->setText("80");
+  d->price_special_ent->setText("95.5");
+  d->price_wholesale_ent->setText("90");
+  d->price_semi_wholesale_ent->setText("92");
+  d->price_retail_ent->setText("100");
+  d->stock_ent->setText("24");
+  d->min_stock_ent->setText("6");
+  d->cat_combo->setEditText("مشروبات");
+  d->image_path_var->setText(picture);
+  d->location_ent->setText("A-3");
+  d->unit_name_ent->setText("علبة");
+  d->unit_count_ent->setText("12");
+  d->update_carton_quantities();
+  EXPECT_EQ(d->unit_stock_ent->text(), "2.00");
+  EXPECT_EQ(d->unit_min_stock_ent->text(), "0.50");
+  d->can_sell_by_unit_var->setChecked(true);
+  EXPECT_FALSE(d->unit_details_frame->isHidden());
+  d->unit_retail_price_ent->setText("1150");
+  d->unit_cost_ent->setText("900");
+  d->is_pinned_var->setChecked(true);
+  d->is_discounted_var->setChecked(true);
+  EXPECT_EQ(d->old_price_label->text(), _("pt_sale_price_label", {"100"}));
+  d->discount_price_ent->setText("85");
+  d->is_carton_discounted_var->setChecked(true);
+  d->carton_discount_price_ent->setText("1000");
+  d->expiry_date_ent->setText("2026-12-31");
+  d->show_expiry_var->setChecked(true);
+  d->unit_en_ent->setText("Box");
+  d->unit_fr_ent->setText("Boîte");
+  d->save_btn->click();
+
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].kind, MessageKind::Info);
+  EXPECT_EQ(boxes[0].text, _("pt_product_saved"));
+  EXPECT_FALSE(d->winfo_exists());
+  EXPECT_EQ(reloads, 1);
+  flush_events();
+
+  ProductEditorDialog* e = open(list_row("عصير", "6131"));
+  ASSERT_TRUE(e);
+  EXPECT_TRUE(e->delete_btn);
+  EXPECT_EQ(e->barcode_ent->text(), "6131");
+  EXPECT_EQ(e->name_ent->text(), "عصير");
+  EXPECT_EQ(e->name_lang_ents.value("en")->text(), "Juice");
+  EXPECT_EQ(e->name_lang_ents.value("fr")->text(), "Jus");
+  EXPECT_EQ(e->cost_ent->text(), "80.00");
+  EXPECT_EQ(e->price_special_ent->text(), "95.50");
+  EXPECT_EQ(e->price_retail_ent->text(), "100.00");
+  EXPECT_EQ(e->stock_ent->text(), "24.00");
+  EXPECT_EQ(e->min_stock_ent->text(), "6.00");
+  EXPECT_EQ(e->cat_combo->currentText(), "مشروبات");
+  EXPECT_TRUE(e->image_path_var->text().startsWith("assets/product_"));
+  EXPECT_EQ(e->location_ent->text(), "A-3");
+  EXPECT_EQ(e->unit_name_ent->text(), "علبة");
+  EXPECT_EQ(e->unit_count_ent->text(), "12");
+  EXPECT_TRUE(e->can_sell_by_unit_var->isChecked());
+  EXPECT_EQ(e->unit_retail_price_ent->text(), "1150.00");
+  EXPECT_EQ(e->unit_stock_ent->text(), "2.00");
+  EXPECT_TRUE(e->is_pinned_var->isChecked());
+  EXPECT_TRUE(e->is_discounted_var->isChecked());
+  EXPECT_EQ(e->discount_price_ent->text(), "85.00");
+  EXPECT_TRUE(e->is_carton_discounted_var->isChecked());
+  EXPECT_EQ(e->carton_discount_price_ent->text(), "1000.00");
+  EXPECT_EQ(e->expiry_date_ent->text(), "2026-12-31");
+  EXPECT_TRUE(e->show_expiry_var->isChecked());
+  EXPECT_EQ(e->unit_en_ent->text(), "Box");
+  EXPECT_EQ(e->unit_fr_ent->text(), "Boîte");
+
+  // Saving again without a change keeps the stored picture and writes no new file.
+  const QStringList assets = asset_files();
+  e->save_btn->click();
+  EXPECT_EQ(asset_files(), assets);
+  EXPECT_EQ(reloads, 2);
+}
+
+TEST_F(ProductEditorTest, WarningsKeepTheFormOpen) {
+  ProductEditorDialog* d = open();
+  d->barcode_ent->setText("1");
+  d->name_ent->setText("x");
+  d->save_btn->click();  // no category
+  d->cat_combo->setEditText("مشروبات");
+  d->price_retail_ent->setText("12,5");
+  d->save_btn->click();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, _("pt_category_required"));
+  EXPECT_EQ(boxes[1].kind, MessageKind::Error);
+  EXPECT_EQ(boxes[1].text, _("inv_save_error", {_("invalid_input", {_("pt_retail_price")})}));
+  EXPECT_TRUE(d->winfo_exists());
+  EXPECT_EQ(product_count(), 0);
+  EXPECT_EQ(reloads, 0);
+}
+
+TEST_F(ProductEditorTest, EditingAMissingProductOpensNothingAndReloadsTheList) {
+  EXPECT_EQ(open(list_row("شاي", "gone")), nullptr);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, _("pt_product_not_found_refresh", {"شاي"}));
+  EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(ProductEditorTest, EnglishFormShowsTheEnglishNameAndHidesFieldsTheShopTurnedOff) {
+  translator().set_language("en");
+  put_setting("field_visibility_wholesale", "0");
+  put_setting("field_visibility_expiry_date", "1 ");
+  add_product(
+      "A", "شاي",
+      {{"category_id", drinks}, {"name_fr", "Thé"}, {"show_on_website", 0}, {"is_discounted", 1}});
+  ProductEditorDialog* d = open(list_row("Tea", "A"));
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->name_ent->text(), "");
+  EXPECT_EQ(d->name_lang_ents.value("ar")->text(), "شاي");
+  EXPECT_EQ(d->name_lang_ents.value("fr")->text(), "Thé");
+  EXPECT_FALSE(d->is_discounted_var->isChecked());
+  EXPECT_FALSE(d->is_discounted_var->isEnabled());
+  const auto row_of = [](QLineEdit* e) {
+    return qobject_cast<QWidget*>(e->property("row").value<QObject*>());
+  };
+  EXPECT_TRUE(row_of(d->price_wholesale_ent)->isHidden());
+  EXPECT_FALSE(row_of(d->price_special_ent)->isHidden());
+  EXPECT_TRUE(d->expiry_row->isHidden());
+  // The main field is the English name: it is required, and it is saved to name_en.
+  d->save_btn->click();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, _("pt_barcode_name_required"));
+  d->name_ent->setText("Tea");
+  d->save_btn->click();
+  EXPECT_EQ(product_value("A", "name_en").toString(), "Tea");
+  EXPECT_EQ(product_value("A", "name").toString(), "شاي");
+}
+
+TEST_F(ProductEditorTest, DeleteAsksAndThenRemovesTheProduct) {
+  add_product("A", "شاي", {{"category_id", drinks}});
+  ProductEditorDialog* d = open(list_row("شاي", "A"));
+  answer_yes = false;
+  d->delete_btn->click();
+  EXPECT_EQ(product_count(), 1);
+  EXPECT_TRUE(d->winfo_exists());
+  answer_yes = true;
+  d->barcode_ent->setText("changed");
+  d->delete_btn->click();
+  EXPECT_EQ(product_count(), 0);
+  EXPECT_FALSE(d->winfo_exists());
+  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(boxes.size(), 2u);  // the two questions, no success box
+}
+
+class EditorCatalogTest : public ProductEditorTest {
+ protected:
+  void SetUp() override {
+    ProductEditorTest::SetUp();
+    manager.set_server_url(cloud.base_url());
+    manager.set_store_id(QString("s1"));
+    manager.set_api_key(QString("k1"));
+    manager.set_pause_function([](std::chrono::milliseconds) {});
+    QImage picture(30, 30, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    picture.save(dir->file("served.png"));
+    QFile file(dir->file("served.png"));
+    file.open(QIODevice::ReadOnly);
+    cloud.on("GET", "/img/9.png", {200, file.readAll(), "image/png"});
+  }
+  void answer(const QString& category) {
+    cloud.on("GET", "/parts-catalog/by-barcode",
+             {200, (R"({"found": true, "part": {"id": 9, "name": "فلتر زيت", "name_en": "Oil )"
+                    R"(filter", "category_key": ")" +
+                    category + R"(", "image_url": ")" + cloud.base_url() + R"(/img/9.png"}})")
+                       .toUtf8()});
+  }
+  test::CloudStandIn cloud;
+  CloudSyncManager manager;
+};
+
+TEST_F(EditorCatalogTest, LeavingTheBarcodeFillsANewProductAndCreatesItsCategory) {
+  answer(" Filters ");
+  ProductEditorDialog* d = open({}, &manager);
+  d->barcode_ent->setText(" 777 ");
+  d->lookup_barcode_in_shared_catalog();
+  ASSERT_TRUE(wait_until([&] { return !d->name_ent->text().isEmpty(); }));
+  EXPECT_EQ(d->name_ent->text(), "فلتر زيت");
+  EXPECT_TRUE(d->image_path_var->text().startsWith("assets/product_"));
+  EXPECT_EQ(d->cat_combo->currentText(), "Filters");
+  ASSERT_TRUE(by_display.id("Filters"));
+  EXPECT_EQ(by_id.value(*by_display.id("Filters")), "Filters");
+  const auto sent = cloud.requests_to("GET", "/parts-catalog/by-barcode");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].query_value("barcode"), "777");
+
+  // With a name typed, leaving the field asks nothing.
+  d->lookup_barcode_in_shared_catalog();
+  EXPECT_EQ(cloud.count("GET", "/parts-catalog/by-barcode"), 1);
+}
+
+TEST_F(EditorCatalogTest, AnEditedProductOnlyGetsWhatItLacks) {
+  answer("Filters");
+  add_product("777", "زيت محرك", {{"category_id", drinks}});
+  ProductEditorDialog* d = open(list_row("زيت محرك", "777"), &manager);
+  // The lookup runs once on its own after opening.
+  ASSERT_TRUE(wait_until([&] { return !d->image_path_var->text().isEmpty(); }));
+  EXPECT_EQ(d->name_ent->text(), "زيت محرك");
+  EXPECT_EQ(d->cat_combo->currentText(), "مشروبات");
+  EXPECT_FALSE(by_display.contains("Filters"));
+  EXPECT_EQ(cloud.count("GET", "/parts-catalog/by-barcode"), 1);
+  // Leaving the unchanged barcode asks nothing more.
+  d->lookup_barcode_in_shared_catalog();
+  EXPECT_EQ(cloud.count("GET", "/parts-catalog/by-barcode"), 1);
+}
+
+TEST_F(EditorCatalogTest, NewProductIsContributedOnSaveButAnEditIsNot) {
+  put_setting("cloud_business_type", "pieces_detachees");
+  ProductEditorDialog* d = open({}, &manager);
+  d->barcode_ent->setText("888");
+  d->name_ent->setText("مصباح");
+  d->cat_combo->setEditText("مشروبات");
+  d->save_btn->click();
+  ASSERT_TRUE(products::wait_for_shared_catalog_idle(std::chrono::seconds(20)));
+  const auto sent = cloud.requests_to("POST", "/parts-catalog");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].json().object().value("barcode").toString(), "888");
+  EXPECT_EQ(sent[0].json().object().value("category_key").toString(), "مشروبات");
+  EXPECT_EQ(sent[0].json().object().value("activity_key").toString(), "spare_parts");
+  flush_events();
+
+  ProductEditorDialog* e = open(list_row("مصباح", "888"), &manager);
+  e->price_retail_ent->setText("5");
+  e->save_btn->click();
+  ASSERT_TRUE(products::wait_for_shared_catalog_idle(std::chrono::seconds(20)));
+  EXPECT_EQ(cloud.count("POST", "/parts-catalog"), 1);
+  EXPECT_DOUBLE_EQ(product_value("888", "price").toDouble(), 5.0);
+}
+
+}  // namespace
+}  // namespace pos
