@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <mutex>
 
 namespace pos::db {
@@ -359,16 +360,21 @@ namespace {
 // Settings are read on every screen and printed line; opening a connection re-reads the whole
 // schema, so each thread keeps one read connection to the current file. A read outside a
 // transaction sees the latest commit; a replaced file (restore, another test folder) reopens.
+std::atomic<int> g_reader_generation{0};
+
 class SettingsReader {
  public:
   std::optional<db::Row> read(const QString& sql, const db::Params& params) {
     const QString path = db_path();
     struct stat st {};
     const bool exists = ::stat(QFile::encodeName(path).constData(), &st) == 0;
-    if (!conn_ || path != path_ || !exists || st.st_ino != ino_ || st.st_dev != dev_) {
+    const int generation = g_reader_generation.load();
+    if (!conn_ || path != path_ || !exists || st.st_ino != ino_ || st.st_dev != dev_ ||
+        generation != generation_) {
       conn_.reset();
       conn_.emplace(connect_db());
       path_ = path;
+      generation_ = generation;
       if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
         ino_ = st.st_ino;
         dev_ = st.st_dev;
@@ -387,6 +393,7 @@ class SettingsReader {
   QString path_;
   ino_t ino_ = 0;
   dev_t dev_ = 0;
+  int generation_ = 0;
 };
 
 std::optional<db::Row> read_setting_row(const QString& sql, const db::Params& params = {}) {
@@ -395,6 +402,8 @@ std::optional<db::Row> read_setting_row(const QString& sql, const db::Params& pa
 }
 
 }  // namespace
+
+void drop_cached_connections() { g_reader_generation.fetch_add(1); }
 
 QString get_setting(const QString& key, const QString& def) {
   try {

@@ -112,6 +112,10 @@ void set_app_base_dir_for_tests(const QString& dir);
 QString db_path();
 db::Connection connect_db();
 
+// Every thread's cached settings connection is reopened at its next read; call after the
+// database file was overwritten in place (a restore).
+void drop_cached_connections();
+
 // The stored value, or `def` when unset (missing, NULL or empty) or on any error.
 QString get_setting(const QString& key, const QString& def = QString());
 // "dark" or "light".

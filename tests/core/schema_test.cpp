@@ -87,6 +87,18 @@ TEST(InitDb, FreshFileHasTheIndexesUniqueNamesAndDeclaredReferences) {
         << table;
   }
 
+  // No other column is unique: SQLite's own indexes are those of the four names and the two
+  // text keys.
+  QStringList auto_unique;
+  for (const auto& r : conn.execute(
+           "SELECT m.tbl_name || '.' || i.name FROM sqlite_master m, "
+           "pragma_index_info(m.name) i WHERE m.type='index' AND m.sql IS NULL ORDER BY 1")) {
+    auto_unique << r.text(0);
+  }
+  EXPECT_EQ(auto_unique.join(","),
+            "categories.name,customers.name,employees.username,products.barcode,settings.key,"
+            "suppliers.name");
+
   const char* references[][4] = {
       {"products", "category_id", "categories", "id"},
       {"user_sessions", "employee_id", "employees", "id"},
