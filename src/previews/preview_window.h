@@ -1,0 +1,96 @@
+#pragma once
+// The frame every document preview shares: an in-window dialog with a scrolling body that the
+// document draws itself into, and an action bar (print, cancel, and for the formal invoice export
+// to PDF and view as PDF) that hands the same sale mapping to the real printing functions.
+
+#include <QImage>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+#include "ui/modal_window.h"
+
+class QPushButton;
+class QScrollArea;
+
+namespace pos::previews {
+
+// Prints the document of a sale mapping; throws with a text fit for the user on failure.
+using PrintFunc = std::function<void(const QVariantMap& invoice_data)>;
+// Writes the document of a sale mapping as a PDF file at the path; throws on failure.
+using PdfFunc = std::function<void(const QVariantMap& invoice_data, const QString& path)>;
+
+class BasePreviewWindow : public ModalWindow {
+  Q_OBJECT
+
+ public:
+  const QVariantMap& invoice_data() const { return invoice_data_; }
+  QScrollArea* scroll_area() const { return scroll_area_; }
+  // The body the document is built into.
+  QWidget* scroll() const { return scroll_; }
+  QPushButton* btn_print() const { return btn_print_; }
+  QPushButton* btn_cancel() const { return btn_cancel_; }
+  // Null when the preview has no such action.
+  QPushButton* btn_export_pdf() const { return btn_export_pdf_; }
+  QPushButton* btn_view_pdf() const { return btn_view_pdf_; }
+
+  // Prints and closes; a failure is shown and the preview stays open.
+  void _do_print();
+  // Asks for a file and writes the PDF there; the preview stays open.
+  void _do_export_pdf();
+  // Writes the PDF into a new temporary file and opens it in the system's viewer.
+  void _do_view_pdf();
+
+ protected:
+  // `title` is the header text; width and height are asked of ModalWindow, which fits them into
+  // the window. Nothing is drawn yet: the window class calls assemble() at the end of its own
+  // constructor, where its build_content is the one that runs.
+  BasePreviewWindow(QWidget* parent, const QString& title, const QVariantMap& invoice_data,
+                    int width, int height, PrintFunc print_func, PdfFunc export_pdf_func = {},
+                    PdfFunc view_pdf_func = {});
+
+  // Builds the document into the body, then the action bar. When the document cannot be built
+  // the dialog is taken down (so no dimmed cover is left over the window) and the error goes on
+  // to the caller.
+  void assemble();
+
+  // Packs the document's widgets into `parent`, the scroll body, top to bottom. Called once.
+  virtual void build_content(QWidget* parent) = 0;
+
+ private:
+  void _build_action_bar();
+
+  QVariantMap invoice_data_;
+  PrintFunc _print_func;
+  PdfFunc _export_pdf_func;
+  PdfFunc _view_pdf_func;
+  QScrollArea* scroll_area_ = nullptr;
+  QWidget* scroll_ = nullptr;
+  QPushButton* btn_print_ = nullptr;
+  QPushButton* btn_cancel_ = nullptr;
+  QPushButton* btn_export_pdf_ = nullptr;
+  QPushButton* btn_view_pdf_ = nullptr;
+};
+
+// The mapping's `id` as text, the empty text when it has none.
+QString invoice_id_text(const QVariantMap& invoice_data);
+
+// The store logo of the setting store_logo shrunk (never enlarged) to fit a max_size square,
+// aspect ratio kept, as RGBA; none when unset, missing or unreadable. Never throws.
+std::optional<QImage> _load_logo_ctk_image(int max_size = 70);
+
+// The preview dialog's background in the current appearance mode, for widgets that take one
+// colour: "#242424" in the dark mode, "#ffffff" otherwise.
+QString _resolve_bg_color();
+
+// Test seam for the save-file dialog of Export PDF: returns the chosen path, empty when the user
+// cancels. An empty asker restores the real dialog; returns the previous one.
+using SavePathAsker =
+    std::function<QString(QWidget* owner, const QString& title, const QString& suggested_name)>;
+SavePathAsker set_save_path_asker(SavePathAsker asker);
+
+// A chosen file name without an extension gets ".pdf", as the dialog's default extension.
+QString with_default_pdf_extension(const QString& path);
+
+}  // namespace pos::previews

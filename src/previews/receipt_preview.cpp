@@ -1,0 +1,121 @@
+#include "previews/receipt_preview.h"
+
+#include <QLabel>
+
+#include "core/db.h"
+#include "core/format.h"
+#include "core/translator.h"
+#include "previews/preview_layout.h"
+#include "printing/print_primitives.h"
+#include "printing/receipt_printer.h"
+#include "ui/arabic_label.h"
+#include "ui/colors.h"
+
+namespace pos::previews {
+namespace {
+
+constexpr int kCellWidths[] = {140, 50, 70, 80};
+
+QWidget* make_separator() {
+  auto* line = make_box(QStringLiteral("separator"), QStringLiteral("#eee"));
+  line->setFixedHeight(1);
+  return line;
+}
+
+}  // namespace
+
+ReceiptPreviewWindow::ReceiptPreviewWindow(QWidget* parent, const QVariantMap& invoice_data,
+                                           platform::PrinterSystem& printers)
+    : BasePreviewWindow(parent,
+                        _(QStringLiteral("receipt_preview_title")) + QStringLiteral(" #") +
+                            invoice_id_text(invoice_data),
+                        invoice_data, 500, 700, [&printers](const QVariantMap& data) {
+                          printing::print_receipt(data, printers);
+                        }) {
+  assemble();
+}
+
+void ReceiptPreviewWindow::build_content(QWidget* parent) {
+  const QVariantMap& data = invoice_data();
+  const Direction dir = current_direction();
+  const auto field = [&data](const char* key) {
+    return printing::plain_text(data.value(QString::fromLatin1(key)));
+  };
+
+  stack(parent,
+        make_label(_(QStringLiteral("inv_facture_title")) + QStringLiteral(" #") + field("id"),
+                   cairo(22, true), QString::fromLatin1(kAccentColor)),
+        Fill::Center, margins(0, 10, 5));
+  for (const char* key : {"store_name", "store_phone", "store_address"}) {
+    const QString value = get_setting(QString::fromLatin1(key));
+    if (!value.isEmpty()) stack(parent, make_label(value, cairo(12)), Fill::Center);
+  }
+  stack(parent, make_separator(), Fill::Stretch, margins_xy(20, 10));
+  stack(parent, make_label(_(QStringLiteral("date"), {field("date")}), cairo(12)), dir.anchor_start,
+        margins(20));
+  stack(parent, make_label(_(QStringLiteral("customer"), {field("customer")}), cairo(12)),
+        dir.anchor_start, margins(20, 0, 10));
+
+  // Table: every cell from the start side, the heading band over the rows.
+  auto* heading = make_box(QStringLiteral("table_heading"), resolve_color({"#f0f0f0", "#2b2b2b"}));
+  {
+    SideRow row(heading);
+    const char* keys[] = {"product", "quantity", "price", "total"};
+    for (int i = 0; i < 4; ++i) {
+      QLabel* cell = make_cell(_(QString::fromLatin1(keys[i])), cairo(12, true), kCellWidths[i]);
+      cell->setAlignment(Qt::AlignCenter);
+      row.place(cell, dir.start, i == 0 ? margins_xy(2, 5) : margins(2));
+    }
+  }
+  stack(parent, heading, Fill::Stretch, margins(15, 5, 0));
+
+  const QVariantList items =
+      printing::as_sequence(data.value(QStringLiteral("items"), QVariantList{}), "items");
+  for (const QVariant& item_value : items) {
+    const QVariantList item = printing::as_sequence(item_value, "an item row");
+    if (item.size() < 4) throw platform::PrintError("an item row has fewer than four fields");
+    auto* row_frame = make_frame();
+    row_frame->setObjectName(QStringLiteral("item_row"));
+    {
+      SideRow row(row_frame);
+      for (int i = 0; i < 4; ++i) {
+        QLabel* cell = make_cell(printing::plain_text(item[i]), cairo(12), kCellWidths[i]);
+        cell->setAlignment(i == 0 ? (dir.text_start | Qt::AlignVCenter) : Qt::AlignCenter);
+        row.place(cell, dir.start, margins(2));
+      }
+    }
+    stack(parent, row_frame, Fill::Stretch, margins_xy(15, 1));
+  }
+
+  stack(parent, make_separator(), Fill::Stretch, margins_xy(20, 10));
+
+  auto* totals = make_frame();
+  totals->setObjectName(QStringLiteral("totals"));
+  struct TotalLine {
+    QString caption;
+    const char* key;
+    QString color;
+  };
+  const TotalLine lines[] = {
+      {_(QStringLiteral("total")) + QLatin1Char(':'), "total", QString::fromLatin1(kAccentColor)},
+      {_(QStringLiteral("paid")), "paid", {}},
+      {_(QStringLiteral("previous_debt_label")), "previous_debt", {}},
+      {_(QStringLiteral("new_debt_label")), "remaining", QStringLiteral("#e74c3c")},
+  };
+  for (const TotalLine& line : lines) {
+    auto* line_frame = make_frame();
+    line_frame->setObjectName(QString::fromLatin1(line.key));
+    {
+      SideRow row(line_frame);
+      row.place(make_label(line.caption, cairo(14)), dir.start);
+      auto* amount =
+          new ArabicLabel(nullptr, format_currency(data.value(QString::fromLatin1(line.key), 0)));
+      style_label(amount, cairo(14, true), line.color);
+      row.place(amount, dir.end);
+    }
+    stack(totals, line_frame, Fill::Stretch, margins_xy(0, 2));
+  }
+  stack(parent, totals, Fill::Stretch, margins_xy(25, 5));
+}
+
+}  // namespace pos::previews

@@ -1,0 +1,80 @@
+#pragma once
+// A shown main window over a fresh program folder, in-memory printers, and recorders in place of
+// message boxes, the save-file dialog and the system's file opening.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "platform/print_recording.h"
+#include "previews/preview_window.h"
+#include "support/temp_program_dir.h"
+#include "ui/message_box.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+  *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']';
+}
+QT_END_NAMESPACE
+
+namespace pos::test {
+
+struct ShownBox {
+  MessageKind kind;
+  QWidget* owner;
+  QString title;
+  QString text;
+};
+
+class PreviewTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  void set_setting(const QString& key, const QString& value);
+  void set_language(const QString& lang);
+  // The newest dialog over the main window as a preview; null when there is none.
+  previews::BasePreviewWindow* top_preview() const;
+  // Lets layouts and pending deletions run.
+  void settle();
+
+  std::unique_ptr<TempProgramDir> dir_;
+  std::unique_ptr<QWidget> window_;
+  // "XP-80" and the default "A4 Laser"; no PDF printer.
+  std::unique_ptr<platform::RecordingPrinters> printers_;
+  std::vector<ShownBox> boxes_;
+  // Suggested names the save dialog was opened with, and what it answers.
+  QStringList save_suggestions_;
+  QString save_answer_;
+  // Paths handed to the system's file opening; a non-empty refusal makes it throw.
+  QStringList opened_;
+  QString shell_refusal_;
+
+ private:
+  // Temporary PDFs of View PDF that were there before the test; the rest are removed after it.
+  QStringList temp_pdfs_before_;
+};
+
+// The texts of every label inside `root`.
+QStringList label_texts(const QWidget* root);
+// The label inside `root` whose text is exactly `text`; null when none.
+QLabel* find_label(const QWidget* root, const QString& text);
+// Left and right edges of a widget in the coordinates of `ref`.
+int left_in(const QWidget* w, const QWidget* ref);
+int right_in(const QWidget* w, const QWidget* ref);
+
+// A sale as the saved-sale details hand it over: real numbers, the payment label stored with
+// it, the customer's identifiers.
+QVariantMap saved_sale();
+// A sale as the sales screen hands it over right after saving: prices as the cart wrote them,
+// a barcode on each line, the customer's previous debt.
+QVariantMap cart_sale();
+
+}  // namespace pos::test
