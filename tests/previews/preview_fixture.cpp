@@ -22,6 +22,11 @@ QStringList temp_preview_pdfs() {
 
 void PreviewTest::SetUp() {
   dir_ = std::make_unique<TempProgramDir>();
+  // Each test process gets its own temporary folder: tests run in parallel and clean up after
+  // themselves, so a shared one would lose another test's files.
+  old_tmpdir_ = qgetenv("TMPDIR");
+  QDir(dir_->path()).mkdir(QStringLiteral("tmp"));
+  qputenv("TMPDIR", dir_->file(QStringLiteral("tmp")).toLocal8Bit());
   temp_pdfs_before_ = temp_preview_pdfs();
   set_appearance_mode("light");
   set_language("en");
@@ -65,6 +70,8 @@ void PreviewTest::TearDown() {
   dir_.reset();
   for (const QString& name : temp_preview_pdfs())
     if (!temp_pdfs_before_.contains(name)) QFile::remove(QDir::temp().filePath(name));
+  if (old_tmpdir_.isEmpty()) qunsetenv("TMPDIR");
+  else qputenv("TMPDIR", old_tmpdir_);
 }
 
 void PreviewTest::set_setting(const QString& key, const QString& value) {

@@ -59,6 +59,7 @@ class PreviewTest : public ::testing::Test {
 
  private:
   // Temporary PDFs of View PDF that were there before the test; the rest are removed after it.
+  QByteArray old_tmpdir_;
   QStringList temp_pdfs_before_;
 };
 
