@@ -5,6 +5,7 @@
 
 #include "core/translator.h"
 #include "ui/colors.h"
+#include "ui/fonts.h"
 
 namespace pos::app {
 
@@ -13,10 +14,7 @@ PlaceholderPage::PlaceholderPage(QWidget* parent, const QString& title_key)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(30, 30, 30, 30);
   auto* title = new QLabel(_(title_key), this);
-  QFont font(QStringLiteral("Cairo"));
-  font.setPixelSize(28);
-  font.setBold(true);
-  title->setFont(font);
+  title->setFont(cairo_font_px(28, true));
   // Absolute: a label would otherwise mirror the side for a right-to-left text.
   title->setAlignment((is_ltr() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute |
                       Qt::AlignTop);

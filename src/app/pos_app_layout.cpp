@@ -17,6 +17,7 @@
 #include "core/plugins.h"
 #include "core/translator.h"
 #include "ui/colors.h"
+#include "ui/fonts.h"
 
 namespace pos::app {
 
@@ -37,10 +38,7 @@ QString nav_button_style(int font_px, bool active, bool ltr) {
 QLabel* sidebar_label(QWidget* parent, const QString& text, int px, bool bold,
                       const QString& color) {
   auto* label = new QLabel(text, parent);
-  QFont font(QStringLiteral("Cairo"));
-  font.setPixelSize(px);
-  font.setBold(bold);
-  label->setFont(font);
+  label->setFont(cairo_font_px(px, bold));
   label->setAlignment(Qt::AlignCenter);
   label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
   return label;

@@ -13,22 +13,14 @@
 
 #include "app/pos_app.h"
 #include "app/sync_bar_state.h"
-#include "core/display_translation.h"
+#include "ui/bidi_text.h"
+#include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/modal_window.h"
 
 namespace pos::app {
 
 namespace {
-
-QFont cairo(int pixel_size, bool bold = false) {
-  QFont font(QStringLiteral("Cairo"));
-  font.setPixelSize(pixel_size);
-  font.setBold(bold);
-  return font;
-}
-
-QString ic(const char* text) { return strip_unsupported_emoji(QString::fromUtf8(text)); }
 
 constexpr int kCollapsed = 40;
 constexpr int kExpanded = 75;
@@ -70,7 +62,7 @@ void POSApp::create_sync_bar() {
 
   auto* toggle = new QPushButton(ic("🔽"), content);
   toggle->setFixedSize(25, 30);
-  toggle->setFont(cairo(12));
+  toggle->setFont(cairo_font_px(12));
   toggle->setCursor(Qt::PointingHandCursor);
   toggle->setStyleSheet(
       QStringLiteral("QPushButton { background: transparent; border: 0; color: #ecf0f1; }"
@@ -79,14 +71,14 @@ void POSApp::create_sync_bar() {
   close_sync_btn_ = toggle;
 
   auto* countdown = new QLabel(content);
-  countdown->setFont(cairo(12, true));
+  countdown->setFont(cairo_font_px(12, true));
   countdown->setStyleSheet(QStringLiteral("color: #2ecc71; background: transparent;"));
   // Absolute sides: a label would mirror them for a right-to-left text.
   countdown->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
   sync_countdown_label_ = countdown;
 
   auto* log = new QLabel(sync_ready_text(), content);
-  log->setFont(cairo(12));
+  log->setFont(cairo_font_px(12));
   log->setStyleSheet(QStringLiteral("color: #ecf0f1; background: transparent;"));
   log->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
   log->setCursor(Qt::PointingHandCursor);
@@ -138,11 +130,11 @@ void POSApp::toggle_sync_bar() {
   if (sync_bar_->height() > 45) {
     sync_bar_->setFixedHeight(kCollapsed);
     if (close_sync_btn_) close_sync_btn_->setText(ic("🔼"));
-    if (sync_log_label_) sync_log_label_->setFont(cairo(12));
+    if (sync_log_label_) sync_log_label_->setFont(cairo_font_px(12));
   } else {
     sync_bar_->setFixedHeight(kExpanded);
     if (close_sync_btn_) close_sync_btn_->setText(ic("🔽"));
-    if (sync_log_label_) sync_log_label_->setFont(cairo(11));
+    if (sync_log_label_) sync_log_label_->setFont(cairo_font_px(11));
   }
   // The new height is the one the next toggle compares.
   sync_bar_->resize(sync_bar_->width(), sync_bar_->maximumHeight());
@@ -170,13 +162,13 @@ void POSApp::show_full_sync_log() {
   layout->setSpacing(0);
 
   auto* header = new QLabel(ic("📋 السجل الكامل لعمليات المزامنة"), frame);
-  header->setFont(cairo(20, true));
+  header->setFont(cairo_font_px(20, true));
   header->setAlignment(Qt::AlignCenter);
   layout->addWidget(header);
   layout->addSpacing(20);
 
   auto* text = new QTextEdit(frame);
-  text->setFont(cairo(13));
+  text->setFont(cairo_font_px(13));
   text->setStyleSheet(QStringLiteral("QTextEdit { border-radius: 10px; }"));
   apply_text_direction(text);
   QString body;
@@ -199,7 +191,7 @@ void POSApp::show_full_sync_log() {
 
   auto* close = new QPushButton(QString::fromUtf8("إغلاق النافذة"), frame);
   close->setFixedHeight(40);
-  close->setFont(cairo(14, true));
+  close->setFont(cairo_font_px(14, true));
   close->setCursor(Qt::PointingHandCursor);
   close->setStyleSheet(QStringLiteral(
       "QPushButton { background: #e74c3c; color: white; border: 0; border-radius: 6px; }"

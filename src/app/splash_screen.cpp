@@ -13,6 +13,7 @@
 #include "core/db.h"
 #include "core/translator.h"
 #include "ui/colors.h"
+#include "ui/fonts.h"
 
 namespace pos::app {
 
@@ -24,10 +25,7 @@ constexpr int kHeight = 850;
 QLabel* make_label(QWidget* parent, const QString& text, int pixel_size, bool bold,
                    const ColorPair& color) {
   auto* label = new QLabel(text, parent);
-  QFont font(QStringLiteral("Cairo"));
-  font.setPixelSize(pixel_size);
-  font.setBold(bold);
-  label->setFont(font);
+  label->setFont(cairo_font_px(pixel_size, bold));
   label->setAlignment(Qt::AlignCenter);
   label->setStyleSheet(
       QStringLiteral("color: %1; background: transparent;").arg(resolve_color(color)));

@@ -16,11 +16,10 @@
 #include "core/translator.h"
 #include "security/employee_store.h"
 #include "security/widget_style.h"
+#include "ui/fonts.h"
 #include "ui/message_box.h"
 
 namespace pos {
-
-using security_ui::cairo;
 
 namespace {
 
@@ -68,12 +67,12 @@ QLineEdit* UserDialog::create_input(QWidget* parent, const QString& label, bool 
   row->setContentsMargins(0, 5, 0, 5);
   auto* lbl = new QLabel(label, parent);
   lbl->setFixedWidth(150);
-  lbl->setFont(cairo(14, true));
+  lbl->setFont(cairo_font(14, true));
   lbl->setAlignment(anchor_start(is_ltr_));
   lbl->setWordWrap(true);
   auto* ent = new QLineEdit(parent);
   ent->setFixedHeight(38);
-  ent->setFont(cairo(14));
+  ent->setFont(cairo_font(14));
   if (masked) ent->setEchoMode(QLineEdit::Password);
   ent->setPlaceholderText(placeholder);
   apply_text_direction(ent);
@@ -109,11 +108,11 @@ void UserDialog::create_widgets() {
   role_row->setContentsMargins(0, 5, 0, 5);
   auto* role_lbl = new QLabel(_(QStringLiteral("role_label")), body);
   role_lbl->setFixedWidth(150);
-  role_lbl->setFont(cairo(14, true));
+  role_lbl->setFont(cairo_font(14, true));
   role_lbl->setAlignment(anchor_start(is_ltr_));
   role_combo_ = new QComboBox(body);
   role_combo_->setEditable(false);
-  role_combo_->setFont(cairo(14));
+  role_combo_->setFont(cairo_font(14));
   for (const QString& role : employee_roles()) {
     if (role == QLatin1String("admin") && !actor_.is_admin()) continue;
     role_combo_->addItem(role, role);
@@ -123,7 +122,7 @@ void UserDialog::create_widgets() {
   col->addLayout(role_row);
 
   auto* perms_lbl = new QLabel(_(QStringLiteral("permissions")), body);
-  perms_lbl->setFont(cairo(security_ui::kDefaultFontSize, true));
+  perms_lbl->setFont(cairo_font(kDefaultFontPointSize, true));
   perms_lbl->setAlignment(anchor_start(is_ltr_));
   perms_lbl->setContentsMargins(15, 20, 15, 5);
   col->addWidget(perms_lbl);
@@ -136,7 +135,7 @@ void UserDialog::create_widgets() {
   const QStringList keys = permission_keys();
   for (int i = 0; i < keys.size(); ++i) {
     auto* box = new QCheckBox(_(keys[i] + QStringLiteral("_module")), panel);
-    box->setFont(cairo());
+    box->setFont(cairo_font());
     box->setProperty("perm_key", keys[i]);
     box->setChecked(!editing && keys[i] == QLatin1String("pos"));
     box->setContentsMargins(15, 10, 15, 10);
@@ -149,7 +148,7 @@ void UserDialog::create_widgets() {
 
   save_btn_ = new QPushButton(_(QStringLiteral("save_btn")), body);
   save_btn_->setFixedHeight(45);
-  save_btn_->setFont(cairo(security_ui::kDefaultFontSize, true));
+  save_btn_->setFont(cairo_font(kDefaultFontPointSize, true));
   security_ui::style_button(save_btn_, "#720eec", "#6609c2");
   connect(save_btn_, &QPushButton::clicked, this, &UserDialog::save);
   auto* save_row = new QHBoxLayout();

@@ -13,10 +13,9 @@
 #include "core/translator.h"
 #include "security/employee_stats.h"
 #include "security/widget_style.h"
+#include "ui/fonts.h"
 
 namespace pos {
-
-using security_ui::cairo;
 
 UserStatsDialog::UserStatsDialog(QWidget* parent, const QString& username)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), username_(username) {
@@ -43,7 +42,7 @@ void UserStatsDialog::create_widgets() {
   header->setDirection(is_ltr_ ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
   header->setContentsMargins(20, 20, 20, 10);
   auto* title = new QLabel(_(QStringLiteral("stats_for"), {username_}), main);
-  title->setFont(cairo(20, true));
+  title->setFont(cairo_font(20, true));
   auto* close_btn = new QPushButton(QStringLiteral("✕"), main);
   close_btn->setFixedSize(30, 30);
   close_btn->setObjectName(QStringLiteral("stats_close"));
@@ -100,13 +99,13 @@ void UserStatsDialog::create_stat_card(QGridLayout* parent, const QString& label
   v->setContentsMargins(0, 15, 0, 15);
   v->addStretch(1);
   auto* caption = new QLabel(label, card);
-  caption->setFont(cairo(12));
+  caption->setFont(cairo_font(12));
   caption->setAlignment(Qt::AlignCenter);
   security_ui::set_text_color(caption, "gray");
   v->addWidget(caption);
   v->addSpacing(5);
   auto* figure = new QLabel(value, card);
-  figure->setFont(cairo(18, true));
+  figure->setFont(cairo_font(18, true));
   figure->setAlignment(Qt::AlignCenter);
   security_ui::set_text_color(figure, color);
   v->addWidget(figure);

@@ -16,11 +16,10 @@
 #include "security/employee_store.h"
 #include "security/permissions.h"
 #include "security/widget_style.h"
+#include "ui/fonts.h"
 #include "ui/message_box.h"
 
 namespace pos {
-
-using security_ui::cairo;
 
 namespace {
 
@@ -64,7 +63,7 @@ void EmployeesTab::show_refusal() {
   if (refusal_) return;
   auto* layout = this->layout() ? static_cast<QVBoxLayout*>(this->layout()) : new QVBoxLayout(this);
   refusal_ = new QLabel(_(QStringLiteral("users_page_no_permission")), this);
-  refusal_->setFont(cairo(16, true));
+  refusal_->setFont(cairo_font(16, true));
   refusal_->setAlignment(Qt::AlignCenter);
   security_ui::set_text_color(refusal_, kHeadingText);
   layout->addWidget(refusal_, 1);
@@ -79,10 +78,10 @@ void EmployeesTab::create_widgets() {
   auto* header_row = start_row(header, is_ltr_);
   header_row->setContentsMargins(20, 20, 20, 20);
   auto* title = new QLabel(_(QStringLiteral("user_management")), header);
-  title->setFont(cairo(24, true));
+  title->setFont(cairo_font(24, true));
   _register_scale(title, std::nullopt, std::nullopt, 24, QStringLiteral("Cairo"), true);
   add_btn_ = new QPushButton(_(QStringLiteral("add_user")), header);
-  add_btn_->setFont(cairo(14, true));
+  add_btn_->setFont(cairo_font(14, true));
   add_btn_->setFixedSize(150, 40);
   security_ui::style_button(add_btn_, "#720eec", "#6609c2");
   _register_scale(add_btn_, 40, 150, 14, QStringLiteral("Cairo"), true);
@@ -104,7 +103,7 @@ void EmployeesTab::create_widgets() {
       {"full_name", 200}, {"username_small", 150}, {"role", 150}, {"actions", 150}};
   for (const auto& [key, width] : columns) {
     auto* lbl = new QLabel(_(QString::fromLatin1(key)), headings);
-    lbl->setFont(cairo(13, true));
+    lbl->setFont(cairo_font(13, true));
     lbl->setFixedWidth(width);
     lbl->setAlignment(Qt::AlignCenter);
     security_ui::set_text_color(lbl, kHeadingText);
@@ -139,6 +138,10 @@ void EmployeesTab::create_widgets() {
 
   load_employees();
 }
+
+UserDialog* EmployeesTab::open_dialog() const { return dialog_; }
+
+UserStatsDialog* EmployeesTab::open_stats() const { return stats_; }
 
 QList<QWidget*> EmployeesTab::rows() const {
   QList<QWidget*> out;
@@ -192,21 +195,21 @@ void EmployeesTab::load_employees() {
     auto* name = new QLabel(translate_employee_name(e.full_name), row);
     name->setObjectName(QStringLiteral("name_lbl"));
     name->setFixedWidth(200);
-    name->setFont(cairo(security_ui::kDefaultFontSize, true));
+    name->setFont(cairo_font(kDefaultFontPointSize, true));
     name->setAlignment(anchor_start(is_ltr_));
     _register_scale(name, std::nullopt, 200, 13, QStringLiteral("Cairo"), true);
     add(name);
     auto* uname = new QLabel(e.username, row);
     uname->setObjectName(QStringLiteral("username_lbl"));
     uname->setFixedWidth(150);
-    uname->setFont(cairo());
+    uname->setFont(cairo_font());
     uname->setAlignment(Qt::AlignCenter);
     _register_scale(uname, std::nullopt, 150, 13);
     add(uname);
     auto* role = new QLabel(role_display_text(e.role), row);
     role->setObjectName(QStringLiteral("role_lbl"));
     role->setFixedWidth(150);
-    role->setFont(cairo());
+    role->setFont(cairo_font());
     role->setAlignment(Qt::AlignCenter);
     _register_scale(role, std::nullopt, 150, 13);
     add(role);
@@ -222,7 +225,7 @@ void EmployeesTab::load_employees() {
       auto* b = new QPushButton(_(QString::fromLatin1(key)), actions);
       b->setObjectName(QString::fromLatin1(object));
       b->setFixedSize(80, 32);
-      b->setFont(cairo(12));
+      b->setFont(cairo_font(12));
       security_ui::style_button(b, fill, hover, "white", 6);
       _register_scale(b, 32, 80, 12);
       buttons->addSpacing(5);

@@ -41,9 +41,10 @@ class EmployeesTab : public QWidget, public LiveScalingMixin {
   // The row's statistics and edit buttons.
   static QPushButton* stats_button(QWidget* row);
   static QPushButton* edit_button(QWidget* row);
-  // The dialogs opened last, while they are open.
-  UserDialog* open_dialog() const { return dialog_; }
-  UserStatsDialog* open_stats() const { return stats_; }
+  // The dialogs opened last, while they are open. Defined out of line: the pointer conversion
+  // needs the dialog classes complete, and includers need not know them.
+  UserDialog* open_dialog() const;
+  UserStatsDialog* open_stats() const;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -25,12 +25,11 @@
 #include "security/widget_style.h"
 #include "ui/bidi_text.h"
 #include "ui/colors.h"
+#include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/window_fit.h"
 
 namespace pos {
-
-using security_ui::cairo;
 
 namespace {
 
@@ -146,18 +145,18 @@ void LoginWindow::create_widgets() {
   col->setSpacing(0);
 
   title_label_ = new QLabel(_(QStringLiteral("app_name")), panel);
-  title_label_->setFont(cairo(30, true));
+  title_label_->setFont(cairo_font(30, true));
   security_ui::set_text_color(title_label_, kTitleText);
   add_centred(col, title_label_, 40, 10);
 
   subtitle_label_ = new QLabel(_(QStringLiteral("login_subtitle")), panel);
-  subtitle_label_->setFont(cairo(14));
+  subtitle_label_->setFont(cairo_font(14));
   security_ui::set_text_color(subtitle_label_, "gray");
   add_centred(col, subtitle_label_, 0, 30);
 
   user_ent_ = new QLineEdit(panel);
   user_ent_->setFixedSize(300, 50);
-  user_ent_->setFont(cairo(14));
+  user_ent_->setFont(cairo_font(14));
   add_centred(col, user_ent_, 10, 10);
 
   auto* pass_frame = new QWidget(panel);
@@ -166,7 +165,7 @@ void LoginWindow::create_widgets() {
   pass_row->setSpacing(5);
   pass_ent_ = new QLineEdit(pass_frame);
   pass_ent_->setFixedSize(245, 50);
-  pass_ent_->setFont(cairo(14));
+  pass_ent_->setFont(cairo_font(14));
   pass_ent_->setEchoMode(QLineEdit::Password);
   toggle_pass_btn_ = new QPushButton(ic(QStringLiteral("👁")), pass_frame);
   toggle_pass_btn_->setFixedSize(50, 50);
@@ -179,7 +178,7 @@ void LoginWindow::create_widgets() {
   add_centred(col, pass_frame, 10, 10);
 
   lang_label_ = new QLabel(_(QStringLiteral("select_language")), panel);
-  lang_label_->setFont(cairo(12));
+  lang_label_->setFont(cairo_font(12));
   security_ui::set_text_color(lang_label_, kTitleText);
   add_centred(col, lang_label_, 5, 10);
 
@@ -191,7 +190,7 @@ void LoginWindow::create_widgets() {
   auto* group = new QButtonGroup(this);
   auto make_radio = [&](const QString& label, const QString& code) {
     auto* b = new QRadioButton(ic(label), lang_options);
-    b->setFont(cairo(13));
+    b->setFont(cairo_font(13));
     b->setProperty("lang_code", code);
     b->setChecked(code == login_language_var_);
     group->addButton(b);
@@ -216,19 +215,19 @@ void LoginWindow::create_widgets() {
   col->addLayout(lang_row);
 
   remember_cb_ = new QCheckBox(_(QStringLiteral("remember_me")), panel);
-  remember_cb_->setFont(cairo(12));
+  remember_cb_->setFont(cairo_font(12));
   add_centred(col, remember_cb_, 10, 20);
 
   login_btn_ = new QPushButton(_(QStringLiteral("login")), panel);
   login_btn_->setFixedSize(300, 50);
-  login_btn_->setFont(cairo(16, true));
+  login_btn_->setFont(cairo_font(16, true));
   security_ui::style_button(login_btn_, "#720eec", "#6609c2");
   connect(login_btn_, &QPushButton::clicked, this, &LoginWindow::login);
   add_centred(col, login_btn_, 40, 40);
 
   col->addStretch(1);
   copyright_label_ = new QLabel(_(QStringLiteral("copyright")), panel);
-  copyright_label_->setFont(cairo(10));
+  copyright_label_->setFont(cairo_font(10));
   security_ui::set_text_color(copyright_label_, "gray");
   add_centred(col, copyright_label_, 10, 10);
 

@@ -6,13 +6,6 @@
 
 namespace pos::security_ui {
 
-QFont cairo(int size, bool bold) {
-  QFont f(QStringLiteral("Cairo"));
-  f.setPointSize(size);
-  f.setBold(bold);
-  return f;
-}
-
 void style_button(QPushButton* button, const ColorPair& fill, const ColorPair& hover,
                   const ColorPair& text, int radius) {
   button->setCursor(Qt::PointingHandCursor);

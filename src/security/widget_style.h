@@ -1,7 +1,6 @@
 #pragma once
-// Small look helpers of the login and employee screens: the "Cairo" font and colour-pair styles.
+// Small look helpers of the login and employee screens: colour-pair styles.
 
-#include <QFont>
 #include <QString>
 
 #include "ui/colors.h"
@@ -13,10 +12,6 @@ class QWidget;
 
 namespace pos::security_ui {
 
-// The toolkit's default text size, used where a screen gives none.
-inline constexpr int kDefaultFontSize = 13;
-
-QFont cairo(int size = kDefaultFontSize, bool bold = false);
 // Background, hover and text colours of a flat rounded button.
 void style_button(QPushButton* button, const ColorPair& fill, const ColorPair& hover,
                   const ColorPair& text = "white", int radius = 10);

@@ -10,21 +10,10 @@
 #include "core/translator.h"
 #include "ui/add_supplier_store.h"
 #include "ui/direct_sync_host.h"
+#include "ui/fonts.h"
 #include "ui/message_box.h"
 
 namespace pos {
-namespace {
-
-QFont cairo(int size, bool bold = false) {
-  QFont font(QStringLiteral("Cairo"));
-  font.setPointSize(size);
-  font.setBold(bold);
-  return font;
-}
-
-constexpr int kDefaultFontSize = 13;
-
-}  // namespace
 
 AddSupplierWindow::AddSupplierWindow(QWidget* parent, std::optional<UserData> user_data,
                                      SupplierSavedCallback on_saved)
@@ -57,7 +46,7 @@ AddSupplierWindow::AddSupplierWindow(QWidget* parent, std::optional<UserData> us
   save_button_ = new QPushButton(_(QStringLiteral("inv_save_supplier_btn")), this);
   save_button_->setObjectName(QStringLiteral("save_button"));
   save_button_->setFixedHeight(45);
-  save_button_->setFont(cairo(kDefaultFontSize, true));
+  save_button_->setFont(cairo_font(kDefaultFontPointSize, true));
   save_button_->setCursor(Qt::PointingHandCursor);
   save_button_->setAutoDefault(false);
   save_button_->setStyleSheet(QStringLiteral(
@@ -81,14 +70,14 @@ QLineEdit* AddSupplierWindow::create_field(const QString& label, const QString& 
 
   auto* text = new QLabel(label, row);
   text->setFixedWidth(110);
-  text->setFont(cairo(kDefaultFontSize));
+  text->setFont(cairo_font(kDefaultFontPointSize));
   text->setAlignment((ltr_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter |
                      Qt::AlignAbsolute);
 
   auto* entry = new QLineEdit(row);
   entry->setFixedHeight(38);
   entry->setPlaceholderText(placeholder);
-  entry->setFont(cairo(kDefaultFontSize));
+  entry->setFont(cairo_font(kDefaultFontPointSize));
   apply_text_direction(entry);
   entry->setAlignment((ltr_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter |
                       Qt::AlignAbsolute);

@@ -10,18 +10,12 @@
 
 #include "core/clock.h"
 #include "ui/colors.h"
+#include "ui/fonts.h"
 
 namespace pos {
 namespace {
 
 const ColorPair kLightDayText{"black", "#ecf0f1"};
-
-QFont cairo(int size, bool bold) {
-  QFont font(QStringLiteral("Cairo"));
-  if (size > 0) font.setPointSize(size);
-  font.setBold(bold);
-  return font;
-}
 
 }  // namespace
 
@@ -80,7 +74,7 @@ void CalendarPopup::create_widgets() {
   connect(prev_button_, &QPushButton::clicked, this, &CalendarPopup::prev_month);
   month_label_ = new QLabel(month_header_text(view_year_, view_month_), header);
   month_label_->setAlignment(Qt::AlignCenter);
-  month_label_->setFont(cairo(0, true));
+  month_label_->setFont(cairo_font(0, true));
   next_button_ = new QPushButton(QStringLiteral(">"), header);
   next_button_->setFixedWidth(30);
   connect(next_button_, &QPushButton::clicked, this, &CalendarPopup::next_month);
@@ -109,7 +103,7 @@ void CalendarPopup::draw_calendar() {
   for (int col = 0; col < 7; ++col) {
     auto* label = new QLabel(QString::fromLatin1(kWeekdays[col]), days_frame_);
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(cairo(10, true));
+    label->setFont(cairo_font(10, true));
     days_grid_->addWidget(label, 0, col);
   }
 

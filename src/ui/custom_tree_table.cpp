@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "ui/fonts.h"
 #include "ui/tree_table_parts.h"
 
 namespace pos {
@@ -167,13 +168,9 @@ void CustomTreeTable::apply_live_scale(int row_height, int font_size, int header
 }
 
 void CustomTreeTable::update_fonts() {
-  cell_font_ = QFont(QStringLiteral("Cairo"));
-  cell_font_.setPointSize(std::max(1, model_->font_size()));
-  button_font_ = cell_font_;
-  button_font_.setBold(true);
-  header_font_ = QFont(QStringLiteral("Cairo"));
-  header_font_.setPointSize(std::max(1, model_->header_font_size()));
-  header_font_.setBold(true);
+  cell_font_ = cairo_font(std::max(1, model_->font_size()));
+  button_font_ = cairo_font(std::max(1, model_->font_size()), true);
+  header_font_ = cairo_font(std::max(1, model_->header_font_size()), true);
 }
 
 void CustomTreeTable::_render_headers() {

@@ -15,6 +15,8 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "ui/fonts.h"
+
 namespace pos {
 namespace {
 
@@ -45,13 +47,6 @@ void darken(QImage& image, double darkness) {
       line[x] = qRgb(scale(qRed(px)), scale(qGreen(px)), scale(qBlue(px)));
     }
   }
-}
-
-QFont cairo(int size, bool bold) {
-  QFont font(QStringLiteral("Cairo"));
-  font.setPointSize(size);
-  font.setBold(bold);
-  return font;
 }
 
 // Escape closes the newest dialog of the window it was pressed in, and still reaches the
@@ -254,7 +249,7 @@ void ModalWindow::build(const QString& title, int width, int height) {
   // The close button stays at the left and the title at the right in every language.
   btn_close_ = new QPushButton(QStringLiteral("✕"), header);
   btn_close_->setFixedSize(28, 28);
-  btn_close_->setFont(cairo(12, true));
+  btn_close_->setFont(cairo_font(12, true));
   btn_close_->setFlat(true);
   btn_close_->setCursor(Qt::PointingHandCursor);
   btn_close_->setStyleSheet(
@@ -264,7 +259,7 @@ void ModalWindow::build(const QString& title, int width, int height) {
   connect(btn_close_, &QPushButton::clicked, this, [this]() { close_modal(); });
 
   lbl_title_ = new QLabel(title, header);
-  lbl_title_->setFont(cairo(14, true));
+  lbl_title_->setFont(cairo_font(14, true));
   header_layout->addWidget(btn_close_);
   header_layout->addStretch(1);
   header_layout->addWidget(lbl_title_);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/translator.h"
+#include "ui/fonts.h"
 
 namespace pos {
 
@@ -38,9 +39,7 @@ OptionMenuGeometry option_menu_geometry(double width, double height, double corn
 
 RTLOptionMenu::RTLOptionMenu(QWidget* parent, const QStringList& values, const Look& look)
     : QComboBox(parent), look_(look) {
-  QFont f(QStringLiteral("Cairo"));
-  f.setPointSize(13);
-  setFont(f);
+  setFont(cairo_font(13));
   addItems(values);
   setCursor(Qt::PointingHandCursor);
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/text.h"
+#include "ui/fonts.h"
 
 namespace pos {
 namespace {
@@ -454,12 +455,8 @@ QVariant TreeTableModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
       return button ? static_cast<int>(Qt::AlignCenter)
                     : static_cast<int>(alignment_for(row->build->anchors.value(col)));
-    case Qt::FontRole: {
-      QFont font(QStringLiteral("Cairo"));
-      font.setPointSize(std::max(1, font_size_));
-      font.setBold(button);
-      return font;
-    }
+    case Qt::FontRole:
+      return cairo_font(std::max(1, font_size_), button);
     case RowIdRole:
       return row->id;
     case IsButtonRole:

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QThread>
 
 namespace pos::test {
@@ -29,13 +28,6 @@ bool wait_until(const std::function<bool()>& done, int timeout_ms) {
     QThread::msleep(2);
   }
   return true;
-}
-
-void flush_events() {
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-  }
 }
 
 std::unique_ptr<app::POSApp> loaded_window(const UserData& user, std::vector<app::PageSpec> pages) {

@@ -9,6 +9,7 @@
 
 #include "app/pos_app.h"
 #include "core/user.h"
+#include "support/widget_test_util.h"
 
 namespace pos::test {
 
@@ -17,8 +18,6 @@ UserData employee(const QString& role, const QStringList& permissions, qint64 id
 
 // Processes events until `done` holds or `timeout_ms` has passed; returns `done()`.
 bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000);
-// Runs deferred deletions and pending events.
-void flush_events();
 
 // A main window past its loading screen, first page shown.
 std::unique_ptr<app::POSApp> loaded_window(const UserData& user,

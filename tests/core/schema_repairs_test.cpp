@@ -121,6 +121,17 @@ QVariant flag(const char* key) {
   return conn.scalar("SELECT value FROM settings WHERE key=?", {key});
 }
 
+// Runs one repair on a connection of its own, commits, and returns what it printed.
+std::string run_repair(void (*repair)(db::Connection&)) {
+  testing::internal::CaptureStdout();
+  {
+    auto conn = connect_db();
+    repair(conn);
+    conn.commit();
+  }
+  return testing::internal::GetCapturedStdout();
+}
+
 const char* const kSeries =
     "INSERT INTO expenses (title, amount, note, date) VALUES "
     "('كهرباء', 1500, 'فاتورة', '2024-03-01 08:00:00'),"
@@ -133,13 +144,7 @@ TEST(DuplicateExpenseCleanup, RemovesCopiesOnceAndLogsWhatItRemoved) {
   test::TempProgramDir dir;
   forget_repairs();
   run_sql(kSeries);
-  testing::internal::CaptureStdout();
-  {
-    auto conn = connect_db();
-    _cleanup_duplicate_expenses_once(conn);
-    conn.commit();
-  }
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(run_repair(&_cleanup_duplicate_expenses_once),
             "[cleanup] Removed 3 duplicate expense rows (date-shift bug)\n");
   auto conn = connect_db();
   EXPECT_EQ(conn.scalar("SELECT group_concat(id, ',') FROM expenses").toString(), "1,5");
@@ -189,13 +194,7 @@ TEST(DuplicateExpenseCleanup, NoCopiesStillMarksDoneSilently) {
   test::TempProgramDir dir;
   forget_repairs();
   run_sql("INSERT INTO expenses (title, amount, date) VALUES ('ماء', 200, '2024-03-01 10:00:00')");
-  testing::internal::CaptureStdout();
-  {
-    auto conn = connect_db();
-    _cleanup_duplicate_expenses_once(conn);
-    conn.commit();
-  }
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(run_repair(&_cleanup_duplicate_expenses_once), "");
   EXPECT_EQ(flag("duplicate_expenses_cleanup_done").toString(), "1");
   auto conn = connect_db();
   EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM activity_log").toInt(), 0);
@@ -210,13 +209,7 @@ TEST(DuplicateExpenseCleanup, FailureLeavesNoFlagAndIsRetried) {
       "DROP TABLE expenses;"
       "CREATE TABLE expenses (id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, amount REAL, "
       "date TIMESTAMP)");
-  testing::internal::CaptureStdout();
-  {
-    auto conn = connect_db();
-    _cleanup_duplicate_expenses_once(conn);
-    conn.commit();
-  }
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(run_repair(&_cleanup_duplicate_expenses_once),
             "Error in _cleanup_duplicate_expenses_once: no such column: note\n");
   EXPECT_FALSE(flag("duplicate_expenses_cleanup_done").isValid());
 
@@ -321,13 +314,7 @@ TEST(DebtAfterBackfill, FailureUndoesItsUpdatesAndLeavesNoFlag) {
       "CREATE TRIGGER second_update BEFORE UPDATE ON sales_transactions "
       "WHEN (SELECT COUNT(*) FROM sales_transactions WHERE customer_debt_after != 0) > 0 "
       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-  testing::internal::CaptureStdout();
-  {
-    auto conn = connect_db();
-    _backfill_customer_debt_after_once(conn);
-    conn.commit();
-  }
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(run_repair(&_backfill_customer_debt_after_once),
             "Error in _backfill_customer_debt_after_once: refused\n");
   auto conn = connect_db();
   EXPECT_EQ(conn.scalar("SELECT SUM(customer_debt_after) FROM sales_transactions").toDouble(), 0.0);

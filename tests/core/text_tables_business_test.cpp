@@ -9,6 +9,7 @@
 #include "core/text_tables.h"
 #include "core/translator.h"
 #include "qstring_printer.h"
+#include "support/text_table_util.h"
 
 namespace pos {
 namespace {
@@ -444,37 +445,10 @@ rpt_sale_value_label ¦ قيمة البيع ¦ Sale Value ¦ Valeur de vente
 
 const QStringList kLangs = {"ar", "en", "fr"};
 
-QStringList words(const char* text) {
-  return QString::fromUtf8(text).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
-}
-
-struct Table {
-  QStringList keys;
-  QHash<QString, QString> text;
-};
-
-const Table& table(const QString& lang) {
-  static QHash<QString, Table> cache;
-  auto it = cache.find(lang);
-  if (it == cache.end()) {
-    Table t;
-    for (const auto& [k, v] : i18n::load_table(lang)) {
-      t.keys << k;
-      if (!t.text.contains(k)) t.text.insert(k, v);
-    }
-    it = cache.insert(lang, t);
-  }
-  return *it;
-}
-
-QString text_of(const QString& lang, const QString& key) { return table(lang).text.value(key); }
-
-QStringList placeholders(const QString& text) {
-  static const QRegularExpression re("\\{[^{}]*\\}");
-  QStringList out;
-  for (auto it = re.globalMatch(text); it.hasNext();) out << it.next().captured();
-  return out;
-}
+using test::placeholders;
+using test::table;
+using test::text_of;
+using test::words;
 
 std::string trace(const QString& lang, const QString& key) {
   return (lang + " " + key).toStdString();

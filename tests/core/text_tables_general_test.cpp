@@ -9,6 +9,7 @@
 #include "core/text_tables.h"
 #include "core/translator.h"
 #include "qstring_printer.h"
+#include "support/text_table_util.h"
 
 namespace pos {
 namespace {
@@ -446,37 +447,10 @@ selected_printer en Selected printer: {0}
 
 const QStringList kLangs = {"ar", "en", "fr"};
 
-QStringList words(const char* text) {
-  return QString::fromUtf8(text).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
-}
-
-struct Table {
-  QStringList keys;
-  QHash<QString, QString> text;
-};
-
-const Table& table(const QString& lang) {
-  static QHash<QString, Table> cache;
-  auto it = cache.find(lang);
-  if (it == cache.end()) {
-    Table t;
-    for (const auto& [k, v] : i18n::load_table(lang)) {
-      t.keys << k;
-      if (!t.text.contains(k)) t.text.insert(k, v);
-    }
-    it = cache.insert(lang, t);
-  }
-  return *it;
-}
-
-QString text_of(const QString& lang, const QString& key) { return table(lang).text.value(key); }
-
-QStringList placeholders(const QString& text) {
-  static const QRegularExpression re("\\{[^{}]*\\}");
-  QStringList out;
-  for (auto it = re.globalMatch(text); it.hasNext();) out << it.next().captured();
-  return out;
-}
+using test::placeholders;
+using test::table;
+using test::text_of;
+using test::words;
 
 TEST(TextTableGeneral, KeysOpenEveryTableInListOrder) {
   const QStringList mine = words(kGeneralKeys);
@@ -496,13 +470,7 @@ TEST(TextTableGeneral, KeysOpenEveryTableInListOrder) {
 
 TEST(TextTableGeneral, QuotedTextsAreUsedExactly) {
   int checked = 0;
-  for (const QString& line : QString::fromUtf8(kQuotedTexts).split('\n', Qt::SkipEmptyParts)) {
-    const qsizetype a = line.indexOf(' ');
-    const qsizetype b = line.indexOf(' ', a + 1);
-    const QString key = line.left(a);
-    const QString lang = line.mid(a + 1, b - a - 1);
-    QString want = line.mid(b + 1);
-    want.replace("\\n", "\n");
+  for (const auto& [key, lang, want] : test::quoted_texts(kQuotedTexts)) {
     ASSERT_TRUE(table(lang).text.contains(key)) << lang.toStdString() << " " << key.toStdString();
     EXPECT_EQ(text_of(lang, key), want) << lang.toStdString() << " " << key.toStdString();
     ++checked;

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "core/text_tables.h"
+#include "support/text_table_util.h"
 
 namespace pos {
 namespace {
@@ -493,39 +494,11 @@ algiers_center ar الجزائر الوسطى
 tunis ar تونس
 )~";
 
-QStringList words(const char* text) {
-  return QString::fromUtf8(text).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
-}
-
-struct Table {
-  i18n::TableRows rows;
-  QHash<QString, QString> text;
-  QStringList keys;
-};
-
-const Table& table(const QString& lang) {
-  static QHash<QString, Table> cache;
-  auto it = cache.find(lang);
-  if (it == cache.end()) {
-    Table t;
-    t.rows = i18n::load_table(lang);
-    for (const auto& [k, v] : t.rows) {
-      t.keys << k;
-      if (!t.text.contains(k)) t.text.insert(k, v);
-    }
-    it = cache.insert(lang, t);
-  }
-  return *it;
-}
-
 const QStringList kLangs = {"ar", "en", "fr"};
 
-QStringList placeholders(const QString& text) {
-  static const QRegularExpression re("\\{[^{}]*\\}");
-  QStringList out;
-  for (auto it = re.globalMatch(text); it.hasNext();) out << it.next().captured();
-  return out;
-}
+using test::placeholders;
+using test::table;
+using test::words;
 
 // The keys of `wanted` as they stand in `lang`, in table order, must form one unbroken run.
 void expect_contiguous_run(const QString& lang, const QStringList& wanted) {
@@ -564,13 +537,7 @@ TEST(TextTableSettings, KeysStandInListOrderInEveryLanguage) {
 
 TEST(TextTableSettings, QuotedTextsAreUsedExactly) {
   int checked = 0;
-  for (const QString& line : QString::fromUtf8(kQuotedTexts).split('\n', Qt::SkipEmptyParts)) {
-    const qsizetype a = line.indexOf(' ');
-    const qsizetype b = line.indexOf(' ', a + 1);
-    const QString key = line.left(a);
-    const QString lang = line.mid(a + 1, b - a - 1);
-    QString want = line.mid(b + 1);
-    want.replace("\\n", "\n");
+  for (const auto& [key, lang, want] : test::quoted_texts(kQuotedTexts)) {
     ASSERT_TRUE(table(lang).text.contains(key)) << lang.toStdString() << " " << key.toStdString();
     EXPECT_EQ(table(lang).text.value(key), want) << lang.toStdString() << " " << key.toStdString();
     ++checked;

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "core/text_tables.h"
+#include "support/text_table_util.h"
 
 namespace pos {
 namespace {
@@ -76,12 +77,7 @@ std::string at(const QStringList& l, qsizetype i) {
   return i >= 0 && i < l.size() ? l[i].toStdString() : std::string("(end)");
 }
 
-QStringList placeholders(const QString& text) {
-  static const QRegularExpression re("\\{[^{}]*\\}");
-  QStringList out;
-  for (auto it = re.globalMatch(text); it.hasNext();) out << it.next().captured();
-  return out;
-}
+using test::placeholders;
 
 TEST(TextTableStructure, ArabicAndEnglishHoldTheSameKeysInTheSameOrder) {
   const QStringList ar = keys_of("ar");

@@ -1,7 +1,5 @@
 #include "security_fixture.h"
 
-#include <QCoreApplication>
-
 #include "core/clock.h"
 #include "core/db.h"
 #include "core/translator.h"
@@ -14,13 +12,6 @@ QDateTime g_now;
 QDateTime fake_now() { return g_now; }
 
 }  // namespace
-
-void flush_events() {
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-  }
-}
 
 void SecurityTest::SetUp() {
   dir = std::make_unique<TempProgramDir>();

@@ -10,24 +10,14 @@
 #include <QVariant>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <vector>
 
 #include "core/user.h"
 #include "support/temp_program_dir.h"
+#include "support/widget_test_util.h"
 #include "ui/message_box.h"
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-  *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
-}
-QT_END_NAMESPACE
-
 namespace pos::test {
-
-// Runs pending deletions and queued calls.
-void flush_events();
 
 struct ShownBox {
   MessageKind kind;
