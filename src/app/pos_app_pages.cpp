@@ -9,6 +9,7 @@
 #include "app/sync_bar_state.h"
 #include "core/plugins.h"
 #include "core/translator.h"
+#include "sales/sales_tab.h"
 // The page's header keeps guarded pointers to its dialogs, which need their full types.
 #include "security/employee_dialog.h"
 #include "security/employee_stats_dialog.h"
@@ -47,10 +48,29 @@ std::vector<PageSpec> default_page_specs() {
       placeholder("settings", ""),
   };
   for (auto& spec : specs) {
-    if (spec.label_key != QLatin1String("users")) continue;
-    spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
-      return new EmployeesTab(parent, app.user_data());
-    };
+    if (spec.label_key == QLatin1String("users")) {
+      spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
+        return new EmployeesTab(parent, app.user_data());
+      };
+    } else if (spec.label_key == QLatin1String("sales")) {
+      spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
+        return new SalesTab(parent, app.refresh_callback(), app.user_data());
+      };
+      // Shown again from the cache: the grid may be out of date after work on other pages; a
+      // failing refresh never keeps the page from showing.
+      const auto refresh_view = [](QWidget* page) {
+        if (auto* tab = qobject_cast<SalesTab*>(page)) {
+          try {
+            tab->refresh_current_view();
+          } catch (...) {
+          }
+        }
+      };
+      spec.show_again = refresh_view;
+      spec.adjust_width = [](QWidget* page, int window_width) {
+        if (auto* tab = qobject_cast<SalesTab*>(page)) tab->adjust_cart_width(window_width);
+      };
+    }
   }
   return specs;
 }

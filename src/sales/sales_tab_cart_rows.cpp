@@ -1,0 +1,120 @@
+// The cart table's rows as the cashier edits them, and the debt rows under the total.
+#include <QFrame>
+#include <QLineEdit>
+
+#include "core/db.h"
+#include "core/format.h"
+#include "core/text.h"
+#include "sales/sales_tab.h"
+#include "sales/sales_tab_rows.h"
+#include "ui/arabic_label.h"
+#include "ui/custom_tree_table.h"
+
+namespace pos::sales {
+
+void SalesTab::update_debt_labels() {
+  CustomerAccount account;
+  {
+    auto conn = connect_db();
+    account = read_customer_account(conn, selected_customer);
+  }
+  selected_customer_allow_credit = account.allow_credit;
+  selected_customer_credit_limit = account.credit_limit;
+  if (!account.allow_credit) {
+    // Such a customer pays the whole total: no paid field and no debt rows.
+    for (QFrame* row : {paid_field_frame, prev_frame, new_frame, due_date_frame}) row->hide();
+    return;
+  }
+  for (QFrame* row : {paid_field_frame, prev_frame, new_frame}) row->show();
+  prev_debt_lbl->configure(format_amount(account.debt));
+
+  const double total = last_total.value_or(0.0);
+  const QString paid_text = paid_ent->text().trimmed();
+  const auto paid = paid_text.isEmpty() ? std::optional<double>(0.0) : parse_number(paid_text);
+  if (!paid) {
+    // Not a number: the new debt stays as it was and no due date is asked.
+    due_date_frame->hide();
+    return;
+  }
+  const DebtPreview preview = preview_debt(account.debt, total, *paid);
+  new_debt_lbl->configure(format_amount(preview.debt_after));
+  new_debt_lbl->setStyleSheet(
+      QStringLiteral("color: %1;")
+          .arg(preview.debt_after < 0 ? QStringLiteral("#27ae60") : QStringLiteral("#e74c3c")));
+  due_date_frame->setVisible(preview.unpaid > 0);
+}
+
+void SalesTab::on_item_double_click() { edit_cart_item(); }
+
+void SalesTab::edit_cart_item() {
+  const QStringList selected = cart_tree->selection();
+  if (selected.isEmpty()) return;
+  const QVariantList values = cart_tree->item(selected.first()).values;
+  if (values.size() < 5) return;
+  open_qty_price_dialog(values[0].toString(), cell_number(values[2]), values[4].toString(),
+                        selected.first());
+}
+
+void SalesTab::delete_cart_item() { delete_selected_item(); }
+
+void SalesTab::delete_selected_item() {
+  const QStringList selected = cart_tree->selection();
+  if (selected.isEmpty()) return;
+  for (const QString& iid : selected) cart_tree->delete_item(iid);
+  update_total();
+}
+
+void SalesTab::increase_qty() {
+  const QStringList selected = cart_tree->selection();
+  if (selected.isEmpty()) return;
+  const auto row = step_cart_row(cart_tree->item(selected.first()).values, 1);
+  if (row) cart_tree->item(selected.first(), *row);
+  update_total();
+}
+
+void SalesTab::decrease_qty() {
+  const QStringList selected = cart_tree->selection();
+  if (selected.isEmpty()) return;
+  const auto row = step_cart_row(cart_tree->item(selected.first()).values, -1);
+  if (row) {
+    cart_tree->item(selected.first(), *row);
+  } else {
+    cart_tree->delete_item(selected.first());
+  }
+  update_total();
+}
+
+void SalesTab::select_cart_row(const QString& iid) {
+  cart_tree->selection_set(iid);
+  cart_tree->see(iid);
+  cart_tree->focus(iid);
+}
+
+void SalesTab::navigate_cart_up() {
+  const QStringList rows = cart_tree->get_children();
+  if (rows.isEmpty()) return;
+  const QStringList selected = cart_tree->selection();
+  if (selected.isEmpty()) {
+    select_cart_row(rows.last());
+    return;
+  }
+  const QString prev = cart_tree->prev(selected.first());
+  if (!prev.isEmpty()) select_cart_row(prev);
+}
+
+void SalesTab::navigate_cart_down() {
+  const QStringList rows = cart_tree->get_children();
+  if (rows.isEmpty()) return;
+  const QStringList selected = cart_tree->selection();
+  if (selected.isEmpty()) {
+    select_cart_row(rows.first());
+    return;
+  }
+  const QString next = cart_tree->next(selected.first());
+  if (!next.isEmpty()) select_cart_row(next);
+}
+
+// What it should print is not settled; the key does nothing visible.
+void SalesTab::print_invoice() {}
+
+}  // namespace pos::sales

@@ -1,0 +1,257 @@
+// Product entry: the scan, the search and the category loads that fill the grid off the
+// user-interface thread, the renderer that drops stale loads, the category strip and the
+// refresh of the kept page.
+#include <QDebug>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThreadPool>
+#include <QToolButton>
+#include <cstdio>
+
+#include "core/db.h"
+#include "core/plugins.h"
+#include "core/translator.h"
+#include "sales/sales_tab.h"
+#include "sales/sales_tab_style.h"
+#include "ui/bidi_text.h"
+#include "ui/safe_after.h"
+
+namespace pos::sales {
+
+std::optional<double> SalesTab::get_product_price_by_type(const PriceQuad& product_data) const {
+  const QString type = selected_customer_price_type.isEmpty() ? QString::fromUtf8(kRetail)
+                                                              : selected_customer_price_type;
+  return price_by_type(product_data, type);
+}
+
+void SalesTab::on_barcode_scan() {
+  const QString text = barcode_entry->text().trimmed();
+  if (text.isEmpty()) return;
+  std::optional<ScannedProduct> found;
+  {
+    auto conn = connect_db();
+    found = scan_lookup(conn, text, selected_customer_price_type);
+  }
+  if (!found) {
+    // The text stays, and the grid lists what contains it.
+    on_product_search();
+    return;
+  }
+  add_to_cart(found->display_name, found->price, found->barcode);
+  barcode_entry->clear();
+}
+
+void SalesTab::on_barcode_key_release() {
+  const QString text = barcode_entry->text().trimmed();
+  if (text == last_search_query) return;
+  last_search_query = text;
+  on_product_search();
+}
+
+void SalesTab::clear_product_cards() {
+  for (ProductCard& entry : product_buttons) {
+    if (!entry.card) continue;
+    products_grid->removeWidget(entry.card);
+    entry.card->hide();
+    entry.card->setParent(nullptr);
+    entry.card->deleteLater();
+  }
+  product_buttons.clear();
+}
+
+QLabel* SalesTab::make_loading_label() {
+  auto* label = new QLabel(_("common_loading"), products_grid_widget);
+  label->setFont(cairo(14));
+  label->setAlignment(Qt::AlignCenter);
+  label->setContentsMargins(0, 30, 0, 30);
+  products_grid->addWidget(label, 0, 0, 1, product_grid_columns);
+  return label;
+}
+
+void SalesTab::on_product_search() {
+  const QString text = barcode_entry->text().trimmed();
+  clear_product_cards();
+  selected_product_index = -1;
+  const QString price_type = selected_customer_price_type;
+  _start_products_load([text, price_type] {
+    auto conn = connect_db();
+    return search_products(conn, text, price_type);
+  });
+}
+
+void SalesTab::on_category_select(std::optional<qint64> cat_id) {
+  current_category_id = cat_id;
+  clear_product_cards();
+  // The registry forgets the widgets of the cards and strips already taken down.
+  std::erase_if(_scale_widgets,
+                [](const ScaleWidgetRecord& r) { return !r.widget || !r.widget->parent(); });
+  const QString price_type = selected_customer_price_type;
+  _start_products_load([cat_id, price_type] {
+    auto conn = connect_db();
+    return load_category_products(conn, cat_id, price_type);
+  });
+}
+
+void SalesTab::_start_products_load(std::function<std::vector<PreparedProduct>()> query) {
+  const int token = ++_products_load_token;
+  QPointer<QLabel> loading = make_loading_label();
+  QPointer<QObject> target(this);
+  std::shared_ptr<const SharedImageCache> cache = image_cache;
+  QThreadPool::globalInstance()->start([target, token, loading, cache, query = std::move(query)] {
+    std::vector<PreparedRow> rows;
+    try {
+      const auto products = query();
+      rows.reserve(products.size());
+      for (const auto& p : products) {
+        PreparedRow row{p, {}};
+        // Pictures already made are not decoded again; a stale answer costs one decode.
+        if (!p.image_path.isEmpty() && !cache->contains(p.image_path) &&
+            QFileInfo::exists(p.image_path)) {
+          row.thumbnail = fitted_picture(p.image_path, 110);
+        }
+        rows.push_back(std::move(row));
+      }
+    } catch (const std::exception& e) {
+      // A failed load hands back an empty result so that its loading label still goes.
+      std::fprintf(stderr, "Error loading products: %s\n", e.what());
+      rows.clear();
+    } catch (...) {
+      std::fprintf(stderr, "Error loading products: unknown error\n");
+      rows.clear();
+    }
+    _safe_after(target, 0, [target, token, loading, rows = std::move(rows)] {
+      if (auto* page = qobject_cast<SalesTab*>(target.data())) {
+        run_guarded([&] { page->_render_category_products(token, rows, loading.data()); });
+      }
+    });
+  });
+}
+
+void SalesTab::_render_category_products(int load_token, const std::vector<PreparedRow>& prepared,
+                                         QLabel* loading_lbl) {
+  if (loading_lbl) {
+    products_grid->removeWidget(loading_lbl);
+    loading_lbl->deleteLater();
+    loading_lbl->hide();
+  }
+  if (load_token != _products_load_token) {
+    emit products_rendered(load_token, false);
+    return;
+  }
+  for (const PreparedRow& row : prepared) {
+    if (!row.thumbnail.isNull()) {
+      image_cache->insert_if_missing(row.product.image_path, QPixmap::fromImage(row.thumbnail));
+    }
+    create_product_card(row.product);
+  }
+  emit products_rendered(load_token, true);
+}
+
+void SalesTab::load_categories_with_images() {
+  clear_children(cat_frame);
+  flexy_btn = nullptr;
+  std::vector<SaleCategory> categories;
+  {
+    auto conn = connect_db();
+    categories = load_sale_categories(conn);
+  }
+  auto place = [this](QAbstractButton* button, int height) {
+    button->setFixedSize(80, height);
+    button->setFont(cairo(13, true));
+    button->setFocusPolicy(Qt::NoFocus);
+    cat_layout_->insertWidget(cat_layout_->count() - 1, button);
+    _register_scale(button, height, 80, 13, QStringLiteral("Cairo"), true);
+  };
+  auto* all = new QPushButton(_("all"), cat_frame);
+  all->setAutoDefault(false);
+  connect(all, &QPushButton::clicked, this, guarded([this] { on_category_select(std::nullopt); }));
+  place(all, 60);
+  _sync_flexy_button_visibility();
+
+  for (const SaleCategory& cat : categories) {
+    const qint64 id = cat.id;
+    QPixmap picture;
+    if (!cat.image_path.isEmpty() && QFileInfo::exists(cat.image_path)) {
+      picture = category_image_cache.value(cat.image_path);
+      if (picture.isNull()) {
+        QString error;
+        const QImage image = fitted_picture(cat.image_path, 40, &error);
+        if (image.isNull()) {
+          std::fprintf(stderr, "%s\n",
+                       (QStringLiteral("خطأ في تحميل صورة الفئة ") + cat.display_name +
+                        QStringLiteral(": ") + error)
+                           .toUtf8()
+                           .constData());
+        } else {
+          picture = QPixmap::fromImage(
+              image.scaled(35, 35, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+          category_image_cache.insert(cat.image_path, picture);
+        }
+      }
+    }
+    if (!picture.isNull()) {
+      auto* button = new QToolButton(cat_frame);
+      button->setText(cat.display_name);
+      button->setIcon(QIcon(picture));
+      button->setIconSize(QSize(35, 35));
+      button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+      style_button(button, {"#f0f0f0", "#2b2b2b"}, ColorPair("#e0e0e0"), {"#2c3e50", "#ecf0f1"});
+      connect(button, &QToolButton::clicked, this, guarded([this, id] { on_category_select(id); }));
+      place(button, 70);
+    } else {
+      auto* button = new QPushButton(cat.display_name, cat_frame);
+      button->setAutoDefault(false);
+      connect(button, &QPushButton::clicked, this, guarded([this, id] { on_category_select(id); }));
+      place(button, 60);
+    }
+  }
+}
+
+void SalesTab::_sync_flexy_button_visibility() {
+  const bool enabled = is_plugin_enabled(QStringLiteral("flexy"));
+  const bool shown = !flexy_btn.isNull();
+  if (enabled && !shown) {
+    auto* button = new QPushButton(_("flexy_sales_button"), cat_frame);
+    button->setAutoDefault(false);
+    button->setFixedSize(80, 60);
+    button->setFont(cairo(13, true));
+    button->setFocusPolicy(Qt::NoFocus);
+    style_button(button, ColorPair("#16a085"), ColorPair("#128f76"));
+    connect(button, &QPushButton::clicked, this, guarded([this] { open_flexy_dialog(); }));
+    cat_layout_->insertWidget(cat_layout_->count() - 1, button);
+    _register_scale(button, 60, 80, 13, QStringLiteral("Cairo"), true);
+    flexy_btn = button;
+  } else if (!enabled && shown) {
+    cat_layout_->removeWidget(flexy_btn);
+    flexy_btn->hide();
+    flexy_btn->deleteLater();
+    flexy_btn = nullptr;
+  }
+}
+
+void SalesTab::refresh_current_view() {
+  load_categories_with_images();
+  const QString text = barcode_entry ? barcode_entry->text().trimmed() : QString();
+  if (!text.isEmpty()) {
+    on_product_search();
+  } else {
+    on_category_select(current_category_id);
+  }
+  _sync_flexy_button_visibility();
+}
+
+void SalesTab::apply_grid_columns_setting() {
+  const int count =
+      grid_columns_from_setting(get_setting(QStringLiteral("product_grid_columns"), "5"));
+  if (count == product_grid_columns) return;
+  product_grid_columns = count;
+  apply_grid_column_weights();
+  refresh_current_view();
+}
+
+}  // namespace pos::sales

@@ -1,0 +1,88 @@
+#include "sales/sales_tab_style.h"
+
+#include <QImageReader>
+#include <QLayout>
+#include <QPushButton>
+#include <QWidget>
+#include <cstdio>
+#include <exception>
+
+namespace pos::sales {
+
+namespace {
+
+QString css(const ColorPair& color) {
+  const QColor c = resolve_qcolor(color);
+  if (!c.isValid() || c.alpha() == 0) return QStringLiteral("transparent");
+  return c.name();
+}
+
+}  // namespace
+
+QFont cairo(int size, bool bold) {
+  QFont font(QStringLiteral("Cairo"));
+  font.setPointSize(size);
+  font.setBold(bold);
+  return font;
+}
+
+void style_frame(QWidget* frame, const QString& object_name, const ColorPair& fill, int radius,
+                 const QString& extra) {
+  frame->setObjectName(object_name);
+  frame->setStyleSheet(QStringLiteral("#%1 { background-color: %2; border-radius: %3px; %4 }")
+                           .arg(object_name, css(fill), QString::number(radius), extra));
+}
+
+void style_button(QAbstractButton* button, const ColorPair& fill, const ColorPair& hover,
+                  const ColorPair& text, int radius) {
+  button->setStyleSheet(
+      QStringLiteral("QAbstractButton { background-color: %1; color: %2; border: none; "
+                     "border-radius: %3px; padding: 2px 6px; }"
+                     "QAbstractButton:hover { background-color: %4; }"
+                     "QAbstractButton:disabled { background-color: %1; color: #dddddd; }")
+          .arg(css(fill), css(text), QString::number(radius), css(hover)));
+}
+
+QImage fitted_picture(const QString& path, int box, QString* error) {
+  QImageReader reader(path);
+  QImage image = reader.read();
+  if (image.isNull()) {
+    if (error) *error = reader.errorString();
+    return {};
+  }
+  if (image.width() > box || image.height() > box) {
+    image = image.scaled(box, box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  }
+  return image;
+}
+
+void set_card_border(QWidget* card, const QString& color, int width) {
+  card->setStyleSheet(QStringLiteral("#product_card { background-color: %1; border-radius: 10px; "
+                                     "border: %2px solid %3; }")
+                          .arg(css({"white", "#242424"}), QString::number(width), color));
+  card->setProperty("border_color", color);
+  card->setProperty("border_width", width);
+}
+
+void clear_children(QWidget* container) {
+  if (!container) return;
+  const auto children = container->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  for (QWidget* child : children) {
+    if (container->layout()) container->layout()->removeWidget(child);
+    child->hide();
+    child->setParent(nullptr);
+    child->deleteLater();
+  }
+}
+
+void run_guarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Error in sales screen handler: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "Error in sales screen handler: unknown error\n");
+  }
+}
+
+}  // namespace pos::sales

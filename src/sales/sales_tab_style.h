@@ -1,0 +1,40 @@
+#pragma once
+// Small look helpers of the sales page's widgets: the Cairo font and colour-pair styles.
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <functional>
+
+#include "ui/colors.h"
+
+class QAbstractButton;
+class QWidget;
+
+namespace pos::sales {
+
+QFont cairo(int size, bool bold = false);
+// Fill and corner radius of one frame only, not of its children.
+void style_frame(QWidget* frame, const QString& object_name, const ColorPair& fill, int radius = 0,
+                 const QString& extra = QString());
+void style_button(QAbstractButton* button, const ColorPair& fill, const ColorPair& hover,
+                  const ColorPair& text = ColorPair("white"), int radius = 6);
+// Fits the picture file inside a square of `box` pixels, never enlarging it; a null image
+// when it cannot be read, with the reason in `error`.
+QImage fitted_picture(const QString& path, int box, QString* error = nullptr);
+
+// A product card's face with its border; the keyboard highlight changes only the border.
+void set_card_border(QWidget* card, const QString& color, int width);
+
+// Destroys a container's child widgets once control is back in the event loop: one of them
+// may be the button whose click is running. They are hidden at once.
+void clear_children(QWidget* container);
+
+// A handler that reports its failure on one line and lets the screen go on.
+void run_guarded(const std::function<void()>& handler);
+template <typename F>
+auto guarded(F handler) {
+  return [handler]() { run_guarded(handler); };
+}
+
+}  // namespace pos::sales

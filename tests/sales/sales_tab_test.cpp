@@ -1,0 +1,483 @@
+// The sales page offscreen: scanning, the keyboard, the customer search with its debt rows,
+// and the product grid with its cards, highlight and stale loads.
+#include "sales/sales_tab.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "core/db.h"
+#include "core/translator.h"
+#include "sales_fixture.h"
+#include "ui/arabic_label.h"
+#include "ui/custom_tree_table.h"
+
+namespace pos::test {
+namespace {
+
+bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > timeout_ms) return false;
+    QTest::qWait(5);
+  }
+  return true;
+}
+
+// Types any text, Arabic included, one key press and release per character.
+void type_text(QWidget* widget, const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &release);
+  }
+}
+
+class SalesTabTest : public SalesTest {
+ protected:
+  void SetUp() override {
+    SalesTest::SetUp();
+    add_product({.barcode = "111",
+                 .name = "حليب",
+                 .price = 100.0,
+                 .price_wholesale = 80.0,
+                 .name_en = "Milk"});
+    add_product({.barcode = "222", .name = "خبز", .price = 20.0});
+    add_product({.barcode = "333",
+                 .name = "عصير",
+                 .price = 100.0,
+                 .is_discounted = 1,
+                 .discounted_price = 80.0});
+    add_customer("Ahmed Ali", "0555123456", 200, QString::fromUtf8(sales::kWholesale));
+    add_customer("Ahmad Omar", "0661000000", 0, QString::fromUtf8(sales::kRetail));
+  }
+  void TearDown() override {
+    window.reset();
+    SalesTest::TearDown();
+  }
+
+  // A main window with the sales page and one other page, shown and active.
+  SalesTab* build(const QString& lang = QStringLiteral("ar")) {
+    set_language(lang);
+    window = std::make_unique<QWidget>();
+    window->resize(1366, 850);
+    auto* layout = new QVBoxLayout(window.get());
+    other_entry = new QLineEdit(window.get());
+    layout->addWidget(other_entry);
+    pages = new QStackedWidget(window.get());
+    layout->addWidget(pages);
+    tab = new SalesTab(
+        pages, [] {}, std::nullopt);
+    pages->addWidget(tab);
+    other_page = new QLineEdit(pages);
+    pages->addWidget(other_page);
+    pages->setCurrentWidget(tab);
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    tab->bind_global_shortcuts();
+    wait_for_grid();
+    return tab;
+  }
+
+  void wait_for_grid() {
+    ASSERT_TRUE(wait_until([&] { return loading_labels() == 0; }));
+  }
+  int loading_labels() {
+    int n = 0;
+    for (auto* label : tab->products_grid_widget->findChildren<QLabel*>()) {
+      if (label->isVisibleTo(tab->products_grid_widget) && label->text() == _("common_loading")) {
+        ++n;
+      }
+    }
+    return n;
+  }
+  QList<QVariantList> cart_rows() {
+    QList<QVariantList> rows;
+    for (const QString& iid : tab->cart_tree->get_children()) {
+      rows << tab->cart_tree->item(iid).values;
+    }
+    return rows;
+  }
+  void scan(const QString& text) {
+    tab->barcode_entry->setText(text);
+    QTest::keyClick(tab->barcode_entry, Qt::Key_Return);
+  }
+
+  std::unique_ptr<QWidget> window;
+  QStackedWidget* pages = nullptr;
+  QLineEdit* other_entry = nullptr;
+  QLineEdit* other_page = nullptr;
+  SalesTab* tab = nullptr;
+  int rendered_token = 0;
+};
+
+// Waits for the renderer through its signal, whatever load it was.
+class GridSpy : public QObject {
+ public:
+  GridSpy(SalesTab* tab, int* latest) {
+    QObject::connect(tab, &SalesTab::products_rendered, this, [latest](int token, bool shown) {
+      if (shown) *latest = std::max(*latest, token);
+    });
+  }
+};
+
+TEST_F(SalesTabTest, ScanAddsALinePricedForTheCustomer) {
+  build();
+  scan("111");
+  ASSERT_EQ(cart_rows().size(), 1);
+  EXPECT_EQ(cart_rows()[0], (QVariantList{"حليب", 1.0, "100.00", "100.00", "111"}));
+  EXPECT_TRUE(tab->barcode_entry->text().isEmpty());
+  // The same product again merges into its line.
+  scan("حليب");
+  ASSERT_EQ(cart_rows().size(), 1);
+  EXPECT_EQ(cart_rows()[0][1].toDouble(), 2.0);
+  EXPECT_EQ(tab->paid_ent->text(), "200.00");
+
+  // A wholesale customer pays the wholesale price; no wholesale price means a warning.
+  tab->select_customer("Ahmed Ali", QString::fromUtf8(sales::kWholesale));
+  scan("111");
+  EXPECT_EQ(cart_rows()[0][2], "80.00");
+  boxes.clear();
+  scan("222");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("هذا المنتج غير مدرج لهذا النوع من الأسعار"));
+  EXPECT_EQ(cart_rows().size(), 1);
+  EXPECT_TRUE(tab->barcode_entry->text().isEmpty());
+}
+
+TEST_F(SalesTabTest, UnknownScanKeepsTheTextAndSearches) {
+  build();
+  const int before = tab->_products_load_token;
+  scan("عص");
+  EXPECT_TRUE(cart_rows().isEmpty());
+  EXPECT_EQ(tab->barcode_entry->text(), "عص");
+  EXPECT_GT(tab->_products_load_token, before);
+  ASSERT_TRUE(wait_until([&] { return tab->product_buttons.size() == 1; }));
+  EXPECT_EQ(tab->product_buttons[0].barcode, "333");
+  // Enter on blanks does nothing and adds nothing.
+  scan("   ");
+  EXPECT_TRUE(cart_rows().isEmpty());
+}
+
+TEST_F(SalesTabTest, WindowKeysActOnlyWhileThePageIsShown) {
+  build();
+  scan("111");
+  tab->cart_tree->selection_set(tab->cart_tree->get_children().first());
+  // F2 from another widget of the window removes the selected line.
+  other_entry->setFocus();
+  QTest::keyClick(other_entry, Qt::Key_F2);
+  EXPECT_TRUE(cart_rows().isEmpty());
+
+  // F1 from the paid field empties the product entry and focuses it.
+  tab->barcode_entry->setText("abc");
+  QTest::keyClick(other_entry, Qt::Key_F1);
+  EXPECT_TRUE(tab->barcode_entry->text().isEmpty());
+  EXPECT_EQ(QApplication::focusWidget(), tab->barcode_entry);
+
+  // F4 moves to the customer entry with its whole text selected.
+  QTest::keyClick(tab->barcode_entry, Qt::Key_F4);
+  EXPECT_EQ(QApplication::focusWidget(), tab->customer_search_entry);
+  EXPECT_EQ(tab->customer_search_entry->selectedText(), tab->customer_search_entry->text());
+
+  // Another page shown: the sales page's keys do nothing.
+  scan("111");
+  tab->cart_tree->selection_set(tab->cart_tree->get_children().first());
+  tab->barcode_entry->setText("keep");
+  pages->setCurrentWidget(other_page);
+  other_page->setFocus();
+  QTest::keyClick(other_page, Qt::Key_F2);
+  QTest::keyClick(other_page, Qt::Key_F1);
+  EXPECT_EQ(cart_rows().size(), 1);
+  EXPECT_EQ(tab->barcode_entry->text(), "keep");
+  // Shown again, they act again.
+  pages->setCurrentWidget(tab);
+  QTest::keyClick(other_entry, Qt::Key_F2);
+  EXPECT_TRUE(cart_rows().isEmpty());
+}
+
+TEST_F(SalesTabTest, ProductEntryKeysKeepTheirTextMeaning) {
+  build();
+  scan("111");
+  scan("222");
+  const QString first = tab->cart_tree->get_children().first();
+  tab->cart_tree->selection_set(first);
+  tab->barcode_entry->setFocus();
+
+  // Plus raises the selected line and still types its character.
+  QTest::keyClick(tab->barcode_entry, Qt::Key_Plus);
+  EXPECT_EQ(cart_rows()[0][1].toDouble(), 2.0);
+  EXPECT_EQ(cart_rows()[0][3], "200.00");
+  EXPECT_EQ(tab->barcode_entry->text(), "+");
+
+  // Ctrl+C copies; it never clears the sale.
+  tab->barcode_entry->selectAll();
+  QTest::keyClick(tab->barcode_entry, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(cart_rows().size(), 2);
+
+  // Delete removes the selected line and edits the text as usual.
+  tab->barcode_entry->setText("ab");
+  tab->barcode_entry->setCursorPosition(0);
+  QTest::keyClick(tab->barcode_entry, Qt::Key_Delete);
+  EXPECT_EQ(cart_rows().size(), 1);
+  EXPECT_EQ(cart_rows()[0][4], "222");
+  EXPECT_EQ(tab->barcode_entry->text(), "b");
+
+  // Minus on a line of quantity 1 removes it.
+  tab->cart_tree->selection_set(tab->cart_tree->get_children().first());
+  QTest::keyClick(tab->barcode_entry, Qt::Key_Minus);
+  EXPECT_TRUE(cart_rows().isEmpty());
+  EXPECT_TRUE(tab->total_lbl->text().contains("0.00"));
+}
+
+TEST_F(SalesTabTest, CartArrowsMoveTheSelection) {
+  build();
+  scan("111");
+  scan("222");
+  scan("333");
+  const QStringList ids = tab->cart_tree->get_children();
+  tab->navigate_cart_up();
+  EXPECT_EQ(tab->cart_tree->selection(), QStringList{ids[2]});
+  tab->navigate_cart_down();
+  EXPECT_EQ(tab->cart_tree->selection(), QStringList{ids[2]});  // stays at the last line
+  tab->navigate_cart_up();
+  tab->navigate_cart_up();
+  tab->navigate_cart_up();
+  EXPECT_EQ(tab->cart_tree->selection(), QStringList{ids[0]});
+}
+
+TEST_F(SalesTabTest, CustomerSearchSelectsAndShowsTheDebtRows) {
+  build();
+  // The cash customer may not buy on credit: only the total row.
+  EXPECT_TRUE(tab->paid_field_frame->isHidden());
+  EXPECT_TRUE(tab->prev_frame->isHidden());
+  EXPECT_TRUE(tab->new_frame->isHidden());
+  EXPECT_TRUE(tab->due_date_frame->isHidden());
+  EXPECT_EQ(tab->customer_search_entry->text(), QString::fromUtf8(sales::kCashCustomer));
+
+  tab->customer_search_entry->setFocus();
+  tab->customer_search_entry->clear();
+  QTest::keyClicks(tab->customer_search_entry, "Ahm");
+  ASSERT_EQ(tab->customers_list.size(), 2u);
+  EXPECT_EQ(tab->customer_suggestions_frame->height(), 70);
+  const auto rows = tab->customer_suggestions_frame->findChildren<QPushButton*>();
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_TRUE(rows[0]->text().contains(QStringLiteral(" (دين: ")));
+
+  QTest::keyClick(tab->customer_search_entry, Qt::Key_Down);
+  EXPECT_EQ(tab->selected_customer_idx, 0);
+  QTest::keyClick(tab->customer_search_entry, Qt::Key_Up);
+  EXPECT_EQ(tab->selected_customer_idx, 0);
+  // The release goes where the press moved the focus, as a real keyboard's does.
+  QTest::keyPress(tab->customer_search_entry, Qt::Key_Return);
+  QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(tab->selected_customer, "Ahmed Ali");
+  EXPECT_EQ(tab->selected_customer_price_type, QString::fromUtf8(sales::kWholesale));
+  EXPECT_EQ(tab->customer_search_entry->text(), "Ahmed Ali");
+  EXPECT_EQ(tab->customer_suggestions_frame->height(), 0);
+  EXPECT_EQ(tab->selected_customer_idx, -1);
+  EXPECT_EQ(QApplication::focusWidget(), tab->barcode_entry);
+
+  // Ahmed may buy on credit: previous debt 200, a sale of 80 paid 30 leaves 250 and a due date.
+  EXPECT_FALSE(tab->paid_field_frame->isHidden());
+  EXPECT_FALSE(tab->prev_frame->isHidden());
+  EXPECT_TRUE(tab->prev_debt_lbl->text().contains("200.00"));
+  scan("111");
+  EXPECT_TRUE(tab->due_date_frame->isHidden());  // paid follows the total
+  tab->paid_ent->setText("30");
+  QTest::keyRelease(tab->paid_ent, Qt::Key_0);  // every release refreshes the debt rows
+  EXPECT_TRUE(tab->new_debt_lbl->text().contains("250.00"));
+  EXPECT_FALSE(tab->due_date_frame->isHidden());
+}
+
+TEST_F(SalesTabTest, EnterOnTypedNameTakesItAtRetail) {
+  build();
+  tab->customer_search_entry->setFocus();
+  tab->customer_search_entry->clear();
+  QTest::keyClicks(tab->customer_search_entry, "Ahmed Ali");
+  QTest::keyClick(tab->customer_search_entry, Qt::Key_Return);
+  EXPECT_EQ(tab->selected_customer, "Ahmed Ali");
+  EXPECT_EQ(tab->selected_customer_price_type, QString::fromUtf8(sales::kRetail));
+  // An empty entry selects nothing.
+  tab->customer_search_entry->clear();
+  QTest::keyClick(tab->customer_search_entry, Qt::Key_Return);
+  EXPECT_EQ(tab->selected_customer, "Ahmed Ali");
+}
+
+TEST_F(SalesTabTest, EnglishShowsTheCashCustomersDisplayName) {
+  build("en");
+  EXPECT_EQ(tab->customer_search_entry->text(), "Cash Customer");
+  EXPECT_EQ(tab->selected_customer, QString::fromUtf8(sales::kCashCustomer));
+}
+
+TEST_F(SalesTabTest, GridCardsHighlightAndQuickAdd) {
+  for (int i = 0; i < 7; ++i) {
+    add_product({.barcode = QStringLiteral("g%1").arg(i), .name = QStringLiteral("z%1").arg(i)});
+  }
+  build();
+  GridSpy spy(tab, &rendered_token);
+  ASSERT_TRUE(wait_until([&] { return tab->product_buttons.size() == 10; }));
+  // Card 7 on 5 columns: row 1, column 2.
+  int row = 0, col = 0, span_r = 0, span_c = 0;
+  const int at = tab->products_grid->indexOf(tab->product_buttons[7].card);
+  tab->products_grid->getItemPosition(at, &row, &col, &span_r, &span_c);
+  EXPECT_EQ(row, 1);
+  EXPECT_EQ(col, 2);
+
+  tab->barcode_entry->setFocus();
+  QTest::keyClick(tab->barcode_entry, Qt::Key_Up);  // no highlight yet: the first card
+  EXPECT_EQ(tab->selected_product_index, 0);
+  QTest::keyClick(tab->barcode_entry, Qt::Key_Right);
+  EXPECT_EQ(tab->selected_product_index, 1);
+  QTest::keyClick(tab->barcode_entry, Qt::Key_Down);  // one grid row on
+  EXPECT_EQ(tab->selected_product_index, 6);
+  QTest::keyClick(tab->barcode_entry, Qt::Key_Down);
+  EXPECT_EQ(tab->selected_product_index, 9);  // never past the last card
+  QTest::keyClick(tab->barcode_entry, Qt::Key_Left);
+  EXPECT_EQ(tab->selected_product_index, 8);
+  EXPECT_EQ(tab->product_buttons[8].card->property("border_width").toInt(), 3);
+  EXPECT_EQ(tab->product_buttons[1].card->property("border_width").toInt(), 2);
+
+  // Enter takes the highlighted card, whatever the entry holds.
+  const QString highlighted = tab->product_buttons[8].barcode;
+  tab->barcode_entry->setText("111");
+  QTest::keyClick(tab->barcode_entry, Qt::Key_Return);
+  ASSERT_EQ(cart_rows().size(), 1);
+  EXPECT_EQ(cart_rows()[0][4], highlighted);
+
+  // Ctrl+1 takes the first card; Ctrl+9 with fewer cards nothing.
+  ASSERT_TRUE(wait_until([&] { return !tab->product_buttons.empty(); }));
+  const QString first_barcode = tab->product_buttons[0].barcode;
+  QTest::keyClick(tab->barcode_entry, Qt::Key_1, Qt::ControlModifier);
+  bool found = false;
+  for (const auto& r : cart_rows()) found = found || r[4] == first_barcode;
+  EXPECT_TRUE(found);
+}
+
+TEST_F(SalesTabTest, TypingClearsTheHighlight) {
+  build();
+  tab->barcode_entry->setFocus();
+  QTest::keyClick(tab->barcode_entry, Qt::Key_Right);
+  EXPECT_EQ(tab->selected_product_index, 0);
+  type_text(tab->barcode_entry, "خ");
+  EXPECT_EQ(tab->selected_product_index, -1);
+  ASSERT_TRUE(wait_until([&] { return tab->product_buttons.size() == 1; }));
+  QTest::keyClick(tab->barcode_entry, Qt::Key_Return);  // looks the text up: no exact match
+  EXPECT_TRUE(cart_rows().isEmpty());
+}
+
+TEST_F(SalesTabTest, CardClickChargesWhatTheCardShows) {
+  build();
+  ASSERT_TRUE(wait_until([&] { return tab->product_buttons.size() == 3; }));
+  // Sorted by stored name: خبز, حليب, عصير.
+  auto card_of = [&](const QString& barcode) -> QFrame* {
+    for (const auto& c : tab->product_buttons) {
+      if (c.barcode == barcode) return c.card;
+    }
+    return nullptr;
+  };
+  QFrame* juice = card_of("333");
+  ASSERT_TRUE(juice);
+  EXPECT_TRUE(juice->findChild<QLabel*>("disc_badge"));
+  ASSERT_TRUE(wait_until([&] { return juice->isVisible() && juice->height() > 100; }));
+  QTest::mouseClick(juice, Qt::LeftButton, {}, QPoint(3, juice->height() / 2));
+  ASSERT_EQ(cart_rows().size(), 1);
+  EXPECT_EQ(cart_rows()[0][2], "80.00");
+
+  // A wholesale customer: bread has no price, its card adds nothing.
+  tab->select_customer("Ahmed Ali", QString::fromUtf8(sales::kWholesale));
+  ASSERT_TRUE(wait_until([&] { return tab->product_buttons.size() == 3 && card_of("222"); }));
+  QFrame* bread = card_of("222");
+  ASSERT_TRUE(wait_until([&] { return bread->isVisible() && bread->height() > 100; }));
+  auto* button = bread->findChild<QPushButton*>("card_btn");
+  ASSERT_TRUE(button);
+  EXPECT_FALSE(button->isEnabled());
+  QTest::mouseClick(bread, Qt::LeftButton, {}, QPoint(3, bread->height() / 2));
+  EXPECT_EQ(cart_rows().size(), 1);
+}
+
+TEST_F(SalesTabTest, OnlyTheNewestLoadReachesTheGrid) {
+  build();
+  GridSpy spy(tab, &rendered_token);
+  tab->barcode_entry->setText("خبز");
+  tab->on_product_search();
+  tab->barcode_entry->setText("");
+  tab->on_category_select(std::nullopt);
+  tab->barcode_entry->setText("عصير");
+  tab->on_product_search();
+  const int newest = tab->_products_load_token;
+  ASSERT_TRUE(wait_until([&] { return rendered_token == newest; }));
+  QTest::qWait(100);  // the older loads arrive and are dropped
+  ASSERT_EQ(tab->product_buttons.size(), 1u);
+  EXPECT_EQ(tab->product_buttons[0].barcode, "333");
+  EXPECT_EQ(loading_labels(), 0);
+}
+
+TEST_F(SalesTabTest, FailedLoadStillRemovesItsLabel) {
+  build();
+  {
+    auto conn = connect_db();
+    conn.execute("ALTER TABLE products RENAME TO products_gone");
+    conn.commit();
+  }
+  tab->on_product_search();
+  ASSERT_TRUE(wait_until([&] { return loading_labels() == 0; }));
+  EXPECT_TRUE(tab->product_buttons.empty());
+}
+
+TEST_F(SalesTabTest, PicturesAreDecodedOnceIntoTheCache) {
+  const QString path = dir->file("p.png");
+  QImage image(300, 150, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(path));
+  add_product({.barcode = "pic", .name = "صورة", .image_path = path});
+  build();
+  ASSERT_TRUE(wait_until([&] { return tab->image_cache->contains(path); }));
+  const auto cached = tab->image_cache->get(path);
+  ASSERT_TRUE(cached);
+  EXPECT_EQ(cached->size(), QSize(110, 55));
+}
+
+TEST_F(SalesTabTest, SidesFollowTheLanguage) {
+  build("ar");
+  // Arabic: the cart at the left edge, the products on the right, name column at the right.
+  EXPECT_LT(tab->left_panel->x(), tab->center_panel->x());
+  EXPECT_LT(tab->left_panel->x(), tab->cart_resize_handle->x());
+  EXPECT_EQ(tab->cart_tree->displaycolumns(), (QStringList{"total", "price", "qty", "name"}));
+  EXPECT_LT(tab->return_btn->x(), tab->clear_btn->x());
+  EXPECT_LT(tab->clear_btn->x(), tab->hold_btn->x());
+  EXPECT_EQ(tab->left_panel->width(), 382);
+  window.reset();
+  build("en");
+  EXPECT_GT(tab->left_panel->x(), tab->center_panel->x());
+  EXPECT_GT(tab->left_panel->x(), tab->cart_resize_handle->x());
+  EXPECT_EQ(tab->cart_tree->displaycolumns(), (QStringList{"name", "qty", "price", "total"}));
+  EXPECT_LT(tab->return_btn->x(), tab->clear_btn->x());
+  EXPECT_TRUE(tab->pay_method->isHidden());
+  EXPECT_TRUE(tab->print_btn->isHidden());
+}
+
+TEST_F(SalesTabTest, DraggedCartWidthIsStored) {
+  build("en");
+  tab->_on_drag_start(1000);
+  tab->_on_drag_motion(950);  // toward the products: wider
+  EXPECT_EQ(tab->left_panel->width(), 432);
+  tab->_on_drag_release();
+  EXPECT_EQ(get_setting("sales_cart_width"), "432");
+  tab->adjust_cart_width(400);
+  EXPECT_EQ(tab->left_panel->width(), 280);
+}
+
+}  // namespace
+}  // namespace pos::test
