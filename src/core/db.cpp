@@ -103,9 +103,10 @@ Connection Connection::open(const QString& path) {
 }
 
 Connection::Connection(Connection&& other) noexcept
-    : db_(other.db_), cache_(std::move(other.cache_)) {
+    : db_(other.db_), cache_(std::move(other.cache_)), reuse_key_(other.reuse_key_) {
   other.db_ = nullptr;
   other.cache_.clear();
+  other.reuse_key_ = 0;
 }
 
 Connection& Connection::operator=(Connection&& other) noexcept {
@@ -113,16 +114,101 @@ Connection& Connection::operator=(Connection&& other) noexcept {
     close();
     db_ = other.db_;
     cache_ = std::move(other.cache_);
+    reuse_key_ = other.reuse_key_;
     other.db_ = nullptr;
     other.cache_.clear();
+    other.reuse_key_ = 0;
   }
   return *this;
 }
 
 Connection::~Connection() { close(); }
 
+namespace {
+
+struct IdleConnection {
+  sqlite3* db;
+  std::unordered_map<std::string, sqlite3_stmt*> cache;
+};
+
+void close_handle(sqlite3* db, std::unordered_map<std::string, sqlite3_stmt*>& cache) {
+  for (auto& [sql, stmt] : cache) sqlite3_finalize(stmt);
+  cache.clear();
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(db);
+}
+
+// Closed connections of one thread, all to the same database file (path, inode, device).
+class IdleConnections {
+ public:
+  ~IdleConnections() { clear(); }
+
+  // Key under which a connection to `path` is kept; changes whenever the file is another one.
+  int key_for(const QString& path, bool exists, ino_t ino, dev_t dev, int generation) {
+    if (key_ == 0 || !exists || path != path_ || ino != ino_ || dev != dev_ ||
+        generation != generation_) {
+      clear();
+      path_ = path;
+      ino_ = ino;
+      dev_ = dev;
+      generation_ = generation;
+      key_ = exists ? next_key_++ : 0;
+    }
+    return key_;
+  }
+  int key() const { return key_; }
+  bool take(IdleConnection& out) {
+    if (idle_.empty()) return false;
+    out = std::move(idle_.back());
+    idle_.pop_back();
+    return true;
+  }
+  bool give(IdleConnection c) {
+    if (idle_.size() >= kKeepPerThread) return false;
+    idle_.push_back(std::move(c));
+    return true;
+  }
+  void clear() {
+    for (auto& c : idle_) close_handle(c.db, c.cache);
+    idle_.clear();
+    key_ = 0;
+  }
+
+ private:
+  static constexpr size_t kKeepPerThread = 4;
+  std::vector<IdleConnection> idle_;
+  QString path_;
+  ino_t ino_ = 0;
+  dev_t dev_ = 0;
+  int generation_ = 0;
+  int key_ = 0;
+  int next_key_ = 1;
+};
+
+IdleConnections& idle_connections() {
+  thread_local IdleConnections idle;
+  return idle;
+}
+
+std::atomic<int> g_reuse_generation{0};
+
+}  // namespace
+
 void Connection::close() {
   if (!db_) return;
+  if (reuse_key_ != 0) {
+    const int key = reuse_key_;
+    reuse_key_ = 0;
+    bool clean = sqlite3_get_autocommit(db_) ||
+                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK;
+    clean = clean && sqlite3_get_autocommit(db_);
+    IdleConnections& idle = idle_connections();
+    if (clean && key == idle.key() && idle.give({db_, std::move(cache_)})) {
+      db_ = nullptr;
+      cache_.clear();
+      return;
+    }
+  }
   for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
   cache_.clear();
   if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -353,57 +439,38 @@ void set_app_base_dir_for_tests(const QString& dir) {
 
 QString db_path() { return QDir(get_app_base_dir()).filePath(QStringLiteral("pos_system.db")); }
 
-db::Connection connect_db() { return db::Connection::open(db_path()); }
+db::Connection connect_db() {
+  const QString path = db_path();
+  const QByteArray native = QFile::encodeName(path);
+  struct stat st {};
+  const bool exists = ::stat(native.constData(), &st) == 0;
+  db::IdleConnections& idle = db::idle_connections();
+  const int generation = db::g_reuse_generation.load();
+  int key = idle.key_for(path, exists, st.st_ino, st.st_dev, generation);
+  db::IdleConnection kept{};
+  if (key != 0 && idle.take(kept)) {
+    db::Connection c(kept.db);
+    c.cache_ = std::move(kept.cache);
+    c.reuse_key_ = key;
+    return c;
+  }
+  db::Connection c = db::Connection::open(path);
+  if (key == 0 && ::stat(native.constData(), &st) == 0)
+    key = idle.key_for(path, true, st.st_ino, st.st_dev, generation);
+  c.reuse_key_ = key;
+  return c;
+}
 
 namespace {
 
-// Settings are read on every screen and printed line; opening a connection re-reads the whole
-// schema, so each thread keeps one read connection to the current file. A read outside a
-// transaction sees the latest commit; a replaced file (restore, another test folder) reopens.
-std::atomic<int> g_reader_generation{0};
-
-class SettingsReader {
- public:
-  std::optional<db::Row> read(const QString& sql, const db::Params& params) {
-    const QString path = db_path();
-    struct stat st {};
-    const bool exists = ::stat(QFile::encodeName(path).constData(), &st) == 0;
-    const int generation = g_reader_generation.load();
-    if (!conn_ || path != path_ || !exists || st.st_ino != ino_ || st.st_dev != dev_ ||
-        generation != generation_) {
-      conn_.reset();
-      conn_.emplace(connect_db());
-      path_ = path;
-      generation_ = generation;
-      if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
-        ino_ = st.st_ino;
-        dev_ = st.st_dev;
-      }
-    }
-    try {
-      return conn_->fetch_one(sql, params);
-    } catch (...) {
-      conn_.reset();  // a broken connection is not kept
-      throw;
-    }
-  }
-
- private:
-  std::optional<db::Connection> conn_;
-  QString path_;
-  ino_t ino_ = 0;
-  dev_t dev_ = 0;
-  int generation_ = 0;
-};
-
 std::optional<db::Row> read_setting_row(const QString& sql, const db::Params& params = {}) {
-  thread_local SettingsReader reader;
-  return reader.read(sql, params);
+  auto conn = connect_db();
+  return conn.fetch_one(sql, params);
 }
 
 }  // namespace
 
-void drop_cached_connections() { g_reader_generation.fetch_add(1); }
+void drop_cached_connections() { db::g_reuse_generation.fetch_add(1); }
 
 QString get_setting(const QString& key, const QString& def) {
   try {

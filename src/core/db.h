@@ -14,6 +14,13 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace pos {
+namespace db {
+class Connection;
+}
+db::Connection connect_db();
+}  // namespace pos
+
 namespace pos::db {
 
 // An SQLite failure; what() carries SQLite's own message ("no such table: settings").
@@ -91,10 +98,13 @@ class Connection {
   explicit Connection(sqlite3* db) : db_(db) {}
   sqlite3_stmt* prepare(const QString& sql);
   void close();
+  friend Connection pos::connect_db();
   [[noreturn]] void fail(int rc) const;
 
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, sqlite3_stmt*> cache_;
+  // Set for connections made by connect_db: closing hands them back to their thread's idle list.
+  int reuse_key_ = 0;
 };
 
 // Keyword that decides whether a statement opens the implicit transaction.
@@ -110,10 +120,13 @@ QString get_app_base_dir();
 void set_app_base_dir_for_tests(const QString& dir);
 // "pos_system.db" in the program folder.
 QString db_path();
+// A connection to the program's database. Opening one re-reads the whole schema, so a closed
+// connection is kept for the next operation of the same thread (rolled back first, never shared
+// between threads) while the database file stays the same one.
 db::Connection connect_db();
 
-// Every thread's cached settings connection is reopened at its next read; call after the
-// database file was overwritten in place (a restore).
+// Every thread's kept connections are closed at its next connect_db; call after the database
+// file was overwritten in place (a restore).
 void drop_cached_connections();
 
 // The stored value, or `def` when unset (missing, NULL or empty) or on any error.

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <array>
 #include <functional>
 #include <memory>
@@ -145,8 +146,7 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   void navigate_cart_down();
   void print_invoice();
 
-  // The cart, checkout and held orders. These minimal forms keep the page usable: a product
-  // goes straight into the cart with quantity 1; the cart module gives them their full form.
+  // The cart, checkout, held orders and quick-add (cart_page, held_orders_strip, quick_add_keys).
   void add_to_cart(const QString& name, std::optional<double> price, const QString& barcode);
   // `edit_row`: the cart row being edited, whose quantity the typed one replaces.
   void open_qty_price_dialog(const QString& name, double price, const QString& barcode,
@@ -165,9 +165,12 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   void reset_ui();
   void reset_ui_after_save();
   void hold_current_order(bool silent = false);
+  void resume_pending_order(qint64 order_id);
+  void delete_pending_order(qint64 order_id);
   void refresh_pending_orders_strip();
+  void send_to_printer(const QVariantMap& invoice_data);
   void show_shortcuts_help();
-  // The returns panel inside its dialog; empty until the returns module fills it.
+  // The returns panel inside its dialog (returns_dialog).
   void build_returns_panel(ModalWindow* dialog);
 
   // Shifts and mobile top-up.

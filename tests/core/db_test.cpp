@@ -161,3 +161,39 @@ TEST(Settings, ReadsSeeLaterCommitsAndAReplacedFile) {
 
 }  // namespace
 }  // namespace pos
+
+namespace pos {
+namespace {
+
+TEST(Connection, AKeptConnectionComesBackCleanAndFollowsTheFile) {
+  test::TempProgramDir dir(false);
+  {
+    auto c = connect_db();
+    c.execute("CREATE TABLE t (v INTEGER)");
+    c.execute("INSERT INTO t VALUES (1)");
+  }  // handed back with its write undone
+  {
+    auto c = connect_db();
+    EXPECT_FALSE(c.in_transaction());
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM t").toLongLong(), 0);
+    // Two at once on one thread: both usable, one write waits for none.
+    auto d = connect_db();
+    d.execute("INSERT INTO t VALUES (2)");
+    d.commit();
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM t").toLongLong(), 1);
+  }
+  // The file is replaced by another one: no connection to the old file is handed out.
+  ASSERT_TRUE(QFile::remove(dir.file("pos_system.db")));
+  QFile::remove(dir.file("pos_system.db-wal"));
+  QFile::remove(dir.file("pos_system.db-shm"));
+  {
+    auto c = connect_db();
+    EXPECT_FALSE(c.table_exists("t"));
+  }
+  drop_cached_connections();
+  auto c = connect_db();
+  EXPECT_FALSE(c.table_exists("t"));
+}
+
+}  // namespace
+}  // namespace pos

@@ -17,6 +17,8 @@
 
 #include "core/db.h"
 #include "core/translator.h"
+#include "sales/qty_dialog.h"
+#include "ui/modal_window.h"
 #include "sales_fixture.h"
 #include "ui/arabic_label.h"
 #include "ui/custom_tree_table.h"
@@ -113,6 +115,13 @@ class SalesTabTest : public SalesTest {
   void scan(const QString& text) {
     tab->barcode_entry->setText(text);
     QTest::keyClick(tab->barcode_entry, Qt::Key_Return);
+    confirm_qty_dialog();
+  }
+  // A found product opens the quantity dialog; the cashier accepts it as it opens.
+  void confirm_qty_dialog() {
+    for (auto* d : window->findChildren<sales::QtyPriceDialog*>()) {
+      if (d->dialog()->winfo_exists()) QTest::keyClick(d->price_entry(), Qt::Key_Return);
+    }
   }
 
   std::unique_ptr<QWidget> window;
@@ -353,6 +362,7 @@ TEST_F(SalesTabTest, GridCardsHighlightAndQuickAdd) {
   const QString highlighted = tab->product_buttons[8].barcode;
   tab->barcode_entry->setText("111");
   QTest::keyClick(tab->barcode_entry, Qt::Key_Return);
+  confirm_qty_dialog();
   ASSERT_EQ(cart_rows().size(), 1);
   EXPECT_EQ(cart_rows()[0][4], highlighted);
 
@@ -360,6 +370,7 @@ TEST_F(SalesTabTest, GridCardsHighlightAndQuickAdd) {
   ASSERT_TRUE(wait_until([&] { return !tab->product_buttons.empty(); }));
   const QString first_barcode = tab->product_buttons[0].barcode;
   QTest::keyClick(tab->barcode_entry, Qt::Key_1, Qt::ControlModifier);
+  confirm_qty_dialog();
   bool found = false;
   for (const auto& r : cart_rows()) found = found || r[4] == first_barcode;
   EXPECT_TRUE(found);
@@ -392,6 +403,7 @@ TEST_F(SalesTabTest, CardClickChargesWhatTheCardShows) {
   EXPECT_TRUE(juice->findChild<QLabel*>("disc_badge"));
   ASSERT_TRUE(wait_until([&] { return juice->isVisible() && juice->height() > 100; }));
   QTest::mouseClick(juice, Qt::LeftButton, {}, QPoint(3, juice->height() / 2));
+  confirm_qty_dialog();
   ASSERT_EQ(cart_rows().size(), 1);
   EXPECT_EQ(cart_rows()[0][2], "80.00");
 

@@ -1,0 +1,172 @@
+// Saving a 20-line credit sale through the sale store, against a bare SQLite transaction that
+// writes the same rows (20 stock updates, the sale row, the debt, the log row), in the same run:
+// once on a connection kept open, once on a connection of its own per sale.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include "core/db.h"
+#include "sales/sale_store.h"
+#include "support/temp_program_dir.h"
+
+namespace {
+
+constexpr int kLines = 20;
+
+void fill_shop() {
+  auto conn = pos::connect_db();
+  for (int i = 0; i < 2000; ++i) {
+    conn.execute(
+        "INSERT INTO products (barcode, name, price, stock, unit, can_sell_carton) "
+        "VALUES (?, ?, ?, 1000000, ?, ?)",
+        {QString("B%1").arg(i), QString("منتج %1").arg(i), 10.0 + i % 50,
+         QStringLiteral("كرتون|12"), i % 2});
+  }
+  conn.execute(
+      "INSERT INTO customers (name, debt, allow_credit, credit_limit) "
+      "VALUES ('زبون', 0, 1, 0)");
+  conn.commit();
+}
+
+pos::sales::SaleRequest request() {
+  pos::sales::SaleRequest r;
+  for (int i = 0; i < kLines; ++i) {
+    const QString name = QString("منتج %1").arg(i * 37);
+    r.rows.append({i % 4 == 0 ? name + QStringLiteral(" (كرتون)") : name, 2.0, "12.50", "25.00",
+                   QString("B%1").arg(i * 37)});
+  }
+  r.customer = QStringLiteral("زبون");
+  r.payment_label = QStringLiteral("نقد");
+  r.paid_text = "100";
+  r.employee_name = "bench";
+  r.employee_id = 1;
+  return r;
+}
+
+void BM_SaveSale20Lines(benchmark::State& state) {
+  pos::test::TempProgramDir dir;
+  fill_shop();
+  const auto r = request();
+  const pos::sales::ConnectionFactory connect = [] { return pos::connect_db(); };
+  // The running program always holds a settings connection, so closing the sale's connection
+  // never checkpoints and removes the journal.
+  auto settings = pos::connect_db();
+  settings.scalar("SELECT 1");
+  for (auto _ : state) {
+    auto result = pos::sales::save_sale(connect, r);
+    benchmark::DoNotOptimize(result.sale->id);
+  }
+}
+BENCHMARK(BM_SaveSale20Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void check(int rc, sqlite3* db) {
+  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    throw std::runtime_error(sqlite3_errmsg(db));
+  }
+}
+
+// One sale's rows written with the C API: BEGIN, the 20 stock updates, the debt, the sale row,
+// the log row, COMMIT, on statements prepared once per connection.
+class BareWriter {
+ public:
+  explicit BareWriter(const pos::sales::SaleRequest& r) {
+    check(sqlite3_open(pos::db_path().toUtf8().constData(), &db_), db_);
+    sqlite3_busy_timeout(db_, 30000);
+    check(sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), db_);
+    stock_ = prepare(
+        "UPDATE products SET stock = stock - ?, carton_stock = CASE WHEN can_sell_carton "
+        "THEN (stock - ?) / ? ELSE carton_stock END, last_updated = ?, is_synced = 0 "
+        "WHERE barcode = ?");
+    sale_ = prepare(
+        "INSERT INTO sales_transactions (customer_name, total_amount, paid_amount, "
+        "remaining_debt, payment_method, items_detail, date, due_date, device_type, "
+        "created_by_name, employee_id, is_synced, customer_debt_after) "
+        "VALUES (?, 500, 100, 400, ?, ?, ?, NULL, 'computer', ?, 1, 0, 0)");
+    debt_ = prepare("UPDATE customers SET debt = debt + 400 WHERE name = ?");
+    log_ = prepare(
+        "INSERT INTO activity_log (user_name, action_type, entity_type, entity_name, details, "
+        "is_synced) VALUES (?, ?, ?, ?, ?, 0)");
+    customer_ = r.customer.toUtf8();
+    detail_ = pos::sales::items_detail_text(r.rows).toUtf8();
+    for (const auto& row : r.rows) barcodes_.push_back(row[4].toString().toUtf8());
+  }
+  ~BareWriter() {
+    for (sqlite3_stmt* s : {stock_, sale_, debt_, log_}) sqlite3_finalize(s);
+    sqlite3_close(db_);
+  }
+
+  void write() {
+    const QByteArray stamp = "2026-01-01 10:00:00";
+    check(sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr), db_);
+    for (const QByteArray& b : barcodes_) {
+      sqlite3_bind_double(stock_, 1, 2.0);
+      sqlite3_bind_double(stock_, 2, 2.0);
+      sqlite3_bind_double(stock_, 3, 12.0);
+      text(stock_, 4, stamp);
+      text(stock_, 5, b);
+      run(stock_);
+    }
+    text(debt_, 1, customer_);
+    run(debt_);
+    text(sale_, 1, customer_);
+    text(sale_, 2, "نقد");
+    text(sale_, 3, detail_);
+    text(sale_, 4, stamp);
+    text(sale_, 5, "bench");
+    run(sale_);
+    text(log_, 1, "bench#computer");
+    text(log_, 2, "بيع");
+    text(log_, 3, "فاتورة");
+    text(log_, 4, "1");
+    text(log_, 5, "details");
+    run(log_);
+    check(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr), db_);
+  }
+
+ private:
+  sqlite3_stmt* prepare(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    check(sqlite3_prepare_v2(db_, sql, -1, &s, nullptr), db_);
+    return s;
+  }
+  static void text(sqlite3_stmt* s, int i, const QByteArray& t) {
+    sqlite3_bind_text(s, i, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+  }
+  void run(sqlite3_stmt* s) {
+    check(sqlite3_step(s), db_);
+    sqlite3_reset(s);
+  }
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* stock_ = nullptr;
+  sqlite3_stmt* sale_ = nullptr;
+  sqlite3_stmt* debt_ = nullptr;
+  sqlite3_stmt* log_ = nullptr;
+  QByteArray customer_, detail_;
+  std::vector<QByteArray> barcodes_;
+};
+
+// The bare transaction on one connection kept open for the whole run.
+void BM_BareTransaction20Lines(benchmark::State& state) {
+  pos::test::TempProgramDir dir;
+  fill_shop();
+  BareWriter writer(request());
+  for (auto _ : state) writer.write();
+}
+BENCHMARK(BM_BareTransaction20Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The bare transaction on a connection of its own, opened and closed around it, as every
+// operation of the program does.
+void BM_BareTransactionOwnConnection20Lines(benchmark::State& state) {
+  pos::test::TempProgramDir dir;
+  fill_shop();
+  auto settings = pos::connect_db();
+  settings.scalar("SELECT 1");
+  const auto r = request();
+  for (auto _ : state) BareWriter(r).write();
+}
+BENCHMARK(BM_BareTransactionOwnConnection20Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

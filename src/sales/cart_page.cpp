@@ -1,0 +1,181 @@
+// The sales page's cart and checkout: products into the cart through the quantity dialog, the
+// total and the paid field, saving the sale and what follows it, and the page reset.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/db.h"
+#include "core/display_translation.h"
+#include "core/format.h"
+#include "core/translator.h"
+#include "previews/previews.h"
+#include "printing/receipt_printer.h"
+#include "sales/cart.h"
+#include "sales/qty_dialog.h"
+#include "sales/sale_store.h"
+#include "sales/sales_tab.h"
+#include "ui/arabic_label.h"
+#include "ui/custom_tree_table.h"
+#include "ui/direct_sync_host.h"
+#include "ui/message_box.h"
+
+namespace pos::sales {
+
+namespace {
+
+const QString kWarningTitle = QStringLiteral("تنبيه");
+const QString kNotListed = QStringLiteral("هذا المنتج غير مدرج لهذا النوع من الأسعار");
+
+QList<CartRow> cart_rows(const CustomTreeTable* tree) {
+  QList<CartRow> rows;
+  for (const QString& iid : tree->get_children()) rows.append(tree->item(iid).values);
+  return rows;
+}
+
+}  // namespace
+
+void SalesTab::add_to_cart(const QString& name, std::optional<double> price,
+                           const QString& barcode) {
+  if (!price) {
+    show_warning(window(), kWarningTitle, kNotListed);
+    return;
+  }
+  open_qty_price_dialog(name, *price, barcode);
+}
+
+void SalesTab::open_qty_price_dialog(const QString& name, double price, const QString& barcode,
+                                     const std::optional<QString>& edit_row) {
+  QtyPriceDialog::open(this, name, price, barcode, edit_row);
+}
+
+void SalesTab::add_to_cart_final(const QString& name, double qty, double price,
+                                 const QString& barcode) {
+  const CartPlacement placed = place_cart_line(cart_rows(cart_tree), name, qty, price, barcode);
+  if (placed.row >= 0) {
+    cart_tree->item(cart_tree->get_children().at(placed.row), placed.values);
+  } else {
+    cart_tree->insert(placed.values);
+  }
+  update_total();
+}
+
+void SalesTab::update_total() {
+  const double total = cart_total(cart_rows(cart_tree));
+  total_lbl->configure(format_amount(total));
+  if (const auto followed = followed_paid_text(paid_ent->text(), last_total, total)) {
+    paid_ent->setText(*followed);
+  }
+  last_total = total;
+  update_debt_labels();
+}
+
+void SalesTab::save_sale() {
+  SaleRequest request;
+  request.rows = cart_rows(cart_tree);
+  if (request.rows.isEmpty()) {
+    show_warning(window(), kWarningTitle, QStringLiteral("فارغة المشتريات سلة"));
+    return;
+  }
+  request.customer = selected_customer;
+  request.payment_label = pay_method->currentText();
+  request.credit_payment = request.payment_label == _("credit");
+  request.paid_text = paid_ent->text();
+  request.due_date_text = due_date_ent->text();
+  request.employee_name = user_data.full_name;
+  if (user_data.id > 0) request.employee_id = user_data.id;
+
+  SaveSaleResult result;
+  try {
+    const ConnectionFactory connect = [] { return connect_db(); };
+    result = sales::save_sale(connect, request);
+    if (result.refusal == SaleRefusal::CreditLimitQuestion) {
+      if (!ask_yes_no(window(), _("warning"),
+                      _("credit_limit_exceeded_confirm", {format_currency(result.limit_debt),
+                                                          format_currency(result.credit_limit)}))) {
+        return;
+      }
+      request.credit_limit_confirmed = true;
+      result = sales::save_sale(connect, request);
+    }
+  } catch (const std::exception& e) {
+    show_error(
+        window(), QStringLiteral("خطأ"),
+        QStringLiteral(": ") + QString::fromUtf8(e.what()) + QStringLiteral(" الفاتورة حفظ تعذر"));
+    return;
+  }
+  if (result.refusal) {
+    switch (*result.refusal) {
+      case SaleRefusal::EmptyCart:
+        show_warning(window(), kWarningTitle, QStringLiteral("فارغة المشتريات سلة"));
+        break;
+      case SaleRefusal::CreditNotAllowed:
+        show_warning(window(), kWarningTitle,
+                     QStringLiteral("بالأجل البيع لـ مسجل عميل اختيار يرجى"));
+        break;
+      case SaleRefusal::InvalidDueDate:
+        show_warning(window(), _("warning"), _("invalid_due_date"));
+        break;
+      case SaleRefusal::InvalidPaidAmount:
+        show_warning(window(), _("warning"), _("sale_invalid_paid_amount"));
+        break;
+      case SaleRefusal::CreditLimitQuestion:
+        break;
+    }
+    return;
+  }
+  if (!result.sale) return;
+
+  // Stored: the cart goes at once, so a second press cannot save it twice; every later step
+  // reports its own failure.
+  const QString msg = sale_message(*result.sale);
+  const QVariantMap data = invoice_data(request, *result.sale, msg);
+  reset_ui_after_save();
+  nudge_direct_sync(this);
+  try {
+    if (refresh_callback) refresh_callback();
+  } catch (const std::exception& e) {
+    show_error(window(), QStringLiteral("خطأ"), QString::fromUtf8(e.what()));
+  }
+  show_info(window(), QStringLiteral("بنجاح تم"), msg);
+  if (get_setting(QStringLiteral("auto_print_invoice"), QStringLiteral("0")) ==
+      QLatin1String("1")) {
+    send_to_printer(data);
+  } else {
+    try {
+      previews::show_receipt_preview(this, data);
+    } catch (const std::exception& e) {
+      show_error(window(), QStringLiteral("خطأ"), QString::fromUtf8(e.what()));
+    }
+  }
+}
+
+void SalesTab::send_to_printer(const QVariantMap& invoice_data) {
+  try {
+    printing::print_receipt(invoice_data);
+  } catch (const std::exception& e) {
+    show_error(window(), QStringLiteral("خطأ في الطباعة"), QString::fromUtf8(e.what()));
+  }
+}
+
+void SalesTab::reset_ui() {
+  reset_ui_after_save();
+  print_btn->hide();
+}
+
+void SalesTab::reset_ui_after_save() {
+  for (const QString& iid : cart_tree->get_children()) cart_tree->delete_item(iid);
+  update_total();
+  customer_search_entry->clear();
+  customer_search_entry->setText(translate_customer_name(QString::fromUtf8(kCashCustomer)));
+  selected_customer = QString::fromUtf8(kCashCustomer);
+  selected_customer_price_type = QString::fromUtf8(kRetail);
+  barcode_entry->clear();
+  paid_ent->clear();
+  due_date_ent->clear();
+  pay_method->setCurrentText(_("cash"));
+  barcode_entry->setFocus(Qt::OtherFocusReason);
+  update_debt_labels();
+  on_product_search();
+}
+
+}  // namespace pos::sales

@@ -1,0 +1,124 @@
+#include "sales/held_orders.h"
+
+#include "core/json.h"
+#include "core/text.h"
+
+namespace pos::sales {
+
+namespace {
+
+json::Value cell_json(const QVariant& value) {
+  if (!value.isValid() || value.isNull()) return json::Value();
+  switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+      return json::Value(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return json::Value(value.toDouble());
+    case QMetaType::Bool:
+      return json::Value(value.toBool());
+    default:
+      return json::Value(value.toString());
+  }
+}
+
+QVariant cell_value(const json::Value& value) {
+  if (value.is_string()) return value.as_string();
+  if (value.is_int()) return value.as_int();
+  if (value.is_double()) return value.as_double();
+  if (value.is_bool()) return value.as_bool();
+  if (value.is_null()) return QVariant();
+  return json::dump(value);
+}
+
+}  // namespace
+
+double held_paid_amount(const QString& paid_text) {
+  const QString text = paid_text.trimmed();
+  if (text.isEmpty()) return 0.0;
+  return parse_number(text).value_or(0.0);
+}
+
+QString encode_held_lines(const QList<CartRow>& rows) {
+  json::Array lines;
+  for (const CartRow& row : rows) {
+    json::Array values;
+    for (const QVariant& v : row) values.push_back(cell_json(v));
+    lines.push_back(json::Value(std::move(values)));
+  }
+  return json::dump(json::Value(std::move(lines)));
+}
+
+std::optional<QList<CartRow>> decode_held_lines(const QString& text) {
+  if (text.trimmed().isEmpty()) return QList<CartRow>{};
+  const auto parsed = json::parse(text);
+  if (!parsed || !parsed->is_array()) return std::nullopt;
+  QList<CartRow> rows;
+  for (const json::Value& line : parsed->as_array()) {
+    if (!line.is_array()) return std::nullopt;
+    CartRow row;
+    for (const json::Value& v : line.as_array()) row.append(cell_value(v));
+    rows.append(row);
+  }
+  return rows;
+}
+
+qint64 hold_order(db::Connection& conn, const HeldOrder& order) {
+  conn.execute(QStringLiteral("INSERT INTO pending_orders (customer_name, price_type, items_json, "
+                              "paid_amount, payment_method) VALUES (?, ?, ?, ?, ?)"),
+               {order.customer_name, order.price_type, encode_held_lines(order.rows),
+                order.paid_amount, order.payment_method});
+  const qint64 id = conn.last_insert_rowid();
+  conn.commit();
+  return id;
+}
+
+std::vector<HeldOrderChip> list_held_orders(db::Connection& conn) {
+  std::vector<HeldOrderChip> chips;
+  const auto rows = conn.execute(QStringLiteral(
+      "SELECT id, customer_name, items_json FROM pending_orders ORDER BY created_at ASC"));
+  for (const db::Row& row : rows) {
+    const auto lines = decode_held_lines(row.text(2));
+    chips.push_back({row.integer(0), row.text(1), lines ? static_cast<int>(lines->size()) : 0});
+  }
+  return chips;
+}
+
+TakenOrder read_held_order(db::Connection& conn, qint64 id) {
+  TakenOrder taken;
+  const auto row = conn.fetch_one(
+      QStringLiteral("SELECT customer_name, price_type, items_json, paid_amount, payment_method "
+                     "FROM pending_orders WHERE id = ?"),
+      {id});
+  if (!row) return taken;
+  const auto lines = decode_held_lines(row->text(2));
+  if (!lines) {
+    taken.status = TakeStatus::Unreadable;
+    return taken;
+  }
+  taken.status = TakeStatus::Taken;
+  taken.order = {row->text(0), row->text(1), *lines, row->real(3), row->text(4)};
+  return taken;
+}
+
+TakenOrder take_held_order(db::Connection& conn, qint64 id) {
+  TakenOrder taken = read_held_order(conn, id);
+  if (taken.status != TakeStatus::Taken) return taken;
+  if (!delete_held_order(conn, id)) taken.status = TakeStatus::Missing;
+  return taken;
+}
+
+bool delete_held_order(db::Connection& conn, qint64 id) {
+  conn.execute(QStringLiteral("DELETE FROM pending_orders WHERE id = ?"), {id});
+  if (conn.changes() != 1) {
+    conn.rollback();
+    return false;
+  }
+  conn.commit();
+  return true;
+}
+
+}  // namespace pos::sales

@@ -1,0 +1,178 @@
+// Held orders on the sales page: holding the cart, the strip of chips, resuming and deleting.
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/db.h"
+#include "core/display_translation.h"
+#include "core/format.h"
+#include "core/translator.h"
+#include "sales/held_orders.h"
+#include "sales/sales_tab.h"
+#include "sales/sales_tab_style.h"
+#include "ui/custom_tree_table.h"
+#include "ui/message_box.h"
+
+namespace pos::sales {
+
+namespace {
+
+QList<CartRow> rows_of(const CustomTreeTable* tree) {
+  QList<CartRow> rows;
+  for (const QString& iid : tree->get_children()) rows.append(tree->item(iid).values);
+  return rows;
+}
+
+QPushButton* chip_button(const QString& text, const QString& hover) {
+  auto* b = new QPushButton(text);
+  b->setFlat(true);
+  b->setCursor(Qt::PointingHandCursor);
+  b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: #856404; "
+                                  "border: none; } QPushButton:hover { background: %1; }")
+                       .arg(hover));
+  return b;
+}
+
+}  // namespace
+
+void SalesTab::hold_current_order(bool silent) {
+  const QList<CartRow> rows = rows_of(cart_tree);
+  if (rows.isEmpty()) {
+    if (!silent) show_warning(window(), _("warning"), _("empty_cart_hold_warning"));
+    return;
+  }
+  HeldOrder order{selected_customer, selected_customer_price_type, rows,
+                  held_paid_amount(paid_ent->text()), pay_method->currentText()};
+  {
+    auto conn = connect_db();
+    hold_order(conn, order);
+  }
+  reset_ui();
+  refresh_pending_orders_strip();
+  if (!silent) show_info(window(), _("success"), _("order_held_success"));
+}
+
+void SalesTab::resume_pending_order(qint64 order_id) {
+  {
+    // Look before touching the cart: an order that cannot be read stays, and so does the cart.
+    auto conn = connect_db();
+    const TakenOrder peek = read_held_order(conn, order_id);
+    if (peek.status == TakeStatus::Unreadable) {
+      show_warning(window(), _("warning"), _("held_order_unreadable"));
+      return;
+    }
+    if (peek.status == TakeStatus::Missing) {
+      refresh_pending_orders_strip();
+      return;
+    }
+  }
+  if (!cart_tree->get_children().isEmpty()) hold_current_order(true);
+  TakenOrder taken;
+  {
+    auto conn = connect_db();
+    taken = take_held_order(conn, order_id);
+  }
+  if (taken.status != TakeStatus::Taken) {
+    refresh_pending_orders_strip();
+    return;
+  }
+  const HeldOrder& order = taken.order;
+  for (const QString& iid : cart_tree->get_children()) cart_tree->delete_item(iid);
+  selected_customer = order.customer_name;
+  selected_customer_price_type =
+      order.price_type.isEmpty() ? QString::fromUtf8(kRetail) : order.price_type;
+  customer_search_entry->clear();
+  customer_search_entry->setText(translate_customer_name(order.customer_name));
+  // Lines come back as held: no merging, no price look-up, no dialog.
+  for (const CartRow& row : order.rows) cart_tree->insert(row);
+  paid_ent->clear();
+  paid_ent->setText(order.paid_amount != 0 ? format_amount_plain(order.paid_amount)
+                                           : QStringLiteral("0"));
+  if (!order.payment_method.isEmpty()) {
+    // A label held in another interface language is put back as it was stored.
+    if (pay_method->findText(order.payment_method) < 0) pay_method->addItem(order.payment_method);
+    pay_method->setCurrentText(order.payment_method);
+  }
+  update_total();
+  update_debt_labels();
+  refresh_pending_orders_strip();
+}
+
+void SalesTab::delete_pending_order(qint64 order_id) {
+  if (!ask_yes_no(window(), _("confirm"), _("delete_pending_confirm"))) return;
+  {
+    auto conn = connect_db();
+    delete_held_order(conn, order_id);
+  }
+  refresh_pending_orders_strip();
+}
+
+void SalesTab::refresh_pending_orders_strip() {
+  if (!pending_orders_frame) return;
+  auto* strip = qobject_cast<QHBoxLayout*>(pending_orders_frame->layout());
+  if (!strip) {
+    strip = new QHBoxLayout(pending_orders_frame);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->setSpacing(0);
+  }
+  // The start side: right to left in Arabic.
+  strip->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
+  while (QLayoutItem* item = strip->takeAt(0)) {
+    if (QWidget* w = item->widget()) {
+      // A chip's button may be the one whose click is running.
+      w->hide();
+      w->deleteLater();
+    }
+    delete item;
+  }
+  std::vector<HeldOrderChip> chips;
+  {
+    auto conn = connect_db();
+    chips = list_held_orders(conn);
+  }
+  if (chips.empty()) {
+    _fit_products_area_height();
+    return;
+  }
+  auto* title = new QLabel(QStringLiteral("⏸ ") + _("pending_orders_title") + QLatin1Char(':'),
+                           pending_orders_frame);
+  title->setFont(cairo(12, true));
+  title->setStyleSheet(QStringLiteral("color: gray;"));
+  title->setContentsMargins(is_ltr ? 0 : 10, 5, is_ltr ? 10 : 0, 5);
+  strip->addWidget(title);
+  for (const HeldOrderChip& chip : chips) {
+    auto* frame = new QFrame(pending_orders_frame);
+    frame->setObjectName(QStringLiteral("pending_chip"));
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#pending_chip { background: #fff3cd; "
+                       "border: 1px solid #f39c12; border-radius: 8px; }"));
+    auto* row = new QHBoxLayout(frame);
+    row->setDirection(QBoxLayout::LeftToRight);
+    row->setContentsMargins(8, 4, 6, 4);
+    row->setSpacing(2);
+    auto* resume = chip_button(translate_customer_name(chip.customer_name) + QStringLiteral(" (") +
+                                   QString::number(chip.line_count) + QLatin1Char(')'),
+                               QStringLiteral("#ffe8a1"));
+    resume->setObjectName(QStringLiteral("pending_resume"));
+    resume->setFont(cairo(12, true));
+    resume->setFixedHeight(32);
+    auto* remove = chip_button(QStringLiteral("✕"), QStringLiteral("#f5c6cb"));
+    remove->setObjectName(QStringLiteral("pending_delete"));
+    remove->setFixedSize(24, 24);
+    row->addWidget(resume);
+    row->addWidget(remove);
+    const qint64 id = chip.id;
+    connect(resume, &QPushButton::clicked, this, guarded([this, id] { resume_pending_order(id); }));
+    connect(remove, &QPushButton::clicked, this, guarded([this, id] { delete_pending_order(id); }));
+    strip->addSpacing(4);
+    strip->addWidget(frame);
+    strip->addSpacing(4);
+  }
+  strip->addStretch(1);
+  _fit_products_area_height();
+}
+
+}  // namespace pos::sales

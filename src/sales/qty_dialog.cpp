@@ -1,0 +1,216 @@
+#include "sales/qty_dialog.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/db.h"
+#include "core/text.h"
+#include "sales/cart.h"
+#include "sales/product_lookup.h"
+#include "sales/sales_tab.h"
+#include "sales/sales_tab_rows.h"
+#include "sales/sales_tab_style.h"
+#include "ui/custom_tree_table.h"
+#include "ui/message_box.h"
+#include "ui/modal_window.h"
+
+namespace pos::sales {
+
+namespace {
+
+const QString kPiece = QString::fromUtf8(kPieceUnit);
+
+// A row laid out right to left: the label at the right, the field to its left.
+QHBoxLayout* field_row(QVBoxLayout* parent, const QString& label_text, int vertical) {
+  auto* row = new QHBoxLayout();
+  row->setDirection(QBoxLayout::RightToLeft);
+  row->setContentsMargins(20, vertical, 20, vertical);
+  auto* label = new QLabel(label_text);
+  label->setFont(cairo(14));
+  label->setFixedWidth(100);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  row->addWidget(label);
+  parent->addLayout(row);
+  return row;
+}
+
+QLineEdit* number_entry(const QString& text) {
+  auto* entry = new QLineEdit(text);
+  entry->setPlaceholderText(text);
+  entry->setFont(cairo(14));
+  entry->setMinimumWidth(120);
+  entry->setFixedHeight(35);
+  entry->setAlignment(Qt::AlignCenter);
+  return entry;
+}
+
+}  // namespace
+
+QtyPriceDialog::QtyPriceDialog(SalesTab* tab, ModalWindow* dialog)
+    : QObject(dialog), tab_(tab), dialog_(dialog) {}
+
+QtyPriceDialog* QtyPriceDialog::open(SalesTab* tab, const QString& product_name_raw, double price,
+                                     const QString& barcode,
+                                     const std::optional<QString>& edit_row) {
+  const LineUnit split = split_line_name(product_name_raw);
+  std::optional<QtyProduct> product;
+  {
+    auto conn = connect_db();
+    product = find_qty_product(conn, barcode, split.product_name);
+  }
+  auto* dialog = new ModalWindow(tab, QStringLiteral("إدخال الكمية والسعر"), 450, 400);
+  auto* self = new QtyPriceDialog(tab, dialog);
+  self->product_name_ = split.product_name;
+  self->unit_ = split.unit;
+  self->barcode_ = barcode.isEmpty() && product ? product->barcode : barcode;
+  self->product_ = product;
+  self->edit_row_ = edit_row;
+  self->build(price);
+  return self;
+}
+
+void QtyPriceDialog::build(double price) {
+  QVBoxLayout* body = dialog_->content_layout();
+  auto* title = new QLabel(QStringLiteral("المنتج: ") + product_name_);
+  title->setFont(cairo(14, true));
+  title->setAlignment(Qt::AlignCenter);
+  title->setContentsMargins(0, 15, 0, 15);
+  body->addWidget(title);
+
+  QHBoxLayout* unit_row = field_row(body, QStringLiteral("الوحدة:"), 5);
+  if (product_ && product_->can_sell_carton) {
+    unit_combo_ = new QComboBox();
+    unit_combo_->setEditable(true);
+    unit_combo_->addItems({kPiece, carton_unit_name(product_->unit)});
+    unit_combo_->setCurrentText(unit_);
+    unit_combo_->setFont(cairo(14));
+    unit_combo_->setFixedHeight(35);
+    unit_row->addWidget(unit_combo_, 1);
+    connect(unit_combo_, &QComboBox::currentTextChanged, this,
+            guarded([this] { on_unit_change(); }));
+  } else {
+    auto* piece = new QLabel(kPiece);
+    piece->setFont(cairo(14, true));
+    piece->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    unit_row->addWidget(piece, 1);
+  }
+
+  QString qty_text = QStringLiteral("1");
+  if (edit_row_ && tab_) {
+    const QVariantList values = tab_->cart_tree->item(*edit_row_).values;
+    if (values.size() > 1) qty_text = value_text(values[1]);
+  }
+  qty_entry_ = number_entry(qty_text);
+  qty_entry_->setPlaceholderText(QStringLiteral("1"));
+  field_row(body, QStringLiteral("الكمية:"), 10)->addWidget(qty_entry_, 1);
+  price_entry_ = number_entry(two_decimals(price));
+  field_row(body, QStringLiteral("السعر:"), 10)->addWidget(price_entry_, 1);
+
+  auto* buttons = new QHBoxLayout();
+  buttons->setDirection(QBoxLayout::RightToLeft);
+  buttons->setContentsMargins(10, 25, 10, 25);
+  buttons->setSpacing(10);
+  auto* ok = new QPushButton(QStringLiteral("✅ تأكيد"));
+  ok->setObjectName(QStringLiteral("qty_confirm"));
+  ok->setFixedSize(140, 40);
+  ok->setFont(cairo(14, true));
+  style_button(ok, ColorPair("#720eec"), ColorPair("#5f0dc7"));
+  auto* cancel = new QPushButton(QStringLiteral("❌ إلغاء"));
+  cancel->setObjectName(QStringLiteral("qty_cancel"));
+  cancel->setFixedSize(120, 40);
+  cancel->setFont(cairo(14, true));
+  style_button(cancel, ColorPair("#e74c3c"), ColorPair("#c0392b"));
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  buttons->addStretch(1);
+  body->addLayout(buttons);
+  body->addStretch(1);
+  connect(ok, &QPushButton::clicked, this, guarded([this] { confirm(); }));
+  connect(cancel, &QPushButton::clicked, this, guarded([this] { on_cancel(); }));
+
+  qty_entry_->installEventFilter(this);
+  price_entry_->installEventFilter(this);
+  // Escape closes the dialog through its own stack; the cashier is back in the barcode field.
+  QPointer<SalesTab> tab = tab_;
+  connect(dialog_, &QObject::destroyed, [tab] {
+    if (tab && tab->barcode_entry) tab->barcode_entry->setFocus(Qt::OtherFocusReason);
+  });
+  QTimer::singleShot(100, this, guarded([this] { set_focus(); }));
+}
+
+bool QtyPriceDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  if (watched == qty_entry_ && (enter || key == Qt::Key_Tab)) {
+    run_guarded([this] { move_to_price(); });
+    return true;
+  }
+  if (watched == price_entry_ && enter) {
+    run_guarded([this] { on_price_return(); });
+    return true;
+  }
+  return false;
+}
+
+QString QtyPriceDialog::current_unit() const {
+  return unit_combo_ ? unit_combo_->currentText() : unit_;
+}
+
+void QtyPriceDialog::on_unit_change() {
+  if (!product_) return;
+  const QString price_type = tab_ && !tab_->selected_customer_price_type.isEmpty()
+                                 ? tab_->selected_customer_price_type
+                                 : QString::fromUtf8(kRetail);
+  const auto price = unit_price(*product_, current_unit(), price_type);
+  price_entry_->clear();
+  if (price) price_entry_->setText(two_decimals(*price));
+}
+
+void QtyPriceDialog::move_to_price() {
+  price_entry_->setFocus(Qt::TabFocusReason);
+  price_entry_->selectAll();
+}
+
+void QtyPriceDialog::on_price_return() { confirm(); }
+
+void QtyPriceDialog::confirm() {
+  const QtyInput input = read_qty_input(qty_entry_->text(), price_entry_->text());
+  if (!input.error.isEmpty()) {
+    show_error(dialog_->dialog_win(), QStringLiteral("خطأ"),
+               QStringLiteral("أدخل قيماً صحيحة: ") + input.error);
+    return;
+  }
+  if (input.ignored || !tab_) return;
+  const QString name = line_name(
+      product_name_, current_unit().trimmed().isEmpty() ? kPiece : current_unit().trimmed());
+  SalesTab* tab = tab_;
+  const bool edited = edit_row_ && tab->cart_tree->get_children().contains(*edit_row_);
+  if (edited) {
+    tab->cart_tree->item(*edit_row_, QVariantList{name, input.qty, two_decimals(input.price),
+                                                  two_decimals(input.qty * input.price), barcode_});
+    tab->update_total();
+  } else {
+    tab->add_to_cart_final(name, input.qty, input.price, barcode_);
+  }
+  dialog_->close_modal();
+  tab->focus_search_field();
+}
+
+void QtyPriceDialog::on_cancel() {
+  dialog_->close_modal();
+  if (tab_ && tab_->barcode_entry) tab_->barcode_entry->setFocus(Qt::OtherFocusReason);
+}
+
+void QtyPriceDialog::set_focus() {
+  qty_entry_->setFocus(Qt::OtherFocusReason);
+  qty_entry_->selectAll();
+}
+
+}  // namespace pos::sales

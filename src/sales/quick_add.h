@@ -1,0 +1,17 @@
+#pragma once
+// Moving the keyboard highlight over the product cards, and the shortcuts help text.
+
+#include <QString>
+
+namespace pos::sales {
+
+// The highlighted card after a move of `step` entries over `count` cards: the first card when
+// none was highlighted; backward moves stop at the first card, forward ones at the last (no
+// wrap). Unchanged with no cards.
+int moved_selection(int index, int step, int count);
+
+inline constexpr const char* kShortcutsHelpTitle = "اختصارات البيع السريع";
+// The fixed Arabic text of the help box, the same in every language.
+QString shortcuts_help_text();
+
+}  // namespace pos::sales

@@ -1,0 +1,301 @@
+// The cart on the sales page offscreen: the quantity dialog, saving with the page reset right
+// after the commit, held-order chips, the returns dialog's three steps, and the help box.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "core/db.h"
+#include "core/display_translation.h"
+#include "core/translator.h"
+#include "previews/receipt_preview.h"
+#include "sales/qty_dialog.h"
+#include "sales/returns_dialog.h"
+#include "sales/sales_tab.h"
+#include "sales_fixture.h"
+#include "ui/custom_tree_table.h"
+#include "ui/modal_window.h"
+
+namespace pos::test {
+namespace {
+
+using sales::QtyPriceDialog;
+using sales::ReturnProductsOverlay;
+
+const QString kCarton = QStringLiteral("كرتون");
+
+class CartPageTest : public SalesTest {
+ protected:
+  void SetUp() override {
+    SalesTest::SetUp();
+    add_product({.barcode = "111", .name = "Soda", .price = 10.0, .price_wholesale = 8.0});
+    add_product({.barcode = "222", .name = "Bread", .price = 20.0, .price_wholesale = 15.0});
+    auto conn = connect_db();
+    conn.execute("UPDATE products SET stock = 100");
+    conn.execute(
+        "UPDATE products SET unit = ?, can_sell_carton = 1, carton_price = 100, "
+        "carton_price_wholesale = 0 WHERE barcode = '111'",
+        {kCarton + "|12"});
+    conn.commit();
+    add_customer("Ali", "0555", 0, QString::fromUtf8(sales::kWholesale), true, 0);
+    window = std::make_unique<QWidget>();
+    window->resize(1366, 850);
+    auto* layout = new QVBoxLayout(window.get());
+    auto* pages = new QStackedWidget(window.get());
+    layout->addWidget(pages);
+    tab = new SalesTab(
+        pages, [this] { ++refreshes; }, std::nullopt);
+    pages->addWidget(tab);
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
+  void TearDown() override {
+    window.reset();
+    SalesTest::TearDown();
+  }
+
+  QtyPriceDialog* open_dialog() {
+    for (auto* d : window->findChildren<QtyPriceDialog*>()) {
+      if (d->dialog()->winfo_exists()) return d;
+    }
+    return nullptr;
+  }
+  void add(const QString& barcode, const QString& qty = "1") {
+    tab->barcode_entry->setText(barcode);
+    QTest::keyClick(tab->barcode_entry, Qt::Key_Return);
+    QtyPriceDialog* d = open_dialog();
+    ASSERT_TRUE(d);
+    d->qty_entry()->setText(qty);
+    QTest::keyClick(d->price_entry(), Qt::Key_Return);
+  }
+  QList<QVariantList> rows() {
+    QList<QVariantList> r;
+    for (const QString& iid : tab->cart_tree->get_children()) r << tab->cart_tree->item(iid).values;
+    return r;
+  }
+  QVariant value(const QString& sql) {
+    auto conn = connect_db();
+    return conn.scalar(sql);
+  }
+
+  std::unique_ptr<QWidget> window;
+  SalesTab* tab = nullptr;
+  int refreshes = 0;
+};
+
+TEST_F(CartPageTest, QuantityDialogUnitsAndConfirmation) {
+  tab->select_customer("Ali", QString::fromUtf8(sales::kWholesale));
+  tab->barcode_entry->setText("111");
+  QTest::keyClick(tab->barcode_entry, Qt::Key_Return);
+  QtyPriceDialog* d = open_dialog();
+  ASSERT_TRUE(d);
+  ASSERT_TRUE(d->unit_combo());
+  EXPECT_EQ(d->qty_entry()->text(), "1");
+  EXPECT_EQ(d->price_entry()->text(), "8.00");
+  // The carton wholesale price is 0: the carton retail price is used.
+  d->unit_combo()->setCurrentText(kCarton);
+  EXPECT_EQ(d->price_entry()->text(), "100.00");
+
+  struct Case {
+    QString qty;
+    QString price;
+    bool stays_open;
+    size_t error_boxes;
+  };
+  const Case cases[] = {{"", "100", true, 0}, {"0", "100", true, 0},   {"-2", "100", true, 0},
+                        {"2", "-1", true, 0}, {"1,5", "100", true, 1}, {"abc", "100", true, 1}};
+  for (const Case& c : cases) {
+    boxes.clear();
+    d->qty_entry()->setText(c.qty);
+    d->price_entry()->setText(c.price);
+    d->confirm();
+    EXPECT_EQ(d->dialog()->winfo_exists(), c.stays_open) << c.qty.toStdString();
+    ASSERT_EQ(boxes.size(), c.error_boxes) << c.qty.toStdString();
+    if (c.error_boxes) {
+      EXPECT_TRUE(boxes[0].text.startsWith("أدخل قيماً صحيحة: "));
+    }
+    EXPECT_TRUE(rows().isEmpty());
+  }
+  d->qty_entry()->setText("1.5");
+  d->price_entry()->setText("100");
+  QTest::keyClick(d->qty_entry(), Qt::Key_Return);  // on to the price, then confirm
+  QTest::keyClick(d->price_entry(), Qt::Key_Return);
+  EXPECT_FALSE(d->dialog()->winfo_exists());
+  ASSERT_EQ(rows().size(), 1);
+  EXPECT_EQ(rows()[0], (QVariantList{"Soda (" + kCarton + ")", 1.5, "100.00", "150.00", "111"}));
+  EXPECT_TRUE(tab->barcode_entry->text().isEmpty());
+
+  // Editing the row: the dialog opens on its unit and quantity, and the typed quantity replaces it.
+  tab->cart_tree->selection_set(tab->cart_tree->get_children().first());
+  tab->edit_cart_item();
+  d = open_dialog();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->unit_combo()->currentText(), kCarton);
+  EXPECT_EQ(d->qty_entry()->text(), "1.5");
+  d->qty_entry()->setText("3");
+  d->confirm();
+  ASSERT_EQ(rows().size(), 1);
+  EXPECT_EQ(rows()[0][1].toDouble(), 3.0);
+  EXPECT_EQ(tab->paid_ent->text(), "300.00");
+}
+
+TEST_F(CartPageTest, SavingResetsThePageRightAfterTheCommit) {
+  add("111", "2");
+  add("222");
+  EXPECT_EQ(tab->paid_ent->text(), "40.00");
+  boxes.clear();
+  tab->save_sale();
+  EXPECT_EQ(value("SELECT COUNT(*) FROM sales_transactions").toInt(), 1);
+  EXPECT_EQ(value("SELECT items_detail FROM sales_transactions").toString(),
+            "Soda#2.0#10.00#20.00#111 | Bread#1.0#20.00#20.00#222");
+  EXPECT_DOUBLE_EQ(value("SELECT stock FROM products WHERE barcode='111'").toDouble(), 98);
+  EXPECT_TRUE(rows().isEmpty());
+  EXPECT_EQ(refreshes, 1);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "بنجاح تم");
+  // No automatic printing: the receipt preview opens over the page.
+  EXPECT_FALSE(window->findChildren<previews::ReceiptPreviewWindow*>().isEmpty());
+  // A second press finds an empty cart.
+  boxes.clear();
+  tab->save_sale();
+  EXPECT_EQ(value("SELECT COUNT(*) FROM sales_transactions").toInt(), 1);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "فارغة المشتريات سلة");
+}
+
+TEST_F(CartPageTest, CreditLabelForTheWalkInCustomerKeepsTheCart) {
+  add("222");
+  tab->pay_method->setCurrentText(_("credit"));
+  boxes.clear();
+  tab->save_sale();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "بالأجل البيع لـ مسجل عميل اختيار يرجى");
+  EXPECT_EQ(rows().size(), 1);
+  EXPECT_EQ(value("SELECT COUNT(*) FROM sales_transactions").toInt(), 0);
+}
+
+TEST_F(CartPageTest, HeldOrdersStripHoldResumeAndUnreadable) {
+  auto chips = [&] {
+    QApplication::processEvents();
+    QStringList texts;
+    for (auto* b : tab->pending_orders_frame->findChildren<QPushButton*>("pending_resume")) {
+      if (b->isVisibleTo(tab->pending_orders_frame)) texts << b->text();
+    }
+    return texts;
+  };
+  EXPECT_TRUE(chips().isEmpty());
+  boxes.clear();
+  tab->hold_current_order();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, _("empty_cart_hold_warning"));
+  boxes.clear();
+  tab->hold_current_order(true);
+  EXPECT_TRUE(boxes.empty());
+
+  tab->select_customer("Ali", QString::fromUtf8(sales::kWholesale));
+  add("111");
+  add("222");
+  tab->hold_current_order();
+  EXPECT_TRUE(rows().isEmpty());
+  EXPECT_EQ(tab->selected_customer, QString::fromUtf8(sales::kCashCustomer));
+  EXPECT_EQ(chips(), QStringList{"Ali (2)"});
+
+  // Resuming while the cart holds a line parks that line first.
+  add("222");
+  auto conn = connect_db();
+  const qint64 first = conn.scalar("SELECT MIN(id) FROM pending_orders").toLongLong();
+  tab->resume_pending_order(first);
+  EXPECT_EQ(rows().size(), 2);
+  EXPECT_EQ(tab->selected_customer, "Ali");
+  EXPECT_EQ(tab->selected_customer_price_type, QString::fromUtf8(sales::kWholesale));
+  EXPECT_EQ(chips().size(), 1);
+  EXPECT_EQ(chips()[0], translate_customer_name(QString::fromUtf8(sales::kCashCustomer)) + " (1)");
+
+  // An order whose lines cannot be read stays, and so does the cart.
+  conn.execute("INSERT INTO pending_orders (customer_name, items_json) VALUES ('X', '{oops')");
+  const qint64 broken = conn.last_insert_rowid();
+  conn.commit();
+  boxes.clear();
+  tab->resume_pending_order(broken);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, _("held_order_unreadable"));
+  EXPECT_EQ(rows().size(), 2);
+  EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM pending_orders WHERE id = ?", {broken}).toInt(), 1);
+}
+
+TEST_F(CartPageTest, ReturnsDialogFindsAddsAndConfirms) {
+  add("111", "3");
+  tab->save_sale();
+  const qint64 sale = value("SELECT MAX(id) FROM sales_transactions").toLongLong();
+  tab->open_returns_modal();
+  ASSERT_TRUE(tab->returns_overlay);
+  auto* panel = tab->returns_overlay->findChild<ReturnProductsOverlay*>();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->total_lbl->text(), "0.00");
+  EXPECT_EQ(panel->qty_entry->text(), "1");
+
+  boxes.clear();
+  panel->confirm_return();
+  EXPECT_EQ(boxes.back().text, _("return_select_valid_invoice"));
+
+  panel->invoice_search_ent->setText(QString::number(sale));
+  QTest::keyClick(panel->invoice_search_ent, Qt::Key_Return);
+  ASSERT_EQ(panel->current_sale_id, sale);
+  // Typing suggests the sale's names; Down and Enter pick one.
+  panel->product_entry->setFocus();
+  panel->product_entry->setText("so");
+  panel->on_product_key_release(Qt::Key_O);
+  EXPECT_EQ(panel->suggestion_list, QStringList{"Soda"});
+  panel->navigate_suggestions(Qt::Key_Down);
+  panel->navigate_suggestions(Qt::Key_Return);
+  EXPECT_EQ(panel->product_entry->text(), "Soda");
+  panel->qty_entry->setText("4");
+  boxes.clear();
+  panel->add_manual_item();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, _("exceeds_quantity", {"3.0", "3.0"}));
+  panel->qty_entry->setText("2");
+  panel->add_manual_item();
+  ASSERT_EQ(panel->items_to_return.size(), 1u);
+  EXPECT_EQ(panel->total_lbl->text(), "20.00");
+
+  // A new search starts afresh.
+  panel->invoice_search_ent->setText(QString::number(sale));
+  panel->search_invoice();
+  EXPECT_TRUE(panel->items_to_return.empty());
+  EXPECT_EQ(panel->total_lbl->text(), "0.00");
+
+  panel->product_entry->setText("Soda");
+  panel->qty_entry->setText("2");
+  panel->add_manual_item();
+  boxes.clear();
+  panel->confirm_return();
+  EXPECT_EQ(boxes.back().text, _("select_reason"));
+  panel->reason_combo->setCurrentIndex(1);
+  const int before = refreshes;
+  QPointer<ModalWindow> dialog = tab->returns_overlay;
+  panel->confirm_return();
+  EXPECT_FALSE(dialog && dialog->winfo_exists());
+  EXPECT_EQ(refreshes, before + 1);
+  EXPECT_EQ(value("SELECT COUNT(*) FROM sales_returns").toInt(), 1);
+  EXPECT_DOUBLE_EQ(value("SELECT stock FROM products WHERE barcode='111'").toDouble(), 99);
+}
+
+TEST_F(CartPageTest, ShortcutsHelpIsTheSameArabicTextInEveryLanguage) {
+  set_language("en");
+  boxes.clear();
+  tab->barcode_entry->setFocus();
+  QTest::keyClick(tab->barcode_entry, Qt::Key_F6);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "اختصارات البيع السريع");
+  EXPECT_TRUE(boxes[0].text.startsWith("\nاختصارات لوحة المفاتيح للبيع السريع:\n\n"));
+  EXPECT_TRUE(boxes[0].text.endsWith("7. اضغط F5 لحفظ الفاتورة\n        "));
+}
+
+}  // namespace
+}  // namespace pos::test
