@@ -15,14 +15,9 @@
 #include "platform/print_recording.h"
 #include "previews/preview_window.h"
 #include "support/temp_program_dir.h"
+#include "support/widget_test_util.h"
 #include "ui/message_box.h"
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-  *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']';
-}
-QT_END_NAMESPACE
 
 namespace pos::test {
 

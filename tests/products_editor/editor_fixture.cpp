@@ -103,13 +103,6 @@ QStringList EditorTest::asset_files() {
   return QDir(dir->file("assets")).entryList(QDir::Files, QDir::Name);
 }
 
-void flush_events() {
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-  }
-}
-
 bool wait_until(const std::function<bool()>& done, int timeout_ms) {
   QElapsedTimer timer;
   timer.start();

@@ -15,14 +15,9 @@
 #include <vector>
 
 #include "support/temp_program_dir.h"
+#include "support/widget_test_util.h"
 #include "ui/message_box.h"
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-  *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
-}
-QT_END_NAMESPACE
 
 namespace pos::test {
 
@@ -61,8 +56,6 @@ class EditorTest : public ::testing::Test {
   MessageBoxHandler previous_handler_;
 };
 
-// Runs pending deletions and queued calls.
-void flush_events();
 // Processes events until `done` holds or the time runs out.
 bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000);
 

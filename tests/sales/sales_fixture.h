@@ -11,11 +11,9 @@
 #include <vector>
 
 #include "support/temp_program_dir.h"
+#include "support/widget_test_util.h"
 #include "ui/message_box.h"
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace pos::test {
 
