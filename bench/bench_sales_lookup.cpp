@@ -64,16 +64,22 @@ void BM_BarcodeScanWithPrice(benchmark::State& state) {
 }
 BENCHMARK(BM_BarcodeScanWithPrice)->Unit(benchmark::kMicrosecond);
 
+// Texts a cashier types: one product's name, a short one, a word every product has, one that
+// matches a tenth of the shop late in the grid's order, one that matches nothing, and none.
+const char* const kSearchTexts[] = {"Product 4321", "99", "Product", "roduit 9", "xyz", ""};
+
 void BM_NameSearch(benchmark::State& state) {
   shop();
+  const QString text = QString::fromUtf8(kSearchTexts[state.range(0)]);
+  state.SetLabel(("\"" + text + "\"").toStdString());
   auto conn = pos::connect_db();
   for (auto _ : state) {
-    const auto rows = pos::sales::search_products(conn, "Product 4321", kWholesale);
+    const auto rows = pos::sales::search_products(conn, text, kWholesale);
     benchmark::DoNotOptimize(rows);
-    if (rows.empty()) state.SkipWithError("search found nothing");
+    if (rows.empty() != (text == "xyz")) state.SkipWithError("unexpected result");
   }
 }
-BENCHMARK(BM_NameSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NameSearch)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 void BM_CategoryOf500(benchmark::State& state) {
   shop();

@@ -1,7 +1,6 @@
 #include "core/db.h"
 
 #include <sqlite3.h>
-
 #include <sys/stat.h>
 
 #include <QDir>
@@ -87,9 +86,9 @@ qint64 Row::integer(int i, qint64 fallback) const {
 Connection Connection::open(const QString& path) {
   sqlite3* db = nullptr;
   const QByteArray p = path.toUtf8();
-  const int rc = sqlite3_open_v2(p.constData(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(p.constData(), &db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (db) sqlite3_close_v2(db);
@@ -398,6 +397,26 @@ QStringList Connection::table_columns(const QString& table) {
   return cols;
 }
 
+Savepoint::Savepoint(Connection& conn, QString name) : conn_(conn), name_(std::move(name)) {
+  if (!conn_.in_transaction()) conn_.execute(QStringLiteral("BEGIN"));
+  conn_.execute(QStringLiteral("SAVEPOINT ") + name_);
+}
+
+Savepoint::~Savepoint() {
+  if (released_) return;
+  try {
+    conn_.execute(QStringLiteral("ROLLBACK TO ") + name_);
+    conn_.execute(QStringLiteral("RELEASE ") + name_);
+  } catch (...) {
+    // The transaction is already gone (an I/O error rolls it back whole).
+  }
+}
+
+void Savepoint::release() {
+  conn_.execute(QStringLiteral("RELEASE ") + name_);
+  released_ = true;
+}
+
 }  // namespace pos::db
 
 namespace pos {
@@ -485,8 +504,8 @@ QString get_setting(const QString& key, const QString& def) {
 
 QString get_appearance_mode() {
   try {
-    auto row = read_setting_row(
-        QStringLiteral("SELECT value FROM settings WHERE key='appearance_mode'"));
+    auto row =
+        read_setting_row(QStringLiteral("SELECT value FROM settings WHERE key='appearance_mode'"));
     if (row && !row->is_null(0)) {
       const QString v = row->text(0);
       if (v == QLatin1String("dark") || v == QLatin1String("light")) return v;

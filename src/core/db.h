@@ -110,6 +110,23 @@ class Connection {
 // Keyword that decides whether a statement opens the implicit transaction.
 bool begins_transaction(const QString& sql);
 
+// A group of statements that lands whole or not at all inside the caller's transaction: undone
+// unless released. Without an open transaction one is begun, and left open for the caller's
+// commit. `name` is a fixed identifier, never outside input.
+class Savepoint {
+ public:
+  Savepoint(Connection& conn, QString name);
+  Savepoint(const Savepoint&) = delete;
+  Savepoint& operator=(const Savepoint&) = delete;
+  ~Savepoint();
+  void release();
+
+ private:
+  Connection& conn_;
+  QString name_;
+  bool released_ = false;
+};
+
 }  // namespace pos::db
 
 namespace pos {

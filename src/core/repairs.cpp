@@ -22,35 +22,6 @@ constexpr qint64 kCopyStepSeconds = 2 * 60 * 60;
 // Stays well under SQLite's limit of bound parameters per statement.
 constexpr size_t kDeleteBatch = 500;
 
-// The repair's work and its flag land together or not at all. Without an open transaction one
-// is begun, and left open for the caller's commit.
-class RepairSavepoint {
- public:
-  explicit RepairSavepoint(db::Connection& conn) : conn_(conn) {
-    if (!conn_.in_transaction()) conn_.execute(QStringLiteral("BEGIN"));
-    conn_.execute(QStringLiteral("SAVEPOINT one_time_repair"));
-  }
-  RepairSavepoint(const RepairSavepoint&) = delete;
-  RepairSavepoint& operator=(const RepairSavepoint&) = delete;
-  ~RepairSavepoint() {
-    if (released_) return;
-    try {
-      conn_.execute(QStringLiteral("ROLLBACK TO one_time_repair"));
-      conn_.execute(QStringLiteral("RELEASE one_time_repair"));
-    } catch (...) {
-      // The transaction is already gone (an I/O error rolls it back whole).
-    }
-  }
-  void release() {
-    conn_.execute(QStringLiteral("RELEASE one_time_repair"));
-    released_ = true;
-  }
-
- private:
-  db::Connection& conn_;
-  bool released_ = false;
-};
-
 bool flag_exists(db::Connection& conn, const QString& key) {
   return conn.fetch_one(QStringLiteral("SELECT value FROM settings WHERE key=?"), {key})
       .has_value();
@@ -173,7 +144,7 @@ std::vector<qint64> _find_duplicate_expense_ids(const std::vector<ExpenseRecord>
 void _cleanup_duplicate_expenses_once(db::Connection& conn) {
   const QString flag = QStringLiteral("duplicate_expenses_cleanup_done");
   if (flag_exists(conn, flag)) return;
-  RepairSavepoint savepoint(conn);
+  db::Savepoint savepoint(conn, QStringLiteral("one_time_repair"));
   size_t removed_count = 0;
   try {
     std::vector<ExpenseRecord> records;
@@ -212,7 +183,7 @@ void _cleanup_duplicate_expenses_once(db::Connection& conn) {
 void _backfill_customer_debt_after_once(db::Connection& conn) {
   const QString flag = QStringLiteral("customer_debt_after_backfill_done");
   if (flag_exists(conn, flag)) return;
-  RepairSavepoint savepoint(conn);
+  db::Savepoint savepoint(conn, QStringLiteral("one_time_repair"));
   try {
     // Only the latest sale (by id) of each customer: no later sale has changed the debt since.
     const auto rows = conn.execute(

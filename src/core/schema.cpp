@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/db.h"
+#include "core/product_search.h"
 #include "core/repairs.h"
 #include "core/schema_steps.h"
 
@@ -43,6 +44,7 @@ void init_db() {
     create_manufacturing_tables(conn);
     create_base_indexes(conn);
     seed_default_customers(conn);
+    create_product_search_index(conn);
   } catch (const std::exception& e) {
     print_line(QStringLiteral("Migration Notice: ") + QString::fromUtf8(e.what()));
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/product_names.h"
+#include "core/product_search.h"
 #include "core/text.h"
 
 namespace pos::sales {
@@ -30,7 +31,11 @@ const QString kGridColumns = QStringLiteral(
     "SELECT barcode, name, price, price_special, price_wholesale, price_semi_wholesale, "
     "image_path, is_pinned, is_discounted, discounted_price, name_en, name_fr FROM products ");
 const QString kSellable = QStringLiteral("(is_raw_material = 0 OR is_raw_material IS NULL)");
-const QString kGridOrder = QStringLiteral(" ORDER BY is_pinned DESC, name ASC");
+// The barcode settles equal names, so every way of reading lists the same products in the same
+// order.
+const QString kGridOrder = QStringLiteral(" ORDER BY is_pinned DESC, name ASC, barcode ASC");
+// Above this many index matches the search reads the products in grid order instead.
+constexpr qint64 kIndexedCandidateLimit = 12000;
 
 std::vector<PreparedProduct> prepare_rows(const std::vector<db::Row>& rows,
                                           const QString& price_type) {
@@ -116,27 +121,60 @@ std::vector<PreparedProduct> search_products(db::Connection& conn, const QString
         price_type);
   }
   const QString pattern = QStringLiteral("%") + query + QStringLiteral("%");
-  return prepare_rows(
-      conn.execute(kGridColumns +
-                       QStringLiteral("WHERE (name LIKE ? OR barcode LIKE ? OR name_en LIKE ? OR "
-                                      "name_fr LIKE ?) AND ") +
-                       kSellable + kGridOrder + limit,
-                   {pattern, pattern, pattern, pattern}),
-      price_type);
+  const QString matches =
+      QStringLiteral("(name LIKE ? OR barcode LIKE ? OR name_en LIKE ? OR name_fr LIKE ?) AND ");
+  const db::Params params{pattern, pattern, pattern, pattern};
+
+  // A text the index can answer, matched by few enough products, is looked up through the
+  // index; a common text is better served by reading the products in grid order, where the
+  // first 30 matches come early.
+  if (const auto match = product_search_query(query)) {
+    try {
+      const qint64 candidates =
+          conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT rowid FROM product_search "
+                                     "WHERE product_search MATCH ? LIMIT %1)")
+                          .arg(kIndexedCandidateLimit + 1),
+                      {*match})
+              .toLongLong();
+      if (candidates <= kIndexedCandidateLimit) {
+        db::Params indexed{*match};
+        indexed.append(params);
+        return prepare_rows(
+            conn.execute(
+                kGridColumns +
+                    QStringLiteral("WHERE barcode IN (SELECT k.barcode FROM product_search s "
+                                   "JOIN product_search_keys k ON k.doc = s.rowid "
+                                   "WHERE product_search MATCH ?) AND ") +
+                    matches + kSellable + kGridOrder + limit,
+                indexed),
+            price_type);
+      }
+    } catch (const db::DbError&) {
+      // No usable index in this file (it could not be built): the full read still answers.
+    }
+  }
+  return prepare_rows(conn.execute(kGridColumns + QStringLiteral("WHERE ") + matches + kSellable +
+                                       kGridOrder + limit,
+                                   params),
+                      price_type);
 }
 
 std::vector<PreparedProduct> load_category_products(db::Connection& conn,
                                                     std::optional<qint64> category_id,
                                                     const QString& price_type) {
   if (category_id && *category_id != 0) {
+    // Read straight through and sorted: walking the grid-order index would cost a look-up per
+    // product for a few hundred kept.
     return prepare_rows(
-        conn.execute(kGridColumns + QStringLiteral("WHERE (category_id=? OR is_pinned = 1) AND ") +
+        conn.execute(kGridColumns +
+                         QStringLiteral("NOT INDEXED WHERE (category_id=? OR is_pinned = 1) AND ") +
                          kSellable + kGridOrder,
                      {*category_id}),
         price_type);
   }
   return prepare_rows(
-      conn.execute(kGridColumns + QStringLiteral("WHERE ") + kSellable + kGridOrder), price_type);
+      conn.execute(kGridColumns + QStringLiteral("NOT INDEXED WHERE ") + kSellable + kGridOrder),
+      price_type);
 }
 
 std::vector<SaleCategory> load_sale_categories(db::Connection& conn) {

@@ -26,8 +26,9 @@ TEST(InitDb, FreshFileHasEveryTableAndColumnWithDeclaredTypes) {
     EXPECT_EQ(test::actual_columns(conn, table.name), test::expected_columns(table)) << table.name;
   }
   QSet<QString> tables;
+  // The product search index's own tables are checked with the search.
   for (const auto& r : conn.execute("SELECT name FROM sqlite_master WHERE type='table' AND name "
-                                    "NOT LIKE 'sqlite_%'")) {
+                                    "NOT LIKE 'sqlite_%' AND name NOT LIKE 'product_search%'")) {
     tables << r.text(0);
   }
   EXPECT_EQ(tables, want_tables);
@@ -72,7 +73,7 @@ TEST(InitDb, FreshFileHasTheIndexesUniqueNamesAndDeclaredReferences) {
   EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND sql IS NOT "
                         "NULL")
                 .toInt(),
-            12);
+            13);
 
   // The only uniqueness besides keys: these four names.
   const char* unique_names[][2] = {{"categories", "name"},
@@ -90,9 +91,10 @@ TEST(InitDb, FreshFileHasTheIndexesUniqueNamesAndDeclaredReferences) {
   // No other column is unique: SQLite's own indexes are those of the four names and the two
   // text keys.
   QStringList auto_unique;
-  for (const auto& r : conn.execute(
-           "SELECT m.tbl_name || '.' || i.name FROM sqlite_master m, "
-           "pragma_index_info(m.name) i WHERE m.type='index' AND m.sql IS NULL ORDER BY 1")) {
+  for (const auto& r :
+       conn.execute("SELECT m.tbl_name || '.' || i.name FROM sqlite_master m, "
+                    "pragma_index_info(m.name) i WHERE m.type='index' AND m.sql IS NULL "
+                    "AND m.tbl_name NOT LIKE 'product_search%' ORDER BY 1")) {
     auto_unique << r.text(0);
   }
   EXPECT_EQ(auto_unique.join(","),

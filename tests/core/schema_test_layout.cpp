@@ -148,6 +148,7 @@ const std::vector<std::pair<const char*, const char*>>& expected_indexes() {
       {"idx_activity_log_date", "activity_log(timestamp)"},
       {"idx_customers_name", "customers(name)"},
       {"idx_products_cat", "products(category_id)"},
+      {"idx_products_grid", "products(is_pinned, name, barcode)"},
       {"idx_wage_trans_emp", "wage_transactions(employee_id, date)"},
       {"idx_recipe_items_recipe", "recipe_items(recipe_id)"},
       {"idx_recipes_finished", "recipes(finished_barcode)"},
@@ -187,7 +188,9 @@ QStringList dump_database(db::Connection& conn) {
     if (obj.text(0) != "table") continue;
     QString name = obj.text(1);
     name.replace('"', "\"\"");
-    for (const db::Row& row : conn.execute("SELECT * FROM \"" + name + "\" ORDER BY rowid")) {
+    // Tables without row numbers (the search index keeps one) are ordered by their key.
+    const QString order = obj.text(2).contains("WITHOUT ROWID") ? "1" : "rowid";
+    for (const db::Row& row : conn.execute("SELECT * FROM \"" + name + "\" ORDER BY " + order)) {
       QStringList values;
       for (const QVariant& v : row.values()) values << value_text(v);
       out << "  " + values.join(" | ");
