@@ -20,20 +20,10 @@
 
 #include "core/format.h"
 #include "core/translator.h"
+#include "ui/fonts.h"
 #include "ui/message_box.h"
 
 namespace pos {
-
-namespace {
-
-QFont cairo(int size, bool bold = false) {
-  QFont f(QStringLiteral("Cairo"));
-  f.setPointSize(size);
-  f.setBold(bold);
-  return f;
-}
-
-}  // namespace
 
 QPixmap _get_product_dialog_icon(const QString& name) {
   // Shared by every editor for the life of the process; failures are remembered too.
@@ -81,7 +71,7 @@ ProductEditorDialog::ProductEditorDialog(const Args& args, const QString& title,
 
   tab_view = new QTabWidget(body);
   tab_view->setMinimumHeight(580);
-  tab_view->tabBar()->setFont(cairo(14, true));
+  tab_view->tabBar()->setFont(cairo_font(14, true));
   tab_view->setStyleSheet(
       QStringLiteral(
           "QTabWidget::pane { background: #f0f2f5; border-radius: 10px; }"
@@ -181,7 +171,7 @@ void ProductEditorDialog::pack_from_start(QHBoxLayout* row, const QList<QWidget*
 QLabel* ProductEditorDialog::row_label(QWidget* parent, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setFixedWidth(150);
-  label->setFont(cairo(14, true));
+  label->setFont(cairo_font(14, true));
   label->setAlignment((args_.anchor_start == QLatin1String("e") ? Qt::AlignRight : Qt::AlignLeft) |
                       Qt::AlignVCenter);
   label->setContentsMargins(10, 0, 5, 0);
@@ -196,7 +186,7 @@ QLineEdit* ProductEditorDialog::create_input(QWidget* parent_widget, const QStri
   auto* entry = new QLineEdit(default_text, frame);
   entry->setMinimumWidth(width);
   entry->setFixedHeight(38);
-  entry->setFont(cairo(14));
+  entry->setFont(cairo_font(14));
   entry->setAlignment(Qt::AlignCenter);
   entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   entry->setTextMargins(0, 0, 0, 0);

@@ -10,18 +10,12 @@
 #include "core/db.h"
 #include "core/translator.h"
 #include "products_editor/product_editor.h"
+#include "ui/fonts.h"
 #include "ui/message_box.h"
 
 namespace pos {
 
 namespace {
-
-QFont cairo(int size, bool bold = false) {
-  QFont f(QStringLiteral("Cairo"));
-  f.setPointSize(size);
-  f.setBold(bold);
-  return f;
-}
 
 const QString kCheckboxStyle = QStringLiteral(
     "QCheckBox::indicator { border: 2px solid #1ebbd7; border-radius: 5px; width: 18px; "
@@ -31,7 +25,7 @@ const QString kCheckboxStyle = QStringLiteral(
 
 QCheckBox* styled_check(QWidget* parent, const QString& text, bool checked) {
   auto* box = new QCheckBox(text, parent);
-  box->setFont(cairo(14, true));
+  box->setFont(cairo_font(14, true));
   box->setStyleSheet(kCheckboxStyle);
   box->setChecked(checked);
   return box;
@@ -91,13 +85,13 @@ void ProductEditorDialog::build_sync_tab() {
     *price =
         new QLineEdit(is_editing() ? loaded_amount(price_column) : QStringLiteral("0"), *details);
     (*price)->setFixedSize(100, 35);
-    (*price)->setFont(cairo(14));
+    (*price)->setFont(cairo_font(14));
     (*price)->setAlignment(Qt::AlignCenter);
     auto* caption = new QLabel(_("pt_discounted_price_label"), *details);
-    caption->setFont(cairo(13));
+    caption->setFont(cairo_font(13));
     caption->setContentsMargins(5, 0, 5, 0);
     *old_label = new QLabel(*details);
-    (*old_label)->setFont(cairo(13, true));
+    (*old_label)->setFont(cairo_font(13, true));
     (*old_label)->setStyleSheet(QStringLiteral("color: gray;"));
     (*old_label)->setContentsMargins(10, 0, 10, 0);
     const bool from_right = args_.side_start == QLatin1String("right");
@@ -123,11 +117,11 @@ void ProductEditorDialog::build_sync_tab() {
   QList<QWidget*> widgets;
   if (QLabel* icon = icon_label(expiry_row, "calendar_dark")) widgets << icon;
   auto* expiry_label = new QLabel(_("pt_expiry_date_label"), expiry_row);
-  expiry_label->setFont(cairo(14));
+  expiry_label->setFont(cairo_font(14));
   expiry_label->setContentsMargins(0, 0, 10, 0);
   expiry_date_ent = new QLineEdit(loaded_text("expiry_date"), expiry_row);
   expiry_date_ent->setFixedSize(140, 35);
-  expiry_date_ent->setFont(cairo(13));
+  expiry_date_ent->setFont(cairo_font(13));
   expiry_date_ent->setPlaceholderText(_("pt_expiry_date_placeholder"));
   expiry_date_ent->setAlignment(Qt::AlignCenter);
   widgets << expiry_label << expiry_date_ent;

@@ -12,23 +12,17 @@
 
 #include "core/translator.h"
 #include "products_editor/product_editor.h"
+#include "ui/fonts.h"
 #include "ui/message_box.h"
 
 namespace pos {
 
 namespace {
 
-QFont cairo(int size, bool bold = false) {
-  QFont f(QStringLiteral("Cairo"));
-  f.setPointSize(size);
-  f.setBold(bold);
-  return f;
-}
-
 QLineEdit* path_entry(QWidget* parent, const QString& text) {
   auto* entry = new QLineEdit(text, parent);
   entry->setFixedHeight(38);
-  entry->setFont(cairo(13));
+  entry->setFont(cairo_font(13));
   entry->setAlignment(Qt::AlignCenter);
   entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   return entry;
@@ -37,7 +31,7 @@ QLineEdit* path_entry(QWidget* parent, const QString& text) {
 QPushButton* choose_button(QWidget* parent) {
   auto* button = new QPushButton(_("inv_choose_image_short"), parent);
   button->setFixedSize(100, 38);
-  button->setFont(cairo(13));
+  button->setFont(cairo_font(13));
   return button;
 }
 
@@ -69,7 +63,7 @@ void ProductEditorDialog::build_unit_tab() {
   can_sell_by_unit_var = new QCheckBox(
       _("pt_can_sell_by_unit", {unit.name.isEmpty() ? _("pt_the_mentioned_unit") : unit.name}),
       unit_tab);
-  can_sell_by_unit_var->setFont(cairo(14, true));
+  can_sell_by_unit_var->setFont(cairo_font(14, true));
   can_sell_by_unit_var->setStyleSheet(kCheckStyle);
   can_sell_by_unit_var->setChecked(loaded_flag("can_sell_carton", false));
   QWidget* check_frame = nullptr;
@@ -149,8 +143,8 @@ void ProductEditorDialog::build_category_image_location() {
   cat_combo->setEditable(true);
   cat_combo->setInsertPolicy(QComboBox::NoInsert);
   cat_combo->setFixedHeight(38);
-  cat_combo->setFont(cairo(14));
-  cat_combo->view()->setFont(cairo(13));
+  cat_combo->setFont(cairo_font(14));
+  cat_combo->view()->setFont(cairo_font(13));
   cat_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   apply_text_direction(cat_combo->lineEdit());
   refresh_category_combo(cat_id ? by_id.value(*cat_id) : QString());
@@ -160,7 +154,7 @@ void ProductEditorDialog::build_category_image_location() {
     while (text.startsWith('+') || text.startsWith(' ')) text.remove(0, 1);
     add_category_btn = new QPushButton(QStringLiteral("+ ") + text.trimmed(), cat_frame);
     add_category_btn->setFixedSize(100, 38);
-    add_category_btn->setFont(cairo(13, true));
+    add_category_btn->setFont(cairo_font(13, true));
     add_category_btn->setStyleSheet(
         QStringLiteral("QPushButton { background: #2ecc71; color: white; border-radius: 6px; }"
                        "QPushButton:hover { background: #27ae60; }"));

@@ -139,7 +139,7 @@ void SalesTab::refresh_pending_orders_strip() {
   }
   auto* title = new QLabel(QStringLiteral("⏸ ") + _("pending_orders_title") + QLatin1Char(':'),
                            pending_orders_frame);
-  title->setFont(cairo(12, true));
+  title->setFont(cairo_font(12, true));
   title->setStyleSheet(QStringLiteral("color: gray;"));
   title->setContentsMargins(is_ltr ? 0 : 10, 5, is_ltr ? 10 : 0, 5);
   strip->addWidget(title);
@@ -157,7 +157,7 @@ void SalesTab::refresh_pending_orders_strip() {
                                    QString::number(chip.line_count) + QLatin1Char(')'),
                                QStringLiteral("#ffe8a1"));
     resume->setObjectName(QStringLiteral("pending_resume"));
-    resume->setFont(cairo(12, true));
+    resume->setFont(cairo_font(12, true));
     resume->setFixedHeight(32);
     auto* remove = chip_button(QStringLiteral("✕"), QStringLiteral("#f5c6cb"));
     remove->setObjectName(QStringLiteral("pending_delete"));

@@ -32,7 +32,7 @@ QHBoxLayout* field_row(QVBoxLayout* parent, const QString& label_text, int verti
   row->setDirection(QBoxLayout::RightToLeft);
   row->setContentsMargins(20, vertical, 20, vertical);
   auto* label = new QLabel(label_text);
-  label->setFont(cairo(14));
+  label->setFont(cairo_font(14));
   label->setFixedWidth(100);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   row->addWidget(label);
@@ -43,7 +43,7 @@ QHBoxLayout* field_row(QVBoxLayout* parent, const QString& label_text, int verti
 QLineEdit* number_entry(const QString& text) {
   auto* entry = new QLineEdit(text);
   entry->setPlaceholderText(text);
-  entry->setFont(cairo(14));
+  entry->setFont(cairo_font(14));
   entry->setMinimumWidth(120);
   entry->setFixedHeight(35);
   entry->setAlignment(Qt::AlignCenter);
@@ -78,7 +78,7 @@ QtyPriceDialog* QtyPriceDialog::open(SalesTab* tab, const QString& product_name_
 void QtyPriceDialog::build(double price) {
   QVBoxLayout* body = dialog_->content_layout();
   auto* title = new QLabel(QStringLiteral("المنتج: ") + product_name_);
-  title->setFont(cairo(14, true));
+  title->setFont(cairo_font(14, true));
   title->setAlignment(Qt::AlignCenter);
   title->setContentsMargins(0, 15, 0, 15);
   body->addWidget(title);
@@ -89,14 +89,14 @@ void QtyPriceDialog::build(double price) {
     unit_combo_->setEditable(true);
     unit_combo_->addItems({kPiece, carton_unit_name(product_->unit)});
     unit_combo_->setCurrentText(unit_);
-    unit_combo_->setFont(cairo(14));
+    unit_combo_->setFont(cairo_font(14));
     unit_combo_->setFixedHeight(35);
     unit_row->addWidget(unit_combo_, 1);
     connect(unit_combo_, &QComboBox::currentTextChanged, this,
             guarded([this] { on_unit_change(); }));
   } else {
     auto* piece = new QLabel(kPiece);
-    piece->setFont(cairo(14, true));
+    piece->setFont(cairo_font(14, true));
     piece->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     unit_row->addWidget(piece, 1);
   }
@@ -119,12 +119,12 @@ void QtyPriceDialog::build(double price) {
   auto* ok = new QPushButton(QStringLiteral("✅ تأكيد"));
   ok->setObjectName(QStringLiteral("qty_confirm"));
   ok->setFixedSize(140, 40);
-  ok->setFont(cairo(14, true));
+  ok->setFont(cairo_font(14, true));
   style_button(ok, ColorPair("#720eec"), ColorPair("#5f0dc7"));
   auto* cancel = new QPushButton(QStringLiteral("❌ إلغاء"));
   cancel->setObjectName(QStringLiteral("qty_cancel"));
   cancel->setFixedSize(120, 40);
-  cancel->setFont(cairo(14, true));
+  cancel->setFont(cairo_font(14, true));
   style_button(cancel, ColorPair("#e74c3c"), ColorPair("#c0392b"));
   buttons->addWidget(ok);
   buttons->addWidget(cancel);

@@ -37,7 +37,7 @@ QFrame* card(QWidget* parent, QVBoxLayout* into, const ColorPair& fill) {
 QLineEdit* entry(QWidget* parent, const QString& placeholder, bool ltr) {
   auto* e = new QLineEdit(parent);
   e->setPlaceholderText(placeholder);
-  e->setFont(cairo(13));
+  e->setFont(cairo_font(13));
   e->setFixedHeight(35);
   e->setAlignment(ltr ? Qt::AlignLeft : Qt::AlignRight);
   apply_text_direction(e);
@@ -81,7 +81,7 @@ void ReturnProductsOverlay::create_widgets() {
   QFrame* search_card = card(body, column, ColorPair("white", "#242424"));
   auto* search = new QVBoxLayout(search_card);
   auto* title = new QLabel(_("search_by_invoice"), search_card);
-  title->setFont(cairo(14));
+  title->setFont(cairo_font(14));
   title->setAlignment(start | Qt::AlignTop);
   search->addWidget(title);
   auto* search_row = new QHBoxLayout();
@@ -89,13 +89,13 @@ void ReturnProductsOverlay::create_widgets() {
   invoice_search_ent = entry(search_card, _("invoice_number_placeholder"), is_ltr);
   search_btn = new QPushButton(_("search_btn"), search_card);
   search_btn->setFixedSize(70, 35);
-  search_btn->setFont(cairo(13, true));
+  search_btn->setFont(cairo_font(13, true));
   style_button(search_btn, ColorPair("#3498db"), ColorPair("#2980b9"));
   search_row->addWidget(invoice_search_ent, 1);
   search_row->addWidget(search_btn);
   search->addLayout(search_row);
   invoice_info_lbl = new ArabicLabel(search_card, QString());
-  invoice_info_lbl->setFont(cairo(12));
+  invoice_info_lbl->setFont(cairo_font(12));
   invoice_info_lbl->setAlignment(Qt::AlignCenter);
   set_info(QString(), QStringLiteral("gray"));
   search->addWidget(invoice_info_lbl);
@@ -104,7 +104,7 @@ void ReturnProductsOverlay::create_widgets() {
   QFrame* manual_card = card(body, column, ColorPair("white", "#242424"));
   auto* manual = new QVBoxLayout(manual_card);
   auto* header = new QLabel(_("manual_add"), manual_card);
-  header->setFont(cairo(13, true));
+  header->setFont(cairo_font(13, true));
   header->setAlignment(start);
   header->setStyleSheet(
       QStringLiteral("background: #f3e5f5; color: #8e44ad; border-radius: 5px; padding: 5px;"));
@@ -113,9 +113,9 @@ void ReturnProductsOverlay::create_widgets() {
   const int product_col = _col_pos(1, 2);
   const int qty_col = _col_pos(0, 2);
   auto* product_lbl = new QLabel(_("product_name"), manual_card);
-  product_lbl->setFont(cairo(12));
+  product_lbl->setFont(cairo_font(12));
   auto* qty_lbl = new QLabel(_("quantity") + QLatin1Char(':'), manual_card);
-  qty_lbl->setFont(cairo(12));
+  qty_lbl->setFont(cairo_font(12));
   grid->addWidget(product_lbl, 0, product_col, start);
   grid->addWidget(qty_lbl, 0, qty_col, start);
   product_entry = entry(manual_card, _("barcode_placeholder"), is_ltr);
@@ -153,10 +153,10 @@ void ReturnProductsOverlay::create_widgets() {
   total_row->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
   total_row->setContentsMargins(20, 10, 20, 10);
   auto* total_caption = new QLabel(_("return_total"), total_box);
-  total_caption->setFont(cairo(14, true));
+  total_caption->setFont(cairo_font(14, true));
   total_lbl = new QLabel(QStringLiteral("0.00"), total_box);
   total_lbl->setObjectName(QStringLiteral("return_total_lbl"));
-  total_lbl->setFont(cairo(20, true));
+  total_lbl->setFont(cairo_font(20, true));
   total_lbl->setStyleSheet(QStringLiteral("color: #e74c3c;"));
   total_row->addWidget(total_caption);
   total_row->addStretch(1);
@@ -164,13 +164,13 @@ void ReturnProductsOverlay::create_widgets() {
 
   // Reason.
   auto* reason_lbl = new QLabel(_("return_reason"), body);
-  reason_lbl->setFont(cairo(13));
+  reason_lbl->setFont(cairo_font(13));
   reason_lbl->setAlignment(start | Qt::AlignTop);
   column->addWidget(reason_lbl);
   reasons = {_("choose_reason"), _("damaged"), _("expired"), _("wrong_order"), _("other")};
   reason_combo = new QComboBox(body);
   reason_combo->addItems(reasons);
-  reason_combo->setFont(cairo(13));
+  reason_combo->setFont(cairo_font(13));
   apply_text_direction(reason_combo);
   column->addWidget(reason_combo);
   custom_reason_ent = entry(body, _("custom_reason"), is_ltr);
@@ -178,7 +178,7 @@ void ReturnProductsOverlay::create_widgets() {
 
   confirm_btn = new QPushButton(_("confirm_return"), body);
   confirm_btn->setFixedHeight(50);
-  confirm_btn->setFont(cairo(18, true));
+  confirm_btn->setFont(cairo_font(18, true));
   style_confirm_border(0);
   column->addWidget(confirm_btn);
   column->addStretch(1);
@@ -325,7 +325,7 @@ void ReturnProductsOverlay::on_product_key_release(int key) {
   for (const QString& name : suggestion_list) {
     auto* b = new QPushButton(name, suggestions_frame);
     b->setFixedHeight(25);
-    b->setFont(cairo(12));
+    b->setFont(cairo_font(12));
     b->setFlat(true);
     b->setStyleSheet(QStringLiteral("text-align: %1; background: transparent;")
                          .arg(is_ltr ? QStringLiteral("left") : QStringLiteral("right")));

@@ -68,7 +68,7 @@ void SalesTab::create_product_card(const PreparedProduct& p) {
   if (discounted) {
     auto* badge = new QLabel(_("discount_badge"), card);
     badge->setObjectName(QStringLiteral("disc_badge"));
-    badge->setFont(cairo(10, true));
+    badge->setFont(cairo_font(10, true));
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedSize(55, 20);
     badge->setStyleSheet(QStringLiteral(
@@ -80,7 +80,7 @@ void SalesTab::create_product_card(const PreparedProduct& p) {
   if (p.is_pinned) {
     auto* pin = new QLabel(ic(QStringLiteral("📌")), card);
     pin->setObjectName(QStringLiteral("pin_lbl"));
-    pin->setFont(cairo(16));
+    pin->setFont(cairo_font(16));
     top->addWidget(pin);
   }
   layout->addLayout(top);
@@ -117,7 +117,7 @@ void SalesTab::create_product_card(const PreparedProduct& p) {
 
   auto* name_lbl = new QLabel(p.display_name, card);
   name_lbl->setObjectName(QStringLiteral("name_lbl"));
-  name_lbl->setFont(cairo(13, true));
+  name_lbl->setFont(cairo_font(13, true));
   name_lbl->setWordWrap(true);
   name_lbl->setMaximumWidth(150);
   name_lbl->setAlignment(Qt::AlignCenter);
@@ -131,7 +131,7 @@ void SalesTab::create_product_card(const PreparedProduct& p) {
     auto* old_price = new ArabicLabel(
         card, get_currency_symbol() + QStringLiteral(" ") + struck(format_amount(*p.price)));
     old_price->setObjectName(QStringLiteral("old_price_lbl"));
-    old_price->setFont(cairo(10));
+    old_price->setFont(cairo_font(10));
     old_price->setStyleSheet(QStringLiteral("color: gray;"));
     old_price->setAlignment(Qt::AlignCenter);
     layout->addWidget(old_price);
@@ -143,7 +143,7 @@ void SalesTab::create_product_card(const PreparedProduct& p) {
   }
   auto* price_lbl = new ArabicLabel(card, price_text);
   price_lbl->setObjectName(QStringLiteral("price_lbl"));
-  price_lbl->setFont(cairo(12, p.is_discounted));
+  price_lbl->setFont(cairo_font(12, p.is_discounted));
   price_lbl->setAlignment(Qt::AlignCenter);
   price_lbl->setStyleSheet(
       QStringLiteral("color: %1;")
@@ -155,7 +155,7 @@ void SalesTab::create_product_card(const PreparedProduct& p) {
   auto* btn = new QPushButton(p.price ? _("add_btn") : _("alert_btn"), card);
   btn->setObjectName(QStringLiteral("card_btn"));
   btn->setFixedHeight(30);
-  btn->setFont(cairo(13, true));
+  btn->setFont(cairo_font(13, true));
   btn->setAutoDefault(false);
   btn->setFocusPolicy(Qt::NoFocus);
   style_button(btn, p.price ? ColorPair("#720eec") : ColorPair("gray"),

@@ -40,7 +40,7 @@ void SalesTab::draw_customer_suggestions() {
                         format_amount(row.debt.value_or(0.0)) + QStringLiteral(")"));
     auto* button = new QPushButton(text, customer_suggestions_frame);
     button->setFixedHeight(30);
-    button->setFont(cairo(13));
+    button->setFont(cairo_font(13));
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoDefault(false);
     const bool highlighted = static_cast<int>(i) == selected_customer_idx;

@@ -35,7 +35,7 @@ QLineEdit* make_entry(QWidget* parent, const QString& placeholder, bool ltr) {
   auto* entry = new QLineEdit(parent);
   entry->setPlaceholderText(placeholder);
   entry->setFixedHeight(40);
-  entry->setFont(cairo(13));
+  entry->setFont(cairo_font(13));
   apply_text_direction(entry);
   entry->setAlignment(ltr ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
   return entry;
@@ -131,7 +131,7 @@ void SalesTab::build_cart_panel() {
     title_layout->addWidget(icon);
   }
   cart_title_lbl = new QLabel(QStringLiteral("  ") + _("shopping_cart"), title_row);
-  cart_title_lbl->setFont(cairo(20, true));
+  cart_title_lbl->setFont(cairo_font(20, true));
   title_layout->addWidget(cart_title_lbl);
   title_layout->addStretch(1);
   cart_layout_->addWidget(title_row);
@@ -144,7 +144,7 @@ void SalesTab::build_cart_panel() {
   cash_layout->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
   cash_register_btn = new QPushButton(ic(QStringLiteral("💰 ") + _("cash_register_nav")), cash_row);
   cash_register_btn->setFixedHeight(32);
-  cash_register_btn->setFont(cairo(12, true));
+  cash_register_btn->setFont(cairo_font(12, true));
   style_button(cash_register_btn, {"#ecf0f1", "#2c3e50"}, {"#dcdde1", "#34495e"},
                {"#2c3e50", "#ecf0f1"});
   connect(cash_register_btn, &QPushButton::clicked, this,
@@ -243,7 +243,7 @@ std::pair<QFrame*, ArabicLabel*> SalesTab::_debt_row(QWidget* parent, const QStr
   for (int c = 0; c < 4; ++c) grid->setColumnStretch(c, weights[c]);
   const int name_col = is_ltr ? 0 : 3;
   const int total_col = is_ltr ? 3 : 0;
-  const QFont font = cairo(font_size, bold);
+  const QFont font = cairo_font(font_size, bold);
   auto* label = new QLabel(label_text, row);
   label->setFont(font);
   label->setAlignment((is_ltr ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
@@ -288,13 +288,13 @@ void SalesTab::build_summary(int cart_width) {
     grid->setContentsMargins(5, 0, 5, 0);
     for (int c = 0; c < 4; ++c) grid->setColumnStretch(c, weights[c]);
     label = new QLabel(caption, row);
-    label->setFont(cairo(13));
+    label->setFont(cairo_font(13));
     label->setAlignment((is_ltr ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     entry = new QLineEdit(row);
     entry->setPlaceholderText(placeholder);
     entry->setFixedHeight(32);
-    entry->setFont(cairo(13));
+    entry->setFont(cairo_font(13));
     entry->setAlignment(Qt::AlignCenter);
     entry->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     apply_text_direction(entry);
@@ -339,7 +339,7 @@ void SalesTab::build_buttons() {
   int col = 0;
   for (QPushButton* b : {return_btn, clear_btn, hold_btn}) {
     b->setFixedHeight(40);
-    b->setFont(cairo(14, true));
+    b->setFont(cairo_font(14, true));
     grid->addWidget(b, 0, col++);
     _register_scale(b, 40, std::nullopt, 14, QStringLiteral("Cairo"), true);
   }
@@ -349,7 +349,7 @@ void SalesTab::build_buttons() {
 
   pay_btn = new QPushButton(_("save_invoice"), left_panel);
   pay_btn->setFixedHeight(60);
-  pay_btn->setFont(cairo(18, true));
+  pay_btn->setFont(cairo_font(18, true));
   style_button(pay_btn, ColorPair("#2ecc71"), ColorPair("#27ae60"), ColorPair("white"), 10);
   connect(pay_btn, &QPushButton::clicked, this, guarded([this] { save_sale(); }));
   _register_scale(pay_btn, 60, std::nullopt, 18, QStringLiteral("Cairo"), true);

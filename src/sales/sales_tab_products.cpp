@@ -66,7 +66,7 @@ void SalesTab::clear_product_cards() {
 
 QLabel* SalesTab::make_loading_label() {
   auto* label = new QLabel(_("common_loading"), products_grid_widget);
-  label->setFont(cairo(14));
+  label->setFont(cairo_font(14));
   label->setAlignment(Qt::AlignCenter);
   label->setContentsMargins(0, 30, 0, 30);
   products_grid->addWidget(label, 0, 0, 1, product_grid_columns);
@@ -162,7 +162,7 @@ void SalesTab::load_categories_with_images() {
   }
   auto place = [this](QAbstractButton* button, int height) {
     button->setFixedSize(80, height);
-    button->setFont(cairo(13, true));
+    button->setFont(cairo_font(13, true));
     button->setFocusPolicy(Qt::NoFocus);
     cat_layout_->insertWidget(cat_layout_->count() - 1, button);
     _register_scale(button, height, 80, 13, QStringLiteral("Cairo"), true);
@@ -219,7 +219,7 @@ void SalesTab::_sync_flexy_button_visibility() {
     auto* button = new QPushButton(_("flexy_sales_button"), cat_frame);
     button->setAutoDefault(false);
     button->setFixedSize(80, 60);
-    button->setFont(cairo(13, true));
+    button->setFont(cairo_font(13, true));
     button->setFocusPolicy(Qt::NoFocus);
     style_button(button, ColorPair("#16a085"), ColorPair("#128f76"));
     connect(button, &QPushButton::clicked, this, guarded([this] { open_flexy_dialog(); }));

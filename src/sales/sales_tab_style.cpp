@@ -19,13 +19,6 @@ QString css(const ColorPair& color) {
 
 }  // namespace
 
-QFont cairo(int size, bool bold) {
-  QFont font(QStringLiteral("Cairo"));
-  font.setPointSize(size);
-  font.setBold(bold);
-  return font;
-}
-
 void style_frame(QWidget* frame, const QString& object_name, const ColorPair& fill, int radius,
                  const QString& extra) {
   frame->setObjectName(object_name);

@@ -1,19 +1,18 @@
 #pragma once
-// Small look helpers of the sales page's widgets: the Cairo font and colour-pair styles.
+// Small look helpers of the sales page's widgets: colour-pair styles.
 
-#include <QFont>
 #include <QImage>
 #include <QString>
 #include <functional>
 
 #include "ui/colors.h"
+#include "ui/fonts.h"
 
 class QAbstractButton;
 class QWidget;
 
 namespace pos::sales {
 
-QFont cairo(int size, bool bold = false);
 // Fill and corner radius of one frame only, not of its children.
 void style_frame(QWidget* frame, const QString& object_name, const ColorPair& fill, int radius = 0,
                  const QString& extra = QString());

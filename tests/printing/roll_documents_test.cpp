@@ -50,6 +50,20 @@ std::vector<Line> lines_of(const RecordingSurface& s) {
   return out;
 }
 
+// Every text line drawn, in order, with its place, size and alignment.
+void expect_lines(const RecordingSurface& s, const std::vector<Line>& expected) {
+  const auto got = lines_of(s);
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].text.toStdString());
+    EXPECT_EQ(got[i].text, expected[i].text);
+    EXPECT_EQ(got[i].top, expected[i].top);
+    EXPECT_EQ(got[i].box_bottom, expected[i].box_bottom);
+    EXPECT_EQ(got[i].font_height, expected[i].font_height);
+    EXPECT_EQ(got[i].flags, expected[i].flags);
+  }
+}
+
 class RollTest : public PrintingTest {};
 
 struct PaperCase {
@@ -88,17 +102,10 @@ TEST_P(ReceiptPaperTest, LinesFollowTheWorkedGeometry) {
       {translate_invoice_footer("شكراً لزيارتكم"), 679, 679 + 3 * 39, 20, kCentre},
       {_("receipt_thank_you_text"), 718, 718 + 3 * 47, 26, kCentre},
   };
-  const auto got = lines_of(s);
-  ASSERT_EQ(got.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    SCOPED_TRACE(expected[i].text.toStdString());
-    EXPECT_EQ(got[i].text, expected[i].text);
-    EXPECT_EQ(got[i].top, expected[i].top);
-    EXPECT_EQ(got[i].box_bottom, expected[i].box_bottom);
-    EXPECT_EQ(got[i].font_height, expected[i].font_height);
-    EXPECT_EQ(got[i].flags, expected[i].flags);
-    EXPECT_EQ(s.texts()[i].rect.left, 23);
-    EXPECT_EQ(s.texts()[i].rect.right, right);
+  expect_lines(s, expected);
+  for (const auto& t : s.texts()) {
+    EXPECT_EQ(t.rect.left, 23);
+    EXPECT_EQ(t.rect.right, right);
   }
   EXPECT_EQ(s.texts()[0].font.face, "Arial");
   EXPECT_EQ(s.texts()[0].font.weight, 700);
@@ -290,16 +297,7 @@ TEST_F(RollTest, StatementFollowsTheWorkedGeometry) {
       {"Dette totale actuelle : " + format_currency(1700.0), 421, 421 + 3 * 47, 26, kLtr},
       {kSeparator, 468, 507, 20, kCentre},
   };
-  const auto got = lines_of(s);
-  ASSERT_EQ(got.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    SCOPED_TRACE(expected[i].text.toStdString());
-    EXPECT_EQ(got[i].text, expected[i].text);
-    EXPECT_EQ(got[i].top, expected[i].top);
-    EXPECT_EQ(got[i].box_bottom, expected[i].box_bottom);
-    EXPECT_EQ(got[i].font_height, expected[i].font_height);
-    EXPECT_EQ(got[i].flags, expected[i].flags);
-  }
+  expect_lines(s, expected);
 }
 
 TEST_F(RollTest, StatementPhoneAndStoreNameOnlyWhenSet) {
@@ -340,15 +338,7 @@ TEST_F(RollTest, RequirementsListFollowsTheWorkedGeometry) {
       {"Needed: 3 / Available: 1 / Shortfall: 2", 359, 359 + 3 * 39, 24, kLtr},
       {kSeparator, 398, 437, 20, kCentre},
   };
-  const auto got = lines_of(s);
-  ASSERT_EQ(got.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    SCOPED_TRACE(expected[i].text.toStdString());
-    EXPECT_EQ(got[i].text, expected[i].text);
-    EXPECT_EQ(got[i].top, expected[i].top);
-    EXPECT_EQ(got[i].font_height, expected[i].font_height);
-    EXPECT_EQ(got[i].flags, expected[i].flags);
-  }
+  expect_lines(s, expected);
 }
 
 TEST_F(RollTest, RequirementsItemWithoutStockStopsAfterItsNameLine) {
