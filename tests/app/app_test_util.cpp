@@ -19,17 +19,6 @@ UserData employee(const QString& role, const QStringList& permissions, qint64 id
   return user;
 }
 
-bool wait_until(const std::function<bool()>& done, int timeout_ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeout_ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return true;
-}
-
 std::unique_ptr<app::POSApp> loaded_window(const UserData& user, std::vector<app::PageSpec> pages) {
   app::POSApp::Options options;
   options.loading_step_ms = 0;

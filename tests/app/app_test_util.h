@@ -16,9 +16,6 @@ namespace pos::test {
 UserData employee(const QString& role, const QStringList& permissions, qint64 id = 1,
                   const QString& full_name = QStringLiteral("Test Employee"));
 
-// Processes events until `done` holds or `timeout_ms` has passed; returns `done()`.
-bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000);
-
 // A main window past its loading screen, first page shown.
 std::unique_ptr<app::POSApp> loaded_window(const UserData& user,
                                            std::vector<app::PageSpec> pages = {});

@@ -103,15 +103,4 @@ QStringList EditorTest::asset_files() {
   return QDir(dir->file("assets")).entryList(QDir::Files, QDir::Name);
 }
 
-bool wait_until(const std::function<bool()>& done, int timeout_ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeout_ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-  return true;
-}
-
 }  // namespace pos::test

@@ -18,7 +18,6 @@
 #include "support/widget_test_util.h"
 #include "ui/message_box.h"
 
-
 namespace pos::test {
 
 struct ShownBox {
@@ -55,8 +54,5 @@ class EditorTest : public ::testing::Test {
   QString previous_language_;
   MessageBoxHandler previous_handler_;
 };
-
-// Processes events until `done` holds or the time runs out.
-bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000);
 
 }  // namespace pos::test

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <ostream>
 
 QT_BEGIN_NAMESPACE
@@ -18,5 +19,8 @@ namespace pos::test {
 // Runs deferred deletions and pending events, a few rounds so that queued calls made by them
 // run too.
 void flush_events();
+
+// Runs the event loop until `done` holds (true) or the time is up (false).
+bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000);
 
 }  // namespace pos::test
