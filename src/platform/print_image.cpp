@@ -80,36 +80,47 @@ QImage resize_lanczos(const QImage& image, int width, int height) {
                          .arg(width)
                          .arg(height)
                          .toStdString());
-  const QImage src = image.convertToFormat(QImage::Format_RGB888);
+  // Colour is weighted by coverage (premultiplied), so transparent pixels lend no colour to the
+  // edges they border.
+  const bool alpha = image.hasAlphaChannel();
+  const QImage src =
+      image.convertToFormat(alpha ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGB888);
+  const int channels = alpha ? 4 : 3;
   const int sw = src.width();
   const int sh = src.height();
   const auto hx = taps(sw, width);
   const auto vy = taps(sh, height);
   // Horizontal pass into doubles, then vertical pass into bytes.
-  std::vector<double> mid(static_cast<size_t>(width) * sh * 3);
+  std::vector<double> mid(static_cast<size_t>(width) * sh * channels);
   for (int y = 0; y < sh; ++y) {
     const uchar* row = src.constScanLine(y);
     for (int x = 0; x < width; ++x) {
-      double acc[3] = {0, 0, 0};
+      double acc[4] = {0, 0, 0, 0};
       const Tap& t = hx[x];
       for (size_t k = 0; k < t.weights.size(); ++k) {
-        const uchar* px = row + (t.first + k) * 3;
-        for (int c = 0; c < 3; ++c) acc[c] += px[c] * t.weights[k];
+        const uchar* px = row + (t.first + k) * channels;
+        for (int c = 0; c < channels; ++c) acc[c] += px[c] * t.weights[k];
       }
-      for (int c = 0; c < 3; ++c) mid[(static_cast<size_t>(y) * width + x) * 3 + c] = acc[c];
+      double* to = &mid[(static_cast<size_t>(y) * width + x) * channels];
+      for (int c = 0; c < channels; ++c) to[c] = acc[c];
     }
   }
-  QImage out(width, height, QImage::Format_RGB888);
+  QImage out(width, height, src.format());
   for (int y = 0; y < height; ++y) {
     uchar* row = out.scanLine(y);
     const Tap& t = vy[y];
     for (int x = 0; x < width; ++x) {
-      double acc[3] = {0, 0, 0};
+      double acc[4] = {0, 0, 0, 0};
       for (size_t k = 0; k < t.weights.size(); ++k) {
-        const double* px = &mid[(static_cast<size_t>(t.first + k) * width + x) * 3];
-        for (int c = 0; c < 3; ++c) acc[c] += px[c] * t.weights[k];
+        const double* px = &mid[(static_cast<size_t>(t.first + k) * width + x) * channels];
+        for (int c = 0; c < channels; ++c) acc[c] += px[c] * t.weights[k];
       }
-      for (int c = 0; c < 3; ++c) row[x * 3 + c] = clamp_byte(acc[c]);
+      uchar* px = row + x * channels;
+      for (int c = 0; c < channels; ++c) px[c] = clamp_byte(acc[c]);
+      // The filter's overshoot must not leave a colour above its coverage.
+      if (alpha) {
+        for (int c = 0; c < 3; ++c) px[c] = std::min(px[c], px[3]);
+      }
     }
   }
   return out;

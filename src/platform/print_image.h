@@ -1,5 +1,6 @@
 #pragma once
-// Logo images for printing: decoded, flattened over white, resampled with a Lanczos filter.
+// Logo images for printing (decoded, flattened over white) and Lanczos resampling, which the
+// product pictures on screen use too.
 
 #include <QImage>
 #include <QString>
@@ -11,8 +12,9 @@ namespace pos::platform {
 // message when the file cannot be read.
 QImage load_logo_rgb(const QString& path);
 
-// Lanczos (a = 3) resampling to exactly width x height; throws PrintError for an empty source or
-// a target size below one pixel.
+// Lanczos (a = 3) resampling to exactly width x height, as RGB888, or as premultiplied RGBA8888
+// when the image has an alpha channel (transparent parts stay so, edges get no dark fringe);
+// throws PrintError for an empty source or a target size below one pixel.
 QImage resize_lanczos(const QImage& image, int width, int height);
 
 // Shrinks, keeping the aspect ratio, until both sides fit the box; never enlarges.

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/print_image.h"
+
 namespace pos::sales {
 
 namespace {
@@ -43,10 +45,7 @@ QImage fitted_picture(const QString& path, int box, QString* error) {
     if (error) *error = reader.errorString();
     return {};
   }
-  if (image.width() > box || image.height() > box) {
-    image = image.scaled(box, box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  }
-  return image;
+  return platform::shrink_to_fit(image, box, box);
 }
 
 void set_card_border(QWidget* card, const QString& color, int width) {
