@@ -45,7 +45,13 @@ QImage fitted_picture(const QString& path, int box, QString* error) {
     if (error) *error = reader.errorString();
     return {};
   }
-  return platform::shrink_to_fit(image, box, box);
+  try {
+    return platform::shrink_to_fit(image, box, box);
+  } catch (const std::exception& e) {
+    // One picture that cannot be shrunk costs only that picture, never the whole load.
+    if (error) *error = QString::fromUtf8(e.what());
+    return {};
+  }
 }
 
 void set_card_border(QWidget* card, const QString& color, int width) {

@@ -19,7 +19,7 @@ void style_frame(QWidget* frame, const QString& object_name, const ColorPair& fi
 void style_button(QAbstractButton* button, const ColorPair& fill, const ColorPair& hover,
                   const ColorPair& text = ColorPair("white"), int radius = 6);
 // Fits the picture file inside a square of `box` pixels (Lanczos filter, proportions kept),
-// never enlarging it; a null image when it cannot be read, with the reason in `error`.
+// never enlarging it; a null image when it cannot be read or shrunk, with the reason in `error`.
 QImage fitted_picture(const QString& path, int box, QString* error = nullptr);
 
 // A product card's face with its border; the keyboard highlight changes only the border.
