@@ -33,7 +33,8 @@ void seed(const QString& lang) {
   } products[] = {
       {"6130001", "حليب كامل الدسم", "Full-cream milk", 120},
       {"6130002", "خبز", "Bread", 20},
-      {"6130003", "عصير برتقال طبيعي بدون سكر مضاف عبوة لتر", "Natural orange juice, no added sugar, 1 litre", 250},
+      {"6130003", "عصير برتقال طبيعي بدون سكر مضاف عبوة لتر",
+       "Natural orange juice, no added sugar, 1 litre", 250},
       {"6130004", "قهوة", "Coffee", 480},
       {"6130005", "سكر أبيض", "White sugar", 95},
       {"6130006", "زيت زيتون", "Olive oil", 1350},
@@ -48,11 +49,11 @@ void seed(const QString& lang) {
                               "credit_limit) VALUES (?,?,?,?,?,?)"),
                {QStringLiteral("Karim Benali"), QStringLiteral("0555123456"), 1850.0,
                 QStringLiteral("تجزئة"), 1, 5000.0});
-  conn.execute(QStringLiteral("INSERT INTO pending_orders (customer_name, price_type, items_json, "
-                              "paid_amount, payment_method) VALUES (?, ?, ?, ?, ?)"),
-               {QStringLiteral("Karim Benali"), QStringLiteral("تجزئة"),
-                QStringLiteral("[[\"Bread\", 2.0, \"20.00\", \"40.00\", \"6130002\"]]"), 0.0,
-                QString()});
+  conn.execute(
+      QStringLiteral("INSERT INTO pending_orders (customer_name, price_type, items_json, "
+                     "paid_amount, payment_method) VALUES (?, ?, ?, ?, ?)"),
+      {QStringLiteral("Karim Benali"), QStringLiteral("تجزئة"),
+       QStringLiteral("[[\"Bread\", 2.0, \"20.00\", \"40.00\", \"6130002\"]]"), 0.0, QString()});
   conn.execute(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"),
                {QStringLiteral("language"), lang});
   conn.commit();
@@ -90,8 +91,8 @@ int main(int argc, char** argv) {
   const QString program = qEnvironmentVariable("POS_PROGRAM_DIR");
   if (!program.isEmpty()) {
     QDir source(program);
-    for (const QString& sub : {QStringLiteral("fonts"), QStringLiteral("assets"),
-                               QStringLiteral("assets/nav_icons")}) {
+    for (const QString& sub :
+         {QStringLiteral("fonts"), QStringLiteral("assets"), QStringLiteral("assets/nav_icons")}) {
       QDir().mkpath(QDir(dir.path()).filePath(sub));
       for (const QString& name : QDir(source.filePath(sub)).entryList(QDir::Files)) {
         QFile::copy(source.filePath(sub + QLatin1Char('/') + name),
