@@ -366,14 +366,24 @@ QString drawing_name(const QString& file) {
   return file;
 }
 
-void prepare(QPainter& p, int size, const QColor& color, double width = 2.0) {
-  p.setRenderHint(QPainter::Antialiasing);
-  p.scale(size / 24.0, size / 24.0);
+QImage blank(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  return image;
+}
+
+void set_line_pen(QPainter& p, const QColor& color, double width) {
   QPen pen(color, width);
   pen.setCapStyle(Qt::RoundCap);
   pen.setJoinStyle(Qt::RoundJoin);
   p.setPen(pen);
   p.setBrush(Qt::NoBrush);
+}
+
+void prepare(QPainter& p, int size, const QColor& color) {
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(size / 24.0, size / 24.0);
+  set_line_pen(p, color, 2.0);
 }
 
 }  // namespace
@@ -409,8 +419,7 @@ std::vector<LineIcon> line_icons() {
 QImage draw_line_icon(const QString& file, const QColor& color, int size) {
   const auto it = drawings().constFind(drawing_name(file));
   if (it == drawings().constEnd()) return QImage();
-  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
+  QImage image = blank(size);
   QPainter p(&image);
   prepare(p, size, color);
   (*it)(p);
@@ -418,8 +427,7 @@ QImage draw_line_icon(const QString& file, const QColor& color, int size) {
 }
 
 QImage draw_program_icon(int size) {
-  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
+  QImage image = blank(size);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.scale(size / 24.0, size / 24.0);
@@ -430,25 +438,19 @@ QImage draw_program_icon(int size) {
   p.setBrush(fill);
   p.drawRoundedRect(QRectF(0.5, 0.5, 23, 23), 5, 5);
   // A receipt coming out of the till, with the cart in front of it.
-  QPen pen(Qt::white, 1.5);
-  pen.setCapStyle(Qt::RoundCap);
-  pen.setJoinStyle(Qt::RoundJoin);
-  p.setPen(pen);
-  p.setBrush(Qt::NoBrush);
+  set_line_pen(p, Qt::white, 1.5);
   p.drawPolyline(poly({{12, 11}, {12, 4}, {18.5, 4}, {18.5, 11}}));
   p.drawLine(QPointF(14, 6.5), QPointF(16.5, 6.5));
   p.drawLine(QPointF(14, 8.8), QPointF(16.5, 8.8));
   p.translate(1.5, 3.5);
   p.scale(0.78, 0.78);
-  pen.setWidthF(1.9);
-  p.setPen(pen);
+  set_line_pen(p, Qt::white, 1.9);
   cart(p);
   return image;
 }
 
 QImage draw_product_placeholder(int size) {
-  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
+  QImage image = blank(size);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.scale(size / 24.0, size / 24.0);
@@ -457,10 +459,7 @@ QImage draw_product_placeholder(int size) {
   p.drawRoundedRect(QRectF(0.5, 0.5, 23, 23), 3, 3);
   p.translate(5, 4.5);
   p.scale(14 / 24.0, 14 / 24.0);
-  QPen pen(QColor(0xad, 0xb5, 0xbd), 1.6);
-  pen.setCapStyle(Qt::RoundCap);
-  pen.setJoinStyle(Qt::RoundJoin);
-  p.setPen(pen);
+  set_line_pen(p, QColor(0xad, 0xb5, 0xbd), 1.6);
   box(p);
   return image;
 }
