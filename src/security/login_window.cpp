@@ -21,9 +21,9 @@
 
 #include "core/db.h"
 #include "core/translator.h"
-#include "security/login_check.h"
+#include "security/logic/login_check.h"
 #include "security/widget_style.h"
-#include "ui/bidi_text.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"

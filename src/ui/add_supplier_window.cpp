@@ -8,7 +8,7 @@
 #include <exception>
 
 #include "core/translator.h"
-#include "ui/add_supplier_store.h"
+#include "ui/logic/add_supplier_store.h"
 #include "ui/direct_sync_host.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"

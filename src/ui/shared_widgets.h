@@ -5,7 +5,7 @@
 
 #include "ui/add_supplier_window.h"
 #include "ui/arabic_label.h"
-#include "ui/bidi_text.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/calendar_popup.h"
 #include "ui/colors.h"
 #include "ui/custom_tree_table.h"
@@ -15,5 +15,5 @@
 #include "ui/modal_window.h"
 #include "ui/option_menu.h"
 #include "ui/safe_after.h"
-#include "ui/stored_images.h"
+#include "ui/logic/stored_images.h"
 #include "ui/window_fit.h"
