@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "app/logic/navigation.h"
-#include "app/page_spec.h"
 #include "app/logic/session_row.h"
+#include "app/page_spec.h"
 #include "core/user.h"
 #include "platform/logic/system_figures.h"
 #include "ui/safe_after.h"

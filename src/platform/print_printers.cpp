@@ -2,8 +2,8 @@
 
 #include <QPrinterInfo>
 
-#include "platform/printer_surface.h"
 #include "platform/logic/print_pdf.h"
+#include "platform/printer_surface.h"
 
 namespace pos::platform {
 

@@ -2,8 +2,8 @@
 
 #include <QCloseEvent>
 
-#include "app/pos_app.h"
 #include "app/logic/session_row.h"
+#include "app/pos_app.h"
 #include "app_test_util.h"
 #include "core/db.h"
 #include "support/temp_program_dir.h"

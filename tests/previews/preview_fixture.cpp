@@ -64,8 +64,10 @@ void PreviewTest::TearDown() {
   dir_.reset();
   for (const QString& name : temp_preview_pdfs())
     if (!temp_pdfs_before_.contains(name)) QFile::remove(QDir::temp().filePath(name));
-  if (old_tmpdir_.isEmpty()) qunsetenv("TMPDIR");
-  else qputenv("TMPDIR", old_tmpdir_);
+  if (old_tmpdir_.isEmpty())
+    qunsetenv("TMPDIR");
+  else
+    qputenv("TMPDIR", old_tmpdir_);
 }
 
 void PreviewTest::set_setting(const QString& key, const QString& value) {

@@ -19,7 +19,6 @@
 #include "support/widget_test_util.h"
 #include "ui/message_box.h"
 
-
 namespace pos::test {
 
 class PreviewTest : public ::testing::Test {

@@ -11,8 +11,8 @@
 
 #include "core/format.h"
 #include "core/translator.h"
-#include "platform/print_printers.h"
 #include "platform/logic/shell_open.h"
+#include "platform/print_printers.h"
 #include "preview_fixture.h"
 #include "previews/delivery_preview.h"
 #include "previews/formal_invoice_preview.h"

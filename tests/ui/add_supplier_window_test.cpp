@@ -13,8 +13,8 @@
 #include "core/db.h"
 #include "support/language_guard.h"
 #include "support/temp_program_dir.h"
-#include "ui/logic/add_supplier_store.h"
 #include "ui/direct_sync_host.h"
+#include "ui/logic/add_supplier_store.h"
 #include "ui/message_box.h"
 #include "ui_test_util.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// Shared set-up of the security tests: a fresh program folder, a test clock, and the interface language put back afterwards.
+// Shared set-up of the security tests: a fresh program folder, a test clock, and the interface
+// language put back afterwards.
 
 #include <gtest/gtest.h>
 
