@@ -462,6 +462,39 @@ void Savepoint::release() {
   released_ = true;
 }
 
+WriteTransaction::WriteTransaction(Connection& conn) : conn_(conn) {
+  nested_ = conn_.in_transaction();
+  conn_.execute(nested_ ? QStringLiteral("SAVEPOINT write_transaction")
+                        : QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+WriteTransaction::~WriteTransaction() {
+  if (done_) return;
+  try {
+    if (nested_) {
+      if (conn_.in_transaction()) {
+        conn_.execute(QStringLiteral("ROLLBACK TO write_transaction"));
+        conn_.execute(QStringLiteral("RELEASE write_transaction"));
+      }
+    } else {
+      conn_.rollback();
+    }
+  } catch (...) {
+    // The transaction is already gone (an I/O error rolls it back whole).
+  }
+}
+
+void WriteTransaction::commit() {
+  if (nested_) {
+    conn_.execute(QStringLiteral("RELEASE write_transaction"));
+  } else {
+    if (!conn_.in_transaction())
+      throw DbError("The transaction was rolled back before its commit.", SQLITE_ABORT);
+    conn_.commit();
+  }
+  done_ = true;
+}
+
 }  // namespace pos::db
 
 namespace pos {
@@ -545,6 +578,18 @@ QString get_setting(const QString& key, const QString& def) {
   } catch (...) {
     return def;
   }
+}
+
+void set_setting(db::Connection& conn, const QString& key, const QString& value) {
+  conn.execute(QStringLiteral("INSERT INTO settings (key, value) VALUES (?, ?) "
+                              "ON CONFLICT(key) DO UPDATE SET value = excluded.value"),
+               {key, value});
+}
+
+void set_setting(const QString& key, const QString& value) {
+  auto conn = connect_db();
+  set_setting(conn, key, value);
+  conn.commit();
 }
 
 QString get_appearance_mode() {

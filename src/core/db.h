@@ -134,6 +134,27 @@ class Savepoint {
   bool released_ = false;
 };
 
+// A write that reads what it changes (a balance, a stock, a duplicate check): the write lock is
+// taken before the first read (BEGIN IMMEDIATE), so no other connection can change what was read
+// before the commit. Rolled back unless committed. Inside an open transaction it is a savepoint
+// of the caller's transaction, and commit() only releases it.
+class WriteTransaction {
+ public:
+  explicit WriteTransaction(Connection& conn);
+  WriteTransaction(const WriteTransaction&) = delete;
+  WriteTransaction& operator=(const WriteTransaction&) = delete;
+  ~WriteTransaction();
+
+  void commit();
+  bool nested() const { return nested_; }
+  Connection& connection() { return conn_; }
+
+ private:
+  Connection& conn_;
+  bool nested_ = false;
+  bool done_ = false;
+};
+
 }  // namespace pos::db
 
 namespace pos {
@@ -155,6 +176,10 @@ void drop_cached_connections();
 
 // The stored value, or `def` when unset (missing, NULL or empty) or on any error.
 QString get_setting(const QString& key, const QString& def = QString());
+// Stores one setting inside the caller's transaction (created when missing).
+void set_setting(db::Connection& conn, const QString& key, const QString& value);
+// Stores one setting on its own connection and commits; a failure throws db::DbError.
+void set_setting(const QString& key, const QString& value);
 // "dark" or "light".
 QString get_appearance_mode();
 

@@ -1,0 +1,273 @@
+#include "support/layout_audit.h"
+
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QWindow>
+
+#include "support/widget_test_util.h"
+
+namespace pos::test {
+
+namespace {
+
+// Text drawn inside a widget may come one or two pixels short of the measured advance.
+constexpr int kSlack = 2;
+
+bool elides(const QWidget* w) { return w->property("pos_elides").toBool(); }
+
+// Inside a scroll area's viewport a widget may be partly out of view: the user scrolls to it.
+bool inside_scroll_viewport(const QWidget* w, const QWidget* window) {
+  for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+    if (auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget())) {
+      if (area->viewport() == p) return true;
+    }
+  }
+  return false;
+}
+
+QString plain(const QString& text) {
+  QString t = text;
+  t.remove(QLatin1Char('&'));  // mnemonics are not drawn
+  return t;
+}
+
+int text_lines_height(const QFontMetrics& fm, const QString& text) {
+  const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+  return fm.height() * lines;
+}
+
+int widest_line(const QFontMetrics& fm, const QString& text) {
+  int w = 0;
+  for (const QString& line : text.split(QLatin1Char('\n')))
+    w = std::max(w, fm.horizontalAdvance(line));
+  return w;
+}
+
+void check_label(const QLabel* label, QStringList& out) {
+  if (label->text().isEmpty() || !label->pixmap().isNull()) return;
+  const QRect r = label->contentsRect();
+  const QFontMetrics fm(label->font());
+  const bool rich = label->textFormat() == Qt::RichText ||
+                    (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+  if (rich || label->wordWrap()) {
+    const int need = label->heightForWidth(label->width());
+    if (need > label->height() + kSlack)
+      out << describe_widget(label) + QStringLiteral(": text needs %1 px of height, has %2")
+                                          .arg(need)
+                                          .arg(label->height());
+    return;
+  }
+  const QString text = plain(label->text());
+  if (text_lines_height(fm, text) > r.height() + kSlack)
+    out << describe_widget(label) +
+               QStringLiteral(": text cut at top or bottom (%1 px high, %2 px shown)")
+                   .arg(text_lines_height(fm, text))
+                   .arg(r.height());
+  if (!elides(label) && widest_line(fm, text) > r.width() + kSlack)
+    out << describe_widget(label) + QStringLiteral(": text %1 px wide in %2 px")
+                                        .arg(widest_line(fm, text))
+                                        .arg(r.width());
+}
+
+void check_button(const QAbstractButton* b, QStringList& out) {
+  const QString text = plain(b->text());
+  if (text.isEmpty()) return;
+  const QFontMetrics fm(b->font());
+  int need = widest_line(fm, text);
+  if (!b->icon().isNull()) need += b->iconSize().width() + 4;
+  if (qobject_cast<const QCheckBox*>(b) || qobject_cast<const QRadioButton*>(b)) {
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    need += b->style()->pixelMetric(QStyle::PM_IndicatorWidth, &opt, b) +
+            b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &opt, b);
+  }
+  if (!elides(b) && need > b->width() + kSlack)
+    out << describe_widget(b) +
+               QStringLiteral(": text %1 px wide in %2 px").arg(need).arg(b->width());
+  if (text_lines_height(fm, text) > b->height() + kSlack)
+    out << describe_widget(b) + QStringLiteral(": text cut at top or bottom (%1 px in %2 px)")
+                                    .arg(text_lines_height(fm, text))
+                                    .arg(b->height());
+}
+
+void check_line_edit(const QLineEdit* e, QStringList& out) {
+  const QFontMetrics fm(e->font());
+  // Typed text scrolls inside the entry; only the height and the placeholder must fit.
+  if (fm.height() > e->height() + kSlack)
+    out << describe_widget(e) + QStringLiteral(": text cut at top or bottom (%1 px in %2 px)")
+                                    .arg(fm.height())
+                                    .arg(e->height());
+  const QString ph = e->placeholderText();
+  if (!ph.isEmpty() && e->text().isEmpty() && !elides(e)) {
+    const int room = e->width() - 8;
+    if (fm.horizontalAdvance(ph) > room + kSlack)
+      out << describe_widget(e) + QStringLiteral(": placeholder %1 px wide in %2 px")
+                                      .arg(fm.horizontalAdvance(ph))
+                                      .arg(room);
+  }
+}
+
+void check_combo(const QComboBox* c, QStringList& out) {
+  const QFontMetrics fm(c->font());
+  if (fm.height() > c->height() + kSlack)
+    out << describe_widget(c) + QStringLiteral(": text cut at top or bottom (%1 px in %2 px)")
+                                    .arg(fm.height())
+                                    .arg(c->height());
+  const QString text = c->isEditable() ? QString() : c->currentText();
+  if (text.isEmpty() || elides(c)) return;
+  // The arrow and frame take about a line's height on the side.
+  const int room = c->width() - fm.height() - 8;
+  if (fm.horizontalAdvance(text) > room + kSlack)
+    out << describe_widget(c) + QStringLiteral(": text %1 px wide in %2 px")
+                                    .arg(fm.horizontalAdvance(text))
+                                    .arg(room);
+}
+
+bool shown(const QWidget* w, const QWidget* window) {
+  return w->isVisibleTo(window) && !w->isWindow() && w->width() > 0 && w->height() > 0;
+}
+
+}  // namespace
+
+void configure_offscreen_screens() {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform != "offscreen") return;
+  QJsonArray screens;
+  const auto screen = [](const QString& name, int x, int w, int h) {
+    return QJsonObject{{"name", name},         {"x", x},      {"y", 0},
+                       {"width", w},           {"height", h}, {"logicalDpi", 96},
+                       {"logicalBaseDpi", 96}, {"dpr", 1.0}};
+  };
+  // The primary screen stays Qt's default, so tests that measure it keep their figures.
+  screens.append(screen(QStringLiteral("primary"), 0, 800, 800));
+  int x = 800;
+  for (const QSize& s : kAuditSizes) {
+    screens.append(
+        screen(QStringLiteral("%1x%2").arg(s.width()).arg(s.height()), x, s.width(), s.height()));
+    x += s.width();
+  }
+  const QJsonObject config{{"synchronousWindowSystemEvents", false},
+                           {"windowFrameMargins", false},
+                           {"screens", screens}};
+  const QString path =
+      QDir::temp().filePath(QStringLiteral("pos_offscreen_screens_%1.json").arg(getpid()));
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  f.write(QJsonDocument(config).toJson(QJsonDocument::Compact));
+  f.close();
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(path));
+}
+
+QScreen* audit_screen(QSize size) {
+  for (QScreen* s : QGuiApplication::screens()) {
+    if (s->geometry().size() == size) return s;
+  }
+  return nullptr;
+}
+
+bool show_on_screen(QWidget* window, QSize size, bool maximise) {
+  QScreen* screen = audit_screen(size);
+  if (!screen) return false;
+  const QRect area = screen->availableGeometry();
+  window->setScreen(screen);
+  if (maximise) {
+    window->setGeometry(area);
+    window->showMaximized();
+    window->setGeometry(area);
+  } else {
+    QRect g(QPoint(), window->size());
+    g.moveCenter(area.center());
+    window->move(g.topLeft());
+    window->show();
+  }
+  flush_events();
+  return true;
+}
+
+QString describe_widget(const QWidget* w) {
+  QString d = QString::fromLatin1(w->metaObject()->className());
+  if (!w->objectName().isEmpty()) d += QStringLiteral(" '%1'").arg(w->objectName());
+  QString text;
+  if (auto* l = qobject_cast<const QLabel*>(w))
+    text = l->text();
+  else if (auto* b = qobject_cast<const QAbstractButton*>(w))
+    text = b->text();
+  else if (auto* e = qobject_cast<const QLineEdit*>(w))
+    text = e->placeholderText();
+  else if (auto* c = qobject_cast<const QComboBox*>(w))
+    text = c->currentText();
+  if (!text.isEmpty()) d += QStringLiteral(" \"%1\"").arg(text.left(40));
+  return d;
+}
+
+QStringList audit_layout(QWidget* window) {
+  QStringList out;
+  flush_events();
+  const QRect frame = window->frameGeometry();
+  const QScreen* screen = window->screen();
+  if (screen && !screen->geometry().contains(frame))
+    out << describe_widget(window) +
+               QStringLiteral(": window (%1,%2 %3x%4) outside its screen (%5,%6 %7x%8)")
+                   .arg(frame.x())
+                   .arg(frame.y())
+                   .arg(frame.width())
+                   .arg(frame.height())
+                   .arg(screen->geometry().x())
+                   .arg(screen->geometry().y())
+                   .arg(screen->geometry().width())
+                   .arg(screen->geometry().height());
+  const QRect window_rect = window->rect();
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!shown(w, window)) continue;
+    // Widgets of another top-level window (a child window) are audited with that window.
+    if (w->window() != window) continue;
+    const QRect in_window(w->mapTo(window, QPoint(0, 0)), w->size());
+    const bool scrolls = inside_scroll_viewport(w, window);
+    if (!scrolls) {
+      if (!window_rect.contains(in_window))
+        out << describe_widget(w) + QStringLiteral(": outside the window (%1,%2 %3x%4 in %5x%6)")
+                                        .arg(in_window.x())
+                                        .arg(in_window.y())
+                                        .arg(in_window.width())
+                                        .arg(in_window.height())
+                                        .arg(window_rect.width())
+                                        .arg(window_rect.height());
+      else if (QWidget* p = w->parentWidget(); p && !p->rect().contains(w->geometry()))
+        out << describe_widget(w) +
+                   QStringLiteral(": cut off by its parent %1").arg(describe_widget(p));
+    }
+    if (auto* l = qobject_cast<QLabel*>(w))
+      check_label(l, out);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+      check_button(b, out);
+    else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+      // The editor inside an editable drop-down is checked as the drop-down.
+      if (!qobject_cast<QComboBox*>(e->parentWidget())) check_line_edit(e, out);
+    } else if (auto* c = qobject_cast<QComboBox*>(w))
+      check_combo(c, out);
+  }
+  return out;
+}
+
+}  // namespace pos::test

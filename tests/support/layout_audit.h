@@ -1,0 +1,42 @@
+#pragma once
+// The layout audit: shows a window on a till-sized screen and reports what a cashier would not
+// see whole — a widget outside its window or screen, cut off by its parent, or a label, button,
+// entry or drop-down whose text does not fit its rectangle.
+//
+// Widget tests run on the offscreen platform with one 800 x 800 primary screen (as Qt's default)
+// and one screen of each audited size beside it; `show_on_screen` moves a window onto one.
+// A widget whose text is cut on purpose (it elides) says so with the dynamic property
+// "pos_elides" set to true; the audit then checks only its height.
+
+#include <QSize>
+#include <QStringList>
+#include <array>
+
+class QScreen;
+class QWidget;
+
+namespace pos::test {
+
+inline constexpr std::array<QSize, 3> kAuditSizes = {QSize(1280, 720), QSize(1366, 768),
+                                                     QSize(1920, 1080)};
+
+// Writes the offscreen screen configuration and points QT_QPA_PLATFORM at it; called by the
+// widget tests' main before the application exists, when the platform is offscreen.
+void configure_offscreen_screens();
+
+// The screen of exactly that size, or nullptr (not on the offscreen platform set up above).
+QScreen* audit_screen(QSize size);
+
+// Puts the top-level `window` on the screen of that size: maximised (filling the screen's
+// available area) when `maximise`, else at its own size, centred there; shows it and runs the
+// pending events. Returns false when there is no such screen.
+bool show_on_screen(QWidget* window, QSize size, bool maximise = true);
+
+// One line per problem in the shown top-level `window` and every visible widget in it:
+// "<widget>: <problem>". Empty when nothing is hidden, cut or clipped.
+QStringList audit_layout(QWidget* window);
+
+// Describes a widget for the audit's lines: class, object name and text.
+QString describe_widget(const QWidget* w);
+
+}  // namespace pos::test
