@@ -304,8 +304,8 @@ TEST(RetryPolicyBackoff, FirstRetryWaitsOnlyWhenAsked) {
 TEST(HttpSessionCancel, EndsATransferAndAPauseInFlight) {
   CloudStandIn cloud;
   cloud.on("GET", "/slow", {.delay = 10s});
-  for (const QString url : {cloud.base_url() + "/slow",
-                            "http://127.0.0.1:" + QString::number(test::unused_port()) + "/x"}) {
+  for (const QString& url : {cloud.base_url() + "/slow",
+                             "http://127.0.0.1:" + QString::number(test::unused_port()) + "/x"}) {
     HttpSession fresh{RetryPolicy::standard()};
     std::atomic<int> kind{-1};
     const auto start = std::chrono::steady_clock::now();
