@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/db.h"
-#include "language_guard.h"
+#include "support/language_guard.h"
 #include "support/temp_program_dir.h"
 #include "ui/add_supplier_store.h"
 #include "ui/direct_sync_host.h"

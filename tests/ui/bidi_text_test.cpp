@@ -5,7 +5,7 @@
 #include <QFont>
 
 #include "core/display_translation.h"
-#include "language_guard.h"
+#include "support/language_guard.h"
 #include "ui/arabic_label.h"
 #include "ui_test_util.h"
 
