@@ -15,7 +15,7 @@
 #include "security/employee_stats_dialog.h"
 #include "security/employee_store.h"
 #include "security/permissions.h"
-#include "security/widget_style.h"
+#include "ui/widget_style.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 
@@ -65,7 +65,7 @@ void EmployeesTab::show_refusal() {
   refusal_ = new QLabel(_(QStringLiteral("users_page_no_permission")), this);
   refusal_->setFont(cairo_font(16, true));
   refusal_->setAlignment(Qt::AlignCenter);
-  security_ui::set_text_color(refusal_, kHeadingText);
+  ui_style::set_text_color(refusal_, kHeadingText);
   layout->addWidget(refusal_, 1);
 }
 
@@ -83,7 +83,7 @@ void EmployeesTab::create_widgets() {
   add_btn_ = new QPushButton(_(QStringLiteral("add_user")), header);
   add_btn_->setFont(cairo_font(14, true));
   add_btn_->setFixedSize(150, 40);
-  security_ui::style_button(add_btn_, "#720eec", "#6609c2");
+  ui_style::style_button(add_btn_, "#720eec", "#6609c2");
   _register_scale(add_btn_, 40, 150, 14, QStringLiteral("Cairo"), true);
   connect(add_btn_, &QPushButton::clicked, this, &EmployeesTab::add_user);
   header_row->addWidget(title);
@@ -94,7 +94,7 @@ void EmployeesTab::create_widgets() {
   auto* headings = new QFrame(this);
   headings->setObjectName(QStringLiteral("headings_bar"));
   headings->setFixedHeight(45);
-  security_ui::style_panel(headings, ColorPair("#ecf0f1", "#2b2b2b"), 5);
+  ui_style::style_panel(headings, ColorPair("#ecf0f1", "#2b2b2b"), 5);
   _register_scale(headings, 45);
   auto* headings_row = start_row(headings, is_ltr_);
   headings_row->setContentsMargins(0, 0, 0, 0);
@@ -106,7 +106,7 @@ void EmployeesTab::create_widgets() {
     lbl->setFont(cairo_font(13, true));
     lbl->setFixedWidth(width);
     lbl->setAlignment(Qt::AlignCenter);
-    security_ui::set_text_color(lbl, kHeadingText);
+    ui_style::set_text_color(lbl, kHeadingText);
     _register_scale(lbl, std::nullopt, width, 13, QStringLiteral("Cairo"), true);
     headings_row->addSpacing(10);
     headings_row->addWidget(lbl);
@@ -181,7 +181,7 @@ void EmployeesTab::load_employees() {
     row->setObjectName(QStringLiteral("employee_row"));
     row->setProperty(kRowProperty, e.username);
     row->setFixedHeight(60);
-    security_ui::style_panel(row, ColorPair("white", "#242424"), 8);
+    ui_style::style_panel(row, ColorPair("white", "#242424"), 8);
     _register_scale(row, 60);
     auto* line = start_row(row, is_ltr_);
     line->setContentsMargins(0, 0, 0, 0);
@@ -226,7 +226,7 @@ void EmployeesTab::load_employees() {
       b->setObjectName(QString::fromLatin1(object));
       b->setFixedSize(80, 32);
       b->setFont(cairo_font(12));
-      security_ui::style_button(b, fill, hover, "white", 6);
+      ui_style::style_button(b, fill, hover, "white", 6);
       _register_scale(b, 32, 80, 12);
       buttons->addSpacing(5);
       buttons->addWidget(b);
