@@ -10,6 +10,7 @@
 #include "expenses/logic/expense_store.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
+#include "ui/page_frame.h"
 #include "ui/widget_style.h"
 
 namespace pos::expenses {
@@ -20,10 +21,7 @@ ExpensesTab::ExpensesTab(QWidget* parent, const UserData& user)
       user_name_(user.full_name.isEmpty() ? QString::fromUtf8(kDefaultUserName) : user.full_name),
       allowed_(may_open(user)),
       is_ltr_(pos::is_ltr()) {
-  setObjectName(QStringLiteral("expenses_tab"));
-  setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet(QStringLiteral("QWidget#expenses_tab { background: %1; }")
-                    .arg(resolve_color(ColorPair("#f8f9fa", "#1a1a1a"))));
+  set_page_background(this, "expenses_tab");
   _init_live_scaling(1366);
   if (allowed_) {
     create_widgets();
@@ -48,11 +46,7 @@ void ExpensesTab::show_refusal() {
   allowed_ = false;
   if (refusal_) return;
   if (view_container_) view_container_->hide();
-  auto* layout = this->layout() ? static_cast<QVBoxLayout*>(this->layout()) : new QVBoxLayout(this);
-  refusal_ = new QLabel(_(QStringLiteral("users_page_no_permission")), this);
-  refusal_->setFont(cairo_font(16, true));
-  refusal_->setAlignment(Qt::AlignCenter);
-  layout->addWidget(refusal_, 1);
+  refusal_ = add_refusal_notice(this);
 }
 
 void ExpensesTab::create_widgets() {

@@ -15,9 +15,10 @@
 #include "security/employee_stats_dialog.h"
 #include "security/employee_store.h"
 #include "security/permissions.h"
-#include "ui/widget_style.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
+#include "ui/page_frame.h"
+#include "ui/widget_style.h"
 
 namespace pos {
 
@@ -40,10 +41,7 @@ Qt::Alignment anchor_start(bool is_ltr) {
 
 EmployeesTab::EmployeesTab(QWidget* parent, const UserData& user)
     : QWidget(parent), user_(user), allowed_(can_manage_employees(user)), is_ltr_(pos::is_ltr()) {
-  setObjectName(QStringLiteral("employees_tab"));
-  setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet(QStringLiteral("QWidget#employees_tab { background: %1; }")
-                    .arg(resolve_color(ColorPair("#f8f9fa", "#1a1a1a"))));
+  set_page_background(this, "employees_tab");
   _init_live_scaling(1366);
   if (allowed_) {
     create_widgets();
@@ -61,12 +59,7 @@ void EmployeesTab::showEvent(QShowEvent* event) {
 void EmployeesTab::show_refusal() {
   allowed_ = false;
   if (refusal_) return;
-  auto* layout = this->layout() ? static_cast<QVBoxLayout*>(this->layout()) : new QVBoxLayout(this);
-  refusal_ = new QLabel(_(QStringLiteral("users_page_no_permission")), this);
-  refusal_->setFont(cairo_font(16, true));
-  refusal_->setAlignment(Qt::AlignCenter);
-  ui_style::set_text_color(refusal_, kHeadingText);
-  layout->addWidget(refusal_, 1);
+  refusal_ = add_refusal_notice(this);
 }
 
 void EmployeesTab::create_widgets() {
