@@ -9,6 +9,8 @@
 #include "core/translator.h"
 #include "sales/customer_lookup.h"
 #include "sales_fixture.h"
+#include "support/log_failure.h"
+#include "support/test_clock.h"
 
 namespace pos::test {
 namespace {
@@ -20,13 +22,11 @@ using sales::SaleRequest;
 const QString kCarton = QStringLiteral("كرتون");
 const QString kCash = QString::fromUtf8(sales::kCashCustomer);
 
-QDateTime fixed_now() { return QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)); }
-
 class SaleStoreTest : public SalesTest {
  protected:
   void SetUp() override {
     SalesTest::SetUp();
-    clock::set_now_for_tests(&fixed_now);
+    clock_ = std::make_unique<test::TestClock>(QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)));
     add_product({.barcode = "111", .name = "Soda", .price = 10.0});
     add_product({.barcode = "222", .name = "Milk", .price = 5.0});
     auto conn = connect_db();
@@ -39,9 +39,10 @@ class SaleStoreTest : public SalesTest {
     add_customer("Closed", "0557", 0, "تجزئة", false, 0);
   }
   void TearDown() override {
-    clock::set_now_for_tests(nullptr);
+    clock_.reset();
     SalesTest::TearDown();
   }
+  std::unique_ptr<test::TestClock> clock_;
 
   static sales::SaveSaleResult save(const SaleRequest& r) {
     return sales::save_sale([] { return connect_db(); }, r);
@@ -275,6 +276,23 @@ TEST(DueDateTest, FourDigitYearAndARealDate) {
                           "2026-2-3 ", "2026-002-3"}) {
     EXPECT_FALSE(sales::valid_due_date(bad)) << bad;
   }
+}
+
+// The log row is part of the sale: a refused row (a trigger, or SQLite ending the transaction)
+// fails the save with nothing of the sale stored, never a sale id for a sale that is not there.
+TEST_F(SaleStoreTest, ARefusedLogRowFailsTheWholeSale) {
+  for (const QString& kind : log_refusal_kinds()) {
+    refuse_activity_log(kind);
+    SaleRequest r = request("Ali", {{"Soda", 2.0, "10.00", "20.00", "111"}}, "5");
+    r.credit_limit_confirmed = true;
+    EXPECT_THROW(save(r), db::DbError) << kind.toStdString();
+    EXPECT_EQ(count("sales_transactions"), 0) << kind.toStdString();
+    EXPECT_DOUBLE_EQ(stock("111"), 100) << kind.toStdString();
+    EXPECT_DOUBLE_EQ(debt("Ali"), 200) << kind.toStdString();
+  }
+  allow_activity_log();
+  ASSERT_TRUE(save(request(kCash, {{"Soda", 1.0, "10.00", "10.00", "111"}})).sale);
+  EXPECT_EQ(count("activity_log"), 1);
 }
 
 }  // namespace
