@@ -7,6 +7,7 @@
 
 #include "core/clock.h"
 #include "core/db.h"
+#include "support/log_failure.h"
 #include "support/temp_program_dir.h"
 
 namespace pos {
@@ -133,17 +134,20 @@ TEST_F(ActivityLog, AFailedInsertAppendsOneLinePerEntryToTheFallbackFile) {
   EXPECT_EQ(lines[3], "");
 }
 
-TEST_F(ActivityLog, AFailureLeavesTheCallersOwnWorkAlone) {
-  test::TempProgramDir dir;
-  drop_activity_log();
-  auto conn = connect_db();
-  conn.execute("INSERT INTO suppliers (name) VALUES ('S1')");
-  testing::internal::CaptureStdout();
-  log_activity("admin", "إضافة", "مورد", "S1", "d", &conn);
-  testing::internal::GetCapturedStdout();
-  conn.commit();
-  EXPECT_EQ(count("suppliers"), 1);
-  EXPECT_THAT(read_file(dir.file("activity_log_failed.txt")).split('\n'), testing::SizeIs(2));
+// In the caller's transaction the row is part of the caller's write: its failure is the caller's.
+TEST_F(ActivityLog, AFailureInTheCallersTransactionReachesTheCaller) {
+  for (const QString& kind : test::log_refusal_kinds()) {
+    test::TempProgramDir dir;
+    test::refuse_activity_log(kind);
+    {
+      auto conn = connect_db();
+      conn.execute("INSERT INTO suppliers (name) VALUES ('S1')");
+      EXPECT_THROW(log_activity("admin", "إضافة", "مورد", "S1", "d", &conn), db::DbError)
+          << kind.toStdString();
+    }
+    EXPECT_EQ(count("suppliers"), 0) << kind.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.file("activity_log_failed.txt"))) << kind.toStdString();
+  }
 }
 
 TEST_F(ActivityLog, NoProgramFolderStillReturnsNormally) {

@@ -7,6 +7,7 @@
 
 #include "core/db.h"
 #include "editor_fixture.h"
+#include "support/log_failure.h"
 
 namespace pos::products {
 namespace {
@@ -432,6 +433,26 @@ TEST_F(ProductStoreTest, DeleteLeavesATombstoneAndItsActivityRow) {
   EXPECT_EQ(delete_product("A", "شاي", &user).status, DeleteStatus::not_found);
   EXPECT_EQ(tombstones().size(), 2);
   EXPECT_EQ(activity_rows().size(), 2);
+}
+
+// The log row belongs to the save or delete: when it is refused nothing of either is stored.
+TEST_F(ProductStoreTest, ARefusedLogRowFailsTheSaveAndTheDelete) {
+  add_product("A", "شاي", {{"category_id", cat}});
+  for (const QString& kind : test::log_refusal_kinds()) {
+    test::refuse_activity_log(kind);
+    EXPECT_EQ(save_product(full_form(), std::nullopt, &user).status, SaveStatus::failed)
+        << kind.toStdString();
+    ProductForm edit = full_form();
+    edit.barcode = "B";
+    EXPECT_EQ(save_product(edit, target_of("A"), &user).status, SaveStatus::failed)
+        << kind.toStdString();
+    EXPECT_EQ(delete_product("A", "شاي", &user).status, DeleteStatus::failed) << kind.toStdString();
+    EXPECT_EQ(product_count(), 1) << kind.toStdString();
+    EXPECT_EQ(product_value("A", "name").toString(), "شاي") << kind.toStdString();
+    EXPECT_TRUE(tombstones().isEmpty()) << kind.toStdString();
+  }
+  test::allow_activity_log();
+  EXPECT_TRUE(activity_rows().isEmpty());
 }
 
 TEST_F(ProductStoreTest, TombstoneTableIsCreatedWhenMissing) {

@@ -9,6 +9,7 @@
 #include "core/translator.h"
 #include "sales/logic/customer_lookup.h"
 #include "sales_fixture.h"
+#include "support/log_failure.h"
 
 namespace pos::test {
 namespace {
@@ -276,6 +277,23 @@ TEST(DueDateTest, FourDigitYearAndARealDate) {
                           "2026-2-3 ", "2026-002-3"}) {
     EXPECT_FALSE(sales::valid_due_date(bad)) << bad;
   }
+}
+
+// The log row is part of the sale: a refused row (a trigger, or SQLite ending the transaction)
+// fails the save with nothing of the sale stored, never a sale id for a sale that is not there.
+TEST_F(SaleStoreTest, ARefusedLogRowFailsTheWholeSale) {
+  for (const QString& kind : log_refusal_kinds()) {
+    refuse_activity_log(kind);
+    SaleRequest r = request("Ali", {{"Soda", 2.0, "10.00", "20.00", "111"}}, "5");
+    r.credit_limit_confirmed = true;
+    EXPECT_THROW(save(r), db::DbError) << kind.toStdString();
+    EXPECT_EQ(count("sales_transactions"), 0) << kind.toStdString();
+    EXPECT_DOUBLE_EQ(stock("111"), 100) << kind.toStdString();
+    EXPECT_DOUBLE_EQ(debt("Ali"), 200) << kind.toStdString();
+  }
+  allow_activity_log();
+  ASSERT_TRUE(save(request(kCash, {{"Soda", 1.0, "10.00", "10.00", "111"}})).sale);
+  EXPECT_EQ(count("activity_log"), 1);
 }
 
 }  // namespace
