@@ -284,7 +284,7 @@ TEST(DueDateTest, FourDigitYearAndARealDate) {
 TEST_F(SaleStoreTest, ARefusedLogRowFailsTheWholeSale) {
   for (const QString& kind : log_refusal_kinds()) {
     refuse_activity_log(kind);
-    SaleRequest r = request("Ali", {{"Soda", 2.0, "10.00", "20.00", "111"}}, "5");
+    SaleRequest r = request("Ali", {cart_line("Soda", 2.0, 10.00, "111")}, "5");
     r.credit_limit_confirmed = true;
     EXPECT_THROW(save(r), db::DbError) << kind.toStdString();
     EXPECT_EQ(count("sales_transactions"), 0) << kind.toStdString();
@@ -292,7 +292,7 @@ TEST_F(SaleStoreTest, ARefusedLogRowFailsTheWholeSale) {
     EXPECT_DOUBLE_EQ(debt("Ali"), 200) << kind.toStdString();
   }
   allow_activity_log();
-  ASSERT_TRUE(save(request(kCash, {{"Soda", 1.0, "10.00", "10.00", "111"}})).sale);
+  ASSERT_TRUE(save(request(kCash, {cart_line("Soda", 1.0, 10.00, "111")})).sale);
   EXPECT_EQ(count("activity_log"), 1);
 }
 
