@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "app/appearance.h"
-#include "app/freeze_watchdog.h"
-#include "app/language_choice.h"
+#include "app/logic/freeze_watchdog.h"
+#include "app/logic/language_choice.h"
 #include "app/pos_app.h"
 #include "core/db.h"
 #include "core/schema.h"

@@ -8,8 +8,9 @@
 #include "core/display_translation.h"
 #include "core/format.h"
 #include "core/translator.h"
+#include "platform/print_printers.h"
 #include "previews/previews.h"
-#include "printing/receipt_printer.h"
+#include "printing/logic/receipt_printer.h"
 #include "sales/cart_table.h"
 #include "sales/logic/cart.h"
 #include "sales/logic/sale_store.h"
@@ -146,7 +147,7 @@ void SalesTab::save_sale() {
 
 void SalesTab::send_to_printer(const QVariantMap& invoice_data) {
   try {
-    printing::print_receipt(invoice_data);
+    printing::print_receipt(invoice_data, platform::system_printers());
   } catch (const std::exception& e) {
     show_error(window(), QStringLiteral("خطأ في الطباعة"), QString::fromUtf8(e.what()));
   }

@@ -22,7 +22,7 @@
 #include "sales/sales_tab.h"
 #include "sales/sales_tab_style.h"
 #include "ui/arabic_label.h"
-#include "ui/bidi_text.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/custom_tree_table.h"
 #include "ui/message_box.h"
 

@@ -14,7 +14,7 @@
 #include <exception>
 
 #include "core/translator.h"
-#include "security/employee_store.h"
+#include "security/logic/employee_store.h"
 #include "security/widget_style.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"

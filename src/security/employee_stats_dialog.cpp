@@ -11,7 +11,7 @@
 
 #include "core/format.h"
 #include "core/translator.h"
-#include "security/employee_stats.h"
+#include "security/logic/employee_stats.h"
 #include "security/widget_style.h"
 #include "ui/fonts.h"
 

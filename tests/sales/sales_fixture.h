@@ -5,25 +5,14 @@
 #include <vector>
 
 #include "logic/sales_fixture.h"
-#include "ui/message_box.h"
+#include "support/shown_boxes.h"
 
 namespace pos::test {
 
-struct ShownBox {
-  MessageKind kind;
-  QString title;
-  QString text;
-};
-
 class SalesPageTest : public SalesTest {
  protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  std::vector<ShownBox> boxes;
-
- private:
-  MessageBoxHandler previous_handler_;
+  ShownBoxes shown_;
+  std::vector<ShownBox>& boxes = shown_.boxes;
 };
 
 }  // namespace pos::test

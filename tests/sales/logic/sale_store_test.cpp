@@ -10,6 +10,7 @@
 #include "sales/logic/customer_lookup.h"
 #include "sales_fixture.h"
 #include "support/log_failure.h"
+#include "support/test_clock.h"
 
 namespace pos::test {
 namespace {
@@ -22,13 +23,11 @@ using sales::SaleRequest;
 const QString kCarton = QStringLiteral("كرتون");
 const QString kCash = QString::fromUtf8(sales::kCashCustomer);
 
-QDateTime fixed_now() { return QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)); }
-
 class SaleStoreTest : public SalesTest {
  protected:
   void SetUp() override {
     SalesTest::SetUp();
-    clock::set_now_for_tests(&fixed_now);
+    clock_ = std::make_unique<test::TestClock>(QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)));
     add_product({.barcode = "111", .name = "Soda", .price = 10.0});
     add_product({.barcode = "222", .name = "Milk", .price = 5.0});
     auto conn = connect_db();
@@ -41,9 +40,10 @@ class SaleStoreTest : public SalesTest {
     add_customer("Closed", "0557", 0, "تجزئة", false, 0);
   }
   void TearDown() override {
-    clock::set_now_for_tests(nullptr);
+    clock_.reset();
     SalesTest::TearDown();
   }
+  std::unique_ptr<test::TestClock> clock_;
 
   static sales::SaveSaleResult save(const SaleRequest& r) {
     return sales::save_sale([] { return connect_db(); }, r);
