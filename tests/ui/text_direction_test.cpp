@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "language_guard.h"
+#include "support/language_guard.h"
 #include "support/widget_test_util.h"
 #include "ui/qt_translations.h"
 
