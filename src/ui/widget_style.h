@@ -1,5 +1,5 @@
 #pragma once
-// Small look helpers of the login and employee screens: colour-pair styles.
+// Small look helpers shared by the pages: colour-pair styles of buttons, labels and panels.
 
 #include <QString>
 
@@ -10,7 +10,7 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-namespace pos::security_ui {
+namespace pos::ui_style {
 
 // Background, hover and text colours of a flat rounded button.
 void style_button(QPushButton* button, const ColorPair& fill, const ColorPair& hover,
@@ -20,4 +20,4 @@ void set_text_color(QLabel* label, const ColorPair& color);
 void style_panel(QFrame* frame, const ColorPair& fill, int radius,
                  const ColorPair& border = ColorPair(), int border_width = 0);
 
-}  // namespace pos::security_ui
+}  // namespace pos::ui_style

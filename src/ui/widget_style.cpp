@@ -1,10 +1,10 @@
-#include "security/widget_style.h"
+#include "ui/widget_style.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
-namespace pos::security_ui {
+namespace pos::ui_style {
 
 void style_button(QPushButton* button, const ColorPair& fill, const ColorPair& hover,
                   const ColorPair& text, int radius) {
@@ -35,4 +35,4 @@ void style_panel(QFrame* frame, const ColorPair& fill, int radius, const ColorPa
                            .arg(border_css));
 }
 
-}  // namespace pos::security_ui
+}  // namespace pos::ui_style
