@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "core/db.h"
-#include "sales/cart.h"
+#include "sales/logic/cart.h"
 
 namespace pos::sales {
 
@@ -20,7 +20,7 @@ using ConnectionFactory = std::function<db::Connection()>;
 inline constexpr const char* kDefaultEmployeeName = "موظف";
 
 struct SaleRequest {
-  QList<CartRow> rows;
+  QList<CartLine> lines;
   QString customer;             // stored name
   QString payment_label;        // stored as given
   bool credit_payment = false;  // the label is the credit one of the interface language

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "core/db.h"
-#include "sales/cart.h"
+#include "sales/logic/cart.h"
 
 namespace pos::sales {
 
 struct HeldOrder {
   QString customer_name;
   QString price_type;
-  QList<CartRow> rows;
+  QList<CartLine> lines;
   double paid_amount = 0;
   QString payment_method;
 };
@@ -23,11 +23,13 @@ struct HeldOrder {
 // The paid field's text as held: blank counts as 0, a text that is no number as 0.0.
 double held_paid_amount(const QString& paid_text);
 
-// `[["Soda", 2.0, "90.00", "180.00", "111"], ...]`, values as the cart holds them.
-QString encode_held_lines(const QList<CartRow>& rows);
+// `[["Soda (كرتون)", 2.0, "90.00", "180.00", "111"], ...]`: line name, quantity, price and
+// total texts, barcode.
+QString encode_held_lines(const QList<CartLine>& lines);
 // The lines of a stored text; none when the text is not a JSON array of arrays. An empty or
-// absent text holds no lines.
-std::optional<QList<CartRow>> decode_held_lines(const QString& text);
+// absent text holds no lines. A quantity or price given as text is read as a number (0 when it
+// is none); missing values are empty.
+std::optional<QList<CartLine>> decode_held_lines(const QString& text);
 
 // Inserts the order and commits; returns its id. Database errors reach the caller.
 qint64 hold_order(db::Connection& conn, const HeldOrder& order);

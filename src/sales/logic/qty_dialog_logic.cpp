@@ -1,7 +1,7 @@
-#include "sales/qty_dialog_logic.h"
+#include "sales/logic/qty_dialog_logic.h"
 
 #include "core/text.h"
-#include "sales/product_lookup.h"
+#include "sales/logic/product_lookup.h"
 
 namespace pos::sales {
 

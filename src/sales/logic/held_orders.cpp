@@ -1,4 +1,4 @@
-#include "sales/held_orders.h"
+#include "sales/logic/held_orders.h"
 
 #include "core/json.h"
 #include "core/text.h"
@@ -7,30 +7,17 @@ namespace pos::sales {
 
 namespace {
 
-json::Value cell_json(const QVariant& value) {
-  if (!value.isValid() || value.isNull()) return json::Value();
-  switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-      return json::Value(value.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
-      return json::Value(value.toDouble());
-    case QMetaType::Bool:
-      return json::Value(value.toBool());
-    default:
-      return json::Value(value.toString());
-  }
+// A quantity or price as held: a number, or a number's text.
+double held_number(const json::Value& value) {
+  if (value.is_int()) return static_cast<double>(value.as_int());
+  if (value.is_double()) return value.as_double();
+  if (value.is_string()) return parse_number(value.as_string()).value_or(0.0);
+  return 0.0;
 }
 
-QVariant cell_value(const json::Value& value) {
+QString held_text(const json::Value& value) {
   if (value.is_string()) return value.as_string();
-  if (value.is_int()) return value.as_int();
-  if (value.is_double()) return value.as_double();
-  if (value.is_bool()) return value.as_bool();
-  if (value.is_null()) return QVariant();
+  if (value.is_null()) return QString();
   return json::dump(value);
 }
 
@@ -42,34 +29,35 @@ double held_paid_amount(const QString& paid_text) {
   return parse_number(text).value_or(0.0);
 }
 
-QString encode_held_lines(const QList<CartRow>& rows) {
-  json::Array lines;
-  for (const CartRow& row : rows) {
-    json::Array values;
-    for (const QVariant& v : row) values.push_back(cell_json(v));
-    lines.push_back(json::Value(std::move(values)));
+QString encode_held_lines(const QList<CartLine>& lines) {
+  json::Array stored;
+  for (const CartLine& line : lines) {
+    stored.push_back(json::Value(json::Array{
+        json::Value(line.line_name()), json::Value(line.quantity), json::Value(line.price_text()),
+        json::Value(line.total_text()), json::Value(line.barcode)}));
   }
-  return json::dump(json::Value(std::move(lines)));
+  return json::dump(json::Value(std::move(stored)));
 }
 
-std::optional<QList<CartRow>> decode_held_lines(const QString& text) {
-  if (text.trimmed().isEmpty()) return QList<CartRow>{};
+std::optional<QList<CartLine>> decode_held_lines(const QString& text) {
+  if (text.trimmed().isEmpty()) return QList<CartLine>{};
   const auto parsed = json::parse(text);
   if (!parsed || !parsed->is_array()) return std::nullopt;
-  QList<CartRow> rows;
-  for (const json::Value& line : parsed->as_array()) {
-    if (!line.is_array()) return std::nullopt;
-    CartRow row;
-    for (const json::Value& v : line.as_array()) row.append(cell_value(v));
-    rows.append(row);
+  QList<CartLine> lines;
+  for (const json::Value& held : parsed->as_array()) {
+    if (!held.is_array()) return std::nullopt;
+    const json::Array& v = held.as_array();
+    const auto at = [&v](size_t i) { return i < v.size() ? v[i] : json::Value(); };
+    lines.append(
+        cart_line(held_text(at(0)), held_number(at(1)), held_number(at(2)), held_text(at(4))));
   }
-  return rows;
+  return lines;
 }
 
 qint64 hold_order(db::Connection& conn, const HeldOrder& order) {
   conn.execute(QStringLiteral("INSERT INTO pending_orders (customer_name, price_type, items_json, "
                               "paid_amount, payment_method) VALUES (?, ?, ?, ?, ?)"),
-               {order.customer_name, order.price_type, encode_held_lines(order.rows),
+               {order.customer_name, order.price_type, encode_held_lines(order.lines),
                 order.paid_amount, order.payment_method});
   const qint64 id = conn.last_insert_rowid();
   conn.commit();

@@ -10,7 +10,7 @@
 #include <iostream>
 
 #include "core/db.h"
-#include "sales/sale_store.h"
+#include "sales/logic/sale_store.h"
 #include "support/temp_program_dir.h"
 
 namespace pos::test {
@@ -22,9 +22,10 @@ constexpr double kStart = 1000000;
 constexpr double kPiecesPerSale = 7;
 constexpr double kDebtPerSale = 3;
 
-QList<sales::CartRow> sale_rows() {
-  return {{"Soda", 1.0, "1.00", "1.00", "111"},
-          {QStringLiteral("Soda (كرتون)"), 1.0, "2.00", "2.00", "111"}};
+QList<sales::CartLine> sale_rows() {
+  using sales::cart_line;
+  return {cart_line("Soda", 1.0, 1.00, "111"),
+          cart_line(QStringLiteral("Soda (كرتون)"), 1.0, 2.00, "111")};
 }
 
 // The child: runs only when its parent names the program folder.
@@ -33,7 +34,7 @@ TEST(SaleCrashChild, SavesSalesUntilKilled) {
   if (dir.isEmpty()) GTEST_SKIP() << "run by SaleCrashTest only";
   set_app_base_dir_for_tests(dir);
   sales::SaleRequest request;
-  request.rows = sale_rows();
+  request.lines = sale_rows();
   request.customer = "Ali";
   request.payment_label = "نقد";
   request.paid_text = "0";

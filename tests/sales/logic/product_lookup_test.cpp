@@ -1,6 +1,6 @@
 // The product side of the sales screen on a fixture database: scans by code or exact name,
 // prices by customer type, the search and the category loads.
-#include "sales/product_lookup.h"
+#include "sales/logic/product_lookup.h"
 
 #include <QStringList>
 

@@ -82,8 +82,10 @@ std::optional<QString> chosen_reason(const QString& custom_text, const QString& 
                                      const QString& prompt);
 
 // One `sales_returns` row per line and the stock of each line's product raised, committed
-// together. Database errors throw and leave nothing behind.
-void record_return(db::Connection& conn, qint64 sale_id, const std::vector<ReturnLine>& lines,
+// together; false, with nothing written, when a line of the sale now asks for more than is
+// still returnable (returned meanwhile elsewhere). Database errors throw and leave nothing
+// behind.
+bool record_return(db::Connection& conn, qint64 sale_id, const std::vector<ReturnLine>& lines,
                    const QString& reason);
 
 }  // namespace pos::sales

@@ -1,4 +1,4 @@
-#include "sales/customer_lookup.h"
+#include "sales/logic/customer_lookup.h"
 
 #include <algorithm>
 

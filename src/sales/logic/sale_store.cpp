@@ -1,4 +1,4 @@
-#include "sales/sale_store.h"
+#include "sales/logic/sale_store.h"
 
 #include <QDate>
 #include <QHash>
@@ -11,8 +11,7 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translator.h"
-#include "sales/customer_lookup.h"
-#include "sales/sales_tab_rows.h"
+#include "sales/logic/customer_lookup.h"
 
 namespace pos::sales {
 
@@ -24,10 +23,10 @@ struct StockProduct {
 };
 
 // The products behind the lines, read in one statement.
-QHash<QString, StockProduct> stock_products(db::Connection& conn, const QList<CartRow>& rows) {
+QHash<QString, StockProduct> stock_products(db::Connection& conn, const QList<CartLine>& lines) {
   QStringList barcodes;
-  for (const CartRow& row : rows) {
-    const QString b = row.value(4).toString();
+  for (const CartLine& line : lines) {
+    const QString& b = line.barcode;
     if (!b.isEmpty() && !barcodes.contains(b)) barcodes << b;
   }
   QHash<QString, StockProduct> found;
@@ -48,12 +47,12 @@ QHash<QString, StockProduct> stock_products(db::Connection& conn, const QList<Ca
 
 // Stock leaves by the barcode on the line, in pieces: a carton line moves its cartons times the
 // pieces per carton, and the carton count of a product sold by the carton follows the pieces.
-void lower_stock(db::Connection& conn, const CartRow& row,
+void lower_stock(db::Connection& conn, const CartLine& line,
                  const QHash<QString, StockProduct>& products, const QString& stamp) {
-  const auto product = products.constFind(row.value(4).toString());
+  const auto product = products.constFind(line.barcode);
   if (product == products.cend()) return;  // a top-up line, a deleted product, no barcode
-  const double factor = stock_factor(row.value(0).toString(), product->names, product->unit);
-  const double pieces = cell_number(row.value(1)) * factor;
+  const double factor = stock_factor(line.line_name(), product->names, product->unit);
+  const double pieces = line.quantity * factor;
   conn.execute(QStringLiteral("UPDATE products SET stock = stock - ?, "
                               "carton_stock = CASE WHEN can_sell_carton "
                               "THEN (stock - ?) / ? ELSE carton_stock END, "
@@ -72,13 +71,16 @@ bool valid_due_date(const QString& text) {
 
 SaveSaleResult save_sale(const ConnectionFactory& connect, const SaleRequest& request) {
   SaveSaleResult result;
-  if (request.rows.isEmpty()) {
+  if (request.lines.isEmpty()) {
     result.refusal = SaleRefusal::EmptyCart;
     return result;
   }
   SavedSale sale;
-  sale.total = cart_total(request.rows);
+  sale.total = cart_total(request.lines);
   db::Connection conn = connect();
+  // The account, its limit and the debt the paid amount may settle are read under the write
+  // lock, so no other sale can move the debt between the checks and the write.
+  db::WriteTransaction tx(conn);
   const CustomerAccount account = read_customer_account(conn, request.customer);
   sale.allow_credit = account.allow_credit;
   sale.previous_debt = account.debt;
@@ -119,8 +121,8 @@ SaveSaleResult save_sale(const ConnectionFactory& connect, const SaleRequest& re
   }
 
   sale.date = clock::now_stamp();
-  const auto products = stock_products(conn, request.rows);
-  for (const CartRow& row : request.rows) lower_stock(conn, row, products, sale.date);
+  const auto products = stock_products(conn, request.lines);
+  for (const CartLine& line : request.lines) lower_stock(conn, line, products, sale.date);
 
   if (sale.allow_credit) {
     // The debt read back inside the same transaction, so the row carries what this sale left.
@@ -149,7 +151,7 @@ SaveSaleResult save_sale(const ConnectionFactory& connect, const SaleRequest& re
                      "created_by_name, employee_id, is_synced, customer_debt_after) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'computer', ?, ?, 0, ?)"),
       {request.customer, sale.total, sale.paid, sale.unpaid, request.payment_label,
-       items_detail_text(request.rows), sale.date,
+       items_detail_text(request.lines), sale.date,
        sale.due_date.isEmpty() ? QVariant() : QVariant(sale.due_date), employee,
        request.employee_id ? QVariant(*request.employee_id) : QVariant(),
        sale.allow_credit ? QVariant(sale.debt_after) : QVariant()});
@@ -159,7 +161,7 @@ SaveSaleResult save_sale(const ConnectionFactory& connect, const SaleRequest& re
                QStringLiteral("عملية بيع للعميل: ") + request.customer +
                    QStringLiteral(" (إجمالي: ") + format_currency(sale.total) + QLatin1Char(')'),
                &conn);
-  conn.commit();
+  tx.commit();
   result.sale = sale;
   return result;
 }
@@ -173,7 +175,10 @@ QString sale_message(const SavedSale& sale) {
 
 QVariantMap invoice_data(const SaleRequest& request, const SavedSale& sale, const QString& msg) {
   QVariantList items;
-  for (const CartRow& row : request.rows) items.append(QVariant(row));
+  for (const CartLine& line : request.lines) {
+    items.append(QVariant(QVariantList{line.line_name(), line.quantity, line.price_text(),
+                                       line.total_text(), line.barcode}));
+  }
   return {{"id", sale.id},
           {"items", items},
           {"customer", request.customer},

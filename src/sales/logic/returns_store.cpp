@@ -1,4 +1,4 @@
-#include "sales/returns_store.h"
+#include "sales/logic/returns_store.h"
 
 #include <QHash>
 #include <QStringList>
@@ -6,7 +6,7 @@
 
 #include "core/clock.h"
 #include "core/text.h"
-#include "sales/cart.h"
+#include "sales/logic/cart.h"
 
 namespace pos::sales {
 
@@ -161,8 +161,19 @@ std::optional<QString> chosen_reason(const QString& custom_text, const QString& 
   return reason;
 }
 
-void record_return(db::Connection& conn, qint64 sale_id, const std::vector<ReturnLine>& lines,
+bool record_return(db::Connection& conn, qint64 sale_id, const std::vector<ReturnLine>& lines,
                    const QString& reason) {
+  // What is still returnable is read again under the write lock: another till may have taken
+  // back some of the same sale since the dialog looked.
+  db::WriteTransaction tx(conn);
+  const FoundSale now_found = find_sale_for_return(conn, QString::number(sale_id));
+  for (const ReturnableName& name : now_found.names) {
+    double asked = 0;
+    for (const ReturnLine& line : lines) {
+      if (line.name == name.name) asked += line.qty;
+    }
+    if (asked > name.returnable) return false;
+  }
   const QString now = clock::now_stamp();
   for (const ReturnLine& line : lines) {
     conn.execute(QStringLiteral("INSERT INTO sales_returns (sale_id, product_name, quantity, "
@@ -176,7 +187,8 @@ void record_return(db::Connection& conn, qint64 sale_id, const std::vector<Retur
                                 "last_updated = ?, is_synced = 0 WHERE barcode = ?"),
                  {pieces, pieces, line.per_carton, now, line.barcode});
   }
-  conn.commit();
+  tx.commit();
+  return true;
 }
 
 }  // namespace pos::sales

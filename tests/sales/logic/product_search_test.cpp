@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "core/db.h"
-#include "sales/product_lookup.h"
+#include "sales/logic/product_lookup.h"
 #include "sales_fixture.h"
 
 namespace pos::test {

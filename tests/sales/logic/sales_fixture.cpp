@@ -9,15 +9,9 @@ void SalesTest::SetUp() {
   dir = std::make_unique<TempProgramDir>();
   previous_language_ = translator().current_language();
   translator().set_language(QStringLiteral("ar"));
-  previous_handler_ = set_message_box_handler(
-      [this](MessageKind kind, QWidget*, const QString& title, const QString& text) {
-        boxes.push_back({kind, title, text});
-        return kind == MessageKind::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
-      });
 }
 
 void SalesTest::TearDown() {
-  set_message_box_handler(previous_handler_);
   translator().set_language(previous_language_);
   dir.reset();
 }
@@ -55,12 +49,7 @@ void SalesTest::add_customer(const QString& name, const QString& phone, double d
   conn.commit();
 }
 
-void SalesTest::put_setting(const QString& key, const QString& value) {
-  auto conn = connect_db();
-  conn.execute(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"),
-               {key, value});
-  conn.commit();
-}
+void SalesTest::put_setting(const QString& key, const QString& value) { set_setting(key, value); }
 
 void SalesTest::set_language(const QString& code) { translator().set_language(code); }
 

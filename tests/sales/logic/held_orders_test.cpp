@@ -1,6 +1,6 @@
 // Held orders on a temporary database: stored with their lines as JSON, listed oldest first,
 // taken back exactly as held, and kept when their lines cannot be read.
-#include "sales/held_orders.h"
+#include "sales/logic/held_orders.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@
 namespace pos::test {
 namespace {
 
-using sales::CartRow;
+using sales::cart_line;
+using sales::CartLine;
 using sales::TakeStatus;
 
 class HeldOrdersTest : public SalesTest {
@@ -33,10 +34,10 @@ class HeldOrdersTest : public SalesTest {
 };
 
 TEST_F(HeldOrdersTest, HoldsAndTakesBackTheCartExactly) {
-  const QList<CartRow> rows = {
-      {"عصير (كرتون)", 2.0, "90.00", "180.00", "111"},
-      {"عصير (كرتون)", 1.0, "90.00", "90.00", "111"},  // not merged on the way back
-      {"Flexy 0555", 1, "100.00", "100.00", "FLEXY-0555-1"},
+  const QList<CartLine> rows = {
+      cart_line("عصير (كرتون)", 2.0, 90.00, "111"),
+      cart_line("عصير (كرتون)", 1.0, 90.00, "111"),  // not merged on the way back
+      cart_line("Flexy 0555", 1.0, 100.00, "FLEXY-0555-1"),
   };
   auto conn = connect_db();
   const qint64 id =
@@ -46,7 +47,7 @@ TEST_F(HeldOrdersTest, HoldsAndTakesBackTheCartExactly) {
   EXPECT_EQ(stored,
             "[[\"عصير (كرتون)\", 2.0, \"90.00\", \"180.00\", \"111\"], "
             "[\"عصير (كرتون)\", 1.0, \"90.00\", \"90.00\", \"111\"], "
-            "[\"Flexy 0555\", 1, \"100.00\", \"100.00\", \"FLEXY-0555-1\"]]");
+            "[\"Flexy 0555\", 1.0, \"100.00\", \"100.00\", \"FLEXY-0555-1\"]]");
 
   const auto chips = sales::list_held_orders(conn);
   ASSERT_EQ(chips.size(), 1u);
@@ -56,7 +57,7 @@ TEST_F(HeldOrdersTest, HoldsAndTakesBackTheCartExactly) {
   ASSERT_EQ(taken.status, TakeStatus::Taken);
   EXPECT_EQ(taken.order.customer_name, "Ali");
   EXPECT_EQ(taken.order.price_type, "جملة");
-  EXPECT_EQ(taken.order.rows, rows);
+  EXPECT_EQ(taken.order.lines, rows);
   EXPECT_DOUBLE_EQ(taken.order.paid_amount, 50);
   EXPECT_EQ(taken.order.payment_method, "Card");
   EXPECT_EQ(orders(), 0);

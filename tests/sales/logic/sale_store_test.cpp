@@ -1,13 +1,13 @@
 // Saving a sale on a temporary database: stock for piece and carton lines, the sale row, the
 // debt rules, the activity log, and the refusals that write nothing.
-#include "sales/sale_store.h"
+#include "sales/logic/sale_store.h"
 
 #include <gtest/gtest.h>
 
 #include "core/clock.h"
 #include "core/db.h"
 #include "core/translator.h"
-#include "sales/customer_lookup.h"
+#include "sales/logic/customer_lookup.h"
 #include "sales_fixture.h"
 #include "support/log_failure.h"
 #include "support/test_clock.h"
@@ -15,7 +15,8 @@
 namespace pos::test {
 namespace {
 
-using sales::CartRow;
+using sales::cart_line;
+using sales::CartLine;
 using sales::SaleRefusal;
 using sales::SaleRequest;
 
@@ -59,10 +60,10 @@ class SaleStoreTest : public SalesTest {
   }
   int count(const QString& table) { return value("SELECT COUNT(*) FROM " + table).toInt(); }
 
-  static SaleRequest request(const QString& customer, const QList<CartRow>& rows,
+  static SaleRequest request(const QString& customer, const QList<CartLine>& rows,
                              const QString& paid = {}) {
     SaleRequest r;
-    r.rows = rows;
+    r.lines = rows;
     r.customer = customer;
     r.payment_label = "نقد";
     r.paid_text = paid;
@@ -74,16 +75,16 @@ class SaleStoreTest : public SalesTest {
 
 TEST_F(SaleStoreTest, StockFallsInPiecesForPieceAndCartonLines) {
   struct Case {
-    CartRow row;
+    CartLine row;
     double soda_after;
     double milk_after;
   };
   const Case cases[] = {
-      {{"Soda", 2.0, "10.00", "20.00", "111"}, 98, 100},
-      {{"Soda (" + kCarton + ")", 2.0, "100.00", "200.00", "111"}, 76, 100},
-      {{"Milk (" + kCarton + ")", 1.0, "50.00", "50.00", "222"}, 100, 99},  // no carton size
-      {{"Flexy 0555", 1, "100.00", "100.00", "FLEXY-0555-1"}, 100, 100},
-      {{"Loose", 3.0, "1.00", "3.00", ""}, 100, 100},
+      {cart_line("Soda", 2.0, 10.00, "111"), 98, 100},
+      {cart_line("Soda (" + kCarton + ")", 2.0, 100.00, "111"), 76, 100},
+      {cart_line("Milk (" + kCarton + ")", 1.0, 50.00, "222"), 100, 99},  // no carton size
+      {cart_line("Flexy 0555", 1.0, 100.00, "FLEXY-0555-1"), 100, 100},
+      {cart_line("Loose", 3.0, 1.00, ""), 100, 100},
   };
   for (const Case& c : cases) {
     {
@@ -91,9 +92,9 @@ TEST_F(SaleStoreTest, StockFallsInPiecesForPieceAndCartonLines) {
       conn.execute("UPDATE products SET stock = 100");
       conn.commit();
     }
-    ASSERT_TRUE(save(request(kCash, {c.row})).sale) << c.row[0].toString().toStdString();
-    EXPECT_DOUBLE_EQ(stock("111"), c.soda_after) << c.row[0].toString().toStdString();
-    EXPECT_DOUBLE_EQ(stock("222"), c.milk_after) << c.row[0].toString().toStdString();
+    ASSERT_TRUE(save(request(kCash, {c.row})).sale) << c.row.line_name().toStdString();
+    EXPECT_DOUBLE_EQ(stock("111"), c.soda_after) << c.row.line_name().toStdString();
+    EXPECT_DOUBLE_EQ(stock("222"), c.milk_after) << c.row.line_name().toStdString();
   }
   // The carton count of a product sold by the carton follows its pieces (last moved by the
   // carton line, down to 76); others keep theirs.
@@ -106,16 +107,16 @@ TEST_F(SaleStoreTest, StockFallsInPiecesForPieceAndCartonLines) {
 }
 
 TEST_F(SaleStoreTest, RowsHeldBackFromAHeldOrderEachLowerTheStock) {
-  ASSERT_TRUE(save(request(kCash, {{"Soda", 1.0, "10.00", "10.00", "111"},
-                                   {"Soda", 2.0, "10.00", "20.00", "111"}}))
+  ASSERT_TRUE(save(request(kCash, {cart_line("Soda", 1.0, 10.00, "111"),
+                                   cart_line("Soda", 2.0, 10.00, "111")}))
                   .sale);
   EXPECT_DOUBLE_EQ(stock("111"), 97);
 }
 
 TEST_F(SaleStoreTest, SaleRowCarriesLinesEmployeePaymentAndDebtAfter) {
   SaleRequest r = request("Ali",
-                          {{"Soda (" + kCarton + ")", 1.0, "100.00", "100.00", "111"},
-                           {"Milk", 2.0, "5.00", "10.00", "222"}},
+                          {cart_line("Soda (" + kCarton + ")", 1.0, 100.00, "111"),
+                           cart_line("Milk", 2.0, 5.00, "222")},
                           "80");
   r.payment_label = "(دين) أجل";
   r.credit_payment = true;
@@ -137,7 +138,7 @@ TEST_F(SaleStoreTest, SaleRowCarriesLinesEmployeePaymentAndDebtAfter) {
 }
 
 TEST_F(SaleStoreTest, WalkInCustomerPaysTheTotalAndKeepsNoDebt) {
-  SaleRequest r = request(kCash, {{"Soda", 10.0, "10.00", "100.00", "111"}}, "30");
+  SaleRequest r = request(kCash, {cart_line("Soda", 10.0, 10.00, "111")}, "30");
   r.employee_name.clear();
   r.employee_id.reset();
   r.due_date_text = "2026-12-31";
@@ -182,7 +183,7 @@ TEST_F(SaleStoreTest, DebtRules) {
       conn.execute("UPDATE customers SET debt = 30 WHERE name = 'NoLimit'");
       conn.commit();
     }
-    SaleRequest r = request(c.customer, {{"Soda", 10.0, "10.00", "100.00", "111"}}, c.paid);
+    SaleRequest r = request(c.customer, {cart_line("Soda", 10.0, 10.00, "111")}, c.paid);
     r.credit_limit_confirmed = true;
     const auto result = save(r);
     ASSERT_TRUE(result.sale) << c.what;
@@ -222,7 +223,7 @@ TEST_F(SaleStoreTest, RefusalsWriteNothing) {
       {"paid text not a number", "Ali", "abc", false, "", true, SaleRefusal::InvalidPaidAmount},
   };
   for (const Case& c : cases) {
-    SaleRequest r = request(c.customer, {{"Soda", 10.0, "10.00", "100.00", "111"}}, c.paid);
+    SaleRequest r = request(c.customer, {cart_line("Soda", 10.0, 10.00, "111")}, c.paid);
     r.credit_payment = c.credit_payment;
     r.due_date_text = c.due_date;
     r.credit_limit_confirmed = c.confirmed;
@@ -238,19 +239,19 @@ TEST_F(SaleStoreTest, RefusalsWriteNothing) {
 }
 
 TEST_F(SaleStoreTest, CreditLimitQuestionNamesTheNewDebtAndTheLimit) {
-  const auto asked = save(request("Ali", {{"Soda", 10.0, "10.00", "100.00", "111"}}, "30"));
+  const auto asked = save(request("Ali", {cart_line("Soda", 10.0, 10.00, "111")}, "30"));
   EXPECT_EQ(asked.refusal, SaleRefusal::CreditLimitQuestion);
   EXPECT_DOUBLE_EQ(asked.limit_debt, 270);
   EXPECT_DOUBLE_EQ(asked.credit_limit, 250);
   // Within the limit, or with no limit, nobody is asked.
-  EXPECT_TRUE(save(request("Ali", {{"Soda", 1.0, "10.00", "10.00", "111"}}, "0")).sale);
-  EXPECT_TRUE(save(request("NoLimit", {{"Soda", 99.0, "10.00", "990.00", "111"}}, "0")).sale);
+  EXPECT_TRUE(save(request("Ali", {cart_line("Soda", 1.0, 10.00, "111")}, "0")).sale);
+  EXPECT_TRUE(save(request("NoLimit", {cart_line("Soda", 99.0, 10.00, "111")}, "0")).sale);
 }
 
 TEST_F(SaleStoreTest, ActivityLogAndMessage) {
   set_language("en");
   put_setting("currency", "da");
-  const auto result = save(request("NoLimit", {{"Soda", 10.0, "10.00", "100.00", "111"}}, "40"));
+  const auto result = save(request("NoLimit", {cart_line("Soda", 10.0, 10.00, "111")}, "40"));
   ASSERT_TRUE(result.sale);
   auto conn = connect_db();
   const auto log = conn.fetch_one(
@@ -283,7 +284,7 @@ TEST(DueDateTest, FourDigitYearAndARealDate) {
 TEST_F(SaleStoreTest, ARefusedLogRowFailsTheWholeSale) {
   for (const QString& kind : log_refusal_kinds()) {
     refuse_activity_log(kind);
-    SaleRequest r = request("Ali", {{"Soda", 2.0, "10.00", "20.00", "111"}}, "5");
+    SaleRequest r = request("Ali", {cart_line("Soda", 2.0, 10.00, "111")}, "5");
     r.credit_limit_confirmed = true;
     EXPECT_THROW(save(r), db::DbError) << kind.toStdString();
     EXPECT_EQ(count("sales_transactions"), 0) << kind.toStdString();
@@ -291,7 +292,7 @@ TEST_F(SaleStoreTest, ARefusedLogRowFailsTheWholeSale) {
     EXPECT_DOUBLE_EQ(debt("Ali"), 200) << kind.toStdString();
   }
   allow_activity_log();
-  ASSERT_TRUE(save(request(kCash, {{"Soda", 1.0, "10.00", "10.00", "111"}})).sale);
+  ASSERT_TRUE(save(request(kCash, {cart_line("Soda", 1.0, 10.00, "111")})).sale);
   EXPECT_EQ(count("activity_log"), 1);
 }
 

@@ -1,8 +1,8 @@
 // Customer suggestions, the account behind the debt rows and the debt a sale leaves.
-#include "sales/customer_lookup.h"
+#include "sales/logic/customer_lookup.h"
 
 #include "core/db.h"
-#include "sales/product_lookup.h"
+#include "sales/logic/product_lookup.h"
 #include "sales_fixture.h"
 
 namespace pos::test {

@@ -1,4 +1,4 @@
-#include "sales/product_lookup.h"
+#include "sales/logic/product_lookup.h"
 
 #include <algorithm>
 

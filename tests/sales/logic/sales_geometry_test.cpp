@@ -1,7 +1,7 @@
 // The cart panel's width, the column weights and the product frame's height.
-#include <gtest/gtest.h>
+#include "sales/logic/sales_geometry.h"
 
-#include "sales/sales_tab_geometry.h"
+#include <gtest/gtest.h>
 
 namespace pos::sales {
 namespace {

@@ -2,8 +2,7 @@
 // a line name carries, the pieces a line moves, and the stored line text.
 #include <gtest/gtest.h>
 
-#include "sales/cart.h"
-#include "sales_fixture.h"
+#include "sales/logic/cart.h"
 
 namespace pos::sales {
 namespace {
@@ -11,10 +10,10 @@ namespace {
 const QString kCarton = QStringLiteral("كرتون");
 
 TEST(CartLinesTest, MergesOnlyIntoTheRowWithTheSameBarcode) {
-  const QList<CartRow> rows = {
-      {"Soda", 1.0, "100.00", "100.00", "111"},
-      {"Bread", 2.0, "20.00", "40.00", "222"},
-      {"Loose", 1.0, "5.00", "5.00", ""},
+  const QList<CartLine> rows = {
+      cart_line("Soda", 1.0, 100.00, "111"),
+      cart_line("Bread", 2.0, 20.00, "222"),
+      cart_line("Loose", 1.0, 5.00, ""),
   };
   struct Case {
     QString name;
@@ -22,33 +21,32 @@ TEST(CartLinesTest, MergesOnlyIntoTheRowWithTheSameBarcode) {
     double price;
     QString barcode;
     int row;
-    CartRow values;
+    CartLine line;
   };
   const Case cases[] = {
       // The new name and price win for the whole merged quantity.
-      {"Soda 2", 2.0, 90.0, "111", 0, {"Soda 2", 3.0, "90.00", "270.00", "111"}},
-      {"Soda (" + kCarton + ")",
-       1.0,
-       1000.0,
-       "111",
-       0,
-       {"Soda (" + kCarton + ")", 2.0, "1000.00", "2000.00", "111"}},
-      {"Milk", 1.5, 10.5, "333", -1, {"Milk", 1.5, "10.50", "15.75", "333"}},
+      {"Soda 2", 2.0, 90.0, "111", 0, cart_line("Soda 2", 3.0, 90.00, "111")},
+      {"Soda (" + kCarton + ")", 1.0, 1000.0, "111", 0,
+       cart_line("Soda (" + kCarton + ")", 2.0, 1000.00, "111")},
+      {"Milk", 1.5, 10.5, "333", -1, cart_line("Milk", 1.5, 10.50, "333")},
       // Two lines without a barcode are the same line.
-      {"Other", 1.0, 7.0, "", 2, {"Other", 2.0, "7.00", "14.00", ""}},
-      {"Price 1200", 1.0, 1200.0, "444", -1, {"Price 1200", 1.0, "1200.00", "1200.00", "444"}},
+      {"Other", 1.0, 7.0, "", 2, cart_line("Other", 2.0, 7.00, "")},
+      {"Price 1200", 1.0, 1200.0, "444", -1, cart_line("Price 1200", 1.0, 1200.00, "444")},
   };
   for (const Case& c : cases) {
-    const CartPlacement placed = place_cart_line(rows, c.name, c.qty, c.price, c.barcode);
+    const CartPlacement placed =
+        place_cart_line(rows, cart_line(c.name, c.qty, c.price, c.barcode));
     EXPECT_EQ(placed.row, c.row) << c.name.toStdString();
-    EXPECT_EQ(placed.values, c.values) << c.name.toStdString();
+    EXPECT_EQ(placed.line, c.line) << c.name.toStdString();
+    EXPECT_EQ(placed.line.total_text(), two_decimals(c.line.quantity * c.price));
   }
 }
 
 TEST(CartLinesTest, TotalIsTheSumOfTheShownLineTotals) {
   EXPECT_DOUBLE_EQ(cart_total({}), 0.0);
-  EXPECT_DOUBLE_EQ(cart_total({{"a", 1.0, "0.33", "0.33", "1"}, {"b", 2.0, "0.33", "0.67", "2"}}),
-                   1.0);
+  // 0.335 shows as 0.34 on each line: the total is 0.68, not the exact sum 0.67.
+  EXPECT_DOUBLE_EQ(cart_total({cart_line("a", 1.0, 0.335, "1"), cart_line("b", 1.0, 0.335, "2")}),
+                   0.68);
 }
 
 TEST(CartLinesTest, PaidFieldFollowsTheTotalUntilTheCashierTypesAnAmount) {
@@ -90,6 +88,41 @@ TEST(CartLinesTest, LineNameCarriesItsUnit) {
   EXPECT_EQ(line_name("Soda", kCarton), "Soda (" + kCarton + ")");
 }
 
+TEST(CartLinesTest, LineKeepsItsShownNameExactly) {
+  struct Case {
+    QString shown;
+    QString name;
+    QString unit;
+  };
+  const Case cases[] = {
+      {"Soda (" + kCarton + ")", "Soda", kCarton},
+      {"Juice (1L)", "Juice", "1L"},
+      // Names the split would not give back stay whole, as piece lines.
+      {"Soda (قطعة)", "Soda (قطعة)", "قطعة"},
+      {"Soda  (" + kCarton + ")", "Soda  (" + kCarton + ")", "قطعة"},
+      {" Soda", " Soda", "قطعة"},
+  };
+  for (const Case& c : cases) {
+    const CartLine line = cart_line(c.shown, 1.0, 1.0, "1");
+    EXPECT_EQ(line.name, c.name) << c.shown.toStdString();
+    EXPECT_EQ(line.unit, c.unit) << c.shown.toStdString();
+    EXPECT_EQ(line.line_name(), c.shown);
+  }
+}
+
+TEST(CartLinesTest, StepsChargeTheShownPriceAndStopAtZero) {
+  const CartLine line = cart_line("Soda", 2.0, 90.005, "111");
+  EXPECT_EQ(line.total_text(), "180.01");
+  const auto up = stepped_cart_line(line, 1);
+  ASSERT_TRUE(up);
+  EXPECT_DOUBLE_EQ(up->quantity, 3.0);
+  EXPECT_EQ(up->price_text(), "90.00");
+  EXPECT_EQ(up->total_text(), "270.00");
+  EXPECT_EQ(up->barcode, "111");
+  ASSERT_TRUE(stepped_cart_line(cart_line("Soda", 1.5, 1.0, "1"), -1));
+  EXPECT_FALSE(stepped_cart_line(cart_line("Soda", 1.0, 1.0, "1"), -1));
+}
+
 TEST(CartLinesTest, StockFactorConvertsCartonLinesToPieces) {
   struct Case {
     QString line;
@@ -114,14 +147,14 @@ TEST(CartLinesTest, StockFactorConvertsCartonLinesToPieces) {
 }
 
 TEST(CartLinesTest, ItemsDetailAlwaysSplitsBack) {
-  const QList<CartRow> rows = {
-      {"Soda (" + kCarton + ")", 2.0, "90.00", "180.00", "111"},
-      {"Flexy 0555", 1, "100.00", "100.00", "FLEXY-0555-20260101120000"},
-      {"A#1 | B", 0.25, "4.00", "1.00", "333"},
-      {"Loose", 1.5, "2.00", "3.00", QVariant()},
+  const QList<CartLine> rows = {
+      cart_line("Soda (" + kCarton + ")", 2.0, 90.00, "111"),
+      cart_line("Flexy 0555", 1.0, 100.00, "FLEXY-0555-20260101120000"),
+      cart_line("A#1 | B", 0.25, 4.00, "333"),
+      cart_line("Loose", 1.5, 2.00, ""),
   };
   const QString text = items_detail_text(rows);
-  EXPECT_TRUE(text.startsWith("Soda (" + kCarton + ")#2.0#90.00#180.00#111 | Flexy 0555#1#"));
+  EXPECT_TRUE(text.startsWith("Soda (" + kCarton + ")#2.0#90.00#180.00#111 | Flexy 0555#1.0#"));
   const QStringList records = text.split(" | ");
   ASSERT_EQ(records.size(), 4);
   EXPECT_EQ(records[2], QString::fromUtf8("A＃1 ｜ B#0.25#4.00#1.00#333"));

@@ -1,4 +1,4 @@
-#include "sales/sales_tab_geometry.h"
+#include "sales/logic/sales_geometry.h"
 
 #include <algorithm>
 #include <cstdlib>

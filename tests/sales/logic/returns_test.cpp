@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/db.h"
-#include "sales/returns_store.h"
+#include "sales/logic/returns_store.h"
 #include "sales_fixture.h"
 
 namespace pos::test {
@@ -205,7 +205,8 @@ TEST_F(ReturnsTest, RecordsRowsAndGivesStockBackToTheOneProduct) {
   ASSERT_TRUE(piece.line && carton.line && loose.line);
   {
     auto conn = connect_db();
-    sales::record_return(conn, sale_id, {*piece.line, *carton.line, *loose.line}, "Damaged");
+    EXPECT_TRUE(
+        sales::record_return(conn, sale_id, {*piece.line, *carton.line, *loose.line}, "Damaged"));
   }
   EXPECT_DOUBLE_EQ(stock("111"), 114);
   EXPECT_DOUBLE_EQ(stock("999"), 100);
@@ -224,6 +225,28 @@ TEST_F(ReturnsTest, RecordsRowsAndGivesStockBackToTheOneProduct) {
   EXPECT_DOUBLE_EQ(
       conn.scalar("SELECT total_amount FROM sales_transactions WHERE id = ?", {sale_id}).toDouble(),
       325);
+}
+
+TEST_F(ReturnsTest, ReturnedMeanwhileElsewhereIsRefusedWhole) {
+  // Chosen against 3 returnable pieces; another till then takes back 2 of them.
+  const auto found = find(QString::number(sale_id));
+  const auto piece = line(found, {}, "Soda", "2");
+  const auto loose = line(found, {}, "Unknown", "1");
+  ASSERT_TRUE(piece.line && loose.line);
+  add_returned(sale_id, "Soda", 2, "2026-01-06 10:00:00");
+  {
+    auto conn = connect_db();
+    EXPECT_FALSE(sales::record_return(conn, sale_id, {*piece.line, *loose.line}, "r"));
+    EXPECT_FALSE(conn.in_transaction());
+  }
+  auto conn = connect_db();
+  EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM sales_returns").toInt(), 1);
+  EXPECT_DOUBLE_EQ(stock("111"), 100);
+  // What is left still goes back.
+  const auto rest = line(find(QString::number(sale_id)), {}, "Soda", "1");
+  ASSERT_TRUE(rest.line);
+  EXPECT_TRUE(sales::record_return(conn, sale_id, {*rest.line}, "r"));
+  EXPECT_DOUBLE_EQ(stock("111"), 101);
 }
 
 TEST_F(ReturnsTest, FailedRecordLeavesNothing) {

@@ -1,4 +1,4 @@
-#include "sales/quick_add.h"
+#include "sales/logic/quick_add.h"
 
 #include <algorithm>
 
