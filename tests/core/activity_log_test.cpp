@@ -9,6 +9,7 @@
 #include "core/db.h"
 #include "support/log_failure.h"
 #include "support/temp_program_dir.h"
+#include "support/test_clock.h"
 
 namespace pos {
 namespace {
@@ -37,13 +38,7 @@ QString read_file(const QString& path) {
   return QString::fromUtf8(f.readAll());
 }
 
-QDateTime fixed_now() { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); }
-QDateTime fixed_now_with_ms() { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 250)); }
-
-class ActivityLog : public ::testing::Test {
- protected:
-  void TearDown() override { clock::set_now_for_tests(nullptr); }
-};
+class ActivityLog : public ::testing::Test {};
 
 TEST_F(ActivityLog, TagsTheUserNameWithThisDevice) {
   test::TempProgramDir dir;
@@ -111,7 +106,7 @@ TEST_F(ActivityLog, WithTheCallersConnectionItCommitsWithIt) {
 TEST_F(ActivityLog, AFailedInsertAppendsOneLinePerEntryToTheFallbackFile) {
   test::TempProgramDir dir;
   drop_activity_log();
-  clock::set_now_for_tests(&fixed_now);
+  test::TestClock clock(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
 
   testing::internal::CaptureStdout();
   log_activity("admin", "حذف", "عميل", "أحمد", "حذف العميل: أحمد");
@@ -123,7 +118,7 @@ TEST_F(ActivityLog, AFailedInsertAppendsOneLinePerEntryToTheFallbackFile) {
                                                "حذف العميل: أحمد\tno such table: activity_log\n"));
 
   // Appended, with microseconds when the time has a fraction; values are written as they are.
-  clock::set_now_for_tests(&fixed_now_with_ms);
+  clock.set(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 250)));
   testing::internal::CaptureStdout();
   log_activity("x#mobile", "a", "b", "c", "line one\nline two");
   testing::internal::GetCapturedStdout();

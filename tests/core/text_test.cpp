@@ -1,11 +1,13 @@
 #include "core/text.h"
 
 #include <gtest/gtest.h>
+
 #include <cmath>
 #include <iterator>
 
 #include "core/clock.h"
 #include "core/json.h"
+#include "support/test_clock.h"
 
 namespace pos {
 namespace {
@@ -146,10 +148,14 @@ TEST(OrderedJson, LargeObjectsKeepOrderAndReplaceInPlace) {
 }
 
 TEST(Clock, StampsAndTestSeam) {
-  clock::set_now_for_tests([] { return QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)); });
-  EXPECT_EQ(clock::now_stamp(), "2026-02-03 04:05:06");
-  EXPECT_EQ(clock::today_text(), "2026-02-03");
-  clock::set_now_for_tests(nullptr);
+  {
+    test::TestClock clock(QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)));
+    EXPECT_EQ(clock::now_stamp(), "2026-02-03 04:05:06");
+    EXPECT_EQ(clock::today_text(), "2026-02-03");
+    clock.advance(86400);
+    EXPECT_EQ(clock::today_text(), "2026-02-04");
+  }
+  EXPECT_EQ(clock::now().date(), QDate::currentDate());
   EXPECT_EQ(clock::parse_stamp("2026-12-01 10:00:00"), QDateTime(QDate(2026, 12, 1), QTime(10, 0)));
   EXPECT_EQ(clock::parse_stamp("2026-12-01"), QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
   EXPECT_FALSE(clock::parse_stamp("yesterday").isValid());

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "core/db.h"
-#include "language_guard.h"
+#include "support/language_guard.h"
 #include "support/log_failure.h"
 #include "support/temp_program_dir.h"
-#include "ui/add_supplier_store.h"
 #include "ui/direct_sync_host.h"
+#include "ui/logic/add_supplier_store.h"
 #include "ui/message_box.h"
 #include "ui_test_util.h"
 
