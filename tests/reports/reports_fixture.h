@@ -12,7 +12,7 @@
 #include "core/user.h"
 #include "reports/sales_history_tab.h"
 #include "support/temp_program_dir.h"
-#include "ui/language_guard.h"
+#include "support/language_guard.h"
 #include "ui/message_box.h"
 
 namespace pos::test {

@@ -6,7 +6,7 @@
 
 #include "core/db.h"
 #include "support/temp_program_dir.h"
-#include "ui/language_guard.h"
+#include "support/language_guard.h"
 
 namespace pos::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/language_guard.h"
+#include "support/language_guard.h"
 
 namespace pos::test {
 namespace {
