@@ -75,11 +75,13 @@ DashboardCards::DashboardCards(QWidget* parent, bool is_ltr, const DashboardData
     cells->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
     cells->setContentsMargins(5, 5, 5, 5);
     cells->setSpacing(10);
-    for (int c = 0; c < kRowSizes[r]; ++c) create_card(row, cards_.at(next++), icons, register_scale);
+    for (int c = 0; c < kRowSizes[r]; ++c)
+      create_card(row, cards_.at(next++), icons, register_scale);
     // The last row keeps four equal columns, two of them empty.
     for (int c = kRowSizes[r]; c < 4; ++c) {
       auto* empty = new QWidget(row);
       empty->setFixedHeight(100);
+      if (register_scale) register_scale(empty, 100, std::nullopt, std::nullopt, false);
       cells->addWidget(empty, 1);
     }
     grid->addWidget(row);
@@ -131,7 +133,9 @@ void DashboardCards::create_card(QWidget* parent, const CardSpec& spec, StatIcon
   texts->addWidget(title);
   texts->addWidget(value);
   row->addLayout(texts, 1);
+  // The card grows with its fonts on a larger screen, so the value is never cut.
   if (register_scale) {
+    register_scale(frame, 100, std::nullopt, std::nullopt, false);
     register_scale(title, std::nullopt, std::nullopt, 13, false);
     register_scale(value, std::nullopt, std::nullopt, 20, true);
   }

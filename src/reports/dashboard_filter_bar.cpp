@@ -22,9 +22,10 @@ const ColorPair kSearchFill("#3B8ED0", "#1F6AA5");
 const ColorPair kSearchHover("#36719F", "#144870");
 
 QString button_style(const QString& fill, const QString& hover) {
-  return QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                        "border-radius: 6px; padding: 0 10px; }"
-                        "QPushButton:hover { background: %2; }")
+  return QStringLiteral(
+             "QPushButton { background: %1; color: white; border: none; "
+             "border-radius: 6px; padding: 0 10px; }"
+             "QPushButton:hover { background: %2; }")
       .arg(fill, hover);
 }
 
@@ -37,10 +38,9 @@ void size_button(QPushButton* b, int least_width) {
 
 }  // namespace
 
-DashboardFilterBar::DashboardFilterBar(QWidget* parent, bool is_ltr,
-                                       const QString& current_filter, const QString& custom_from,
-                                       const QString& custom_to, const QString& today,
-                                       const RegisterScale& register_scale)
+DashboardFilterBar::DashboardFilterBar(QWidget* parent, bool is_ltr, const QString& current_filter,
+                                       const QString& custom_from, const QString& custom_to,
+                                       const QString& today, const RegisterScale& register_scale)
     : QFrame(parent) {
   setObjectName(QStringLiteral("filter_bar"));
   setStyleSheet(QStringLiteral("QFrame#filter_bar { background: %1; border-radius: 10px; }")
@@ -58,8 +58,7 @@ DashboardFilterBar::DashboardFilterBar(QWidget* parent, bool is_ltr,
   search_btn_ = new QPushButton(_(QStringLiteral("crm_search_btn")), this);
   search_btn_->setFont(cairo_font(13, true));
   size_button(search_btn_, 60);
-  search_btn_->setStyleSheet(
-      button_style(resolve_color(kSearchFill), resolve_color(kSearchHover)));
+  search_btn_->setStyleSheet(button_style(resolve_color(kSearchFill), resolve_color(kSearchHover)));
   connect(search_btn_, &QPushButton::clicked, this, &DashboardFilterBar::search_requested);
   for (QWidget* w : {static_cast<QWidget*>(from_date_ent_), static_cast<QWidget*>(to_date_ent_),
                      static_cast<QWidget*>(search_btn_)}) {
@@ -88,9 +87,10 @@ DashboardFilterBar::DashboardFilterBar(QWidget* parent, bool is_ltr,
     row->addWidget(b);
     row->addSpacing(2);
   }
+  // Heights grow with the fonts, so a larger screen never cuts the captions.
   if (register_scale) {
-    register_scale(search_btn_, std::nullopt, std::nullopt, 13, true);
-    for (QPushButton* b : quick_buttons_) register_scale(b, std::nullopt, std::nullopt, 13, true);
+    register_scale(search_btn_, 32, std::nullopt, 13, true);
+    for (QPushButton* b : quick_buttons_) register_scale(b, 32, std::nullopt, 13, true);
   }
 }
 

@@ -8,7 +8,7 @@
 
 #include "core/db.h"
 #include "core/translator.h"
-#include "platform/print_image.h"
+#include "platform/logic/print_image.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 

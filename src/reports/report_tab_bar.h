@@ -49,9 +49,9 @@ const ReportIcons& _load_report_icons();
 void reset_report_icons_for_tests();
 
 // The widths, heights and fonts the page rescales with its width.
-using RegisterScale = std::function<void(QWidget* widget, std::optional<int> height,
-                                         std::optional<int> width, std::optional<int> font_size,
-                                         bool bold)>;
+using RegisterScale =
+    std::function<void(QWidget* widget, std::optional<int> height, std::optional<int> width,
+                       std::optional<int> font_size, bool bold)>;
 
 class ReportTabBar : public QWidget {
   Q_OBJECT

@@ -16,10 +16,11 @@
 #include "reports/dashboard_filter_bar.h"
 #include "reports/loading_panel.h"
 #include "reports/report_tab_bar.h"
-#include "ui/bidi_text.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
+#include "ui/page_frame.h"
 
 namespace pos {
 
@@ -38,8 +39,9 @@ SalesHistoryTab::SalesHistoryTab(QWidget* parent, const UserData& user)
       load_job_(this, QStringLiteral("Dashboard Data Error: ")) {
   setObjectName(QStringLiteral("sales_history_tab"));
   setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet(QStringLiteral("QWidget#sales_history_tab, QWidget#content_view { background: %1; }")
-                    .arg(resolve_color(kPageFill)));
+  setStyleSheet(
+      QStringLiteral("QWidget#sales_history_tab, QWidget#content_view { background: %1; }")
+          .arg(resolve_color(kPageFill)));
   // The caption in the current language, not the key.
   filter_.current_filter = _(QStringLiteral("crm_filter_all"));
   _init_live_scaling(1366);
@@ -119,7 +121,7 @@ void SalesHistoryTab::show_refusal() {
   active_tab_ = -1;
   set_active(QStringLiteral("\x01"));
   clear_content();
-  add_centred_label(_(QStringLiteral("rpt_no_permission")), 16, true);
+  add_refusal_notice(content_view_);
 }
 
 void SalesHistoryTab::set_active(const QString& text) { tab_bar_->set_active(text); }
@@ -127,7 +129,8 @@ void SalesHistoryTab::set_active(const QString& text) { tab_bar_->set_active(tex
 void SalesHistoryTab::clear_content() {
   // Records of widgets gone with an earlier page are dropped, so reloading never grows them.
   std::erase_if(_scale_widgets, [](const ScaleWidgetRecord& r) { return r.widget.isNull(); });
-  const auto children = content_view_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  const auto children =
+      content_view_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
   for (QWidget* child : children) {
     content_layout_->removeWidget(child);
     child->hide();
@@ -200,10 +203,9 @@ void SalesHistoryTab::show_dashboard() {
       reports::report_period(filter_, clock::now(), reports::PeriodForm::dashboard);
   load_job_.start<reports::DashboardData>(
       [period](JobControl& job) {
-        return reports::fetch_dashboard_data([&job] { return job.connect(); }, period,
-                                             [&job](int done, int total) {
-                                               job.progress(done, total);
-                                             });
+        return reports::fetch_dashboard_data(
+            [&job] { return job.connect(); }, period,
+            [&job](int done, int total) { job.progress(done, total); });
       },
       [this](reports::DashboardData data) {
         // Drawn only while the dashboard is the tab shown and no newer load started.
@@ -247,8 +249,7 @@ void SalesHistoryTab::apply_custom_filter() {
   show_dashboard();
 }
 
-QPixmap SalesHistoryTab::_generate_stat_icon(const QString& kind, const QString& color,
-                                             int size) {
+QPixmap SalesHistoryTab::_generate_stat_icon(const QString& kind, const QString& color, int size) {
   return stat_icons_._generate_stat_icon(kind, color, size);
 }
 
@@ -269,9 +270,9 @@ QVBoxLayout* SalesHistoryTab::dashboard_page() {
   scroll->viewport()->setAutoFillBackground(false);
   content_layout_->addWidget(scroll, 1);
 
-  filter_bar_ = new reports::DashboardFilterBar(
-      inner, is_ltr_, filter_.current_filter, filter_.custom_date_from, filter_.custom_date_to,
-      clock::today_text(), scale_registrar());
+  filter_bar_ = new reports::DashboardFilterBar(inner, is_ltr_, filter_.current_filter,
+                                                filter_.custom_date_from, filter_.custom_date_to,
+                                                clock::today_text(), scale_registrar());
   connect(filter_bar_, &reports::DashboardFilterBar::quick_filter_chosen, this,
           &SalesHistoryTab::set_active_filter);
   connect(filter_bar_, &reports::DashboardFilterBar::search_requested, this,

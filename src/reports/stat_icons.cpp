@@ -1,6 +1,6 @@
 #include "reports/stat_icons.h"
 
-#include "platform/print_image.h"
+#include "platform/logic/print_image.h"
 #include "reports/logic/stat_icon_painter.h"
 #include "ui/colors.h"
 

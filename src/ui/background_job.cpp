@@ -103,7 +103,8 @@ void LatestJob::start_erased(std::function<std::function<void()>(JobControl&)> w
         if (on_failed) on_failed(error);
       };
     } catch (...) {
-      if (!shared->cancelled.load()) std::cerr << prefix.toStdString() << "unknown error" << std::endl;
+      if (!shared->cancelled.load())
+        std::cerr << prefix.toStdString() << "unknown error" << std::endl;
       deliver = [on_failed] {
         if (on_failed) on_failed(QStringLiteral("unknown error"));
       };

@@ -50,8 +50,8 @@ class LatestJob {
   void start(std::function<T(JobControl&)> work, std::function<void(T)> on_done,
              JobProgressFn on_progress = {}, JobFailedFn on_failed = {}) {
     start_erased(
-        [work = std::move(work), on_done = std::move(on_done)](
-            JobControl& control) -> std::function<void()> {
+        [work = std::move(work),
+         on_done = std::move(on_done)](JobControl& control) -> std::function<void()> {
           auto result = std::make_shared<T>(work(control));
           return [on_done, result] { on_done(std::move(*result)); };
         },

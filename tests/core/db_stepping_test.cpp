@@ -36,9 +36,8 @@ TEST(EachRow, AFailingVisitLeavesTheConnectionUsableAndWritesAreRefused) {
   c.execute("CREATE TABLE t (id INTEGER)");
   c.execute("INSERT INTO t VALUES (1), (2)");
   c.commit();
-  EXPECT_THROW(c.each_row("SELECT id FROM t", {}, [](const db::RowCursor&) {
-    throw std::runtime_error("stop");
-  }),
+  EXPECT_THROW(c.each_row("SELECT id FROM t", {},
+                          [](const db::RowCursor&) { throw std::runtime_error("stop"); }),
                std::runtime_error);
   int rows = 0;
   c.each_row("SELECT id FROM t", {}, [&](const db::RowCursor&) { ++rows; });

@@ -68,9 +68,9 @@ TEST(InitDb, FreshFileHasTheIndexesUniqueNamesAndDeclaredReferences) {
     }
     // An expression has no column name; its text stands in the statement.
     const QString sql = row->text(1);
-    EXPECT_EQ(expression ? sql.mid(sql.indexOf(" ON ") + 4)
-                         : row->text(0) + "(" + cols.join(", ") + ")",
-              on);
+    EXPECT_EQ(
+        expression ? sql.mid(sql.indexOf(" ON ") + 4) : row->text(0) + "(" + cols.join(", ") + ")",
+        on);
     EXPECT_EQ(conn.scalar("SELECT \"unique\" FROM pragma_index_list(?) WHERE name=?",
                           {row->text(0), name})
                   .toInt(),
@@ -369,8 +369,8 @@ TEST(InitDb, ReportDateConditionsUseAnIndex) {
     for (int i = 0; i < params; ++i) values << "2024-03-01";
     QStringList details;
     for (const auto& r : conn.execute(plan, values)) details << r.text(3);
-    EXPECT_TRUE(details.join(" ").contains(QString("INDEX ") + index)) << sql << ": "
-                                                                       << details.join(" ").toStdString();
+    EXPECT_TRUE(details.join(" ").contains(QString("INDEX ") + index))
+        << sql << ": " << details.join(" ").toStdString();
   }
 }
 

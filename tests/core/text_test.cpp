@@ -67,7 +67,7 @@ TEST(ParseNumber, AcceptsArabicIndicDigitsAndSpacesRefusesTheRest) {
     EXPECT_EQ(parse_number(std::string_view(c.text)), c.want) << c.text;
   }
   EXPECT_EQ(parse_number(std::string_view("\t7\n")), 7.0);
-  EXPECT_EQ(parse_number(std::string_view("\xc2\xa0" "8")), 8.0);  // no-break space
+  EXPECT_EQ(parse_number(std::string_view("\u00A08")), 8.0);  // after a no-break space
 }
 
 TEST(ParseInt, WholeNumbersOnly) {

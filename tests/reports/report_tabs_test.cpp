@@ -48,7 +48,7 @@ TEST_F(ReportTabsTest, WithoutTheFolderEveryTabShowsTextOnly) {
 TEST_F(ReportTabsTest, EachTabTakesItsPicturesOrNone) {
   picture("rpt_dashboard.png", Qt::white);
   picture("rpt_dashboard_dark.png", Qt::black);
-  picture("rpt_sales_reports.png", Qt::white);  // no dark picture
+  picture("rpt_sales_reports.png", Qt::white);   // no dark picture
   picture("rpt_purchases_dark.png", Qt::black);  // no white picture
   garbage("rpt_zakat.png");
   picture("rpt_cashier.png", Qt::white);

@@ -2,34 +2,21 @@
 
 #include <QThreadPool>
 
-#include "core/clock.h"
 #include "reports/dashboard_cards.h"
 #include "reports/report_tab_bar.h"
 #include "support/widget_test_util.h"
 
 namespace pos::test {
 
-namespace {
-QDateTime fixed_now() { return QDateTime(QDate(2024, 3, 10), QTime(15, 0)); }
-}  // namespace
-
 void ReportsTest::SetUp() {
   lang_ = std::make_unique<LanguageGuard>(QStringLiteral("ar"));
-  clock::set_now_for_tests(&fixed_now);
   reports::reset_report_icons_for_tests();
-  previous_handler_ = set_message_box_handler(
-      [this](MessageKind, QWidget*, const QString& title, const QString& text) {
-        messages_ << title + ": " + text;
-        return MessageAnswer::Ok;
-      });
 }
 
 void ReportsTest::TearDown() {
-  set_message_box_handler(previous_handler_);
   // No job may outlive the program folder it reads.
   EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
   flush_events();
-  clock::set_now_for_tests(nullptr);
   reports::reset_report_icons_for_tests();
   lang_.reset();
 }

@@ -11,9 +11,10 @@
 #include "core/db.h"
 #include "core/user.h"
 #include "reports/sales_history_tab.h"
-#include "support/temp_program_dir.h"
 #include "support/language_guard.h"
-#include "ui/message_box.h"
+#include "support/shown_boxes.h"
+#include "support/temp_program_dir.h"
+#include "support/test_clock.h"
 
 namespace pos::test {
 
@@ -34,9 +35,9 @@ class ReportsTest : public ::testing::Test {
   static void make_sales_endless();
 
   TempProgramDir dir_;
+  TestClock clock_{QDateTime(QDate(2024, 3, 10), QTime(15, 0))};
   std::unique_ptr<LanguageGuard> lang_;
-  QStringList messages_;
-  MessageBoxHandler previous_handler_;
+  ShownBoxes boxes_;
 };
 
 }  // namespace pos::test

@@ -117,8 +117,10 @@ TEST_F(SalesHistoryTabTest, CustomDaysMustBeRealDaysOrEmpty) {
 
   page->filter_bar()->from_date_ent()->setText("2024-02-30");
   page->filter_bar()->search_button()->click();
-  ASSERT_EQ(messages_.size(), 1);
-  EXPECT_EQ(messages_[0], _("rpt_invalid_date_title") + ": " + _("rpt_invalid_date"));
+  ASSERT_EQ(boxes_.boxes.size(), 1u);
+  EXPECT_EQ(boxes_.boxes[0].kind, MessageKind::Warning);
+  EXPECT_EQ(boxes_.boxes[0].title, _("rpt_invalid_date_title"));
+  EXPECT_EQ(boxes_.boxes[0].text, _("rpt_invalid_date"));
   EXPECT_EQ(page->filter().current_filter, "All");
   EXPECT_FALSE(page->dashboard_loading());
 
@@ -146,7 +148,7 @@ TEST_F(SalesHistoryTabTest, CustomDaysMustBeRealDaysOrEmpty) {
   page->filter_bar()->search_button()->click();
   ASSERT_TRUE(wait_for_cards(*page));
   EXPECT_EQ(page->cards()->card(0).value, "0.00");
-  EXPECT_EQ(messages_.size(), 1);
+  EXPECT_EQ(boxes_.boxes.size(), 1u);
 }
 
 TEST_F(SalesHistoryTabTest, ALateResultAfterAnotherTabOpenedIsDropped) {
@@ -183,8 +185,8 @@ TEST_F(SalesHistoryTabTest, CancelEndsARunningLoadAndKeepsThePeriodBar) {
   ASSERT_NE(page->filter_bar(), nullptr);
   EXPECT_TRUE(content_texts(*page).contains(_("rpt_load_cancelled")));
   // The worker stops too, not only its result.
-  EXPECT_TRUE(wait_until([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; },
-                         10000));
+  EXPECT_TRUE(
+      wait_until([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 10000));
 }
 
 TEST_F(SalesHistoryTabTest, LeavingThePageStopsItsLoad) {
@@ -195,8 +197,8 @@ TEST_F(SalesHistoryTabTest, LeavingThePageStopsItsLoad) {
   ASSERT_TRUE(page->dashboard_loading());
   page->hide();
   EXPECT_FALSE(page->dashboard_loading());
-  EXPECT_TRUE(wait_until([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; },
-                         10000));
+  EXPECT_TRUE(
+      wait_until([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 10000));
 }
 
 TEST_F(SalesHistoryTabTest, AnEmployeeWithoutTheReportsPermissionSeesNoFigures) {
@@ -205,7 +207,7 @@ TEST_F(SalesHistoryTabTest, AnEmployeeWithoutTheReportsPermissionSeesNoFigures) 
   flush_events();
   EXPECT_FALSE(page->dashboard_loading());
   EXPECT_EQ(page->loading_panel(), nullptr);
-  EXPECT_EQ(content_texts(*page), QStringList{_("rpt_no_permission")});
+  EXPECT_EQ(content_texts(*page), QStringList{_("users_page_no_permission")});
   page->show_dashboard();
   page->show_returns();
   flush_events();
@@ -222,9 +224,10 @@ TEST_F(SalesHistoryTabTest, CardTextsFollowTheDecimalsExceptTheSalesSplit) {
   {
     auto conn = connect_db();
     for (int i = 0; i < 1234; ++i) {
-      conn.execute("INSERT INTO sales_transactions (total_amount, payment_method, items_detail, "
-                   "date) VALUES (1, 'نقد', ?, '2024-03-10 08:00:00')",
-                   {i < 7 ? QVariant("Tea#1#1#1") : QVariant()});
+      conn.execute(
+          "INSERT INTO sales_transactions (total_amount, payment_method, items_detail, "
+          "date) VALUES (1, 'نقد', ?, '2024-03-10 08:00:00')",
+          {i < 7 ? QVariant("Tea#1#1#1") : QVariant()});
     }
     conn.commit();
   }
@@ -232,9 +235,9 @@ TEST_F(SalesHistoryTabTest, CardTextsFollowTheDecimalsExceptTheSalesSplit) {
   ASSERT_TRUE(wait_for_cards(*page));
   const auto* cards = page->cards();
   EXPECT_EQ(cards->card(0).value, "1,234.000");
-  EXPECT_EQ(cards->card(1).value, "1234");  // a count, no separators
-  EXPECT_EQ(cards->card(2).value, "7.000");  // items go through the amount format
-  EXPECT_EQ(cards->card(7).value, "0.00");   // sales split: fixed text
+  EXPECT_EQ(cards->card(1).value, "1234");    // a count, no separators
+  EXPECT_EQ(cards->card(2).value, "7.000");   // items go through the amount format
+  EXPECT_EQ(cards->card(7).value, "0.00");    // sales split: fixed text
   EXPECT_EQ(cards->card(15).value, "0.000");  // purchases split: the setting
   EXPECT_EQ(cards->value_label(1)->text(), "1234");
   set_setting("decimal_places", "2");

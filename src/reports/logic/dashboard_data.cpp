@@ -112,7 +112,8 @@ void read_sale_totals(db::Connection& conn, const ReportPeriod& period, Dashboar
   const QString sql = QStringLiteral(
                           "SELECT payment_method, employee_id, COUNT(*), SUM(total_amount), "
                           "SUM(remaining_debt), MIN(id) FROM sales_transactions ") +
-                      period.where_clause() + QStringLiteral(" GROUP BY payment_method, employee_id");
+                      period.where_clause() +
+                      QStringLiteral(" GROUP BY payment_method, employee_id");
   for (const db::Row& r : conn.execute(sql, period.params)) {
     const double total = r.real(3);
     d.total_bills += r.integer(2);
@@ -146,13 +147,12 @@ void read_sale_totals(db::Connection& conn, const ReportPeriod& period, Dashboar
 
 void read_sale_lines(db::Connection& conn, const ReportPeriod& period, DashboardData& d) {
   ProductTallies tallies;
-  conn.each_row(QStringLiteral("SELECT id, items_detail FROM sales_transactions ") +
-                    period.where_clause(),
-                period.params, [&](const db::RowCursor& r) {
-                  const std::string_view detail = r.utf8(1);
-                  if (!detail.empty()) tally_sale_lines(detail, r.integer(0), tallies,
-                                                        d.total_sold_items);
-                });
+  conn.each_row(
+      QStringLiteral("SELECT id, items_detail FROM sales_transactions ") + period.where_clause(),
+      period.params, [&](const db::RowCursor& r) {
+        const std::string_view detail = r.utf8(1);
+        if (!detail.empty()) tally_sale_lines(detail, r.integer(0), tallies, d.total_sold_items);
+      });
   d.top = top_five(tallies);
 }
 
@@ -195,7 +195,8 @@ void read_ledger(db::Connection& conn, const ReportPeriod& period, DashboardData
          << QStringLiteral("سداد مشتريات نقد");
   const QString sql =
       QStringLiteral("SELECT type, COUNT(*), SUM(amount) FROM supplier_transactions ") +
-      period.where_with(QStringLiteral("type IN (?, ?, ?, ?, ?)")) + QStringLiteral(" GROUP BY type");
+      period.where_with(QStringLiteral("type IN (?, ?, ?, ?, ?)")) +
+      QStringLiteral(" GROUP BY type");
   for (const db::Row& r : conn.execute(sql, params)) {
     const QString type = r.text(0);
     const double amount = r.real(2);
@@ -245,14 +246,13 @@ DashboardData fetch_dashboard_data(const ConnectionFactory& connect, const Repor
     read_sale_lines(conn, period, d);
     step();
     if (best_employee) {
-      const auto row =
-          conn.fetch_one(QStringLiteral("SELECT full_name FROM employees WHERE id=?"),
-                         {*best_employee});
+      const auto row = conn.fetch_one(QStringLiteral("SELECT full_name FROM employees WHERE id=?"),
+                                      {*best_employee});
       d.employee_name = row ? row->text(0) : QString::fromUtf8(kMissingEmployeeName);
     }
     step();
-    d.total_returns = period_sum(conn, QStringLiteral("SELECT SUM(total) FROM sales_returns"),
-                                 period);
+    d.total_returns =
+        period_sum(conn, QStringLiteral("SELECT SUM(total) FROM sales_returns"), period);
     step();
     read_ledger(conn, period, d);
     step();

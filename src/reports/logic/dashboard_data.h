@@ -30,26 +30,26 @@ struct ProductSales {
 
 // The dashboard record; the short keys are those the screen has always used.
 struct DashboardData {
-  double total_sales = 0;          // ts
-  qint64 total_bills = 0;          // tb
-  double total_sold_items = 0;     // tsi
-  double cash_sales = 0;           // cs
-  double card_sales = 0;           // cds
-  double credit_sales = 0;         // crs: remaining debt of every sale
-  std::vector<ProductSales> top;   // top: at most five, highest revenue first
-  QString employee_name = "-";     // en
-  double employee_sales = 0;       // es
-  double total_returns = 0;        // tr
-  double total_purchases = 0;      // tp
-  qint64 purchase_bills = 0;       // pb
-  double purchased_items = 0;      // pi
-  double purchase_returns = 0;     // pr
-  double purchase_cash = 0;        // pc
-  double purchase_card = 0;        // pcd
-  double purchase_credit = 0;      // pcr = tp - pc - pcd - ps, may be negative
-  double purchase_split = 0;       // ps: always 0
-  double total_expenses = 0;       // te
-  QDateTime now;                   // now: when the period was read
+  double total_sales = 0;         // ts
+  qint64 total_bills = 0;         // tb
+  double total_sold_items = 0;    // tsi
+  double cash_sales = 0;          // cs
+  double card_sales = 0;          // cds
+  double credit_sales = 0;        // crs: remaining debt of every sale
+  std::vector<ProductSales> top;  // top: at most five, highest revenue first
+  QString employee_name = "-";    // en
+  double employee_sales = 0;      // es
+  double total_returns = 0;       // tr
+  double total_purchases = 0;     // tp
+  qint64 purchase_bills = 0;      // pb
+  double purchased_items = 0;     // pi
+  double purchase_returns = 0;    // pr
+  double purchase_cash = 0;       // pc
+  double purchase_card = 0;       // pcd
+  double purchase_credit = 0;     // pcr = tp - pc - pcd - ps, may be negative
+  double purchase_split = 0;      // ps: always 0
+  double total_expenses = 0;      // te
+  QDateTime now;                  // now: when the period was read
   // The database error that cut the gathering short; the figures before it are kept.
   std::optional<QString> error;
 

@@ -77,7 +77,8 @@ void draw_kind(Figure& f, const QString& kind, double s) {
       f.line(0.34, y, 0.66, y);
     }
   } else if (kind == QLatin1String("cart")) {
-    f.polyline({{0.12, 0.18}, {0.28, 0.18}, {0.38, 0.62}, {0.85, 0.62}, {0.92, 0.30}, {0.34, 0.30}});
+    f.polyline(
+        {{0.12, 0.18}, {0.28, 0.18}, {0.38, 0.62}, {0.85, 0.62}, {0.92, 0.30}, {0.34, 0.30}});
     f.ellipse(0.40, 0.72, 0.52, 0.84);
     f.ellipse(0.68, 0.72, 0.80, 0.84);
   } else if (kind == QLatin1String("return")) {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "core/db.h"
-#include "support/temp_program_dir.h"
 #include "support/language_guard.h"
+#include "support/temp_program_dir.h"
 
 namespace pos::test {
 namespace {
@@ -68,10 +68,10 @@ TEST_F(DashboardDataTest, PaymentLabelsOfAnyLanguageFindTheirKind) {
     double cash, card;
   };
   const Case cases[] = {
-      {"نقد", 100, 0},        {"Cash", 100, 0},  {"Espèces", 100, 0},  {"cash", 100, 0},
-      {"بطاقة", 0, 100},      {"Card", 0, 100},  {"Carte", 0, 100},    {"card", 0, 100},
-      {"(دين) أجل", 0, 0},    {"Credit", 0, 0},  {"Crédit", 0, 0},     {"شيك", 0, 0},
-      {QVariant(), 0, 0},     {"", 0, 0},
+      {"نقد", 100, 0},     {"Cash", 100, 0}, {"Espèces", 100, 0}, {"cash", 100, 0},
+      {"بطاقة", 0, 100},   {"Card", 0, 100}, {"Carte", 0, 100},   {"card", 0, 100},
+      {"(دين) أجل", 0, 0}, {"Credit", 0, 0}, {"Crédit", 0, 0},    {"شيك", 0, 0},
+      {QVariant(), 0, 0},  {"", 0, 0},
   };
   for (const Case& c : cases) {
     run("DELETE FROM sales_transactions");
@@ -110,8 +110,7 @@ TEST_F(DashboardDataTest, SaleLinesThatCannotBeReadAreSkippedAlone) {
   EXPECT_EQ(d.total_bills, 3);
   EXPECT_EQ(d.total_sales, 35);
   EXPECT_DOUBLE_EQ(d.total_sold_items, 5.5);
-  const std::vector<ProductSales> expected = {
-      {"Tea", 2, 10}, {"Coffee", 1.5, 3}, {"Bread", 2, 2}};
+  const std::vector<ProductSales> expected = {{"Tea", 2, 10}, {"Coffee", 1.5, 3}, {"Bread", 2, 2}};
   EXPECT_EQ(d.top, expected);
 }
 
@@ -256,11 +255,11 @@ TEST_F(DashboardDataTest, AMissingLedgerKeepsWhatCameBeforeAndReportsTheError) {
   int steps = 0;
   testing::internal::CaptureStderr();
   const auto period = reports::report_period("All", "", "", kNow, PeriodForm::dashboard);
-  const DashboardData d = reports::fetch_dashboard_data(
-      [] { return connect_db(); }, period, [&](int done, int total) {
-        steps = done;
-        EXPECT_EQ(total, 6);
-      });
+  const DashboardData d = reports::fetch_dashboard_data([] { return connect_db(); }, period,
+                                                        [&](int done, int total) {
+                                                          steps = done;
+                                                          EXPECT_EQ(total, 6);
+                                                        });
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err.rfind("Dashboard Data Error: ", 0), 0u) << err;
   EXPECT_NE(err.find("supplier_transactions"), std::string::npos) << err;
@@ -279,8 +278,7 @@ TEST_F(DashboardDataTest, AConnectionThatCannotOpenGivesTheDefaults) {
   testing::internal::CaptureStderr();
   const auto period = reports::report_period("All", "", "", kNow, PeriodForm::dashboard);
   const DashboardData d = reports::fetch_dashboard_data(
-      []() -> db::Connection { throw db::DbError("unable to open database file", 14); },
-      period);
+      []() -> db::Connection { throw db::DbError("unable to open database file", 14); }, period);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Dashboard Data Error: unable to open database file\n");
   EXPECT_EQ(d.employee_name, "-");

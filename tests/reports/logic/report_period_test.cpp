@@ -45,6 +45,7 @@ TEST_P(ReportPeriodCases, GivesTheConditionAndItsBounds) {
 const PeriodForm D = PeriodForm::dashboard;
 const PeriodForm S = PeriodForm::sale_date;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Filters, ReportPeriodCases,
     ::testing::Values(
@@ -95,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodCase{"fr", "Month", "", "", at(2024, 3, 10), D, "", {}},
         // The key is not the caption.
         PeriodCase{"en", "crm_filter_today", "", "", at(2024, 3, 10), D, "", {}}));
+// clang-format on
 
 TEST(ReportPeriod, JoinsAFurtherConditionWithOrWithoutAPeriod) {
   LanguageGuard lang(QStringLiteral("en"));

@@ -28,11 +28,11 @@ TEST(StatIconPainter, StrokesTakeTheColourAndTheRestStaysTransparent) {
     QPointF on, off;
   };
   const Case cases[] = {
-      {"split", {0.5, 0.5}, {0.5, 0.15}},    // crossing lines; above them
-      {"card", {0.5, 0.42}, {0.5, 0.6}},     // the stripe; inside the card
-      {"invoice", {0.5, 0.50}, {0.5, 0.41}}, // the middle line; between lines
-      {"profit", {0.38, 0.48}, {0.2, 0.2}},  // a joint of the rising line
-      {"expense", {0.5, 0.5}, {0.4, 0.4}},   // the slash; inside the circle
+      {"split", {0.5, 0.5}, {0.5, 0.15}},              // crossing lines; above them
+      {"card", {0.5, 0.42}, {0.5, 0.6}},               // the stripe; inside the card
+      {"invoice", {0.5, 0.50}, {0.5, 0.41}},           // the middle line; between lines
+      {"profit", {0.38, 0.48}, {0.2, 0.2}},            // a joint of the rising line
+      {"expense", {0.5, 0.5}, {0.4, 0.4}},             // the slash; inside the circle
       {"Money", {0.5, 0.10 + 4.5 / 128}, {0.5, 0.5}},  // not a kind: the circle outline
   };
   for (const Case& c : cases) {
@@ -55,7 +55,7 @@ TEST(StatIconPainter, KindsDifferAndOnlyExactNamesAreKinds) {
   const QImage circle = paint_stat_icon("unknown", c, 32);
   EXPECT_EQ(paint_stat_icon("Money", c, 32), circle);
   EXPECT_EQ(paint_stat_icon("", c, 32), circle);
-  const char* kinds[] = {"money", "invoice", "cart", "return", "cash",
+  const char* kinds[] = {"money", "invoice", "cart",  "return",  "cash",
                          "card",  "note",    "split", "expense", "profit"};
   for (const char* k : kinds) EXPECT_NE(paint_stat_icon(k, c, 32), circle) << k;
   EXPECT_NE(paint_stat_icon("invoice", c, 32), paint_stat_icon("note", c, 32));
