@@ -171,18 +171,21 @@ QString sale_message(const SavedSale& sale) {
   return msg;
 }
 
-QVariantMap invoice_data(const SaleRequest& request, const SavedSale& sale, const QString& msg) {
-  QVariantList items;
-  for (const CartRow& row : request.rows) items.append(QVariant(row));
-  return {{"id", sale.id},
-          {"items", items},
-          {"customer", request.customer},
-          {"total", sale.total},
-          {"paid", sale.paid},
-          {"previous_debt", sale.previous_debt},
-          {"remaining", sale.allow_credit ? sale.debt_after : 0.0},
-          {"date", sale.date},
-          {"msg", msg}};
+printing::InvoiceSale invoice_sale(const SaleRequest& request, const SavedSale& sale) {
+  printing::InvoiceSale out;
+  out.id = QString::number(sale.id);
+  out.date = sale.date;
+  out.customer.name = request.customer;
+  for (const CartRow& row : request.rows) {
+    out.lines.push_back({row.value(0).toString(), row.value(1).toDouble(),
+                         parse_number(row.value(2).toString()).value_or(0),
+                         parse_number(row.value(3).toString()).value_or(0),
+                         row.value(4).toString()});
+  }
+  out.totals = {sale.total, sale.paid, sale.previous_debt,
+                sale.allow_credit ? sale.debt_after : 0.0};
+  out.payment_label = request.payment_label;
+  return out;
 }
 
 }  // namespace pos::sales

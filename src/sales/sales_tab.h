@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/user.h"
+#include "printing/logic/invoice_document.h"
 #include "sales/customer_lookup.h"
 #include "sales/product_lookup.h"
 #include "ui/live_scaling.h"
@@ -168,7 +169,7 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   void resume_pending_order(qint64 order_id);
   void delete_pending_order(qint64 order_id);
   void refresh_pending_orders_strip();
-  void send_to_printer(const QVariantMap& invoice_data);
+  void send_to_printer(const printing::InvoiceDocument& doc);
   void show_shortcuts_help();
   // The returns panel inside its dialog (returns_dialog).
   void build_returns_panel(ModalWindow* dialog);
