@@ -13,6 +13,8 @@
 #include "core/display_translation.h"
 #include "core/translator.h"
 #include "previews/receipt_preview.h"
+#include "sales/customer_search.h"
+#include "sales/held_orders_strip.h"
 #include "sales/qty_dialog.h"
 #include "sales/returns_dialog.h"
 #include "sales/sales_tab.h"
@@ -183,8 +185,8 @@ TEST_F(CartPageTest, HeldOrdersStripHoldResumeAndUnreadable) {
   auto chips = [&] {
     QApplication::processEvents();
     QStringList texts;
-    for (auto* b : tab->pending_orders_frame->findChildren<QPushButton*>("pending_resume")) {
-      if (b->isVisibleTo(tab->pending_orders_frame)) texts << b->text();
+    for (auto* b : tab->held_orders_strip()->findChildren<QPushButton*>("pending_resume")) {
+      if (b->isVisibleTo(tab->held_orders_strip())) texts << b->text();
     }
     return texts;
   };
@@ -202,7 +204,7 @@ TEST_F(CartPageTest, HeldOrdersStripHoldResumeAndUnreadable) {
   add("222");
   tab->hold_current_order();
   EXPECT_TRUE(rows().isEmpty());
-  EXPECT_EQ(tab->selected_customer, QString::fromUtf8(sales::kCashCustomer));
+  EXPECT_EQ(tab->customer_search()->customer(), QString::fromUtf8(sales::kCashCustomer));
   EXPECT_EQ(chips(), QStringList{"Ali (2)"});
 
   // Resuming while the cart holds a line parks that line first.
@@ -211,8 +213,8 @@ TEST_F(CartPageTest, HeldOrdersStripHoldResumeAndUnreadable) {
   const qint64 first = conn.scalar("SELECT MIN(id) FROM pending_orders").toLongLong();
   tab->resume_pending_order(first);
   EXPECT_EQ(rows().size(), 2);
-  EXPECT_EQ(tab->selected_customer, "Ali");
-  EXPECT_EQ(tab->selected_customer_price_type, QString::fromUtf8(sales::kWholesale));
+  EXPECT_EQ(tab->customer_search()->customer(), "Ali");
+  EXPECT_EQ(tab->customer_search()->price_type(), QString::fromUtf8(sales::kWholesale));
   EXPECT_EQ(chips().size(), 1);
   EXPECT_EQ(chips()[0], translate_customer_name(QString::fromUtf8(sales::kCashCustomer)) + " (1)");
 
