@@ -171,7 +171,7 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   HeldOrdersStrip* held_orders_strip() const { return pending_strip_; }
   void send_to_printer(const QVariantMap& invoice_data);
   void show_shortcuts_help();
-  // The returns panel inside its dialog (returns_dialog).
+  // The returns panel (its own component) inside its dialog.
   void build_returns_panel(ModalWindow* dialog);
 
   // Shifts and mobile top-up.

@@ -10,6 +10,7 @@
 
 #include "core/translator.h"
 #include "sales/customer_search.h"
+#include "sales/returns_panel.h"
 #include "sales/sales_tab.h"
 #include "sales/sales_tab_style.h"
 #include "ui/custom_tree_table.h"
@@ -77,6 +78,11 @@ void SalesTab::open_returns_modal() {
   auto* dialog = new ModalWindow(this, _("return_title"), 550, 800);
   returns_overlay = dialog;
   build_returns_panel(dialog);
+}
+
+void SalesTab::build_returns_panel(ModalWindow* dialog) {
+  // Owned by the dialog: it goes when the dialog closes.
+  new ReturnsPanel(dialog, refresh_callback, dialog);
 }
 
 bool SalesTab::entry_overrides_shortcut(QObject* watched, QKeyEvent* e) const {

@@ -16,7 +16,7 @@
 #include "sales/customer_search.h"
 #include "sales/held_orders_strip.h"
 #include "sales/qty_dialog.h"
-#include "sales/returns_dialog.h"
+#include "sales/returns_panel.h"
 #include "sales/sales_tab.h"
 #include "sales_fixture.h"
 #include "ui/custom_tree_table.h"
@@ -26,7 +26,7 @@ namespace pos::test {
 namespace {
 
 using sales::QtyPriceDialog;
-using sales::ReturnProductsOverlay;
+using sales::ReturnsPanel;
 
 const QString kCarton = QStringLiteral("كرتون");
 
@@ -236,49 +236,49 @@ TEST_F(CartPageTest, ReturnsDialogFindsAddsAndConfirms) {
   const qint64 sale = value("SELECT MAX(id) FROM sales_transactions").toLongLong();
   tab->open_returns_modal();
   ASSERT_TRUE(tab->returns_overlay);
-  auto* panel = tab->returns_overlay->findChild<ReturnProductsOverlay*>();
+  auto* panel = tab->returns_overlay->findChild<ReturnsPanel*>();
   ASSERT_TRUE(panel);
-  EXPECT_EQ(panel->total_lbl->text(), "0.00");
-  EXPECT_EQ(panel->qty_entry->text(), "1");
+  EXPECT_EQ(panel->total_text(), "0.00");
+  EXPECT_EQ(panel->qty_field()->text(), "1");
 
   boxes.clear();
   panel->confirm_return();
   EXPECT_EQ(boxes.back().text, _("return_select_valid_invoice"));
 
-  panel->invoice_search_ent->setText(QString::number(sale));
-  QTest::keyClick(panel->invoice_search_ent, Qt::Key_Return);
-  ASSERT_EQ(panel->current_sale_id, sale);
+  panel->invoice_field()->setText(QString::number(sale));
+  QTest::keyClick(panel->invoice_field(), Qt::Key_Return);
+  ASSERT_EQ(panel->sale_id(), sale);
   // Typing suggests the sale's names; Down and Enter pick one.
-  panel->product_entry->setFocus();
-  panel->product_entry->setText("so");
+  panel->product_field()->setFocus();
+  panel->product_field()->setText("so");
   panel->on_product_key_release(Qt::Key_O);
-  EXPECT_EQ(panel->suggestion_list, QStringList{"Soda"});
+  EXPECT_EQ(panel->offered_names(), QStringList{"Soda"});
   panel->navigate_suggestions(Qt::Key_Down);
   panel->navigate_suggestions(Qt::Key_Return);
-  EXPECT_EQ(panel->product_entry->text(), "Soda");
-  panel->qty_entry->setText("4");
+  EXPECT_EQ(panel->product_field()->text(), "Soda");
+  panel->qty_field()->setText("4");
   boxes.clear();
   panel->add_manual_item();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, _("exceeds_quantity", {"3.0", "3.0"}));
-  panel->qty_entry->setText("2");
+  panel->qty_field()->setText("2");
   panel->add_manual_item();
-  ASSERT_EQ(panel->items_to_return.size(), 1u);
-  EXPECT_EQ(panel->total_lbl->text(), "20.00");
+  ASSERT_EQ(panel->chosen_lines().size(), 1u);
+  EXPECT_EQ(panel->total_text(), "20.00");
 
   // A new search starts afresh.
-  panel->invoice_search_ent->setText(QString::number(sale));
+  panel->invoice_field()->setText(QString::number(sale));
   panel->search_invoice();
-  EXPECT_TRUE(panel->items_to_return.empty());
-  EXPECT_EQ(panel->total_lbl->text(), "0.00");
+  EXPECT_TRUE(panel->chosen_lines().empty());
+  EXPECT_EQ(panel->total_text(), "0.00");
 
-  panel->product_entry->setText("Soda");
-  panel->qty_entry->setText("2");
+  panel->product_field()->setText("Soda");
+  panel->qty_field()->setText("2");
   panel->add_manual_item();
   boxes.clear();
   panel->confirm_return();
   EXPECT_EQ(boxes.back().text, _("select_reason"));
-  panel->reason_combo->setCurrentIndex(1);
+  panel->reason_field()->setCurrentIndex(1);
   const int before = refreshes;
   QPointer<ModalWindow> dialog = tab->returns_overlay;
   panel->confirm_return();
