@@ -210,7 +210,8 @@ void CloudSyncManager::add_log(const QString& message) {
 }
 
 void CloudSyncManager::start_auto_sync_on_startup() {
-  const QString message = QString::fromUtf8("⚠️ المزامنة التلقائية غير متوفرة في هذه النسخة");
+  const QString message = QString::fromUtf8(
+      "⚠️ المزامنة التلقائية غير متوفرة في هذه النسخة");
   // Kept in the sync log, so that the bar built after this call still shows it.
   try {
     auto conn = connect_db();
@@ -225,6 +226,8 @@ void CloudSyncManager::start_auto_sync_on_startup() {
   }
   add_log(message);
 }
+
+bool CloudSyncManager::sync_products(std::function<void()>) { return false; }
 
 void CloudSyncManager::handle_app_closing() { stop_sync = true; }
 
