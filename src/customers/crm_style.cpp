@@ -1,6 +1,7 @@
 #include "customers/crm_style.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "ui/fonts.h"
@@ -11,6 +12,11 @@ QHBoxLayout* start_row(QWidget* parent, bool is_ltr) {
   auto* row = new QHBoxLayout(parent);
   row->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
   return row;
+}
+
+void fit_placeholder(QLineEdit* entry, int base_width) {
+  const int text = QFontMetrics(entry->font()).horizontalAdvance(entry->placeholderText());
+  entry->setMinimumWidth(std::max(base_width, text + 24));
 }
 
 QPushButton* font_step_button(QWidget* parent, const QString& text) {

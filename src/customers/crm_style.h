@@ -7,6 +7,7 @@
 #include "ui/flat_style.h"
 
 class QHBoxLayout;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -23,6 +24,8 @@ inline const ColorPair kNeutralText{"#2c3e50", "#ecf0f1"};
 
 // A row that lays its widgets out from the start side of the reading direction.
 QHBoxLayout* start_row(QWidget* parent, bool is_ltr);
+// An entry at least `base_width` wide and wide enough for its placeholder in its own font.
+void fit_placeholder(QLineEdit* entry, int base_width);
 // "A-" or "A+": 40 x 35, bold 13.
 QPushButton* font_step_button(QWidget* parent, const QString& text);
 

@@ -1,5 +1,6 @@
 #include "customers/crm_table.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QTableView>
 
@@ -115,8 +116,46 @@ CrmTable::CrmTable(QWidget* parent, const std::vector<customers::ColumnDef>& def
   }
   bind_column_click(
       kActions, [this](const QString& id, const TableEvent& e) { return on_actions_click(id, e); });
+  // Runs after the table's own rendering of the headings.
+  connect(model(), &TreeTableModel::header_changed, this, &CrmTable::watch_headings);
   set_visible_defs(defs_);
   apply_sizes();
+}
+
+void CrmTable::watch_headings() {
+  for (QLabel* label : header_labels()) {
+    label->installEventFilter(this);
+    fit_heading(label);
+  }
+}
+
+bool CrmTable::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize) {
+    if (auto* label = qobject_cast<QLabel*>(watched); label && header_labels().contains(label)) {
+      fit_heading(label);
+    }
+  }
+  return CustomTreeTable::eventFilter(watched, event);
+}
+
+void CrmTable::fit_heading(QLabel* label) {
+  constexpr int kFloor = 7;
+  QString full = label->property("full_text").toString();
+  if (full.isEmpty()) {
+    full = label->text();
+    label->setProperty("full_text", full);
+  }
+  const int room = label->width() - 4;
+  int size = heading_font_size();
+  QFont font = cairo_font(size, true);
+  while (size > kFloor && QFontMetrics(font).horizontalAdvance(full) > room) {
+    font = cairo_font(--size, true);
+  }
+  label->setFont(font);
+  const bool elides = QFontMetrics(font).horizontalAdvance(full) > room;
+  label->setProperty("pos_elides", elides);
+  label->setText(elides ? QFontMetrics(font).elidedText(full, Qt::ElideRight, room) : full);
+  label->setToolTip(elides ? full : QString());
 }
 
 void CrmTable::set_visible_defs(const std::vector<customers::ColumnDef>& defs) {

@@ -4,6 +4,7 @@
 // red figure, and text sizes from the table's step added to the live-scaled heading size.
 
 #include <QHash>
+#include <QLabel>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -64,7 +65,13 @@ class CrmTable : public CustomTreeTable {
  signals:
   void action_clicked(qint64 id, CrmTable::Action which);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // A heading wider than its column gets a smaller font, and elides only below a floor.
+  void fit_heading(QLabel* label);
+  void watch_headings();
   void apply_sizes();
   bool on_actions_click(const QString& row_id, const TableEvent& event);
 

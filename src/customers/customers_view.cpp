@@ -17,6 +17,7 @@
 #include "customers/customers_columns_dialog.h"
 #include "customers/logic/customer_list.h"
 #include "customers/logic/periods.h"
+#include "customers/overflow_bar.h"
 #include "ui/bidi_text.h"
 #include "ui/calendar_popup.h"
 #include "ui/fonts.h"
@@ -53,14 +54,12 @@ QWidget* CustomersView::build_controls() {
   auto* wrap = new QWidget(this);
   auto* wrap_row = new QHBoxLayout(wrap);
   wrap_row->setContentsMargins(20, 10, 20, 10);
-  auto* controls = new QFrame(wrap);
+  auto* controls = new OverflowBar(wrap, is_ltr_);
   controls->setObjectName(QStringLiteral("customers_controls"));
   style_rounded_panel(controls, crm_style::kCard, 15, crm_style::kBorder, 1);
   wrap_row->addWidget(controls);
-  auto* row = crm_style::start_row(controls, is_ltr_);
-  row->setContentsMargins(5, 0, 5, 0);
-  row->setSpacing(0);
-  auto gap = [row](int px) { row->addSpacing(px); };
+  QBoxLayout* row = controls->first_row();
+  auto gap = [&row](int px) { row->addSpacing(px); };
 
   add_btn_ = new QPushButton(_(QStringLiteral("crm_add_customer")), controls);
   add_btn_->setFont(cairo_font(kDefaultFontPointSize, true));
@@ -89,7 +88,7 @@ QWidget* CustomersView::build_controls() {
   search_entry_->setPlaceholderText(_(QStringLiteral("crm_search_placeholder")));
   search_entry_->setFont(cairo_font(13));
   search_entry_->setFixedHeight(35);
-  search_entry_->setMinimumWidth(200);
+  crm_style::fit_placeholder(search_entry_, 200);
   apply_text_direction(search_entry_);
   register_scale_(search_entry_, 35, std::nullopt, 13, false);
   connect(search_entry_, &QLineEdit::textEdited, this, [this] { load_customers(); });
@@ -120,8 +119,14 @@ QWidget* CustomersView::build_controls() {
   row->addWidget(date_frame);
   gap(10);
 
+  // Search, refresh, text size and columns take a second row when one does not fit.
+  auto* tools = new QWidget(controls);
+  QBoxLayout* first = row;
+  row = crm_style::start_row(tools, is_ltr_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
   auto icon_button = [&](const QString& text, const ColorPair& fill, const ColorPair& hover) {
-    auto* b = new QPushButton(text, controls);
+    auto* b = new QPushButton(text, tools);
     b->setFixedSize(40, 35);
     style_flat_button(b, fill, hover, crm_style::kButtonText);
     register_scale_(b, 35, 40, std::nullopt, false);
@@ -138,8 +143,8 @@ QWidget* CustomersView::build_controls() {
     gap(5);
   }
 
-  font_dec_btn_ = crm_style::font_step_button(controls, QStringLiteral("A-"));
-  font_inc_btn_ = crm_style::font_step_button(controls, QStringLiteral("A+"));
+  font_dec_btn_ = crm_style::font_step_button(tools, QStringLiteral("A-"));
+  font_inc_btn_ = crm_style::font_step_button(tools, QStringLiteral("A+"));
   for (QPushButton* b : {font_dec_btn_, font_inc_btn_}) {
     register_scale_(b, 35, 40, 13, true);
   }
@@ -150,7 +155,7 @@ QWidget* CustomersView::build_controls() {
   row->addWidget(font_inc_btn_);
   gap(5);
 
-  columns_btn_ = new QPushButton(_(QStringLiteral("pt_columns_btn")), controls);
+  columns_btn_ = new QPushButton(_(QStringLiteral("pt_columns_btn")), tools);
   columns_btn_->setFont(cairo_font(13));
   columns_btn_->setFixedHeight(35);
   columns_btn_->setMinimumWidth(100);
@@ -161,8 +166,9 @@ QWidget* CustomersView::build_controls() {
   gap(5);
   row->addWidget(columns_btn_);
   gap(5);
-  row->addStretch(0);
-  controls->setMinimumHeight(55);
+  first->addWidget(tools);
+  first->addStretch(1);
+  controls->set_overflow_group(tools);
   return wrap;
 }
 
@@ -210,6 +216,11 @@ QWidget* CustomersView::build_table() {
   });
   inside->addWidget(table_, 1);
   return wrap;
+}
+
+void CustomersView::set_scale(double scale) {
+  table_->set_scale(scale);
+  crm_style::fit_placeholder(search_entry_, 200);
 }
 
 void CustomersView::rebuild_header() {

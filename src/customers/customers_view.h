@@ -33,7 +33,7 @@ class CustomersView : public QWidget {
   void open_columns_dialog();
   // The columns shown follow the stored choice again.
   void rebuild_header();
-  void set_scale(double scale) { table_->set_scale(scale); }
+  void set_scale(double scale);
 
   CrmTable* table() const { return table_; }
   QComboBox* balance_filter() const { return balance_filter_; }

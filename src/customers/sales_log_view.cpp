@@ -16,6 +16,7 @@
 #include "core/translator.h"
 #include "customers/crm_style.h"
 #include "customers/logic/periods.h"
+#include "customers/overflow_bar.h"
 #include "ui/bidi_text.h"
 #include "ui/calendar_popup.h"
 #include "ui/fonts.h"
@@ -48,21 +49,11 @@ QWidget* SalesLogView::build_controls() {
   auto* wrap = new QWidget(this);
   auto* wrap_row = new QHBoxLayout(wrap);
   wrap_row->setContentsMargins(20, 10, 20, 10);
-  controls_ = new QFrame(wrap);
+  controls_ = new OverflowBar(wrap, is_ltr_);
   controls_->setObjectName(QStringLiteral("sales_log_controls"));
   style_rounded_panel(controls_, crm_style::kCard, 15, crm_style::kBorder, 1);
-  controls_->installEventFilter(this);
   wrap_row->addWidget(controls_);
-  auto* rows = new QVBoxLayout(controls_);
-  rows->setContentsMargins(15, 10, 15, 10);
-  rows->setSpacing(6);
-  first_row_ = new QHBoxLayout();
-  second_row_ = new QHBoxLayout();
-  for (QBoxLayout* r : {first_row_, second_row_}) {
-    r->setDirection(is_ltr_ ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
-    r->setSpacing(0);
-    rows->addLayout(r);
-  }
+  first_row_ = controls_->first_row();
   QWidget* parent = controls_;
 
   auto entry = [&](int width, const char* placeholder) {
@@ -71,6 +62,7 @@ QWidget* SalesLogView::build_controls() {
     e->setFont(cairo_font(13));
     e->setFixedHeight(35);
     e->setMinimumWidth(width);
+    crm_style::fit_placeholder(e, width);
     apply_text_direction(e);
     register_scale_(e, 35, std::nullopt, 13, false);
     return e;
@@ -142,9 +134,9 @@ QWidget* SalesLogView::build_controls() {
     quick->addWidget(b);
   }
   first_row_->addWidget(quick_group_);
+  controls_->set_overflow_group(quick_group_);
   add(first_row_, product_entry_, 5, 5);
   add(first_row_, customer_entry_, 5, 5);
-  second_row_->addStretch(1);
   return wrap;
 }
 
@@ -179,38 +171,20 @@ QWidget* SalesLogView::build_table() {
 }
 
 bool SalesLogView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == controls_ && event->type() == QEvent::Resize) {
-    place_quick_periods();
-  } else if ((watched == from_ent_ || watched == to_ent_) &&
-             event->type() == QEvent::MouseButtonPress &&
-             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+  if ((watched == from_ent_ || watched == to_ent_) && event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     new CalendarPopup(page_, static_cast<QLineEdit*>(watched));
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void SalesLogView::place_quick_periods() {
-  // The width the first row needs with the quick periods in it.
-  const QMargins m = controls_->layout()->contentsMargins();
-  const int available = controls_->width() - m.left() - m.right();
-  int needed = 0;
-  for (int i = 0; i < first_row_->count(); ++i) {
-    QLayoutItem* item = first_row_->itemAt(i);
-    if (item->widget() == quick_group_) continue;
-    needed +=
-        item->spacerItem() ? item->spacerItem()->sizeHint().width() : item->minimumSize().width();
-  }
-  const bool second = needed + quick_group_->sizeHint().width() > available;
-  if (second == on_second_row_) return;
-  on_second_row_ = second;
-  if (second) {
-    first_row_->removeWidget(quick_group_);
-    second_row_->insertWidget(1, quick_group_);
-  } else {
-    second_row_->removeWidget(quick_group_);
-    first_row_->insertWidget(first_row_->indexOf(product_entry_) - 1, quick_group_);
-  }
+void SalesLogView::set_scale(double scale) {
+  table_->set_scale(scale);
+  crm_style::fit_placeholder(customer_entry_, 200);
+  crm_style::fit_placeholder(product_entry_, 180);
 }
+
+bool SalesLogView::quick_periods_on_second_row() const { return controls_->on_second_row(); }
 
 void SalesLogView::_apply_sales_log_quick_filter(const QString& label) {
   quick_period_ = label;

@@ -14,6 +14,10 @@
 
 class QBoxLayout;
 class QFrame;
+
+namespace pos {
+class OverflowBar;
+}
 class QLineEdit;
 class QPushButton;
 
@@ -35,7 +39,7 @@ class SalesLogView : public QWidget {
   void set_sales_log_filter(const QString& label);
   void _apply_sales_log_quick_filter(const QString& label);
   void adjust_font(int step);
-  void set_scale(double scale) { table_->set_scale(scale); }
+  void set_scale(double scale);
 
   CrmTable* table() const { return table_; }
   QLineEdit* customer_entry() const { return customer_entry_; }
@@ -47,7 +51,7 @@ class SalesLogView : public QWidget {
   QPushButton* filter_button(const QString& label) const { return filter_btns_.value(label); }
   QPushButton* font_button(int step) const { return step < 0 ? font_dec_btn_ : font_inc_btn_; }
   QString quick_period() const { return quick_period_; }
-  bool quick_periods_on_second_row() const { return on_second_row_; }
+  bool quick_periods_on_second_row() const;
   bool has_more() const { return more_; }
   int font_delta() const { return table_->delta(); }
 
@@ -64,18 +68,15 @@ class SalesLogView : public QWidget {
  private:
   QWidget* build_controls();
   QWidget* build_table();
-  void place_quick_periods();
   void fetch_more();
   void show_batch(std::vector<customers::SalesLogRow>&& rows, bool first);
 
   QWidget* page_;
   bool is_ltr_;
   ScaleRegistrar register_scale_;
-  QFrame* controls_ = nullptr;
+  OverflowBar* controls_ = nullptr;
   QBoxLayout* first_row_ = nullptr;
-  QBoxLayout* second_row_ = nullptr;
   QWidget* quick_group_ = nullptr;
-  bool on_second_row_ = false;
   QLineEdit* customer_entry_ = nullptr;
   QLineEdit* product_entry_ = nullptr;
   QLineEdit* from_ent_ = nullptr;

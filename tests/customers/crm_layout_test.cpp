@@ -22,9 +22,9 @@ TEST_F(CrmWidgetTest, BothViewsFitTillScreensInBothDirections) {
         ASSERT_TRUE(sales_log ? wait_sales_rows(1) : wait_customers_rows(1));
         flush_events();
         const QStringList problems = audit_layout(window.get());
-        EXPECT_TRUE(problems.isEmpty()) << lang << " " << size.width() << " "
-                                        << (sales_log ? "sales log" : "customers") << "\n"
-                                        << problems.join('\n').toStdString();
+        EXPECT_TRUE(problems.isEmpty())
+            << lang << " " << size.width() << " " << (sales_log ? "sales log" : "customers") << "\n"
+            << problems.join('\n').toStdString();
         if (sales_log) {
           EXPECT_EQ(page->sales_log_view()->quick_periods_on_second_row(), size.width() < 1920)
               << lang << " " << size.width();

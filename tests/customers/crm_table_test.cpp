@@ -19,7 +19,7 @@ namespace {
 
 QStringList header_texts(CrmTable* table) {
   QStringList texts;
-  for (QLabel* l : table->header_labels()) texts << l->text();
+  for (QLabel* l : table->header_labels()) texts << l->property("full_text").toString();
   return texts;
 }
 
@@ -40,10 +40,14 @@ TEST_F(CrmWidgetTest, CustomersColumnsAreMirroredPerLanguage) {
     const char* hidden;
     QStringList left_to_right;
   } cases[] = {
-      {"en", "", {"name", "phone", "limit", "debt", "term", "status", "price_type", "new_debt",
-                  "sales", "invoices", "actions"}},
-      {"ar", "", {"actions", "invoices", "sales", "new_debt", "price_type", "status", "term",
-                  "debt", "limit", "phone", "name"}},
+      {"en",
+       "",
+       {"name", "phone", "limit", "debt", "term", "status", "price_type", "new_debt", "sales",
+        "invoices", "actions"}},
+      {"ar",
+       "",
+       {"actions", "invoices", "sales", "new_debt", "price_type", "status", "term", "debt", "limit",
+        "phone", "name"}},
       {"en",
        R"(["invoices", "sales", "new_debt", "price_type", "status", "term", "debt", "limit",
            "phone"])",
@@ -102,7 +106,9 @@ TEST_F(CrmWidgetTest, TextSizeStepsGrowTheirOwnTableOnly) {
   for (int i = 0; i < 7; ++i) page->customers_view()->font_button(+1)->click();
   EXPECT_EQ(page->customers_view()->font_delta(), 6);
   EXPECT_EQ(customers->heading_font_size(), heading + 6);
-  EXPECT_EQ(customers->header_labels().front()->font().pointSize(), heading + 6);
+  int largest = 0;
+  for (QLabel* l : customers->header_labels()) largest = std::max(largest, l->font().pointSize());
+  EXPECT_EQ(largest, heading + 6);
   EXPECT_EQ(customers->cell_font_size("phone"), 18);
   EXPECT_EQ(customers->cell_font_size("name"), 19);
   EXPECT_EQ(customers->row_height(), 60) << "customer rows keep their height";
@@ -113,8 +119,9 @@ TEST_F(CrmWidgetTest, TextSizeStepsGrowTheirOwnTableOnly) {
   page->window()->resize(1900, 1000);
   flush_events();
   EXPECT_GT(customers->heading_font_size(), heading + 6) << "a wider page, larger headings";
-  EXPECT_EQ(customers->header_labels().front()->font().pointSize(),
-            customers->heading_font_size());
+  for (QLabel* l : customers->header_labels()) {
+    EXPECT_LE(l->font().pointSize(), customers->heading_font_size());
+  }
 
   page->show_sales_log_view();
   ASSERT_TRUE(wait_sales_rows(1));

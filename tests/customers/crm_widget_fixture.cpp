@@ -38,10 +38,11 @@ void CrmWidgetTest::add_customer(const QString& name, double debt) {
 
 void CrmWidgetTest::add_sale(const QString& customer, const QString& date, double total) {
   auto conn = connect_db();
-  conn.execute("INSERT INTO sales_transactions (customer_name, date, total_amount, paid_amount, "
-               "remaining_debt, device_type, created_by_name) VALUES (?, ?, ?, ?, 0, 'computer', "
-               "'Sam')",
-               {customer, date, total, total});
+  conn.execute(
+      "INSERT INTO sales_transactions (customer_name, date, total_amount, paid_amount, "
+      "remaining_debt, device_type, created_by_name) VALUES (?, ?, ?, ?, 0, 'computer', "
+      "'Sam')",
+      {customer, date, total, total});
   conn.commit();
 }
 
