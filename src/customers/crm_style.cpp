@@ -23,7 +23,7 @@ QPushButton* font_step_button(QWidget* parent, const QString& text) {
   auto* b = new QPushButton(text, parent);
   b->setFont(cairo_font(13, true));
   b->setFixedSize(40, 35);
-  style_flat_button(b, kLight, kLightHover, kButtonText);
+  ui_style::style_button(b, kLight, kLightHover, kButtonText);
   return b;
 }
 

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "ui/colors.h"
-#include "ui/flat_style.h"
+#include "ui/widget_style.h"
 
 class QHBoxLayout;
 class QLineEdit;

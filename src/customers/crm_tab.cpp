@@ -10,8 +10,8 @@
 #include "customers/crm_style.h"
 #include "customers/customers_view.h"
 #include "customers/sales_log_view.h"
-#include "ui/bidi_text.h"
 #include "ui/fonts.h"
+#include "ui/logic/bidi_text.h"
 
 namespace pos {
 
@@ -85,10 +85,10 @@ void CRMTab::create_widgets() {
 void CRMTab::_set_active_subtab(QPushButton* active_btn) {
   for (QPushButton* b : {customers_tab_btn_, sales_log_tab_btn_}) {
     if (b == active_btn) {
-      style_flat_button(b, "#720eec", "#6609c2", "white");
+      ui_style::style_button(b, "#720eec", "#6609c2", "white");
     } else {
-      style_flat_button(b, crm_style::kNeutral, ColorPair("#d0d0d0", "#3b3b3b"),
-                        crm_style::kNeutralText);
+      ui_style::style_button(b, crm_style::kNeutral, ColorPair("#d0d0d0", "#3b3b3b"),
+                             crm_style::kNeutralText);
     }
   }
 }

@@ -54,7 +54,7 @@ CustomersColumnsDialog::CustomersColumnsDialog(QWidget* parent)
   save_btn_ = new QPushButton(_(QStringLiteral("save")), this);
   save_btn_->setFont(cairo_font(14, true));
   save_btn_->setFixedHeight(40);
-  style_flat_button(save_btn_, crm_style::kSuccess, QStringLiteral("#27ae60"));
+  ui_style::style_button(save_btn_, crm_style::kSuccess, QStringLiteral("#27ae60"));
   connect(save_btn_, &QPushButton::clicked, this, &CustomersColumnsDialog::_save);
   layout->addSpacing(20);
   layout->addWidget(save_btn_);

@@ -18,9 +18,9 @@
 #include "customers/logic/customer_list.h"
 #include "customers/logic/periods.h"
 #include "customers/overflow_bar.h"
-#include "ui/bidi_text.h"
 #include "ui/calendar_popup.h"
 #include "ui/fonts.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 
 namespace pos {
@@ -56,7 +56,7 @@ QWidget* CustomersView::build_controls() {
   wrap_row->setContentsMargins(20, 10, 20, 10);
   auto* controls = new OverflowBar(wrap, is_ltr_);
   controls->setObjectName(QStringLiteral("customers_controls"));
-  style_rounded_panel(controls, crm_style::kCard, 15, crm_style::kBorder, 1);
+  ui_style::style_panel(controls, crm_style::kCard, 15, crm_style::kBorder, 1);
   wrap_row->addWidget(controls);
   QBoxLayout* row = controls->first_row();
   auto gap = [&row](int px) { row->addSpacing(px); };
@@ -64,7 +64,7 @@ QWidget* CustomersView::build_controls() {
   add_btn_ = new QPushButton(_(QStringLiteral("crm_add_customer")), controls);
   add_btn_->setFont(cairo_font(kDefaultFontPointSize, true));
   add_btn_->setFixedHeight(35);
-  style_flat_button(add_btn_, crm_style::kSuccess, QStringLiteral("#27ae60"));
+  ui_style::style_button(add_btn_, crm_style::kSuccess, QStringLiteral("#27ae60"));
   register_scale_(add_btn_, 35, std::nullopt, std::nullopt, true);
   connect(add_btn_, &QPushButton::clicked, this, &CustomersView::add_requested);
   gap(15);
@@ -128,7 +128,7 @@ QWidget* CustomersView::build_controls() {
   auto icon_button = [&](const QString& text, const ColorPair& fill, const ColorPair& hover) {
     auto* b = new QPushButton(text, tools);
     b->setFixedSize(40, 35);
-    style_flat_button(b, fill, hover, crm_style::kButtonText);
+    ui_style::style_button(b, fill, hover, crm_style::kButtonText);
     register_scale_(b, 35, 40, std::nullopt, false);
     return b;
   };
@@ -159,8 +159,8 @@ QWidget* CustomersView::build_controls() {
   columns_btn_->setFont(cairo_font(13));
   columns_btn_->setFixedHeight(35);
   columns_btn_->setMinimumWidth(100);
-  style_flat_button(columns_btn_, crm_style::kLight, crm_style::kLightHover,
-                    crm_style::kButtonText);
+  ui_style::style_button(columns_btn_, crm_style::kLight, crm_style::kLightHover,
+                         crm_style::kButtonText);
   register_scale_(columns_btn_, 35, std::nullopt, 13, false);
   connect(columns_btn_, &QPushButton::clicked, this, &CustomersView::open_columns_dialog);
   gap(5);
@@ -198,7 +198,7 @@ QWidget* CustomersView::build_table() {
   wrap_row->setContentsMargins(20, 10, 20, 20);
   auto* card = new QFrame(wrap);
   card->setObjectName(QStringLiteral("customers_table_card"));
-  style_rounded_panel(card, crm_style::kCard, 15, crm_style::kBorder, 1);
+  ui_style::style_panel(card, crm_style::kCard, 15, crm_style::kBorder, 1);
   wrap_row->addWidget(card);
   auto* inside = new QVBoxLayout(card);
   inside->setContentsMargins(10, 10, 10, 5);
@@ -244,7 +244,8 @@ void CustomersView::set_customers_date_filter(const QString& mode, bool reload) 
   active_mode_ = mode;
   for (auto it = date_btns_.cbegin(); it != date_btns_.cend(); ++it) {
     const bool active = it.key() == mode;
-    style_flat_button(it.value(), active ? "#8e44ad" : "#7f8c8d", active ? "#9b59b6" : "#95a5a6");
+    ui_style::style_button(it.value(), active ? "#8e44ad" : "#7f8c8d",
+                           active ? "#9b59b6" : "#95a5a6");
   }
   if (reload) load_customers();
 }

@@ -17,9 +17,9 @@
 #include "customers/crm_style.h"
 #include "customers/logic/periods.h"
 #include "customers/overflow_bar.h"
-#include "ui/bidi_text.h"
 #include "ui/calendar_popup.h"
 #include "ui/fonts.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 
 namespace pos {
@@ -51,7 +51,7 @@ QWidget* SalesLogView::build_controls() {
   wrap_row->setContentsMargins(20, 10, 20, 10);
   controls_ = new OverflowBar(wrap, is_ltr_);
   controls_->setObjectName(QStringLiteral("sales_log_controls"));
-  style_rounded_panel(controls_, crm_style::kCard, 15, crm_style::kBorder, 1);
+  ui_style::style_panel(controls_, crm_style::kCard, 15, crm_style::kBorder, 1);
   wrap_row->addWidget(controls_);
   first_row_ = controls_->first_row();
   QWidget* parent = controls_;
@@ -73,7 +73,7 @@ QWidget* SalesLogView::build_controls() {
     b->setFont(cairo_font(13, true));
     b->setFixedHeight(35);
     b->setMinimumWidth(width);
-    style_flat_button(b, fill, hover, fg, 8);
+    ui_style::style_button(b, fill, hover, fg, 8);
     register_scale_(b, 35, std::nullopt, 13, true);
     return b;
   };
@@ -146,7 +146,7 @@ QWidget* SalesLogView::build_table() {
   wrap_row->setContentsMargins(20, 10, 20, 20);
   auto* card = new QFrame(wrap);
   card->setObjectName(QStringLiteral("sales_log_table_card"));
-  style_rounded_panel(card, crm_style::kCard, 15, crm_style::kBorder, 1);
+  ui_style::style_panel(card, crm_style::kCard, 15, crm_style::kBorder, 1);
   wrap_row->addWidget(card);
   auto* inside = new QVBoxLayout(card);
   inside->setContentsMargins(10, 10, 10, 5);
@@ -193,9 +193,9 @@ void SalesLogView::_apply_sales_log_quick_filter(const QString& label) {
   to_ent_->setText(p.to);
   for (auto it = filter_btns_.cbegin(); it != filter_btns_.cend(); ++it) {
     const bool active = it.key() == label;
-    style_flat_button(it.value(), active ? ColorPair("#720eec") : crm_style::kNeutral,
-                      active ? ColorPair("#6609c2") : ColorPair("#d0d0d0", "#3b3b3b"),
-                      active ? ColorPair("white") : crm_style::kNeutralText, 8);
+    ui_style::style_button(it.value(), active ? ColorPair("#720eec") : crm_style::kNeutral,
+                           active ? ColorPair("#6609c2") : ColorPair("#d0d0d0", "#3b3b3b"),
+                           active ? ColorPair("white") : crm_style::kNeutralText, 8);
   }
 }
 
