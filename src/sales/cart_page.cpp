@@ -11,9 +11,11 @@
 #include "platform/print_printers.h"
 #include "previews/previews.h"
 #include "printing/logic/receipt_printer.h"
-#include "sales/cart.h"
+#include "sales/cart_table.h"
+#include "sales/customer_search.h"
+#include "sales/logic/cart.h"
+#include "sales/logic/sale_store.h"
 #include "sales/qty_dialog.h"
-#include "sales/sale_store.h"
 #include "sales/sales_tab.h"
 #include "ui/arabic_label.h"
 #include "ui/custom_tree_table.h"
@@ -26,12 +28,6 @@ namespace {
 
 const QString kWarningTitle = QStringLiteral("تنبيه");
 const QString kNotListed = QStringLiteral("هذا المنتج غير مدرج لهذا النوع من الأسعار");
-
-QList<CartRow> cart_rows(const CustomTreeTable* tree) {
-  QList<CartRow> rows;
-  for (const QString& iid : tree->get_children()) rows.append(tree->item(iid).values);
-  return rows;
-}
 
 }  // namespace
 
@@ -51,17 +47,17 @@ void SalesTab::open_qty_price_dialog(const QString& name, double price, const QS
 
 void SalesTab::add_to_cart_final(const QString& name, double qty, double price,
                                  const QString& barcode) {
-  const CartPlacement placed = place_cart_line(cart_rows(cart_tree), name, qty, price, barcode);
+  const CartPlacement placed = place_cart_line(cart->lines(), cart_line(name, qty, price, barcode));
   if (placed.row >= 0) {
-    cart_tree->item(cart_tree->get_children().at(placed.row), placed.values);
+    cart->replace(cart->ids().at(placed.row), placed.line);
   } else {
-    cart_tree->insert(placed.values);
+    cart->append(placed.line);
   }
   update_total();
 }
 
 void SalesTab::update_total() {
-  const double total = cart_total(cart_rows(cart_tree));
+  const double total = cart_total(cart->lines());
   total_lbl->configure(format_amount(total));
   if (const auto followed = followed_paid_text(paid_ent->text(), last_total, total)) {
     paid_ent->setText(*followed);
@@ -72,12 +68,12 @@ void SalesTab::update_total() {
 
 void SalesTab::save_sale() {
   SaleRequest request;
-  request.rows = cart_rows(cart_tree);
-  if (request.rows.isEmpty()) {
+  request.lines = cart->lines();
+  if (request.lines.isEmpty()) {
     show_warning(window(), kWarningTitle, QStringLiteral("فارغة المشتريات سلة"));
     return;
   }
-  request.customer = selected_customer;
+  request.customer = customer_search_->customer();
   request.payment_label = pay_method->currentText();
   request.credit_payment = request.payment_label == _("credit");
   request.paid_text = paid_ent->text();
@@ -165,12 +161,9 @@ void SalesTab::reset_ui() {
 }
 
 void SalesTab::reset_ui_after_save() {
-  for (const QString& iid : cart_tree->get_children()) cart_tree->delete_item(iid);
+  cart->clear();
   update_total();
-  customer_search_entry->clear();
-  customer_search_entry->setText(translate_customer_name(QString::fromUtf8(kCashCustomer)));
-  selected_customer = QString::fromUtf8(kCashCustomer);
-  selected_customer_price_type = QString::fromUtf8(kRetail);
+  customer_search_->show_customer(QString::fromUtf8(kCashCustomer), QString::fromUtf8(kRetail));
   barcode_entry->clear();
   paid_ent->clear();
   due_date_ent->clear();

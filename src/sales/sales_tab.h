@@ -23,8 +23,8 @@
 
 #include "core/user.h"
 #include "printing/logic/invoice_document.h"
-#include "sales/customer_lookup.h"
-#include "sales/product_lookup.h"
+#include "sales/logic/customer_lookup.h"
+#include "sales/logic/product_lookup.h"
 #include "ui/live_scaling.h"
 
 class QComboBox;
@@ -45,6 +45,10 @@ class CustomTreeTable;
 class ModalWindow;
 
 namespace sales {
+
+class CartTable;
+class CustomerSearch;
+class HeldOrdersStrip;
 
 // Product pictures made once per path for the cards. The loading workers ask whether a path
 // is already here while the user-interface thread adds pictures, so every access is locked.
@@ -113,12 +117,8 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   void _on_drag_release();
 
   // Customer.
-  void on_customer_search();
   void select_customer(const QString& name, const QString& price_type = QString());
-  bool select_customer_from_entry();
-  void reset_customer_search();
-  bool on_f4_customer_search();
-  void navigate_customer_suggestions(const QString& direction);
+  CustomerSearch* customer_search() const { return customer_search_; }
 
   // Product entry.
   void on_barcode_scan();
@@ -169,9 +169,10 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   void resume_pending_order(qint64 order_id);
   void delete_pending_order(qint64 order_id);
   void refresh_pending_orders_strip();
+  HeldOrdersStrip* held_orders_strip() const { return pending_strip_; }
   void send_to_printer(const printing::InvoiceDocument& doc);
   void show_shortcuts_help();
-  // The returns panel inside its dialog (returns_dialog).
+  // The returns panel (its own component) inside its dialog.
   void build_returns_panel(ModalWindow* dialog);
 
   // Shifts and mobile top-up.
@@ -194,12 +195,6 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   int product_grid_columns = 5;
   QHash<QString, QPixmap> icons;  // null pixmap for an icon that could not be read
 
-  QString selected_customer;
-  QString selected_customer_price_type;
-  int selected_customer_idx = -1;
-  std::vector<CustomerSuggestion> customers_list;
-  std::optional<bool> selected_customer_allow_credit;
-  std::optional<double> selected_customer_credit_limit;
   std::optional<double> last_total;
   int _products_load_token = 0;
   std::optional<qint64> current_category_id;
@@ -215,11 +210,10 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   QLabel* cart_title_lbl = nullptr;
   QPushButton* cash_register_btn = nullptr;
   QPushButton* shift_history_btn = nullptr;
-  QLineEdit* customer_search_entry = nullptr;
-  QFrame* customer_suggestions_frame = nullptr;
   QLineEdit* barcode_entry = nullptr;
   QFrame* cart_frame = nullptr;
   CustomTreeTable* cart_tree = nullptr;
+  std::unique_ptr<CartTable> cart;
   QFrame* summary_frame = nullptr;
   QFrame* total_row = nullptr;
   ArabicLabel* total_lbl = nullptr;
@@ -241,7 +235,6 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   QPushButton* pay_btn = nullptr;
   QPushButton* print_btn = nullptr;
   QFrame* cat_frame = nullptr;
-  QFrame* pending_orders_frame = nullptr;
   QFrame* products_area_frame = nullptr;
   QScrollArea* products_scroll = nullptr;
   QWidget* products_grid_widget = nullptr;
@@ -270,10 +263,8 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   QLabel* make_loading_label();
   void clear_product_cards();
   void apply_grid_column_weights();
-  void draw_customer_suggestions();
   bool filter_event(QObject* watched, QEvent* event);
   bool barcode_key_press(QKeyEvent* event);
-  bool customer_key_press(QKeyEvent* event);
   bool cart_key_press(QKeyEvent* event);
   bool entry_overrides_shortcut(QObject* watched, QKeyEvent* event) const;
   void select_cart_row(const QString& iid);
@@ -281,6 +272,8 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   QVBoxLayout* cart_layout_ = nullptr;
   QVBoxLayout* summary_layout_ = nullptr;
   QHBoxLayout* cat_layout_ = nullptr;
+  HeldOrdersStrip* pending_strip_ = nullptr;
+  CustomerSearch* customer_search_ = nullptr;
 };
 
 }  // namespace sales

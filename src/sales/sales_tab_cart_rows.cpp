@@ -5,8 +5,10 @@
 #include "core/db.h"
 #include "core/format.h"
 #include "core/text.h"
+#include "sales/cart_table.h"
+#include "sales/customer_search.h"
+#include "sales/logic/cart.h"
 #include "sales/sales_tab.h"
-#include "sales/sales_tab_rows.h"
 #include "ui/arabic_label.h"
 #include "ui/custom_tree_table.h"
 
@@ -16,10 +18,8 @@ void SalesTab::update_debt_labels() {
   CustomerAccount account;
   {
     auto conn = connect_db();
-    account = read_customer_account(conn, selected_customer);
+    account = read_customer_account(conn, customer_search_->customer());
   }
-  selected_customer_allow_credit = account.allow_credit;
-  selected_customer_credit_limit = account.credit_limit;
   if (!account.allow_credit) {
     // Such a customer pays the whole total: no paid field and no debt rows.
     for (QFrame* row : {paid_field_frame, prev_frame, new_frame, due_date_frame}) row->hide();
@@ -47,12 +47,11 @@ void SalesTab::update_debt_labels() {
 void SalesTab::on_item_double_click() { edit_cart_item(); }
 
 void SalesTab::edit_cart_item() {
-  const QStringList selected = cart_tree->selection();
+  const QStringList selected = cart->selection();
   if (selected.isEmpty()) return;
-  const QVariantList values = cart_tree->item(selected.first()).values;
-  if (values.size() < 5) return;
-  open_qty_price_dialog(values[0].toString(), cell_number(values[2]), values[4].toString(),
-                        selected.first());
+  const auto line = cart->line(selected.first());
+  if (!line) return;
+  open_qty_price_dialog(line->line_name(), line->shown_price(), line->barcode, selected.first());
 }
 
 void SalesTab::delete_cart_item() { delete_selected_item(); }
@@ -60,26 +59,28 @@ void SalesTab::delete_cart_item() { delete_selected_item(); }
 void SalesTab::delete_selected_item() {
   const QStringList selected = cart_tree->selection();
   if (selected.isEmpty()) return;
-  for (const QString& iid : selected) cart_tree->delete_item(iid);
+  for (const QString& iid : selected) cart->remove(iid);
   update_total();
 }
 
 void SalesTab::increase_qty() {
   const QStringList selected = cart_tree->selection();
   if (selected.isEmpty()) return;
-  const auto row = step_cart_row(cart_tree->item(selected.first()).values, 1);
-  if (row) cart_tree->item(selected.first(), *row);
+  const auto line = cart->line(selected.first());
+  if (!line) return;
+  if (const auto stepped = stepped_cart_line(*line, 1)) cart->replace(selected.first(), *stepped);
   update_total();
 }
 
 void SalesTab::decrease_qty() {
   const QStringList selected = cart_tree->selection();
   if (selected.isEmpty()) return;
-  const auto row = step_cart_row(cart_tree->item(selected.first()).values, -1);
-  if (row) {
-    cart_tree->item(selected.first(), *row);
+  const auto line = cart->line(selected.first());
+  if (!line) return;
+  if (const auto stepped = stepped_cart_line(*line, -1)) {
+    cart->replace(selected.first(), *stepped);
   } else {
-    cart_tree->delete_item(selected.first());
+    cart->remove(selected.first());
   }
   update_total();
 }

@@ -17,11 +17,13 @@
 
 #include "core/db.h"
 #include "core/translator.h"
+#include "sales/customer_search.h"
+#include "sales/held_orders_strip.h"
 #include "sales/qty_dialog.h"
-#include "ui/modal_window.h"
 #include "sales_fixture.h"
 #include "ui/arabic_label.h"
 #include "ui/custom_tree_table.h"
+#include "ui/modal_window.h"
 
 namespace pos::test {
 namespace {
@@ -46,10 +48,10 @@ void type_text(QWidget* widget, const QString& text) {
   }
 }
 
-class SalesTabTest : public SalesTest {
+class SalesTabTest : public SalesPageTest {
  protected:
   void SetUp() override {
-    SalesTest::SetUp();
+    SalesPageTest::SetUp();
     add_product({.barcode = "111",
                  .name = "حليب",
                  .price = 100.0,
@@ -66,7 +68,7 @@ class SalesTabTest : public SalesTest {
   }
   void TearDown() override {
     window.reset();
-    SalesTest::TearDown();
+    SalesPageTest::TearDown();
   }
 
   // A main window with the sales page and one other page, shown and active.
@@ -197,8 +199,9 @@ TEST_F(SalesTabTest, WindowKeysActOnlyWhileThePageIsShown) {
 
   // F4 moves to the customer entry with its whole text selected.
   QTest::keyClick(tab->barcode_entry, Qt::Key_F4);
-  EXPECT_EQ(QApplication::focusWidget(), tab->customer_search_entry);
-  EXPECT_EQ(tab->customer_search_entry->selectedText(), tab->customer_search_entry->text());
+  EXPECT_EQ(QApplication::focusWidget(), tab->customer_search()->entry());
+  EXPECT_EQ(tab->customer_search()->entry()->selectedText(),
+            tab->customer_search()->entry()->text());
 
   // Another page shown: the sales page's keys do nothing.
   scan("111");
@@ -273,29 +276,29 @@ TEST_F(SalesTabTest, CustomerSearchSelectsAndShowsTheDebtRows) {
   EXPECT_TRUE(tab->prev_frame->isHidden());
   EXPECT_TRUE(tab->new_frame->isHidden());
   EXPECT_TRUE(tab->due_date_frame->isHidden());
-  EXPECT_EQ(tab->customer_search_entry->text(), QString::fromUtf8(sales::kCashCustomer));
+  EXPECT_EQ(tab->customer_search()->entry()->text(), QString::fromUtf8(sales::kCashCustomer));
 
-  tab->customer_search_entry->setFocus();
-  tab->customer_search_entry->clear();
-  QTest::keyClicks(tab->customer_search_entry, "Ahm");
-  ASSERT_EQ(tab->customers_list.size(), 2u);
-  EXPECT_EQ(tab->customer_suggestions_frame->height(), 70);
-  const auto rows = tab->customer_suggestions_frame->findChildren<QPushButton*>();
+  tab->customer_search()->entry()->setFocus();
+  tab->customer_search()->entry()->clear();
+  QTest::keyClicks(tab->customer_search()->entry(), "Ahm");
+  ASSERT_EQ(tab->customer_search()->suggestions().size(), 2u);
+  EXPECT_EQ(tab->customer_search()->suggestions_frame()->height(), 70);
+  const auto rows = tab->customer_search()->suggestions_frame()->findChildren<QPushButton*>();
   ASSERT_EQ(rows.size(), 2);
   EXPECT_TRUE(rows[0]->text().contains(QStringLiteral(" (دين: ")));
 
-  QTest::keyClick(tab->customer_search_entry, Qt::Key_Down);
-  EXPECT_EQ(tab->selected_customer_idx, 0);
-  QTest::keyClick(tab->customer_search_entry, Qt::Key_Up);
-  EXPECT_EQ(tab->selected_customer_idx, 0);
+  QTest::keyClick(tab->customer_search()->entry(), Qt::Key_Down);
+  EXPECT_EQ(tab->customer_search()->highlighted(), 0);
+  QTest::keyClick(tab->customer_search()->entry(), Qt::Key_Up);
+  EXPECT_EQ(tab->customer_search()->highlighted(), 0);
   // The release goes where the press moved the focus, as a real keyboard's does.
-  QTest::keyPress(tab->customer_search_entry, Qt::Key_Return);
+  QTest::keyPress(tab->customer_search()->entry(), Qt::Key_Return);
   QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(tab->selected_customer, "Ahmed Ali");
-  EXPECT_EQ(tab->selected_customer_price_type, QString::fromUtf8(sales::kWholesale));
-  EXPECT_EQ(tab->customer_search_entry->text(), "Ahmed Ali");
-  EXPECT_EQ(tab->customer_suggestions_frame->height(), 0);
-  EXPECT_EQ(tab->selected_customer_idx, -1);
+  EXPECT_EQ(tab->customer_search()->customer(), "Ahmed Ali");
+  EXPECT_EQ(tab->customer_search()->price_type(), QString::fromUtf8(sales::kWholesale));
+  EXPECT_EQ(tab->customer_search()->entry()->text(), "Ahmed Ali");
+  EXPECT_EQ(tab->customer_search()->suggestions_frame()->height(), 0);
+  EXPECT_EQ(tab->customer_search()->highlighted(), -1);
   EXPECT_EQ(QApplication::focusWidget(), tab->barcode_entry);
 
   // Ahmed may buy on credit: previous debt 200, a sale of 80 paid 30 leaves 250 and a due date.
@@ -312,22 +315,22 @@ TEST_F(SalesTabTest, CustomerSearchSelectsAndShowsTheDebtRows) {
 
 TEST_F(SalesTabTest, EnterOnTypedNameTakesItAtRetail) {
   build();
-  tab->customer_search_entry->setFocus();
-  tab->customer_search_entry->clear();
-  QTest::keyClicks(tab->customer_search_entry, "Ahmed Ali");
-  QTest::keyClick(tab->customer_search_entry, Qt::Key_Return);
-  EXPECT_EQ(tab->selected_customer, "Ahmed Ali");
-  EXPECT_EQ(tab->selected_customer_price_type, QString::fromUtf8(sales::kRetail));
+  tab->customer_search()->entry()->setFocus();
+  tab->customer_search()->entry()->clear();
+  QTest::keyClicks(tab->customer_search()->entry(), "Ahmed Ali");
+  QTest::keyClick(tab->customer_search()->entry(), Qt::Key_Return);
+  EXPECT_EQ(tab->customer_search()->customer(), "Ahmed Ali");
+  EXPECT_EQ(tab->customer_search()->price_type(), QString::fromUtf8(sales::kRetail));
   // An empty entry selects nothing.
-  tab->customer_search_entry->clear();
-  QTest::keyClick(tab->customer_search_entry, Qt::Key_Return);
-  EXPECT_EQ(tab->selected_customer, "Ahmed Ali");
+  tab->customer_search()->entry()->clear();
+  QTest::keyClick(tab->customer_search()->entry(), Qt::Key_Return);
+  EXPECT_EQ(tab->customer_search()->customer(), "Ahmed Ali");
 }
 
 TEST_F(SalesTabTest, EnglishShowsTheCashCustomersDisplayName) {
   build("en");
-  EXPECT_EQ(tab->customer_search_entry->text(), "Cash Customer");
-  EXPECT_EQ(tab->selected_customer, QString::fromUtf8(sales::kCashCustomer));
+  EXPECT_EQ(tab->customer_search()->entry()->text(), "Cash Customer");
+  EXPECT_EQ(tab->customer_search()->customer(), QString::fromUtf8(sales::kCashCustomer));
 }
 
 TEST_F(SalesTabTest, GridCardsHighlightAndQuickAdd) {
