@@ -95,20 +95,19 @@ class CloudSyncManager : public QObject {
   void handle_app_closing();
 
   net::HttpSession& session() { return session_; }
-  // Test seam for the pauses between connection attempts.
+  // Test seam for the pauses between attempts (the session's back-off).
   void set_pause_function(PauseFn pause);
 
   // Sends "GET", "POST", "PUT" or "DELETE" (any case) on the shared session and returns the
-  // answer whatever its status; nullopt (nothing sent) for another method. A connection or TLS
-  // failure is tried again after 2 s and then 4 s, with a sync-log line each time; the third
-  // failure, and any other error, is thrown as net::HttpError. The API key is never sent over
-  // plain http to another computer.
+  // answer whatever its status; nullopt (nothing sent) for another method. The session is the
+  // only retry layer: a failed connection is tried again after 2 s and then 4 s, with a sync-log
+  // line each time; the third failure, and any other error (TLS and certificate failures at
+  // once), is thrown as net::HttpError. A request that carries the API key anywhere is refused
+  // over plain http to another computer.
   std::optional<net::Response> _make_request(const QString& method, const QString& url,
                                              const net::RequestOptions& options = {});
 
  private:
-  void pause(std::chrono::milliseconds ms);
-
   QPointer<QObject> app_;
   QPointer<QObject> root_;
 
@@ -122,9 +121,6 @@ class CloudSyncManager : public QObject {
   std::vector<std::pair<int, LogCallback>> log_callbacks_;
   int next_callback_id_ = 1;
   LogCallback countdown_callback_;
-
-  std::mutex pause_mutex_;
-  PauseFn pause_;
 
   net::HttpSession session_;
 };

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace pos::db {
 
@@ -109,7 +111,21 @@ Connection Connection::open(const QString& path) {
   sqlite3_extended_result_codes(db, 0);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   Connection c(db);
-  c.execute("PRAGMA journal_mode=WAL");
+  // Switching a new file to WAL needs it unlocked and the busy handler does not cover it: a
+  // second process creating the same database gets "database is locked" at once, so the switch
+  // is retried for as long as any other statement would wait.
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  for (;;) {
+    try {
+      c.execute("PRAGMA journal_mode=WAL");
+      break;
+    } catch (const DbError& e) {
+      const bool busy = e.code() == SQLITE_BUSY || e.code() == SQLITE_LOCKED;
+      if (!busy || std::chrono::steady_clock::now() >= deadline) throw;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   return c;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 #include "core/clock.h"
 #include "core/json.h"
@@ -124,6 +125,26 @@ TEST(OrderedJson, ParseKeepsOrderAndRoundTrips) {
             QString::fromUtf8(R"({"b": [1, 2.5, "ب"], "a": {"y": null, "x": false}})"));
   for (const char* bad : {"", "{", "[1,]", "{\"a\" 1}", "nul", "[1] x", "\"open"})
     EXPECT_FALSE(json::parse(bad)) << bad;
+}
+
+// Small objects are scanned, larger ones indexed: both keep order and find every key.
+TEST(OrderedJson, LargeObjectsKeepOrderAndReplaceInPlace) {
+  for (int keys : {3, 7, 8, 9, 300}) {
+    QString text = "{";
+    for (int i = 0; i < keys; ++i) text += QString("\"k%1\": %1, ").arg(i);
+    text += "\"k1\": \"again\"}";
+    auto v = json::parse(text);
+    ASSERT_TRUE(v) << keys;
+    ASSERT_EQ(v->as_object().size(), size_t(keys)) << keys;
+    int i = 0;
+    for (const auto& [k, item] : v->as_object()) EXPECT_EQ(k, QString("k%1").arg(i++)) << keys;
+    EXPECT_EQ(v->find("k1")->as_string(), "again") << keys;
+    EXPECT_EQ(v->find(QString("k%1").arg(keys - 1))->as_int(), keys - 1) << keys;
+    EXPECT_EQ(v->find("missing"), nullptr) << keys;
+    v->set("new", 1);
+    EXPECT_EQ(std::prev(v->as_object().end())->first, "new") << keys;
+    EXPECT_EQ(v->find("new")->as_int(), 1) << keys;
+  }
 }
 
 TEST(Clock, StampsAndTestSeam) {
