@@ -56,6 +56,34 @@ void show_wage_refusal(QWidget* owner, WageRefusal refusal) {
   }
 }
 
+// Runs one store write; a database error or a refusal is shown over the dialog. True when the
+// write was committed.
+bool committed(QWidget* owner, const std::function<std::optional<WageRefusal>()>& write) {
+  std::optional<WageRefusal> refusal;
+  try {
+    refusal = write();
+  } catch (const std::exception& e) {
+    show_error(owner, _(QStringLiteral("error")), error_text(e));
+    return false;
+  }
+  if (refusal) {
+    show_wage_refusal(owner, *refusal);
+    return false;
+  }
+  return true;
+}
+
+// After a commit the dialog goes first, so a second press cannot store the change twice; then
+// the upload request and the list behind it.
+void close_after_commit(ModalWindow* dialog, const std::function<void(DirectSyncHost&)>& push,
+                        const ListReload& reload) {
+  QWidget* owner = dialog->parentWidget();
+  const ListReload after = reload;
+  dialog->close_modal();
+  if (push) with_direct_sync_host(owner, push);
+  if (after) after();
+}
+
 // A labelled column of a form: the label on the start side above a full-width entry.
 QLineEdit* stacked_entry(QWidget* parent, QVBoxLayout* col, const QString& label, bool is_ltr) {
   auto* l = new QLabel(label, parent);
@@ -146,23 +174,10 @@ AddWageEmployeeDialog::AddWageEmployeeDialog(QWidget* parent, bool is_ltr, const
 void AddWageEmployeeDialog::save() {
   const WageEmployeeInput input{name_->text(),   phone_->text(), email_->text(),
                                 salary_->text(), notes_->text(), user_name_};
-  AddWageEmployeeResult result;
-  try {
-    result = add_wage_employee(open_connection, input);
-  } catch (const std::exception& e) {
-    show_error(dialog_win(), _(QStringLiteral("error")), error_text(e));
+  if (!committed(dialog_win(), [&] { return add_wage_employee(open_connection, input).refusal; }))
     return;
-  }
-  if (result.refusal) {
-    show_wage_refusal(dialog_win(), *result.refusal);
-    return;
-  }
-  // Stored: the dialog goes first, so a second press cannot add the employee twice.
-  QWidget* owner = parentWidget();
-  const ListReload reload = on_saved_;
-  close_modal();
-  with_direct_sync_host(owner, [](DirectSyncHost& h) { h.push_pending_wage_employees(); });
-  if (reload) reload();
+  close_after_commit(
+      this, [](DirectSyncHost& h) { h.push_pending_wage_employees(); }, on_saved_);
 }
 
 WageEmployeeDetails::WageEmployeeDetails(QWidget* parent, bool is_ltr, const QString& user_name,
@@ -327,17 +342,9 @@ void WageEmployeeDetails::refresh_balance_and_history() {
 void WageEmployeeDetails::save_employee_info() {
   const WageEmployeeInput input{name_ent_->text(),   phone_ent_->text(), email_ent_->text(),
                                 salary_ent_->text(), notes_ent_->text(), user_name_};
-  std::optional<WageRefusal> refusal;
-  try {
-    refusal = update_wage_employee(open_connection, emp_id_, input);
-  } catch (const std::exception& e) {
-    show_error(dialog_win(), _(QStringLiteral("error")), error_text(e));
+  if (!committed(dialog_win(),
+                 [&] { return update_wage_employee(open_connection, emp_id_, input); }))
     return;
-  }
-  if (refusal) {
-    show_wage_refusal(dialog_win(), *refusal);
-    return;
-  }
   with_direct_sync_host(this, [](DirectSyncHost& h) { h.push_pending_wage_employees(); });
   lbl_title()->setText(input.name.trimmed());
   if (on_changed_) on_changed_();
@@ -381,13 +388,10 @@ void WageEmployeeDetails::delete_employee() {
                _(QStringLiteral("expenses_delete_error"), {QString::fromUtf8(e.what())}));
     return;
   }
-  QWidget* owner = parentWidget();
-  const ListReload reload = on_changed_;
-  close_modal();
+  std::function<void(DirectSyncHost&)> push;
   if (!remote_id.isEmpty())
-    with_direct_sync_host(owner,
-                          [&](DirectSyncHost& h) { h.delete_wage_employee_remote(remote_id); });
-  if (reload) reload();
+    push = [remote_id](DirectSyncHost& h) { h.delete_wage_employee_remote(remote_id); };
+  close_after_commit(this, push, on_changed_);
 }
 
 WageAmountDialog::WageAmountDialog(QWidget* parent, bool is_ltr, WageTransactionInput base,
@@ -426,26 +430,17 @@ void WageAmountDialog::confirm() {
   input.amount_text = amt_ent_->text();
   input.note = note_ent_->text();
   if (employee_name_) input.employee_name = employee_name_();
-  WageTransactionResult result;
-  try {
-    result = record_wage_transaction(open_connection, input);
-  } catch (const std::exception& e) {
-    show_error(dialog_win(), _(QStringLiteral("error")), error_text(e));
+  if (!committed(dialog_win(),
+                 [&] { return record_wage_transaction(open_connection, input).refusal; }))
     return;
-  }
-  if (result.refusal) {
-    show_wage_refusal(dialog_win(), *result.refusal);
-    return;
-  }
-  QWidget* owner = parentWidget();
-  const ListReload done = on_confirmed_;
   const bool payment = input.type == WageTransactionType::Payment;
-  close_modal();
-  with_direct_sync_host(owner, [payment](DirectSyncHost& h) {
-    h.push_pending_wage_transactions();
-    if (payment) h.push_pending_expenses();
-  });
-  if (done) done();
+  close_after_commit(
+      this,
+      [payment](DirectSyncHost& h) {
+        h.push_pending_wage_transactions();
+        if (payment) h.push_pending_expenses();
+      },
+      on_confirmed_);
 }
 
 }  // namespace pos::expenses
