@@ -549,7 +549,8 @@ void set_setting(const QString& key, const QString& value) {
 
 std::vector<std::pair<QString, QString>> all_settings(db::Connection& conn) {
   std::vector<std::pair<QString, QString>> rows;
-  for (const auto& row : conn.execute(QStringLiteral("SELECT key, value FROM settings ORDER BY key"))) {
+  for (const auto& row :
+       conn.execute(QStringLiteral("SELECT key, value FROM settings ORDER BY key"))) {
     rows.emplace_back(row.text(0), row.text(1));
   }
   return rows;

@@ -57,11 +57,11 @@ AppSettingsPage::AppSettingsPage(SettingsTab& tab, QWidget* parent)
   auto* header = new QWidget(this);
   auto* header_row = side_row(false, header);
   header_row->setContentsMargins(0, 0, 0, 20);
-  auto* title = new QLabel(_(QStringLiteral("app_settings")), header);
+  auto* title = new TextLabel(_(QStringLiteral("app_settings")), header);
   title->setObjectName(QStringLiteral("app_title"));
   title->setFont(cairo_font(20, true));
   set_text_color(title, kTitleText);
-  auto* gear = new QLabel(QString::fromUtf8("\u2699\ufe0f"), header);
+  auto* gear = new TextLabel(QString::fromUtf8("\u2699\ufe0f"), header);
   gear->setFont(cairo_font(20));
   header_row->addWidget(title);
   header_row->addSpacing(10);
@@ -109,9 +109,9 @@ QWidget* AppSettingsPage::build_card(QWidget* parent) {
   date_format_combo_ =
       choice_combo(QStringLiteral("date_format_combo"), settings::date_format_choices(),
                    settings::shown_date_format(tab_.get_setting(QStringLiteral("date_format"))));
-  QWidget* date_col = field_column(row1, from_left_, field_label_text(_(QStringLiteral("date_format"))),
-                                   date_format_combo_);
-  auto* example = new QLabel(settings::date_example(clock::now().date()), date_col);
+  QWidget* date_col = field_column(
+      row1, from_left_, field_label_text(_(QStringLiteral("date_format"))), date_format_combo_);
+  auto* example = new TextLabel(settings::date_example(clock::now().date()), date_col);
   example->setObjectName(QStringLiteral("date_example"));
   example->setFont(cairo_font(10));
   set_text_color(example, kGreyText);
@@ -155,7 +155,7 @@ void AppSettingsPage::build_language_rows(QWidget* card) {
   auto* row3 = new QWidget(card);
   auto* lang_col = new QVBoxLayout(row3);
   lang_col->setContentsMargins(30, 15, 30, 15);
-  auto* heading = new QLabel(field_label_text(_(QStringLiteral("language"))), row3);
+  auto* heading = new TextLabel(field_label_text(_(QStringLiteral("language"))), row3);
   heading->setFont(cairo_font(13, true));
   heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   lang_col->addWidget(heading);
@@ -172,7 +172,7 @@ void AppSettingsPage::build_language_rows(QWidget* card) {
   dark_col->setSpacing(2);
   auto* dark_header = new QWidget(row4);
   auto* dark_line = side_row(false, dark_header);
-  auto* dark_label = new QLabel(_(QStringLiteral("dark_mode")), dark_header);
+  auto* dark_label = new TextLabel(_(QStringLiteral("dark_mode")), dark_header);
   dark_label->setFont(cairo_font(13, true));
   dark_switch_ = new QCheckBox(dark_header);
   dark_switch_->setObjectName(QStringLiteral("dark_mode_switch"));
@@ -184,10 +184,8 @@ void AppSettingsPage::build_language_rows(QWidget* card) {
   dark_line->addWidget(dark_switch_);
   dark_line->addStretch(1);
   dark_col->addWidget(dark_header);
-  auto* note = new QLabel(_(QStringLiteral("dark_mode_desc")), row4);
+  auto* note = new TextLabel(_(QStringLiteral("dark_mode_desc")), row4);
   note->setFont(cairo_font(10));
-  note->setWordWrap(true);
-  note->setMaximumWidth(380);
   note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   set_text_color(note, kGreyText);
   dark_col->addWidget(note, 0, Qt::AlignRight);
@@ -198,7 +196,8 @@ void AppSettingsPage::build_language_rows(QWidget* card) {
   auto* row5_layout = new QVBoxLayout(row5);
   row5_layout->setContentsMargins(30, 15, 30, 15);
   reminders_ = new DebtReminderRow(
-      settings::debt_notifications_on(tab_.get_setting(QStringLiteral("debt_notifications_enabled"))),
+      settings::debt_notifications_on(
+          tab_.get_setting(QStringLiteral("debt_notifications_enabled"))),
       settings::shown_debt_interval(tab_.get_setting(QStringLiteral("debt_notification_interval"))),
       from_left_, row5);
   row5_layout->addWidget(reminders_);
@@ -226,7 +225,8 @@ void AppSettingsPage::save_app_settings() {
       show_info(window(), _(QStringLiteral("success")), _(QStringLiteral("app_settings_saved")));
       break;
     case settings::AppSaveResult::Status::InvalidZakat:
-      show_warning(window(), _(QStringLiteral("warning")), _(QStringLiteral("zakat_nisab_invalid")));
+      show_warning(window(), _(QStringLiteral("warning")),
+                   _(QStringLiteral("zakat_nisab_invalid")));
       zakat_nisab_ent_->setFocus();
       zakat_nisab_ent_->selectAll();
       break;

@@ -36,7 +36,7 @@ QWidget* field_column(QBoxLayout* row, bool from_left, const QString& label_text
   auto* line_layout = side_row(from_left, line);
   line_layout->setContentsMargins(0, 2, 0, 2);
   line_layout->setSpacing(0);
-  auto* label = new QLabel(label_text, line);
+  auto* label = new TextLabel(label_text, line);
   label->setFont(cairo_font(13));
   // 8 on the label's right in both directions: between label and control left to right, at
   // the line's edge in Arabic.
@@ -114,7 +114,8 @@ DebtReminderRow::DebtReminderRow(bool enabled, const QString& interval_label, bo
   auto* group_layout = new QVBoxLayout(interval_group_);
   group_layout->setContentsMargins(15, 0, 0, 0);
   group_layout->setSpacing(4);
-  auto* label = new QLabel(_(QStringLiteral("debt_notification_interval_label")), interval_group_);
+  auto* label =
+      new TextLabel(_(QStringLiteral("debt_notification_interval_label")), interval_group_);
   label->setFont(cairo_font(12));
   label->setAlignment(from_left ? Qt::AlignLeft : Qt::AlignRight);
   set_text_color(label, ColorPair("#7f8c8d", "#7f8c8d"));

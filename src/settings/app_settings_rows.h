@@ -17,8 +17,7 @@ namespace pos::settings_ui {
 // A row of the card: columns side by side from the start side, padding 30 across and 15 down.
 QBoxLayout* card_row(QWidget* card, bool from_left);
 // A column of a card row with its line of field label and control; returns the column.
-QWidget* field_column(QBoxLayout* row, bool from_left, const QString& label_text,
-                      QWidget* control);
+QWidget* field_column(QBoxLayout* row, bool from_left, const QString& label_text, QWidget* control);
 // The field label text: ": " and the name, in every language.
 QString field_label_text(const QString& name);
 

@@ -11,9 +11,8 @@ namespace {
 // Sub-tab key -> builder, in bar order. The print, barcode-label, add-ons, field-visibility,
 // backup and about pages join by filling their entry.
 constexpr std::pair<const char*, PageBuilder> kBuilders[] = {
-    {"app", &show_app_tab},   {"store", &show_store_tab}, {"invoice", nullptr},
-    {"barcode", nullptr},     {"addons", nullptr},        {"fields", nullptr},
-    {"backup", nullptr},      {"about", nullptr},
+    {"app", &show_app_tab}, {"store", &show_store_tab}, {"invoice", nullptr}, {"barcode", nullptr},
+    {"addons", nullptr},    {"fields", nullptr},        {"backup", nullptr},  {"about", nullptr},
 };
 
 }  // namespace
@@ -25,7 +24,9 @@ PageBuilder page_builder(const QString& key) {
   return nullptr;
 }
 
-QWidget* show_app_tab(SettingsTab& tab, QWidget* content) { return new AppSettingsPage(tab, content); }
+QWidget* show_app_tab(SettingsTab& tab, QWidget* content) {
+  return new AppSettingsPage(tab, content);
+}
 
 QWidget* show_store_tab(SettingsTab& tab, QWidget* content) {
   return new StoreSettingsPage(tab, content);

@@ -18,8 +18,9 @@ void style_frame(QWidget* frame, const QString& object_name, const ColorPair& fi
                  const ColorPair& border, int border_width) {
   frame->setObjectName(object_name);
   frame->setAttribute(Qt::WA_StyledBackground);
-  QString css = QLatin1Char('#') + object_name + QStringLiteral(" { background: %1; border-radius: ") +
-                QString::number(radius) + QStringLiteral("px; ");
+  QString css = QLatin1Char('#') + object_name +
+                QStringLiteral(" { background: %1; border-radius: ") + QString::number(radius) +
+                QStringLiteral("px; ");
   std::vector<ColorPair> colors{fill};
   if (border_width > 0) {
     css += QStringLiteral("border: ") + QString::number(border_width) +
@@ -46,6 +47,23 @@ void style_button(QAbstractButton* button, const ColorPair& fill, const ColorPai
 void set_text_color(QWidget* label, const ColorPair& color) {
   set_themed_style(label, QStringLiteral("color: %1; background: transparent;"), {color});
 }
+
+namespace {
+
+QSize full_height(const QLabel* label, QSize size) {
+  if (label->wordWrap() || !label->pixmap().isNull()) return size;
+  const int lines = static_cast<int>(label->text().count(QLatin1Char('\n'))) + 1;
+  const QMargins m = label->contentsMargins();
+  const int need =
+      label->fontMetrics().height() * lines + m.top() + m.bottom() + 2 * label->margin();
+  return QSize(size.width(), std::max(size.height(), need));
+}
+
+}  // namespace
+
+QSize TextLabel::sizeHint() const { return full_height(this, QLabel::sizeHint()); }
+
+QSize TextLabel::minimumSizeHint() const { return full_height(this, QLabel::minimumSizeHint()); }
 
 FlowRow::FlowRow(bool from_left, QWidget* parent, int spacing)
     : QLayout(parent), from_left_(from_left), spacing_(spacing) {

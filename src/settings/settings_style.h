@@ -3,6 +3,7 @@
 // mode, and rows that start from the side the language reads from.
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QList>
 #include <QString>
@@ -10,7 +11,6 @@
 #include "ui/colors.h"
 
 class QAbstractButton;
-class QLabel;
 class QWidget;
 
 namespace pos::settings_ui {
@@ -29,6 +29,17 @@ inline const ColorPair kTitleText{"#2c3e50", "#ecf0f1"};
 inline const ColorPair kGreyText{"#95a5a6", "#95a5a6"};
 inline const ColorPair kAccent{"#720eec", "#720eec"};
 inline const ColorPair kAccentHover{"#6609c2", "#6609c2"};
+
+// A label at least as tall as its font's lines: Arabic text laid out with a fallback font can
+// measure shorter than the font, and the label would cut it.
+class TextLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit TextLabel(const QString& text, QWidget* parent = nullptr) : QLabel(text, parent) {}
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+};
 
 // Items in lines that wrap when the width runs out, each line starting from the left or the
 // right; the layout asks for the height its lines need.

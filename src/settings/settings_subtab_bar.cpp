@@ -44,7 +44,8 @@ SubtabBar::SubtabBar(const QStringList& keys, bool from_left, QWidget* parent)
 }
 
 void SubtabBar::set_active(const QString& key) {
-  for (auto it = buttons_.begin(); it != buttons_.end(); ++it) paint_button(it.value(), it.key() == key);
+  for (auto it = buttons_.begin(); it != buttons_.end(); ++it)
+    paint_button(it.value(), it.key() == key);
 }
 
 }  // namespace pos::settings_ui

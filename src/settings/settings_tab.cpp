@@ -37,7 +37,8 @@ void post_log_line(const QPointer<QObject>& window, const QString& message) {
   const QString timestamp = clock::now().toString(QStringLiteral("HH:mm:ss"));
   std::fprintf(stderr, "[%s] %s\n", qUtf8Printable(timestamp), qUtf8Printable(message));
   _safe_after(window, 0, [window, timestamp, message] {
-    if (auto* tab = qobject_cast<SettingsTab*>(window.data())) tab->_safe_insert_log(timestamp, message);
+    if (auto* tab = qobject_cast<SettingsTab*>(window.data()))
+      tab->_safe_insert_log(timestamp, message);
   });
 }
 
@@ -71,7 +72,8 @@ SettingsTab::SettingsTab(QWidget* parent, const UserData& user, SettingsHost hos
 
 SettingsTab::~SettingsTab() {
   if (log_callback_id_) {
-    if (CloudSyncManager* manager = cloud_manager()) manager->remove_log_callback(*log_callback_id_);
+    if (CloudSyncManager* manager = cloud_manager())
+      manager->remove_log_callback(*log_callback_id_);
   }
 }
 
@@ -163,7 +165,9 @@ void SettingsTab::update_settings(const std::vector<settings::SettingValue>& val
   cache_.update_settings(values);
 }
 
-void SettingsTab::add_to_log(const QString& message) { post_log_line(QPointer<QObject>(this), message); }
+void SettingsTab::add_to_log(const QString& message) {
+  post_log_line(QPointer<QObject>(this), message);
+}
 
 void SettingsTab::_safe_insert_log(const QString& timestamp, const QString& message) {
   if (!log_text_) return;
@@ -188,7 +192,7 @@ void SettingsTab::show_refusal() {
   allowed_ = false;
   if (refusal_) return;
   auto* layout = this->layout() ? this->layout() : new QVBoxLayout(this);
-  refusal_ = new QLabel(_(QStringLiteral("settings_page_no_permission")), this);
+  refusal_ = new TextLabel(_(QStringLiteral("settings_page_no_permission")), this);
   refusal_->setObjectName(QStringLiteral("settings_refusal"));
   refusal_->setFont(cairo_font(16, true));
   refusal_->setAlignment(Qt::AlignCenter);

@@ -16,7 +16,8 @@
 
 namespace pos::settings_ui {
 
-StoreIdentityCard::StoreIdentityCard(SettingsTab& tab, QWidget* parent) : QFrame(parent), tab_(tab) {
+StoreIdentityCard::StoreIdentityCard(SettingsTab& tab, QWidget* parent)
+    : QFrame(parent), tab_(tab) {
   style_frame(this, QStringLiteral("form_card"), ColorPair("#ffffff", "#242424"), 16,
               ColorPair("#e5e5e5", "#333333"), 1);
   auto* grid = new QGridLayout(this);
@@ -26,11 +27,12 @@ StoreIdentityCard::StoreIdentityCard(SettingsTab& tab, QWidget* parent) : QFrame
   int index = 0;
   for (const auto& field : settings::STORE_FIELDS) {
     const auto cell = settings::store_field_cell(index++, tab.is_ltr());
-    const QString label = ic(QString::fromUtf8(field.symbol)) + QLatin1Char(' ') +
-                          settings::without_trailing_colons(_(QString::fromLatin1(field.label_key)));
+    const QString label =
+        ic(QString::fromUtf8(field.symbol)) + QLatin1Char(' ') +
+        settings::without_trailing_colons(_(QString::fromLatin1(field.label_key)));
     const QString key = QString::fromLatin1(field.setting_key);
-    entries_.insert(key, create_modern_field(grid, label, tab.get_setting(key), cell.row,
-                                             cell.column));
+    entries_.insert(key,
+                    create_modern_field(grid, label, tab.get_setting(key), cell.row, cell.column));
   }
 }
 
@@ -42,7 +44,7 @@ QLineEdit* StoreIdentityCard::create_modern_field(QGridLayout* grid, const QStri
   auto* cell_layout = new QVBoxLayout(cell);
   cell_layout->setContentsMargins(10, 10, 10, 10);
   cell_layout->setSpacing(4);
-  auto* label = new QLabel(label_text, cell);
+  auto* label = new TextLabel(label_text, cell);
   label->setFont(cairo_font(12));
   label->setAlignment((ltr ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
   set_text_color(label, ColorPair("#5a6268", "#9aa0a6"));

@@ -39,7 +39,7 @@ StoreLogoCard::StoreLogoCard(SettingsTab& tab, QWidget* parent) : QFrame(parent)
   tab.register_scale(logo_border, 120, 120);
   auto* border_layout = new QVBoxLayout(logo_border);
   border_layout->setContentsMargins(2, 2, 2, 2);
-  logo_preview_ = new QLabel(_(QStringLiteral("default_logo")), logo_border);
+  logo_preview_ = new TextLabel(_(QStringLiteral("default_logo")), logo_border);
   logo_preview_->setObjectName(QStringLiteral("logo_preview"));
   logo_preview_->setFont(cairo_font(44));
   logo_preview_->setAlignment(Qt::AlignCenter);
@@ -52,14 +52,14 @@ StoreLogoCard::StoreLogoCard(SettingsTab& tab, QWidget* parent) : QFrame(parent)
   info_layout->setContentsMargins(0, 0, 0, 0);
   info_layout->setSpacing(0);
   const Qt::Alignment side = ltr ? Qt::AlignLeft : Qt::AlignRight;
-  auto* caption = new QLabel(
-      settings::without_trailing_colons(_(QStringLiteral("store_logo_label"))), info);
+  auto* caption =
+      new TextLabel(settings::without_trailing_colons(_(QStringLiteral("store_logo_label"))), info);
   caption->setObjectName(QStringLiteral("logo_caption"));
   caption->setFont(cairo_font(15, true));
   set_text_color(caption, kTitleText);
   tab.register_scale(caption, std::nullopt, std::nullopt, 15, true);
   info_layout->addWidget(caption, 0, side);
-  auto* help = new QLabel(_(QStringLiteral("logo_help_text")), info);
+  auto* help = new TextLabel(_(QStringLiteral("logo_help_text")), info);
   help->setFont(cairo_font(11));
   help->setWordWrap(true);
   help->setAlignment(side | Qt::AlignVCenter);
@@ -72,8 +72,8 @@ StoreLogoCard::StoreLogoCard(SettingsTab& tab, QWidget* parent) : QFrame(parent)
   auto* file_row_widget = new QWidget(info);
   auto* file_row = side_row(ltr, file_row_widget);
   file_row->setSpacing(10);
-  auto* choose = new QPushButton(ic(QStringLiteral("📁 ") + _(QStringLiteral("choose_file"))),
-                                 file_row_widget);
+  auto* choose =
+      new QPushButton(ic(QStringLiteral("📁 ") + _(QStringLiteral("choose_file"))), file_row_widget);
   choose->setObjectName(QStringLiteral("choose_file_btn"));
   choose->setFont(cairo_font(12, true));
   choose->setMinimumSize(120, 32);
@@ -81,7 +81,7 @@ StoreLogoCard::StoreLogoCard(SettingsTab& tab, QWidget* parent) : QFrame(parent)
   style_button(choose, kAccent, kAccentHover, ColorPair("#ffffff", "#ffffff"), 8);
   tab.register_scale(choose, 32, std::nullopt, 12, true);
   connect(choose, &QPushButton::clicked, this, &StoreLogoCard::upload_logo);
-  logo_path_label_ = new QLabel(_(QStringLiteral("no_file")), file_row_widget);
+  logo_path_label_ = new TextLabel(_(QStringLiteral("no_file")), file_row_widget);
   logo_path_label_->setObjectName(QStringLiteral("logo_path_label"));
   logo_path_label_->setFont(cairo_font(11));
   set_text_color(logo_path_label_, ColorPair("#7f8c8d", "#7f8c8d"));

@@ -17,7 +17,8 @@
 
 namespace pos::settings_ui {
 
-StoreSettingsPage::StoreSettingsPage(SettingsTab& tab, QWidget* parent) : QWidget(parent), tab_(tab) {
+StoreSettingsPage::StoreSettingsPage(SettingsTab& tab, QWidget* parent)
+    : QWidget(parent), tab_(tab) {
   setObjectName(QStringLiteral("store_settings_page"));
   auto* container = new QVBoxLayout(this);
   container->setContentsMargins(40, 20, 40, 20);
@@ -27,12 +28,12 @@ StoreSettingsPage::StoreSettingsPage(SettingsTab& tab, QWidget* parent) : QWidge
   auto* header_row = side_row(tab.starts_left(), header);
   header_row->setContentsMargins(0, 0, 0, 15);
   header_row->setSpacing(8);
-  auto* title = new QLabel(_(QStringLiteral("store_data")), header);
+  auto* title = new TextLabel(_(QStringLiteral("store_data")), header);
   title->setObjectName(QStringLiteral("store_title_lbl"));
   title->setFont(cairo_font(20, true));
   set_text_color(title, kTitleText);
   tab.register_scale(title, std::nullopt, std::nullopt, 20, true);
-  auto* icon = new QLabel(_(QStringLiteral("store_icon")), header);
+  auto* icon = new TextLabel(_(QStringLiteral("store_icon")), header);
   icon->setFont(cairo_font(20));
   tab.register_scale(icon, std::nullopt, std::nullopt, 20);
   header_row->addWidget(title);
@@ -55,7 +56,8 @@ StoreSettingsPage::StoreSettingsPage(SettingsTab& tab, QWidget* parent) : QWidge
   identity_card_ = new StoreIdentityCard(tab, body);
   body_layout->addWidget(identity_card_);
 
-  auto* save = new QPushButton(ic(QStringLiteral("💾 ") + _(QStringLiteral("save_store_data"))), body);
+  auto* save =
+      new QPushButton(ic(QStringLiteral("💾 ") + _(QStringLiteral("save_store_data"))), body);
   save->setObjectName(QStringLiteral("save_store_btn"));
   save->setFont(cairo_font(14, true));
   save->setMinimumSize(220, 45);

@@ -39,8 +39,7 @@ QString value_of(const std::vector<Choice>& choices, const QString& label,
 }  // namespace
 
 QStringList date_format_choices() {
-  return {QStringLiteral("DD/MM/YYYY"), QStringLiteral("MM/DD/YYYY"),
-          QStringLiteral("YYYY-MM-DD")};
+  return {QStringLiteral("DD/MM/YYYY"), QStringLiteral("MM/DD/YYYY"), QStringLiteral("YYYY-MM-DD")};
 }
 
 QString shown_date_format(const QString& stored) {

@@ -68,9 +68,9 @@ QString stored_debt_interval(const QString& shown);
 // The page's controls as they stand when the save button is pressed.
 struct AppSettingsForm {
   QString date_format;
-  QString time_format;  // shown entry
-  QString currency;     // shown entry
-  QString language;     // code
+  QString time_format;     // shown entry
+  QString currency;        // shown entry
+  QString language;        // code
   QString decimal_places;  // shown entry
   QString zakat_nisab;     // typed text
   bool debt_notifications = true;

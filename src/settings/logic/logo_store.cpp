@@ -79,7 +79,8 @@ LogoUploadResult store_logo(SettingsPageCache& cache, const QString& chosen_path
   if (!QDir().mkpath(QString::fromLatin1(kImagesFolder))) {
     return failed(_(QStringLiteral("logo_folder_failed")));
   }
-  QTemporaryFile part(QString::fromLatin1(kImagesFolder) + QStringLiteral("/store_logo_XXXXXX.part"));
+  QTemporaryFile part(QString::fromLatin1(kImagesFolder) +
+                      QStringLiteral("/store_logo_XXXXXX.part"));
   if (!part.open()) return failed(part.errorString());
   QString error;
   if (!copy_with_times(chosen_path, part, &error)) return failed(error);

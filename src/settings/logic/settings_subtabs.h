@@ -26,9 +26,8 @@ inline constexpr std::array<Subtab, 8> SETTINGS_SUBTABS = {{
 }};
 
 // The features that have a page on the add-ons sub-tab, in the order they are asked.
-inline constexpr std::array<const char*, 4> ADDON_FEATURES = {"cloud_sync", "flexy",
-                                                              "restaurant_tables",
-                                                              "car_parts_catalog"};
+inline constexpr std::array<const char*, 4> ADDON_FEATURES = {
+    "cloud_sync", "flexy", "restaurant_tables", "car_parts_catalog"};
 
 // The bar's sub-tab keys: every sub-tab, "addons" only while one of the add-on features is on
 // (asked in order, stopping at the first that is).

@@ -99,15 +99,9 @@ TEST(AppSettingsStored, TheZakatThresholdIsStoredAsNumberTextOrRefused) {
     const char* typed;
     std::optional<const char*> expected;
   } cases[] = {
-      {" 2500 ", "2500.0"},
-      {"-5", "-5.0"},
-      {"0", "0.0"},
-      {"2295000", "2295000.0"},
-      {"1500.25", "1500.25"},
-      {"٢٥٠٠", "2500.0"},
-      {"", std::nullopt},
-      {"abc", std::nullopt},
-      {"2,295,000", std::nullopt},
+      {" 2500 ", "2500.0"},        {"-5", "-5.0"},         {"0", "0.0"},
+      {"2295000", "2295000.0"},    {"1500.25", "1500.25"}, {"٢٥٠٠", "2500.0"},
+      {"", std::nullopt},          {"abc", std::nullopt},  {"2,295,000", std::nullopt},
       {"2295000,5", std::nullopt},
   };
   for (const auto& c : cases) {
@@ -134,8 +128,12 @@ class AppSettingsSaveTest : public SettingsTest {
     f.debt_interval = _("debt_notif_interval_8hours");
     return f;
   }
-  static constexpr const char* kKeys[] = {"date_format",    "time_format", "currency",
-                                          "language",       "decimal_places", "zakat_nisab",
+  static constexpr const char* kKeys[] = {"date_format",
+                                          "time_format",
+                                          "currency",
+                                          "language",
+                                          "decimal_places",
+                                          "zakat_nisab",
                                           "debt_notifications_enabled",
                                           "debt_notification_interval"};
   static std::vector<std::optional<QString>> all_stored() {
@@ -153,8 +151,8 @@ TEST_F(AppSettingsSaveTest, SavesTheEightKeysThenClearsTheAmountCachesAndRestart
   std::vector<std::optional<QString>> seen_by_timer;
   const auto result = save_app_settings(cache, form(), [&] { seen_by_timer = all_stored(); });
   ASSERT_EQ(result.status, AppSaveResult::Status::Saved) << result.error.toStdString();
-  const std::vector<std::optional<QString>> expected = {
-      "YYYY-MM-DD", "12h", "dt", "en", "3", "2500.0", "0", "480"};
+  const std::vector<std::optional<QString>> expected = {"YYYY-MM-DD", "12h",    "dt", "en",
+                                                        "3",          "2500.0", "0",  "480"};
   EXPECT_EQ(all_stored(), expected);
   // The timer restarts only after the commit: it already finds the new values.
   EXPECT_EQ(seen_by_timer, expected);

@@ -25,11 +25,12 @@ TEST_F(SettingsCacheTest, ReadsStoredValuesAndEmptyForWhatIsNotThere) {
     const char* expected;
   } cases[] = {
       {"decimal_places", "0"},  // "0" is a value, not "missing"
-      {"store_email", ""},      {"store_tax_no", ""}, {"zakat_nisab", ""},
-      {"no_such_key", ""},      {"time_format", "24h"},
+      {"store_email", ""},     {"store_tax_no", ""},   {"zakat_nisab", ""},
+      {"no_such_key", ""},     {"time_format", "24h"},
   };
   SettingsPageCache cache;
-  for (const auto& c : cases) EXPECT_EQ(cache.get_setting(c.key), QString::fromUtf8(c.expected)) << c.key;
+  for (const auto& c : cases)
+    EXPECT_EQ(cache.get_setting(c.key), QString::fromUtf8(c.expected)) << c.key;
 }
 
 TEST_F(SettingsCacheTest, AWriteCreatesTheRowAndReadsBackAtOnceAndAfterReload) {

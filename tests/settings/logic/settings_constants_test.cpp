@@ -51,8 +51,8 @@ TEST(SettingsSubtabs, TheAddOnsTabNeedsOneOfItsFeatures) {
                                    "backup", "about"}))
           << c.enabled.join(",").toStdString();
     } else {
-      EXPECT_EQ(keys, (QStringList{"app", "store", "invoice", "barcode", "fields", "backup",
-                                   "about"}))
+      EXPECT_EQ(keys,
+                (QStringList{"app", "store", "invoice", "barcode", "fields", "backup", "about"}))
           << c.enabled.join(",").toStdString();
     }
   }
