@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/db.h"
-#include "sales/product_lookup.h"
+#include "sales/logic/product_lookup.h"
 #include "support/temp_program_dir.h"
 
 namespace {

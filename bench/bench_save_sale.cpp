@@ -6,7 +6,7 @@
 #include <sqlite3.h>
 
 #include "core/db.h"
-#include "sales/sale_store.h"
+#include "sales/logic/sale_store.h"
 #include "support/temp_program_dir.h"
 
 namespace {
@@ -32,8 +32,8 @@ pos::sales::SaleRequest request() {
   pos::sales::SaleRequest r;
   for (int i = 0; i < kLines; ++i) {
     const QString name = QString("منتج %1").arg(i * 37);
-    r.rows.append({i % 4 == 0 ? name + QStringLiteral(" (كرتون)") : name, 2.0, "12.50", "25.00",
-                   QString("B%1").arg(i * 37)});
+    r.lines.append(pos::sales::cart_line(i % 4 == 0 ? name + QStringLiteral(" (كرتون)") : name, 2.0,
+                                         12.5, QString("B%1").arg(i * 37)));
   }
   r.customer = QStringLiteral("زبون");
   r.payment_label = QStringLiteral("نقد");
@@ -87,8 +87,8 @@ class BareWriter {
         "INSERT INTO activity_log (user_name, action_type, entity_type, entity_name, details, "
         "is_synced) VALUES (?, ?, ?, ?, ?, 0)");
     customer_ = r.customer.toUtf8();
-    detail_ = pos::sales::items_detail_text(r.rows).toUtf8();
-    for (const auto& row : r.rows) barcodes_.push_back(row[4].toString().toUtf8());
+    detail_ = pos::sales::items_detail_text(r.lines).toUtf8();
+    for (const auto& line : r.lines) barcodes_.push_back(line.barcode.toUtf8());
   }
   ~BareWriter() {
     for (sqlite3_stmt* s : {stock_, sale_, debt_, log_}) sqlite3_finalize(s);

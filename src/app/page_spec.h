@@ -1,6 +1,6 @@
 #pragma once
-// How the main window builds, caches and refreshes each page of its sidebar. A page's own
-// issue replaces its entry in default_page_specs(); tests hand in their own list.
+// How the main window builds, caches and refreshes each page of its sidebar. Each page module
+// adds its entry to default_page_specs(); tests hand in their own list.
 
 #include <QString>
 #include <QWidget>

@@ -18,11 +18,11 @@
 #include <optional>
 #include <vector>
 
-#include "app/navigation.h"
+#include "app/logic/navigation.h"
+#include "app/logic/session_row.h"
 #include "app/page_spec.h"
-#include "app/session_row.h"
 #include "core/user.h"
-#include "platform/system_figures.h"
+#include "platform/logic/system_figures.h"
 #include "ui/safe_after.h"
 
 namespace pos {

@@ -211,7 +211,7 @@ void POSApp::build_sidebar(const std::vector<NavEntry>& menu_items, bool ltr) {
   user_column->setContentsMargins(0, 0, 0, 0);
   user_column->setSpacing(4);
   const QString user_line =
-      translate_employee_name(user_data_.full_name) + QStringLiteral(" :") + _("user_label");
+      _("user_label").trimmed() + QLatin1Char(' ') + translate_employee_name(user_data_.full_name);
   auto* user_label = sidebar_label(user_block, user_line, 14, false, "#bdc3c7");
   user_label->setWordWrap(true);
   user_column->addWidget(user_label);

@@ -13,8 +13,8 @@
 
 #include "app/pos_app.h"
 #include "app/sync_bar_state.h"
-#include "ui/bidi_text.h"
 #include "ui/fonts.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 #include "ui/modal_window.h"
 

@@ -8,12 +8,15 @@
 #include <optional>
 
 #include "app/appearance.h"
-#include "app/freeze_watchdog.h"
-#include "app/language_choice.h"
+#include "app/logic/freeze_watchdog.h"
+#include "app/logic/language_choice.h"
 #include "app/pos_app.h"
 #include "core/db.h"
 #include "core/schema.h"
+#include "core/translator.h"
 #include "security/login_window.h"
+#include "ui/qt_translations.h"
+#include "ui/text_direction.h"
 
 namespace pos::app {
 
@@ -25,6 +28,8 @@ void prepare_process(const QString& argv0) {
   _load_bundled_fonts();
   apply_appearance(QStringLiteral("light"));
   choose_interface_language();
+  load_qt_translations(translator().current_language());
+  install_text_direction_hook();
   apply_appearance(get_appearance_mode());
 }
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <atomic>
 
-#include "app/sync_log_lines.h"
+#include "app/logic/sync_log_lines.h"
 
 namespace pos::app {
 

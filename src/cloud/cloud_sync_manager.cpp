@@ -63,11 +63,46 @@ namespace {
 
 constexpr int kAttempts = 3;
 
-bool carries_api_key(const net::RequestOptions& options) {
-  for (const auto& [name, value] : options.headers) {
-    if (name.compare(QLatin1String("X-API-Key"), Qt::CaseInsensitive) == 0) return true;
+bool is_key_name(const QString& name) {
+  return name.compare(QLatin1String("X-API-Key"), Qt::CaseInsensitive) == 0 ||
+         name.compare(QLatin1String("api_key"), Qt::CaseInsensitive) == 0;
+}
+
+bool json_names_key(const json::Value& value) {
+  if (value.is_array()) {
+    for (const json::Value& item : value.as_array())
+      if (json_names_key(item)) return true;
+  } else if (value.is_object()) {
+    for (const auto& [name, item] : value.as_object())
+      if (is_key_name(name) || json_names_key(item)) return true;
   }
-  return options.json && options.json->find("api_key") != nullptr;
+  return false;
+}
+
+// The key under its own name anywhere (header, query, JSON at any depth), or its text anywhere
+// in the address, a header, a parameter or the body.
+bool carries_api_key(const QString& url, const net::RequestOptions& options, const QString& key) {
+  const auto holds = [&key](const QString& text) { return !key.isEmpty() && text.contains(key); };
+  if (holds(url)) return true;
+  for (const net::Pairs* pairs : {&options.headers, &options.params}) {
+    for (const auto& [name, value] : *pairs)
+      if (is_key_name(name) || holds(name) || holds(value)) return true;
+  }
+  if (options.json && (json_names_key(*options.json) || holds(json::dump(*options.json))))
+    return true;
+  return options.body && !key.isEmpty() && options.body->contains(key.toUtf8());
+}
+
+net::RetryPolicy request_policy(CloudSyncManager* manager) {
+  // One retry layer for every request: statuses as the standard policy, failed connections
+  // three attempts in all, 2 s then 4 s apart, each retry told in the sync log.
+  net::RetryPolicy policy = net::RetryPolicy::standard();
+  policy.max_retries = kAttempts - 1;
+  policy.first_retry_waits = true;
+  policy.on_connection_retry = [manager](int failed_attempt, int attempts) {
+    manager->add_log(_("log_conn_retry", {failed_attempt, attempts}));
+  };
+  return policy;
 }
 
 bool not_set(const std::optional<QString>& text) { return !text || text->isEmpty(); }
@@ -79,7 +114,7 @@ CloudSyncManager::CloudSyncManager(QObject* app)
       app_(app),
       server_url_(cloud::builtin_server_url()),
       website_url_(cloud::builtin_website_url()),
-      session_(net::RetryPolicy::standard()) {}
+      session_(request_policy(this)) {}
 
 CloudSyncManager::~CloudSyncManager() = default;
 
@@ -210,7 +245,8 @@ void CloudSyncManager::add_log(const QString& message) {
 }
 
 void CloudSyncManager::start_auto_sync_on_startup() {
-  const QString message = QString::fromUtf8("⚠️ المزامنة التلقائية غير متوفرة في هذه النسخة");
+  const QString message = QString::fromUtf8(
+      "⚠️ المزامنة التلقائية غير متوفرة في هذه النسخة");
   // Kept in the sync log, so that the bar built after this call still shows it.
   try {
     auto conn = connect_db();
@@ -226,24 +262,12 @@ void CloudSyncManager::start_auto_sync_on_startup() {
   add_log(message);
 }
 
+bool CloudSyncManager::sync_products(std::function<void()>) { return false; }
+
 void CloudSyncManager::handle_app_closing() { stop_sync = true; }
 
 void CloudSyncManager::set_pause_function(PauseFn pause) {
-  std::lock_guard guard(pause_mutex_);
-  pause_ = std::move(pause);
-}
-
-void CloudSyncManager::pause(std::chrono::milliseconds ms) {
-  PauseFn fn;
-  {
-    std::lock_guard guard(pause_mutex_);
-    fn = pause_;
-  }
-  if (fn) {
-    fn(ms);
-  } else {
-    std::this_thread::sleep_for(ms);
-  }
+  session_.set_sleep_function(std::move(pause));
 }
 
 std::optional<net::Response> CloudSyncManager::_make_request(const QString& method,
@@ -254,24 +278,13 @@ std::optional<net::Response> CloudSyncManager::_make_request(const QString& meth
       m != QLatin1String("DELETE")) {
     return std::nullopt;
   }
-  if (carries_api_key(options) && !net::credentials_allowed(url)) {
+  if (carries_api_key(url, options, api_key().value_or(QString())) &&
+      !net::credentials_allowed(url)) {
     throw net::HttpError(
         net::ErrorKind::InvalidRequest,
-        m + ' ' + url + ": the API key is sent only over https or to this computer");
+        m + QStringLiteral(": the API key is sent only over https or to this computer"));
   }
-  for (int attempt = 0;; ++attempt) {
-    try {
-      return session_.request(m, url, options);
-    } catch (const net::HttpError& e) {
-      // A POST whose exchange broke may have been applied already: never sent twice.
-      const bool retry = e.kind() == net::ErrorKind::Tls ||
-                         e.kind() == net::ErrorKind::ConnectionRefused ||
-                         (e.kind() == net::ErrorKind::ConnectionLost && m != QLatin1String("POST"));
-      if (!retry || attempt + 1 >= kAttempts) throw;
-      pause(std::chrono::seconds(2 * (attempt + 1)));
-      add_log(_("log_conn_retry", {attempt + 1, kAttempts}));
-    }
-  }
+  return session_.request(m, url, options);
 }
 
 }  // namespace pos

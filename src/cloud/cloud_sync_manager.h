@@ -91,24 +91,28 @@ class CloudSyncManager : public QObject {
   // Starts the background loops; the main window calls it once. No sync loop exists in this
   // build yet, so it only writes to the sync log that automatic sync is not running.
   void start_auto_sync_on_startup();
+  // One full synchronisation cycle on a background thread, then `complete_callback` on the
+  // user-interface thread; false when no cycle started (cloud sync switched off, a cycle already
+  // running), and the callback is then never called. This build has no full cycle yet, so none
+  // starts.
+  bool sync_products(std::function<void()> complete_callback = {});
   // The program is closing: tells the loops to stop. Synchronous.
   void handle_app_closing();
 
   net::HttpSession& session() { return session_; }
-  // Test seam for the pauses between connection attempts.
+  // Test seam for the pauses between attempts (the session's back-off).
   void set_pause_function(PauseFn pause);
 
   // Sends "GET", "POST", "PUT" or "DELETE" (any case) on the shared session and returns the
-  // answer whatever its status; nullopt (nothing sent) for another method. A connection or TLS
-  // failure is tried again after 2 s and then 4 s, with a sync-log line each time; the third
-  // failure, and any other error, is thrown as net::HttpError. The API key is never sent over
-  // plain http to another computer.
+  // answer whatever its status; nullopt (nothing sent) for another method. The session is the
+  // only retry layer: a failed connection is tried again after 2 s and then 4 s, with a sync-log
+  // line each time; the third failure, and any other error (TLS and certificate failures at
+  // once), is thrown as net::HttpError. A request that carries the API key anywhere is refused
+  // over plain http to another computer.
   std::optional<net::Response> _make_request(const QString& method, const QString& url,
                                              const net::RequestOptions& options = {});
 
  private:
-  void pause(std::chrono::milliseconds ms);
-
   QPointer<QObject> app_;
   QPointer<QObject> root_;
 
@@ -122,9 +126,6 @@ class CloudSyncManager : public QObject {
   std::vector<std::pair<int, LogCallback>> log_callbacks_;
   int next_callback_id_ = 1;
   LogCallback countdown_callback_;
-
-  std::mutex pause_mutex_;
-  PauseFn pause_;
 
   net::HttpSession session_;
 };

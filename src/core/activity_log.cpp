@@ -4,7 +4,6 @@
 #include <QFile>
 #include <cstdio>
 #include <exception>
-#include <optional>
 
 #include "core/clock.h"
 #include "core/db.h"
@@ -41,15 +40,21 @@ void append_fallback_line(const QStringList& fields) {
 
 void log_activity(const QString& user_name, const QString& action_type, const QString& entity_type,
                   const QString& entity_name, const QString& details, db::Connection* conn) {
+  const QString insert = QStringLiteral(
+      "INSERT INTO activity_log (user_name, action_type, entity_type, entity_name, details, "
+      "is_synced) VALUES (?, ?, ?, ?, ?, 0)");
+  const db::Params params{tagged_user_name(user_name), action_type, entity_type, entity_name,
+                          details};
+  // In the caller's transaction the row is part of its write: a failure must undo all of it.
+  if (conn) {
+    conn->execute(insert, params);
+    return;
+  }
   QString error;
   try {
-    std::optional<db::Connection> own;
-    if (!conn) own.emplace(connect_db());
-    db::Connection& target = conn ? *conn : *own;
-    target.execute(QStringLiteral("INSERT INTO activity_log (user_name, action_type, entity_type, "
-                                  "entity_name, details, is_synced) VALUES (?, ?, ?, ?, ?, 0)"),
-                   {tagged_user_name(user_name), action_type, entity_type, entity_name, details});
-    if (own) own->commit();
+    db::Connection own = connect_db();
+    own.execute(insert, params);
+    own.commit();
     return;
   } catch (const std::exception& e) {
     error = QString::fromUtf8(e.what());

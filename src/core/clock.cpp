@@ -5,15 +5,15 @@
 namespace pos::clock {
 
 namespace {
-std::atomic<NowFn> g_now{nullptr};
+std::atomic<const TimeSource*> g_source{nullptr};
 }
 
 QDateTime now() {
-  const NowFn fn = g_now.load();
-  return fn ? fn() : QDateTime::currentDateTime();
+  const TimeSource* source = g_source.load();
+  return source ? source->now() : QDateTime::currentDateTime();
 }
 
-void set_now_for_tests(NowFn fn) { g_now.store(fn); }
+void set_time_source_for_tests(const TimeSource* source) { g_source.store(source); }
 
 QString stamp(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 

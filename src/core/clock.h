@@ -7,12 +7,18 @@
 
 namespace pos::clock {
 
-using NowFn = QDateTime (*)();
+// Where now() reads the time: the system clock unless a test puts its own clock in.
+class TimeSource {
+ public:
+  virtual ~TimeSource() = default;
+  // Called from any thread.
+  virtual QDateTime now() const = 0;
+};
 
 // Local time now (or the test clock's time).
 QDateTime now();
-// Test seam: nullptr restores the system clock.
-void set_now_for_tests(NowFn fn);
+// Test seam: the source must outlive its use; nullptr restores the system clock.
+void set_time_source_for_tests(const TimeSource* source);
 
 // "%Y-%m-%d %H:%M:%S" of the given local time.
 QString stamp(const QDateTime& t);

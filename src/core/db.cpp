@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace pos::db {
 
@@ -16,6 +18,8 @@ namespace {
 constexpr int kBusyTimeoutMs = 30000;
 // Prepared statements kept per connection; operations reuse a handful of statements.
 constexpr size_t kStatementCacheLimit = 64;
+constexpr const char* kTransactionGone =
+    "the transaction was rolled back before its commit; nothing of it was stored";
 
 QString first_keyword(const QString& sql) {
   int i = 0;
@@ -36,6 +40,16 @@ QString first_keyword(const QString& sql) {
   int j = i;
   while (j < n && sql[j].isLetter()) ++j;
   return sql.mid(i, j - i).toUpper();
+}
+
+}  // namespace
+
+namespace {
+
+// Statements after which the transaction state is whatever SQLite says it is.
+bool ends_transaction(const QString& sql) {
+  const QString kw = first_keyword(sql);
+  return kw == "COMMIT" || kw == "END" || kw == "ROLLBACK" || kw == "RELEASE";
 }
 
 }  // namespace
@@ -97,15 +111,33 @@ Connection Connection::open(const QString& path) {
   sqlite3_extended_result_codes(db, 0);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   Connection c(db);
-  c.execute("PRAGMA journal_mode=WAL");
+  // Switching a new file to WAL needs it unlocked and the busy handler does not cover it: a
+  // second process creating the same database gets "database is locked" at once, so the switch
+  // is retried for as long as any other statement would wait.
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  for (;;) {
+    try {
+      c.execute("PRAGMA journal_mode=WAL");
+      break;
+    } catch (const DbError& e) {
+      const bool busy = e.code() == SQLITE_BUSY || e.code() == SQLITE_LOCKED;
+      if (!busy || std::chrono::steady_clock::now() >= deadline) throw;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   return c;
 }
 
 Connection::Connection(Connection&& other) noexcept
-    : db_(other.db_), cache_(std::move(other.cache_)), reuse_key_(other.reuse_key_) {
+    : db_(other.db_),
+      cache_(std::move(other.cache_)),
+      reuse_key_(other.reuse_key_),
+      open_txn_(other.open_txn_) {
   other.db_ = nullptr;
   other.cache_.clear();
   other.reuse_key_ = 0;
+  other.open_txn_ = false;
 }
 
 Connection& Connection::operator=(Connection&& other) noexcept {
@@ -114,9 +146,11 @@ Connection& Connection::operator=(Connection&& other) noexcept {
     db_ = other.db_;
     cache_ = std::move(other.cache_);
     reuse_key_ = other.reuse_key_;
+    open_txn_ = other.open_txn_;
     other.db_ = nullptr;
     other.cache_.clear();
     other.reuse_key_ = 0;
+    other.open_txn_ = false;
   }
   return *this;
 }
@@ -194,6 +228,7 @@ std::atomic<int> g_reuse_generation{0};
 }  // namespace
 
 void Connection::close() {
+  open_txn_ = false;
   if (!db_) return;
   if (reuse_key_ != 0) {
     const int key = reuse_key_;
@@ -217,6 +252,19 @@ void Connection::close() {
 
 void Connection::fail(int rc) const {
   throw DbError(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc), rc);
+}
+
+void Connection::check_open() const {
+  if (!db_) throw DbError("Cannot operate on a closed database.", SQLITE_MISUSE);
+  // SQLite ends a transaction on its own after some errors (a trigger's RAISE(ROLLBACK), no
+  // memory, I/O): every later statement would run outside it, so none is run until the caller
+  // rolls back.
+  if (open_txn_ && sqlite3_get_autocommit(db_)) throw DbError(kTransactionGone, SQLITE_ABORT);
+}
+
+void Connection::note_transaction(const QString& sql) {
+  const bool in_txn = !sqlite3_get_autocommit(db_);
+  if (in_txn || ends_transaction(sql)) open_txn_ = in_txn;
 }
 
 sqlite3_stmt* Connection::prepare(const QString& sql) {
@@ -299,10 +347,11 @@ QVariant column_value(sqlite3_stmt* stmt, int i) {
 }  // namespace
 
 std::vector<Row> Connection::execute(const QString& sql, const Params& params) {
-  if (!db_) throw DbError("Cannot operate on a closed database.", SQLITE_MISUSE);
+  check_open();
   if (begins_transaction(sql) && sqlite3_get_autocommit(db_)) {
     const int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) fail(rc);
+    open_txn_ = true;
   }
   sqlite3_stmt* stmt = prepare(sql);
   const int expected = sqlite3_bind_parameter_count(stmt);
@@ -333,10 +382,12 @@ std::vector<Row> Connection::execute(const QString& sql, const Params& params) {
       break;
     } else {
       sqlite3_reset(stmt);
+      if (!sqlite3_get_autocommit(db_)) open_txn_ = true;
       fail(rc);
     }
   }
   sqlite3_reset(stmt);
+  note_transaction(sql);
   return rows;
 }
 
@@ -353,10 +404,12 @@ QVariant Connection::scalar(const QString& sql, const Params& params) {
 }
 
 void Connection::execute_script(const QString& sql) {
-  if (!db_) throw DbError("Cannot operate on a closed database.", SQLITE_MISUSE);
+  check_open();
   char* err = nullptr;
   const QByteArray s = sql.toUtf8();
   const int rc = sqlite3_exec(db_, s.constData(), nullptr, nullptr, &err);
+  if (!sqlite3_get_autocommit(db_)) open_txn_ = true;
+  if (rc == SQLITE_OK) open_txn_ = !sqlite3_get_autocommit(db_);
   if (rc != SQLITE_OK) {
     const std::string msg = err ? err : sqlite3_errstr(rc);
     sqlite3_free(err);
@@ -366,12 +419,20 @@ void Connection::execute_script(const QString& sql) {
 
 void Connection::commit() {
   if (!db_) throw DbError("Cannot operate on a closed database.", SQLITE_MISUSE);
-  if (sqlite3_get_autocommit(db_)) return;
+  if (sqlite3_get_autocommit(db_)) {
+    // Nothing begun is nothing to commit; a transaction begun and gone is a lost write.
+    const bool lost = open_txn_;
+    open_txn_ = false;
+    if (lost) throw DbError(kTransactionGone, SQLITE_ABORT);
+    return;
+  }
   const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  open_txn_ = !sqlite3_get_autocommit(db_);
   if (rc != SQLITE_OK) fail(rc);
 }
 
 void Connection::rollback() {
+  open_txn_ = false;
   if (!db_ || sqlite3_get_autocommit(db_)) return;
   const int rc = sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) fail(rc);

@@ -82,6 +82,8 @@ class Connection {
   // Runs several statements separated by ';' with no parameters (schema creation).
   void execute_script(const QString& sql);
 
+  // Throws when the transaction this connection began was ended by SQLite itself (a trigger's
+  // RAISE(ROLLBACK), out of memory, I/O error): what it held is not stored.
   void commit();
   void rollback();
   bool in_transaction() const;
@@ -101,11 +103,16 @@ class Connection {
   void close();
   friend Connection pos::connect_db();
   [[noreturn]] void fail(int rc) const;
+  // Throws when closed, or when the transaction this connection began is gone.
+  void check_open() const;
+  void note_transaction(const QString& sql);
 
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, sqlite3_stmt*> cache_;
   // Set for connections made by connect_db: closing hands them back to their thread's idle list.
   int reuse_key_ = 0;
+  // This connection began a transaction that neither commit() nor rollback() has ended yet.
+  bool open_txn_ = false;
 };
 
 // Keyword that decides whether a statement opens the implicit transaction.

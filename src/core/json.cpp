@@ -8,22 +8,60 @@
 
 namespace pos::json {
 
-const Value* Value::find(const QString& key) const {
-  if (!is_object()) return nullptr;
-  for (const auto& [k, v] : as_object())
+namespace {
+// Below this many members a scan is faster than hashing.
+constexpr size_t kIndexFrom = 8;
+}  // namespace
+
+Object::Object() = default;
+Object::Object(const Object& other) = default;
+Object::Object(Object&& other) noexcept = default;
+Object& Object::operator=(const Object& other) = default;
+Object& Object::operator=(Object&& other) noexcept = default;
+Object::~Object() = default;
+
+Object::Object(std::initializer_list<Member> items) {
+  for (const Member& m : items) set(m.first, m.second);
+}
+
+const Value* Object::find(const QString& key) const {
+  if (!index_.isEmpty()) {
+    const auto it = index_.constFind(key);
+    return it == index_.constEnd() ? nullptr : &members_[size_t(it.value())].second;
+  }
+  for (const auto& [k, v] : members_)
     if (k == key) return &v;
   return nullptr;
 }
 
+Value* Object::find(const QString& key) {
+  return const_cast<Value*>(static_cast<const Object&>(*this).find(key));
+}
+
+void Object::set(const QString& key, Value value) {
+  if (Value* existing = find(key)) {
+    *existing = std::move(value);
+    return;
+  }
+  members_.emplace_back(key, std::move(value));
+  if (!index_.isEmpty()) {
+    index_.insert(key, qsizetype(members_.size() - 1));
+  } else if (members_.size() >= kIndexFrom) {
+    index_.reserve(qsizetype(members_.size() * 2));
+    for (size_t i = 0; i < members_.size(); ++i) index_.insert(members_[i].first, qsizetype(i));
+  }
+}
+
+bool Object::operator==(const Object& other) const { return members_ == other.members_; }
+
+const Value* Value::find(const QString& key) const {
+  if (!is_object()) return nullptr;
+  return as_object().find(key);
+}
+
 void Value::set(const QString& key, Value value) {
   if (!is_object()) v_ = Object{};
-  for (auto& [k, v] : as_object()) {
-    if (k == key) {
-      v = std::move(value);
-      return;
-    }
-  }
-  as_object().emplace_back(key, std::move(value));
+  as_object().set(key, std::move(value));
 }
 
 namespace {
@@ -33,13 +71,27 @@ void write_string(QString& out, const QString& s) {
   for (const QChar c : s) {
     const char16_t u = c.unicode();
     switch (u) {
-      case '"': out += QLatin1String("\\\""); break;
-      case '\\': out += QLatin1String("\\\\"); break;
-      case '\n': out += QLatin1String("\\n"); break;
-      case '\r': out += QLatin1String("\\r"); break;
-      case '\t': out += QLatin1String("\\t"); break;
-      case '\b': out += QLatin1String("\\b"); break;
-      case '\f': out += QLatin1String("\\f"); break;
+      case '"':
+        out += QLatin1String("\\\"");
+        break;
+      case '\\':
+        out += QLatin1String("\\\\");
+        break;
+      case '\n':
+        out += QLatin1String("\\n");
+        break;
+      case '\r':
+        out += QLatin1String("\\r");
+        break;
+      case '\t':
+        out += QLatin1String("\\t");
+        break;
+      case '\b':
+        out += QLatin1String("\\b");
+        break;
+      case '\f':
+        out += QLatin1String("\\f");
+        break;
       default:
         if (u < 0x20) {
           out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QChar('0'));
@@ -60,9 +112,12 @@ void write(QString& out, const Value& v) {
     out += QString::number(v.as_int());
   } else if (v.is_double()) {
     const double d = v.as_double();
-    if (std::isnan(d)) out += QLatin1String("NaN");
-    else if (std::isinf(d)) out += d > 0 ? QLatin1String("Infinity") : QLatin1String("-Infinity");
-    else out += number_text(d);
+    if (std::isnan(d))
+      out += QLatin1String("NaN");
+    else if (std::isinf(d))
+      out += d > 0 ? QLatin1String("Infinity") : QLatin1String("-Infinity");
+    else
+      out += number_text(d);
   } else if (v.is_string()) {
     write_string(out, v.as_string());
   } else if (v.is_array()) {
@@ -119,18 +174,27 @@ class Parser {
     std::optional<Value> result;
     if (i_ >= s_.size()) return std::nullopt;
     const QChar c = s_[i_];
-    if (c == '{') result = object();
-    else if (c == '[') result = array();
+    if (c == '{')
+      result = object();
+    else if (c == '[')
+      result = array();
     else if (c == '"') {
       auto str = string();
       if (str) result = Value(*str);
-    } else if (literal("true")) result = Value(true);
-    else if (literal("false")) result = Value(false);
-    else if (literal("null")) result = Value();
-    else if (literal("NaN")) result = Value(std::nan(""));
-    else if (literal("Infinity")) result = Value(INFINITY);
-    else if (literal("-Infinity")) result = Value(-INFINITY);
-    else result = number();
+    } else if (literal("true"))
+      result = Value(true);
+    else if (literal("false"))
+      result = Value(false);
+    else if (literal("null"))
+      result = Value();
+    else if (literal("NaN"))
+      result = Value(std::nan(""));
+    else if (literal("Infinity"))
+      result = Value(INFINITY);
+    else if (literal("-Infinity"))
+      result = Value(-INFINITY);
+    else
+      result = number();
     --depth_;
     return result;
   }
@@ -175,14 +239,30 @@ class Parser {
       if (i_ >= s_.size()) return std::nullopt;
       const QChar e = s_[i_++];
       switch (e.unicode()) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '/':
+          out += '/';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
         case 'u': {
           if (i_ + 4 > s_.size()) return std::nullopt;
           bool ok = false;
@@ -293,8 +373,7 @@ Value from_qt(const QJsonValue& value) {
     case QJsonValue::Object: {
       Object members;
       const QJsonObject obj = value.toObject();
-      for (auto it = obj.begin(); it != obj.end(); ++it)
-        members.emplace_back(it.key(), from_qt(it.value()));
+      for (auto it = obj.begin(); it != obj.end(); ++it) members.set(it.key(), from_qt(it.value()));
       return Value(std::move(members));
     }
     default:

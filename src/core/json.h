@@ -2,6 +2,7 @@
 // Ordered JSON for stored texts and request bodies: keys keep the order they were added in,
 // written with ", " and ": " separators and non-ASCII characters as they are.
 
+#include <QHash>
 #include <QJsonValue>
 #include <QString>
 #include <initializer_list>
@@ -14,7 +15,40 @@ namespace pos::json {
 
 class Value;
 using Array = std::vector<Value>;
-using Object = std::vector<std::pair<QString, Value>>;
+
+// Members in the order they were added; past a few members a hash index keeps each look-up
+// constant, so parsing an object stays linear in its size.
+class Object {
+ public:
+  using Member = std::pair<QString, Value>;
+  using const_iterator = std::vector<Member>::const_iterator;
+
+  Object();
+  // A repeated key keeps its first place and its last value.
+  Object(std::initializer_list<Member> items);
+  Object(const Object& other);
+  Object(Object&& other) noexcept;
+  Object& operator=(const Object& other);
+  Object& operator=(Object&& other) noexcept;
+  ~Object();
+
+  const_iterator begin() const { return members_.begin(); }
+  const_iterator end() const { return members_.end(); }
+  size_t size() const { return members_.size(); }
+  bool empty() const { return members_.empty(); }
+
+  const Value* find(const QString& key) const;
+  Value* find(const QString& key);
+  // Replaces the value of an existing key in its place; appends a new key.
+  void set(const QString& key, Value value);
+
+  bool operator==(const Object& other) const;
+
+ private:
+  std::vector<Member> members_;
+  // Key to position; left empty while the object is small enough to scan.
+  QHash<QString, qsizetype> index_;
+};
 
 class Value {
  public:
@@ -45,7 +79,9 @@ class Value {
 
   bool as_bool() const { return std::get<bool>(v_); }
   qint64 as_int() const { return is_int() ? std::get<qint64>(v_) : qint64(std::get<double>(v_)); }
-  double as_double() const { return is_int() ? double(std::get<qint64>(v_)) : std::get<double>(v_); }
+  double as_double() const {
+    return is_int() ? double(std::get<qint64>(v_)) : std::get<double>(v_);
+  }
   const QString& as_string() const { return std::get<QString>(v_); }
   const Array& as_array() const { return std::get<Array>(v_); }
   Array& as_array() { return std::get<Array>(v_); }

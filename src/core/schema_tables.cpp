@@ -230,13 +230,18 @@ constexpr std::array<const char*, 21> kCreateTables{
 struct IndexSpec {
   const char* sql;
   const char* table;
-  std::array<const char*, 2> columns;  // nullptr when the index has one column
+  std::array<const char*, 4> columns;  // nullptr after the last column
 };
 
-constexpr std::array<IndexSpec, 9> kIndexes{{
+constexpr std::array<IndexSpec, 10> kIndexes{{
     {"CREATE INDEX IF NOT EXISTS idx_sales_cust_date ON sales_transactions(customer_name, date)",
      "sales_transactions",
      {"customer_name", "date"}},
+    // The customers list sums each customer's sales of a period from the index alone.
+    {"CREATE INDEX IF NOT EXISTS idx_sales_cust_date_amounts ON "
+     "sales_transactions(customer_name, date, total_amount, remaining_debt)",
+     "sales_transactions",
+     {"customer_name", "date", "total_amount", "remaining_debt"}},
     {"CREATE INDEX IF NOT EXISTS idx_sales_date ON sales_transactions(date)",
      "sales_transactions",
      {"date", nullptr}},

@@ -4,7 +4,9 @@
 
 #include <QUrl>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -65,6 +67,11 @@ struct BodySink {
   bool too_large = false;
 };
 
+// libcurl calls this several times a second during a transfer; non-zero ends it.
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto* sink = static_cast<BodySink*>(user);
   const size_t n = size * count;
@@ -105,6 +112,8 @@ ErrorKind kind_of(CURLcode rc) {
     case CURLE_SSL_CRL_BADFILE:
     case CURLE_USE_SSL_FAILED:
       return ErrorKind::Tls;
+    case CURLE_ABORTED_BY_CALLBACK:
+      return ErrorKind::Cancelled;
     case CURLE_URL_MALFORMAT:
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_BAD_FUNCTION_ARGUMENT:
@@ -182,8 +191,11 @@ RetryPolicy RetryPolicy::standard() {
 }
 
 std::chrono::milliseconds RetryPolicy::backoff(int retry_number) const {
-  if (retry_number <= 1) return std::chrono::milliseconds(0);
-  const double seconds = backoff_factor * std::pow(2.0, retry_number - 1);
+  if (retry_number < 1 || (retry_number == 1 && !first_retry_waits)) {
+    return std::chrono::milliseconds(0);
+  }
+  const double seconds =
+      backoff_factor * std::pow(2.0, first_retry_waits ? retry_number : retry_number - 1);
   return std::chrono::milliseconds(std::llround(seconds * 1000.0));
 }
 
@@ -229,6 +241,8 @@ struct HttpSession::Impl {
   std::vector<CURL*> idle;
   std::mutex sleep_mutex;
   SleepFn sleep;
+  std::atomic<bool> cancelled{false};
+  std::condition_variable cancel_signal;
 
   static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
     static_cast<Impl*>(user)->locks[data].lock();
@@ -263,7 +277,8 @@ struct HttpSession::Impl {
     if (fn) {
       fn(ms);
     } else {
-      std::this_thread::sleep_for(ms);
+      std::unique_lock lock(sleep_mutex);
+      cancel_signal.wait_for(lock, ms, [this] { return cancelled.load(); });
     }
   }
 
@@ -277,6 +292,10 @@ void HttpSession::Impl::perform(const QString& method, const QString& url,
                                 std::optional<HttpError>& error) {
   const QString full_url = url_with_params(url, options.params);
   const QString where = method + ' ' + url;
+  if (cancelled) {
+    error.emplace(ErrorKind::Cancelled, where + ": cancelled");
+    return;
+  }
   if (!scheme_and_host(url)) {
     error.emplace(ErrorKind::InvalidRequest, where + ": not an http or https address");
     return;
@@ -342,6 +361,9 @@ void HttpSession::Impl::perform(const QString& method, const QString& url,
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &out.headers);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &on_body);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &on_progress);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &cancelled);
   if (options.follow_redirects) {
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
@@ -408,6 +430,16 @@ void HttpSession::set_sleep_function(SleepFn sleep) {
   impl_->sleep = std::move(sleep);
 }
 
+void HttpSession::cancel() {
+  {
+    std::lock_guard guard(impl_->sleep_mutex);
+    impl_->cancelled = true;
+  }
+  impl_->cancel_signal.notify_all();
+}
+
+bool HttpSession::cancelled() const { return impl_->cancelled; }
+
 Response HttpSession::request(const QString& method_in, const QString& url,
                               const RequestOptions& options) const {
   const QString method = method_in.trimmed().toUpper();
@@ -431,14 +463,18 @@ Response HttpSession::request(const QString& method_in, const QString& url,
       }
     } else {
       const ErrorKind kind = error->kind();
-      // Nothing reached the server when the connection or the TLS handshake failed, so any
-      // method may go again; a broken exchange is repeated only where repeating is harmless.
-      const bool safe = kind == ErrorKind::ConnectionRefused || kind == ErrorKind::Tls ||
-                        (kind == ErrorKind::ConnectionLost && idempotent);
+      // Nothing reached the server when the connection failed, so any method may go again; a
+      // broken exchange is repeated only where repeating is harmless.
+      const bool safe =
+          kind == ErrorKind::ConnectionRefused || (kind == ErrorKind::ConnectionLost && idempotent);
       if (!safe || retries >= policy_.max_retries) throw *error;
     }
     ++retries;
     impl_->pause(policy_.backoff(retries));
+    if (impl_->cancelled) throw HttpError(ErrorKind::Cancelled, method + ' ' + url + ": cancelled");
+    if (error && policy_.on_connection_retry) {
+      policy_.on_connection_retry(retries, policy_.max_retries + 1);
+    }
   }
 }
 

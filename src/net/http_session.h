@@ -31,6 +31,7 @@ enum class ErrorKind {
   RetriesExhausted,   // a retried status (429/5xx) was still the answer after the last retry
   InvalidRequest,     // bad address or scheme, unsafe header text, credentials over plain http
   TooLarge,           // the answer's body passed the caller's size cap
+  Cancelled,          // the session was cancelled (its owner is going away)
   Other,
 };
 
@@ -79,14 +80,20 @@ struct Response {
   std::optional<QString> header(const QString& name) const;
 };
 
+// The one retry layer of a request: callers above a session never add retries of their own.
 struct RetryPolicy {
   int max_retries = 0;
-  // Pause before retry n: none for the first, then factor x 2^(n-1) seconds.
+  // Pause before retry n: none for the first, then factor x 2^(n-1) seconds; with
+  // `first_retry_waits`, factor x 2^n from the first on.
   double backoff_factor = 0.0;
+  bool first_retry_waits = false;
   std::set<int> retry_statuses{};
   // Methods whose answers with a retried status, and whose lost connections, are repeated.
-  // Failures to connect and TLS failures are repeated for every method: nothing was sent.
+  // Failures to connect are repeated for every method: nothing was sent. TLS and certificate
+  // failures, bad addresses and time-outs are never repeated: another try fails the same way.
   QStringList idempotent_methods{};
+  // Told before each repeat of a failed connection (attempt that failed, attempts in all).
+  std::function<void(int failed_attempt, int attempts)> on_connection_retry{};
 
   static RetryPolicy none() { return {}; }
   // 3 retries, factor 1 s, 429/500/502/503/504, GET HEAD OPTIONS PUT DELETE (never POST).
@@ -117,6 +124,10 @@ class HttpSession {
   const RetryPolicy& policy() const { return policy_; }
   // Test seam for the back-off pauses; the default sleeps on the calling thread.
   void set_sleep_function(SleepFn sleep);
+  // Ends every transfer and pause in flight within a fraction of a second and fails every later
+  // request with ErrorKind::Cancelled. For an owner that is going away.
+  void cancel();
+  bool cancelled() const;
 
  private:
   struct Impl;

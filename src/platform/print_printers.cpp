@@ -2,8 +2,8 @@
 
 #include <QPrinterInfo>
 
-#include "platform/print_painter.h"
-#include "platform/print_pdf.h"
+#include "platform/logic/print_pdf.h"
+#include "platform/printer_surface.h"
 
 namespace pos::platform {
 

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "platform/print_surface.h"
+#include "platform/logic/print_surface.h"
 
 namespace pos::platform {
 
@@ -29,5 +29,8 @@ class SystemPrinters : public PrinterSystem {
  private:
   PrinterQueries queries_;
 };
+
+// The real printers (QPrinterInfo) plus the built-in PDF printer.
+PrinterSystem& system_printers();
 
 }  // namespace pos::platform

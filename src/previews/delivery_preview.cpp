@@ -5,8 +5,8 @@
 #include "core/db.h"
 #include "core/translator.h"
 #include "previews/preview_layout.h"
-#include "printing/print_primitives.h"
-#include "printing/receipt_printer.h"
+#include "printing/logic/print_primitives.h"
+#include "printing/logic/receipt_printer.h"
 #include "ui/colors.h"
 
 namespace pos::previews {

@@ -2,7 +2,7 @@
 // The A4 delivery note on screen: store name, title, date, the acknowledgement naming the
 // customer, products with their quantities only, and the recipient's signature line.
 
-#include "platform/print_surface.h"
+#include "platform/print_printers.h"
 #include "previews/preview_window.h"
 
 namespace pos::previews {

@@ -14,10 +14,10 @@
 #include "core/text.h"
 #include "core/translator.h"
 #include "previews/preview_layout.h"
-#include "printing/formal_invoice.h"
-#include "printing/print_primitives.h"
-#include "printing/receipt_printer.h"
-#include "printing/tax_breakdown.h"
+#include "printing/logic/formal_invoice.h"
+#include "printing/logic/print_primitives.h"
+#include "printing/logic/receipt_printer.h"
+#include "printing/logic/tax_breakdown.h"
 #include "ui/colors.h"
 
 namespace pos::previews {

@@ -6,7 +6,7 @@
 #include <QLine>
 #include <QWidget>
 
-#include "platform/print_surface.h"
+#include "platform/print_printers.h"
 #include "previews/preview_window.h"
 
 namespace pos::previews {

@@ -17,7 +17,7 @@
 #include "core/db.h"
 #include "core/text.h"
 #include "core/translator.h"
-#include "platform/shell_open.h"
+#include "platform/logic/shell_open.h"
 #include "previews/preview_layout.h"
 #include "ui/colors.h"
 #include "ui/message_box.h"

@@ -2,7 +2,7 @@
 // The roll receipt on screen: title with the sale number, store lines, date and customer, a
 // four-column item table and the four totals.
 
-#include "platform/print_surface.h"
+#include "platform/print_printers.h"
 #include "previews/preview_window.h"
 
 namespace pos::previews {

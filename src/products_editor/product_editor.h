@@ -14,9 +14,9 @@
 
 #include "core/db.h"
 #include "core/user.h"
-#include "products_editor/product_form_logic.h"
-#include "products_editor/product_store.h"
-#include "products_editor/shared_catalog.h"
+#include "products_editor/logic/product_form_logic.h"
+#include "products_editor/logic/product_store.h"
+#include "products_editor/logic/shared_catalog.h"
 #include "ui/modal_window.h"
 
 class QCheckBox;

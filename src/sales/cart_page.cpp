@@ -8,11 +8,13 @@
 #include "core/display_translation.h"
 #include "core/format.h"
 #include "core/translator.h"
+#include "platform/print_printers.h"
 #include "previews/previews.h"
-#include "printing/receipt_printer.h"
-#include "sales/cart.h"
+#include "printing/logic/receipt_printer.h"
+#include "sales/cart_table.h"
+#include "sales/logic/cart.h"
+#include "sales/logic/sale_store.h"
 #include "sales/qty_dialog.h"
-#include "sales/sale_store.h"
 #include "sales/sales_tab.h"
 #include "ui/arabic_label.h"
 #include "ui/custom_tree_table.h"
@@ -25,12 +27,6 @@ namespace {
 
 const QString kWarningTitle = QStringLiteral("تنبيه");
 const QString kNotListed = QStringLiteral("هذا المنتج غير مدرج لهذا النوع من الأسعار");
-
-QList<CartRow> cart_rows(const CustomTreeTable* tree) {
-  QList<CartRow> rows;
-  for (const QString& iid : tree->get_children()) rows.append(tree->item(iid).values);
-  return rows;
-}
 
 }  // namespace
 
@@ -50,17 +46,17 @@ void SalesTab::open_qty_price_dialog(const QString& name, double price, const QS
 
 void SalesTab::add_to_cart_final(const QString& name, double qty, double price,
                                  const QString& barcode) {
-  const CartPlacement placed = place_cart_line(cart_rows(cart_tree), name, qty, price, barcode);
+  const CartPlacement placed = place_cart_line(cart->lines(), cart_line(name, qty, price, barcode));
   if (placed.row >= 0) {
-    cart_tree->item(cart_tree->get_children().at(placed.row), placed.values);
+    cart->replace(cart->ids().at(placed.row), placed.line);
   } else {
-    cart_tree->insert(placed.values);
+    cart->append(placed.line);
   }
   update_total();
 }
 
 void SalesTab::update_total() {
-  const double total = cart_total(cart_rows(cart_tree));
+  const double total = cart_total(cart->lines());
   total_lbl->configure(format_amount(total));
   if (const auto followed = followed_paid_text(paid_ent->text(), last_total, total)) {
     paid_ent->setText(*followed);
@@ -71,8 +67,8 @@ void SalesTab::update_total() {
 
 void SalesTab::save_sale() {
   SaleRequest request;
-  request.rows = cart_rows(cart_tree);
-  if (request.rows.isEmpty()) {
+  request.lines = cart->lines();
+  if (request.lines.isEmpty()) {
     show_warning(window(), kWarningTitle, QStringLiteral("فارغة المشتريات سلة"));
     return;
   }
@@ -151,7 +147,7 @@ void SalesTab::save_sale() {
 
 void SalesTab::send_to_printer(const QVariantMap& invoice_data) {
   try {
-    printing::print_receipt(invoice_data);
+    printing::print_receipt(invoice_data, platform::system_printers());
   } catch (const std::exception& e) {
     show_error(window(), QStringLiteral("خطأ في الطباعة"), QString::fromUtf8(e.what()));
   }
@@ -163,7 +159,7 @@ void SalesTab::reset_ui() {
 }
 
 void SalesTab::reset_ui_after_save() {
-  for (const QString& iid : cart_tree->get_children()) cart_tree->delete_item(iid);
+  cart->clear();
   update_total();
   customer_search_entry->clear();
   customer_search_entry->setText(translate_customer_name(QString::fromUtf8(kCashCustomer)));

@@ -10,7 +10,8 @@
 #include "core/display_translation.h"
 #include "core/format.h"
 #include "core/translator.h"
-#include "sales/held_orders.h"
+#include "sales/cart_table.h"
+#include "sales/logic/held_orders.h"
 #include "sales/sales_tab.h"
 #include "sales/sales_tab_style.h"
 #include "ui/custom_tree_table.h"
@@ -19,12 +20,6 @@
 namespace pos::sales {
 
 namespace {
-
-QList<CartRow> rows_of(const CustomTreeTable* tree) {
-  QList<CartRow> rows;
-  for (const QString& iid : tree->get_children()) rows.append(tree->item(iid).values);
-  return rows;
-}
 
 QPushButton* chip_button(const QString& text, const QString& hover) {
   auto* b = new QPushButton(text);
@@ -39,12 +34,12 @@ QPushButton* chip_button(const QString& text, const QString& hover) {
 }  // namespace
 
 void SalesTab::hold_current_order(bool silent) {
-  const QList<CartRow> rows = rows_of(cart_tree);
-  if (rows.isEmpty()) {
+  const QList<CartLine> lines = cart->lines();
+  if (lines.isEmpty()) {
     if (!silent) show_warning(window(), _("warning"), _("empty_cart_hold_warning"));
     return;
   }
-  HeldOrder order{selected_customer, selected_customer_price_type, rows,
+  HeldOrder order{selected_customer, selected_customer_price_type, lines,
                   held_paid_amount(paid_ent->text()), pay_method->currentText()};
   {
     auto conn = connect_db();
@@ -69,7 +64,7 @@ void SalesTab::resume_pending_order(qint64 order_id) {
       return;
     }
   }
-  if (!cart_tree->get_children().isEmpty()) hold_current_order(true);
+  if (!cart->empty()) hold_current_order(true);
   TakenOrder taken;
   {
     auto conn = connect_db();
@@ -80,14 +75,14 @@ void SalesTab::resume_pending_order(qint64 order_id) {
     return;
   }
   const HeldOrder& order = taken.order;
-  for (const QString& iid : cart_tree->get_children()) cart_tree->delete_item(iid);
+  cart->clear();
   selected_customer = order.customer_name;
   selected_customer_price_type =
       order.price_type.isEmpty() ? QString::fromUtf8(kRetail) : order.price_type;
   customer_search_entry->clear();
   customer_search_entry->setText(translate_customer_name(order.customer_name));
   // Lines come back as held: no merging, no price look-up, no dialog.
-  for (const CartRow& row : order.rows) cart_tree->insert(row);
+  for (const CartLine& line : order.lines) cart->append(line);
   paid_ent->clear();
   paid_ent->setText(order.paid_amount != 0 ? format_amount_plain(order.paid_amount)
                                            : QStringLiteral("0"));

@@ -11,10 +11,10 @@
 
 #include "core/db.h"
 #include "core/text.h"
-#include "sales/cart.h"
-#include "sales/product_lookup.h"
+#include "sales/cart_table.h"
+#include "sales/logic/cart.h"
+#include "sales/logic/product_lookup.h"
 #include "sales/sales_tab.h"
-#include "sales/sales_tab_rows.h"
 #include "sales/sales_tab_style.h"
 #include "ui/custom_tree_table.h"
 #include "ui/message_box.h"
@@ -103,8 +103,7 @@ void QtyPriceDialog::build(double price) {
 
   QString qty_text = QStringLiteral("1");
   if (edit_row_ && tab_) {
-    const QVariantList values = tab_->cart_tree->item(*edit_row_).values;
-    if (values.size() > 1) qty_text = value_text(values[1]);
+    if (const auto line = tab_->cart->line(*edit_row_)) qty_text = number_text(line->quantity);
   }
   qty_entry_ = number_entry(qty_text);
   qty_entry_->setPlaceholderText(QStringLiteral("1"));
@@ -191,10 +190,8 @@ void QtyPriceDialog::confirm() {
   const QString name = line_name(
       product_name_, current_unit().trimmed().isEmpty() ? kPiece : current_unit().trimmed());
   SalesTab* tab = tab_;
-  const bool edited = edit_row_ && tab->cart_tree->get_children().contains(*edit_row_);
-  if (edited) {
-    tab->cart_tree->item(*edit_row_, QVariantList{name, input.qty, two_decimals(input.price),
-                                                  two_decimals(input.qty * input.price), barcode_});
+  if (edit_row_ &&
+      tab->cart->replace(*edit_row_, cart_line(name, input.qty, input.price, barcode_))) {
     tab->update_total();
   } else {
     tab->add_to_cart_final(name, input.qty, input.price, barcode_);

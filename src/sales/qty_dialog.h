@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-#include "sales/qty_dialog_logic.h"
+#include "sales/logic/qty_dialog_logic.h"
 
 class QComboBox;
 class QLineEdit;

@@ -2,7 +2,7 @@
 // highlighted card, and the shortcuts help box.
 #include <QLineEdit>
 
-#include "sales/quick_add.h"
+#include "sales/logic/quick_add.h"
 #include "sales/sales_tab.h"
 #include "sales/sales_tab_style.h"
 #include "ui/message_box.h"

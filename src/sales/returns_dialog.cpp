@@ -428,7 +428,10 @@ void ReturnProductsOverlay::confirm_return() {
   }
   try {
     auto conn = connect_db();
-    record_return(conn, *current_sale_id, items_to_return, *reason);
+    if (!record_return(conn, *current_sale_id, items_to_return, *reason)) {
+      show_warning(owner(), _("warning"), _("return_changed_meanwhile"));
+      return;
+    }
   } catch (const std::exception& e) {
     show_error(owner(), _("error"), _("return_error", {QString::fromUtf8(e.what())}));
     return;

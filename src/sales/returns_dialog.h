@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "sales/returns_store.h"
+#include "sales/logic/returns_store.h"
 
 class QComboBox;
 class QFrame;

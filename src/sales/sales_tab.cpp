@@ -10,6 +10,7 @@
 
 #include "core/db.h"
 #include "core/translator.h"
+#include "sales/cart_table.h"
 #include "ui/colors.h"
 
 namespace pos::sales {

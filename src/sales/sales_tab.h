@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "core/user.h"
-#include "sales/customer_lookup.h"
-#include "sales/product_lookup.h"
+#include "sales/logic/customer_lookup.h"
+#include "sales/logic/product_lookup.h"
 #include "ui/live_scaling.h"
 
 class QComboBox;
@@ -44,6 +44,8 @@ class CustomTreeTable;
 class ModalWindow;
 
 namespace sales {
+
+class CartTable;
 
 // Product pictures made once per path for the cards. The loading workers ask whether a path
 // is already here while the user-interface thread adds pictures, so every access is locked.
@@ -219,6 +221,7 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   QLineEdit* barcode_entry = nullptr;
   QFrame* cart_frame = nullptr;
   CustomTreeTable* cart_tree = nullptr;
+  std::unique_ptr<CartTable> cart;
   QFrame* summary_frame = nullptr;
   QFrame* total_row = nullptr;
   ArabicLabel* total_lbl = nullptr;

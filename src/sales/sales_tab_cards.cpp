@@ -15,7 +15,7 @@
 #include "sales/sales_tab.h"
 #include "sales/sales_tab_style.h"
 #include "ui/arabic_label.h"
-#include "ui/bidi_text.h"
+#include "ui/logic/bidi_text.h"
 
 namespace pos::sales {
 

@@ -5,8 +5,9 @@
 #include "core/db.h"
 #include "core/format.h"
 #include "core/text.h"
+#include "sales/cart_table.h"
+#include "sales/logic/cart.h"
 #include "sales/sales_tab.h"
-#include "sales/sales_tab_rows.h"
 #include "ui/arabic_label.h"
 #include "ui/custom_tree_table.h"
 
@@ -47,12 +48,11 @@ void SalesTab::update_debt_labels() {
 void SalesTab::on_item_double_click() { edit_cart_item(); }
 
 void SalesTab::edit_cart_item() {
-  const QStringList selected = cart_tree->selection();
+  const QStringList selected = cart->selection();
   if (selected.isEmpty()) return;
-  const QVariantList values = cart_tree->item(selected.first()).values;
-  if (values.size() < 5) return;
-  open_qty_price_dialog(values[0].toString(), cell_number(values[2]), values[4].toString(),
-                        selected.first());
+  const auto line = cart->line(selected.first());
+  if (!line) return;
+  open_qty_price_dialog(line->line_name(), line->shown_price(), line->barcode, selected.first());
 }
 
 void SalesTab::delete_cart_item() { delete_selected_item(); }
@@ -60,26 +60,28 @@ void SalesTab::delete_cart_item() { delete_selected_item(); }
 void SalesTab::delete_selected_item() {
   const QStringList selected = cart_tree->selection();
   if (selected.isEmpty()) return;
-  for (const QString& iid : selected) cart_tree->delete_item(iid);
+  for (const QString& iid : selected) cart->remove(iid);
   update_total();
 }
 
 void SalesTab::increase_qty() {
   const QStringList selected = cart_tree->selection();
   if (selected.isEmpty()) return;
-  const auto row = step_cart_row(cart_tree->item(selected.first()).values, 1);
-  if (row) cart_tree->item(selected.first(), *row);
+  const auto line = cart->line(selected.first());
+  if (!line) return;
+  if (const auto stepped = stepped_cart_line(*line, 1)) cart->replace(selected.first(), *stepped);
   update_total();
 }
 
 void SalesTab::decrease_qty() {
   const QStringList selected = cart_tree->selection();
   if (selected.isEmpty()) return;
-  const auto row = step_cart_row(cart_tree->item(selected.first()).values, -1);
-  if (row) {
-    cart_tree->item(selected.first(), *row);
+  const auto line = cart->line(selected.first());
+  if (!line) return;
+  if (const auto stepped = stepped_cart_line(*line, -1)) {
+    cart->replace(selected.first(), *stepped);
   } else {
-    cart_tree->delete_item(selected.first());
+    cart->remove(selected.first());
   }
   update_total();
 }

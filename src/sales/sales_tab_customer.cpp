@@ -9,7 +9,7 @@
 #include "core/format.h"
 #include "sales/sales_tab.h"
 #include "sales/sales_tab_style.h"
-#include "ui/bidi_text.h"
+#include "ui/logic/bidi_text.h"
 
 namespace pos::sales {
 

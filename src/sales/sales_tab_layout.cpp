@@ -17,11 +17,12 @@
 #include "core/display_translation.h"
 #include "core/format.h"
 #include "core/translator.h"
+#include "sales/cart_table.h"
+#include "sales/logic/sales_geometry.h"
 #include "sales/sales_tab.h"
-#include "sales/sales_tab_geometry.h"
 #include "sales/sales_tab_style.h"
 #include "ui/arabic_label.h"
-#include "ui/bidi_text.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/custom_tree_table.h"
 #include "ui/message_box.h"
 
@@ -224,6 +225,7 @@ void SalesTab::build_cart_table(int cart_width) {
   cart_tree->set_option(QStringLiteral("displaycolumns"),
                         is_ltr ? QStringList{"name", "qty", "price", "total"}
                                : QStringList{"total", "price", "qty", "name"});
+  cart = std::make_unique<CartTable>(cart_tree);
   _apply_cart_column_widths(cart_width);
   layout->addWidget(cart_tree);
   _register_custom_table_scale(cart_tree, 35, 11, 12);

@@ -18,7 +18,7 @@
 #include "core/translator.h"
 #include "sales/sales_tab.h"
 #include "sales/sales_tab_style.h"
-#include "ui/bidi_text.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/safe_after.h"
 
 namespace pos::sales {

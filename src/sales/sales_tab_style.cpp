@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/print_image.h"
+#include "platform/logic/print_image.h"
 
 namespace pos::sales {
 

@@ -14,8 +14,8 @@
 #include <exception>
 
 #include "core/translator.h"
-#include "security/employee_store.h"
-#include "security/widget_style.h"
+#include "security/logic/employee_store.h"
+#include "ui/widget_style.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 
@@ -129,7 +129,7 @@ void UserDialog::create_widgets() {
 
   auto* panel = new QFrame(body);
   panel->setObjectName(QStringLiteral("perms_panel"));
-  security_ui::style_panel(panel, ColorPair("#f1f2f6", "#2b2b2b"), 10);
+  ui_style::style_panel(panel, ColorPair("#f1f2f6", "#2b2b2b"), 10);
   auto* grid = new QGridLayout(panel);
   grid->setContentsMargins(10, 10, 10, 10);
   const QStringList keys = permission_keys();
@@ -149,7 +149,7 @@ void UserDialog::create_widgets() {
   save_btn_ = new QPushButton(_(QStringLiteral("save_btn")), body);
   save_btn_->setFixedHeight(45);
   save_btn_->setFont(cairo_font(kDefaultFontPointSize, true));
-  security_ui::style_button(save_btn_, "#720eec", "#6609c2");
+  ui_style::style_button(save_btn_, "#720eec", "#6609c2");
   connect(save_btn_, &QPushButton::clicked, this, &UserDialog::save);
   auto* save_row = new QHBoxLayout();
   save_row->setContentsMargins(10, 20, 10, 20);

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/user.h"
-#include "security/permissions.h"
+#include "security/logic/permissions.h"
 #include "ui/modal_window.h"
 
 class QCheckBox;

@@ -11,8 +11,8 @@
 
 #include "core/format.h"
 #include "core/translator.h"
-#include "security/employee_stats.h"
-#include "security/widget_style.h"
+#include "security/logic/employee_stats.h"
+#include "ui/widget_style.h"
 #include "ui/fonts.h"
 
 namespace pos {
@@ -33,7 +33,7 @@ void UserStatsDialog::create_widgets() {
   outer->setContentsMargins(20, 20, 20, 20);
   auto* main = new QFrame(this);
   main->setObjectName(QStringLiteral("stats_main"));
-  security_ui::style_panel(main, ColorPair("white", "#242424"), 15);
+  ui_style::style_panel(main, ColorPair("white", "#242424"), 15);
   outer->addWidget(main);
   auto* col = new QVBoxLayout(main);
   col->setContentsMargins(0, 0, 0, 0);
@@ -90,7 +90,7 @@ void UserStatsDialog::create_stat_card(QGridLayout* parent, const QString& label
                                        int col) {
   auto* card = new QFrame(parent->parentWidget());
   card->setObjectName(QStringLiteral("stat_card"));
-  security_ui::style_panel(card, ColorPair("white", "#242424"), 10, "#eee", 1);
+  ui_style::style_panel(card, ColorPair("white", "#242424"), 10, "#eee", 1);
   parent->addWidget(card, row, col);
   parent->setColumnStretch(col, 1);
   parent->setRowStretch(row, 1);
@@ -101,13 +101,13 @@ void UserStatsDialog::create_stat_card(QGridLayout* parent, const QString& label
   auto* caption = new QLabel(label, card);
   caption->setFont(cairo_font(12));
   caption->setAlignment(Qt::AlignCenter);
-  security_ui::set_text_color(caption, "gray");
+  ui_style::set_text_color(caption, "gray");
   v->addWidget(caption);
   v->addSpacing(5);
   auto* figure = new QLabel(value, card);
   figure->setFont(cairo_font(18, true));
   figure->setAlignment(Qt::AlignCenter);
-  security_ui::set_text_color(figure, color);
+  ui_style::set_text_color(figure, color);
   v->addWidget(figure);
   v->addStretch(1);
   value_labels_ << figure;

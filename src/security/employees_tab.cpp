@@ -13,11 +13,13 @@
 #include "core/translator.h"
 #include "security/employee_dialog.h"
 #include "security/employee_stats_dialog.h"
-#include "security/employee_store.h"
-#include "security/permissions.h"
-#include "security/widget_style.h"
+#include "security/logic/employee_store.h"
+#include "security/logic/permissions.h"
+#include "ui/widget_style.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
+#include "ui/page_frame.h"
+#include "ui/widget_style.h"
 
 namespace pos {
 
@@ -40,10 +42,7 @@ Qt::Alignment anchor_start(bool is_ltr) {
 
 EmployeesTab::EmployeesTab(QWidget* parent, const UserData& user)
     : QWidget(parent), user_(user), allowed_(can_manage_employees(user)), is_ltr_(pos::is_ltr()) {
-  setObjectName(QStringLiteral("employees_tab"));
-  setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet(QStringLiteral("QWidget#employees_tab { background: %1; }")
-                    .arg(resolve_color(ColorPair("#f8f9fa", "#1a1a1a"))));
+  set_page_background(this, "employees_tab");
   _init_live_scaling(1366);
   if (allowed_) {
     create_widgets();
@@ -61,12 +60,7 @@ void EmployeesTab::showEvent(QShowEvent* event) {
 void EmployeesTab::show_refusal() {
   allowed_ = false;
   if (refusal_) return;
-  auto* layout = this->layout() ? static_cast<QVBoxLayout*>(this->layout()) : new QVBoxLayout(this);
-  refusal_ = new QLabel(_(QStringLiteral("users_page_no_permission")), this);
-  refusal_->setFont(cairo_font(16, true));
-  refusal_->setAlignment(Qt::AlignCenter);
-  security_ui::set_text_color(refusal_, kHeadingText);
-  layout->addWidget(refusal_, 1);
+  refusal_ = add_refusal_notice(this);
 }
 
 void EmployeesTab::create_widgets() {
@@ -83,7 +77,7 @@ void EmployeesTab::create_widgets() {
   add_btn_ = new QPushButton(_(QStringLiteral("add_user")), header);
   add_btn_->setFont(cairo_font(14, true));
   add_btn_->setFixedSize(150, 40);
-  security_ui::style_button(add_btn_, "#720eec", "#6609c2");
+  ui_style::style_button(add_btn_, "#720eec", "#6609c2");
   _register_scale(add_btn_, 40, 150, 14, QStringLiteral("Cairo"), true);
   connect(add_btn_, &QPushButton::clicked, this, &EmployeesTab::add_user);
   header_row->addWidget(title);
@@ -94,7 +88,7 @@ void EmployeesTab::create_widgets() {
   auto* headings = new QFrame(this);
   headings->setObjectName(QStringLiteral("headings_bar"));
   headings->setFixedHeight(45);
-  security_ui::style_panel(headings, ColorPair("#ecf0f1", "#2b2b2b"), 5);
+  ui_style::style_panel(headings, ColorPair("#ecf0f1", "#2b2b2b"), 5);
   _register_scale(headings, 45);
   auto* headings_row = start_row(headings, is_ltr_);
   headings_row->setContentsMargins(0, 0, 0, 0);
@@ -106,7 +100,7 @@ void EmployeesTab::create_widgets() {
     lbl->setFont(cairo_font(13, true));
     lbl->setFixedWidth(width);
     lbl->setAlignment(Qt::AlignCenter);
-    security_ui::set_text_color(lbl, kHeadingText);
+    ui_style::set_text_color(lbl, kHeadingText);
     _register_scale(lbl, std::nullopt, width, 13, QStringLiteral("Cairo"), true);
     headings_row->addSpacing(10);
     headings_row->addWidget(lbl);
@@ -181,7 +175,7 @@ void EmployeesTab::load_employees() {
     row->setObjectName(QStringLiteral("employee_row"));
     row->setProperty(kRowProperty, e.username);
     row->setFixedHeight(60);
-    security_ui::style_panel(row, ColorPair("white", "#242424"), 8);
+    ui_style::style_panel(row, ColorPair("white", "#242424"), 8);
     _register_scale(row, 60);
     auto* line = start_row(row, is_ltr_);
     line->setContentsMargins(0, 0, 0, 0);
@@ -226,7 +220,7 @@ void EmployeesTab::load_employees() {
       b->setObjectName(QString::fromLatin1(object));
       b->setFixedSize(80, 32);
       b->setFont(cairo_font(12));
-      security_ui::style_button(b, fill, hover, "white", 6);
+      ui_style::style_button(b, fill, hover, "white", 6);
       _register_scale(b, 32, 80, 12);
       buttons->addSpacing(5);
       buttons->addWidget(b);

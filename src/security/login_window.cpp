@@ -21,11 +21,11 @@
 
 #include "core/db.h"
 #include "core/translator.h"
-#include "security/login_check.h"
-#include "security/widget_style.h"
-#include "ui/bidi_text.h"
+#include "security/logic/login_check.h"
+#include "ui/widget_style.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 #include "ui/window_fit.h"
 
@@ -136,7 +136,7 @@ void LoginWindow::create_widgets() {
   main_frame_->setFrameShape(QFrame::NoFrame);
   auto* panel = new QFrame();
   panel->setObjectName(QStringLiteral("login_panel"));
-  security_ui::style_panel(panel, ColorPair("white", "#242424"), 20);
+  ui_style::style_panel(panel, ColorPair("white", "#242424"), 20);
   main_frame_->setWidget(panel);
   outer->addWidget(main_frame_);
 
@@ -146,12 +146,12 @@ void LoginWindow::create_widgets() {
 
   title_label_ = new QLabel(_(QStringLiteral("app_name")), panel);
   title_label_->setFont(cairo_font(30, true));
-  security_ui::set_text_color(title_label_, kTitleText);
+  ui_style::set_text_color(title_label_, kTitleText);
   add_centred(col, title_label_, 40, 10);
 
   subtitle_label_ = new QLabel(_(QStringLiteral("login_subtitle")), panel);
   subtitle_label_->setFont(cairo_font(14));
-  security_ui::set_text_color(subtitle_label_, "gray");
+  ui_style::set_text_color(subtitle_label_, "gray");
   add_centred(col, subtitle_label_, 0, 30);
 
   user_ent_ = new QLineEdit(panel);
@@ -169,7 +169,7 @@ void LoginWindow::create_widgets() {
   pass_ent_->setEchoMode(QLineEdit::Password);
   toggle_pass_btn_ = new QPushButton(ic(QStringLiteral("👁")), pass_frame);
   toggle_pass_btn_->setFixedSize(50, 50);
-  security_ui::style_button(toggle_pass_btn_, ColorPair("#f0f0f0", "#333333"),
+  ui_style::style_button(toggle_pass_btn_, ColorPair("#f0f0f0", "#333333"),
                             ColorPair("#e0e0e0", "#444444"), kTitleText);
   connect(toggle_pass_btn_, &QPushButton::clicked, this, &LoginWindow::toggle_password_visibility);
   // Entry then button, left to right, in every language.
@@ -179,12 +179,12 @@ void LoginWindow::create_widgets() {
 
   lang_label_ = new QLabel(_(QStringLiteral("select_language")), panel);
   lang_label_->setFont(cairo_font(12));
-  security_ui::set_text_color(lang_label_, kTitleText);
+  ui_style::set_text_color(lang_label_, kTitleText);
   add_centred(col, lang_label_, 5, 10);
 
   auto* lang_options = new QFrame(panel);
   lang_options->setObjectName(QStringLiteral("lang_options"));
-  security_ui::style_panel(lang_options, ColorPair("#f8f9fa", "#1a1a1a"), 10);
+  ui_style::style_panel(lang_options, ColorPair("#f8f9fa", "#1a1a1a"), 10);
   auto* lang_col = new QVBoxLayout(lang_options);
   lang_col->setContentsMargins(20, 10, 20, 10);
   auto* group = new QButtonGroup(this);
@@ -221,14 +221,14 @@ void LoginWindow::create_widgets() {
   login_btn_ = new QPushButton(_(QStringLiteral("login")), panel);
   login_btn_->setFixedSize(300, 50);
   login_btn_->setFont(cairo_font(16, true));
-  security_ui::style_button(login_btn_, "#720eec", "#6609c2");
+  ui_style::style_button(login_btn_, "#720eec", "#6609c2");
   connect(login_btn_, &QPushButton::clicked, this, &LoginWindow::login);
   add_centred(col, login_btn_, 40, 40);
 
   col->addStretch(1);
   copyright_label_ = new QLabel(_(QStringLiteral("copyright")), panel);
   copyright_label_->setFont(cairo_font(10));
-  security_ui::set_text_color(copyright_label_, "gray");
+  ui_style::set_text_color(copyright_label_, "gray");
   add_centred(col, copyright_label_, 10, 10);
 
   user_ent_->setPlaceholderText(_(QStringLiteral("username")));

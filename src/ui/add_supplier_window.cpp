@@ -8,9 +8,9 @@
 #include <exception>
 
 #include "core/translator.h"
-#include "ui/add_supplier_store.h"
 #include "ui/direct_sync_host.h"
 #include "ui/fonts.h"
+#include "ui/logic/add_supplier_store.h"
 #include "ui/message_box.h"
 
 namespace pos {

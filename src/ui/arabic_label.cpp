@@ -1,6 +1,6 @@
 #include "ui/arabic_label.h"
 
-#include "ui/bidi_text.h"
+#include "ui/logic/bidi_text.h"
 
 namespace pos {
 

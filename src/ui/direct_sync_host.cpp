@@ -16,4 +16,14 @@ void nudge_direct_sync(QWidget* widget) {
   }
 }
 
+void request_expense_push(QWidget* widget) {
+  try {
+    if (DirectSyncHost* host = direct_sync_host(widget)) {
+      host->trigger_direct_sync();
+      host->push_pending_expenses();
+    }
+  } catch (...) {
+  }
+}
+
 }  // namespace pos

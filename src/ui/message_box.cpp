@@ -50,12 +50,6 @@ MessageAnswer show_real_box(MessageKind kind, QWidget* owner, const QString& tit
 
 }  // namespace
 
-Qt::LayoutDirection text_direction() { return is_ltr() ? Qt::LeftToRight : Qt::RightToLeft; }
-
-void apply_text_direction(QWidget* widget) {
-  if (widget) widget->setLayoutDirection(text_direction());
-}
-
 MessageAnswer show_message(MessageKind kind, QWidget* owner, const QString& title,
                            const QString& text) {
   if (const MessageBoxHandler& handler = handler_slot()) return handler(kind, owner, title, text);

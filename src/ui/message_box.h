@@ -1,18 +1,14 @@
 #pragma once
-// Message boxes and the text direction of text-entry widgets follow the interface language.
+// Message boxes in the interface language and direction.
 
 #include <QString>
 #include <functional>
 
+#include "ui/text_direction.h"
+
 class QWidget;
 
 namespace pos {
-
-// The interface's text direction: right to left unless the language reads left to right.
-Qt::LayoutDirection text_direction();
-// Gives a text-entry widget, text box or message box the interface's text direction; the
-// application's own layout direction stays left to right.
-void apply_text_direction(QWidget* widget);
 
 enum class MessageKind { Info, Warning, Error, YesNo };
 

@@ -1,4 +1,4 @@
-#include "app/navigation.h"
+#include "app/logic/navigation.h"
 
 #include <gtest/gtest.h>
 

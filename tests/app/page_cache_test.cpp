@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <map>
 
-#include "app/navigation.h"
+#include "app/logic/navigation.h"
 #include "app/pos_app.h"
 #include "app_test_util.h"
 #include "core/translator.h"

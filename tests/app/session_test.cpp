@@ -2,8 +2,8 @@
 
 #include <QCloseEvent>
 
+#include "app/logic/session_row.h"
 #include "app/pos_app.h"
-#include "app/session_row.h"
 #include "app_test_util.h"
 #include "core/db.h"
 #include "support/temp_program_dir.h"
@@ -81,20 +81,6 @@ TEST_F(SessionTest, AStoredLogoutTimeIsKept) {
   row.end();
   EXPECT_EQ(connect_db().scalar("SELECT logout_time FROM user_sessions").toString(),
             "2020-01-01 10:00:00");
-}
-
-TEST(SessionRowFailure, AnUnwrittenRowIsNeverClosed) {
-  // No tables: the start fails, and the end then touches nothing.
-  test::TempProgramDir dir(/*init=*/false);
-  app::SessionRow row;
-  testing::internal::CaptureStderr();
-  row.open(1);
-  row.end();
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(row.id());
-  EXPECT_FALSE(row.ended());
-  EXPECT_NE(err.find("Session Start Error: "), std::string::npos);
-  EXPECT_EQ(err.find("Session End Error"), std::string::npos);
 }
 
 TEST_F(SessionTest, SafeAfterOfAGoneWindowSchedulesNothing) {

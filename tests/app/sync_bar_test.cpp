@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "app/pos_app.h"
-#include "app/sync_log_lines.h"
 #include "app_test_util.h"
 #include "cloud/cloud_sync_manager.h"
 #include "core/db.h"
@@ -28,27 +27,6 @@ void add_sync_rows(int n) {
                  {QString("[10:00:00] row %1").arg(i)});
   }
   conn.commit();
-}
-
-TEST(SyncLogLines, KeepsTheNewestTwoOlderFirst) {
-  app::SyncLogLines lines;
-  lines.append("one");
-  lines.append("two");
-  lines.append("three");
-  EXPECT_EQ(lines.lines(), (QStringList{"two", "three"}));
-  EXPECT_EQ(lines.text(), "two\nthree");
-}
-
-TEST(SyncLogLines, ManyWritersNeverLeaveMoreThanTwo) {
-  app::SyncLogLines lines;
-  std::vector<std::thread> writers;
-  for (int t = 0; t < 4; ++t) {
-    writers.emplace_back([&lines, t] {
-      for (int i = 0; i < 500; ++i) lines.append(QString("%1-%2").arg(t).arg(i));
-    });
-  }
-  for (auto& w : writers) w.join();
-  EXPECT_EQ(lines.lines().size(), 2);
 }
 
 class SyncBarTest : public ::testing::Test {

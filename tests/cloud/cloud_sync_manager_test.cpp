@@ -319,11 +319,12 @@ TEST_F(MakeRequestTest, FiveHundredsAreRepeatedOnlyWhereSafe) {
       } catch (const HttpError& e) {
         EXPECT_EQ(e.kind(), ErrorKind::RetriesExhausted) << method.toStdString();
       }
-      EXPECT_EQ(cloud.count(method, "/stores/s1/x"), 4) << method.toStdString();
+      EXPECT_EQ(cloud.count(method, "/stores/s1/x"), 3) << method.toStdString();
     }
   }
-  // Statuses are the session's business: no connection-retry pauses or lines.
-  EXPECT_TRUE(recorded_events().isEmpty());
+  // Three attempts in all, 2 s then 4 s apart; no connection-failure lines for answers.
+  const QStringList pauses{"pause 2000", "pause 4000"};
+  EXPECT_EQ(recorded_events(), pauses + pauses + pauses);
 }
 
 TEST_F(MakeRequestTest, ARefusedConnectionIsTriedThreeTimesWithPausesAndLines) {
@@ -394,8 +395,23 @@ TEST_F(MakeRequestTest, ABrokenPostIsNotSentAgain) {
 
   test::ClosingListener broken_get;
   EXPECT_THROW(m._make_request("GET", broken_get.base_url() + "/stores/s1/customers"), HttpError);
-  EXPECT_EQ(broken_get.connections(), 12);  // 3 attempts, each with the session's 3 retries
+  EXPECT_EQ(broken_get.connections(), 3);  // one retry layer: 3 attempts in all
   EXPECT_EQ(recorded_events().size(), 4);
+}
+
+// A certificate or handshake failure fails the same way every time: tried once.
+TEST_F(MakeRequestTest, ATlsFailureIsNotRepeated) {
+  test::ClosingListener not_tls;
+  QString https = not_tls.base_url();
+  https.replace("http://", "https://");
+  try {
+    m._make_request("GET", https + "/stores/s1/customers", {.timeout = 5});
+    ADD_FAILURE() << "no error";
+  } catch (const HttpError& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::Tls) << e.what();
+  }
+  EXPECT_EQ(not_tls.connections(), 1);
+  EXPECT_TRUE(recorded_events().isEmpty());
 }
 
 TEST_F(MakeRequestTest, TheKeyNeverTravelsOverPlainHttpToAnotherComputer) {
@@ -407,6 +423,15 @@ TEST_F(MakeRequestTest, TheKeyNeverTravelsOverPlainHttpToAnotherComputer) {
       {"http://shop.example.com/wp-json/dorvane-vbk/v1/sync-ping",
        {.json = json::Value::object({{"store_id", "s1"}, {"api_key", "key-1"}})}},
       {"cloud.example.com/stores/s1", {.headers = store_headers()}},
+      {"http://cloud.example.com/stores/s1", {.params = {{"api_key", "key-1"}}}},
+      {"http://cloud.example.com/stores/s1", {.params = {{"k", "key-1"}}}},
+      {"http://cloud.example.com/stores/s1?key=key-1", {}},
+      {"http://cloud.example.com/stores/s1", {.headers = {{"Authorization", "Bearer key-1"}}}},
+      {"http://cloud.example.com/stores/s1",
+       {.json = json::Value::object(
+            {{"auth", json::Value::array({json::Value::object({{"api_key", "other"}})})}})}},
+      {"http://cloud.example.com/stores/s1", {.json = json::Value::object({{"k", "xkey-1x"}})}},
+      {"http://cloud.example.com/stores/s1", {.body = QByteArray("token=key-1")}},
   };
   for (const Case& c : cases) {
     try {

@@ -7,7 +7,9 @@
 
 #include "core/clock.h"
 #include "core/db.h"
+#include "support/log_failure.h"
 #include "support/temp_program_dir.h"
+#include "support/test_clock.h"
 
 namespace pos {
 namespace {
@@ -36,13 +38,7 @@ QString read_file(const QString& path) {
   return QString::fromUtf8(f.readAll());
 }
 
-QDateTime fixed_now() { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); }
-QDateTime fixed_now_with_ms() { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 250)); }
-
-class ActivityLog : public ::testing::Test {
- protected:
-  void TearDown() override { clock::set_now_for_tests(nullptr); }
-};
+class ActivityLog : public ::testing::Test {};
 
 TEST_F(ActivityLog, TagsTheUserNameWithThisDevice) {
   test::TempProgramDir dir;
@@ -110,7 +106,7 @@ TEST_F(ActivityLog, WithTheCallersConnectionItCommitsWithIt) {
 TEST_F(ActivityLog, AFailedInsertAppendsOneLinePerEntryToTheFallbackFile) {
   test::TempProgramDir dir;
   drop_activity_log();
-  clock::set_now_for_tests(&fixed_now);
+  test::TestClock clock(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
 
   testing::internal::CaptureStdout();
   log_activity("admin", "حذف", "عميل", "أحمد", "حذف العميل: أحمد");
@@ -122,7 +118,7 @@ TEST_F(ActivityLog, AFailedInsertAppendsOneLinePerEntryToTheFallbackFile) {
                                                "حذف العميل: أحمد\tno such table: activity_log\n"));
 
   // Appended, with microseconds when the time has a fraction; values are written as they are.
-  clock::set_now_for_tests(&fixed_now_with_ms);
+  clock.set(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 250)));
   testing::internal::CaptureStdout();
   log_activity("x#mobile", "a", "b", "c", "line one\nline two");
   testing::internal::GetCapturedStdout();
@@ -133,17 +129,20 @@ TEST_F(ActivityLog, AFailedInsertAppendsOneLinePerEntryToTheFallbackFile) {
   EXPECT_EQ(lines[3], "");
 }
 
-TEST_F(ActivityLog, AFailureLeavesTheCallersOwnWorkAlone) {
-  test::TempProgramDir dir;
-  drop_activity_log();
-  auto conn = connect_db();
-  conn.execute("INSERT INTO suppliers (name) VALUES ('S1')");
-  testing::internal::CaptureStdout();
-  log_activity("admin", "إضافة", "مورد", "S1", "d", &conn);
-  testing::internal::GetCapturedStdout();
-  conn.commit();
-  EXPECT_EQ(count("suppliers"), 1);
-  EXPECT_THAT(read_file(dir.file("activity_log_failed.txt")).split('\n'), testing::SizeIs(2));
+// In the caller's transaction the row is part of the caller's write: its failure is the caller's.
+TEST_F(ActivityLog, AFailureInTheCallersTransactionReachesTheCaller) {
+  for (const QString& kind : test::log_refusal_kinds()) {
+    test::TempProgramDir dir;
+    test::refuse_activity_log(kind);
+    {
+      auto conn = connect_db();
+      conn.execute("INSERT INTO suppliers (name) VALUES ('S1')");
+      EXPECT_THROW(log_activity("admin", "إضافة", "مورد", "S1", "d", &conn), db::DbError)
+          << kind.toStdString();
+    }
+    EXPECT_EQ(count("suppliers"), 0) << kind.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.file("activity_log_failed.txt"))) << kind.toStdString();
+  }
 }
 
 TEST_F(ActivityLog, NoProgramFolderStillReturnsNormally) {

@@ -1,13 +1,16 @@
+#include "core/db.h"
+
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
-#include "core/db.h"
 #include "support/temp_program_dir.h"
 
 namespace pos {
@@ -64,13 +67,68 @@ TEST(Connection, RowsByPositionAndByNameWithTypes) {
 
 TEST(Connection, TransactionKeywordDetection) {
   const std::pair<const char*, bool> cases[] = {
-      {"INSERT INTO t VALUES (1)", true}, {"  update t set v=1", true},
-      {"-- note\nDELETE FROM t", true},   {"/* c */ REPLACE INTO t VALUES (1)", true},
-      {"SELECT 1", false},                {"CREATE TABLE x (a)", false},
-      {"ALTER TABLE x ADD COLUMN b", false}, {"PRAGMA journal_mode", false},
+      {"INSERT INTO t VALUES (1)", true},
+      {"  update t set v=1", true},
+      {"-- note\nDELETE FROM t", true},
+      {"/* c */ REPLACE INTO t VALUES (1)", true},
+      {"SELECT 1", false},
+      {"CREATE TABLE x (a)", false},
+      {"ALTER TABLE x ADD COLUMN b", false},
+      {"PRAGMA journal_mode", false},
       {"INSERTED", false},
   };
   for (const auto& [sql, want] : cases) EXPECT_EQ(db::begins_transaction(sql), want) << sql;
+}
+
+// SQLite itself can end a transaction (a trigger's RAISE(ROLLBACK); out of memory and I/O errors
+// roll back like the direct ROLLBACK below): nothing after it may run as if it were still open.
+TEST(Connection, ATransactionEndedBySqliteFailsItsCommitAndLaterStatements) {
+  const std::pair<const char*, std::function<void(db::Connection&)>> endings[] = {
+      {"trigger",
+       [](db::Connection& c) {
+         EXPECT_THROW(c.execute("INSERT INTO guarded VALUES (1)"), db::DbError);
+       }},
+      {"engine",
+       [](db::Connection& c) { sqlite3_exec(c.handle(), "ROLLBACK", nullptr, nullptr, nullptr); }},
+  };
+  for (const auto& [name, end_transaction] : endings) {
+    test::TempProgramDir dir(false);
+    {
+      auto c = connect_db();
+      c.execute_script(
+          "CREATE TABLE t (v INTEGER); CREATE TABLE guarded (v INTEGER);"
+          "CREATE TRIGGER g BEFORE INSERT ON guarded BEGIN SELECT RAISE(ROLLBACK, 'no'); END");
+    }
+    auto c = connect_db();
+    c.execute("INSERT INTO t VALUES (1)");
+    end_transaction(c);
+    EXPECT_THROW(c.execute("INSERT INTO t VALUES (2)"), db::DbError) << name;
+    EXPECT_THROW(c.commit(), db::DbError) << name;
+    // Once the caller has seen the failure the connection serves the next write.
+    c.execute("INSERT INTO t VALUES (3)");
+    c.commit();
+    auto check = connect_db();
+    EXPECT_EQ(check.scalar("SELECT group_concat(v) FROM t").toString(), "3") << name;
+  }
+}
+
+TEST(Connection, CommitWithNothingBegunOrAfterRollbackIsQuiet) {
+  test::TempProgramDir dir(false);
+  auto c = connect_db();
+  c.execute("CREATE TABLE t (v INTEGER)");
+  EXPECT_NO_THROW(c.commit());
+  c.execute("INSERT INTO t VALUES (1)");
+  c.rollback();
+  EXPECT_NO_THROW(c.commit());
+  c.execute("BEGIN IMMEDIATE");
+  c.execute("SAVEPOINT s");
+  c.execute("INSERT INTO t VALUES (2)");
+  c.execute("ROLLBACK TO s");
+  c.execute("RELEASE s");
+  EXPECT_TRUE(c.in_transaction());
+  c.execute("COMMIT");
+  EXPECT_NO_THROW(c.commit());
+  EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM t").toInt(), 0);
 }
 
 TEST(Connection, SecondWriterWaitsForTheFirstThenSucceeds) {
@@ -110,8 +168,9 @@ TEST(Settings, ReadsAndDefaults) {
   {
     auto c = connect_db();
     c.execute("CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT)");
-    c.execute("INSERT INTO settings VALUES ('empty', ''), ('null', NULL), ('zero', '0'), "
-              "('space', ' '), ('appearance_mode', 'Dark')");
+    c.execute(
+        "INSERT INTO settings VALUES ('empty', ''), ('null', NULL), ('zero', '0'), "
+        "('space', ' '), ('appearance_mode', 'Dark')");
     c.commit();
   }
   const std::pair<const char*, const char*> cases[] = {

@@ -9,6 +9,7 @@
 #include "core/schema.h"
 #include "qstring_printer.h"
 #include "schema_test_layout.h"
+#include "support/log_failure.h"
 #include "support/temp_program_dir.h"
 
 namespace pos {
@@ -243,6 +244,33 @@ TEST(DuplicateExpenseCleanup, WorkAndFlagLandTogether) {
   EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM expenses").toInt(), 5);
   EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM activity_log").toInt(), 0);
   EXPECT_EQ(get_setting("caller"), "kept");
+}
+
+// The log row is part of the repair: refused, the deletions are undone and no flag is written.
+TEST(DuplicateExpenseCleanup, ARefusedLogRowUndoesTheRepair) {
+  for (const QString& kind : test::log_refusal_kinds()) {
+    test::TempProgramDir dir;
+    forget_repairs();
+    run_sql(kSeries);
+    test::refuse_activity_log(kind);
+    testing::internal::CaptureStdout();
+    {
+      auto conn = connect_db();
+      _cleanup_duplicate_expenses_once(conn);
+      // A refusal that ended the caller's whole transaction is the caller's failure too.
+      if (kind == "ROLLBACK") {
+        EXPECT_THROW(conn.commit(), db::DbError);
+      } else {
+        conn.commit();
+      }
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error in _cleanup_duplicate_expenses_once: log refused\n")
+        << kind.toStdString();
+    auto conn = connect_db();
+    EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM expenses").toInt(), 5) << kind.toStdString();
+    EXPECT_FALSE(flag("duplicate_expenses_cleanup_done").isValid()) << kind.toStdString();
+  }
 }
 
 TEST(DuplicateExpenseCleanup, NeverCommitsForTheCaller) {

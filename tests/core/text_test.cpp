@@ -1,21 +1,33 @@
+#include "core/text.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 #include "core/clock.h"
 #include "core/json.h"
-#include "core/text.h"
+#include "support/test_clock.h"
 
 namespace pos {
 namespace {
 
 TEST(NumberText, ShortestRoundTripWithPointAndExponentBounds) {
   const std::pair<double, const char*> cases[] = {
-      {150.0, "150.0"},       {2.0, "2.0"},           {2295000.0, "2295000.0"},
-      {0.1, "0.1"},           {0.1 + 0.2, "0.30000000000000004"},
-      {-2.5, "-2.5"},         {1e-4, "0.0001"},       {1e-5, "1e-05"},
-      {1.5e-7, "1.5e-07"},    {1e16, "1e+16"},        {9999999999999998.0, "9999999999999998.0"},
-      {1.25e20, "1.25e+20"},  {0.0, "0.0"},           {123456.789, "123456.789"},
+      {150.0, "150.0"},
+      {2.0, "2.0"},
+      {2295000.0, "2295000.0"},
+      {0.1, "0.1"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {-2.5, "-2.5"},
+      {1e-4, "0.0001"},
+      {1e-5, "1e-05"},
+      {1.5e-7, "1.5e-07"},
+      {1e16, "1e+16"},
+      {9999999999999998.0, "9999999999999998.0"},
+      {1.25e20, "1.25e+20"},
+      {0.0, "0.0"},
+      {123456.789, "123456.789"},
       {1e300, "1e+300"},
   };
   for (const auto& [v, want] : cases) EXPECT_EQ(number_text(v), QString(want)) << want;
@@ -29,11 +41,25 @@ TEST(ParseNumber, AcceptsArabicIndicDigitsAndSpacesRefusesTheRest) {
     std::optional<double> want;
   };
   const Case cases[] = {
-      {"12", 12.0},           {" 12.5 ", 12.5},      {"-3", -3.0},       {"+4", 4.0},
-      {"\u0661\u0662\u0663", 123.0}, {"\u0661.\u0665", 1.5}, {"1e3", 1000.0}, {".5", 0.5},
-      {"5.", 5.0},            {"12,5", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt},
-      {"  ", std::nullopt},   {"1.2.3", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt},
-      {"1e", std::nullopt},   {"--1", std::nullopt},   {"1 000", std::nullopt},
+      {"12", 12.0},
+      {" 12.5 ", 12.5},
+      {"-3", -3.0},
+      {"+4", 4.0},
+      {"\u0661\u0662\u0663", 123.0},
+      {"\u0661.\u0665", 1.5},
+      {"1e3", 1000.0},
+      {".5", 0.5},
+      {"5.", 5.0},
+      {"12,5", std::nullopt},
+      {"abc", std::nullopt},
+      {"", std::nullopt},
+      {"  ", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"inf", std::nullopt},
+      {"nan", std::nullopt},
+      {"1e", std::nullopt},
+      {"--1", std::nullopt},
+      {"1 000", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(parse_number(QString::fromUtf8(c.text)), c.want) << c.text;
 }
@@ -68,7 +94,8 @@ TEST(FormatBraces, PlaceholderForms) {
       {"open {", {1}, {}, std::nullopt},
       {"close }", {1}, {}, std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(format_braces(c.pattern, c.args, c.named), c.want) << c.pattern;
+  for (const Case& c : cases)
+    EXPECT_EQ(format_braces(c.pattern, c.args, c.named), c.want) << c.pattern;
 }
 
 TEST(SplitLines, BreakForms) {
@@ -83,25 +110,52 @@ TEST(OrderedJson, WritesInInsertionOrderWithSpacesAndRawUnicode) {
   v.set("list", json::Value::array({1, 0.5, true, nullptr}));
   v.set("z", 3);
   EXPECT_EQ(json::dump(v),
-            QString::fromUtf8(R"({"z": 3, "a": 2.0, "name": "قهوة \"x\"\n", "list": [1, 0.5, true, null]})"));
+            QString::fromUtf8(
+                R"({"z": 3, "a": 2.0, "name": "قهوة \"x\"\n", "list": [1, 0.5, true, null]})"));
   EXPECT_EQ(json::dump(json::Value::array()), "[]");
   EXPECT_EQ(json::dump(json::Value::object()), "{}");
 }
 
 TEST(OrderedJson, ParseKeepsOrderAndRoundTrips) {
-  const QString text = QString::fromUtf8(R"({"b": [1, 2.5, "\u0628"], "a": {"y": null, "x": false}})");
+  const QString text =
+      QString::fromUtf8(R"({"b": [1, 2.5, "\u0628"], "a": {"y": null, "x": false}})");
   auto v = json::parse(text);
   ASSERT_TRUE(v);
-  EXPECT_EQ(json::dump(*v), QString::fromUtf8(R"({"b": [1, 2.5, "ب"], "a": {"y": null, "x": false}})"));
+  EXPECT_EQ(json::dump(*v),
+            QString::fromUtf8(R"({"b": [1, 2.5, "ب"], "a": {"y": null, "x": false}})"));
   for (const char* bad : {"", "{", "[1,]", "{\"a\" 1}", "nul", "[1] x", "\"open"})
     EXPECT_FALSE(json::parse(bad)) << bad;
 }
 
+// Small objects are scanned, larger ones indexed: both keep order and find every key.
+TEST(OrderedJson, LargeObjectsKeepOrderAndReplaceInPlace) {
+  for (int keys : {3, 7, 8, 9, 300}) {
+    QString text = "{";
+    for (int i = 0; i < keys; ++i) text += QString("\"k%1\": %1, ").arg(i);
+    text += "\"k1\": \"again\"}";
+    auto v = json::parse(text);
+    ASSERT_TRUE(v) << keys;
+    ASSERT_EQ(v->as_object().size(), size_t(keys)) << keys;
+    int i = 0;
+    for (const auto& [k, item] : v->as_object()) EXPECT_EQ(k, QString("k%1").arg(i++)) << keys;
+    EXPECT_EQ(v->find("k1")->as_string(), "again") << keys;
+    EXPECT_EQ(v->find(QString("k%1").arg(keys - 1))->as_int(), keys - 1) << keys;
+    EXPECT_EQ(v->find("missing"), nullptr) << keys;
+    v->set("new", 1);
+    EXPECT_EQ(std::prev(v->as_object().end())->first, "new") << keys;
+    EXPECT_EQ(v->find("new")->as_int(), 1) << keys;
+  }
+}
+
 TEST(Clock, StampsAndTestSeam) {
-  clock::set_now_for_tests([] { return QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)); });
-  EXPECT_EQ(clock::now_stamp(), "2026-02-03 04:05:06");
-  EXPECT_EQ(clock::today_text(), "2026-02-03");
-  clock::set_now_for_tests(nullptr);
+  {
+    test::TestClock clock(QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)));
+    EXPECT_EQ(clock::now_stamp(), "2026-02-03 04:05:06");
+    EXPECT_EQ(clock::today_text(), "2026-02-03");
+    clock.advance(86400);
+    EXPECT_EQ(clock::today_text(), "2026-02-04");
+  }
+  EXPECT_EQ(clock::now().date(), QDate::currentDate());
   EXPECT_EQ(clock::parse_stamp("2026-12-01 10:00:00"), QDateTime(QDate(2026, 12, 1), QTime(10, 0)));
   EXPECT_EQ(clock::parse_stamp("2026-12-01"), QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
   EXPECT_FALSE(clock::parse_stamp("yesterday").isValid());

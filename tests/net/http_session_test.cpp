@@ -276,6 +276,56 @@ TEST_F(HttpSessionTest, ABrokenExchangeIsNeverRepeatedForPost) {
   EXPECT_EQ(get_server.connections(), 4);
 }
 
+TEST_F(HttpSessionTest, ATlsFailureIsNeverRepeated) {
+  test::ClosingListener not_tls;
+  QString https = not_tls.base_url();
+  https.replace("http://", "https://");
+  try {
+    session.get(https + "/x", {.timeout = 5});
+    ADD_FAILURE() << "no error";
+  } catch (const HttpError& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::Tls) << e.what();
+  }
+  EXPECT_EQ(not_tls.connections(), 1);
+  EXPECT_TRUE(recorded_sleeps().empty());
+}
+
+TEST(RetryPolicyBackoff, FirstRetryWaitsOnlyWhenAsked) {
+  RetryPolicy p = RetryPolicy::standard();
+  EXPECT_EQ(p.backoff(1).count(), 0);
+  EXPECT_EQ(p.backoff(2).count(), 2000);
+  EXPECT_EQ(p.backoff(3).count(), 4000);
+  p.first_retry_waits = true;
+  EXPECT_EQ(p.backoff(1).count(), 2000);
+  EXPECT_EQ(p.backoff(2).count(), 4000);
+}
+
+// An owner going away ends what is in flight at once, and nothing new starts.
+TEST(HttpSessionCancel, EndsATransferAndAPauseInFlight) {
+  CloudStandIn cloud;
+  cloud.on("GET", "/slow", {.delay = 10s});
+  for (const QString& url : {cloud.base_url() + "/slow",
+                             "http://127.0.0.1:" + QString::number(test::unused_port()) + "/x"}) {
+    HttpSession fresh{RetryPolicy::standard()};
+    std::atomic<int> kind{-1};
+    const auto start = std::chrono::steady_clock::now();
+    std::thread worker([&] {
+      try {
+        fresh.get(url);
+      } catch (const HttpError& e) {
+        kind = static_cast<int>(e.kind());
+      }
+    });
+    std::this_thread::sleep_for(300ms);
+    fresh.cancel();
+    worker.join();
+    EXPECT_EQ(kind, static_cast<int>(ErrorKind::Cancelled)) << url.toStdString();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s) << url.toStdString();
+    EXPECT_THROW(fresh.get(cloud.base_url() + "/fast"), HttpError);
+  }
+  EXPECT_EQ(cloud.count("GET", "/fast"), 0);
+}
+
 TEST_F(HttpSessionTest, ASessionWithoutPolicyTriesOnce) {
   HttpSession plain;
   cloud.on("GET", "/down", {.status = 503});

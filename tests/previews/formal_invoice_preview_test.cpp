@@ -9,7 +9,7 @@
 #include "core/number_to_words.h"
 #include "core/translator.h"
 #include "preview_fixture.h"
-#include "printing/tax_breakdown.h"
+#include "printing/logic/tax_breakdown.h"
 
 namespace pos::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/db.h"
 #include "core/format.h"
 #include "core/translator.h"
-#include "platform/shell_open.h"
+#include "platform/logic/shell_open.h"
 #include "ui/colors.h"
 #include "ui/modal_window.h"
 
@@ -41,11 +41,6 @@ void PreviewTest::SetUp() {
   window_ = std::make_unique<QWidget>();
   window_->resize(1366, 1000);
   window_->show();
-  set_message_box_handler(
-      [this](MessageKind kind, QWidget* owner, const QString& title, const QString& text) {
-        boxes_.push_back({kind, owner, title, text});
-        return MessageAnswer::Ok;
-      });
   previews::set_save_path_asker([this](QWidget*, const QString&, const QString& suggested) {
     save_suggestions_ << suggested;
     return save_answer_;
@@ -59,7 +54,6 @@ void PreviewTest::SetUp() {
 void PreviewTest::TearDown() {
   window_.reset();
   settle();
-  set_message_box_handler({});
   previews::set_save_path_asker({});
   platform::set_shell_opener({});
   translator().set_language("ar");
@@ -70,8 +64,10 @@ void PreviewTest::TearDown() {
   dir_.reset();
   for (const QString& name : temp_preview_pdfs())
     if (!temp_pdfs_before_.contains(name)) QFile::remove(QDir::temp().filePath(name));
-  if (old_tmpdir_.isEmpty()) qunsetenv("TMPDIR");
-  else qputenv("TMPDIR", old_tmpdir_);
+  if (old_tmpdir_.isEmpty())
+    qunsetenv("TMPDIR");
+  else
+    qputenv("TMPDIR", old_tmpdir_);
 }
 
 void PreviewTest::set_setting(const QString& key, const QString& value) {

@@ -12,21 +12,14 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/print_recording.h"
+#include "platform/logic/print_recording.h"
 #include "previews/preview_window.h"
+#include "support/shown_boxes.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
 #include "ui/message_box.h"
 
-
 namespace pos::test {
-
-struct ShownBox {
-  MessageKind kind;
-  QWidget* owner;
-  QString title;
-  QString text;
-};
 
 class PreviewTest : public ::testing::Test {
  protected:
@@ -44,7 +37,8 @@ class PreviewTest : public ::testing::Test {
   std::unique_ptr<QWidget> window_;
   // "XP-80" and the default "A4 Laser"; no PDF printer.
   std::unique_ptr<platform::RecordingPrinters> printers_;
-  std::vector<ShownBox> boxes_;
+  ShownBoxes shown_;
+  std::vector<ShownBox>& boxes_ = shown_.boxes;
   // Suggested names the save dialog was opened with, and what it answers.
   QStringList save_suggestions_;
   QString save_answer_;

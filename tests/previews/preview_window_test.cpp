@@ -11,15 +11,15 @@
 
 #include "core/format.h"
 #include "core/translator.h"
+#include "platform/logic/shell_open.h"
 #include "platform/print_printers.h"
-#include "platform/shell_open.h"
 #include "preview_fixture.h"
 #include "previews/delivery_preview.h"
 #include "previews/formal_invoice_preview.h"
 #include "previews/previews.h"
 #include "previews/receipt_preview.h"
-#include "printing/receipt_printer.h"
-#include "printing/tax_breakdown.h"
+#include "printing/logic/receipt_printer.h"
+#include "printing/logic/tax_breakdown.h"
 #include "ui/colors.h"
 #include "ui/modal_window.h"
 

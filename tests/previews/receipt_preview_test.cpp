@@ -9,7 +9,7 @@
 #include "core/translator.h"
 #include "preview_fixture.h"
 #include "ui/arabic_label.h"
-#include "ui/bidi_text.h"
+#include "ui/logic/bidi_text.h"
 
 namespace pos::test {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "cloud/cloud_sync_manager.h"
 #include "core/translator.h"
-#include "editor_fixture.h"
+#include "editor_dialog_fixture.h"
 #include "support/cloud_stand_in.h"
 
 namespace pos {
@@ -23,10 +23,10 @@ namespace {
 using test::flush_events;
 using test::wait_until;
 
-class ProductEditorTest : public test::EditorTest {
+class ProductEditorTest : public test::EditorDialogTest {
  protected:
   void SetUp() override {
-    EditorTest::SetUp();
+    EditorDialogTest::SetUp();
     translator().set_language("ar");
     root = std::make_unique<QWidget>();
     root->resize(1100, 1000);
@@ -40,7 +40,7 @@ class ProductEditorTest : public test::EditorTest {
     EXPECT_TRUE(products::wait_for_shared_catalog_idle(std::chrono::seconds(20)));
     flush_events();
     root.reset();
-    EditorTest::TearDown();
+    EditorDialogTest::TearDown();
   }
 
   ProductEditorDialog* open(const QVariantList& product_data = {},

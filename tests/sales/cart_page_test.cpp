@@ -28,10 +28,10 @@ using sales::ReturnProductsOverlay;
 
 const QString kCarton = QStringLiteral("كرتون");
 
-class CartPageTest : public SalesTest {
+class CartPageTest : public SalesPageTest {
  protected:
   void SetUp() override {
-    SalesTest::SetUp();
+    SalesPageTest::SetUp();
     add_product({.barcode = "111", .name = "Soda", .price = 10.0, .price_wholesale = 8.0});
     add_product({.barcode = "222", .name = "Bread", .price = 20.0, .price_wholesale = 15.0});
     auto conn = connect_db();
@@ -56,7 +56,7 @@ class CartPageTest : public SalesTest {
   }
   void TearDown() override {
     window.reset();
-    SalesTest::TearDown();
+    SalesPageTest::TearDown();
   }
 
   QtyPriceDialog* open_dialog() {

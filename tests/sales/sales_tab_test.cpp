@@ -18,10 +18,10 @@
 #include "core/db.h"
 #include "core/translator.h"
 #include "sales/qty_dialog.h"
-#include "ui/modal_window.h"
 #include "sales_fixture.h"
 #include "ui/arabic_label.h"
 #include "ui/custom_tree_table.h"
+#include "ui/modal_window.h"
 
 namespace pos::test {
 namespace {
@@ -46,10 +46,10 @@ void type_text(QWidget* widget, const QString& text) {
   }
 }
 
-class SalesTabTest : public SalesTest {
+class SalesTabTest : public SalesPageTest {
  protected:
   void SetUp() override {
-    SalesTest::SetUp();
+    SalesPageTest::SetUp();
     add_product({.barcode = "111",
                  .name = "حليب",
                  .price = 100.0,
@@ -66,7 +66,7 @@ class SalesTabTest : public SalesTest {
   }
   void TearDown() override {
     window.reset();
-    SalesTest::TearDown();
+    SalesPageTest::TearDown();
   }
 
   // A main window with the sales page and one other page, shown and active.

@@ -9,18 +9,18 @@
 
 #include "core/db.h"
 #include "core/translator.h"
-#include "security_fixture.h"
+#include "security_dialog_fixture.h"
 
 namespace pos {
 namespace {
 
 using test::flush_events;
-using test::SecurityTest;
+using test::SecurityDialogTest;
 
-class StatsDialogTest : public SecurityTest {
+class StatsDialogTest : public SecurityDialogTest {
  protected:
   void SetUp() override {
-    SecurityTest::SetUp();
+    SecurityDialogTest::SetUp();
     const qint64 sara = add_employee(QStringLiteral("sara"), QStringLiteral("x"));
     add_employee(QStringLiteral("idle"), QStringLiteral("x"));
     db::Connection conn = connect_db();
@@ -38,7 +38,7 @@ class StatsDialogTest : public SecurityTest {
   void TearDown() override {
     delete dialog.data();
     flush_events();
-    SecurityTest::TearDown();
+    SecurityDialogTest::TearDown();
   }
   QStringList values(const QString& user) {
     dialog = new UserStatsDialog(nullptr, user);

@@ -14,8 +14,8 @@
 #include "core/translator.h"
 #include "security/employee_dialog.h"
 #include "security/employee_stats_dialog.h"
-#include "security/password_hash.h"
-#include "security_fixture.h"
+#include "security/logic/password_hash.h"
+#include "security_dialog_fixture.h"
 
 namespace pos {
 namespace {
@@ -23,14 +23,14 @@ namespace {
 using test::admin_user;
 using test::flush_events;
 using test::manager_with_users;
-using test::SecurityTest;
+using test::SecurityDialogTest;
 
-class EmployeesTabTest : public SecurityTest {
+class EmployeesTabTest : public SecurityDialogTest {
  protected:
   void TearDown() override {
     host.reset();
     flush_events();
-    SecurityTest::TearDown();
+    SecurityDialogTest::TearDown();
   }
 
   EmployeesTab* open_page(const UserData& user) {

@@ -12,19 +12,19 @@
 
 #include "core/db.h"
 #include "core/translator.h"
-#include "security/password_hash.h"
-#include "security_fixture.h"
+#include "security/logic/password_hash.h"
+#include "security_dialog_fixture.h"
 
 namespace pos {
 namespace {
 
 using test::flush_events;
-using test::SecurityTest;
+using test::SecurityDialogTest;
 
-class LoginWindowTest : public SecurityTest {
+class LoginWindowTest : public SecurityDialogTest {
  protected:
   void SetUp() override {
-    SecurityTest::SetUp();
+    SecurityDialogTest::SetUp();
     previous_prompt_ = set_password_prompt(
         [this](QWidget*, const QString& title, const QString& label) -> std::optional<QString> {
           prompts.push_back(title + QStringLiteral(" | ") + label);
@@ -37,7 +37,7 @@ class LoginWindowTest : public SecurityTest {
   void TearDown() override {
     set_password_prompt(previous_prompt_);
     delete window.data();
-    SecurityTest::TearDown();
+    SecurityDialogTest::TearDown();
   }
 
   // A window whose callback records the hand-over and whether the window was gone by then.

@@ -4,11 +4,14 @@
 #include <QApplication>
 
 #include "support/layout_audit.h"
+#include "ui/text_direction.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   pos::test::configure_offscreen_screens();
   QApplication app(argc, argv);
+  // As the program does at start-up.
+  pos::install_text_direction_hook();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -52,17 +52,17 @@ QString plain(const QString& text) {
   return t;
 }
 
-int text_lines_height(const QFontMetrics& fm, const QString& text) {
-  const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
-  return fm.height() * lines;
+// What the text itself needs, as Qt measures it for drawing: scripts drawn from a fallback font
+// (Arabic) have their own heights, taller or shorter than the primary font's line.
+QSize text_size(const QFontMetrics& fm, const QString& text) {
+  return fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text).size();
 }
 
-int widest_line(const QFontMetrics& fm, const QString& text) {
-  int w = 0;
-  for (const QString& line : text.split(QLatin1Char('\n')))
-    w = std::max(w, fm.horizontalAdvance(line));
-  return w;
+int text_lines_height(const QFontMetrics& fm, const QString& text) {
+  return text_size(fm, text).height();
 }
+
+int widest_line(const QFontMetrics& fm, const QString& text) { return text_size(fm, text).width(); }
 
 void check_label(const QLabel* label, QStringList& out) {
   if (label->text().isEmpty() || !label->pixmap().isNull()) return;

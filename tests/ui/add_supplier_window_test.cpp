@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "core/db.h"
-#include "language_guard.h"
+#include "support/language_guard.h"
+#include "support/log_failure.h"
 #include "support/temp_program_dir.h"
-#include "ui/add_supplier_store.h"
 #include "ui/direct_sync_host.h"
+#include "ui/logic/add_supplier_store.h"
 #include "ui/message_box.h"
 #include "ui_test_util.h"
 
@@ -155,6 +156,17 @@ TEST_F(SupplierTest, LogsTheAdditionInTheSameTransaction) {
       << dup.message.toStdString();
   EXPECT_EQ(count("suppliers"), 3);
   EXPECT_EQ(count("activity_log"), 2);
+}
+
+TEST_F(SupplierTest, ARefusedLogRowStoresNoSupplier) {
+  const UserData sara = employee("Sara");
+  for (const QString& kind : test::log_refusal_kinds()) {
+    test::refuse_activity_log(kind);
+    const SupplierSaveResult r = save_new_supplier({"Nour", "", "", "", "5", ""}, &sara);
+    EXPECT_EQ(r.error, SupplierSaveError::Database) << kind.toStdString();
+    EXPECT_EQ(r.id, 0) << kind.toStdString();
+    EXPECT_EQ(count("suppliers"), 0) << kind.toStdString();
+  }
 }
 
 // A window big enough for the whole form.

@@ -10,27 +10,23 @@
 #include <map>
 
 #include "core/clock.h"
+#include "support/test_clock.h"
 #include "ui/colors.h"
 #include "ui_test_util.h"
 
 namespace pos {
 namespace {
 
-QDateTime g_now;
-QDateTime fixed_now() { return g_now; }
-
 // A page with a date entry, the clock stopped at the given day.
 class CalendarTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    clock::set_now_for_tests(nullptr);
     set_appearance_mode("light");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   CalendarPopup* open_at(int year, int month, int day = 10) {
-    g_now = QDateTime(QDate(year, month, day), QTime(9, 30));
-    clock::set_now_for_tests(&fixed_now);
+    clock_.set(QDateTime(QDate(year, month, day), QTime(9, 30)));
     page_.resize(400, 300);
     entry_ = new QLineEdit(&page_);
     popup_ = new CalendarPopup(&page_, entry_);
@@ -44,6 +40,7 @@ class CalendarTest : public ::testing::Test {
     return out;
   }
 
+  test::TestClock clock_{QDateTime::currentDateTime()};
   QWidget page_;
   QLineEdit* entry_ = nullptr;
   QPointer<CalendarPopup> popup_;

@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "language_guard.h"
+#include "support/language_guard.h"
 #include "ui_test_util.h"
 
 namespace pos {

@@ -1,0 +1,65 @@
+#include "app/logic/language_choice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <optional>
+
+#include "core/db.h"
+#include "core/translator.h"
+
+namespace pos::app {
+
+namespace {
+
+std::optional<QString> stored_language() {
+  try {
+    auto conn = connect_db();
+    const QVariant value = conn.scalar("SELECT value FROM settings WHERE key='language'");
+    if (!value.isValid() || value.isNull()) return std::nullopt;
+    return value.toString();
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+std::optional<QString> installer_language() {
+  try {
+    QFile file(QDir(get_app_base_dir()).filePath(QStringLiteral("install_lang.txt")));
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    // A byte-order mark is kept as a character, so such a file names no code.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError()) return std::nullopt;
+    return text.trimmed();
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+void store_language(const QString& code) {
+  try {
+    auto conn = connect_db();
+    conn.execute("INSERT OR REPLACE INTO settings (key, value) VALUES ('language', ?)", {code});
+    conn.commit();
+  } catch (...) {
+    // The language still applies to this run; the file is read again next time.
+  }
+}
+
+}  // namespace
+
+LanguageChoice choose_interface_language() {
+  if (const auto stored = stored_language(); stored && translator().set_language(*stored)) {
+    return {*stored, LanguageSource::Stored};
+  }
+  if (const auto code = installer_language(); code && translator().set_language(*code)) {
+    store_language(*code);
+    return {*code, LanguageSource::InstallerFile};
+  }
+  return {translator().current_language(), LanguageSource::Default};
+}
+
+}  // namespace pos::app

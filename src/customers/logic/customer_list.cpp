@@ -1,0 +1,97 @@
+#include "customers/logic/customer_list.h"
+
+#include "core/display_translation.h"
+#include "core/format.h"
+#include "core/translator.h"
+#include "customers/logic/customer_labels.h"
+
+namespace pos::customers {
+
+BalanceFilter balance_filter_of(const QString& label) {
+  if (label == _(QStringLiteral("crm_balance_has_debt"))) return BalanceFilter::has_debt;
+  if (label == _(QStringLiteral("crm_balance_zero"))) return BalanceFilter::zero;
+  return BalanceFilter::all;
+}
+
+QStringList balance_filter_labels() {
+  return {_(QStringLiteral("crm_balance_all")), _(QStringLiteral("crm_balance_has_debt")),
+          _(QStringLiteral("crm_balance_zero"))};
+}
+
+Statement customers_query(const CustomerFilter& filter) {
+  Statement st;
+  st.sql = QStringLiteral(
+      "SELECT "
+      "c.id, c.name, c.phone, c.credit_limit, c.debt, c.allow_credit, c.notes, c.debt_status, "
+      "c.price_type, "
+      "(SELECT COUNT(*) FROM sales_transactions WHERE customer_name = c.name AND date BETWEEN ? "
+      "AND ?) as inv_count, "
+      "(SELECT SUM(total_amount) FROM sales_transactions WHERE customer_name = c.name AND date "
+      "BETWEEN ? AND ?) as total_sales, "
+      "(SELECT SUM(remaining_debt) FROM sales_transactions WHERE customer_name = c.name AND date "
+      "BETWEEN ? AND ?) as period_debt "
+      "FROM customers c "
+      "WHERE (c.name LIKE ? OR c.phone LIKE ?)");
+  const QString from = filter.from_date + QStringLiteral(" 00:00:00");
+  const QString to = filter.to_date + QStringLiteral(" 23:59:59");
+  for (int i = 0; i < 3; ++i) st.params << from << to;
+  const QString pattern = QLatin1Char('%') + filter.search + QLatin1Char('%');
+  st.params << pattern << pattern;
+  // The only text ever appended: fixed fragments chosen by the filter.
+  switch (filter.balance) {
+    case BalanceFilter::has_debt:
+      st.sql += QStringLiteral(" AND c.debt > 0");
+      break;
+    case BalanceFilter::zero:
+      st.sql += QStringLiteral(" AND (c.debt = 0 OR c.debt IS NULL)");
+      break;
+    case BalanceFilter::all:
+      break;
+  }
+  return st;
+}
+
+std::vector<CustomerListRow> load_customer_rows(db::Connection& conn,
+                                                const CustomerFilter& filter) {
+  const Statement st = customers_query(filter);
+  const std::vector<db::Row> rows = conn.execute(st.sql, st.params);
+  std::vector<CustomerListRow> out;
+  out.reserve(rows.size());
+  for (const db::Row& r : rows) {
+    CustomerListRow c;
+    c.id = r.integer(0);
+    c.name = r.text(1);
+    c.phone = r.text(2);
+    c.credit_limit = r.real(3);
+    c.debt = r.real(4);
+    c.allow_credit = !r.is_null(5) && r.integer(5) == 1;
+    c.notes = r.text(6);
+    c.debt_status = r.text(7);
+    c.price_type = r.text(8);
+    c.inv_count = r.integer(9);
+    c.total_sales = r.real(10);
+    c.period_debt = r.real(11);
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+CustomerCells customer_cells(const CustomerListRow& row) {
+  CustomerCells cells;
+  auto& t = cells.text;
+  t.insert(QStringLiteral("invoices"), QString::number(row.inv_count));
+  t.insert(QStringLiteral("sales"), format_amount(row.total_sales));
+  t.insert(QStringLiteral("new_debt"), format_amount(row.period_debt));
+  t.insert(QStringLiteral("price_type"), price_type_label(row.price_type));
+  t.insert(QStringLiteral("status"), debt_status_label(row.debt_status));
+  t.insert(QStringLiteral("term"),
+           _(row.allow_credit ? QStringLiteral("crm_yes") : QStringLiteral("crm_no")));
+  t.insert(QStringLiteral("debt"), format_amount(row.debt));
+  t.insert(QStringLiteral("limit"), format_amount(row.credit_limit));
+  t.insert(QStringLiteral("phone"), row.phone.isEmpty() ? QStringLiteral("---") : row.phone);
+  t.insert(QStringLiteral("name"), translate_customer_name(row.name));
+  cells.debt_red = row.debt > 0;
+  return cells;
+}
+
+}  // namespace pos::customers

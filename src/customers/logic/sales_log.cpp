@@ -1,0 +1,95 @@
+#include "customers/logic/sales_log.h"
+
+#include "core/display_translation.h"
+#include "core/format.h"
+#include "core/translator.h"
+
+namespace pos::customers {
+
+Statement sales_log_query(const SalesLogFilter& filter, const std::optional<SalesLogCursor>& after,
+                          int limit) {
+  Statement st;
+  st.sql = QStringLiteral(
+      "SELECT id, date, customer_name, total_amount, paid_amount, customer_debt_after, "
+      "device_type, created_by_name FROM sales_transactions WHERE 1=1");
+  const QString from = filter.from_date.trimmed();
+  const QString to = filter.to_date.trimmed();
+  const QString customer = filter.customer.trimmed();
+  const QString product = filter.product.trimmed();
+  if (!from.isEmpty() && !to.isEmpty()) {
+    st.sql += QStringLiteral(" AND date BETWEEN ? AND ?");
+    st.params << from + QStringLiteral(" 00:00:00") << to + QStringLiteral(" 23:59:59");
+  }
+  if (!customer.isEmpty()) {
+    st.sql += QStringLiteral(" AND customer_name LIKE ?");
+    st.params << QLatin1Char('%') + customer + QLatin1Char('%');
+  }
+  if (!product.isEmpty()) {
+    st.sql += QStringLiteral(" AND items_detail LIKE ?");
+    st.params << QLatin1Char('%') + product + QLatin1Char('%');
+  }
+  if (after) {
+    // Row values walk the date index backwards from where the last batch stopped.
+    st.sql += QStringLiteral(" AND (date, id) < (?, ?)");
+    st.params << after->date << after->id;
+  }
+  st.sql += QStringLiteral(" ORDER BY date DESC, id DESC");
+  if (limit > 0) {
+    st.sql += QStringLiteral(" LIMIT ?");
+    st.params << limit;
+  }
+  return st;
+}
+
+QString device_label(const QString& device_type) {
+  if (device_type == QLatin1String("computer"))
+    return _(QStringLiteral("suppliers_device_computer"));
+  if (device_type == QLatin1String("phone")) return _(QStringLiteral("suppliers_device_phone"));
+  return QStringLiteral("-");
+}
+
+QString user_cell_text(const QString& device_type, const QString& created_by_name) {
+  const QString label = device_label(device_type);
+  if (label != QLatin1String("-") && !created_by_name.isEmpty()) {
+    return label + QStringLiteral("\n(") + created_by_name + QLatin1Char(')');
+  }
+  return label;
+}
+
+std::vector<SalesLogRow> load_sales_log_rows(db::Connection& conn, const SalesLogFilter& filter,
+                                             const std::optional<SalesLogCursor>& after,
+                                             int limit) {
+  const Statement st = sales_log_query(filter, after, limit);
+  const std::vector<db::Row> rows = conn.execute(st.sql, st.params);
+  std::vector<SalesLogRow> out;
+  out.reserve(rows.size());
+  for (const db::Row& r : rows) {
+    SalesLogRow s;
+    s.id = r.integer(0);
+    s.date = r.text(1);
+    s.customer_name = r.text(2);
+    s.total_amount = r.real(3);
+    s.paid_amount = r.real(4);
+    s.customer_debt_after = r.real(5);
+    s.device_type = r.text(6);
+    s.created_by_name = r.text(7);
+    s.user_text = user_cell_text(s.device_type, s.created_by_name);
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+SalesLogCells sales_log_cells(const SalesLogRow& row) {
+  SalesLogCells c;
+  c.user = row.user_text;
+  c.remaining = format_amount(row.customer_debt_after);
+  c.paid = format_amount(row.paid_amount);
+  c.total = format_amount(row.total_amount);
+  c.customer = translate_customer_name(row.customer_name);
+  c.invoice_no = QLatin1Char('#') + QString::number(row.id);
+  c.datetime = row.date;
+  c.remaining_red = row.customer_debt_after > 0;
+  return c;
+}
+
+}  // namespace pos::customers

@@ -1,0 +1,58 @@
+#include "platform/printer_surface.h"
+
+#include <QFile>
+#include <QPrinterInfo>
+
+namespace pos::platform {
+
+PrinterSurface::PrinterSurface(const QString& printer_name) : name_(printer_name) {
+  const QPrinterInfo info = QPrinterInfo::printerInfo(printer_name);
+  printer_ = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
+                           : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  printer_->setPrinterName(printer_name);
+  printer_->setFullPage(false);  // origin at the printable area, as the documents measure
+}
+
+PrinterSurface::~PrinterSurface() {
+  if (painting()) abort_doc();
+}
+
+int PrinterSurface::dpi_x() const { return printer_->logicalDpiX(); }
+
+void PrinterSurface::start_doc(const QString& doc_name, const QString& output_path) {
+  output_path_ = output_path;
+  printer_->setDocName(doc_name);
+  if (!output_path.isEmpty()) {
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setOutputFileName(output_path);
+  }
+  if (!begin_painting(printer_.get()))
+    throw PrintError(
+        QStringLiteral("The printer \"%1\" could not start the document").arg(name_).toStdString());
+}
+
+void PrinterSurface::start_page() {
+  if (!painting()) throw PrintError("The print job was not started");
+  // QPainter::begin opened the first page already.
+  if (pages_started_ > 0 && !printer_->newPage())
+    throw PrintError("The printer refused a new page");
+  ++pages_started_;
+  page_open_ = true;
+}
+
+void PrinterSurface::end_page() { page_open_ = false; }
+
+void PrinterSurface::end_doc() {
+  if (!painting()) throw PrintError("The print job was not started");
+  end_painting();
+}
+
+void PrinterSurface::abort_doc() {
+  if (painting()) {
+    printer_->abort();
+    end_painting();
+  }
+  if (!output_path_.isEmpty()) QFile::remove(output_path_);
+}
+
+}  // namespace pos::platform

@@ -1,0 +1,30 @@
+#pragma once
+// The surface that sends to one of the machine's printers (QPrinter).
+
+#include <QPrinter>
+#include <memory>
+
+#include "platform/logic/print_painter.h"
+
+namespace pos::platform {
+
+class PrinterSurface : public PainterSurface {
+ public:
+  // Opens the printer of that name at its own resolution.
+  explicit PrinterSurface(const QString& printer_name);
+  ~PrinterSurface() override;
+
+  int dpi_x() const override;
+  void start_doc(const QString& doc_name, const QString& output_path = {}) override;
+  void start_page() override;
+  void end_page() override;
+  void end_doc() override;
+  void abort_doc() override;
+
+ private:
+  QString name_;
+  QString output_path_;
+  std::unique_ptr<QPrinter> printer_;
+};
+
+}  // namespace pos::platform

@@ -1,0 +1,67 @@
+#include <QFileInfo>
+#include <iostream>
+
+#include "core/db.h"
+#include "core/translator.h"
+#include "platform/logic/print_image.h"
+#include "printing/logic/a4_headers.h"
+
+namespace pos::printing {
+
+int _draw_store_header(PrintSurface& dc, const QVariantMap& /*invoice_data*/, int left, int right,
+                       int dpi_x, bool print_logo_enabled, const QString& title) {
+  const auto mm = [dpi_x](double v) { return _mm_to_px(v, dpi_x); };
+  int y = mm(15);
+  const bool is_rtl = document_is_rtl();
+  const unsigned rtl_flags =
+      is_rtl ? (DT_RTLREADING | DT_RIGHT | DT_NOCLIP) : (DT_LEFT | DT_NOCLIP);
+  const unsigned center_flags = DT_CENTER | DT_NOCLIP;
+  const Font font_title{QStringLiteral("Arial"), mm(6), 700};
+  const Font font_doc_title{QStringLiteral("Arial"), mm(5), 700};
+  const Font font_normal{QStringLiteral("Arial"), mm(3.2), 400};
+
+  if (print_logo_enabled) {
+    const QString logo_path = get_setting(QStringLiteral("store_logo"));
+    if (!logo_path.isEmpty() && QFileInfo::exists(logo_path)) {
+      try {
+        const QImage img = _load_logo_rgb(logo_path);
+        const int logo_w = mm(30);
+        if (img.width() <= 0) throw PrintError("image has zero width");
+        const double ratio = static_cast<double>(logo_w) / img.width();
+        const int logo_h = static_cast<int>(img.height() * ratio);
+        const QImage scaled = platform::resize_lanczos(img, logo_w, logo_h);
+        _draw_image(dc, scaled, {left, y, left + logo_w, y + logo_h});
+      } catch (const std::exception& e) {
+        std::cerr << "Error printing logo: " << e.what() << std::endl;
+      }
+    }
+  }
+
+  const QString store_name = get_setting(QStringLiteral("store_name"));
+  const std::pair<const char*, const char*> identity[] = {
+      {"store_phone", "inv_phone_label"},         {"store_address", "inv_address_label"},
+      {"commercial_register_no", "inv_rc_label"}, {"store_tax_no", "inv_nif_label"},
+      {"statistical_id_no", "inv_nis_label"},     {"bank_account_no", "inv_cb_label"},
+  };
+
+  dc.select_font(font_title);
+  _draw_text(dc, store_name, {left, y, right, y + mm(8)}, rtl_flags);
+  y += mm(9) * text_line_count(store_name);
+
+  dc.select_font(font_normal);
+  for (const auto& [setting, label_key] : identity) {
+    const QString value = get_setting(QString::fromLatin1(setting));
+    if (value.isEmpty()) continue;
+    const QString line = _(QString::fromLatin1(label_key)) + QStringLiteral(": ") + value;
+    _draw_text(dc, line, {left, y, right, y + mm(5)}, rtl_flags);
+    y += mm(5) * text_line_count(line);
+  }
+  y += mm(5);
+
+  dc.select_font(font_doc_title);
+  _draw_text(dc, title, {left, y, right, y + mm(8)}, center_flags);
+  y += mm(10) * text_line_count(title);
+  return y;
+}
+
+}  // namespace pos::printing

@@ -1,0 +1,89 @@
+#include <QFileInfo>
+#include <algorithm>
+#include <iostream>
+
+#include "core/db.h"
+#include "core/translator.h"
+#include "platform/logic/print_image.h"
+#include "printing/logic/a4_headers.h"
+
+namespace pos::printing {
+
+int _draw_formal_header(PrintSurface& dc, int left, int right, int dpi_x, bool is_rtl) {
+  const auto w = [dpi_x](double v) { return _mm_to_px(v, dpi_x); };
+  int y = w(15);
+  // Cut at the box, never wrapped: the grid columns must not run into each other.
+  const unsigned flags = is_rtl ? (DT_RTLREADING | DT_RIGHT) : DT_LEFT;
+  const int logo_w = w(30);
+  const Font font_name{QStringLiteral("Cairo Bold"), w(10.5), 700};
+  const Font font_info{QStringLiteral("Cairo SemiBold"), w(6), 600};
+
+  const int box_left = is_rtl ? right - logo_w : left;
+  bool logo_drawn = false;
+  int logo_bottom = y;
+  const QString logo_path = get_setting(QStringLiteral("store_logo"));
+  if (!logo_path.isEmpty() && QFileInfo::exists(logo_path)) {
+    try {
+      const QImage img = platform::shrink_to_fit(_load_logo_rgb(logo_path), logo_w, logo_w);
+      const int x = box_left + (logo_w - img.width()) / 2;
+      _draw_image(dc, img, {x, y, x + img.width(), y + img.height()});
+      logo_drawn = true;
+      logo_bottom = y + img.height();
+    } catch (const std::exception& e) {
+      std::cerr << "Error printing logo: " << e.what() << std::endl;
+      logo_drawn = false;
+      logo_bottom = y;
+    }
+  }
+
+  const int gap = w(6);
+  int band_left = left;
+  int band_right = right;
+  if (logo_drawn) {
+    if (is_rtl)
+      band_right = box_left - gap;
+    else
+      band_left = box_left + logo_w + gap;
+  }
+
+  dc.select_font(font_name);
+  dc.set_text_color(COLOR_HEADER_TEXT);
+  _draw_text(dc, get_setting(QStringLiteral("store_name")), {band_left, y, band_right, y + w(10.5)},
+             flags);
+  dc.set_text_color(platform::kBlack);
+  y += w(10.5);
+
+  const int mid = (band_left + band_right) / 2;
+  const int near_x0 = is_rtl ? mid : band_left;
+  const int near_x1 = is_rtl ? band_right : mid;
+  const int far_x0 = is_rtl ? band_left : mid;
+  const int far_x1 = is_rtl ? mid : band_right;
+
+  dc.select_font(font_info);
+  const int h = w(6.5);
+  const auto column = [&](std::initializer_list<std::pair<const char*, const char*>> fields, int x0,
+                          int x1) {
+    int cy = y;
+    for (const auto& [label_key, setting] : fields) {
+      const QString value = get_setting(QString::fromLatin1(setting));
+      if (value.isEmpty()) continue;
+      _draw_text(dc, _(QString::fromLatin1(label_key)) + QStringLiteral(": ") + value,
+                 {x0, cy, x1, cy + h}, flags);
+      cy += h;
+    }
+    return cy;
+  };
+  const int y_near = column({{"inv_rc_label", "commercial_register_no"},
+                             {"inv_nif_label", "store_tax_no"},
+                             {"inv_address_label", "store_address"}},
+                            near_x0, near_x1);
+  const int y_far =
+      column({{"inv_nis_label", "statistical_id_no"}, {"inv_cb_label", "bank_account_no"}}, far_x0,
+             far_x1);
+
+  y = std::max({y_near, y_far, logo_bottom}) + w(1.5);
+  _draw_hline(dc, y, left, right);
+  return y + w(3);
+}
+
+}  // namespace pos::printing

@@ -1,0 +1,101 @@
+#pragma once
+// The shared drawing layer of the printed documents: millimetres to device pixels, text, logo
+// images, rules and boxes, the A4 page set-up and the job guard that gives up a broken job.
+
+#include <QImage>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include "platform/logic/print_surface.h"
+
+namespace pos::printing {
+
+using platform::Brush;
+using platform::Color;
+using platform::Font;
+using platform::Pen;
+using platform::PrintError;
+using platform::PrinterSystem;
+using platform::PrintSurface;
+using platform::Rect;
+
+inline constexpr Color COLOR_BORDER{120, 120, 120};
+inline constexpr Color COLOR_HEADER_BG{237, 231, 250};
+inline constexpr Color COLOR_HEADER_TEXT{114, 14, 236};
+inline constexpr Color COLOR_TOTAL_BG{114, 14, 236};
+inline constexpr Color COLOR_TOTAL_TEXT{0, 0, 0};
+
+inline constexpr unsigned DT_LEFT = platform::kTextLeft;
+inline constexpr unsigned DT_CENTER = platform::kTextCenter;
+inline constexpr unsigned DT_RIGHT = platform::kTextRight;
+inline constexpr unsigned DT_VCENTER = platform::kTextVCenter;
+inline constexpr unsigned DT_WORDBREAK = platform::kTextWordBreak;
+inline constexpr unsigned DT_SINGLELINE = platform::kTextSingleLine;
+inline constexpr unsigned DT_NOCLIP = platform::kTextNoClip;
+inline constexpr unsigned DT_RTLREADING = platform::kTextRtlReading;
+
+// mm x dpi / 25.4, truncated toward zero; every length is converted on its own.
+int _mm_to_px(double mm, int dpi);
+
+void _draw_text(PrintSurface& dc, const QString& text, const Rect& rect, unsigned flags);
+// Throws PrintError when the file cannot be decoded.
+QImage _load_logo_rgb(const QString& path);
+void _draw_image(PrintSurface& dc, const QImage& img, const Rect& rect);
+void _draw_hline(PrintSurface& dc, int y, int left, int right, Color color = COLOR_BORDER,
+                 int width = 1);
+void _draw_box_border(PrintSurface& dc, const Rect& rect, Color color = COLOR_BORDER,
+                      int width = 1);
+// Leaves the background colour set to `color`.
+void _fill_rect(PrintSurface& dc, const Rect& rect, Color color);
+void _draw_round_box(PrintSurface& dc, const Rect& rect, Color color = COLOR_BORDER, int width = 1);
+void _fill_round_rect(PrintSurface& dc, const Rect& rect, Color color);
+
+struct A4Page {
+  std::unique_ptr<PrintSurface> dc;
+  int dpi_x = 0;
+  int left = 0;
+  int right = 0;
+  int bottom = 0;
+};
+// A4 geometry with 15 mm margins on the named printer; starts nothing.
+A4Page _create_a4_dc(PrinterSystem& printers, const QString& printer_name);
+
+// The configured printer, or the system's default one when the setting is empty.
+QString configured_printer(PrinterSystem& printers, const QString& configured);
+
+// Documents lay out right to left unless the interface is in English or French.
+bool document_is_rtl();
+
+// Lines a text takes when drawn without word breaks (at least one): a text that holds line
+// breaks pushes what follows down by that many lines.
+int text_line_count(const QString& text);
+
+// Plain text form of a mapping value: texts as they are, integers as digits, reals with at least
+// one decimal ("2.0"); `missing` for an absent value.
+QString plain_text(const QVariant& value, const QString& missing = {});
+
+// A sequence value as a list; throws PrintError naming `what` when it is not one.
+QVariantList as_sequence(const QVariant& value, const char* what);
+
+// One print job on a surface: started once, finished once; a job left unfinished (an error on
+// the way) is given up when the guard goes, so the printer never keeps half a document.
+class PrintJob {
+ public:
+  explicit PrintJob(PrintSurface& dc) : dc_(dc) {}
+  ~PrintJob();
+  PrintJob(const PrintJob&) = delete;
+  PrintJob& operator=(const PrintJob&) = delete;
+
+  void start(const QString& doc_name, const QString& output_path = {});
+  void new_page();
+  // EndPage then EndDoc.
+  void finish();
+
+ private:
+  PrintSurface& dc_;
+  bool started_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace pos::printing

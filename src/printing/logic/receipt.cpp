@@ -1,0 +1,108 @@
+#include "printing/logic/receipt.h"
+
+#include <QFileInfo>
+#include <iostream>
+
+#include "core/db.h"
+#include "core/display_translation.h"
+#include "core/format.h"
+#include "core/translator.h"
+#include "platform/logic/print_image.h"
+#include "printing/logic/receipt_printer.h"
+#include "printing/logic/roll_page.h"
+
+namespace pos::printing {
+
+namespace {
+
+void draw_logo(RollPage& page) {
+  const QString path = get_setting(QStringLiteral("store_logo"));
+  if (path.isEmpty() || !QFileInfo::exists(path)) return;
+  try {
+    const QImage img = _load_logo_rgb(path);
+    const int logo_w = static_cast<int>(page.page_width * 0.45);
+    if (img.width() <= 0) throw PrintError("image has zero width");
+    const double ratio = static_cast<double>(logo_w) / img.width();
+    const int logo_h = static_cast<int>(img.height() * ratio);
+    const QImage scaled = platform::resize_lanczos(img, logo_w, logo_h);
+    const int logo_x = (page.page_width - logo_w) / 2;
+    _draw_image(page.dc(), scaled, {logo_x, page.y, logo_x + logo_w, page.y + logo_h});
+    page.y += logo_h + page.mm(3);
+  } catch (const std::exception& e) {
+    std::cerr << "Error printing logo: " << e.what() << std::endl;
+  }
+}
+
+}  // namespace
+
+void _print_one_copy(const QVariantMap& invoice_data, const QString& printer_name,
+                     const QString& paper_size, bool print_logo_enabled, PrinterSystem& printers) {
+  const int paper_width_mm = paper_width_for(paper_size);
+  const QString doc_name = _(QStringLiteral("inv_facture_title")) + QStringLiteral(" #") +
+                           plain_text(invoice_data.value(QStringLiteral("id")));
+  RollPage page(printers, printer_name, paper_width_mm, doc_name);
+
+  if (print_logo_enabled) draw_logo(page);
+
+  const QString store_name = get_setting(QStringLiteral("store_name"));
+  const QString store_phone = get_setting(QStringLiteral("store_phone"));
+  const QString store_address = get_setting(QStringLiteral("store_address"));
+  if (!store_name.isEmpty()) page.draw_line(store_name, page.font_title, page.center_flags, 7);
+  if (!store_phone.isEmpty()) page.draw_line(store_phone, page.font_small, page.center_flags, 5);
+  if (!store_address.isEmpty())
+    page.draw_line(store_address, page.font_small, page.center_flags, 5);
+  page.draw_separator();
+
+  page.draw_line(doc_name, page.font_bold, page.rtl_flags, 6);
+  page.draw_line(_(QStringLiteral("date"), {plain_text(invoice_data.value("date"))}),
+                 page.font_normal, page.rtl_flags, 5);
+  page.draw_line(_(QStringLiteral("customer"), {plain_text(invoice_data.value("customer"))}),
+                 page.font_normal, page.rtl_flags, 5);
+  page.draw_separator();
+
+  const QVariant items_value = invoice_data.value(QStringLiteral("items"), QVariantList{});
+  for (const QVariant& row_value : as_sequence(items_value, "items")) {
+    const QVariantList row = as_sequence(row_value, "an item row");
+    if (row.size() < 4) throw PrintError("an item row has fewer than four fields");
+    page.draw_line(plain_text(row[0]), page.font_normal, page.rtl_flags, 5);
+    page.draw_line(plain_text(row[1]) + QStringLiteral(" x ") + plain_text(row[2]) +
+                       QStringLiteral(" = ") + plain_text(row[3]),
+                   page.font_small, page.rtl_flags, 5);
+  }
+  page.draw_separator();
+
+  const auto amount = [&](const char* key) {
+    return format_currency(invoice_data.value(QString::fromLatin1(key), 0));
+  };
+  page.draw_line(_(QStringLiteral("total")) + QStringLiteral(": ") + amount("total"),
+                 page.font_bold, page.rtl_flags, 6);
+  page.draw_line(_(QStringLiteral("paid")) + QStringLiteral(" ") + amount("paid"), page.font_normal,
+                 page.rtl_flags, 5);
+  page.draw_line(
+      _(QStringLiteral("previous_debt_label")) + QStringLiteral(" ") + amount("previous_debt"),
+      page.font_normal, page.rtl_flags, 5);
+  page.draw_line(_(QStringLiteral("new_debt_label")) + QStringLiteral(" ") + amount("remaining"),
+                 page.font_normal, page.rtl_flags, 5);
+  page.draw_separator();
+
+  const QString footer_text =
+      translate_invoice_footer(get_setting(QStringLiteral("invoice_footer")));
+  if (!footer_text.isEmpty()) page.draw_line(footer_text, page.font_small, page.center_flags, 5);
+  page.draw_line(_(QStringLiteral("receipt_thank_you_text")), page.font_bold, page.center_flags, 6);
+  page.finish();
+}
+
+void print_receipt(const QVariantMap& invoice_data, PrinterSystem& printers) {
+  const QString printer_name =
+      configured_printer(printers, get_setting(QStringLiteral("printer_name")));
+  const QString paper_size = get_setting(QStringLiteral("paper_size"), QStringLiteral("80mm"));
+  const bool print_logo_enabled =
+      get_setting(QStringLiteral("print_logo"), QStringLiteral("0")) == QLatin1String("1");
+  const int copies =
+      get_setting(QStringLiteral("print_copies"), QStringLiteral("1")) == QLatin1String("2") ? 2
+                                                                                             : 1;
+  for (int i = 0; i < copies; ++i)
+    _print_one_copy(invoice_data, printer_name, paper_size, print_logo_enabled, printers);
+}
+
+}  // namespace pos::printing

@@ -1,0 +1,59 @@
+#include "printing/logic/roll_page.h"
+
+#include "core/db.h"
+
+namespace pos::printing {
+
+int paper_width_for(const QString& paper_size) {
+  return paper_size == QLatin1String("80mm") ? 80 : 58;
+}
+
+RollPrinterChoice choose_roll_printer(PrinterSystem& printers) {
+  RollPrinterChoice choice;
+  choice.printer_name = configured_printer(printers, get_setting(QStringLiteral("printer_name")));
+  choice.paper_width_mm =
+      paper_width_for(get_setting(QStringLiteral("paper_size"), QStringLiteral("80mm")));
+  return choice;
+}
+
+RollPage::RollPage(PrinterSystem& printers, const QString& printer_name, int paper_width_mm,
+                   const QString& doc_name) {
+  const double margin_mm = 3;
+  dc_ = printers.open_printer(printer_name);
+  dpi_x = dc_->dpi_x();
+  page_width = _mm_to_px(paper_width_mm, dpi_x);
+  left = _mm_to_px(margin_mm, dpi_x);
+  right = page_width - left;
+  job_ = std::make_unique<PrintJob>(*dc_);
+  job_->start(doc_name);
+  font_title = {QStringLiteral("Arial"), 34, 700};
+  font_bold = {QStringLiteral("Arial"), 26, 700};
+  font_normal = {QStringLiteral("Arial"), 24, 400};
+  font_small = {QStringLiteral("Arial"), 20, 400};
+  is_rtl = document_is_rtl();
+  y = _mm_to_px(3, dpi_x);
+  rtl_flags = is_rtl ? (DT_RTLREADING | DT_RIGHT | DT_NOCLIP) : (DT_LEFT | DT_NOCLIP);
+  center_flags = DT_CENTER | DT_NOCLIP;
+}
+
+void RollPage::draw_line(const QString& text, const Font& font, unsigned flags, double height_mm) {
+  dc_->select_font(font);
+  const int line_h = _mm_to_px(height_mm, dpi_x);
+  _draw_text(*dc_, text, {left, y, right, y + 3 * line_h}, flags);
+  y += line_h * text_line_count(text);
+}
+
+void RollPage::draw_separator() {
+  dc_->select_font(font_small);
+  _draw_text(*dc_, QString::fromLatin1(kRollSeparator), {left, y, right, y + _mm_to_px(5, dpi_x)},
+             center_flags);
+  y += _mm_to_px(5, dpi_x);
+}
+
+void RollPage::finish() {
+  job_->finish();
+  job_.reset();
+  dc_.reset();
+}
+
+}  // namespace pos::printing

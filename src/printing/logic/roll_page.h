@@ -1,0 +1,60 @@
+#pragma once
+// The page of the roll documents (receipt, statement, shortage list): printer and paper choice,
+// margins, the four fonts, alignment flags and the line cursor.
+
+#include <QString>
+#include <memory>
+
+#include "printing/logic/print_primitives.h"
+
+namespace pos::printing {
+
+struct RollPrinterChoice {
+  QString printer_name;
+  int paper_width_mm = 80;
+};
+
+// 80 mm only for exactly "80mm", 58 mm for any other value.
+int paper_width_for(const QString& paper_size);
+// From the settings printer_name (or the default printer) and paper_size.
+RollPrinterChoice choose_roll_printer(PrinterSystem& printers);
+
+class RollPage {
+ public:
+  // Opens the printer, starts the document and its page, makes the fonts; the cursor starts
+  // 3 mm from the top.
+  RollPage(PrinterSystem& printers, const QString& printer_name, int paper_width_mm,
+           const QString& doc_name);
+
+  // One line at the cursor in a box three lines tall; the cursor moves down one line per line
+  // of text, so a text with line breaks never runs into the next line.
+  void draw_line(const QString& text, const Font& font, unsigned flags, double height_mm = 6);
+  // 40 hyphens centred in the small font, 5 mm.
+  void draw_separator();
+  // EndPage, EndDoc, then the device is released.
+  void finish();
+
+  PrintSurface& dc() { return *dc_; }
+  int mm(double v) const { return _mm_to_px(v, dpi_x); }
+
+  int dpi_x = 0;
+  int page_width = 0;
+  int left = 0;
+  int right = 0;
+  Font font_title;
+  Font font_bold;
+  Font font_normal;
+  Font font_small;
+  bool is_rtl = true;
+  unsigned rtl_flags = 0;
+  unsigned center_flags = 0;
+  int y = 0;
+
+ private:
+  std::unique_ptr<PrintSurface> dc_;
+  std::unique_ptr<PrintJob> job_;
+};
+
+inline constexpr const char* kRollSeparator = "----------------------------------------";
+
+}  // namespace pos::printing

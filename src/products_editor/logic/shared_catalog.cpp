@@ -1,0 +1,308 @@
+#include "products_editor/logic/shared_catalog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QUrl>
+#include <condition_variable>
+#include <cstdio>
+#include <exception>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "cloud/cloud_sync_manager.h"
+#include "core/db.h"
+#include "core/plugins.h"
+#include "net/http_session.h"
+#include "ui/logic/stored_images.h"
+
+namespace pos::products {
+
+namespace {
+
+constexpr qint64 kPictureCap = 10 * 1024 * 1024;
+
+struct ActivityPair {
+  const char* business_type;
+  const char* activity;
+};
+constexpr ActivityPair kStoreBusinessTypeToCatalogActivity[] = {
+    {"alimentation", "food_stuffs"},
+    {"vetements", "clothing"},
+    {"pieces_detachees", "spare_parts"},
+    {"fournitures_scolaires", "school_supplies"},
+    {"articles_de_sport", "sports_equipment"},
+    {"droguerie", "hardware_drugstore"},
+    {"restaurant", "restaurant"},
+    {"cafe", "cafe"},
+    {"kiosque", "kiosk"},
+    {"cosmetiques", "cosmetics"},
+};
+
+// Threads still running, so tests can wait for them; the program itself never waits.
+std::mutex g_running_mutex;
+std::condition_variable g_running_cv;
+int g_running = 0;
+
+void run_detached(std::function<void()> body) {
+  {
+    std::lock_guard lock(g_running_mutex);
+    ++g_running;
+  }
+  std::thread([body = std::move(body)] {
+    body();
+    std::lock_guard lock(g_running_mutex);
+    --g_running;
+    g_running_cv.notify_all();
+  }).detach();
+}
+
+void print_line(const QString& line) { std::fprintf(stderr, "%s\n", line.toUtf8().constData()); }
+
+QString base_url(const CloudSyncManager& manager) {
+  QString url = manager.server_url();
+  while (url.endsWith(QLatin1Char('/'))) url.chop(1);
+  return url;
+}
+
+net::Pairs store_headers(const CloudSyncManager& manager) {
+  return {{"X-Store-ID", manager.store_id().value_or(QString())},
+          {"X-API-Key", manager.api_key().value_or(QString())}};
+}
+
+// Python-like truth of an answer's flag: false, null, 0 and empty values mean no.
+bool truthy(const QJsonValue& v) {
+  switch (v.type()) {
+    case QJsonValue::Bool:
+      return v.toBool();
+    case QJsonValue::Double:
+      return v.toDouble() != 0;
+    case QJsonValue::String:
+      return !v.toString().isEmpty();
+    case QJsonValue::Array:
+      return !v.toArray().isEmpty();
+    case QJsonValue::Object:
+      return !v.toObject().isEmpty();
+    default:
+      return false;
+  }
+}
+
+QString text_member(const QJsonObject& o, const char* key) {
+  const QJsonValue v = o.value(QLatin1String(key));
+  return v.isString() ? v.toString() : QString();
+}
+
+// The record id as a file-name part: only [A-Za-z0-9._-], so the file stays in the folder.
+QString id_file_part(const QJsonValue& id) {
+  QString text;
+  if (id.isUndefined() || id.isNull()) {
+    text = QStringLiteral("None");
+  } else if (id.isDouble()) {
+    const double d = id.toDouble();
+    text = d == static_cast<double>(static_cast<qint64>(d)) ? QString::number(qint64(d))
+                                                            : QString::number(d);
+  } else if (id.isString()) {
+    text = id.toString();
+  } else {
+    text = QStringLiteral("None");
+  }
+  QString safe;
+  for (const QChar c : text)
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+        c == '_' || c == '-')
+      safe += c;
+  return safe;
+}
+
+const net::HttpSession& picture_session() {
+  static const net::HttpSession session(net::RetryPolicy::none());
+  return session;
+}
+
+}  // namespace
+
+std::optional<QString> catalog_activity_for_business_type(const QString& business_type) {
+  for (const auto& p : kStoreBusinessTypeToCatalogActivity)
+    if (business_type == QLatin1String(p.business_type)) return QString::fromLatin1(p.activity);
+  return std::nullopt;
+}
+
+bool shared_catalog_available(const CloudSyncManager* manager) {
+  return manager && manager->has_store_id() && manager->has_api_key() &&
+         is_plugin_enabled_for_background(QStringLiteral("cloud_sync"));
+}
+
+json::Value build_contribution_body(const QString& activity_key, const QString& barcode,
+                                    const QString& name, const QString& name_en,
+                                    const QString& name_fr, const QString& image_path,
+                                    const QString& category_name) {
+  json::Value body = json::Value::object({
+      {"activity_key", activity_key},
+      {"name", name},
+      {"name_en", name_en},
+      {"name_fr", name_fr},
+      {"barcode", barcode},
+      {"category_key", category_name},
+      {"pending", true},
+  });
+  if (!image_path.isEmpty() && QFileInfo(image_path).isFile()) {
+    QFile file(image_path);
+    if (!file.open(QIODevice::ReadOnly))
+      throw std::runtime_error("cannot read " + image_path.toStdString());
+    body.set("image_b64", QString::fromLatin1(file.readAll().toBase64()));
+  }
+  return body;
+}
+
+void _push_new_product_to_shared_catalog(CloudSyncManager* cloud_manager, const QString& barcode,
+                                         const QString& name, const QString& name_en,
+                                         const QString& name_fr, const QString& image_path,
+                                         const QString& category_name) {
+  if (!shared_catalog_available(cloud_manager)) return;
+  const auto activity =
+      catalog_activity_for_business_type(get_setting(QStringLiteral("cloud_business_type")));
+  if (!activity) return;
+  run_detached([=] {
+    try {
+      const json::Value body = build_contribution_body(*activity, barcode, name, name_en, name_fr,
+                                                       image_path, category_name);
+      net::RequestOptions options;
+      options.headers = store_headers(*cloud_manager);
+      options.json = body;
+      options.timeout = 20;
+      // The service keeps one record per barcode and activity; its answer is not needed.
+      cloud_manager->_make_request(QStringLiteral("POST"),
+                                   base_url(*cloud_manager) + QStringLiteral("/parts-catalog"),
+                                   options);
+    } catch (const std::exception& e) {
+      print_line(QStringLiteral("[utils] فشل إرسال المنتج الجديد للكتالوج المشترك: ") +
+                 QString::fromUtf8(e.what()));
+    } catch (...) {
+      print_line(QStringLiteral("[utils] فشل إرسال المنتج الجديد للكتالوج المشترك: unknown error"));
+    }
+  });
+}
+
+QString fetch_catalog_picture(const QString& url, const QString& record_id) {
+  const QString scheme = QUrl(url).scheme().toLower();
+  if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+    throw std::runtime_error("picture address is not http or https: " + url.toStdString());
+  net::RequestOptions options;
+  options.timeout = 10;
+  options.max_body_bytes = kPictureCap;
+  const net::Response answer = picture_session().get(url, options);
+  if (answer.status != 200) return {};
+  // Only a picture is kept; anything else the address answered with is dropped.
+  QImage probe;
+  if (!probe.loadFromData(answer.body)) return {};
+  const QString temp_path = QDir(QDir::tempPath())
+                                .filePath(QStringLiteral("dorvane_catalog_barcode_") + record_id +
+                                          QStringLiteral(".jpg"));
+  QFile file(temp_path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      file.write(answer.body) != answer.body.size())
+    throw std::runtime_error("cannot write " + temp_path.toStdString());
+  file.close();
+  const QString stored = save_and_resize_image(temp_path, QStringLiteral("product"));
+  // The helper hands back its source when it could not store it: never keep a temporary path.
+  return stored == temp_path ? QString() : stored;
+}
+
+std::optional<CatalogRecord> fetch_catalog_record(CloudSyncManager& manager, const QString& barcode,
+                                                  const QString& lang) {
+  net::RequestOptions options;
+  options.headers = store_headers(manager);
+  options.params = {{"barcode", barcode}};
+  options.timeout = 15;
+  const auto answer = manager._make_request(
+      QStringLiteral("GET"), base_url(manager) + QStringLiteral("/parts-catalog/by-barcode"),
+      options);
+  if (!answer || answer->status != 200) return std::nullopt;
+  QJsonParseError error{};
+  const QJsonDocument doc = QJsonDocument::fromJson(answer->body, &error);
+  if (error.error != QJsonParseError::NoError || !doc.isObject())
+    throw std::runtime_error("catalogue answer is not a JSON object");
+  const QJsonObject root = doc.object();
+  if (!truthy(root.value(QStringLiteral("found")))) return std::nullopt;
+
+  QJsonObject part;
+  const QJsonValue part_value = root.value(QStringLiteral("part"));
+  if (truthy(part_value)) {
+    if (!part_value.isObject()) throw std::runtime_error("catalogue part is not an object");
+    part = part_value.toObject();
+  }
+
+  CatalogRecord record;
+  const char* key = lang == QLatin1String("en")   ? "name_en"
+                    : lang == QLatin1String("fr") ? "name_fr"
+                                                  : "name";
+  record.name = text_member(part, key);
+  if (record.name.isEmpty()) record.name = text_member(part, "name");
+
+  const QJsonValue category = part.value(QStringLiteral("category_key"));
+  if (!category.isUndefined() && !category.isNull()) {
+    if (!category.isString()) throw std::runtime_error("category_key is not text");
+    record.category = category.toString().trimmed();
+  }
+
+  const QString image_url = text_member(part, "image_url");
+  if (!image_url.isEmpty())
+    record.saved_image_path =
+        fetch_catalog_picture(image_url, id_file_part(part.value(QStringLiteral("id"))));
+  return record;
+}
+
+void start_catalog_lookup(CloudSyncManager* manager, const QString& barcode, const QString& lang,
+                          std::function<void(const CatalogRecord&)> on_found) {
+  if (!manager) return;
+  run_detached([=] {
+    std::optional<CatalogRecord> record;
+    try {
+      record = fetch_catalog_record(*manager, barcode, lang);
+    } catch (const std::exception& e) {
+      print_line(QStringLiteral("[open_add_product_dialog] فشل البحث عن الكود بار بالكتالوج: ") +
+                 QString::fromUtf8(e.what()));
+      return;
+    } catch (...) {
+      print_line(QStringLiteral(
+          "[open_add_product_dialog] فشل البحث عن الكود بار بالكتالوج: unknown error"));
+      return;
+    }
+    if (!record) return;
+    try {
+      on_found(*record);
+    } catch (...) {
+      print_line(QStringLiteral(
+          "[open_add_product_dialog] فشل البحث عن الكود بار بالكتالوج: hand-off failed"));
+    }
+  });
+}
+
+CatalogFill plan_catalog_fill(const QString& looked_up_barcode, const CatalogRecord& record,
+                              const CatalogFormState& form) {
+  CatalogFill fill;
+  if (form.barcode != looked_up_barcode) return fill;
+  const bool has_name = !form.name.trimmed().isEmpty();
+  // A name typed into a new product while the request ran wins over the whole result.
+  if (!form.editing && has_name) return fill;
+  fill.apply = true;
+  // An edited product keeps what it has: the catalogue only fills what is empty.
+  if (!record.name.isEmpty() && !has_name) fill.name = record.name;
+  if (!record.saved_image_path.isEmpty() && form.image_path.trimmed().isEmpty())
+    fill.image_path = record.saved_image_path;
+  if (!record.category.isEmpty() && !(form.editing && form.has_category))
+    fill.category = record.category;
+  return fill;
+}
+
+bool wait_for_shared_catalog_idle(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(g_running_mutex);
+  return g_running_cv.wait_for(lock, timeout, [] { return g_running == 0; });
+}
+
+}  // namespace pos::products

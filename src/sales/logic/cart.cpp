@@ -1,0 +1,116 @@
+#include "sales/logic/cart.h"
+
+#include <QRegularExpression>
+#include <charconv>
+#include <cmath>
+
+#include "core/text.h"
+
+namespace pos::sales {
+
+QString two_decimals(double value) {
+  if (!std::isfinite(value)) return number_text(value);
+  char buf[400];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
+  return QString::fromLatin1(buf, static_cast<int>(res.ptr - buf));
+}
+
+QString CartLine::line_name() const { return sales::line_name(name, unit); }
+
+double CartLine::shown_price() const { return parse_number(price_text()).value_or(0.0); }
+
+CartLine cart_line(const QString& shown_name, double quantity, double unit_price,
+                   const QString& barcode) {
+  const LineUnit split = split_line_name(shown_name);
+  CartLine line{split.product_name, split.unit, quantity, unit_price, barcode};
+  // A name the split would not give back as it stands ("Soda (قطعة)", odd spacing) stays whole.
+  if (line.line_name() != shown_name) {
+    line.name = shown_name;
+    line.unit = QString::fromUtf8(kPieceUnit);
+  }
+  return line;
+}
+
+CartPlacement place_cart_line(const QList<CartLine>& lines, const CartLine& line) {
+  for (int i = 0; i < lines.size(); ++i) {
+    if (lines[i].barcode != line.barcode) continue;
+    CartLine merged = line;
+    merged.quantity = lines[i].quantity + line.quantity;
+    return {i, merged};
+  }
+  return {-1, line};
+}
+
+std::optional<CartLine> stepped_cart_line(const CartLine& line, double step) {
+  CartLine next = line;
+  next.quantity = line.quantity + step;
+  if (next.quantity <= 0) return std::nullopt;
+  next.unit_price = line.shown_price();
+  return next;
+}
+
+double cart_total(const QList<CartLine>& lines) {
+  double total = 0.0;
+  for (const CartLine& line : lines) total += parse_number(line.total_text()).value_or(0.0);
+  return total;
+}
+
+std::optional<QString> followed_paid_text(const QString& paid_text,
+                                          std::optional<double> last_total, double total) {
+  const QString text = paid_text.trimmed();
+  const auto paid = parse_number(text);
+  if (text.isEmpty() || !paid || *paid == 0 || (last_total && *paid == *last_total)) {
+    return two_decimals(total);
+  }
+  return std::nullopt;
+}
+
+LineUnit split_line_name(const QString& raw) {
+  static const QRegularExpression pattern(QStringLiteral("^(.*?)\\s*\\((.*?)\\)$"));
+  const auto match = pattern.match(raw);
+  if (match.hasMatch()) return {match.captured(1).trimmed(), match.captured(2).trimmed()};
+  return {raw.trimmed(), QString::fromUtf8(kPieceUnit)};
+}
+
+QString line_name(const QString& product_name, const QString& unit) {
+  if (unit == QString::fromUtf8(kPieceUnit)) return product_name;
+  return product_name + QStringLiteral(" (") + unit + QLatin1Char(')');
+}
+
+double pieces_per_unit(const QString& unit_text) {
+  const int bar = unit_text.indexOf(QLatin1Char('|'));
+  if (bar < 0) return 1.0;
+  const auto count = parse_number(unit_text.mid(bar + 1));
+  return count && *count > 0 ? *count : 1.0;
+}
+
+double stock_factor(const QString& line, const QStringList& product_names,
+                    const QString& unit_text) {
+  // A product whose own name ends in parentheses is sold by the piece under that name.
+  for (const QString& name : product_names) {
+    if (!name.isEmpty() && name == line) return 1.0;
+  }
+  if (split_line_name(line).unit == QString::fromUtf8(kPieceUnit)) return 1.0;
+  return pieces_per_unit(unit_text);
+}
+
+QString items_detail_field(const QString& given) {
+  QString text = given;
+  text.replace(QStringLiteral(" | "), QStringLiteral(" \uFF5C "));
+  text.replace(QLatin1Char('#'), QChar(0xFF03));
+  return text;
+}
+
+QString items_detail_text(const QList<CartLine>& lines) {
+  QStringList records;
+  for (const CartLine& line : lines) {
+    const QStringList fields = {line.line_name(), number_text(line.quantity), line.price_text(),
+                                line.total_text(), line.barcode};
+    QStringList stored;
+    for (const QString& f : fields) stored << items_detail_field(f);
+    records << stored.join(QLatin1Char('#'));
+  }
+  return records.join(QStringLiteral(" | "));
+}
+
+}  // namespace pos::sales

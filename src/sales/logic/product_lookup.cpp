@@ -1,0 +1,204 @@
+#include "sales/logic/product_lookup.h"
+
+#include <algorithm>
+
+#include "core/product_names.h"
+#include "core/product_search.h"
+#include "core/text.h"
+
+namespace pos::sales {
+
+namespace {
+
+std::optional<double> optional_real(const db::Row& row, int i) {
+  const QVariant& v = row[i];
+  if (v.isNull()) return std::nullopt;
+  bool ok = false;
+  const double d = v.toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return d;
+}
+
+std::optional<QString> optional_text(const db::Row& row, int i) {
+  if (row.is_null(i)) return std::nullopt;
+  return row.text(i);
+}
+
+bool flag(const db::Row& row, int i) { return row.integer(i, 0) != 0; }
+
+// Columns shared by the search and the category load, in this order.
+const QString kGridColumns = QStringLiteral(
+    "SELECT barcode, name, price, price_special, price_wholesale, price_semi_wholesale, "
+    "image_path, is_pinned, is_discounted, discounted_price, name_en, name_fr FROM products ");
+const QString kSellable = QStringLiteral("(is_raw_material = 0 OR is_raw_material IS NULL)");
+// The barcode settles equal names, so every way of reading lists the same products in the same
+// order.
+const QString kGridOrder = QStringLiteral(" ORDER BY is_pinned DESC, name ASC, barcode ASC");
+// Above this many index matches the search reads the products in grid order instead.
+constexpr qint64 kIndexedCandidateLimit = 12000;
+
+std::vector<PreparedProduct> prepare_rows(const std::vector<db::Row>& rows,
+                                          const QString& price_type) {
+  std::vector<PreparedProduct> out;
+  out.reserve(rows.size());
+  int index = 0;
+  for (const auto& row : rows) {
+    PreparedProduct p;
+    p.barcode = row.text(0);
+    p.display_name =
+        get_localized_product_name(row.text(1), optional_text(row, 10), optional_text(row, 11));
+    p.price = price_by_type({optional_real(row, 2), optional_real(row, 3), optional_real(row, 4),
+                             optional_real(row, 5)},
+                            price_type);
+    p.image_path = row.text(6);
+    p.index = index++;
+    p.is_pinned = flag(row, 7);
+    p.is_discounted = flag(row, 8);
+    p.discounted_price = optional_real(row, 9);
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<double> price_by_type(const PriceQuad& prices, const QString& price_type) {
+  std::optional<double> candidate;
+  if (price_type == QString::fromUtf8(kSpecial)) {
+    candidate = prices.special;
+  } else if (price_type == QString::fromUtf8(kWholesale)) {
+    candidate = prices.wholesale;
+  } else if (price_type == QString::fromUtf8(kSemiWholesale)) {
+    candidate = prices.semi_wholesale;
+  } else {
+    return prices.retail;
+  }
+  if (!candidate || !(*candidate > 0)) return std::nullopt;
+  return candidate;
+}
+
+std::optional<ScannedProduct> scan_lookup(db::Connection& conn, const QString& text,
+                                          const QString& price_type) {
+  const QString code = text.trimmed();
+  if (code.isEmpty()) return std::nullopt;
+  static const QString kColumns = QStringLiteral(
+      "SELECT name, price, price_special, price_wholesale, price_semi_wholesale, name_en, "
+      "name_fr, barcode FROM products ");
+  // The barcode is the table's key, so a scan costs one index probe; names come second.
+  auto row = conn.fetch_one(kColumns + QStringLiteral("WHERE barcode = ?"), {code});
+  if (!row) {
+    row = conn.fetch_one(kColumns + QStringLiteral("WHERE name = ? OR name_en = ? OR name_fr = ?"),
+                         {code, code, code});
+  }
+  if (!row) return std::nullopt;
+  ScannedProduct found;
+  found.barcode = row->text(7);
+  found.display_name =
+      get_localized_product_name(row->text(0), optional_text(*row, 5), optional_text(*row, 6));
+  found.price = price_by_type({optional_real(*row, 1), optional_real(*row, 2),
+                               optional_real(*row, 3), optional_real(*row, 4)},
+                              price_type);
+  return found;
+}
+
+bool discount_applies(const PreparedProduct& product) {
+  return product.is_discounted && product.discounted_price && *product.discounted_price > 0;
+}
+
+std::optional<double> card_price(const PreparedProduct& product) {
+  if (!product.price) return std::nullopt;
+  if (discount_applies(product)) return product.discounted_price;
+  return product.price;
+}
+
+std::vector<PreparedProduct> search_products(db::Connection& conn, const QString& text,
+                                             const QString& price_type) {
+  const QString query = text.trimmed();
+  const QString limit = QStringLiteral(" LIMIT %1").arg(kSearchLimit);
+  if (query.isEmpty()) {
+    return prepare_rows(
+        conn.execute(kGridColumns + QStringLiteral("WHERE ") + kSellable + kGridOrder + limit),
+        price_type);
+  }
+  const QString pattern = QStringLiteral("%") + query + QStringLiteral("%");
+  const QString matches =
+      QStringLiteral("(name LIKE ? OR barcode LIKE ? OR name_en LIKE ? OR name_fr LIKE ?) AND ");
+  const db::Params params{pattern, pattern, pattern, pattern};
+
+  // A text the index can answer, matched by few enough products, is looked up through the
+  // index; a common text is better served by reading the products in grid order, where the
+  // first 30 matches come early.
+  if (const auto match = product_search_query(query)) {
+    try {
+      const qint64 candidates =
+          conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT rowid FROM product_search "
+                                     "WHERE product_search MATCH ? LIMIT %1)")
+                          .arg(kIndexedCandidateLimit + 1),
+                      {*match})
+              .toLongLong();
+      if (candidates <= kIndexedCandidateLimit) {
+        db::Params indexed{*match};
+        indexed.append(params);
+        return prepare_rows(
+            conn.execute(
+                kGridColumns +
+                    QStringLiteral("WHERE barcode IN (SELECT k.barcode FROM product_search s "
+                                   "JOIN product_search_keys k ON k.doc = s.rowid "
+                                   "WHERE product_search MATCH ?) AND ") +
+                    matches + kSellable + kGridOrder + limit,
+                indexed),
+            price_type);
+      }
+    } catch (const db::DbError&) {
+      // No usable index in this file (it could not be built): the full read still answers.
+    }
+  }
+  return prepare_rows(conn.execute(kGridColumns + QStringLiteral("WHERE ") + matches + kSellable +
+                                       kGridOrder + limit,
+                                   params),
+                      price_type);
+}
+
+std::vector<PreparedProduct> load_category_products(db::Connection& conn,
+                                                    std::optional<qint64> category_id,
+                                                    const QString& price_type) {
+  if (category_id && *category_id != 0) {
+    // Read straight through and sorted: walking the grid-order index would cost a look-up per
+    // product for a few hundred kept.
+    return prepare_rows(
+        conn.execute(kGridColumns +
+                         QStringLiteral("NOT INDEXED WHERE (category_id=? OR is_pinned = 1) AND ") +
+                         kSellable + kGridOrder,
+                     {*category_id}),
+        price_type);
+  }
+  return prepare_rows(
+      conn.execute(kGridColumns + QStringLiteral("NOT INDEXED WHERE ") + kSellable + kGridOrder),
+      price_type);
+}
+
+std::vector<SaleCategory> load_sale_categories(db::Connection& conn) {
+  const auto rows = conn.execute(
+      QStringLiteral(
+          "SELECT id, name, image_path, name_en, name_fr FROM categories WHERE name != ? "
+          "AND name IS NOT NULL AND name != ''"),
+      {QString::fromUtf8(kRawMaterialsCategory)});
+  std::vector<SaleCategory> out;
+  out.reserve(rows.size());
+  for (const auto& row : rows) {
+    out.push_back(
+        {row.integer(0),
+         get_localized_product_name(row.text(1), optional_text(row, 3), optional_text(row, 4)),
+         row.text(2)});
+  }
+  return out;
+}
+
+int grid_columns_from_setting(const QString& stored) {
+  const QString text = stored.isEmpty() ? QStringLiteral("5") : stored;
+  const auto n = parse_int(text);
+  if (!n) return 5;
+  return static_cast<int>(std::clamp<qint64>(*n, 3, 8));
+}
+
+}  // namespace pos::sales

@@ -1,0 +1,194 @@
+#include "sales/logic/returns_store.h"
+
+#include <QHash>
+#include <QStringList>
+#include <algorithm>
+
+#include "core/clock.h"
+#include "core/text.h"
+#include "sales/logic/cart.h"
+
+namespace pos::sales {
+
+namespace {
+
+struct ProductRef {
+  QString barcode;
+  double price = 0;
+  QStringList names;
+  QString unit;
+};
+
+const QString kProductColumns =
+    QStringLiteral("SELECT barcode, price, name, name_en, name_fr, unit FROM products ");
+
+std::optional<ProductRef> to_ref(const std::optional<db::Row>& row) {
+  if (!row) return std::nullopt;
+  return ProductRef{
+      row->text(0), row->real(1), {row->text(2), row->text(3), row->text(4)}, row->text(5)};
+}
+
+std::optional<ProductRef> product_by_barcode(db::Connection& conn, const QString& barcode) {
+  if (barcode.isEmpty()) return std::nullopt;
+  return to_ref(conn.fetch_one(kProductColumns + QStringLiteral("WHERE barcode = ?"), {barcode}));
+}
+
+std::optional<ProductRef> product_by_name(db::Connection& conn, const QString& name) {
+  return to_ref(conn.fetch_one(kProductColumns + QStringLiteral("WHERE name = ? LIMIT 1"), {name}));
+}
+
+}  // namespace
+
+std::vector<SoldLine> parse_sold_lines(const QString& items_detail) {
+  std::vector<SoldLine> lines;
+  if (items_detail.isEmpty()) return lines;
+  for (const QString& record : items_detail.split(QStringLiteral(" | "))) {
+    const QStringList fields = record.split(QLatin1Char('#'));
+    if (fields.size() < 2) continue;
+    const auto qty = parse_number(fields[1]);
+    if (!qty) {
+      throw ReturnSearchError("could not convert string to float: '" + fields[1].toStdString() +
+                              "'");
+    }
+    SoldLine line{fields[0], *qty, std::nullopt, QString()};
+    if (fields.size() > 2) line.price = parse_number(fields[2]);
+    if (fields.size() > 4) line.barcode = fields[4];
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+FoundSale find_sale_for_return(db::Connection& conn, const QString& invoice_text) {
+  FoundSale found;
+  const QString number = invoice_text.trimmed();
+  if (number.isEmpty()) return found;
+  const auto sale = conn.fetch_one(
+      QStringLiteral("SELECT id, total_amount, date, items_detail FROM sales_transactions "
+                     "WHERE id=?"),
+      {number});
+  if (!sale) {
+    found.status = FindStatus::NotFound;
+    return found;
+  }
+  found.id = sale->integer(0);
+  found.total_amount = sale->real(1);
+  found.date = sale->text(2);
+
+  QHash<QString, double> returned;
+  const auto rows =
+      conn.execute(QStringLiteral("SELECT product_name, SUM(quantity), date FROM sales_returns "
+                                  "WHERE sale_id=? GROUP BY product_name"),
+                   {found.id});
+  for (const db::Row& row : rows) returned[row.text(0)] = row.real(1);
+  if (!rows.empty()) found.last_return_date = rows.back().text(2);
+
+  double total_sold = 0;
+  for (const SoldLine& line : parse_sold_lines(sale->text(3))) {
+    total_sold += line.qty;
+    auto it = std::find_if(found.names.begin(), found.names.end(),
+                           [&](const ReturnableName& n) { return n.name == line.name; });
+    if (it == found.names.end()) {
+      found.names.push_back({line.name, 0, 0, line.price, line.barcode});
+      it = found.names.end() - 1;
+    }
+    it->sold += line.qty;
+  }
+  bool any_returnable = false;
+  for (ReturnableName& n : found.names) {
+    n.returnable = std::max(0.0, n.sold - returned.value(n.name, 0.0));
+    any_returnable = any_returnable || n.returnable > 0;
+  }
+  found.status = !any_returnable && total_sold > 0 ? FindStatus::FullyReturned : FindStatus::Found;
+  return found;
+}
+
+LineResult make_return_line(db::Connection& conn, const std::vector<ReturnableName>& sale,
+                            const std::vector<ReturnLine>& chosen, const QString& name_text,
+                            const QString& qty_text) {
+  LineResult result;
+  const QString name = name_text.trimmed();
+  if (name.isEmpty()) {
+    result.refusal = LineRefusal::EmptyName;
+    return result;
+  }
+  const auto qty = parse_number(qty_text);
+  if (!qty || *qty <= 0) {
+    result.refusal = LineRefusal::InvalidQty;
+    return result;
+  }
+  ReturnLine line{name, *qty, 0, 0, QString(), 1, 1};
+  const auto bound = std::find_if(sale.begin(), sale.end(),
+                                  [&](const ReturnableName& n) { return n.name == name; });
+  std::optional<ProductRef> product;
+  if (bound != sale.end()) {
+    double already = 0;
+    for (const ReturnLine& c : chosen) {
+      if (c.name == name) already += c.qty;
+    }
+    if (*qty + already > bound->returnable) {
+      result.refusal = LineRefusal::ExceedsQuantity;
+      result.returnable = bound->returnable;
+      result.remaining = bound->returnable - already;
+      return result;
+    }
+    // Rows written before lines carried a barcode find their product by name.
+    product = product_by_barcode(conn, bound->barcode);
+    if (!product && bound->barcode.isEmpty()) {
+      product = product_by_name(conn, name);
+      if (!product) product = product_by_name(conn, split_line_name(name).product_name);
+    }
+    line.price = bound->price.value_or(product ? product->price : 0.0);
+  } else {
+    product = product_by_barcode(conn, name);
+    if (!product) product = product_by_name(conn, name);
+    line.price = product ? product->price : 0.0;
+  }
+  if (product) {
+    line.barcode = product->barcode;
+    line.factor = stock_factor(name, product->names, product->unit);
+    line.per_carton = pieces_per_unit(product->unit);
+  }
+  line.total = line.qty * line.price;
+  result.line = line;
+  return result;
+}
+
+std::optional<QString> chosen_reason(const QString& custom_text, const QString& combo_text,
+                                     const QString& prompt) {
+  QString reason = custom_text.trimmed();
+  if (reason.isEmpty()) reason = combo_text;
+  if (reason.trimmed().isEmpty() || reason == prompt) return std::nullopt;
+  return reason;
+}
+
+bool record_return(db::Connection& conn, qint64 sale_id, const std::vector<ReturnLine>& lines,
+                   const QString& reason) {
+  // What is still returnable is read again under the write lock: another till may have taken
+  // back some of the same sale since the dialog looked.
+  db::WriteTransaction tx(conn);
+  const FoundSale now_found = find_sale_for_return(conn, QString::number(sale_id));
+  for (const ReturnableName& name : now_found.names) {
+    double asked = 0;
+    for (const ReturnLine& line : lines) {
+      if (line.name == name.name) asked += line.qty;
+    }
+    if (asked > name.returnable) return false;
+  }
+  const QString now = clock::now_stamp();
+  for (const ReturnLine& line : lines) {
+    conn.execute(QStringLiteral("INSERT INTO sales_returns (sale_id, product_name, quantity, "
+                                "price, total, reason) VALUES (?, ?, ?, ?, ?, ?)"),
+                 {sale_id, line.name, line.qty, line.price, line.total, reason});
+    if (line.barcode.isEmpty()) continue;
+    const double pieces = line.qty * line.factor;
+    conn.execute(QStringLiteral("UPDATE products SET stock = stock + ?, "
+                                "carton_stock = CASE WHEN can_sell_carton "
+                                "THEN (stock + ?) / ? ELSE carton_stock END, "
+                                "last_updated = ?, is_synced = 0 WHERE barcode = ?"),
+                 {pieces, pieces, line.per_carton, now, line.barcode});
+  }
+  tx.commit();
+  return true;
+}
+
+}  // namespace pos::sales

@@ -1,0 +1,91 @@
+#pragma once
+// Returns without widgets: finding a sale with what is still returnable on it, building a
+// return line (bound to the sale's line of that name, or a manual one), and recording the
+// return with its stock in one transaction.
+
+#include <QString>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "core/db.h"
+
+namespace pos::sales {
+
+// A quantity field of a stored sale that does not read as a number.
+class ReturnSearchError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One record of `items_detail`: name and quantity always, the rest when stored.
+struct SoldLine {
+  QString name;
+  double qty = 0;
+  std::optional<double> price;
+  QString barcode;
+};
+// Records with fewer than two fields are skipped; an unreadable quantity throws.
+std::vector<SoldLine> parse_sold_lines(const QString& items_detail);
+
+// One name of the found sale: all its lines together, less what was returned under it.
+struct ReturnableName {
+  QString name;
+  double sold = 0;
+  double returnable = 0;        // 0 once returned in full
+  std::optional<double> price;  // the recorded unit price of its first line
+  QString barcode;
+};
+
+enum class FindStatus { Blank, NotFound, FullyReturned, Found };
+
+struct FoundSale {
+  FindStatus status = FindStatus::Blank;
+  qint64 id = 0;
+  double total_amount = 0;
+  QString date;
+  QString last_return_date;
+  std::vector<ReturnableName> names;  // in the order the names first appear on the sale
+};
+
+// The sale whose id is the trimmed text (compared by the database, so "#12" finds nothing).
+FoundSale find_sale_for_return(db::Connection& conn, const QString& invoice_text);
+
+struct ReturnLine {
+  QString name;
+  double qty = 0;
+  double price = 0;
+  double total = 0;
+  QString barcode;        // the one product whose stock comes back; empty: none
+  double factor = 1;      // pieces of stock per returned unit
+  double per_carton = 1;  // pieces per carton of that product
+};
+
+enum class LineRefusal { EmptyName, InvalidQty, ExceedsQuantity };
+
+struct LineResult {
+  std::optional<LineRefusal> refusal;
+  double returnable = 0;  // for ExceedsQuantity
+  double remaining = 0;
+  std::optional<ReturnLine> line;
+};
+
+// A name of the found sale is bound to its line: priced at the recorded price, converted by
+// its unit and limited to what is still returnable, counting the lines already chosen. Any
+// other text is a manual line: its product found by barcode, else by name, at its retail price.
+LineResult make_return_line(db::Connection& conn, const std::vector<ReturnableName>& sale,
+                            const std::vector<ReturnLine>& chosen, const QString& name_text,
+                            const QString& qty_text);
+
+// The typed reason when there is one, else the chosen entry; none for the prompt or blank.
+std::optional<QString> chosen_reason(const QString& custom_text, const QString& combo_text,
+                                     const QString& prompt);
+
+// One `sales_returns` row per line and the stock of each line's product raised, committed
+// together; false, with nothing written, when a line of the sale now asks for more than is
+// still returnable (returned meanwhile elsewhere). Database errors throw and leave nothing
+// behind.
+bool record_return(db::Connection& conn, qint64 sale_id, const std::vector<ReturnLine>& lines,
+                   const QString& reason);
+
+}  // namespace pos::sales

@@ -1,0 +1,193 @@
+#include "sales/logic/sale_store.h"
+
+#include <QDate>
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
+
+#include "core/activity_log.h"
+#include "core/clock.h"
+#include "core/format.h"
+#include "core/text.h"
+#include "core/translator.h"
+#include "sales/logic/customer_lookup.h"
+
+namespace pos::sales {
+
+namespace {
+
+struct StockProduct {
+  QString unit;
+  QStringList names;
+};
+
+// The products behind the lines, read in one statement.
+QHash<QString, StockProduct> stock_products(db::Connection& conn, const QList<CartLine>& lines) {
+  QStringList barcodes;
+  for (const CartLine& line : lines) {
+    const QString& b = line.barcode;
+    if (!b.isEmpty() && !barcodes.contains(b)) barcodes << b;
+  }
+  QHash<QString, StockProduct> found;
+  if (barcodes.isEmpty()) return found;
+  QStringList marks(barcodes.size(), QStringLiteral("?"));
+  db::Params params;
+  for (const QString& b : barcodes) params << b;
+  const auto products = conn.execute(
+      QStringLiteral(
+          "SELECT barcode, unit, name, name_en, name_fr FROM products WHERE barcode IN (") +
+          marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+      params);
+  for (const db::Row& p : products) {
+    found.insert(p.text(0), {p.text(1), {p.text(2), p.text(3), p.text(4)}});
+  }
+  return found;
+}
+
+// Stock leaves by the barcode on the line, in pieces: a carton line moves its cartons times the
+// pieces per carton, and the carton count of a product sold by the carton follows the pieces.
+void lower_stock(db::Connection& conn, const CartLine& line,
+                 const QHash<QString, StockProduct>& products, const QString& stamp) {
+  const auto product = products.constFind(line.barcode);
+  if (product == products.cend()) return;  // a top-up line, a deleted product, no barcode
+  const double factor = stock_factor(line.line_name(), product->names, product->unit);
+  const double pieces = line.quantity * factor;
+  conn.execute(QStringLiteral("UPDATE products SET stock = stock - ?, "
+                              "carton_stock = CASE WHEN can_sell_carton "
+                              "THEN (stock - ?) / ? ELSE carton_stock END, "
+                              "last_updated = ?, is_synced = 0 WHERE barcode = ?"),
+               {pieces, pieces, pieces_per_unit(product->unit), stamp, product.key()});
+}
+
+}  // namespace
+
+bool valid_due_date(const QString& text) {
+  static const QRegularExpression pattern(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+  const auto m = pattern.match(text);
+  if (!m.hasMatch()) return false;
+  return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()).isValid();
+}
+
+SaveSaleResult save_sale(const ConnectionFactory& connect, const SaleRequest& request) {
+  SaveSaleResult result;
+  if (request.lines.isEmpty()) {
+    result.refusal = SaleRefusal::EmptyCart;
+    return result;
+  }
+  SavedSale sale;
+  sale.total = cart_total(request.lines);
+  db::Connection conn = connect();
+  // The account, its limit and the debt the paid amount may settle are read under the write
+  // lock, so no other sale can move the debt between the checks and the write.
+  db::WriteTransaction tx(conn);
+  const CustomerAccount account = read_customer_account(conn, request.customer);
+  sale.allow_credit = account.allow_credit;
+  sale.previous_debt = account.debt;
+
+  double typed = sale.total;
+  if (sale.allow_credit) {
+    const QString text = request.paid_text.trimmed();
+    if (!text.isEmpty()) {
+      const auto paid = parse_number(text);
+      if (!paid || *paid < 0) {
+        result.refusal = SaleRefusal::InvalidPaidAmount;
+        return result;
+      }
+      typed = *paid;
+    }
+  }
+  // The shop keeps at most the total and the earlier debt; anything beyond is change.
+  sale.paid = std::min(typed, sale.total + std::max(0.0, account.debt));
+  sale.unpaid = std::max(0.0, sale.total - sale.paid);
+
+  if (request.credit_payment && !sale.allow_credit) {
+    result.refusal = SaleRefusal::CreditNotAllowed;
+    return result;
+  }
+  if (sale.allow_credit && sale.unpaid > 0 && account.credit_limit > 0 &&
+      account.debt + sale.unpaid > account.credit_limit && !request.credit_limit_confirmed) {
+    result.refusal = SaleRefusal::CreditLimitQuestion;
+    result.limit_debt = account.debt + sale.unpaid;
+    result.credit_limit = account.credit_limit;
+    return result;
+  }
+  if (sale.unpaid > 0 && sale.allow_credit) {
+    sale.due_date = request.due_date_text.trimmed();
+    if (!sale.due_date.isEmpty() && !valid_due_date(sale.due_date)) {
+      result.refusal = SaleRefusal::InvalidDueDate;
+      return result;
+    }
+  }
+
+  sale.date = clock::now_stamp();
+  const auto products = stock_products(conn, request.lines);
+  for (const CartLine& line : request.lines) lower_stock(conn, line, products, sale.date);
+
+  if (sale.allow_credit) {
+    // The debt read back inside the same transaction, so the row carries what this sale left.
+    std::vector<db::Row> after;
+    if (sale.unpaid > 0) {
+      after = conn.execute(
+          QStringLiteral("UPDATE customers SET debt = debt + ? WHERE name = ? RETURNING debt"),
+          {sale.unpaid, request.customer});
+    } else if (sale.paid > sale.total) {
+      after = conn.execute(QStringLiteral("UPDATE customers SET debt = MAX(0, debt - ?) "
+                                          "WHERE name = ? RETURNING debt"),
+                           {sale.paid - sale.total, request.customer});
+    } else {
+      after = conn.execute(QStringLiteral("SELECT debt FROM customers WHERE name = ?"),
+                           {request.customer});
+    }
+    if (after.size() != 1) throw db::DbError("customer debt: no row changed", 0);
+    sale.debt_after = after.front().real(0);
+  }
+
+  const QString employee = request.employee_name.isEmpty() ? QString::fromUtf8(kDefaultEmployeeName)
+                                                           : request.employee_name;
+  conn.execute(
+      QStringLiteral("INSERT INTO sales_transactions (customer_name, total_amount, paid_amount, "
+                     "remaining_debt, payment_method, items_detail, date, due_date, device_type, "
+                     "created_by_name, employee_id, is_synced, customer_debt_after) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'computer', ?, ?, 0, ?)"),
+      {request.customer, sale.total, sale.paid, sale.unpaid, request.payment_label,
+       items_detail_text(request.lines), sale.date,
+       sale.due_date.isEmpty() ? QVariant() : QVariant(sale.due_date), employee,
+       request.employee_id ? QVariant(*request.employee_id) : QVariant(),
+       sale.allow_credit ? QVariant(sale.debt_after) : QVariant()});
+  sale.id = conn.last_insert_rowid();
+
+  log_activity(employee, QStringLiteral("بيع"), QStringLiteral("فاتورة"), QString::number(sale.id),
+               QStringLiteral("عملية بيع للعميل: ") + request.customer +
+                   QStringLiteral(" (إجمالي: ") + format_currency(sale.total) + QLatin1Char(')'),
+               &conn);
+  tx.commit();
+  result.sale = sale;
+  return result;
+}
+
+QString sale_message(const SavedSale& sale) {
+  QString msg = _("save_success", {format_currency(sale.total), format_currency(sale.paid)});
+  if (sale.unpaid > 0) msg += _("debt_added", {format_currency(sale.unpaid)});
+  if (sale.allow_credit) msg += _("total_debt", {format_currency(sale.debt_after)});
+  return msg;
+}
+
+QVariantMap invoice_data(const SaleRequest& request, const SavedSale& sale, const QString& msg) {
+  QVariantList items;
+  for (const CartLine& line : request.lines) {
+    items.append(QVariant(QVariantList{line.line_name(), line.quantity, line.price_text(),
+                                       line.total_text(), line.barcode}));
+  }
+  return {{"id", sale.id},
+          {"items", items},
+          {"customer", request.customer},
+          {"total", sale.total},
+          {"paid", sale.paid},
+          {"previous_debt", sale.previous_debt},
+          {"remaining", sale.allow_credit ? sale.debt_after : 0.0},
+          {"date", sale.date},
+          {"msg", msg}};
+}
+
+}  // namespace pos::sales

@@ -1,0 +1,74 @@
+#pragma once
+// Saving a sale: the checks against the customer's account, then one transaction that lowers
+// the stock, inserts the sale row, moves the debt and writes the activity log. No widgets; the
+// sales page gathers the request from its fields and shows the outcome.
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+#include "core/db.h"
+#include "sales/logic/cart.h"
+
+namespace pos::sales {
+
+using ConnectionFactory = std::function<db::Connection()>;
+
+// The name recorded when the employee record has none.
+inline constexpr const char* kDefaultEmployeeName = "موظف";
+
+struct SaleRequest {
+  QList<CartLine> lines;
+  QString customer;             // stored name
+  QString payment_label;        // stored as given
+  bool credit_payment = false;  // the label is the credit one of the interface language
+  QString paid_text;
+  QString due_date_text;
+  QString employee_name;  // empty: kDefaultEmployeeName
+  std::optional<qint64> employee_id;
+  // The cashier agreed to go beyond the credit limit (asked after a CreditLimitQuestion).
+  bool credit_limit_confirmed = false;
+};
+
+enum class SaleRefusal {
+  EmptyCart,
+  CreditNotAllowed,     // the credit label for a customer who may not buy on credit
+  CreditLimitQuestion,  // needs the cashier's yes; see SaveSaleResult's two amounts
+  InvalidDueDate,
+  InvalidPaidAmount,  // a paid text that is no number, or a negative amount
+};
+
+struct SavedSale {
+  qint64 id = 0;
+  double total = 0;
+  double paid = 0;  // what the shop keeps; the rest of the typed amount is change
+  double unpaid = 0;
+  double previous_debt = 0;
+  bool allow_credit = false;
+  double debt_after = 0;  // 0.0 for a customer without credit
+  QString date;
+  QString due_date;  // empty: stored as NULL
+};
+
+struct SaveSaleResult {
+  std::optional<SaleRefusal> refusal;
+  double limit_debt = 0;  // previous debt + unpaid, for the credit-limit question
+  double credit_limit = 0;
+  std::optional<SavedSale> sale;
+};
+
+// "YYYY-M-D" with a four-digit year, one- or two-digit month and day, a real calendar date.
+bool valid_due_date(const QString& text);
+
+// Checks, then writes and commits everything on one connection from `connect`. A refusal writes
+// nothing. Database failures throw db::DbError and leave nothing behind.
+SaveSaleResult save_sale(const ConnectionFactory& connect, const SaleRequest& request);
+
+// The success message: total, paid, the debt added and the customer's debt after.
+QString sale_message(const SavedSale& sale);
+// The mapping handed to the receipt printing and preview.
+QVariantMap invoice_data(const SaleRequest& request, const SavedSale& sale, const QString& msg);
+
+}  // namespace pos::sales

@@ -1,0 +1,198 @@
+#include "security/logic/login_check.h"
+
+#include <QMap>
+#include <cstdio>
+#include <exception>
+#include <optional>
+
+#include "core/clock.h"
+#include "core/db.h"
+#include "core/translator.h"
+#include "security/logic/password_hash.h"
+
+namespace pos {
+namespace {
+
+std::optional<QString> stored_text(const QVariant& value) {
+  if (value.isNull()) return std::nullopt;
+  return value.toString();
+}
+
+bool has_no_password(const QVariant& stored) {
+  return stored.isNull() || stored.toString().isEmpty();
+}
+
+void quiet_rollback(db::Connection& conn) {
+  try {
+    conn.rollback();
+  } catch (const std::exception&) {
+  }
+}
+
+// A plain-text password matched: store its hash. A failure leaves the old row for a later
+// login; it must not block this one.
+void upgrade_plain_password(db::Connection& conn, qint64 id, const QString& password) {
+  try {
+    conn.execute(QStringLiteral("UPDATE employees SET password=? WHERE id=?"),
+                 {hash_password(password), id});
+    conn.commit();
+  } catch (const std::exception& e) {
+    quiet_rollback(conn);
+    std::fprintf(stderr, "Password upgrade failed: %s\n", e.what());
+  }
+}
+
+}  // namespace
+
+int LoginThrottle::wait_seconds(const QString& username) const {
+  const auto it = entries_.constFind(username);
+  if (it == entries_.cend() || it->failures < kFreeFailures) return 0;
+  const qint64 elapsed_ms = it->last_failure.msecsTo(clock::now());
+  const qint64 left_ms = qint64(kWaitSeconds) * 1000 - elapsed_ms;
+  if (left_ms <= 0) return 0;
+  // A clock set back must not lock the account for longer than one wait.
+  if (left_ms > qint64(kWaitSeconds) * 1000) return kWaitSeconds;
+  return static_cast<int>((left_ms + 999) / 1000);
+}
+
+void LoginThrottle::record_failure(const QString& username) {
+  Entry& entry = entries_[username];
+  ++entry.failures;
+  entry.last_failure = clock::now();
+}
+
+void LoginThrottle::record_success(const QString& username) { entries_.remove(username); }
+
+void LoginThrottle::clear() { entries_.clear(); }
+
+LoginThrottle& login_throttle() {
+  static LoginThrottle throttle;
+  return throttle;
+}
+
+UserData user_from_row(const QStringList& columns, const QVariantList& values) {
+  QMap<QString, QVariant> row;
+  const qsizetype n = std::min(columns.size(), values.size());
+  for (qsizetype i = 0; i < n; ++i) row.insert(columns[i], values[i]);
+
+  UserData user;
+  user.id = row.value(QStringLiteral("id")).toLongLong();
+  user.username = row.value(QStringLiteral("username")).toString();
+  user.role = row.value(QStringLiteral("role")).toString();
+  user.full_name = row.value(QStringLiteral("full_name")).toString();
+  // Cut at every ",", nothing trimmed or dropped: "" gives one empty key.
+  const QString perms = row.contains(QStringLiteral("permissions"))
+                            ? row.value(QStringLiteral("permissions")).toString()
+                            : QStringLiteral("pos");
+  user.permissions = perms.split(QLatin1Char(','));
+  return user;
+}
+
+void save_login_preferences(db::Connection& conn, const QString& language, bool remember,
+                            const QString& username) {
+  const QString remember_text = remember ? QStringLiteral("1") : QStringLiteral("0");
+  const QString put = QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)");
+  try {
+    conn.execute(QStringLiteral("UPDATE settings SET value=? WHERE key='language'"), {language});
+    conn.execute(put, {QStringLiteral("remember_me"), remember_text});
+    if (remember) {
+      conn.execute(put, {QStringLiteral("remembered_user"), username});
+      // Older versions kept the password here; it is always overwritten with nothing.
+      conn.execute(put, {QStringLiteral("remembered_pass"), QString()});
+    } else {
+      conn.execute(QStringLiteral(
+          "DELETE FROM settings WHERE key IN ('remembered_user', 'remembered_pass')"));
+    }
+    conn.commit();
+    return;
+  } catch (const std::exception& e) {
+    quiet_rollback(conn);
+    std::fprintf(stderr, "Saving login preferences failed: %s\n", e.what());
+  }
+  try {
+    conn.execute(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, "
+                       "value TEXT)"));
+    conn.execute(put, {QStringLiteral("language"), language});
+    conn.execute(put, {QStringLiteral("remember_me"), remember_text});
+    if (remember) {
+      conn.execute(put, {QStringLiteral("remembered_user"), username});
+      conn.execute(put, {QStringLiteral("remembered_pass"), QString()});
+    }
+    conn.commit();
+  } catch (const std::exception&) {
+    quiet_rollback(conn);
+  }
+}
+
+LoginResult check_login(const LoginRequest& request, LoginThrottle& throttle) {
+  LoginResult result;
+  const QString& name = request.username;
+  const bool first_use_name = name == QLatin1String(kFirstUseAccount);
+  if (name.isEmpty() || (request.password.isEmpty() && !first_use_name)) {
+    result.outcome = LoginOutcome::missing_input;
+    return result;
+  }
+  if (const int wait = throttle.wait_seconds(name); wait > 0) {
+    result.outcome = LoginOutcome::throttled;
+    result.wait_seconds = wait;
+    return result;
+  }
+
+  db::Connection conn = connect_db();
+  const QStringList columns = conn.table_columns(QStringLiteral("employees"));
+  const std::optional<db::Row> row =
+      conn.fetch_one(QStringLiteral("SELECT * FROM employees WHERE username=?"), {name});
+  const int password_col = static_cast<int>(columns.indexOf(QStringLiteral("password")));
+  const QVariant stored =
+      row && password_col >= 0 && password_col < row->size() ? (*row)[password_col] : QVariant();
+
+  if (row && first_use_name && has_no_password(stored)) {
+    result.outcome = LoginOutcome::needs_first_password;
+    return result;
+  }
+  if (request.password.isEmpty()) {
+    result.outcome = LoginOutcome::missing_input;
+    return result;
+  }
+  if (!row || !verify_password(request.password, stored_text(stored))) {
+    throttle.record_failure(name);
+    result.outcome = LoginOutcome::invalid;
+    return result;
+  }
+  const UserData user = user_from_row(columns, row->values());
+  if (!is_password_hash(stored.toString())) upgrade_plain_password(conn, user.id, request.password);
+
+  save_login_preferences(conn, request.language, request.remember, name);
+  translator().set_language(request.language);
+  throttle.record_success(name);
+  result.outcome = LoginOutcome::ok;
+  result.user = user;
+  return result;
+}
+
+bool set_first_admin_password(const QString& password) {
+  db::Connection conn = connect_db();
+  conn.execute(QStringLiteral("UPDATE employees SET password=? WHERE username=? AND "
+                              "(password IS NULL OR password='')"),
+               {hash_password(password), QString::fromLatin1(kFirstUseAccount)});
+  if (conn.changes() != 1) return false;
+  conn.commit();
+  return true;
+}
+
+RememberedLogin read_remembered_login() {
+  db::Connection conn = connect_db();
+  const auto rows = conn.execute(QStringLiteral(
+      "SELECT key, value FROM settings WHERE key IN ('remember_me', 'remembered_user')"));
+  QMap<QString, QVariant> values;
+  for (const db::Row& r : rows) values.insert(r.text(0), r[1]);
+  RememberedLogin out;
+  out.remember = values.value(QStringLiteral("remember_me")).toString() == QLatin1String("1");
+  if (out.remember && values.contains(QStringLiteral("remembered_user"))) {
+    out.username = values.value(QStringLiteral("remembered_user")).toString();
+  }
+  return out;
+}
+
+}  // namespace pos

@@ -1,0 +1,32 @@
+#include "ui/page_frame.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "core/translator.h"
+#include "ui/colors.h"
+#include "ui/fonts.h"
+#include "ui/widget_style.h"
+
+namespace pos {
+
+void set_page_background(QWidget* page, const char* object_name) {
+  page->setObjectName(QString::fromLatin1(object_name));
+  page->setAttribute(Qt::WA_StyledBackground);
+  page->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; }")
+                          .arg(page->objectName(), resolve_color(ColorPair("#f8f9fa", "#1a1a1a"))));
+}
+
+QLabel* add_refusal_notice(QWidget* page) {
+  auto* layout = page->layout() ? static_cast<QVBoxLayout*>(page->layout()) : new QVBoxLayout(page);
+  auto* notice = new QLabel(_(QStringLiteral("users_page_no_permission")), page);
+  notice->setFont(cairo_font(16, true));
+  notice->setAlignment(Qt::AlignCenter);
+  notice->setWordWrap(true);
+  ui_style::set_text_color(notice, ColorPair("#2c3e50", "#ecf0f1"));
+  layout->addWidget(notice, 1);
+  return notice;
+}
+
+}  // namespace pos

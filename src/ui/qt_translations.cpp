@@ -1,0 +1,39 @@
+#include "ui/qt_translations.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <memory>
+
+#include "core/db.h"
+
+namespace pos {
+
+bool load_qt_translations(const QString& lang) {
+  static QTranslator* current = nullptr;
+  if (current) {
+    QCoreApplication::removeTranslator(current);
+    delete current;
+    current = nullptr;
+  }
+  if (lang.isEmpty() || lang == QLatin1String("en")) return true;
+  auto translator = std::make_unique<QTranslator>();
+  const QString name = QStringLiteral("qtbase_") + lang;
+  QStringList folders;
+  try {
+    folders << QDir(get_app_base_dir()).filePath(QStringLiteral("translations"));
+  } catch (...) {
+  }
+  folders << QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  for (const QString& folder : folders) {
+    if (translator->load(name, folder)) {
+      current = translator.release();
+      QCoreApplication::installTranslator(current);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace pos

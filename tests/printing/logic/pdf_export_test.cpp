@@ -1,0 +1,177 @@
+// The formal invoice written as a real PDF file and read back with pdftotext; the printer list.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "core/format.h"
+#include "core/number_to_words.h"
+#include "core/translator.h"
+#include "platform/logic/print_pdf.h"
+#include "printing/logic/receipt_printer.h"
+#include "printing/logic/tax_breakdown.h"
+#include "printing_fixture.h"
+
+namespace pos::test {
+namespace {
+
+using platform::PrintError;
+
+QString pdftotext(const QString& path) {
+  QProcess p;
+  p.start("pdftotext", {"-enc", "UTF-8", path, "-"});
+  EXPECT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString squeeze(QString s) {
+  s.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+  return s;
+}
+
+QVariantMap long_invoice() {
+  QVariantMap m;
+  m["id"] = 4021;
+  m["date"] = "2025-03-14 10:20:00";
+  m["customer"] = "Société Benali";
+  m["customer_address"] = "12 rue Didouche, Alger";
+  m["customer_nif"] = "000216001234567";
+  m["payment_method"] = "Espèces";
+  QVariantList items;
+  double total = 0;
+  for (int i = 1; i <= 60; ++i) {
+    const double price = 100.0 + i;
+    const double qty = i % 3 + 1;
+    items << QVariant(
+        QVariantList{i == 7 ? QStringLiteral("Thé & Café") : QStringLiteral("Article %1").arg(i),
+                     qty, price, qty * price});
+    total += qty * price;
+  }
+  m["items"] = items;
+  m["total"] = total;
+  return m;
+}
+
+// The machine's PDF printer as the system lists it: the PDF writer under a "Print to PDF" name.
+class PdfPrinters : public platform::PrinterSystem {
+ public:
+  QStringList printer_names() override { return {"Microsoft Print to PDF"}; }
+  QString default_printer() override { return "Microsoft Print to PDF"; }
+  std::unique_ptr<platform::PrintSurface> open_printer(const QString&) override {
+    return std::make_unique<platform::PdfSurface>();
+  }
+};
+
+class PdfExportTest : public PrintingTest {
+ protected:
+  PdfPrinters pdf_printers_;
+  void SetUp() override {
+    PrintingTest::SetUp();
+    register_print_fonts();
+    set_setting("vat_percentage", "19");
+    set_setting("stamp_duty_percentage", "1");
+    set_setting("store_email", "contact@example.dz");
+    set_setting("commercial_register_no", "16/00-1234567B21");
+  }
+  // Keeps a copy for looking at the pages when POS_PRINT_PDF_DIR names a folder.
+  void keep(const QString& path, const QString& name) {
+    const QString out = qEnvironmentVariable("POS_PRINT_PDF_DIR");
+    if (out.isEmpty()) return;
+    QFile::remove(QDir(out).filePath(name));
+    QFile::copy(path, QDir(out).filePath(name));
+  }
+};
+
+TEST_F(PdfExportTest, FrenchInvoiceOfSixtyLinesReadsBackItsTotalsAndWords) {
+  set_language("fr");
+  const QVariantMap m = long_invoice();
+  const QString path = dir_->file("invoice_fr.pdf");
+  printing::export_formal_invoice_pdf(m, path, pdf_printers_);
+  keep(path, "invoice_fr.pdf");
+  ASSERT_TRUE(QFile::exists(path));
+  const QString text = pdftotext(path);
+  const QString flat = squeeze(text);
+
+  EXPECT_GE(text.count(QLatin1Char('\f')), 2) << "one page only";
+  const auto tax = printing::compute_tax_breakdown(m["total"]);
+  for (const QString& expected :
+       {format_currency(tax.total_ht), format_currency(tax.vat_amount),
+        format_currency(tax.timbre_amount), format_currency(tax.total_ttc), _("inv_vat") + " (19%)",
+        _("inv_stamp") + " (1%)", squeeze(amount_to_words(tax.total_ttc, "fr")),
+        QStringLiteral("Thé & Café"), QStringLiteral("Article 60"),
+        QStringLiteral("Société Benali")})
+    EXPECT_TRUE(flat.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+  // The totals stand on the last page, after the last row.
+  const QString last_page = text.section(QLatin1Char('\f'), -2, -2);
+  EXPECT_TRUE(squeeze(last_page).contains(format_currency(tax.total_ttc)));
+}
+
+TEST_F(PdfExportTest, ArabicInvoiceIsWrittenWithItsAmounts) {
+  set_language("ar");
+  const QVariantMap m = long_invoice();
+  const QString path = dir_->file("invoice_ar.pdf");
+  printing::export_formal_invoice_pdf(m, path, pdf_printers_);
+  keep(path, "invoice_ar.pdf");
+  const QString text = pdftotext(path).normalized(QString::NormalizationForm_KC);
+  EXPECT_GE(text.count(QLatin1Char('\f')), 2);
+  const auto tax = printing::compute_tax_breakdown(m["total"]);
+  EXPECT_TRUE(text.contains(format_amount(tax.total_ttc))) << text.toStdString();
+  // Arabic comes back in visual order: the store name's letters appear reversed.
+  QString reversed = QStringLiteral("متجر الأمل");
+  std::reverse(reversed.begin(), reversed.end());
+  EXPECT_TRUE(text.contains(reversed) || text.contains(QStringLiteral("متجر الأمل")))
+      << text.left(400).toStdString();
+}
+
+TEST(PdfPrinterLookup, FirstNameWithThePhraseInAnyCase) {
+  struct Case {
+    std::vector<std::pair<QString, int>> printers;
+    QString expected;
+  };
+  const Case cases[] = {
+      {{{"Office Laser", 600}, {"microsoft PRINT TO pdf", 300}, {"Print to PDF (copy)", 300}},
+       "microsoft PRINT TO pdf"},
+      {{{"PDF", 300}, {"XP-80", 203}}, ""},
+      {{}, ""},
+  };
+  for (const auto& c : cases) {
+    platform::RecordingPrinters p(c.printers);
+    EXPECT_EQ(printing::_find_pdf_printer(p), c.expected);
+  }
+}
+
+TEST_F(PdfExportTest, NoPdfPrinterGivesTheArabicMessageInEveryLanguage) {
+  platform::RecordingPrinters p({{"PDF", 300}});
+  for (const char* lang : {"en", "fr", "ar"}) {
+    set_language(lang);
+    const QString path = dir_->file("none.pdf");
+    try {
+      printing::export_formal_invoice_pdf(long_invoice(), path, p);
+      FAIL() << "no error";
+    } catch (const PrintError& e) {
+      EXPECT_STREQ(e.what(), printing::kNoPdfPrinterMessage);
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(p.opened().empty());
+  }
+}
+
+TEST_F(PdfExportTest, PdfSurfaceNeedsAWritableFileAndRemovesAnAbandonedOne) {
+  platform::PdfSurface pdf(300);
+  EXPECT_EQ(pdf.dpi_x(), 300);
+  EXPECT_THROW(pdf.start_doc("x"), PrintError);
+  EXPECT_THROW(pdf.start_doc("x", dir_->file("no/such/folder/x.pdf")), PrintError);
+
+  const QString path = dir_->file("abandoned.pdf");
+  platform::PdfSurface half(300);
+  half.start_doc("x", path);
+  half.start_page();
+  half.select_font({"Cairo", 40, 400});
+  half.draw_text("a", {0, 0, 100, 100}, 0);
+  half.abort_doc();
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+}  // namespace
+}  // namespace pos::test

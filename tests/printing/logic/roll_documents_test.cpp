@@ -1,0 +1,359 @@
+// Roll receipt, customer statement and shortage list on the recording surface at 203 dpi.
+#include <QImage>
+
+#include "core/display_translation.h"
+#include "core/format.h"
+#include "core/translator.h"
+#include "printing/logic/receipt_printer.h"
+#include "printing_fixture.h"
+
+namespace pos::test {
+namespace {
+
+using platform::RecordedCall;
+using platform::RecordingSurface;
+using Op = RecordedCall::Op;
+using printing::print_customer_statement;
+using printing::print_materials_requirements;
+using printing::print_receipt;
+
+constexpr unsigned kRtl = 0x20102;  // right-aligned, right-to-left reading, not clipped
+constexpr unsigned kLtr = 0x100;
+constexpr unsigned kCentre = 0x101;
+const QString kSeparator(40, QLatin1Char('-'));
+
+QVariantMap sale() {
+  QVariantMap m;
+  m["id"] = 125;
+  m["date"] = "2025-03-14 10:20:00";
+  m["customer"] = "Karim";
+  m["items"] = QVariantList{QVariantList{"Milk", 2, "150.00", "300.00", "6130001"}};
+  m["total"] = 300.0;
+  m["paid"] = 200.0;
+  m["previous_debt"] = 50.0;
+  m["remaining"] = 150.0;
+  return m;
+}
+
+struct Line {
+  QString text;
+  int top;
+  int box_bottom;
+  int font_height;
+  unsigned flags;
+};
+
+std::vector<Line> lines_of(const RecordingSurface& s) {
+  std::vector<Line> out;
+  for (const auto& c : s.texts())
+    out.push_back({c.text, c.rect.top, c.rect.bottom, c.font.height, c.flags});
+  return out;
+}
+
+// Every text line drawn, in order, with its place, size and alignment.
+void expect_lines(const RecordingSurface& s, const std::vector<Line>& expected) {
+  const auto got = lines_of(s);
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].text.toStdString());
+    EXPECT_EQ(got[i].text, expected[i].text);
+    EXPECT_EQ(got[i].top, expected[i].top);
+    EXPECT_EQ(got[i].box_bottom, expected[i].box_bottom);
+    EXPECT_EQ(got[i].font_height, expected[i].font_height);
+    EXPECT_EQ(got[i].flags, expected[i].flags);
+  }
+}
+
+class RollTest : public PrintingTest {};
+
+struct PaperCase {
+  const char* paper_size;
+  int right;
+};
+
+class ReceiptPaperTest : public RollTest, public ::testing::WithParamInterface<PaperCase> {};
+
+// 203 dpi: 3 mm = 23 px, 5 mm = 39, 6 mm = 47, 7 mm = 55; 80 mm = 639 px and 58 mm = 463 px.
+TEST_P(ReceiptPaperTest, LinesFollowTheWorkedGeometry) {
+  set_setting("paper_size", GetParam().paper_size);
+  print_receipt(sale(), *printers_);
+  ASSERT_EQ(printers_->opened_names(), std::vector<QString>{"XP-80"});
+  const RecordingSurface& s = surface();
+  const int right = GetParam().right;
+  const QString cur = get_currency_symbol();
+
+  const std::vector<Line> expected = {
+      {"متجر الأمل", 23, 23 + 3 * 55, 34, kCentre},
+      {"0555-555-555", 78, 78 + 3 * 39, 20, kCentre},
+      {"الجزائر العاصمة", 117, 117 + 3 * 39, 20, kCentre},
+      {kSeparator, 156, 195, 20, kCentre},
+      {"Invoice #125", 195, 195 + 3 * 47, 26, kLtr},
+      {"Date: 2025-03-14 10:20:00", 242, 242 + 3 * 39, 24, kLtr},
+      {"Customer: Karim", 281, 281 + 3 * 39, 24, kLtr},
+      {kSeparator, 320, 359, 20, kCentre},
+      {"Milk", 359, 359 + 3 * 39, 24, kLtr},
+      {"2 x 150.00 = 300.00", 398, 398 + 3 * 39, 20, kLtr},
+      {kSeparator, 437, 476, 20, kCentre},
+      {"Total: " + format_currency(300.0), 476, 476 + 3 * 47, 26, kLtr},
+      {"Paid: " + format_currency(200.0), 523, 523 + 3 * 39, 24, kLtr},
+      {"Previous Debt: " + format_currency(50.0), 562, 562 + 3 * 39, 24, kLtr},
+      {"New Debt: " + format_currency(150.0), 601, 601 + 3 * 39, 24, kLtr},
+      {kSeparator, 640, 679, 20, kCentre},
+      {translate_invoice_footer("شكراً لزيارتكم"), 679, 679 + 3 * 39, 20, kCentre},
+      {_("receipt_thank_you_text"), 718, 718 + 3 * 47, 26, kCentre},
+  };
+  expect_lines(s, expected);
+  for (const auto& t : s.texts()) {
+    EXPECT_EQ(t.rect.left, 23);
+    EXPECT_EQ(t.rect.right, right);
+  }
+  EXPECT_EQ(s.texts()[0].font.face, "Arial");
+  EXPECT_EQ(s.texts()[0].font.weight, 700);
+  EXPECT_EQ(s.calls().front().op, Op::StartDoc);
+  EXPECT_EQ(s.calls().front().text, "Invoice #125");
+  EXPECT_EQ(s.calls_of(Op::EndDoc).size(), 1u);
+  EXPECT_EQ(s.pages(), 1);
+  EXPECT_FALSE(cur.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paper, ReceiptPaperTest,
+                         ::testing::Values(PaperCase{"80mm", 616}, PaperCase{"58mm", 440},
+                                           PaperCase{"80MM", 440}, PaperCase{"", 616}));
+
+TEST_F(RollTest, ArabicLinesReadRightToLeftWhileTheStoreBlockStaysCentred) {
+  set_language("ar");
+  print_receipt(sale(), *printers_);
+  const RecordingSurface& s = surface();
+  EXPECT_EQ(s.text_call(_("inv_facture_title") + " #125").flags, kRtl);
+  EXPECT_EQ(s.text_call("العميل: Karim").flags, kRtl);
+  EXPECT_EQ(s.text_call("2 x 150.00 = 300.00").flags, kRtl);
+  EXPECT_EQ(s.text_call(":دين سابق " + format_currency(50.0)).flags, kRtl);
+  EXPECT_EQ(s.text_call("متجر الأمل").flags, kCentre);
+  EXPECT_EQ(s.text_call("شكراً لزيارتكم").flags, kCentre);
+}
+
+TEST_F(RollTest, MissingFieldsPrintTheirDefaults) {
+  QVariantMap m;
+  m["items"] = QVariantList{QVariantList{"Soap", 1.0, 2.5, 2.5}};
+  set_setting("invoice_footer", "");
+  print_receipt(m, *printers_);
+  const RecordingSurface& s = surface();
+  EXPECT_EQ(s.calls().front().text, "Invoice #");
+  EXPECT_NO_THROW(s.text_call("Date: "));
+  EXPECT_NO_THROW(s.text_call("Customer: "));
+  EXPECT_NO_THROW(s.text_call("1.0 x 2.5 = 2.5"));
+  EXPECT_NO_THROW(s.text_call("Previous Debt: " + format_currency(0.0)));
+  // Empty footer: only the thank-you line closes the receipt.
+  EXPECT_EQ(s.texts().back().text, _("receipt_thank_you_text"));
+  EXPECT_EQ(s.texts()[s.texts().size() - 2].text, kSeparator);
+}
+
+TEST_F(RollTest, NoItemsPrintTwoSeparatorsInARow) {
+  QVariantMap m = sale();
+  m.remove("items");
+  print_receipt(m, *printers_);
+  const auto t = surface().texts();
+  const auto it =
+      std::find_if(t.begin(), t.end(), [](auto& c) { return c.text == "Customer: Karim"; });
+  ASSERT_NE(it, t.end());
+  EXPECT_EQ((it + 1)->text, kSeparator);
+  EXPECT_EQ((it + 2)->text, kSeparator);
+  EXPECT_EQ((it + 2)->rect.top, (it + 1)->rect.top + 39);
+}
+
+TEST_F(RollTest, CopiesOnlyForExactlyTwo) {
+  const std::pair<const char*, size_t> cases[] = {{"2", 2},  {"1", 1},  {"3", 1},
+                                                  {"02", 1}, {" 2", 1}, {"", 1}};
+  for (const auto& [value, docs] : cases) {
+    SCOPED_TRACE(value);
+    printers_ = std::make_unique<platform::RecordingPrinters>(
+        std::vector<std::pair<QString, int>>{{"XP-80", 203}});
+    set_setting("print_copies", value);
+    print_receipt(sale(), *printers_);
+    EXPECT_EQ(printers_->opened().size(), docs);
+    for (auto* s : printers_->opened()) EXPECT_EQ(s->calls_of(Op::EndDoc).size(), 1u);
+  }
+}
+
+TEST_F(RollTest, TextWithLineBreaksPushesTheNextLineDownAndAmpersandIsLiteral) {
+  set_setting("store_address", "Rue 1 & 2\nAlger");
+  print_receipt(sale(), *printers_);
+  const RecordingSurface& s = surface();
+  const auto& address = s.text_call("Rue 1 & 2\nAlger");
+  const auto& sep = s.texts()[3];
+  ASSERT_EQ(sep.text, kSeparator);
+  EXPECT_EQ(sep.rect.top, address.rect.top + 2 * 39);
+}
+
+TEST_F(RollTest, LogoIsCentredAtFortyFivePercentOfThePaperAndMovesTheStoreBlock) {
+  QImage logo(100, 50, QImage::Format_ARGB32);
+  logo.fill(QColor(255, 0, 0, 128));
+  const QString path = dir_->file("logo.png");
+  ASSERT_TRUE(logo.save(path));
+  set_setting("print_logo", "1");
+  set_setting("store_logo", path);
+  print_receipt(sale(), *printers_);
+  const RecordingSurface& s = surface();
+  const auto images = s.calls_of(Op::StretchImage);
+  ASSERT_EQ(images.size(), 1u);
+  // 287 px wide (45 % of 639), 50 x 2.87 = 143 px high, centred: x = (639 - 287) / 2.
+  EXPECT_EQ(images[0].rect, (platform::Rect{176, 23, 463, 166}));
+  EXPECT_EQ(images[0].image_size, QSize(287, 143));
+  EXPECT_TRUE(images[0].smooth);
+  EXPECT_EQ(s.texts()[0].rect.top, 23 + 143 + 23);
+}
+
+TEST_F(RollTest, LogoProblemsNeverStopTheReceipt) {
+  const QString bad = dir_->file("logo.png");
+  QFile f(bad);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("not an image");
+  f.close();
+  struct Case {
+    const char* print_logo;
+    QString path;
+    bool message;
+  };
+  const Case cases[] = {{"1", bad, true},
+                        {"1", dir_->file("missing.png"), false},
+                        {"1", "", false},
+                        {"0", bad, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString() + " " + c.print_logo);
+    printers_ = std::make_unique<platform::RecordingPrinters>(
+        std::vector<std::pair<QString, int>>{{"XP-80", 203}});
+    set_setting("print_logo", c.print_logo);
+    set_setting("store_logo", c.path);
+    testing::internal::CaptureStderr();
+    print_receipt(sale(), *printers_);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("Error printing logo: ") != std::string::npos, c.message) << err;
+    EXPECT_TRUE(surface().calls_of(Op::StretchImage).empty());
+    EXPECT_EQ(surface().texts()[0].rect.top, 23);
+    EXPECT_EQ(surface().calls_of(Op::EndDoc).size(), 1u);
+  }
+}
+
+TEST_F(RollTest, PrinterChoiceFailuresReachTheCallerWithAClearMessage) {
+  platform::RecordingPrinters none({});
+  // The seeded printer name does not exist here.
+  try {
+    print_receipt(sale(), none);
+    FAIL() << "no error";
+  } catch (const platform::PrintError& e) {
+    EXPECT_STREQ(e.what(), "Printer not found: XP-80");
+  }
+  set_setting("printer_name", "");
+  EXPECT_THROW(print_receipt(sale(), none), platform::PrintError);
+  // An empty setting takes the default printer.
+  print_receipt(sale(), *printers_);
+  EXPECT_EQ(printers_->opened_names(), std::vector<QString>{"A4 Laser"});
+}
+
+TEST_F(RollTest, BadRowAbandonsTheJobAndPrintsNoFurtherCopy) {
+  set_setting("print_copies", "2");
+  QVariantMap m = sale();
+  m["items"] = QVariantList{QVariantList{"Milk", 2, "150.00", "300.00"}, QVariantList{"Tea", 1, 3}};
+  EXPECT_THROW(print_receipt(m, *printers_), platform::PrintError);
+  ASSERT_EQ(printers_->opened().size(), 1u);
+  EXPECT_EQ(surface().calls_of(Op::AbortDoc).size(), 1u);
+  EXPECT_TRUE(surface().calls_of(Op::EndDoc).empty());
+
+  m["items"] = "not rows";
+  EXPECT_THROW(print_receipt(m, *printers_), platform::PrintError);
+}
+
+TEST_F(RollTest, FailingPageStartGivesUpTheJob) {
+  printers_->on_open = [](RecordingSurface& s) { s.fail_on(Op::StartPage); };
+  EXPECT_THROW(print_receipt(sale(), *printers_), platform::PrintError);
+  EXPECT_EQ(surface().calls_of(Op::AbortDoc).size(), 1u);
+}
+
+// ---- statement ----
+
+TEST_F(RollTest, StatementFollowsTheWorkedGeometry) {
+  set_language("fr");
+  const QVariantList rows = {
+      QVariantMap{{"date", "2025-01-02 09:30:00"},
+                  {"total", "1,200.00"},
+                  {"paid", ""},
+                  {"remaining", "1,200.00"}},
+      QVariantMap{{"total", "500.00"}, {"paid", 0}, {"remaining", QVariant()}},
+  };
+  print_customer_statement("Ali", "", 1700.0, rows, *printers_);
+  const RecordingSurface& s = surface();
+  EXPECT_EQ(s.calls().front().text, "Relevé de compte client");
+  const std::vector<Line> expected = {
+      {"متجر الأمل", 23, 23 + 3 * 55, 34, kCentre},
+      {kSeparator, 78, 117, 20, kCentre},
+      {"Relevé de compte client", 117, 117 + 3 * 47, 26, kCentre},
+      {"Client : Ali", 164, 164 + 3 * 39, 24, kLtr},
+      {kSeparator, 203, 242, 20, kCentre},
+      {"2025-01-02 09:30:00", 242, 242 + 3 * 31, 20, kLtr},
+      {"Total : 1,200.00 / Payé : - / Restant : 1,200.00", 273, 273 + 3 * 39, 24, kLtr},
+      {"", 312, 312 + 3 * 31, 20, kLtr},
+      {"Total : 500.00 / Payé : - / Restant : -", 343, 343 + 3 * 39, 24, kLtr},
+      {kSeparator, 382, 421, 20, kCentre},
+      {"Dette totale actuelle : " + format_currency(1700.0), 421, 421 + 3 * 47, 26, kLtr},
+      {kSeparator, 468, 507, 20, kCentre},
+  };
+  expect_lines(s, expected);
+}
+
+TEST_F(RollTest, StatementPhoneAndStoreNameOnlyWhenSet) {
+  set_language("ar");
+  set_setting("store_name", "");
+  print_customer_statement("علي", "0661", 0.0, {}, *printers_);
+  const auto t = surface().texts();
+  EXPECT_EQ(t[0].text, kSeparator);
+  EXPECT_EQ(t[0].rect.top, 23);
+  EXPECT_EQ(surface().text_call("الهاتف: 0661").flags, kRtl);
+  // No rows: the two rules follow each other.
+  EXPECT_EQ(t[4].text, kSeparator);
+  EXPECT_EQ(t[5].text, kSeparator);
+  EXPECT_EQ(t[6].text, "إجمالي الدين الحالي: " + format_currency(0.0));
+  EXPECT_THROW(print_customer_statement("x", "", 0, {QVariant(3)}, *printers_),
+               platform::PrintError);
+}
+
+// ---- shortage list ----
+
+TEST_F(RollTest, RequirementsListFollowsTheWorkedGeometry) {
+  const QVariantList items = {
+      QVariantMap{{"name", "Flour"}, {"needed", 1200}, {"stock", 200.0}, {"shortfall", 1000.5}},
+      QVariantMap{{"name", 42}, {"needed", 3}, {"stock", 1}, {"shortfall", 2}},
+  };
+  print_materials_requirements("Bread", 5.0, items, *printers_);
+  const RecordingSurface& s = surface();
+  EXPECT_EQ(s.calls().front().text, "Production Requirements List");
+  const std::vector<Line> expected = {
+      {"متجر الأمل", 23, 23 + 3 * 55, 34, kCentre},
+      {kSeparator, 78, 117, 20, kCentre},
+      {"Production Requirements List", 117, 117 + 3 * 47, 26, kCentre},
+      {"Bread — Quantity to Produce: 5", 164, 164 + 3 * 39, 24, kLtr},
+      {kSeparator, 203, 242, 20, kCentre},
+      {"Flour", 242, 242 + 3 * 39, 26, kLtr},
+      {"Needed: 1,200 / Available: 200 / Shortfall: 1,000.50", 281, 281 + 3 * 39, 24, kLtr},
+      {"42", 320, 320 + 3 * 39, 26, kLtr},
+      {"Needed: 3 / Available: 1 / Shortfall: 2", 359, 359 + 3 * 39, 24, kLtr},
+      {kSeparator, 398, 437, 20, kCentre},
+  };
+  expect_lines(s, expected);
+}
+
+TEST_F(RollTest, RequirementsItemWithoutStockStopsAfterItsNameLine) {
+  const QVariantList items = {QVariantMap{{"name", "Sugar"}, {"needed", 4}, {"shortfall", 1}}};
+  try {
+    print_materials_requirements("Cake", 2, items, *printers_);
+    FAIL() << "no error";
+  } catch (const platform::PrintError& e) {
+    EXPECT_NE(std::string(e.what()).find("stock"), std::string::npos);
+  }
+  const RecordingSurface& s = surface();
+  EXPECT_EQ(s.texts().back().text, "Sugar");
+  EXPECT_EQ(s.calls_of(Op::AbortDoc).size(), 1u);
+  EXPECT_TRUE(s.calls_of(Op::EndDoc).empty());
+}
+
+}  // namespace
+}  // namespace pos::test

@@ -1,0 +1,50 @@
+#include "ui/arabic_label.h"
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+
+#include "support/language_guard.h"
+#include "ui/logic/bidi_text.h"
+
+namespace pos {
+namespace {
+
+using test::LanguageGuard;
+
+// Test texts write the marks as "<" (U+200F) and "|" (U+200E) so the cases stay readable.
+QString marks(const QString& s) {
+  QString out = s;
+  out.replace(QLatin1Char('<'), QChar(kRightToLeftMark));
+  out.replace(QLatin1Char('|'), QChar(kLeftToRightMark));
+  return out;
+}
+
+TEST(ArabicLabel, PreparesEveryTextItIsGiven) {
+  {
+    LanguageGuard lang("ar");
+    ArabicLabel empty;
+    EXPECT_EQ(empty.text(), marks("<"));
+    ArabicLabel label(nullptr, QStringLiteral("المجموع 150.0"));
+    EXPECT_EQ(label.text(), marks("<المجموع |150.0|"));
+    label.setText(QStringLiteral("5 قطع"));
+    EXPECT_EQ(label.text(), marks("<|5| قطع"));
+    label.configure(QStringLiteral("6"));
+    EXPECT_EQ(label.text(), marks("<|6|"));
+    label.config(QStringLiteral("7"));
+    EXPECT_EQ(label.text(), marks("<|7|"));
+    // Other options leave the text as it was.
+    QFont f = label.font();
+    f.setPointSize(20);
+    label.setFont(f);
+    EXPECT_EQ(label.text(), marks("<|7|"));
+  }
+  LanguageGuard lang("en");
+  ArabicLabel empty;
+  EXPECT_EQ(empty.text(), QString());
+  ArabicLabel label(QStringLiteral("Total 5"), nullptr);
+  EXPECT_EQ(label.text(), "Total 5");
+}
+
+}  // namespace
+}  // namespace pos

@@ -1,0 +1,109 @@
+#include "ui/logic/bidi_text.h"
+
+#include <gtest/gtest.h>
+
+#include "core/display_translation.h"
+#include "support/language_guard.h"
+
+namespace pos {
+namespace {
+
+using test::LanguageGuard;
+
+// Test texts write the marks as "<" (U+200F) and "|" (U+200E) so the cases stay readable.
+QString marks(const QString& s) {
+  QString out = s;
+  out.replace(QLatin1Char('<'), QChar(kRightToLeftMark));
+  out.replace(QLatin1Char('|'), QChar(kLeftToRightMark));
+  return out;
+}
+
+struct BidiCase {
+  const char* name;
+  QString input;
+  QString want;
+};
+
+TEST(FixArabicBidi, WrapsEveryRunOfDigitsPointsAndCommasInArabic) {
+  LanguageGuard lang("ar");
+  const QString math_zero_one = QString::fromUcs4(U"\U0001D7CE\U0001D7CF");  // Nd, above U+FFFF
+  const BidiCase cases[] = {
+      {"label and number", "مثال: 20", marks("<مثال: |20|")},
+      {"two runs", "(100.00 : مثال) 2 منازل", marks("<(|100.00| : مثال) |2| منازل")},
+      {"hyphens split a date", "مثال: 2026-12-31", marks("<مثال: |2026|-|12|-|31|")},
+      {"grouped amount is one run", "1,250.50", marks("<|1,250.50|")},
+      {"a space splits", "1 000", marks("<|1| |000|")},
+      {"sign stays outside", "-5", marks("<-|5|")},
+      {"full stops alone", "...", marks("<|...|")},
+      {"Arabic-Indic digits", "١٢٣", marks("<|١٢٣|")},
+      {"Arabic decimal separator splits", "٣٫٥", marks("<|٣|٫|٥|")},
+      {"Arabic comma splits", "1،2", marks("<|1|،|2|")},
+      {"extended Arabic-Indic digits", "۱۲ كغ", marks("<|۱۲| كغ")},
+      {"digits above the BMP", math_zero_one + "%", marks("<|") + math_zero_one + marks("|%")},
+      {"a left-to-right mark ends a run", marks("12|34"), marks("<|12|||34|")},
+      {"no digits", "مرحبا", marks("<مرحبا")},
+      {"empty text", "", marks("<")},
+  };
+  for (const BidiCase& c : cases) {
+    const QString got = fix_arabic_bidi(c.input);
+    EXPECT_EQ(got, c.want) << c.name;
+    EXPECT_EQ(fix_arabic_bidi(got), got) << c.name << " (second call)";
+  }
+}
+
+TEST(FixArabicBidi, LeavesPreparedTextsOtherLanguagesAndNonTextsAlone) {
+  {
+    LanguageGuard lang("ar");
+    for (const QString& prepared : {marks("<12"), marks("12<"), marks("a < 5")}) {
+      EXPECT_EQ(fix_arabic_bidi(prepared), prepared);
+    }
+    EXPECT_EQ(fix_arabic_bidi(QVariant(5)), QVariant(5));
+    EXPECT_FALSE(fix_arabic_bidi(QVariant()).isValid());
+    EXPECT_EQ(fix_arabic_bidi(QVariant(QStringLiteral("7"))).toString(), marks("<|7|"));
+    EXPECT_EQ(fix_arabic_bidi("مثال: 20"), marks("<مثال: |20|"));  // UTF-8 literal
+  }
+  for (const char* code : {"en", "fr"}) {
+    LanguageGuard lang(QString::fromLatin1(code));
+    for (const QString& text :
+         {QStringLiteral("Total: 1,250.50"), QStringLiteral("مثال: 20"), QString()}) {
+      EXPECT_EQ(fix_arabic_bidi(text), text) << code;
+    }
+    EXPECT_EQ(fix_arabic_bidi(QVariant(5)), QVariant(5)) << code;
+  }
+}
+
+TEST(ReshapeArabic, ShapesLettersAndReordersForDisplay) {
+  struct Case {
+    const char* name;
+    QVariant input;
+    QString want;
+  };
+  const Case cases[] = {
+      {"empty", QString(), QString()},
+      {"absent", QVariant(), QString()},
+      {"zero", QVariant(0), QString()},
+      // seen initial, lam-alef final ligature, meem isolated; right to left on screen
+      {"lam-alef ligature", QStringLiteral("سلام"), QString::fromUcs4(U"\uFEE1\uFEFC\uFEB3")},
+      {"lam-alef alone", QStringLiteral("لا"), QString::fromUcs4(U"\uFEFB")},
+      {"number after Arabic", QStringLiteral("مرحبا 123"),
+       QString::fromUcs4(U"123 \uFE8E\uFE92\uFEA3\uFEAE\uFEE3")},
+      {"Latin first keeps left to right", QStringLiteral("abc 123"), QStringLiteral("abc 123")},
+      {"number value", QVariant(12), QStringLiteral("12")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(reshape_arabic(c.input), c.want) << c.name;
+}
+
+std::optional<WindowsVersion> windows_7() { return WindowsVersion{6, 1}; }
+
+TEST(IconText, DropsEmojiOnlyWhereTheSystemCannotDrawThem) {
+  const QString text = QStringLiteral("🔽  السجل ✅");
+  EXPECT_EQ(ic(text), text);  // not an old Windows: unchanged
+  set_windows_version_query_for_tests(&windows_7);
+  const QString filtered = ic(text);
+  set_windows_version_query_for_tests(&query_windows_version);
+  EXPECT_EQ(filtered, QStringLiteral("السجل ✅"));  // U+2705 is inside the BMP
+  EXPECT_EQ(ic(text), text);
+}
+
+}  // namespace
+}  // namespace pos
