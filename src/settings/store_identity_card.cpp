@@ -9,8 +9,8 @@
 #include "settings/logic/store_identity.h"
 #include "settings/settings_style.h"
 #include "settings/settings_tab.h"
-#include "ui/bidi_text.h"
 #include "ui/fonts.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 #include "ui/themed_style.h"
 

@@ -12,13 +12,13 @@
 #include <exception>
 
 #include "core/translator.h"
-#include "platform/print_image.h"
+#include "platform/logic/print_image.h"
 #include "settings/logic/logo_store.h"
 #include "settings/logic/store_identity.h"
 #include "settings/settings_style.h"
 #include "settings/settings_tab.h"
-#include "ui/bidi_text.h"
 #include "ui/fonts.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 
 namespace pos::settings_ui {

@@ -11,8 +11,8 @@
 #include "settings/settings_tab.h"
 #include "settings/store_identity_card.h"
 #include "settings/store_logo_card.h"
-#include "ui/bidi_text.h"
 #include "ui/fonts.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 
 namespace pos::settings_ui {

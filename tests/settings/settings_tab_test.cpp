@@ -26,7 +26,7 @@
 #include "support/layout_audit.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
-#include "ui/bidi_text.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/colors.h"
 #include "ui/message_box.h"
 
