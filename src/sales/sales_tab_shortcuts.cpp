@@ -80,6 +80,8 @@ void SalesTab::open_returns_modal() {
   build_returns_panel(dialog);
 }
 
+ModalWindow* SalesTab::returns_dialog() const { return returns_overlay; }
+
 void SalesTab::build_returns_panel(ModalWindow* dialog) {
   // Owned by the dialog: it goes when the dialog closes.
   new ReturnsPanel(dialog, refresh_callback, dialog);
