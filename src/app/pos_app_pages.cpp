@@ -4,11 +4,14 @@
 #include <QFrame>
 #include <QVBoxLayout>
 
+#include "app/appearance.h"
 #include "app/placeholder_page.h"
 #include "app/pos_app.h"
 #include "app/sync_bar_state.h"
+#include "cloud/cloud_sync_manager.h"
 #include "core/plugins.h"
 #include "core/translator.h"
+#include "customers/crm_tab.h"
 #include "expenses/expenses_tab.h"
 #include "reports/sales_history_tab.h"
 #include "sales/sales_tab.h"
@@ -16,6 +19,7 @@
 #include "security/employee_dialog.h"
 #include "security/employee_stats_dialog.h"
 #include "security/employees_tab.h"
+#include "settings/settings_tab.h"
 
 namespace pos::app {
 
@@ -72,6 +76,35 @@ std::vector<PageSpec> default_page_specs() {
     } else if (spec.label_key == QLatin1String("users")) {
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
         return new EmployeesTab(parent, app.user_data());
+      };
+    } else if (spec.label_key == QLatin1String("settings")) {
+      spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
+        QPointer<POSApp> window(&app);
+        settings_ui::SettingsHost host;
+        host.cloud_manager = app.cloud_manager();
+        host.refresh_ui = [window] {
+          if (window) window->refresh_ui();
+        };
+        host.restart_debt_notification_timer = [window] {
+          if (window) window->restart_debt_notification_timer();
+        };
+        host.apply_appearance = [](const QString& mode) { apply_appearance(mode); };
+        return new settings_ui::SettingsTab(parent, app.user_data(), std::move(host));
+      };
+    } else if (spec.label_key == QLatin1String("customers")) {
+      spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
+        QPointer<CloudSyncManager> cloud = app.cloud_manager();
+        CloudRefresh refresh;
+        if (cloud) {
+          refresh = [cloud](std::function<void()> done) {
+            return cloud && cloud->sync_products(std::move(done));
+          };
+        }
+        return new CRMTab(parent, app.user_data(), refresh);
+      };
+      // Shown again from the cache: always back on its Customers view, rebuilt and reloaded.
+      spec.show_again = [](QWidget* page) {
+        if (auto* tab = qobject_cast<CRMTab*>(page)) tab->show_customers_view();
       };
     } else if (spec.label_key == QLatin1String("sales")) {
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {

@@ -12,6 +12,7 @@
 #include "previews/previews.h"
 #include "printing/logic/receipt_printer.h"
 #include "sales/cart_table.h"
+#include "sales/customer_search.h"
 #include "sales/logic/cart.h"
 #include "sales/logic/sale_store.h"
 #include "sales/qty_dialog.h"
@@ -72,7 +73,7 @@ void SalesTab::save_sale() {
     show_warning(window(), kWarningTitle, QStringLiteral("فارغة المشتريات سلة"));
     return;
   }
-  request.customer = selected_customer;
+  request.customer = customer_search_->customer();
   request.payment_label = pay_method->currentText();
   request.credit_payment = request.payment_label == _("credit");
   request.paid_text = paid_ent->text();
@@ -124,7 +125,8 @@ void SalesTab::save_sale() {
   // Stored: the cart goes at once, so a second press cannot save it twice; every later step
   // reports its own failure.
   const QString msg = sale_message(*result.sale);
-  const QVariantMap data = invoice_data(request, *result.sale, msg);
+  const printing::InvoiceDocument doc =
+      printing::build_invoice_document(invoice_sale(request, *result.sale));
   reset_ui_after_save();
   nudge_direct_sync(this);
   try {
@@ -135,19 +137,19 @@ void SalesTab::save_sale() {
   show_info(window(), QStringLiteral("بنجاح تم"), msg);
   if (get_setting(QStringLiteral("auto_print_invoice"), QStringLiteral("0")) ==
       QLatin1String("1")) {
-    send_to_printer(data);
+    send_to_printer(doc);
   } else {
     try {
-      previews::show_receipt_preview(this, data);
+      previews::show_receipt_preview(this, doc);
     } catch (const std::exception& e) {
       show_error(window(), QStringLiteral("خطأ"), QString::fromUtf8(e.what()));
     }
   }
 }
 
-void SalesTab::send_to_printer(const QVariantMap& invoice_data) {
+void SalesTab::send_to_printer(const printing::InvoiceDocument& doc) {
   try {
-    printing::print_receipt(invoice_data, platform::system_printers());
+    printing::print_receipt(doc, platform::system_printers());
   } catch (const std::exception& e) {
     show_error(window(), QStringLiteral("خطأ في الطباعة"), QString::fromUtf8(e.what()));
   }
@@ -161,10 +163,7 @@ void SalesTab::reset_ui() {
 void SalesTab::reset_ui_after_save() {
   cart->clear();
   update_total();
-  customer_search_entry->clear();
-  customer_search_entry->setText(translate_customer_name(QString::fromUtf8(kCashCustomer)));
-  selected_customer = QString::fromUtf8(kCashCustomer);
-  selected_customer_price_type = QString::fromUtf8(kRetail);
+  customer_search_->show_customer(QString::fromUtf8(kCashCustomer), QString::fromUtf8(kRetail));
   barcode_entry->clear();
   paid_ent->clear();
   due_date_ent->clear();
