@@ -1,10 +1,14 @@
 // The sales screen's look-ups on a shop of 100,000 products: a scan with its price, a name
-// search for the grid, and one category of 500 products.
+// search for the grid, and one category of 500 products; and how the same look-ups grow on a
+// shop of 1,000,000 products, measured in the same run.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 #include "core/db.h"
 #include "sales/logic/product_lookup.h"
@@ -17,12 +21,12 @@ constexpr int kPerCategory = 500;
 
 // 200 categories of 500 products, some pinned, raw materials, translated names and prices of
 // every type.
-void fill_products() {
+void fill_products(int products = kProducts) {
   auto conn = pos::connect_db();
-  for (int c = 0; c < kProducts / kPerCategory; ++c) {
+  for (int c = 0; c < products / kPerCategory; ++c) {
     conn.execute("INSERT INTO categories (name) VALUES (?)", {QString("فئة %1").arg(c)});
   }
-  for (int i = 0; i < kProducts; ++i) {
+  for (int i = 0; i < products; ++i) {
     conn.execute(
         "INSERT INTO products (barcode, name, name_en, name_fr, price, price_special, "
         "price_wholesale, price_semi_wholesale, category_id, is_pinned, is_raw_material, "
@@ -91,6 +95,80 @@ void BM_CategoryOf500(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CategoryOf500)->Unit(benchmark::kMillisecond);
+
+// The same look-ups on a shop ten times larger, against the shop of 100,000 in the same run:
+// each counter is the time at 1,000,000 products over the time at 100,000.
+struct GrowthShop {
+  explicit GrowthShop(int products) : count(products) {
+    dir = std::make_unique<pos::test::TempProgramDir>();
+    fill_products(products);
+    conn.emplace(pos::db::Connection::open(pos::db_path()));
+  }
+  int count;
+  std::unique_ptr<pos::test::TempProgramDir> dir;
+  std::optional<pos::db::Connection> conn;
+};
+
+// Seconds for `rounds` passes of the three look-ups, each kind timed apart.
+struct LookupTimes {
+  double scan = 0;
+  double search = 0;
+  double category = 0;
+};
+
+LookupTimes time_lookups(GrowthShop& shop, int rounds) {
+  using clock = std::chrono::steady_clock;
+  const auto seconds = [](clock::time_point from) {
+    return std::chrono::duration<double>(clock::now() - from).count();
+  };
+  LookupTimes t;
+  pos::db::Connection& conn = *shop.conn;
+  auto start = clock::now();
+  for (int r = 0; r < rounds; ++r) {
+    for (int k = 0; k < 20; ++k) {
+      const int i = ((r * 20 + k) * 7919) % shop.count;
+      const auto found = pos::sales::scan_lookup(
+          conn, QString("613%1").arg(i, 10, 10, QChar('0')), kWholesale);
+      if (!found || !found->price) throw std::runtime_error("scan missed");
+    }
+  }
+  t.scan = seconds(start);
+  start = clock::now();
+  for (int r = 0; r < rounds; ++r) {
+    for (const char* text : kSearchTexts) {
+      benchmark::DoNotOptimize(pos::sales::search_products(conn, QString::fromUtf8(text), kWholesale));
+    }
+  }
+  t.search = seconds(start);
+  start = clock::now();
+  for (int r = 0; r < rounds; ++r) {
+    const auto rows = pos::sales::load_category_products(conn, 57, kWholesale);
+    if (rows.size() < 480) throw std::runtime_error("category too small");
+  }
+  t.category = seconds(start);
+  return t;
+}
+
+void BM_LookupGrowthTenfold(benchmark::State& state) {
+  static GrowthShop small(kProducts);
+  static GrowthShop large(kProducts * 10);
+  LookupTimes at_small, at_large;
+  for (auto _ : state) {
+    // Interleaved, so that a slow moment of the machine falls on both sizes.
+    const LookupTimes a = time_lookups(small, 5);
+    const LookupTimes b = time_lookups(large, 5);
+    at_small.scan += a.scan;
+    at_small.search += a.search;
+    at_small.category += a.category;
+    at_large.scan += b.scan;
+    at_large.search += b.search;
+    at_large.category += b.category;
+  }
+  state.counters["scan_1M_over_100k"] = at_large.scan / at_small.scan;
+  state.counters["search_1M_over_100k"] = at_large.search / at_small.search;
+  state.counters["category_1M_over_100k"] = at_large.category / at_small.category;
+}
+BENCHMARK(BM_LookupGrowthTenfold)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

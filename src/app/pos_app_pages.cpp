@@ -7,8 +7,10 @@
 #include "app/placeholder_page.h"
 #include "app/pos_app.h"
 #include "app/sync_bar_state.h"
+#include "cloud/cloud_sync_manager.h"
 #include "core/plugins.h"
 #include "core/translator.h"
+#include "customers/crm_tab.h"
 #include "expenses/expenses_tab.h"
 #include "sales/sales_tab.h"
 // The page's header keeps guarded pointers to its dialogs, which need their full types.
@@ -57,6 +59,21 @@ std::vector<PageSpec> default_page_specs() {
     } else if (spec.label_key == QLatin1String("users")) {
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
         return new EmployeesTab(parent, app.user_data());
+      };
+    } else if (spec.label_key == QLatin1String("customers")) {
+      spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
+        QPointer<CloudSyncManager> cloud = app.cloud_manager();
+        CloudRefresh refresh;
+        if (cloud) {
+          refresh = [cloud](std::function<void()> done) {
+            return cloud && cloud->sync_products(std::move(done));
+          };
+        }
+        return new CRMTab(parent, app.user_data(), refresh);
+      };
+      // Shown again from the cache: always back on its Customers view, rebuilt and reloaded.
+      spec.show_again = [](QWidget* page) {
+        if (auto* tab = qobject_cast<CRMTab*>(page)) tab->show_customers_view();
       };
     } else if (spec.label_key == QLatin1String("sales")) {
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {

@@ -262,6 +262,8 @@ void CloudSyncManager::start_auto_sync_on_startup() {
   add_log(message);
 }
 
+bool CloudSyncManager::sync_products(std::function<void()>) { return false; }
+
 void CloudSyncManager::handle_app_closing() { stop_sync = true; }
 
 void CloudSyncManager::set_pause_function(PauseFn pause) {

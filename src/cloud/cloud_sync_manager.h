@@ -91,6 +91,11 @@ class CloudSyncManager : public QObject {
   // Starts the background loops; the main window calls it once. No sync loop exists in this
   // build yet, so it only writes to the sync log that automatic sync is not running.
   void start_auto_sync_on_startup();
+  // One full synchronisation cycle on a background thread, then `complete_callback` on the
+  // user-interface thread; false when no cycle started (cloud sync switched off, a cycle already
+  // running), and the callback is then never called. This build has no full cycle yet, so none
+  // starts.
+  bool sync_products(std::function<void()> complete_callback = {});
   // The program is closing: tells the loops to stop. Synchronous.
   void handle_app_closing();
 

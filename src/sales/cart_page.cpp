@@ -12,6 +12,7 @@
 #include "previews/previews.h"
 #include "printing/logic/receipt_printer.h"
 #include "sales/cart_table.h"
+#include "sales/customer_search.h"
 #include "sales/logic/cart.h"
 #include "sales/logic/sale_store.h"
 #include "sales/qty_dialog.h"
@@ -72,7 +73,7 @@ void SalesTab::save_sale() {
     show_warning(window(), kWarningTitle, QStringLiteral("فارغة المشتريات سلة"));
     return;
   }
-  request.customer = selected_customer;
+  request.customer = customer_search_->customer();
   request.payment_label = pay_method->currentText();
   request.credit_payment = request.payment_label == _("credit");
   request.paid_text = paid_ent->text();
@@ -161,10 +162,7 @@ void SalesTab::reset_ui() {
 void SalesTab::reset_ui_after_save() {
   cart->clear();
   update_total();
-  customer_search_entry->clear();
-  customer_search_entry->setText(translate_customer_name(QString::fromUtf8(kCashCustomer)));
-  selected_customer = QString::fromUtf8(kCashCustomer);
-  selected_customer_price_type = QString::fromUtf8(kRetail);
+  customer_search_->show_customer(QString::fromUtf8(kCashCustomer), QString::fromUtf8(kRetail));
   barcode_entry->clear();
   paid_ent->clear();
   due_date_ent->clear();

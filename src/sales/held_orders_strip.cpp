@@ -1,4 +1,6 @@
 // Held orders on the sales page: holding the cart, the strip of chips, resuming and deleting.
+#include "sales/held_orders_strip.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -11,6 +13,7 @@
 #include "core/format.h"
 #include "core/translator.h"
 #include "sales/cart_table.h"
+#include "sales/customer_search.h"
 #include "sales/logic/held_orders.h"
 #include "sales/sales_tab.h"
 #include "sales/sales_tab_style.h"
@@ -39,14 +42,14 @@ void SalesTab::hold_current_order(bool silent) {
     if (!silent) show_warning(window(), _("warning"), _("empty_cart_hold_warning"));
     return;
   }
-  HeldOrder order{selected_customer, selected_customer_price_type, lines,
+  HeldOrder order{customer_search_->customer(), customer_search_->price_type(), lines,
                   held_paid_amount(paid_ent->text()), pay_method->currentText()};
   {
     auto conn = connect_db();
     hold_order(conn, order);
   }
   reset_ui();
-  refresh_pending_orders_strip();
+  pending_strip_->refresh();
   if (!silent) show_info(window(), _("success"), _("order_held_success"));
 }
 
@@ -60,7 +63,7 @@ void SalesTab::resume_pending_order(qint64 order_id) {
       return;
     }
     if (peek.status == TakeStatus::Missing) {
-      refresh_pending_orders_strip();
+      pending_strip_->refresh();
       return;
     }
   }
@@ -71,16 +74,14 @@ void SalesTab::resume_pending_order(qint64 order_id) {
     taken = take_held_order(conn, order_id);
   }
   if (taken.status != TakeStatus::Taken) {
-    refresh_pending_orders_strip();
+    pending_strip_->refresh();
     return;
   }
   const HeldOrder& order = taken.order;
   cart->clear();
-  selected_customer = order.customer_name;
-  selected_customer_price_type =
-      order.price_type.isEmpty() ? QString::fromUtf8(kRetail) : order.price_type;
-  customer_search_entry->clear();
-  customer_search_entry->setText(translate_customer_name(order.customer_name));
+  customer_search_->show_customer(order.customer_name, order.price_type.isEmpty()
+                                                           ? QString::fromUtf8(kRetail)
+                                                           : order.price_type);
   // Lines come back as held: no merging, no price look-up, no dialog.
   for (const CartLine& line : order.lines) cart->append(line);
   paid_ent->clear();
@@ -93,7 +94,7 @@ void SalesTab::resume_pending_order(qint64 order_id) {
   }
   update_total();
   update_debt_labels();
-  refresh_pending_orders_strip();
+  pending_strip_->refresh();
 }
 
 void SalesTab::delete_pending_order(qint64 order_id) {
@@ -102,19 +103,25 @@ void SalesTab::delete_pending_order(qint64 order_id) {
     auto conn = connect_db();
     delete_held_order(conn, order_id);
   }
-  refresh_pending_orders_strip();
+  pending_strip_->refresh();
 }
 
-void SalesTab::refresh_pending_orders_strip() {
-  if (!pending_orders_frame) return;
-  auto* strip = qobject_cast<QHBoxLayout*>(pending_orders_frame->layout());
+void SalesTab::refresh_pending_orders_strip() { pending_strip_->refresh(); }
+
+HeldOrdersStrip::HeldOrdersStrip(QWidget* parent, bool is_ltr) : QFrame(parent), is_ltr_(is_ltr) {
+  setObjectName(QStringLiteral("pending_orders_frame"));
+  setMinimumHeight(1);
+}
+
+void HeldOrdersStrip::refresh() {
+  auto* strip = qobject_cast<QHBoxLayout*>(layout());
   if (!strip) {
-    strip = new QHBoxLayout(pending_orders_frame);
+    strip = new QHBoxLayout(this);
     strip->setContentsMargins(0, 0, 0, 0);
     strip->setSpacing(0);
   }
   // The start side: right to left in Arabic.
-  strip->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
+  strip->setDirection(is_ltr_ ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
   while (QLayoutItem* item = strip->takeAt(0)) {
     if (QWidget* w = item->widget()) {
       // A chip's button may be the one whose click is running.
@@ -129,17 +136,17 @@ void SalesTab::refresh_pending_orders_strip() {
     chips = list_held_orders(conn);
   }
   if (chips.empty()) {
-    _fit_products_area_height();
+    emit refreshed();
     return;
   }
-  auto* title = new QLabel(QStringLiteral("⏸ ") + _("pending_orders_title") + QLatin1Char(':'),
-                           pending_orders_frame);
+  auto* title =
+      new QLabel(QStringLiteral("⏸ ") + _("pending_orders_title") + QLatin1Char(':'), this);
   title->setFont(cairo_font(12, true));
   title->setStyleSheet(QStringLiteral("color: gray;"));
-  title->setContentsMargins(is_ltr ? 0 : 10, 5, is_ltr ? 10 : 0, 5);
+  title->setContentsMargins(is_ltr_ ? 0 : 10, 5, is_ltr_ ? 10 : 0, 5);
   strip->addWidget(title);
   for (const HeldOrderChip& chip : chips) {
-    auto* frame = new QFrame(pending_orders_frame);
+    auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("pending_chip"));
     frame->setStyleSheet(
         QStringLiteral("QFrame#pending_chip { background: #fff3cd; "
@@ -160,14 +167,16 @@ void SalesTab::refresh_pending_orders_strip() {
     row->addWidget(resume);
     row->addWidget(remove);
     const qint64 id = chip.id;
-    connect(resume, &QPushButton::clicked, this, guarded([this, id] { resume_pending_order(id); }));
-    connect(remove, &QPushButton::clicked, this, guarded([this, id] { delete_pending_order(id); }));
+    connect(resume, &QPushButton::clicked, this,
+            guarded([this, id] { emit resume_requested(id); }));
+    connect(remove, &QPushButton::clicked, this,
+            guarded([this, id] { emit delete_requested(id); }));
     strip->addSpacing(4);
     strip->addWidget(frame);
     strip->addSpacing(4);
   }
   strip->addStretch(1);
-  _fit_products_area_height();
+  emit refreshed();
 }
 
 }  // namespace pos::sales

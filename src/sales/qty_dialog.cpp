@@ -12,6 +12,7 @@
 #include "core/db.h"
 #include "core/text.h"
 #include "sales/cart_table.h"
+#include "sales/customer_search.h"
 #include "sales/logic/cart.h"
 #include "sales/logic/product_lookup.h"
 #include "sales/sales_tab.h"
@@ -164,8 +165,8 @@ QString QtyPriceDialog::current_unit() const {
 
 void QtyPriceDialog::on_unit_change() {
   if (!product_) return;
-  const QString price_type = tab_ && !tab_->selected_customer_price_type.isEmpty()
-                                 ? tab_->selected_customer_price_type
+  const QString price_type = tab_ && !tab_->customer_search()->price_type().isEmpty()
+                                 ? tab_->customer_search()->price_type()
                                  : QString::fromUtf8(kRetail);
   const auto price = unit_price(*product_, current_unit(), price_type);
   price_entry_->clear();

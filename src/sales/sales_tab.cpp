@@ -11,6 +11,7 @@
 #include "core/db.h"
 #include "core/translator.h"
 #include "sales/cart_table.h"
+#include "sales/customer_search.h"
 #include "ui/colors.h"
 
 namespace pos::sales {
@@ -81,6 +82,10 @@ QString SalesTab::get_store_setting(const QString& key) const {
   const auto row = conn.fetch_one(QStringLiteral("SELECT value FROM settings WHERE key=?"), {key});
   if (!row) return QString();
   return row->text(0);
+}
+
+void SalesTab::select_customer(const QString& name, const QString& price_type) {
+  customer_search_->select(name, price_type);
 }
 
 void SalesTab::_load_icons() {

@@ -46,6 +46,8 @@ class ModalWindow;
 namespace sales {
 
 class CartTable;
+class CustomerSearch;
+class HeldOrdersStrip;
 
 // Product pictures made once per path for the cards. The loading workers ask whether a path
 // is already here while the user-interface thread adds pictures, so every access is locked.
@@ -114,12 +116,8 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   void _on_drag_release();
 
   // Customer.
-  void on_customer_search();
   void select_customer(const QString& name, const QString& price_type = QString());
-  bool select_customer_from_entry();
-  void reset_customer_search();
-  bool on_f4_customer_search();
-  void navigate_customer_suggestions(const QString& direction);
+  CustomerSearch* customer_search() const { return customer_search_; }
 
   // Product entry.
   void on_barcode_scan();
@@ -170,9 +168,10 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   void resume_pending_order(qint64 order_id);
   void delete_pending_order(qint64 order_id);
   void refresh_pending_orders_strip();
+  HeldOrdersStrip* held_orders_strip() const { return pending_strip_; }
   void send_to_printer(const QVariantMap& invoice_data);
   void show_shortcuts_help();
-  // The returns panel inside its dialog (returns_dialog).
+  // The returns panel (its own component) inside its dialog.
   void build_returns_panel(ModalWindow* dialog);
 
   // Shifts and mobile top-up.
@@ -180,34 +179,13 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   void show_shift_history_dialog();
   void open_flexy_dialog();
 
-  // Fields read by the other parts of the page and by tests.
-  std::function<void()> refresh_callback;
-  UserData user_data;
-  std::vector<ProductCard> product_buttons;
-  int selected_product_index = -1;
-  QString last_search_query;
-  std::shared_ptr<SharedImageCache> image_cache;
-  QHash<QString, QPixmap> category_image_cache;
-  bool is_ltr = false;
-  QString SIDE_START;
-  QString SIDE_END;
-  QString ANCHOR_START;
-  int product_grid_columns = 5;
-  QHash<QString, QPixmap> icons;  // null pixmap for an icon that could not be read
-
-  QString selected_customer;
-  QString selected_customer_price_type;
-  int selected_customer_idx = -1;
-  std::vector<CustomerSuggestion> customers_list;
-  std::optional<bool> selected_customer_allow_credit;
-  std::optional<double> selected_customer_credit_limit;
-  std::optional<double> last_total;
-  int _products_load_token = 0;
-  std::optional<qint64> current_category_id;
-  QPointer<ModalWindow> returns_overlay;
-  QPointer<QPushButton> flexy_btn;
-  std::optional<QPixmap> _placeholder_ctk_image;
-  QHash<QString, int> _cart_drag_state;
+  // For tests: the cards on the grid, the highlighted one (-1: none), the newest load, the
+  // pictures kept for the cards, the open returns dialog.
+  const std::vector<ProductCard>& cards() const { return product_buttons; }
+  int highlighted_card() const { return selected_product_index; }
+  int products_load_token() const { return _products_load_token; }
+  const SharedImageCache& card_pictures() const { return *image_cache; }
+  ModalWindow* returns_dialog() const;
 
   // Widgets.
   QFrame* left_panel = nullptr;
@@ -216,8 +194,6 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   QLabel* cart_title_lbl = nullptr;
   QPushButton* cash_register_btn = nullptr;
   QPushButton* shift_history_btn = nullptr;
-  QLineEdit* customer_search_entry = nullptr;
-  QFrame* customer_suggestions_frame = nullptr;
   QLineEdit* barcode_entry = nullptr;
   QFrame* cart_frame = nullptr;
   CustomTreeTable* cart_tree = nullptr;
@@ -243,7 +219,6 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   QPushButton* pay_btn = nullptr;
   QPushButton* print_btn = nullptr;
   QFrame* cat_frame = nullptr;
-  QFrame* pending_orders_frame = nullptr;
   QFrame* products_area_frame = nullptr;
   QScrollArea* products_scroll = nullptr;
   QWidget* products_grid_widget = nullptr;
@@ -258,6 +233,29 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The page's state.
+  std::function<void()> refresh_callback;
+  UserData user_data;
+  std::vector<ProductCard> product_buttons;
+  int selected_product_index = -1;
+  QString last_search_query;
+  std::shared_ptr<SharedImageCache> image_cache;
+  QHash<QString, QPixmap> category_image_cache;
+  bool is_ltr = false;
+  QString SIDE_START;
+  QString SIDE_END;
+  QString ANCHOR_START;
+  int product_grid_columns = 5;
+  QHash<QString, QPixmap> icons;  // null pixmap for an icon that could not be read
+
+  std::optional<double> last_total;
+  int _products_load_token = 0;
+  std::optional<qint64> current_category_id;
+  QPointer<ModalWindow> returns_overlay;
+  QPointer<QPushButton> flexy_btn;
+  std::optional<QPixmap> _placeholder_ctk_image;
+  QHash<QString, int> _cart_drag_state;
+
   void _load_icons();
   void build_cart_panel();
   void build_cart_table(int cart_width);
@@ -272,10 +270,8 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   QLabel* make_loading_label();
   void clear_product_cards();
   void apply_grid_column_weights();
-  void draw_customer_suggestions();
   bool filter_event(QObject* watched, QEvent* event);
   bool barcode_key_press(QKeyEvent* event);
-  bool customer_key_press(QKeyEvent* event);
   bool cart_key_press(QKeyEvent* event);
   bool entry_overrides_shortcut(QObject* watched, QKeyEvent* event) const;
   void select_cart_row(const QString& iid);
@@ -283,6 +279,8 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   QVBoxLayout* cart_layout_ = nullptr;
   QVBoxLayout* summary_layout_ = nullptr;
   QHBoxLayout* cat_layout_ = nullptr;
+  HeldOrdersStrip* pending_strip_ = nullptr;
+  CustomerSearch* customer_search_ = nullptr;
 };
 
 }  // namespace sales

@@ -6,6 +6,7 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "sales/cart_table.h"
+#include "sales/customer_search.h"
 #include "sales/logic/cart.h"
 #include "sales/sales_tab.h"
 #include "ui/arabic_label.h"
@@ -17,10 +18,8 @@ void SalesTab::update_debt_labels() {
   CustomerAccount account;
   {
     auto conn = connect_db();
-    account = read_customer_account(conn, selected_customer);
+    account = read_customer_account(conn, customer_search_->customer());
   }
-  selected_customer_allow_credit = account.allow_credit;
-  selected_customer_credit_limit = account.credit_limit;
   if (!account.allow_credit) {
     // Such a customer pays the whole total: no paid field and no debt rows.
     for (QFrame* row : {paid_field_frame, prev_frame, new_frame, due_date_frame}) row->hide();

@@ -18,12 +18,14 @@
 #include "core/format.h"
 #include "core/translator.h"
 #include "sales/cart_table.h"
+#include "sales/customer_search.h"
+#include "sales/held_orders_strip.h"
 #include "sales/logic/sales_geometry.h"
 #include "sales/sales_tab.h"
 #include "sales/sales_tab_style.h"
 #include "ui/arabic_label.h"
-#include "ui/logic/bidi_text.h"
 #include "ui/custom_tree_table.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 
 namespace pos::sales {
@@ -31,16 +33,6 @@ namespace pos::sales {
 namespace {
 
 const QStringList kCartColumns = {"name", "qty", "price", "total", "barcode"};
-
-QLineEdit* make_entry(QWidget* parent, const QString& placeholder, bool ltr) {
-  auto* entry = new QLineEdit(parent);
-  entry->setPlaceholderText(placeholder);
-  entry->setFixedHeight(40);
-  entry->setFont(cairo_font(13));
-  apply_text_direction(entry);
-  entry->setAlignment(ltr ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
-  return entry;
-}
 
 QPushButton* icon_button(QWidget* parent, const QString& text, const QPixmap& icon, bool ltr) {
   auto* button = new QPushButton(text, parent);
@@ -169,35 +161,22 @@ void SalesTab::build_cart_panel() {
   auto* top_layout = new QVBoxLayout(top_controls);
   top_layout->setContentsMargins(10, 0, 10, 0);
   top_layout->setSpacing(0);
-  customer_search_entry = make_entry(top_controls, _("customer_search"), is_ltr);
-  customer_search_entry->installEventFilter(this);
-  customer_suggestions_frame = new QFrame(top_controls);
-  style_frame(customer_suggestions_frame, QStringLiteral("customer_suggestions_frame"),
-              {"#ffffff", "#242424"}, 8);
-  customer_suggestions_frame->setFixedHeight(0);
-  auto* suggestions_layout = new QVBoxLayout(customer_suggestions_frame);
-  suggestions_layout->setContentsMargins(0, 0, 0, 0);
-  suggestions_layout->setSpacing(5);
-  suggestions_layout->setAlignment(Qt::AlignTop);
+  customer_search_ = new CustomerSearch(top_controls, is_ltr);
+  connect(customer_search_, &CustomerSearch::selected, this, [this] {
+    update_debt_labels();
+    on_product_search();
+    barcode_entry->setFocus(Qt::OtherFocusReason);
+  });
   barcode_entry = make_entry(top_controls, _("product_search"), is_ltr);
   barcode_entry->installEventFilter(this);
   top_layout->addSpacing(5);
-  top_layout->addWidget(customer_search_entry);
-  top_layout->addSpacing(5);
-  top_layout->addWidget(customer_suggestions_frame);
+  top_layout->addWidget(customer_search_);
   top_layout->addSpacing(5);
   top_layout->addWidget(barcode_entry);
   top_layout->addSpacing(5);
   cart_layout_->addWidget(top_controls);
-  _register_scale(customer_search_entry, 40, std::nullopt, 13);
+  _register_scale(customer_search_->entry(), 40, std::nullopt, 13);
   _register_scale(barcode_entry, 40, std::nullopt, 13);
-
-  // The sale starts with the walk-in customer at retail prices.
-  selected_customer_idx = -1;
-  customers_list.clear();
-  selected_customer = QString::fromUtf8(kCashCustomer);
-  selected_customer_price_type = QString::fromUtf8(kRetail);
-  customer_search_entry->setText(translate_customer_name(selected_customer));
 }
 
 void SalesTab::build_cart_table(int cart_width) {
@@ -389,11 +368,15 @@ void SalesTab::build_products_area() {
   layout->addSpacing(5);
   load_categories_with_images();
 
-  pending_orders_frame = new QFrame(center_panel);
-  pending_orders_frame->setObjectName(QStringLiteral("pending_orders_frame"));
-  pending_orders_frame->setMinimumHeight(1);
-  layout->addWidget(pending_orders_frame);
-  refresh_pending_orders_strip();
+  pending_strip_ = new HeldOrdersStrip(center_panel, is_ltr);
+  connect(pending_strip_, &HeldOrdersStrip::resume_requested, this,
+          [this](qint64 id) { resume_pending_order(id); });
+  connect(pending_strip_, &HeldOrdersStrip::delete_requested, this,
+          [this](qint64 id) { delete_pending_order(id); });
+  connect(pending_strip_, &HeldOrdersStrip::refreshed, this,
+          [this] { _fit_products_area_height(); });
+  layout->addWidget(pending_strip_);
+  pending_strip_->refresh();
 
   products_area_frame = new QFrame(center_panel);
   products_area_frame->setObjectName(QStringLiteral("products_area_frame"));
@@ -465,10 +448,10 @@ void SalesTab::adjust_cart_width(int window_width) {
 }
 
 void SalesTab::_fit_products_area_height() {
-  if (!center_panel || !cat_frame || !pending_orders_frame || !products_area_frame) return;
+  if (!center_panel || !cat_frame || !pending_strip_ || !products_area_frame) return;
   const auto height =
-      fitted_products_height(center_panel->height(), cat_frame->height(),
-                             pending_orders_frame->height(), products_area_frame->height());
+      fitted_products_height(center_panel->height(), cat_frame->height(), pending_strip_->height(),
+                             products_area_frame->height());
   if (height) products_area_frame->setFixedHeight(*height);
 }
 

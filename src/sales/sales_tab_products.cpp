@@ -16,6 +16,7 @@
 #include "core/db.h"
 #include "core/plugins.h"
 #include "core/translator.h"
+#include "sales/customer_search.h"
 #include "sales/sales_tab.h"
 #include "sales/sales_tab_style.h"
 #include "ui/logic/bidi_text.h"
@@ -24,8 +25,8 @@
 namespace pos::sales {
 
 std::optional<double> SalesTab::get_product_price_by_type(const PriceQuad& product_data) const {
-  const QString type = selected_customer_price_type.isEmpty() ? QString::fromUtf8(kRetail)
-                                                              : selected_customer_price_type;
+  const QString type = customer_search_->price_type().isEmpty() ? QString::fromUtf8(kRetail)
+                                                                : customer_search_->price_type();
   return price_by_type(product_data, type);
 }
 
@@ -35,7 +36,7 @@ void SalesTab::on_barcode_scan() {
   std::optional<ScannedProduct> found;
   {
     auto conn = connect_db();
-    found = scan_lookup(conn, text, selected_customer_price_type);
+    found = scan_lookup(conn, text, customer_search_->price_type());
   }
   if (!found) {
     // The text stays, and the grid lists what contains it.
@@ -77,7 +78,7 @@ void SalesTab::on_product_search() {
   const QString text = barcode_entry->text().trimmed();
   clear_product_cards();
   selected_product_index = -1;
-  const QString price_type = selected_customer_price_type;
+  const QString price_type = customer_search_->price_type();
   _start_products_load([text, price_type] {
     auto conn = connect_db();
     return search_products(conn, text, price_type);
@@ -90,7 +91,7 @@ void SalesTab::on_category_select(std::optional<qint64> cat_id) {
   // The registry forgets the widgets of the cards and strips already taken down.
   std::erase_if(_scale_widgets,
                 [](const ScaleWidgetRecord& r) { return !r.widget || !r.widget->parent(); });
-  const QString price_type = selected_customer_price_type;
+  const QString price_type = customer_search_->price_type();
   _start_products_load([cat_id, price_type] {
     auto conn = connect_db();
     return load_category_products(conn, cat_id, price_type);

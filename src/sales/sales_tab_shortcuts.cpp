@@ -9,6 +9,8 @@
 #include <QTimer>
 
 #include "core/translator.h"
+#include "sales/customer_search.h"
+#include "sales/returns_panel.h"
 #include "sales/sales_tab.h"
 #include "sales/sales_tab_style.h"
 #include "ui/custom_tree_table.h"
@@ -36,7 +38,7 @@ void SalesTab::bind_global_shortcuts() {
       {Qt::Key_F1, [this] { on_f1_pressed(); }},
       {Qt::Key_F2, [this] { delete_selected_item(); }},
       {Qt::Key_F3, [this] { open_returns_modal(); }},
-      {Qt::Key_F4, [this] { on_f4_customer_search(); }},
+      {Qt::Key_F4, [this] { customer_search_->focus_entry(); }},
       {Qt::Key_F5, [this] { save_sale(); }},
       {Qt::Key_F12, [this] { print_invoice(); }},
   };
@@ -78,13 +80,19 @@ void SalesTab::open_returns_modal() {
   build_returns_panel(dialog);
 }
 
+ModalWindow* SalesTab::returns_dialog() const { return returns_overlay; }
+
+void SalesTab::build_returns_panel(ModalWindow* dialog) {
+  // Owned by the dialog: it goes when the dialog closes.
+  new ReturnsPanel(dialog, refresh_callback, dialog);
+}
+
 bool SalesTab::entry_overrides_shortcut(QObject* watched, QKeyEvent* e) const {
   // Keys an entry handles itself, ahead of the page's window-wide keys.
   if (plain_modifiers(e) != Qt::NoModifier) return false;
   if (watched == barcode_entry) {
     return e->key() == Qt::Key_F2 || e->key() == Qt::Key_F3 || e->key() == Qt::Key_F4;
   }
-  if (watched == customer_search_entry) return e->key() == Qt::Key_F4;
   return false;
 }
 
@@ -109,7 +117,8 @@ bool SalesTab::barcode_key_press(QKeyEvent* e) {
         open_returns_modal();
         return true;
       case Qt::Key_F4:
-        return on_f4_customer_search();
+        customer_search_->focus_entry();
+        return true;
       case Qt::Key_F6:
         show_shortcuts_help();
         return false;
@@ -148,26 +157,6 @@ bool SalesTab::barcode_key_press(QKeyEvent* e) {
     return false;
   }
   return false;
-}
-
-bool SalesTab::customer_key_press(QKeyEvent* e) {
-  if (is_enter(e)) return select_customer_from_entry();
-  if (plain_modifiers(e) != Qt::NoModifier) return false;
-  switch (e->key()) {
-    case Qt::Key_Escape:
-      reset_customer_search();
-      return false;
-    case Qt::Key_F4:
-      return on_f4_customer_search();
-    case Qt::Key_Down:
-      navigate_customer_suggestions(QStringLiteral("down"));
-      return false;
-    case Qt::Key_Up:
-      navigate_customer_suggestions(QStringLiteral("up"));
-      return false;
-    default:
-      return false;
-  }
 }
 
 bool SalesTab::cart_key_press(QKeyEvent* e) {
@@ -223,7 +212,6 @@ bool SalesTab::filter_event(QObject* watched, QEvent* event) {
   if (type == QEvent::KeyPress) {
     auto* e = static_cast<QKeyEvent*>(event);
     if (watched == barcode_entry) return barcode_key_press(e);
-    if (watched == customer_search_entry) return customer_key_press(e);
     if (is_cart) return cart_key_press(e);
     return false;
   }
@@ -231,16 +219,7 @@ bool SalesTab::filter_event(QObject* watched, QEvent* event) {
     auto* e = static_cast<QKeyEvent*>(event);
     if (e->isAutoRepeat()) return false;
     if (watched == barcode_entry) on_barcode_key_release();
-    if (watched == customer_search_entry) on_customer_search();
     if (watched == paid_ent) update_debt_labels();
-    return false;
-  }
-  if (type == QEvent::FocusIn && watched == customer_search_entry) {
-    // After the click has placed the cursor, so typing replaces the name shown.
-    QPointer<QLineEdit> entry = customer_search_entry;
-    QTimer::singleShot(10, this, [entry] {
-      if (entry) entry->selectAll();
-    });
     return false;
   }
   if (watched == cart_resize_handle) {

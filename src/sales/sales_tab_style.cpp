@@ -2,12 +2,15 @@
 
 #include <QImageReader>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 #include <cstdio>
 #include <exception>
 
 #include "platform/logic/print_image.h"
+#include "ui/fonts.h"
+#include "ui/text_direction.h"
 
 namespace pos::sales {
 
@@ -81,6 +84,16 @@ void run_guarded(const std::function<void()>& handler) {
   } catch (...) {
     std::fprintf(stderr, "Error in sales screen handler: unknown error\n");
   }
+}
+
+QLineEdit* make_entry(QWidget* parent, const QString& placeholder, bool ltr) {
+  auto* entry = new QLineEdit(parent);
+  entry->setPlaceholderText(placeholder);
+  entry->setFixedHeight(40);
+  entry->setFont(cairo_font(13));
+  apply_text_direction(entry);
+  entry->setAlignment(ltr ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+  return entry;
 }
 
 }  // namespace pos::sales

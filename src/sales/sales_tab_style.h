@@ -11,6 +11,8 @@
 class QAbstractButton;
 class QWidget;
 
+class QLineEdit;
+
 namespace pos::sales {
 
 // Fill and corner radius of one frame only, not of its children.
@@ -28,6 +30,9 @@ void set_card_border(QWidget* card, const QString& color, int width);
 // Destroys a container's child widgets once control is back in the event loop: one of them
 // may be the button whose click is running. They are hidden at once.
 void clear_children(QWidget* container);
+
+// A 40-pixel entry of the page, its text on the reading side.
+QLineEdit* make_entry(QWidget* parent, const QString& placeholder, bool ltr);
 
 // A handler that reports its failure on one line and lets the screen go on.
 void run_guarded(const std::function<void()>& handler);

@@ -44,7 +44,24 @@ QRect fit_window_rect(QWidget* root, int width, int height, int margin, int bott
   }
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) throw std::runtime_error("no screen to fit the window on");
-  return fit_rect_on_screen(screen->geometry().size(), width, height, margin, bottom_margin);
+  return fit_rect_on_screen(screen->geometry().size(), width, height, margin, bottom_margin)
+      .translated(screen->geometry().topLeft());
+}
+
+QRect fit_window_over(const QWidget* opener, int width, int height, int margin, int bottom_margin) {
+  const QWidget* over = opener ? opener->window() : nullptr;
+  QScreen* screen = over ? over->screen() : nullptr;
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) throw std::runtime_error("no screen to fit the window on");
+  const QRect area = screen->geometry();
+  QRect rect = fit_rect_on_screen(area.size(), width, height, margin, bottom_margin);
+  rect.moveCenter(over ? over->frameGeometry().center() : area.center());
+  const int bottom = area.bottom() - std::max(0, floor_half(bottom_margin));
+  rect.moveLeft(
+      std::clamp(rect.left(), area.left(), std::max(area.left(), area.right() + 1 - rect.width())));
+  rect.moveTop(
+      std::clamp(rect.top(), area.top(), std::max(area.top(), bottom + 1 - rect.height())));
+  return rect;
 }
 
 QString fit_window_geometry(QWidget* root, int width, int height, int margin, int bottom_margin) {

@@ -16,8 +16,14 @@ QRect fit_rect_on_screen(const QSize& screen, int width, int height, int margin 
 // "WxH+X+Y", as 1300x688+33+40.
 QString geometry_text(const QRect& rect);
 
-// The same for `root` on the screen that shows it. Only computes: the caller applies it.
+// The same for `root` on the screen that shows it, in that screen's coordinates of the desktop.
+// Only computes: the caller applies it.
 QRect fit_window_rect(QWidget* root, int width, int height, int margin = 20,
+                      int bottom_margin = 80);
+// A window opened from `opener`: the wanted size clamped as above to the opener's screen, centred
+// over the opener's window and moved, where needed, to lie whole on that screen above its bottom
+// margin. Without an opener, centred on the primary screen.
+QRect fit_window_over(const QWidget* opener, int width, int height, int margin = 20,
                       int bottom_margin = 80);
 QString fit_window_geometry(QWidget* root, int width, int height, int margin = 20,
                             int bottom_margin = 80);

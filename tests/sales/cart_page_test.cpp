@@ -13,8 +13,10 @@
 #include "core/display_translation.h"
 #include "core/translator.h"
 #include "previews/receipt_preview.h"
+#include "sales/customer_search.h"
+#include "sales/held_orders_strip.h"
 #include "sales/qty_dialog.h"
-#include "sales/returns_dialog.h"
+#include "sales/returns_panel.h"
 #include "sales/sales_tab.h"
 #include "sales_fixture.h"
 #include "ui/custom_tree_table.h"
@@ -24,7 +26,7 @@ namespace pos::test {
 namespace {
 
 using sales::QtyPriceDialog;
-using sales::ReturnProductsOverlay;
+using sales::ReturnsPanel;
 
 const QString kCarton = QStringLiteral("كرتون");
 
@@ -183,8 +185,8 @@ TEST_F(CartPageTest, HeldOrdersStripHoldResumeAndUnreadable) {
   auto chips = [&] {
     QApplication::processEvents();
     QStringList texts;
-    for (auto* b : tab->pending_orders_frame->findChildren<QPushButton*>("pending_resume")) {
-      if (b->isVisibleTo(tab->pending_orders_frame)) texts << b->text();
+    for (auto* b : tab->held_orders_strip()->findChildren<QPushButton*>("pending_resume")) {
+      if (b->isVisibleTo(tab->held_orders_strip())) texts << b->text();
     }
     return texts;
   };
@@ -202,7 +204,7 @@ TEST_F(CartPageTest, HeldOrdersStripHoldResumeAndUnreadable) {
   add("222");
   tab->hold_current_order();
   EXPECT_TRUE(rows().isEmpty());
-  EXPECT_EQ(tab->selected_customer, QString::fromUtf8(sales::kCashCustomer));
+  EXPECT_EQ(tab->customer_search()->customer(), QString::fromUtf8(sales::kCashCustomer));
   EXPECT_EQ(chips(), QStringList{"Ali (2)"});
 
   // Resuming while the cart holds a line parks that line first.
@@ -211,8 +213,8 @@ TEST_F(CartPageTest, HeldOrdersStripHoldResumeAndUnreadable) {
   const qint64 first = conn.scalar("SELECT MIN(id) FROM pending_orders").toLongLong();
   tab->resume_pending_order(first);
   EXPECT_EQ(rows().size(), 2);
-  EXPECT_EQ(tab->selected_customer, "Ali");
-  EXPECT_EQ(tab->selected_customer_price_type, QString::fromUtf8(sales::kWholesale));
+  EXPECT_EQ(tab->customer_search()->customer(), "Ali");
+  EXPECT_EQ(tab->customer_search()->price_type(), QString::fromUtf8(sales::kWholesale));
   EXPECT_EQ(chips().size(), 1);
   EXPECT_EQ(chips()[0], translate_customer_name(QString::fromUtf8(sales::kCashCustomer)) + " (1)");
 
@@ -233,52 +235,52 @@ TEST_F(CartPageTest, ReturnsDialogFindsAddsAndConfirms) {
   tab->save_sale();
   const qint64 sale = value("SELECT MAX(id) FROM sales_transactions").toLongLong();
   tab->open_returns_modal();
-  ASSERT_TRUE(tab->returns_overlay);
-  auto* panel = tab->returns_overlay->findChild<ReturnProductsOverlay*>();
+  ASSERT_TRUE(tab->returns_dialog());
+  auto* panel = tab->returns_dialog()->findChild<ReturnsPanel*>();
   ASSERT_TRUE(panel);
-  EXPECT_EQ(panel->total_lbl->text(), "0.00");
-  EXPECT_EQ(panel->qty_entry->text(), "1");
+  EXPECT_EQ(panel->total_text(), "0.00");
+  EXPECT_EQ(panel->qty_field()->text(), "1");
 
   boxes.clear();
   panel->confirm_return();
   EXPECT_EQ(boxes.back().text, _("return_select_valid_invoice"));
 
-  panel->invoice_search_ent->setText(QString::number(sale));
-  QTest::keyClick(panel->invoice_search_ent, Qt::Key_Return);
-  ASSERT_EQ(panel->current_sale_id, sale);
+  panel->invoice_field()->setText(QString::number(sale));
+  QTest::keyClick(panel->invoice_field(), Qt::Key_Return);
+  ASSERT_EQ(panel->sale_id(), sale);
   // Typing suggests the sale's names; Down and Enter pick one.
-  panel->product_entry->setFocus();
-  panel->product_entry->setText("so");
+  panel->product_field()->setFocus();
+  panel->product_field()->setText("so");
   panel->on_product_key_release(Qt::Key_O);
-  EXPECT_EQ(panel->suggestion_list, QStringList{"Soda"});
+  EXPECT_EQ(panel->offered_names(), QStringList{"Soda"});
   panel->navigate_suggestions(Qt::Key_Down);
   panel->navigate_suggestions(Qt::Key_Return);
-  EXPECT_EQ(panel->product_entry->text(), "Soda");
-  panel->qty_entry->setText("4");
+  EXPECT_EQ(panel->product_field()->text(), "Soda");
+  panel->qty_field()->setText("4");
   boxes.clear();
   panel->add_manual_item();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, _("exceeds_quantity", {"3.0", "3.0"}));
-  panel->qty_entry->setText("2");
+  panel->qty_field()->setText("2");
   panel->add_manual_item();
-  ASSERT_EQ(panel->items_to_return.size(), 1u);
-  EXPECT_EQ(panel->total_lbl->text(), "20.00");
+  ASSERT_EQ(panel->chosen_lines().size(), 1u);
+  EXPECT_EQ(panel->total_text(), "20.00");
 
   // A new search starts afresh.
-  panel->invoice_search_ent->setText(QString::number(sale));
+  panel->invoice_field()->setText(QString::number(sale));
   panel->search_invoice();
-  EXPECT_TRUE(panel->items_to_return.empty());
-  EXPECT_EQ(panel->total_lbl->text(), "0.00");
+  EXPECT_TRUE(panel->chosen_lines().empty());
+  EXPECT_EQ(panel->total_text(), "0.00");
 
-  panel->product_entry->setText("Soda");
-  panel->qty_entry->setText("2");
+  panel->product_field()->setText("Soda");
+  panel->qty_field()->setText("2");
   panel->add_manual_item();
   boxes.clear();
   panel->confirm_return();
   EXPECT_EQ(boxes.back().text, _("select_reason"));
-  panel->reason_combo->setCurrentIndex(1);
+  panel->reason_field()->setCurrentIndex(1);
   const int before = refreshes;
-  QPointer<ModalWindow> dialog = tab->returns_overlay;
+  QPointer<ModalWindow> dialog = tab->returns_dialog();
   panel->confirm_return();
   EXPECT_FALSE(dialog && dialog->winfo_exists());
   EXPECT_EQ(refreshes, before + 1);

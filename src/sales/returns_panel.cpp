@@ -1,4 +1,4 @@
-#include "sales/returns_dialog.h"
+#include "sales/returns_panel.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -16,7 +16,6 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translator.h"
-#include "sales/sales_tab.h"
 #include "sales/sales_tab_style.h"
 #include "ui/arabic_label.h"
 #include "ui/message_box.h"
@@ -48,8 +47,8 @@ bool is_enter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 }  // namespace
 
-ReturnProductsOverlay::ReturnProductsOverlay(ModalWindow* parent_dialog,
-                                             std::function<void()> refresh, ModalWindow* overlay)
+ReturnsPanel::ReturnsPanel(ModalWindow* parent_dialog, std::function<void()> refresh,
+                           ModalWindow* overlay)
     : QObject(parent_dialog),
       parent(parent_dialog),
       refresh_callback(std::move(refresh)),
@@ -62,11 +61,11 @@ ReturnProductsOverlay::ReturnProductsOverlay(ModalWindow* parent_dialog,
   create_widgets();
 }
 
-int ReturnProductsOverlay::_col_pos(int i, int total) const { return is_ltr ? total - 1 - i : i; }
+int ReturnsPanel::_col_pos(int i, int total) const { return is_ltr ? total - 1 - i : i; }
 
-QWidget* ReturnProductsOverlay::owner() const { return parent ? parent->dialog_win() : nullptr; }
+QWidget* ReturnsPanel::owner() const { return parent ? parent->dialog_win() : nullptr; }
 
-void ReturnProductsOverlay::create_widgets() {
+void ReturnsPanel::create_widgets() {
   const Qt::Alignment start = is_ltr ? Qt::AlignLeft : Qt::AlignRight;
   auto* scroll = new QScrollArea(parent);
   scroll->setWidgetResizable(true);
@@ -193,14 +192,14 @@ void ReturnProductsOverlay::create_widgets() {
   QTimer::singleShot(100, this, [this] { invoice_search_ent->setFocus(Qt::OtherFocusReason); });
 }
 
-void ReturnProductsOverlay::style_confirm_border(int width) {
+void ReturnsPanel::style_confirm_border(int width) {
   confirm_btn->setStyleSheet(
       QStringLiteral("QPushButton { background: #e74c3c; color: white; border-radius: 6px; "
                      "border: %1px solid white; } QPushButton:hover { background: #c0392b; }")
           .arg(width));
 }
 
-bool ReturnProductsOverlay::eventFilter(QObject* watched, QEvent* event) {
+bool ReturnsPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == confirm_btn && event->type() == QEvent::FocusIn) style_confirm_border(2);
   if (watched == confirm_btn && event->type() == QEvent::FocusOut) style_confirm_border(0);
   if (event->type() == QEvent::KeyRelease && watched == product_entry) {
@@ -240,7 +239,7 @@ bool ReturnProductsOverlay::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-void ReturnProductsOverlay::navigate_reasons(int key) {
+void ReturnsPanel::navigate_reasons(int key) {
   int pos = std::max(0, static_cast<int>(reasons.indexOf(reason_combo->currentText())));
   if (key == Qt::Key_Up) {
     reason_combo->setCurrentIndex(std::max(0, pos - 1));
@@ -251,12 +250,12 @@ void ReturnProductsOverlay::navigate_reasons(int key) {
   }
 }
 
-void ReturnProductsOverlay::set_info(const QString& text, const QString& color) {
+void ReturnsPanel::set_info(const QString& text, const QString& color) {
   invoice_info_lbl->configure(text);
   invoice_info_lbl->setStyleSheet(QStringLiteral("color: %1;").arg(color));
 }
 
-void ReturnProductsOverlay::search_invoice() {
+void ReturnsPanel::search_invoice() {
   const QString number = invoice_search_ent->text().trimmed();
   if (number.isEmpty()) return;
   // A new search starts afresh: lines chosen for another sale never end up recorded on this one.
@@ -296,7 +295,7 @@ void ReturnProductsOverlay::search_invoice() {
   product_entry->setFocus(Qt::OtherFocusReason);
 }
 
-void ReturnProductsOverlay::clear_suggestions() {
+void ReturnsPanel::clear_suggestions() {
   for (QWidget* w : suggestions_frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     w->hide();
     w->deleteLater();
@@ -306,7 +305,7 @@ void ReturnProductsOverlay::clear_suggestions() {
   selected_suggestion_idx = -1;
 }
 
-void ReturnProductsOverlay::on_product_key_release(int key) {
+void ReturnsPanel::on_product_key_release(int key) {
   if (key == Qt::Key_Up || key == Qt::Key_Down || is_enter(key)) {
     navigate_suggestions(key);
     return;
@@ -334,7 +333,7 @@ void ReturnProductsOverlay::on_product_key_release(int key) {
   }
 }
 
-void ReturnProductsOverlay::navigate_suggestions(int key) {
+void ReturnsPanel::navigate_suggestions(int key) {
   if (suggestion_list.isEmpty()) {
     if (is_enter(key)) add_manual_item();
     return;
@@ -362,14 +361,14 @@ void ReturnProductsOverlay::navigate_suggestions(int key) {
   }
 }
 
-void ReturnProductsOverlay::select_suggestion(const QString& name) {
+void ReturnsPanel::select_suggestion(const QString& name) {
   product_entry->setText(name);
   clear_suggestions();
   qty_entry->setFocus(Qt::OtherFocusReason);
   qty_entry->selectAll();
 }
 
-void ReturnProductsOverlay::add_manual_item() {
+void ReturnsPanel::add_manual_item() {
   LineResult result;
   try {
     auto conn = connect_db();
@@ -402,13 +401,15 @@ void ReturnProductsOverlay::add_manual_item() {
   product_entry->setFocus(Qt::OtherFocusReason);
 }
 
-void ReturnProductsOverlay::update_total() {
+QString ReturnsPanel::total_text() const { return total_lbl->text(); }
+
+void ReturnsPanel::update_total() {
   double total = 0;
   for (const ReturnLine& line : items_to_return) total += line.total;
   total_lbl->setText(format_amount(total));
 }
 
-void ReturnProductsOverlay::confirm_return() {
+void ReturnsPanel::confirm_return() {
   if (!current_sale_id) {
     show_warning(owner(), _("warning"), _("return_select_valid_invoice"));
     invoice_search_ent->setFocus(Qt::OtherFocusReason);
@@ -446,15 +447,6 @@ void ReturnProductsOverlay::confirm_return() {
   } catch (const std::exception& e) {
     show_error(box_owner, _("error"), QString::fromUtf8(e.what()));
   }
-}
-
-}  // namespace pos::sales
-
-namespace pos::sales {
-
-void SalesTab::build_returns_panel(ModalWindow* dialog) {
-  // Owned by the dialog: it goes when the dialog closes.
-  new ReturnProductsOverlay(dialog, refresh_callback, dialog);
 }
 
 }  // namespace pos::sales

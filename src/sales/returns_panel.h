@@ -1,6 +1,6 @@
 #pragma once
-// The returns panel inside its dialog: find the sale by number, add lines to return (picked
-// from the sale's products or typed), choose a reason and confirm.
+// The returns panel of the sales page inside its dialog: find the sale by number, add lines to
+// return (picked from the sale's products or typed), choose a reason and confirm.
 
 #include <QObject>
 #include <QPointer>
@@ -24,13 +24,13 @@ class ArabicLabel;
 class ModalWindow;
 namespace sales {
 
-class ReturnProductsOverlay : public QObject {
+class ReturnsPanel : public QObject {
   Q_OBJECT
 
  public:
   // Built inside `parent`, which owns it; `overlay_frame` is the dialog closed after a return.
-  ReturnProductsOverlay(ModalWindow* parent, std::function<void()> refresh_callback,
-                        ModalWindow* overlay_frame);
+  ReturnsPanel(ModalWindow* parent, std::function<void()> refresh_callback,
+               ModalWindow* overlay_frame);
 
   int _col_pos(int i, int total) const;
   void create_widgets();
@@ -43,6 +43,25 @@ class ReturnProductsOverlay : public QObject {
   void add_manual_item();
   void update_total();
   void confirm_return();
+
+  // For tests.
+  QLineEdit* invoice_field() const { return invoice_search_ent; }
+  QLineEdit* product_field() const { return product_entry; }
+  QLineEdit* qty_field() const { return qty_entry; }
+  QComboBox* reason_field() const { return reason_combo; }
+  QString total_text() const;
+  std::optional<qint64> sale_id() const { return current_sale_id; }
+  const QStringList& offered_names() const { return suggestion_list; }
+  const std::vector<ReturnLine>& chosen_lines() const { return items_to_return; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void clear_suggestions();
+  void set_info(const QString& text, const QString& color);
+  void style_confirm_border(int width);
+  QWidget* owner() const;
 
   ModalWindow* parent;
   std::function<void()> refresh_callback;
@@ -68,15 +87,6 @@ class ReturnProductsOverlay : public QObject {
   QComboBox* reason_combo = nullptr;
   QLineEdit* custom_reason_ent = nullptr;
   QPushButton* confirm_btn = nullptr;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  void clear_suggestions();
-  void set_info(const QString& text, const QString& color);
-  void style_confirm_border(int width);
-  QWidget* owner() const;
 };
 
 }  // namespace sales

@@ -1,0 +1,30 @@
+#include "customers/crm_style.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ui/fonts.h"
+
+namespace pos::crm_style {
+
+QHBoxLayout* start_row(QWidget* parent, bool is_ltr) {
+  auto* row = new QHBoxLayout(parent);
+  row->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
+  return row;
+}
+
+void fit_placeholder(QLineEdit* entry, int base_width) {
+  const int text = QFontMetrics(entry->font()).horizontalAdvance(entry->placeholderText());
+  entry->setMinimumWidth(std::max(base_width, text + 24));
+}
+
+QPushButton* font_step_button(QWidget* parent, const QString& text) {
+  auto* b = new QPushButton(text, parent);
+  b->setFont(cairo_font(13, true));
+  b->setFixedSize(40, 35);
+  ui_style::style_button(b, kLight, kLightHover, kButtonText);
+  return b;
+}
+
+}  // namespace pos::crm_style

@@ -1,0 +1,32 @@
+#pragma once
+// The looks shared by the two views of the customers screen.
+
+#include <QString>
+
+#include "ui/colors.h"
+#include "ui/widget_style.h"
+
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace pos::crm_style {
+
+inline const ColorPair kCard{"white", "#242424"};
+inline const ColorPair kBorder{"#e0e0e0"};
+inline const ColorPair kSuccess{"#2ecc71"};
+inline const ColorPair kLight{"#f1f1f1"};
+inline const ColorPair kLightHover{"#e0e0e0"};
+inline const ColorPair kButtonText{"black", "#ecf0f1"};
+inline const ColorPair kNeutral{"#e0e0e0", "#2b2b2b"};
+inline const ColorPair kNeutralText{"#2c3e50", "#ecf0f1"};
+
+// A row that lays its widgets out from the start side of the reading direction.
+QHBoxLayout* start_row(QWidget* parent, bool is_ltr);
+// An entry at least `base_width` wide and wide enough for its placeholder in its own font.
+void fit_placeholder(QLineEdit* entry, int base_width);
+// "A-" or "A+": 40 x 35, bold 13.
+QPushButton* font_step_button(QWidget* parent, const QString& text);
+
+}  // namespace pos::crm_style

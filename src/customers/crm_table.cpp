@@ -1,0 +1,281 @@
+#include "customers/crm_table.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QTableView>
+
+#include "core/translator.h"
+#include "ui/fonts.h"
+#include "ui/live_scaling.h"
+#include "ui/tree_table_parts.h"
+
+namespace pos {
+
+namespace {
+
+const QString kActions = QStringLiteral("actions");
+// A hidden value column: "1" in rows whose red column is above 0.
+const QString kRedFlag = QStringLiteral("__red");
+
+constexpr int kHeadingBase = 13;
+constexpr int kCellBase = 12;
+constexpr int kHeaderHeight = 45;
+constexpr int kButtonGap = 2;
+
+struct ActionStyle {
+  const char* text_key;
+  const char* fill;
+  const char* hover;
+};
+const ActionStyle kEdit{"crm_edit_btn", "#f39c12", "#d35400"};
+const ActionStyle kDetails{"crm_details_btn", "#720eec", "#6609c2"};
+
+class CrmTableDelegate : public TreeTableDelegate {
+ public:
+  CrmTableDelegate(CrmTable* table, QObject* parent)
+      : TreeTableDelegate(table, parent), table_(table) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const TreeTableModel* model = table_->model();
+    const TableRow* row = model->row_at(index.row());
+    const QString col = model->displaycolumns().value(index.column());
+    const auto font = table_->own_font(col);
+    const bool red = col == table_->red_key() && table_->is_red(row ? row->id : QString());
+    if (!row || (col != kActions && !font && !red)) {
+      TreeTableDelegate::paint(painter, option, index);
+      return;
+    }
+    const int mode = is_dark_mode() ? 1 : 0;
+    const QRect frame = option.rect.adjusted(0, 1, 0, -1);
+    painter->fillRect(frame, row->paint->bg_qcolor[mode]);
+    const QRect cell = content_rect(frame, index.column());
+    painter->save();
+    painter->setClipRect(cell);
+    if (col == kActions) {
+      paint_actions(painter, option, cell);
+    } else {
+      painter->setFont(cairo_font(table_->cell_font_size(col), font && font->bold));
+      painter->setPen(red ? QColor(Qt::red) : row->paint->text_qcolor[mode]);
+      painter->drawText(cell, Qt::AlignCenter, model->cell_text(*row, index.column()));
+    }
+    painter->restore();
+  }
+
+ private:
+  void paint_actions(QPainter* painter, const QStyleOptionViewItem& option,
+                     const QRect& cell) const {
+    const QPoint mouse = table_->body()->viewport()->mapFromGlobal(QCursor::pos());
+    const bool hovered_row = option.state & QStyle::State_MouseOver;
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setFont(cairo_font(12, true));
+    for (const auto& [which, rect] : table_->action_rects(cell)) {
+      const ActionStyle& style = which == CrmTable::Action::edit ? kEdit : kDetails;
+      const bool hover = hovered_row && rect.contains(mouse);
+      painter->setPen(Qt::NoPen);
+      painter->setBrush(QColor(QString::fromLatin1(hover ? style.hover : style.fill)));
+      painter->drawRoundedRect(QRectF(rect), 8, 8);
+      painter->setPen(Qt::white);
+      painter->drawText(rect, Qt::AlignCenter, _(QString::fromLatin1(style.text_key)));
+    }
+  }
+
+  CrmTable* table_;
+};
+
+QStringList with_flag(const std::vector<customers::ColumnDef>& defs) {
+  QStringList keys;
+  for (const auto& d : defs) keys << d.key;
+  keys << kRedFlag;
+  return keys;
+}
+
+}  // namespace
+
+CrmTable::CrmTable(QWidget* parent, const std::vector<customers::ColumnDef>& defs, bool is_ltr,
+                   int row_height, int row_step, QSize button_size)
+    : CustomTreeTable(parent, with_flag(defs),
+                      TableOptions{row_height,
+                                   kCellBase,
+                                   kHeadingBase,
+                                   false,
+                                   {"#720eec"},
+                                   {"#ecf0f1", "#2b2b2b"},
+                                   {"white", "#242424"},
+                                   {"transparent"}}),
+      defs_(defs),
+      keys_(with_flag(defs)),
+      is_ltr_(is_ltr),
+      base_row_height_(row_height),
+      row_step_(row_step),
+      button_size_(button_size) {
+  body()->setItemDelegate(new CrmTableDelegate(this, body()));
+  for (const auto& d : defs_) {
+    heading(d.key, _(d.heading_key));
+    column(d.key, d.weight);
+  }
+  bind_column_click(
+      kActions, [this](const QString& id, const TableEvent& e) { return on_actions_click(id, e); });
+  // Runs after the table's own rendering of the headings.
+  connect(model(), &TreeTableModel::header_changed, this, &CrmTable::watch_headings);
+  set_visible_defs(defs_);
+  apply_sizes();
+}
+
+void CrmTable::watch_headings() {
+  for (QLabel* label : header_labels()) {
+    label->installEventFilter(this);
+    fit_heading(label);
+  }
+}
+
+bool CrmTable::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize) {
+    if (auto* label = qobject_cast<QLabel*>(watched); label && header_labels().contains(label)) {
+      fit_heading(label);
+    }
+  }
+  return CustomTreeTable::eventFilter(watched, event);
+}
+
+void CrmTable::fit_heading(QLabel* label) {
+  constexpr int kFloor = 7;
+  QString full = label->property("full_text").toString();
+  if (full.isEmpty()) {
+    full = label->text();
+    label->setProperty("full_text", full);
+  }
+  const int room = label->width() - 4;
+  int size = heading_font_size();
+  QFont font = cairo_font(size, true);
+  while (size > kFloor && QFontMetrics(font).horizontalAdvance(full) > room) {
+    font = cairo_font(--size, true);
+  }
+  label->setFont(font);
+  const bool elides = QFontMetrics(font).horizontalAdvance(full) > room;
+  label->setProperty("pos_elides", elides);
+  label->setText(elides ? QFontMetrics(font).elidedText(full, Qt::ElideRight, room) : full);
+  label->setToolTip(elides ? full : QString());
+}
+
+void CrmTable::set_visible_defs(const std::vector<customers::ColumnDef>& defs) {
+  set_option(QStringLiteral("displaycolumns"), customers::left_to_right_keys(defs, is_ltr_));
+}
+
+void CrmTable::set_cell_font(const QString& key, CellFont font) { fonts_.insert(key, font); }
+
+std::optional<CrmTable::CellFont> CrmTable::own_font(const QString& key) const {
+  const auto it = fonts_.constFind(key);
+  if (it == fonts_.constEnd()) return std::nullopt;
+  return it.value();
+}
+
+void CrmTable::set_actions_shown(bool edit, bool details) {
+  show_edit_ = edit;
+  show_details_ = details;
+  body()->viewport()->update();
+}
+
+bool CrmTable::action_shown(Action which) const {
+  return which == Action::edit ? show_edit_ : show_details_;
+}
+
+void CrmTable::set_delta(int delta) {
+  delta_ = delta;
+  apply_sizes();
+}
+
+void CrmTable::set_scale(double scale) {
+  scale_ = scale;
+  apply_sizes();
+}
+
+int CrmTable::heading_font_size() const {
+  return std::max(1, scaled_size(kHeadingBase, scale_, 0.75) + delta_);
+}
+
+int CrmTable::cell_font_size(const QString& key) const {
+  const auto font = own_font(key);
+  return std::max(1, (font ? font->base_size : kCellBase) + delta_);
+}
+
+void CrmTable::apply_sizes() {
+  const int row_h = base_row_height_ + row_step_ * delta_;
+  const int heading = heading_font_size();
+  apply_live_scale(row_h, std::max(1, kCellBase + delta_), heading);
+  // Cairo's line is tall: the heading row grows with its font beyond its own height.
+  const QFontMetrics fm(cairo_font(heading, true));
+  headers_frame()->setFixedHeight(std::max(scaled_size(kHeaderHeight, scale_), fm.height() + 8));
+}
+
+QString CrmTable::add_row(qint64 id, const QHash<QString, QString>& texts, bool red) {
+  QVariantList values;
+  values.reserve(keys_.size());
+  for (int i = 0; i < keys_.size() - 1; ++i) values << texts.value(keys_[i]);
+  values << (red ? QStringLiteral("1") : QString());
+  return insert(values, {}, QString::number(id));
+}
+
+void CrmTable::clear_rows() {
+  for (const QString& id : get_children()) delete_item(id);
+}
+
+QString CrmTable::cell(const QString& row_id, const QString& key) const {
+  const int i = keys_.indexOf(key);
+  const RowItem r = item(row_id);
+  return i >= 0 && i < r.values.size() ? r.values[i].toString() : QString();
+}
+
+bool CrmTable::is_red(const QString& row_id) const {
+  return !row_id.isEmpty() && !cell(row_id, kRedFlag).isEmpty();
+}
+
+std::vector<std::pair<CrmTable::Action, QRect>> CrmTable::action_rects(const QRect& cell) const {
+  std::vector<Action> shown;
+  if (show_edit_) shown.push_back(Action::edit);
+  if (show_details_) shown.push_back(Action::details);
+  std::vector<std::pair<Action, QRect>> out;
+  if (shown.empty()) return out;
+  const int n = static_cast<int>(shown.size());
+  // Narrow cells shrink the buttons rather than cut them.
+  const int w = std::min(button_size_.width(), (cell.width() - (n - 1) * kButtonGap) / n);
+  const int h = std::min(button_size_.height(), cell.height());
+  const int total = n * w + (n - 1) * kButtonGap;
+  const int left = cell.x() + (cell.width() - total) / 2;
+  const int top = cell.y() + (cell.height() - h) / 2;
+  for (int i = 0; i < n; ++i) {
+    // Edit is outermost on the end side: the right in left-to-right languages.
+    const int slot = is_ltr_ ? n - 1 - i : i;
+    out.emplace_back(shown[i], QRect(left + slot * (w + kButtonGap), top, w, h));
+  }
+  return out;
+}
+
+QRect CrmTable::action_rect(const QString& row_id, Action which) const {
+  const TableRow* row = model()->find(row_id);
+  const int col = displaycolumns().indexOf(kActions);
+  if (!row || col < 0) return {};
+  model()->flush();
+  const QModelIndex index = model()->index(row->pos, col);
+  const auto* delegate = static_cast<const TreeTableDelegate*>(body()->itemDelegate());
+  const QRect cell = delegate->content_rect(body()->visualRect(index).adjusted(0, 1, 0, -1), col);
+  for (const auto& [w, rect] : action_rects(cell)) {
+    if (w == which) return rect;
+  }
+  return {};
+}
+
+bool CrmTable::on_actions_click(const QString& row_id, const TableEvent& event) {
+  bool ok = false;
+  const qint64 id = row_id.toLongLong(&ok);
+  if (!ok) return true;
+  for (Action which : {Action::edit, Action::details}) {
+    if (action_rect(row_id, which).contains(event.pos)) {
+      emit action_clicked(id, which);
+      return true;
+    }
+  }
+  return true;
+}
+
+}  // namespace pos

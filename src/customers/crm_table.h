@@ -1,0 +1,92 @@
+#pragma once
+// The table of the customers list and of the sales log: columns mirrored for the reading
+// direction, an actions cell with its Edit and Details buttons, cells with their own font or a
+// red figure, and text sizes from the table's step added to the live-scaled heading size.
+
+#include <QHash>
+#include <QLabel>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "customers/logic/table_settings.h"
+#include "ui/custom_tree_table.h"
+
+namespace pos {
+
+class CrmTable : public CustomTreeTable {
+  Q_OBJECT
+
+ public:
+  enum class Action { edit, details };
+
+  struct CellFont {
+    int base_size = 12;  // before the step
+    bool bold = false;
+  };
+
+  // `defs` in definition order: the first stands at the end edge. Rows are `row_height` high
+  // plus `row_step` pixels per step; the actions cell holds buttons of `button_size`.
+  CrmTable(QWidget* parent, const std::vector<customers::ColumnDef>& defs, bool is_ltr,
+           int row_height, int row_step, QSize button_size);
+
+  // Shows these columns (definition order) and no others.
+  void set_visible_defs(const std::vector<customers::ColumnDef>& defs);
+  void set_cell_font(const QString& key, CellFont font);
+  // The column whose text is red in rows added with `red` set.
+  void set_red_column(const QString& key) { red_key_ = key; }
+  void set_actions_shown(bool edit, bool details);
+  bool action_shown(Action which) const;
+
+  int delta() const { return delta_; }
+  void set_delta(int delta);
+  // The page's live scale: headings follow it, the step is added on top.
+  void set_scale(double scale);
+  int heading_font_size() const;
+  int cell_font_size(const QString& key) const;
+
+  // One row under the record's id; `texts` by column key.
+  QString add_row(qint64 id, const QHash<QString, QString>& texts, bool red = false);
+  void clear_rows();
+  int row_count() const { return static_cast<int>(get_children().size()); }
+  QString cell(const QString& row_id, const QString& key) const;
+  bool is_red(const QString& row_id) const;
+
+  // Where a button of a row stands in the body's viewport; empty when hidden or not on screen.
+  QRect action_rect(const QString& row_id, Action which) const;
+  // The buttons of a cell, outermost (end side) first.
+  std::vector<std::pair<Action, QRect>> action_rects(const QRect& cell) const;
+  bool is_ltr() const { return is_ltr_; }
+  const QString& red_key() const { return red_key_; }
+  std::optional<CellFont> own_font(const QString& key) const;
+
+ signals:
+  void action_clicked(qint64 id, CrmTable::Action which);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // A heading wider than its column gets a smaller font, and elides only below a floor.
+  void fit_heading(QLabel* label);
+  void watch_headings();
+  void apply_sizes();
+  bool on_actions_click(const QString& row_id, const TableEvent& event);
+
+  std::vector<customers::ColumnDef> defs_;
+  QStringList keys_;
+  bool is_ltr_;
+  int base_row_height_;
+  int row_step_;
+  QSize button_size_;
+  QHash<QString, CellFont> fonts_;
+  QString red_key_;
+  bool show_edit_ = true;
+  bool show_details_ = true;
+  int delta_ = 0;
+  double scale_ = 1.0;
+};
+
+}  // namespace pos

@@ -1,0 +1,263 @@
+#include "customers/sales_log_view.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/clock.h"
+#include "core/db.h"
+#include "core/translator.h"
+#include "customers/crm_style.h"
+#include "customers/logic/periods.h"
+#include "customers/overflow_bar.h"
+#include "ui/calendar_popup.h"
+#include "ui/fonts.h"
+#include "ui/logic/bidi_text.h"
+#include "ui/message_box.h"
+
+namespace pos {
+
+namespace {
+
+// Rows left below the view when the next batch is asked for.
+constexpr int kPrefetchRows = 20;
+
+}  // namespace
+
+SalesLogView::SalesLogView(QWidget* parent, QWidget* page, bool is_ltr,
+                           ScaleRegistrar register_scale, const QString& quick_period,
+                           bool edit_shown, bool details_shown)
+    : QWidget(parent), page_(page), is_ltr_(is_ltr), register_scale_(std::move(register_scale)) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(build_controls());
+  column->addWidget(build_table(), 1);
+  table_->set_actions_shown(edit_shown, details_shown);
+  _apply_sales_log_quick_filter(quick_period.isEmpty() ? _(QStringLiteral("crm_filter_all"))
+                                                       : quick_period);
+}
+
+QWidget* SalesLogView::build_controls() {
+  auto* wrap = new QWidget(this);
+  auto* wrap_row = new QHBoxLayout(wrap);
+  wrap_row->setContentsMargins(20, 10, 20, 10);
+  controls_ = new OverflowBar(wrap, is_ltr_);
+  controls_->setObjectName(QStringLiteral("sales_log_controls"));
+  ui_style::style_panel(controls_, crm_style::kCard, 15, crm_style::kBorder, 1);
+  wrap_row->addWidget(controls_);
+  first_row_ = controls_->first_row();
+  QWidget* parent = controls_;
+
+  auto entry = [&](int width, const char* placeholder) {
+    auto* e = new QLineEdit(parent);
+    if (placeholder) e->setPlaceholderText(_(QString::fromLatin1(placeholder)));
+    e->setFont(cairo_font(13));
+    e->setFixedHeight(35);
+    e->setMinimumWidth(width);
+    crm_style::fit_placeholder(e, width);
+    apply_text_direction(e);
+    register_scale_(e, 35, std::nullopt, 13, false);
+    return e;
+  };
+  auto button = [&](const QString& text, int width, const ColorPair& fill, const ColorPair& hover,
+                    const ColorPair& fg) {
+    auto* b = new QPushButton(text, parent);
+    b->setFont(cairo_font(13, true));
+    b->setFixedHeight(35);
+    b->setMinimumWidth(width);
+    ui_style::style_button(b, fill, hover, fg, 8);
+    register_scale_(b, 35, std::nullopt, 13, true);
+    return b;
+  };
+  auto add = [](QBoxLayout* row, QWidget* w, int before, int after) {
+    row->addSpacing(before);
+    row->addWidget(w);
+    row->addSpacing(after);
+  };
+
+  customer_entry_ = entry(200, "crm_customer_search_placeholder");
+  product_entry_ = entry(180, "crm_product_search_placeholder");
+  from_ent_ = entry(110, nullptr);
+  to_ent_ = entry(110, nullptr);
+  for (QLineEdit* e : {from_ent_, to_ent_}) {
+    e->setMaximumWidth(110);
+    e->installEventFilter(this);
+  }
+  for (QLineEdit* e : {customer_entry_, product_entry_}) {
+    connect(e, &QLineEdit::textEdited, this, [this] { load_sales_log(); });
+  }
+  search_btn_ = button(ic(_(QStringLiteral("crm_search_btn"))), 90, "#720eec", "#6609c2", "white");
+  refresh_btn_ = button(ic(_(QStringLiteral("crm_sales_log_refresh_btn"))), 100, crm_style::kLight,
+                        crm_style::kLightHover, crm_style::kButtonText);
+  for (QPushButton* b : {search_btn_, refresh_btn_}) {
+    connect(b, &QPushButton::clicked, this, [this] { load_sales_log(); });
+  }
+  font_dec_btn_ = crm_style::font_step_button(parent, QStringLiteral("A-"));
+  font_inc_btn_ = crm_style::font_step_button(parent, QStringLiteral("A+"));
+  for (QPushButton* b : {font_dec_btn_, font_inc_btn_}) register_scale_(b, 35, 40, 13, true);
+  connect(font_dec_btn_, &QPushButton::clicked, this, [this] { adjust_font(-1); });
+  connect(font_inc_btn_, &QPushButton::clicked, this, [this] { adjust_font(+1); });
+
+  // The start side: from-date, "-", to-date, Search, Refresh, "A-", "A+".
+  add(first_row_, from_ent_, 3, 3);
+  add(first_row_, new QLabel(QStringLiteral("-"), parent), 2, 2);
+  add(first_row_, to_ent_, 3, 3);
+  add(first_row_, search_btn_, 8, 3);
+  add(first_row_, refresh_btn_, 3, 3);
+  add(first_row_, font_dec_btn_, 5, 0);
+  add(first_row_, font_inc_btn_, 0, 5);
+  first_row_->addStretch(1);
+
+  // The end side, from the far edge inwards: customer, product, All, Today ... Month.
+  quick_group_ = new QWidget(parent);
+  auto* quick = new QHBoxLayout(quick_group_);
+  quick->setDirection(is_ltr_ ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight);
+  quick->setContentsMargins(0, 0, 0, 0);
+  quick->setSpacing(6);
+  for (const QString& key : customers::sales_log_period_keys()) {
+    const QString label = _(key);
+    auto* b = new QPushButton(label, quick_group_);
+    b->setFont(cairo_font(13, true));
+    b->setFixedHeight(35);
+    b->setMinimumWidth(80);
+    register_scale_(b, 35, std::nullopt, 13, true);
+    connect(b, &QPushButton::clicked, this, [this, label] { set_sales_log_filter(label); });
+    filter_btns_.insert(label, b);
+    quick->addWidget(b);
+  }
+  first_row_->addWidget(quick_group_);
+  controls_->set_overflow_group(quick_group_);
+  add(first_row_, product_entry_, 5, 5);
+  add(first_row_, customer_entry_, 5, 5);
+  return wrap;
+}
+
+QWidget* SalesLogView::build_table() {
+  auto* wrap = new QWidget(this);
+  auto* wrap_row = new QHBoxLayout(wrap);
+  wrap_row->setContentsMargins(20, 10, 20, 20);
+  auto* card = new QFrame(wrap);
+  card->setObjectName(QStringLiteral("sales_log_table_card"));
+  ui_style::style_panel(card, crm_style::kCard, 15, crm_style::kBorder, 1);
+  wrap_row->addWidget(card);
+  auto* inside = new QVBoxLayout(card);
+  inside->setContentsMargins(10, 10, 10, 5);
+  table_ = new CrmTable(card, customers::sales_log_column_defs(), is_ltr_, 55, 3, QSize(70, 30));
+  table_->set_cell_font(QStringLiteral("user"), {10, false});
+  table_->set_cell_font(QStringLiteral("customer"), {13, true});
+  table_->set_red_column(QStringLiteral("remaining"));
+  table_->set_delta(customers::load_font_delta(customers::kSalesLogFontDeltaKey));
+  connect(table_, &CrmTable::action_clicked, this, [this](qint64 id, CrmTable::Action which) {
+    if (which == CrmTable::Action::edit) {
+      emit edit_requested(id);
+    } else {
+      emit details_requested(id);
+    }
+  });
+  connect(table_->body()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    const QScrollBar* bar = table_->body()->verticalScrollBar();
+    if (value >= bar->maximum() - kPrefetchRows * table_->row_height()) fetch_more();
+  });
+  inside->addWidget(table_, 1);
+  return wrap;
+}
+
+bool SalesLogView::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == from_ent_ || watched == to_ent_) && event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    new CalendarPopup(page_, static_cast<QLineEdit*>(watched));
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void SalesLogView::set_scale(double scale) {
+  table_->set_scale(scale);
+  crm_style::fit_placeholder(customer_entry_, 200);
+  crm_style::fit_placeholder(product_entry_, 180);
+}
+
+bool SalesLogView::quick_periods_on_second_row() const { return controls_->on_second_row(); }
+
+void SalesLogView::_apply_sales_log_quick_filter(const QString& label) {
+  quick_period_ = label;
+  const customers::Period p = customers::sales_log_period(label, clock::now().date());
+  from_ent_->setText(p.from);
+  to_ent_->setText(p.to);
+  for (auto it = filter_btns_.cbegin(); it != filter_btns_.cend(); ++it) {
+    const bool active = it.key() == label;
+    ui_style::style_button(it.value(), active ? ColorPair("#720eec") : crm_style::kNeutral,
+                           active ? ColorPair("#6609c2") : ColorPair("#d0d0d0", "#3b3b3b"),
+                           active ? ColorPair("white") : crm_style::kNeutralText, 8);
+  }
+}
+
+void SalesLogView::set_sales_log_filter(const QString& label) {
+  _apply_sales_log_quick_filter(label);
+  emit quick_period_chosen(label);
+  load_sales_log();
+}
+
+void SalesLogView::adjust_font(int step) {
+  table_->set_delta(
+      customers::step_font_delta(customers::kSalesLogFontDeltaKey, table_->delta(), step));
+  load_sales_log();
+}
+
+void SalesLogView::load_sales_log() {
+  filter_ = {customer_entry_->text(), product_entry_->text(), from_ent_->text(), to_ent_->text()};
+  cursor_.reset();
+  more_ = false;
+  fetching_ = true;
+  const customers::SalesLogFilter filter = filter_;
+  loads_.start<std::vector<customers::SalesLogRow>>(
+      this, "Error in CRM load_sales_log: ",
+      [filter] {
+        auto conn = connect_db();
+        return customers::load_sales_log_rows(conn, filter, std::nullopt, kBatchSize);
+      },
+      [this](std::vector<customers::SalesLogRow>&& rows) { show_batch(std::move(rows), true); });
+}
+
+void SalesLogView::fetch_more() {
+  if (!more_ || fetching_ || !cursor_) return;
+  fetching_ = true;
+  const customers::SalesLogFilter filter = filter_;
+  const customers::SalesLogCursor after = *cursor_;
+  loads_.start<std::vector<customers::SalesLogRow>>(
+      this, "Error in CRM load_sales_log: ",
+      [filter, after] {
+        auto conn = connect_db();
+        return customers::load_sales_log_rows(conn, filter, after, kBatchSize);
+      },
+      [this](std::vector<customers::SalesLogRow>&& rows) { show_batch(std::move(rows), false); });
+}
+
+void SalesLogView::show_batch(std::vector<customers::SalesLogRow>&& rows, bool first) {
+  fetching_ = false;
+  if (first) table_->clear_rows();
+  for (const auto& row : rows) {
+    const customers::SalesLogCells c = customers::sales_log_cells(row);
+    table_->add_row(row.id,
+                    {{"user", c.user},
+                     {"remaining", c.remaining},
+                     {"paid", c.paid},
+                     {"total", c.total},
+                     {"customer", c.customer},
+                     {"invoice_no", c.invoice_no},
+                     {"datetime", c.datetime}},
+                    c.remaining_red);
+  }
+  more_ = static_cast<int>(rows.size()) == kBatchSize;
+  if (!rows.empty()) cursor_ = customers::SalesLogCursor{rows.back().date, rows.back().id};
+  emit rows_shown(static_cast<int>(rows.size()), first);
+}
+
+}  // namespace pos

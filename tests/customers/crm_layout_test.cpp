@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "crm_widget_fixture.h"
+#include "customers/customers_view.h"
+#include "customers/sales_log_view.h"
+#include "support/layout_audit.h"
+#include "support/widget_test_util.h"
+
+namespace pos::test {
+namespace {
+
+TEST_F(CrmWidgetTest, BothViewsFitTillScreensInBothDirections) {
+  add_customer("Ali", 12.5);
+  add_sale("Ali", "2024-05-01 10:00:00", 10);
+  for (const char* lang : {"ar", "en"}) {
+    set_language(lang);
+    for (const QSize& size : kAuditSizes) {
+      for (bool sales_log : {false, true}) {
+        CRMTab* page = make_page();
+        if (sales_log) page->show_sales_log_view();
+        ASSERT_TRUE(show_on_screen(window.get(), size));
+        ASSERT_TRUE(sales_log ? wait_sales_rows(1) : wait_customers_rows(1));
+        flush_events();
+        const QStringList problems = audit_layout(window.get());
+        EXPECT_TRUE(problems.isEmpty())
+            << lang << " " << size.width() << " " << (sales_log ? "sales log" : "customers") << "\n"
+            << problems.join('\n').toStdString();
+        if (sales_log) {
+          EXPECT_EQ(page->sales_log_view()->quick_periods_on_second_row(), size.width() < 1920)
+              << lang << " " << size.width();
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pos::test
