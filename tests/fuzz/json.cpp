@@ -1,6 +1,7 @@
 // Stored and received JSON: any text parses or is refused, and what parses writes a text that
 // parses back to the same writing.
 #include "core/json.h"
+
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
