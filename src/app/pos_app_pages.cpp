@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QVBoxLayout>
 
+#include "app/appearance.h"
 #include "app/placeholder_page.h"
 #include "app/pos_app.h"
 #include "app/sync_bar_state.h"
@@ -17,6 +18,7 @@
 #include "security/employee_dialog.h"
 #include "security/employee_stats_dialog.h"
 #include "security/employees_tab.h"
+#include "settings/settings_tab.h"
 
 namespace pos::app {
 
@@ -59,6 +61,20 @@ std::vector<PageSpec> default_page_specs() {
     } else if (spec.label_key == QLatin1String("users")) {
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
         return new EmployeesTab(parent, app.user_data());
+      };
+    } else if (spec.label_key == QLatin1String("settings")) {
+      spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
+        QPointer<POSApp> window(&app);
+        settings_ui::SettingsHost host;
+        host.cloud_manager = app.cloud_manager();
+        host.refresh_ui = [window] {
+          if (window) window->refresh_ui();
+        };
+        host.restart_debt_notification_timer = [window] {
+          if (window) window->restart_debt_notification_timer();
+        };
+        host.apply_appearance = [](const QString& mode) { apply_appearance(mode); };
+        return new settings_ui::SettingsTab(parent, app.user_data(), std::move(host));
       };
     } else if (spec.label_key == QLatin1String("customers")) {
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {

@@ -608,6 +608,15 @@ void set_setting(const QString& key, const QString& value) {
   conn.commit();
 }
 
+std::vector<std::pair<QString, QString>> all_settings(db::Connection& conn) {
+  std::vector<std::pair<QString, QString>> rows;
+  for (const auto& row :
+       conn.execute(QStringLiteral("SELECT key, value FROM settings ORDER BY key"))) {
+    rows.emplace_back(row.text(0), row.text(1));
+  }
+  return rows;
+}
+
 QString get_appearance_mode() {
   try {
     auto row =

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -180,6 +181,8 @@ QString get_setting(const QString& key, const QString& def = QString());
 void set_setting(db::Connection& conn, const QString& key, const QString& value);
 // Stores one setting on its own connection and commits; a failure throws db::DbError.
 void set_setting(const QString& key, const QString& value);
+// Every settings row in key order, NULL values as empty texts; a failure throws db::DbError.
+std::vector<std::pair<QString, QString>> all_settings(db::Connection& conn);
 // "dark" or "light".
 QString get_appearance_mode();
 
