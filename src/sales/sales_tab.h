@@ -46,38 +46,9 @@ class ModalWindow;
 namespace sales {
 
 class CartTable;
+class ProductGrid;
 class CustomerSearch;
 class HeldOrdersStrip;
-
-// Product pictures made once per path for the cards. The loading workers ask whether a path
-// is already here while the user-interface thread adds pictures, so every access is locked.
-class SharedImageCache {
- public:
-  bool contains(const QString& path) const;
-  std::optional<QPixmap> get(const QString& path) const;
-  // Keeps the picture already stored under the path.
-  void insert_if_missing(const QString& path, const QPixmap& picture);
-  int size() const;
-
- private:
-  mutable QMutex mutex_;
-  QHash<QString, QPixmap> pictures_;
-};
-
-// One product of a finished load, with the picture its worker decoded (null when none).
-struct PreparedRow {
-  PreparedProduct product;
-  QImage thumbnail;
-};
-
-// One card on the grid, in grid order.
-struct ProductCard {
-  QString name;
-  std::optional<double> price;  // what a click charges; none when not sold at this price type
-  QPointer<QFrame> card;
-  QString barcode;
-  QString image_path;
-};
 
 class SalesTab : public QFrame, public LiveScalingMixin {
   Q_OBJECT
@@ -126,10 +97,6 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   std::optional<double> get_product_price_by_type(const PriceQuad& product_data) const;
   void load_categories_with_images();
   void on_category_select(std::optional<qint64> cat_id);
-  void _render_category_products(int load_token, const std::vector<PreparedRow>& prepared,
-                                 QLabel* loading_lbl);
-  void create_product_card(const PreparedProduct& product);
-  std::optional<QPixmap> _get_placeholder_image();
   void refresh_current_view();
   void apply_grid_columns_setting();
   void _sync_flexy_button_visibility();
@@ -158,7 +125,6 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   bool navigate_products_down();
   bool navigate_products_left();
   bool navigate_products_right();
-  void highlight_product();
   void add_first_product();
   void add_nth_product(int n);
   void save_sale();
@@ -179,12 +145,8 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   void show_shift_history_dialog();
   void open_flexy_dialog();
 
-  // For tests: the cards on the grid, the highlighted one (-1: none), the newest load, the
-  // pictures kept for the cards, the open returns dialog.
-  const std::vector<ProductCard>& cards() const { return product_buttons; }
-  int highlighted_card() const { return selected_product_index; }
-  int products_load_token() const { return _products_load_token; }
-  const SharedImageCache& card_pictures() const { return *image_cache; }
+  // For tests: the product grid and the open returns dialog.
+  ProductGrid* product_grid() const { return grid_; }
   ModalWindow* returns_dialog() const;
 
   // Widgets.
@@ -219,10 +181,6 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   QPushButton* pay_btn = nullptr;
   QPushButton* print_btn = nullptr;
   QFrame* cat_frame = nullptr;
-  QFrame* products_area_frame = nullptr;
-  QScrollArea* products_scroll = nullptr;
-  QWidget* products_grid_widget = nullptr;
-  QGridLayout* products_grid = nullptr;
   std::vector<QPointer<QShortcut>> global_shortcuts;
 
  signals:
@@ -236,24 +194,18 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   // The page's state.
   std::function<void()> refresh_callback;
   UserData user_data;
-  std::vector<ProductCard> product_buttons;
-  int selected_product_index = -1;
   QString last_search_query;
-  std::shared_ptr<SharedImageCache> image_cache;
   QHash<QString, QPixmap> category_image_cache;
   bool is_ltr = false;
   QString SIDE_START;
   QString SIDE_END;
   QString ANCHOR_START;
-  int product_grid_columns = 5;
   QHash<QString, QPixmap> icons;  // null pixmap for an icon that could not be read
 
   std::optional<double> last_total;
-  int _products_load_token = 0;
   std::optional<qint64> current_category_id;
   QPointer<ModalWindow> returns_overlay;
   QPointer<QPushButton> flexy_btn;
-  std::optional<QPixmap> _placeholder_ctk_image;
   QHash<QString, int> _cart_drag_state;
 
   void _load_icons();
@@ -266,10 +218,6 @@ class SalesTab : public QFrame, public LiveScalingMixin {
                                              int font_size = 13, bool bold = false,
                                              const QString& color = QString());
   void place_summary_row(QFrame* row, bool shown);
-  void _start_products_load(std::function<std::vector<PreparedProduct>()> query);
-  QLabel* make_loading_label();
-  void clear_product_cards();
-  void apply_grid_column_weights();
   bool filter_event(QObject* watched, QEvent* event);
   bool barcode_key_press(QKeyEvent* event);
   bool cart_key_press(QKeyEvent* event);
@@ -281,6 +229,7 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   QHBoxLayout* cat_layout_ = nullptr;
   HeldOrdersStrip* pending_strip_ = nullptr;
   CustomerSearch* customer_search_ = nullptr;
+  ProductGrid* grid_ = nullptr;
 };
 
 }  // namespace sales

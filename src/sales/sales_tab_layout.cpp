@@ -21,6 +21,7 @@
 #include "sales/customer_search.h"
 #include "sales/held_orders_strip.h"
 #include "sales/logic/sales_geometry.h"
+#include "sales/product_grid.h"
 #include "sales/sales_tab.h"
 #include "sales/sales_tab_style.h"
 #include "ui/arabic_label.h"
@@ -378,37 +379,20 @@ void SalesTab::build_products_area() {
   layout->addWidget(pending_strip_);
   pending_strip_->refresh();
 
-  products_area_frame = new QFrame(center_panel);
-  products_area_frame->setObjectName(QStringLiteral("products_area_frame"));
-  products_area_frame->setFixedHeight(560);
-  auto* area_layout = new QVBoxLayout(products_area_frame);
-  area_layout->setContentsMargins(0, 0, 0, 0);
-  products_scroll = new QScrollArea(products_area_frame);
-  products_scroll->setWidgetResizable(true);
-  products_scroll->setFrameShape(QFrame::NoFrame);
-  products_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  products_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-  products_grid_widget = new QWidget();
-  products_grid_widget->setObjectName(QStringLiteral("products_grid"));
-  products_grid_widget->setStyleSheet(
-      QStringLiteral("#products_grid { background: transparent; }"));
-  products_grid = new QGridLayout(products_grid_widget);
-  products_grid->setContentsMargins(0, 0, 0, 0);
-  products_grid->setSpacing(0);
-  products_grid->setAlignment(Qt::AlignTop);
-  products_scroll->setWidget(products_grid_widget);
-  area_layout->addWidget(products_scroll);
-  layout->addWidget(products_area_frame);
+  grid_ = new ProductGrid(
+      center_panel,
+      grid_columns_from_setting(get_setting(QStringLiteral("product_grid_columns"), "5")),
+      [this](QWidget* w, std::optional<int> height, std::optional<int> width,
+             std::optional<int> font_size, bool bold) {
+        _register_scale(w, height, width, font_size, QStringLiteral("Cairo"), bold);
+      });
+  connect(grid_, &ProductGrid::card_chosen, this,
+          [this](const QString& name, std::optional<double> price, const QString& barcode) {
+            add_to_cart(name, price, barcode);
+          });
+  connect(grid_, &ProductGrid::rendered, this, &SalesTab::products_rendered);
+  layout->addWidget(grid_);
   layout->addStretch(1);
-  apply_grid_column_weights();
-}
-
-void SalesTab::apply_grid_column_weights() {
-  // Columns below the count share the width equally; the rest take none.
-  for (int c = 0; c < 8; ++c) {
-    products_grid->setColumnStretch(c, c < product_grid_columns ? 1 : 0);
-    products_grid->setColumnMinimumWidth(c, 0);
-  }
 }
 
 int SalesTab::_compute_cart_width(int window_width) const {
@@ -448,11 +432,10 @@ void SalesTab::adjust_cart_width(int window_width) {
 }
 
 void SalesTab::_fit_products_area_height() {
-  if (!center_panel || !cat_frame || !pending_strip_ || !products_area_frame) return;
-  const auto height =
-      fitted_products_height(center_panel->height(), cat_frame->height(), pending_strip_->height(),
-                             products_area_frame->height());
-  if (height) products_area_frame->setFixedHeight(*height);
+  if (!center_panel || !cat_frame || !pending_strip_ || !grid_) return;
+  const auto height = fitted_products_height(center_panel->height(), cat_frame->height(),
+                                             pending_strip_->height(), grid_->height());
+  if (height) grid_->setFixedHeight(*height);
 }
 
 void SalesTab::_on_drag_start(int x_root) {
