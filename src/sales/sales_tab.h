@@ -45,6 +45,7 @@ class ModalWindow;
 
 namespace sales {
 
+class CartPanel;
 class CartTable;
 class ProductGrid;
 class CustomerSearch;
@@ -79,7 +80,6 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   // Cart panel width.
   int _compute_cart_width(int window_width) const;
   int _get_effective_cart_width(int window_width) const;
-  void _apply_cart_column_widths(int cart_width);
   void adjust_cart_width(int window_width);
   void _fit_products_area_height();
   void _on_drag_start(int x_root);
@@ -145,43 +145,13 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   void show_shift_history_dialog();
   void open_flexy_dialog();
 
-  // For tests: the product grid and the open returns dialog.
+  // The page's components and the widgets of its own, for tests.
+  CartPanel* cart_panel() const { return cart_panel_; }
   ProductGrid* product_grid() const { return grid_; }
+  QLineEdit* product_entry() const { return barcode_entry; }
+  QFrame* products_side() const { return center_panel; }
+  QFrame* resize_handle() const { return cart_resize_handle; }
   ModalWindow* returns_dialog() const;
-
-  // Widgets.
-  QFrame* left_panel = nullptr;
-  QFrame* cart_resize_handle = nullptr;
-  QFrame* center_panel = nullptr;
-  QLabel* cart_title_lbl = nullptr;
-  QPushButton* cash_register_btn = nullptr;
-  QPushButton* shift_history_btn = nullptr;
-  QLineEdit* barcode_entry = nullptr;
-  QFrame* cart_frame = nullptr;
-  CustomTreeTable* cart_tree = nullptr;
-  std::unique_ptr<CartTable> cart;
-  QFrame* summary_frame = nullptr;
-  QFrame* total_row = nullptr;
-  ArabicLabel* total_lbl = nullptr;
-  QFrame* prev_frame = nullptr;
-  ArabicLabel* prev_debt_lbl = nullptr;
-  QFrame* paid_field_frame = nullptr;
-  QLabel* paid_lbl = nullptr;
-  QLineEdit* paid_ent = nullptr;
-  QFrame* new_frame = nullptr;
-  ArabicLabel* new_debt_lbl = nullptr;
-  QFrame* due_date_frame = nullptr;
-  QLabel* due_date_lbl = nullptr;
-  QLineEdit* due_date_ent = nullptr;
-  QComboBox* pay_method = nullptr;
-  QFrame* btn_frame = nullptr;
-  QPushButton* return_btn = nullptr;
-  QPushButton* clear_btn = nullptr;
-  QPushButton* hold_btn = nullptr;
-  QPushButton* pay_btn = nullptr;
-  QPushButton* print_btn = nullptr;
-  QFrame* cat_frame = nullptr;
-  std::vector<QPointer<QShortcut>> global_shortcuts;
 
  signals:
   // A product load reached the grid (its cards are built) or was dropped as stale.
@@ -202,30 +172,29 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   QString ANCHOR_START;
   QHash<QString, QPixmap> icons;  // null pixmap for an icon that could not be read
 
-  std::optional<double> last_total;
   std::optional<qint64> current_category_id;
   QPointer<ModalWindow> returns_overlay;
   QPointer<QPushButton> flexy_btn;
   QHash<QString, int> _cart_drag_state;
 
   void _load_icons();
-  void build_cart_panel();
-  void build_cart_table(int cart_width);
-  void build_summary(int cart_width);
-  void build_buttons();
+  void wire_cart_panel();
   void build_products_area();
-  std::pair<QFrame*, ArabicLabel*> _debt_row(QWidget* parent, const QString& label_text,
-                                             int font_size = 13, bool bold = false,
-                                             const QString& color = QString());
-  void place_summary_row(QFrame* row, bool shown);
   bool filter_event(QObject* watched, QEvent* event);
   bool barcode_key_press(QKeyEvent* event);
   bool cart_key_press(QKeyEvent* event);
   bool entry_overrides_shortcut(QObject* watched, QKeyEvent* event) const;
   void select_cart_row(const QString& iid);
 
-  QVBoxLayout* cart_layout_ = nullptr;
-  QVBoxLayout* summary_layout_ = nullptr;
+  QFrame* cart_resize_handle = nullptr;
+  QFrame* center_panel = nullptr;
+  QFrame* cat_frame = nullptr;
+  std::vector<QPointer<QShortcut>> global_shortcuts;
+  CartPanel* cart_panel_ = nullptr;
+  // The panel's own, kept at hand for the page's keys.
+  QLineEdit* barcode_entry = nullptr;
+  CustomTreeTable* cart_tree = nullptr;
+  CartTable* cart = nullptr;
   QHBoxLayout* cat_layout_ = nullptr;
   HeldOrdersStrip* pending_strip_ = nullptr;
   CustomerSearch* customer_search_ = nullptr;

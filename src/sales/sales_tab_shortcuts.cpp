@@ -220,7 +220,6 @@ bool SalesTab::filter_event(QObject* watched, QEvent* event) {
     auto* e = static_cast<QKeyEvent*>(event);
     if (e->isAutoRepeat()) return false;
     if (watched == barcode_entry) on_barcode_key_release();
-    if (watched == paid_ent) update_debt_labels();
     return false;
   }
   if (watched == cart_resize_handle) {
