@@ -67,86 +67,42 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   QString employee_name() const;
   QString get_store_setting(const QString& key) const;
 
-  // Construction and layout.
-  void create_widgets();
-
-  // Keyboard.
+  // What the main window and the other pages call.
+  void refresh_current_view();
+  void adjust_cart_width(int window_width);
+  void apply_grid_columns_setting();
   void bind_global_shortcuts();
   void focus_search_field();
-  bool on_f1_pressed();
-  bool on_return_pressed();
-  void open_returns_modal();
 
-  // Cart panel width.
-  int _compute_cart_width(int window_width) const;
-  int _get_effective_cart_width(int window_width) const;
-  void adjust_cart_width(int window_width);
-  void _fit_products_area_height();
-  void _on_drag_start(int x_root);
-  void _on_drag_motion(int x_root);
-  void _on_drag_release();
-
-  // Customer.
+  // The sale: the customer, the products, the cart, checkout and held orders.
   void select_customer(const QString& name, const QString& price_type = QString());
-  CustomerSearch* customer_search() const { return customer_search_; }
-
-  // Product entry.
-  void on_barcode_scan();
-  void on_barcode_key_release();
   void on_product_search();
-  std::optional<double> get_product_price_by_type(const PriceQuad& product_data) const;
-  void load_categories_with_images();
   void on_category_select(std::optional<qint64> cat_id);
-  void refresh_current_view();
-  void apply_grid_columns_setting();
-  void _sync_flexy_button_visibility();
-  void update_debt_labels();
-
-  // Cart rows.
-  void on_item_double_click();
-  void edit_cart_item();
-  void delete_cart_item();
-  void delete_selected_item();
-  void increase_qty();
-  void decrease_qty();
-  void navigate_cart_up();
-  void navigate_cart_down();
-  void print_invoice();
-
-  // The cart, checkout, held orders and quick-add (cart_page, held_orders_strip, quick_add_keys).
-  void add_to_cart(const QString& name, std::optional<double> price, const QString& barcode);
-  // `edit_row`: the cart row being edited, whose quantity the typed one replaces.
-  void open_qty_price_dialog(const QString& name, double price, const QString& barcode,
-                             const std::optional<QString>& edit_row = std::nullopt);
   void add_to_cart_final(const QString& name, double qty, double price, const QString& barcode);
   void update_total();
-  bool select_product_and_input_qty();
-  bool navigate_products_up();
-  bool navigate_products_down();
-  bool navigate_products_left();
-  bool navigate_products_right();
-  void add_first_product();
-  void add_nth_product(int n);
+  void edit_cart_item();
+  void navigate_cart_up();
+  void navigate_cart_down();
   void save_sale();
-  void reset_ui();
-  void reset_ui_after_save();
   void hold_current_order(bool silent = false);
   void resume_pending_order(qint64 order_id);
   void delete_pending_order(qint64 order_id);
-  void refresh_pending_orders_strip();
-  HeldOrdersStrip* held_orders_strip() const { return pending_strip_; }
-  void send_to_printer(const QVariantMap& invoice_data);
-  void show_shortcuts_help();
-  // The returns panel (its own component) inside its dialog.
-  void build_returns_panel(ModalWindow* dialog);
+  void open_returns_modal();
 
   // Shifts and mobile top-up.
   void open_cash_register_dialog();
   void show_shift_history_dialog();
   void open_flexy_dialog();
 
+  // The dragged cart width.
+  void _on_drag_start(int x_root);
+  void _on_drag_motion(int x_root);
+  void _on_drag_release();
+
   // The page's components and the widgets of its own, for tests.
   CartPanel* cart_panel() const { return cart_panel_; }
+  CustomerSearch* customer_search() const { return customer_search_; }
+  HeldOrdersStrip* held_orders_strip() const { return pending_strip_; }
   ProductGrid* product_grid() const { return grid_; }
   QLineEdit* product_entry() const { return barcode_entry; }
   QFrame* products_side() const { return center_panel; }
@@ -177,14 +133,60 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   QPointer<QPushButton> flexy_btn;
   QHash<QString, int> _cart_drag_state;
 
+  void create_widgets();
   void _load_icons();
   void wire_cart_panel();
   void build_products_area();
+  int _compute_cart_width(int window_width) const;
+  int _get_effective_cart_width(int window_width) const;
+  void _fit_products_area_height();
+
+  // Product entry and the category strip.
+  bool on_f1_pressed();
+  bool on_return_pressed();
+  void on_barcode_scan();
+  void on_barcode_key_release();
+  std::optional<double> get_product_price_by_type(const PriceQuad& product_data) const;
+  void load_categories_with_images();
+  void _sync_flexy_button_visibility();
+  void update_debt_labels();
+
+  // Cart lines.
+  void on_item_double_click();
+  void delete_cart_item();
+  void delete_selected_item();
+  void increase_qty();
+  void decrease_qty();
+  void print_invoice();
+  void select_cart_row(const QString& iid);
+  void add_to_cart(const QString& name, std::optional<double> price, const QString& barcode);
+  // `edit_row`: the cart row being edited, whose quantity the typed one replaces.
+  void open_qty_price_dialog(const QString& name, double price, const QString& barcode,
+                             const std::optional<QString>& edit_row = std::nullopt);
+
+  // Cards by the keyboard (quick_add_keys).
+  bool select_product_and_input_qty();
+  bool navigate_products_up();
+  bool navigate_products_down();
+  bool navigate_products_left();
+  bool navigate_products_right();
+  void add_first_product();
+  void add_nth_product(int n);
+  void show_shortcuts_help();
+
+  // After a sale, a hold or the clear button.
+  void reset_ui();
+  void reset_ui_after_save();
+  void refresh_pending_orders_strip();
+  void send_to_printer(const QVariantMap& invoice_data);
+  // The returns panel (its own component) inside its dialog.
+  void build_returns_panel(ModalWindow* dialog);
+
+  // Keys of the product entry and the cart table.
   bool filter_event(QObject* watched, QEvent* event);
   bool barcode_key_press(QKeyEvent* event);
   bool cart_key_press(QKeyEvent* event);
   bool entry_overrides_shortcut(QObject* watched, QKeyEvent* event) const;
-  void select_cart_row(const QString& iid);
 
   QFrame* cart_resize_handle = nullptr;
   QFrame* center_panel = nullptr;
