@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/user.h"
+#include "printing/logic/invoice_document.h"
 #include "sales/logic/customer_lookup.h"
 #include "sales/logic/product_lookup.h"
 #include "ui/live_scaling.h"
@@ -169,7 +170,7 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   void delete_pending_order(qint64 order_id);
   void refresh_pending_orders_strip();
   HeldOrdersStrip* held_orders_strip() const { return pending_strip_; }
-  void send_to_printer(const QVariantMap& invoice_data);
+  void send_to_printer(const printing::InvoiceDocument& doc);
   void show_shortcuts_help();
   // The returns panel (its own component) inside its dialog.
   void build_returns_panel(ModalWindow* dialog);
@@ -179,28 +180,13 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   void show_shift_history_dialog();
   void open_flexy_dialog();
 
-  // Fields read by the other parts of the page and by tests.
-  std::function<void()> refresh_callback;
-  UserData user_data;
-  std::vector<ProductCard> product_buttons;
-  int selected_product_index = -1;
-  QString last_search_query;
-  std::shared_ptr<SharedImageCache> image_cache;
-  QHash<QString, QPixmap> category_image_cache;
-  bool is_ltr = false;
-  QString SIDE_START;
-  QString SIDE_END;
-  QString ANCHOR_START;
-  int product_grid_columns = 5;
-  QHash<QString, QPixmap> icons;  // null pixmap for an icon that could not be read
-
-  std::optional<double> last_total;
-  int _products_load_token = 0;
-  std::optional<qint64> current_category_id;
-  QPointer<ModalWindow> returns_overlay;
-  QPointer<QPushButton> flexy_btn;
-  std::optional<QPixmap> _placeholder_ctk_image;
-  QHash<QString, int> _cart_drag_state;
+  // For tests: the cards on the grid, the highlighted one (-1: none), the newest load, the
+  // pictures kept for the cards, the open returns dialog.
+  const std::vector<ProductCard>& cards() const { return product_buttons; }
+  int highlighted_card() const { return selected_product_index; }
+  int products_load_token() const { return _products_load_token; }
+  const SharedImageCache& card_pictures() const { return *image_cache; }
+  ModalWindow* returns_dialog() const;
 
   // Widgets.
   QFrame* left_panel = nullptr;
@@ -248,6 +234,29 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The page's state.
+  std::function<void()> refresh_callback;
+  UserData user_data;
+  std::vector<ProductCard> product_buttons;
+  int selected_product_index = -1;
+  QString last_search_query;
+  std::shared_ptr<SharedImageCache> image_cache;
+  QHash<QString, QPixmap> category_image_cache;
+  bool is_ltr = false;
+  QString SIDE_START;
+  QString SIDE_END;
+  QString ANCHOR_START;
+  int product_grid_columns = 5;
+  QHash<QString, QPixmap> icons;  // null pixmap for an icon that could not be read
+
+  std::optional<double> last_total;
+  int _products_load_token = 0;
+  std::optional<qint64> current_category_id;
+  QPointer<ModalWindow> returns_overlay;
+  QPointer<QPushButton> flexy_btn;
+  std::optional<QPixmap> _placeholder_ctk_image;
+  QHash<QString, int> _cart_drag_state;
+
   void _load_icons();
   void build_cart_panel();
   void build_cart_table(int cart_width);

@@ -155,6 +155,13 @@ const std::vector<std::pair<const char*, const char*>>& expected_indexes() {
       {"idx_recipe_items_recipe", "recipe_items(recipe_id)"},
       {"idx_recipes_finished", "recipes(finished_barcode)"},
       {"idx_production_orders_date", "production_orders(date)"},
+      {"idx_sales_day", "sales_transactions(date(date))"},
+      {"idx_sales_returns_day", "sales_returns(date(date))"},
+      {"idx_purchase_receipts_day", "purchase_receipts(date(date))"},
+      {"idx_supplier_trans_day", "supplier_transactions(date(date))"},
+      {"idx_expenses_day", "expenses(date(date))"},
+      {"idx_user_sessions_login_day", "user_sessions(date(login_time))"},
+      {"idx_activity_log_day", "activity_log(DATE(timestamp))"},
   };
   return indexes;
 }

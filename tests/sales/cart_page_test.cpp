@@ -235,8 +235,8 @@ TEST_F(CartPageTest, ReturnsDialogFindsAddsAndConfirms) {
   tab->save_sale();
   const qint64 sale = value("SELECT MAX(id) FROM sales_transactions").toLongLong();
   tab->open_returns_modal();
-  ASSERT_TRUE(tab->returns_overlay);
-  auto* panel = tab->returns_overlay->findChild<ReturnsPanel*>();
+  ASSERT_TRUE(tab->returns_dialog());
+  auto* panel = tab->returns_dialog()->findChild<ReturnsPanel*>();
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->total_text(), "0.00");
   EXPECT_EQ(panel->qty_field()->text(), "1");
@@ -280,7 +280,7 @@ TEST_F(CartPageTest, ReturnsDialogFindsAddsAndConfirms) {
   EXPECT_EQ(boxes.back().text, _("select_reason"));
   panel->reason_field()->setCurrentIndex(1);
   const int before = refreshes;
-  QPointer<ModalWindow> dialog = tab->returns_overlay;
+  QPointer<ModalWindow> dialog = tab->returns_dialog();
   panel->confirm_return();
   EXPECT_FALSE(dialog && dialog->winfo_exists());
   EXPECT_EQ(refreshes, before + 1);

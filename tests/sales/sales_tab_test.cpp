@@ -170,13 +170,13 @@ TEST_F(SalesTabTest, ScanAddsALinePricedForTheCustomer) {
 
 TEST_F(SalesTabTest, UnknownScanKeepsTheTextAndSearches) {
   build();
-  const int before = tab->_products_load_token;
+  const int before = tab->products_load_token();
   scan("عص");
   EXPECT_TRUE(cart_rows().isEmpty());
   EXPECT_EQ(tab->barcode_entry->text(), "عص");
-  EXPECT_GT(tab->_products_load_token, before);
-  ASSERT_TRUE(wait_until([&] { return tab->product_buttons.size() == 1; }));
-  EXPECT_EQ(tab->product_buttons[0].barcode, "333");
+  EXPECT_GT(tab->products_load_token(), before);
+  ASSERT_TRUE(wait_until([&] { return tab->cards().size() == 1; }));
+  EXPECT_EQ(tab->cards()[0].barcode, "333");
   // Enter on blanks does nothing and adds nothing.
   scan("   ");
   EXPECT_TRUE(cart_rows().isEmpty());
@@ -339,30 +339,30 @@ TEST_F(SalesTabTest, GridCardsHighlightAndQuickAdd) {
   }
   build();
   GridSpy spy(tab, &rendered_token);
-  ASSERT_TRUE(wait_until([&] { return tab->product_buttons.size() == 10; }));
+  ASSERT_TRUE(wait_until([&] { return tab->cards().size() == 10; }));
   // Card 7 on 5 columns: row 1, column 2.
   int row = 0, col = 0, span_r = 0, span_c = 0;
-  const int at = tab->products_grid->indexOf(tab->product_buttons[7].card);
+  const int at = tab->products_grid->indexOf(tab->cards()[7].card);
   tab->products_grid->getItemPosition(at, &row, &col, &span_r, &span_c);
   EXPECT_EQ(row, 1);
   EXPECT_EQ(col, 2);
 
   tab->barcode_entry->setFocus();
   QTest::keyClick(tab->barcode_entry, Qt::Key_Up);  // no highlight yet: the first card
-  EXPECT_EQ(tab->selected_product_index, 0);
+  EXPECT_EQ(tab->highlighted_card(), 0);
   QTest::keyClick(tab->barcode_entry, Qt::Key_Right);
-  EXPECT_EQ(tab->selected_product_index, 1);
+  EXPECT_EQ(tab->highlighted_card(), 1);
   QTest::keyClick(tab->barcode_entry, Qt::Key_Down);  // one grid row on
-  EXPECT_EQ(tab->selected_product_index, 6);
+  EXPECT_EQ(tab->highlighted_card(), 6);
   QTest::keyClick(tab->barcode_entry, Qt::Key_Down);
-  EXPECT_EQ(tab->selected_product_index, 9);  // never past the last card
+  EXPECT_EQ(tab->highlighted_card(), 9);  // never past the last card
   QTest::keyClick(tab->barcode_entry, Qt::Key_Left);
-  EXPECT_EQ(tab->selected_product_index, 8);
-  EXPECT_EQ(tab->product_buttons[8].card->property("border_width").toInt(), 3);
-  EXPECT_EQ(tab->product_buttons[1].card->property("border_width").toInt(), 2);
+  EXPECT_EQ(tab->highlighted_card(), 8);
+  EXPECT_EQ(tab->cards()[8].card->property("border_width").toInt(), 3);
+  EXPECT_EQ(tab->cards()[1].card->property("border_width").toInt(), 2);
 
   // Enter takes the highlighted card, whatever the entry holds.
-  const QString highlighted = tab->product_buttons[8].barcode;
+  const QString highlighted = tab->cards()[8].barcode;
   tab->barcode_entry->setText("111");
   QTest::keyClick(tab->barcode_entry, Qt::Key_Return);
   confirm_qty_dialog();
@@ -370,8 +370,8 @@ TEST_F(SalesTabTest, GridCardsHighlightAndQuickAdd) {
   EXPECT_EQ(cart_rows()[0][4], highlighted);
 
   // Ctrl+1 takes the first card; Ctrl+9 with fewer cards nothing.
-  ASSERT_TRUE(wait_until([&] { return !tab->product_buttons.empty(); }));
-  const QString first_barcode = tab->product_buttons[0].barcode;
+  ASSERT_TRUE(wait_until([&] { return !tab->cards().empty(); }));
+  const QString first_barcode = tab->cards()[0].barcode;
   QTest::keyClick(tab->barcode_entry, Qt::Key_1, Qt::ControlModifier);
   confirm_qty_dialog();
   bool found = false;
@@ -383,20 +383,20 @@ TEST_F(SalesTabTest, TypingClearsTheHighlight) {
   build();
   tab->barcode_entry->setFocus();
   QTest::keyClick(tab->barcode_entry, Qt::Key_Right);
-  EXPECT_EQ(tab->selected_product_index, 0);
+  EXPECT_EQ(tab->highlighted_card(), 0);
   type_text(tab->barcode_entry, "خ");
-  EXPECT_EQ(tab->selected_product_index, -1);
-  ASSERT_TRUE(wait_until([&] { return tab->product_buttons.size() == 1; }));
+  EXPECT_EQ(tab->highlighted_card(), -1);
+  ASSERT_TRUE(wait_until([&] { return tab->cards().size() == 1; }));
   QTest::keyClick(tab->barcode_entry, Qt::Key_Return);  // looks the text up: no exact match
   EXPECT_TRUE(cart_rows().isEmpty());
 }
 
 TEST_F(SalesTabTest, CardClickChargesWhatTheCardShows) {
   build();
-  ASSERT_TRUE(wait_until([&] { return tab->product_buttons.size() == 3; }));
+  ASSERT_TRUE(wait_until([&] { return tab->cards().size() == 3; }));
   // Sorted by stored name: خبز, حليب, عصير.
   auto card_of = [&](const QString& barcode) -> QFrame* {
-    for (const auto& c : tab->product_buttons) {
+    for (const auto& c : tab->cards()) {
       if (c.barcode == barcode) return c.card;
     }
     return nullptr;
@@ -412,7 +412,7 @@ TEST_F(SalesTabTest, CardClickChargesWhatTheCardShows) {
 
   // A wholesale customer: bread has no price, its card adds nothing.
   tab->select_customer("Ahmed Ali", QString::fromUtf8(sales::kWholesale));
-  ASSERT_TRUE(wait_until([&] { return tab->product_buttons.size() == 3 && card_of("222"); }));
+  ASSERT_TRUE(wait_until([&] { return tab->cards().size() == 3 && card_of("222"); }));
   QFrame* bread = card_of("222");
   ASSERT_TRUE(wait_until([&] { return bread->isVisible() && bread->height() > 100; }));
   auto* button = bread->findChild<QPushButton*>("card_btn");
@@ -431,11 +431,11 @@ TEST_F(SalesTabTest, OnlyTheNewestLoadReachesTheGrid) {
   tab->on_category_select(std::nullopt);
   tab->barcode_entry->setText("عصير");
   tab->on_product_search();
-  const int newest = tab->_products_load_token;
+  const int newest = tab->products_load_token();
   ASSERT_TRUE(wait_until([&] { return rendered_token == newest; }));
   QTest::qWait(100);  // the older loads arrive and are dropped
-  ASSERT_EQ(tab->product_buttons.size(), 1u);
-  EXPECT_EQ(tab->product_buttons[0].barcode, "333");
+  ASSERT_EQ(tab->cards().size(), 1u);
+  EXPECT_EQ(tab->cards()[0].barcode, "333");
   EXPECT_EQ(loading_labels(), 0);
 }
 
@@ -448,7 +448,7 @@ TEST_F(SalesTabTest, FailedLoadStillRemovesItsLabel) {
   }
   tab->on_product_search();
   ASSERT_TRUE(wait_until([&] { return loading_labels() == 0; }));
-  EXPECT_TRUE(tab->product_buttons.empty());
+  EXPECT_TRUE(tab->cards().empty());
 }
 
 TEST_F(SalesTabTest, PicturesAreDecodedOnceIntoTheCache) {
@@ -458,8 +458,8 @@ TEST_F(SalesTabTest, PicturesAreDecodedOnceIntoTheCache) {
   ASSERT_TRUE(image.save(path));
   add_product({.barcode = "pic", .name = "صورة", .image_path = path});
   build();
-  ASSERT_TRUE(wait_until([&] { return tab->image_cache->contains(path); }));
-  const auto cached = tab->image_cache->get(path);
+  ASSERT_TRUE(wait_until([&] { return tab->card_pictures().contains(path); }));
+  const auto cached = tab->card_pictures().get(path);
   ASSERT_TRUE(cached);
   EXPECT_EQ(cached->size(), QSize(110, 55));
 }
