@@ -137,7 +137,7 @@ void POSApp::_ensure_maximized() {
     if (isMaximized() && width() >= available.width() - 16 && height() >= available.height() - 80) {
       return;
     }
-    setGeometry(QRect(QPoint(0, 0), s->size()));
+    setGeometry(s->availableGeometry());
   } catch (...) {
   }
 }

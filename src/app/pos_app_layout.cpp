@@ -44,6 +44,26 @@ QLabel* sidebar_label(QWidget* parent, const QString& text, int px, bool bold,
   return label;
 }
 
+// What button_sizing sets aside for everything in the sidebar but the page buttons.
+constexpr int kSidebarReserve = 280;
+
+// The largest pixel size up to `px` at which `text` fits `width`; 14 at least.
+int fitting_px(const QString& text, int px, bool bold, int width) {
+  for (; px > 14; --px) {
+    if (QFontMetrics(cairo_font_px(px, bold)).horizontalAdvance(text) <= width) break;
+  }
+  return px;
+}
+
+// The sidebar's parts other than the page buttons, at their roomiest: gaps and the name, the
+// logout button with its gaps, and the user block with two lines for a long name.
+int sidebar_fixed_height() {
+  const int name = QFontMetrics(cairo_font_px(28, true)).height();
+  const int user = QFontMetrics(cairo_font_px(14, false)).height() * 2;
+  const int resources = QFontMetrics(cairo_font_px(11, false)).height();
+  return 30 + name + 30 + (20 + 45 + 20) + (10 + user + 4 + resources + 10);
+}
+
 }  // namespace
 
 void POSApp::_load_nav_icons() {
@@ -118,9 +138,14 @@ void POSApp::create_layout() {
 
 void POSApp::build_sidebar(const std::vector<NavEntry>& menu_items, bool ltr) {
   int available_height = height();
-  if (available_height < 200) {
-    if (QScreen* s = screen()) available_height = s->size().height();
+  // A window asked to maximise may not have its new size yet: it will fill the screen.
+  if (available_height < 200 || (windowState() & Qt::WindowMaximized)) {
+    if (QScreen* s = screen()) available_height = s->availableGeometry().height();
   }
+  // The buttons share what the name, the logout button and the user block leave; the sync bar
+  // below takes its own height out of the window.
+  if (sync_bar_) available_height -= sync_bar_->maximumHeight();
+  available_height -= std::max(0, sidebar_fixed_height() - kSidebarReserve);
   const ButtonSizing sizing = button_sizing(available_height, static_cast<int>(menu_items.size()));
   const bool roomy = sizing.btn_height >= 40;
 
@@ -158,7 +183,10 @@ void POSApp::build_sidebar(const std::vector<NavEntry>& menu_items, bool ltr) {
   column->setSpacing(0);
 
   column->addSpacing(30);
-  auto* logo = sidebar_label(sidebar, QStringLiteral("dorvane_Core"), 28, true, "#ffffff");
+  auto* logo = sidebar_label(
+      sidebar, QStringLiteral("dorvane_Core"),
+      fitting_px(QStringLiteral("dorvane_Core"), 28, true, sidebar->maximumWidth() - 10), true,
+      "#ffffff");
   logo_label_ = logo;
   column->addWidget(logo);
   column->addSpacing(30);

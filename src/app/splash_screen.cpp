@@ -14,6 +14,7 @@
 #include "core/translator.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
+#include "ui/window_fit.h"
 
 namespace pos::app {
 
@@ -34,23 +35,22 @@ QLabel* make_label(QWidget* parent, const QString& text, int pixel_size, bool bo
 
 }  // namespace
 
-QPoint splash_position(int screen_width, int screen_height) {
-  const auto floor_half = [](int v) { return static_cast<int>(std::floor(v / 2.0)); };
-  return {floor_half(screen_width - kWidth), floor_half(screen_height - kHeight)};
-}
+QRect splash_rect(const QSize& screen) { return fit_rect_on_screen(screen, kWidth, kHeight); }
 
 SplashScreen::SplashScreen(QWidget* master) {
   root_ = new QWidget(master, Qt::Window | Qt::FramelessWindowHint);
   root_->setWindowTitle(QString());
   root_->setAttribute(Qt::WA_DeleteOnClose, false);
-  QSize screen(kWidth, kHeight);
-  if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->size();
-  const QPoint at = splash_position(screen.width(), screen.height());
-  root_->setGeometry(at.x(), at.y(), kWidth, kHeight);
+  // On the screen the main window will open on.
+  QScreen* screen = master ? master->screen() : QGuiApplication::primaryScreen();
+  QRect rect(0, 0, kWidth, kHeight);
+  if (screen)
+    rect = splash_rect(screen->geometry().size()).translated(screen->geometry().topLeft());
+  root_->setGeometry(rect);
   root_->setObjectName(QStringLiteral("splash"));
   root_->setStyleSheet(QStringLiteral("QWidget#splash { background: %1; }")
                            .arg(resolve_color({"white", "#242424"})));
-  add_content();
+  add_content(std::min(1.0, rect.height() / double(kHeight)));
   root_->show();
 }
 
@@ -58,32 +58,33 @@ SplashScreen::~SplashScreen() {
   if (root_) delete root_.data();
 }
 
-void SplashScreen::add_content() {
+void SplashScreen::add_content(double fit) {
+  const auto gap = [fit](int px) { return static_cast<int>(std::lround(px * fit)); };
   auto* layout = new QVBoxLayout(root_);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   const ColorPair title_color{"#2c3e50", "#ecf0f1"};
 
-  layout->addSpacing(150);
+  layout->addSpacing(gap(150));
   auto* logo = make_label(root_, QString(), 48, true, title_color);
   try {
     const QImage image(QDir(get_app_base_dir()).filePath(QStringLiteral("icon.ico")));
     if (!image.isNull()) {
       logo->setPixmap(QPixmap::fromImage(
           image.convertToFormat(QImage::Format_RGBA8888)
-              .scaled(140, 140, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+              .scaled(gap(140), gap(140), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     }
   } catch (...) {
   }
   layout->addWidget(logo);
-  layout->addSpacing(20 + 10);
+  layout->addSpacing(gap(20 + 10));
   layout->addWidget(make_label(root_, QStringLiteral("dorvane_Core"), 72, true, title_color));
-  layout->addSpacing(10);
+  layout->addSpacing(gap(10));
   layout->addWidget(make_label(root_, _("splash_subtitle"), 28, false, kAccentColor));
-  layout->addSpacing(50 + 30);
+  layout->addSpacing(gap(50 + 30));
   loading_label_ = make_label(root_, _("splash_loading"), 16, false, "#7f8c8d");
   layout->addWidget(loading_label_);
-  layout->addSpacing(30 + 20);
+  layout->addSpacing(gap(30 + 20));
 
   progress_ = new QProgressBar(root_);
   progress_->setRange(0, 1000);
@@ -95,13 +96,13 @@ void SplashScreen::add_content() {
                      "QProgressBar::chunk { border-radius: 7px; background: %2; }")
           .arg(resolve_color({"#dfe6e9", "#4a4a4a"}), kAccentColor));
   layout->addWidget(progress_, 0, Qt::AlignHCenter);
-  layout->addSpacing(20 + 10);
+  layout->addSpacing(gap(20 + 10));
 
   status_label_ = make_label(root_, QString(), 14, false, "#95a5a6");
   layout->addWidget(status_label_);
   layout->addStretch(1);
   layout->addWidget(make_label(root_, _("splash_copyright"), 12, false, "#bdc3c7"));
-  layout->addSpacing(30);
+  layout->addSpacing(gap(30));
 }
 
 void SplashScreen::update_status(const QString& status_text, double progress_value) {

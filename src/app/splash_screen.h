@@ -2,8 +2,9 @@
 // The loading screen shown while the main window starts: logo, name, subtitle, loading line,
 // progress bar and status line, in a borderless window owned by the main window.
 
-#include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -12,8 +13,8 @@ class QProgressBar;
 
 namespace pos::app {
 
-// Top-left corner of the 1300 x 850 splash centred on a screen, rounded down (may be negative).
-QPoint splash_position(int screen_width, int screen_height);
+// The splash's 1300 x 850 clamped to a screen of that size and centred on it, as every window.
+QRect splash_rect(const QSize& screen);
 
 class SplashScreen {
  public:
@@ -31,7 +32,9 @@ class SplashScreen {
   QProgressBar* progress() const { return progress_; }
 
  private:
-  void add_content();
+  // `fit` (at most 1) shrinks the fixed gaps and the logo on a short screen; texts keep their
+  // sizes.
+  void add_content(double fit);
 
   QPointer<QWidget> root_;
   QLabel* loading_label_ = nullptr;

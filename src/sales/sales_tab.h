@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/user.h"
+#include "printing/logic/invoice_document.h"
 #include "sales/logic/customer_lookup.h"
 #include "sales/logic/product_lookup.h"
 #include "ui/live_scaling.h"
@@ -178,7 +179,7 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   void reset_ui();
   void reset_ui_after_save();
   void refresh_pending_orders_strip();
-  void send_to_printer(const QVariantMap& invoice_data);
+  void send_to_printer(const printing::InvoiceDocument& doc);
   // The returns panel (its own component) inside its dialog.
   void build_returns_panel(ModalWindow* dialog);
 

@@ -15,9 +15,9 @@
 
 #include "core/translator.h"
 #include "security/logic/employee_store.h"
-#include "ui/widget_style.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
+#include "ui/widget_style.h"
 
 namespace pos {
 

@@ -12,8 +12,9 @@
 #include "core/format.h"
 #include "core/translator.h"
 #include "security/logic/employee_stats.h"
-#include "ui/widget_style.h"
 #include "ui/fonts.h"
+#include "ui/widget_style.h"
+#include "ui/window_fit.h"
 
 namespace pos {
 
@@ -21,7 +22,8 @@ UserStatsDialog::UserStatsDialog(QWidget* parent, const QString& username)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), username_(username) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(_(QStringLiteral("stats_for"), {username_}));
-  resize(500, 450);
+  // Over the window it was opened from, not at the screen's corner.
+  setGeometry(fit_window_over(parent, 500, 450));
   // Nothing else in the program takes input while the figures are shown.
   setWindowModality(Qt::ApplicationModal);
   is_ltr_ = pos::is_ltr();

@@ -1,5 +1,6 @@
 #include "security/employees_tab.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +16,6 @@
 #include "security/employee_stats_dialog.h"
 #include "security/logic/employee_store.h"
 #include "security/logic/permissions.h"
-#include "ui/widget_style.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/page_frame.h"
@@ -76,9 +76,12 @@ void EmployeesTab::create_widgets() {
   _register_scale(title, std::nullopt, std::nullopt, 24, QStringLiteral("Cairo"), true);
   add_btn_ = new QPushButton(_(QStringLiteral("add_user")), header);
   add_btn_->setFont(cairo_font(14, true));
-  add_btn_->setFixedSize(150, 40);
+  // 150 wide, or wider where the language's text needs it.
+  const int add_width =
+      std::max(150, QFontMetrics(add_btn_->font()).horizontalAdvance(add_btn_->text()) + 30);
+  add_btn_->setFixedSize(add_width, 40);
   ui_style::style_button(add_btn_, "#720eec", "#6609c2");
-  _register_scale(add_btn_, 40, 150, 14, QStringLiteral("Cairo"), true);
+  _register_scale(add_btn_, 40, add_width, 14, QStringLiteral("Cairo"), true);
   connect(add_btn_, &QPushButton::clicked, this, &EmployeesTab::add_user);
   header_row->addWidget(title);
   header_row->addStretch(1);

@@ -22,11 +22,11 @@
 #include "core/db.h"
 #include "core/translator.h"
 #include "security/logic/login_check.h"
-#include "ui/widget_style.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
+#include "ui/widget_style.h"
 #include "ui/window_fit.h"
 
 namespace pos {
@@ -55,11 +55,17 @@ std::optional<QString> ask_password(QWidget* owner, const QString& title, const 
   return real_prompt(owner, title, label);
 }
 
+// A gap of `height` that gives way on a short screen, so the login button never needs a scroll.
+void add_gap(QVBoxLayout* layout, int height) {
+  if (height > 0)
+    layout->addSpacerItem(new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Preferred));
+}
+
 // A row that centres one widget, with the given margins above and below.
 void add_centred(QVBoxLayout* layout, QWidget* widget, int above, int below) {
-  layout->addSpacing(above);
+  add_gap(layout, above);
   layout->addWidget(widget, 0, Qt::AlignHCenter);
-  layout->addSpacing(below);
+  add_gap(layout, below);
 }
 
 QFrame* line(QWidget* parent) {
@@ -170,7 +176,7 @@ void LoginWindow::create_widgets() {
   toggle_pass_btn_ = new QPushButton(ic(QStringLiteral("👁")), pass_frame);
   toggle_pass_btn_->setFixedSize(50, 50);
   ui_style::style_button(toggle_pass_btn_, ColorPair("#f0f0f0", "#333333"),
-                            ColorPair("#e0e0e0", "#444444"), kTitleText);
+                         ColorPair("#e0e0e0", "#444444"), kTitleText);
   connect(toggle_pass_btn_, &QPushButton::clicked, this, &LoginWindow::toggle_password_visibility);
   // Entry then button, left to right, in every language.
   pass_row->addWidget(pass_ent_);

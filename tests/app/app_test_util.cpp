@@ -19,12 +19,15 @@ UserData employee(const QString& role, const QStringList& permissions, qint64 id
   return user;
 }
 
-std::unique_ptr<app::POSApp> loaded_window(const UserData& user, std::vector<app::PageSpec> pages) {
+std::unique_ptr<app::POSApp> loaded_window(const UserData& user, std::vector<app::PageSpec> pages,
+                                           QScreen* screen) {
   app::POSApp::Options options;
   options.loading_step_ms = 0;
   options.loading_done_ms = 0;
   options.pages = std::move(pages);
   auto window = std::make_unique<app::POSApp>(user, std::move(options));
+  // The loading steps run from the event loop, so the window is laid out on this screen.
+  if (screen) window->setScreen(screen);
   bool loaded = false;
   const auto connection =
       QObject::connect(window.get(), &app::POSApp::interface_loaded, [&loaded] { loaded = true; });

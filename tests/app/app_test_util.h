@@ -2,6 +2,7 @@
 // Helpers for main-window tests: an employee record, a window whose loading screen takes no
 // time, and waiting on the event loop.
 
+#include <QScreen>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,8 +17,10 @@ namespace pos::test {
 UserData employee(const QString& role, const QStringList& permissions, qint64 id = 1,
                   const QString& full_name = QStringLiteral("Test Employee"));
 
-// A main window past its loading screen, first page shown.
+// A main window past its loading screen, first page shown; on `screen` from the start when
+// given (one of the layout audit's till screens).
 std::unique_ptr<app::POSApp> loaded_window(const UserData& user,
-                                           std::vector<app::PageSpec> pages = {});
+                                           std::vector<app::PageSpec> pages = {},
+                                           QScreen* screen = nullptr);
 
 }  // namespace pos::test

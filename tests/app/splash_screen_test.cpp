@@ -2,13 +2,47 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+
+#include "core/translator.h"
+#include "support/layout_audit.h"
+#include "support/temp_program_dir.h"
+#include "support/widget_test_util.h"
+
 namespace pos {
 namespace {
 
-TEST(SplashScreen, CentredOnTheScreenRoundedDown) {
-  EXPECT_EQ(app::splash_position(1920, 1080), QPoint(310, 115));
-  EXPECT_EQ(app::splash_position(1366, 768), QPoint(33, -41));
-  EXPECT_EQ(app::splash_position(1280, 720), QPoint(-10, -65));
+TEST(SplashScreen, CentredOnTheScreenAndNeverLargerThanIt) {
+  EXPECT_EQ(app::splash_rect(QSize(1920, 1080)), QRect(310, 115, 1300, 850));
+  EXPECT_EQ(app::splash_rect(QSize(1366, 768)), QRect(33, 40, 1300, 688));
+  EXPECT_EQ(app::splash_rect(QSize(1280, 720)), QRect(10, 40, 1260, 640));
+}
+
+// Every line down to the last one shows whole, logo included, on every till screen.
+TEST(SplashScreen, EveryLineShowsOnEveryScreen) {
+  test::TempProgramDir dir;
+  // With the shipped logo, which takes the most room.
+  ASSERT_TRUE(QFile::copy(QStringLiteral(POS_BUILT_PROGRAM_DIR "/icon.ico"), dir.file("icon.ico")));
+  for (const char* lang : {"ar", "en"}) {
+    translator().set_language(QString::fromLatin1(lang));
+    for (const QSize& size : test::kAuditSizes) {
+      SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
+      QWidget master;
+      master.setScreen(test::audit_screen(size));
+      app::SplashScreen splash(&master);
+      splash.update_status(_("splash_step_ui"), 0.95);
+      test::flush_events();
+      QWidget* root = splash.root();
+      ASSERT_FALSE(root->findChildren<QLabel*>().first()->pixmap().isNull());
+      EXPECT_TRUE(test::audit_screen(size)->geometry().contains(root->frameGeometry()));
+      EXPECT_TRUE(test::audit_layout(root).isEmpty())
+          << test::audit_layout(root).join('\n').toStdString();
+    }
+  }
+  translator().set_language(QStringLiteral("ar"));
 }
 
 }  // namespace

@@ -343,7 +343,7 @@ cash_customer fr Client Espèces
 dorvane_online_store ar دورفان (المتجر الالكتروني)
 dorvane_online_store en Dorvane (Online Store)
 dorvane_online_store fr Dorvane (Boutique en ligne)
-product_search en ...[F1] Barcode or product name or use arrows
+product_search en [F1] Barcode or product name or use arrows...
 previous_debt en Previous Debt: {0}
 new_debt en New Debt: {0}
 invalid_due_date en Invalid due date format (use YYYY-MM-DD)
@@ -400,7 +400,7 @@ return_invoice_found_msg en Invoice #{0} found
 return_search_error en Error during search: {0}
 return_enter_valid_qty en Please enter a valid quantity
 all en All
-add_user en Add User +
+add_user en + Add User
 role en Role
 edit_user en Edit
 role_label en Role:

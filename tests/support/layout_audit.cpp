@@ -205,6 +205,18 @@ bool show_on_screen(QWidget* window, QSize size, bool maximise) {
   return true;
 }
 
+bool fully_in_view(const QWidget* w) {
+  if (!w->isVisible()) return false;
+  const QWidget* window = w->window();
+  const QRect in_window(w->mapTo(window, QPoint(0, 0)), w->size());
+  if (!window->rect().contains(in_window)) return false;
+  for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+    const QRect shown(p->mapTo(window, QPoint(0, 0)), p->size());
+    if (!shown.contains(in_window)) return false;
+  }
+  return true;
+}
+
 QString describe_widget(const QWidget* w) {
   QString d = QString::fromLatin1(w->metaObject()->className());
   if (!w->objectName().isEmpty()) d += QStringLiteral(" '%1'").arg(w->objectName());

@@ -36,6 +36,10 @@ bool show_on_screen(QWidget* window, QSize size, bool maximise = true);
 // "<widget>: <problem>". Empty when nothing is hidden, cut or clipped.
 QStringList audit_layout(QWidget* window);
 
+// True when the whole of `w` can be seen without scrolling: inside its window and inside the
+// shown part of every scroll area around it (the save button, the login button).
+bool fully_in_view(const QWidget* w);
+
 // Describes a widget for the audit's lines: class, object name and text.
 QString describe_widget(const QWidget* w);
 

@@ -1,0 +1,75 @@
+// The main window and the pages and dialogs in it, maximised on every till screen in Arabic and
+// English: nothing outside its window or screen, no text cut.
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+
+#include "app/pos_app.h"
+#include "app_test_util.h"
+#include "core/translator.h"
+#include "security/employee_dialog.h"
+#include "security/employee_stats_dialog.h"
+#include "security/employees_tab.h"
+#include "support/layout_audit.h"
+#include "support/shown_boxes.h"
+#include "support/temp_program_dir.h"
+
+namespace pos::test {
+namespace {
+
+class ScreenFitTest : public ::testing::Test {
+ protected:
+  void TearDown() override { translator().set_language(QStringLiteral("ar")); }
+
+  // Reports the problems of `window` under a readable trace.
+  static void expect_clean(QWidget* window, const char* what) {
+    const QStringList problems = audit_layout(window);
+    EXPECT_TRUE(problems.isEmpty()) << what << ":\n" << problems.join('\n').toStdString();
+  }
+
+  TempProgramDir dir;
+  ShownBoxes boxes;
+};
+
+TEST_F(ScreenFitTest, MainWindowEmployeesPageAndItsDialogs) {
+  // The employees page first: the sales page has its own audit with its cart and dialogs.
+  const UserData manager = employee(QStringLiteral("manager"), {QStringLiteral("users")}, 1,
+                                    QStringLiteral("General Manager"));
+  for (const char* lang : {"ar", "en"}) {
+    translator().set_language(QString::fromLatin1(lang));
+    for (const QSize& size : kAuditSizes) {
+      SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
+      auto window = loaded_window(manager, {}, audit_screen(size));
+      ASSERT_TRUE(show_on_screen(window.get(), size));
+      auto* page = qobject_cast<EmployeesTab*>(window->tab());
+      ASSERT_NE(page, nullptr);
+      expect_clean(window.get(), "main window with the employees page");
+
+      page->add_button()->click();
+      flush_events();
+      QPointer<UserDialog> dialog = page->open_dialog();
+      ASSERT_TRUE(dialog);
+      expect_clean(window.get(), "employee dialog");
+      dialog->close_modal();
+      flush_events();
+
+      ASSERT_FALSE(page->rows().isEmpty());
+      EmployeesTab::stats_button(page->rows().first())->click();
+      flush_events();
+      QPointer<UserStatsDialog> stats = page->open_stats();
+      ASSERT_TRUE(stats);
+      // Over the main window, whole on its screen.
+      EXPECT_EQ(stats->screen(), window->screen());
+      EXPECT_TRUE(window->screen()->geometry().contains(stats->frameGeometry()));
+      EXPECT_TRUE(stats->frameGeometry().contains(window->frameGeometry().center()));
+      expect_clean(stats, "employee statistics");
+      stats->close();
+      flush_events();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pos::test
