@@ -478,10 +478,7 @@ void SalesTab::_on_drag_release() {
   if (!_cart_drag_state.contains(QStringLiteral("start_width"))) return;
   const int final_width = left_panel->width();
   try {
-    auto conn = connect_db();
-    conn.execute(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"),
-                 {QStringLiteral("sales_cart_width"), QString::number(final_width)});
-    conn.commit();
+    set_setting(QStringLiteral("sales_cart_width"), QString::number(final_width));
   } catch (...) {
     // The panel keeps its width for this run; the stored one stays as it was.
   }
