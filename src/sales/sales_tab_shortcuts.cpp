@@ -226,11 +226,13 @@ bool SalesTab::filter_event(QObject* watched, QEvent* event) {
     return false;
   }
   if (watched == cart_resize_handle) {
+    // Only mouse events are mouse events: the handle also gets paint, enter and leave.
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease) {
+      return false;
+    }
     auto* e = static_cast<QMouseEvent*>(event);
-    const int x_root = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
-                               type == QEvent::MouseButtonRelease
-                           ? static_cast<int>(e->globalPosition().x())
-                           : 0;
+    const int x_root = static_cast<int>(e->globalPosition().x());
     if (type == QEvent::MouseButtonPress && e->button() == Qt::LeftButton) {
       _on_drag_start(x_root);
       return true;

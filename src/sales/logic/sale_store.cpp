@@ -173,21 +173,18 @@ QString sale_message(const SavedSale& sale) {
   return msg;
 }
 
-QVariantMap invoice_data(const SaleRequest& request, const SavedSale& sale, const QString& msg) {
-  QVariantList items;
-  for (const CartLine& line : request.lines) {
-    items.append(QVariant(QVariantList{line.line_name(), line.quantity, line.price_text(),
-                                       line.total_text(), line.barcode}));
-  }
-  return {{"id", sale.id},
-          {"items", items},
-          {"customer", request.customer},
-          {"total", sale.total},
-          {"paid", sale.paid},
-          {"previous_debt", sale.previous_debt},
-          {"remaining", sale.allow_credit ? sale.debt_after : 0.0},
-          {"date", sale.date},
-          {"msg", msg}};
+printing::InvoiceSale invoice_sale(const SaleRequest& request, const SavedSale& sale) {
+  printing::InvoiceSale out;
+  out.id = QString::number(sale.id);
+  out.date = sale.date;
+  out.customer.name = request.customer;
+  for (const CartLine& line : request.lines)
+    out.lines.push_back(
+        {line.line_name(), line.quantity, line.unit_price, line.total(), line.barcode});
+  out.totals = {sale.total, sale.paid, sale.previous_debt,
+                sale.allow_credit ? sale.debt_after : 0.0};
+  out.payment_label = request.payment_label;
+  return out;
 }
 
 }  // namespace pos::sales

@@ -5,11 +5,11 @@
 
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 #include <functional>
 #include <optional>
 
 #include "core/db.h"
+#include "printing/logic/invoice_document.h"
 #include "sales/logic/cart.h"
 
 namespace pos::sales {
@@ -68,7 +68,7 @@ SaveSaleResult save_sale(const ConnectionFactory& connect, const SaleRequest& re
 
 // The success message: total, paid, the debt added and the customer's debt after.
 QString sale_message(const SavedSale& sale);
-// The mapping handed to the receipt printing and preview.
-QVariantMap invoice_data(const SaleRequest& request, const SavedSale& sale, const QString& msg);
+// The saved sale as its receipt, preview and other documents read it.
+printing::InvoiceSale invoice_sale(const SaleRequest& request, const SavedSale& sale);
 
 }  // namespace pos::sales

@@ -151,9 +151,15 @@ TEST_F(SaleStoreTest, WalkInCustomerPaysTheTotalAndKeepsNoDebt) {
       "SELECT paid_amount, remaining_debt, due_date, customer_debt_after, created_by_name, "
       "employee_id FROM sales_transactions");
   EXPECT_EQ(row->values(), (QVariantList{100.0, 0.0, QVariant(), QVariant(), "موظف", QVariant()}));
-  const QVariantMap data = sales::invoice_data(r, *result.sale, "msg");
-  EXPECT_DOUBLE_EQ(data["remaining"].toDouble(), 0.0);
-  EXPECT_EQ(data["items"].toList().size(), 1);
+  const printing::InvoiceSale sale = sales::invoice_sale(r, *result.sale);
+  EXPECT_EQ(sale.id, QString::number(result.sale->id));
+  EXPECT_DOUBLE_EQ(sale.totals.remaining, 0.0);
+  ASSERT_EQ(sale.lines.size(), 1u);
+  EXPECT_EQ(sale.lines[0].name, "Soda");
+  EXPECT_DOUBLE_EQ(sale.lines[0].quantity, 10.0);
+  EXPECT_DOUBLE_EQ(sale.lines[0].unit_price, 10.0);
+  EXPECT_DOUBLE_EQ(sale.lines[0].line_total, 100.0);
+  EXPECT_EQ(sale.lines[0].barcode, "111");
 }
 
 TEST_F(SaleStoreTest, DebtRules) {
