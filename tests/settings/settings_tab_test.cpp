@@ -26,8 +26,8 @@
 #include "support/layout_audit.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
-#include "ui/logic/bidi_text.h"
 #include "ui/colors.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 
 namespace pos::settings_ui {
@@ -382,6 +382,36 @@ TEST_F(SettingsTabTest, LogLinesReachTheWindowOnlyWhileItLives) {
   window.reset();
   manager.add_log("after");  // must neither crash nor reach a destroyed window
   flush_events();
+}
+
+TEST_F(SettingsTabTest, CloudIconsComeFromTheProgramFolderAndMissingOnesAreEmpty) {
+  auto icons = SettingsTab::_load_cloud_icons();
+  EXPECT_EQ(icons.size(), 11);
+  for (const auto& icon : icons) EXPECT_TRUE(icon.isNull());
+  QDir(dir->path()).mkpath("assets/nav_icons");
+  QImage image(64, 64, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  ASSERT_TRUE(image.save(dir->file("assets/nav_icons/cloud_dark.png"), "PNG"));
+  QFile broken(dir->file("assets/nav_icons/lock_white.png"));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("not a picture");
+  broken.close();
+  icons = SettingsTab::_load_cloud_icons();
+  EXPECT_EQ(icons.value("cloud_dark").size(), QSize(18, 18));
+  EXPECT_TRUE(icons.value("lock_white").isNull());
+  EXPECT_TRUE(icons.contains("store_dark"));
+}
+
+TEST_F(SettingsTabTest, WithoutAMainWindowTheWindowKeepsAManagerOfItsOwn) {
+  open("en");
+  CloudSyncManager* own = tab->cloud_manager();
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->app(), tab);
+  auto* box = new QPlainTextEdit(tab);
+  tab->set_log_box(box);
+  own->add_log("from its own manager");
+  flush_events();
+  EXPECT_TRUE(box->toPlainText().contains("from its own manager"));
 }
 
 TEST_F(SettingsTabTest, WithoutTheSettingsPermissionNothingIsShown) {

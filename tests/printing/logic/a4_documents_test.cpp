@@ -306,7 +306,7 @@ TEST_F(A4Test, FormalInvoiceFollowsTheWorkedGeometry) {
   const auto& words = s.text_call(amount_to_words(75.0, "en"));
   EXPECT_EQ(words.rect, (Rect{212, 2838 + 100, 1300 - 35, 2838 + 328 - 11}));
   EXPECT_EQ(words.flags, 0x10u);
-  const auto& footer = s.texts().back();
+  const auto footer = s.texts().back();
   EXPECT_EQ(footer.rect, (Rect{177, 3213, 2303, 3295}));
   EXPECT_EQ(footer.flags, 0x1u);
   EXPECT_TRUE(footer.text.contains("☎ 0555-555-555"));

@@ -177,7 +177,7 @@ TEST_F(RollTest, TextWithLineBreaksPushesTheNextLineDownAndAmpersandIsLiteral) {
   print_receipt(sale(), *printers_);
   const RecordingSurface& s = surface();
   const auto& address = s.text_call("Rue 1 & 2\nAlger");
-  const auto& sep = s.texts()[3];
+  const auto sep = s.texts()[3];
   ASSERT_EQ(sep.text, kSeparator);
   EXPECT_EQ(sep.rect.top, address.rect.top + 2 * 39);
 }
