@@ -52,12 +52,7 @@ QString SalesTab::employee_name() const {
   return user_data.full_name.isEmpty() ? QStringLiteral("موظف") : user_data.full_name;
 }
 
-QString SalesTab::get_store_setting(const QString& key) const {
-  auto conn = connect_db();
-  const auto row = conn.fetch_one(QStringLiteral("SELECT value FROM settings WHERE key=?"), {key});
-  if (!row) return QString();
-  return row->text(0);
-}
+QString SalesTab::get_store_setting(const QString& key) const { return get_setting(key); }
 
 void SalesTab::select_customer(const QString& name, const QString& price_type) {
   customer_search_->select(name, price_type);

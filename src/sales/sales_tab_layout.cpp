@@ -17,6 +17,7 @@
 #include "core/display_translation.h"
 #include "core/format.h"
 #include "core/translator.h"
+#include "sales/barcode_focus.h"
 #include "sales/cart_panel.h"
 #include "sales/cart_table.h"
 #include "sales/customer_search.h"
@@ -90,6 +91,7 @@ void SalesTab::create_widgets() {
   }
 
   center_panel->installEventFilter(this);
+  new BarcodeFocus(this, barcode_entry);
   QTimer::singleShot(50, this, guarded([this] { _fit_products_area_height(); }));
   on_product_search();
   QTimer::singleShot(500, this, guarded([this] { bind_global_shortcuts(); }));
@@ -184,8 +186,10 @@ void SalesTab::adjust_cart_width(int window_width) {
 
 void SalesTab::_fit_products_area_height() {
   if (!center_panel || !cat_frame || !pending_strip_ || !grid_) return;
-  const auto height = fitted_products_height(center_panel->height(), cat_frame->height(),
-                                             pending_strip_->height(), grid_->height());
+  // What the categories and the held orders need, not what a crowded layout left them.
+  const auto needed = [](const QWidget* w) { return std::max(w->height(), w->minimumHeight()); };
+  const auto height = fitted_products_height(center_panel->height(), needed(cat_frame),
+                                             needed(pending_strip_), grid_->height());
   if (height) grid_->setFixedHeight(*height);
 }
 

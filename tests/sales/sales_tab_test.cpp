@@ -225,11 +225,21 @@ TEST_F(SalesTabTest, ProductEntryKeysKeepTheirTextMeaning) {
   tab->cart_panel()->table()->selection_set(first);
   tab->product_entry()->setFocus();
 
-  // Plus raises the selected line and still types its character.
+  // Plus raises the selected line and leaves the entry empty: the next scan finds its product.
   QTest::keyClick(tab->product_entry(), Qt::Key_Plus);
   EXPECT_EQ(cart_rows()[0].quantity, 2.0);
   EXPECT_EQ(cart_rows()[0].total_text(), "200.00");
-  EXPECT_EQ(tab->product_entry()->text(), "+");
+  EXPECT_EQ(tab->product_entry()->text(), "");
+  scan("222");
+  EXPECT_EQ(cart_rows()[1].quantity, 2.0);
+  EXPECT_EQ(tab->product_entry()->text(), "");
+  // Inside a typed text they are characters, and the cart stays.
+  tab->product_entry()->setText("16");
+  tab->product_entry()->end(false);
+  QTest::keyClick(tab->product_entry(), Qt::Key_Minus);
+  EXPECT_EQ(tab->product_entry()->text(), "16-");
+  EXPECT_EQ(cart_rows()[0].quantity, 2.0);
+  tab->product_entry()->clear();
 
   // Ctrl+C copies; it never clears the sale.
   tab->product_entry()->selectAll();
@@ -244,10 +254,14 @@ TEST_F(SalesTabTest, ProductEntryKeysKeepTheirTextMeaning) {
   EXPECT_EQ(cart_rows()[0].barcode, "222");
   EXPECT_EQ(tab->product_entry()->text(), "b");
 
-  // Minus on a line of quantity 1 removes it.
+  // Minus lowers the selected line, and on a line of quantity 1 removes it; nothing is typed.
+  tab->product_entry()->clear();
   tab->cart_panel()->table()->selection_set(tab->cart_panel()->table()->get_children().first());
   QTest::keyClick(tab->product_entry(), Qt::Key_Minus);
+  EXPECT_EQ(cart_rows()[0].quantity, 1.0);
+  QTest::keyClick(tab->product_entry(), Qt::Key_Minus);
   EXPECT_TRUE(cart_rows().isEmpty());
+  EXPECT_EQ(tab->product_entry()->text(), "");
   EXPECT_TRUE(tab->cart_panel()->total_text().contains("0.00"));
 }
 
