@@ -185,9 +185,12 @@ TEST_F(SettingsTabTest, OpensOnTheApplicationPageAndEverySwitchReadsTheSettingsA
   flush_events();
   EXPECT_TRUE(first.isNull());
   EXPECT_EQ(combo_text("currency_combo"), _("dl"));
+  window->activateWindow();
+  test::wait_until([this] { return window->isActiveWindow(); }, 1000);
   tab->subtab_bar()->button("store")->click();
   EXPECT_NE(store_page(), nullptr);
   EXPECT_EQ(active_buttons(), QStringList{"store"});
+  EXPECT_TRUE(tab->subtab_bar()->button("store")->hasFocus());
   // Pages of later sub-tabs, and unknown keys, leave the area empty.
   for (const char* key : {"invoice", "backup", "nowhere"}) {
     tab->switch_subtab(key);
