@@ -59,7 +59,7 @@ const std::vector<ExpectedTable>& expected_layout() {
         "date|TIMESTAMP||@now", "balance_after|REAL||0", "is_synced|INTEGER||0",
         "device_type|TEXT||", "created_by_name|TEXT||", "items_json|TEXT||",
         "supplier_id|INTEGER||", "employee_id|INTEGER||", "invoice_number|TEXT||",
-        "remote_id|TEXT||"}},
+        "remote_id|TEXT||", "receipt_id|INTEGER||"}},
       {"purchase_receipts",
        {"id|INTEGER||", "supplier_name|TEXT||", "total_amount|REAL||", "paid_amount|REAL||",
         "remaining_debt|REAL||", "items_json|TEXT||", "date|TIMESTAMP||@now",
