@@ -77,7 +77,8 @@ std::vector<RecipeChoice> load_recipe_choices(db::Connection& conn, const QStrin
       line.barcode = item.text(0);
       line.qty_per_unit = item.real(1);
       const auto p = conn.fetch_one(
-          QStringLiteral("SELECT name, name_en, name_fr, cost, stock FROM products WHERE barcode = ?"),
+          QStringLiteral(
+              "SELECT name, name_en, name_fr, cost, stock FROM products WHERE barcode = ?"),
           {line.barcode});
       if (p) {
         line.name = p->text(0);
@@ -92,7 +93,8 @@ std::vector<RecipeChoice> load_recipe_choices(db::Connection& conn, const QStrin
     }
     // Every entry keeps a place of its own: a repeated text names its product, then its id.
     QString text = filled(entry.name) ? entry.name : entry.finished_name;
-    if (taken.contains(text)) text += QStringLiteral(" (") + entry.finished_barcode + QLatin1Char(')');
+    if (taken.contains(text))
+      text += QStringLiteral(" (") + entry.finished_barcode + QLatin1Char(')');
     if (taken.contains(text)) text += QStringLiteral(" #") + QString::number(entry.id);
     taken.insert(text);
     choices.push_back({text, std::move(entry)});
@@ -234,10 +236,10 @@ ProductionResult create_production_order(const ConnectionFactory& connect,
                 result.total_cost, result.items_json,
                 request.employee_id ? QVariant(*request.employee_id) : QVariant()});
   result.order_id = conn.last_insert_rowid();
-  log_activity(request.employee_name.isEmpty() ? QString::fromUtf8(kDefaultUserName)
-                                               : request.employee_name,
-               QStringLiteral("تصنيع"), QStringLiteral("منتج"), recipe.finished_name,
-               production_log_details(*qty, recipe.finished_name, result.unit_cost), &conn);
+  log_activity(
+      request.employee_name.isEmpty() ? QString::fromUtf8(kDefaultUserName) : request.employee_name,
+      QStringLiteral("تصنيع"), QStringLiteral("منتج"), recipe.finished_name,
+      production_log_details(*qty, recipe.finished_name, result.unit_cost), &conn);
   tx.commit();
   return result;
 }

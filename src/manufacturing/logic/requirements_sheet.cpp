@@ -48,8 +48,7 @@ namespace {
 
 struct Workbook {
   lxw_workbook* wb;
-  explicit Workbook(const QString& path)
-      : wb(workbook_new(QFile::encodeName(path).constData())) {}
+  explicit Workbook(const QString& path) : wb(workbook_new(QFile::encodeName(path).constData())) {}
   ~Workbook() {
     // Closing writes the file; a book that was closed on success has already been freed.
     if (wb) workbook_close(wb);

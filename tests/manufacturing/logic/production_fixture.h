@@ -14,10 +14,10 @@ inline void product(const QString& barcode, const QString& name, const QVariant&
                     const QVariant& cost, bool raw = true, const QString& unit = "قطعة",
                     const QString& name_en = {}) {
   auto c = connect_db();
-  c.execute("INSERT INTO products (barcode, name, name_en, stock, cost, is_raw_material, unit, "
-            "can_sell_carton) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-            {barcode, name, name_en, stock, cost, raw ? 1 : 0, unit,
-             unit.contains('|') ? 1 : 0});
+  c.execute(
+      "INSERT INTO products (barcode, name, name_en, stock, cost, is_raw_material, unit, "
+      "can_sell_carton) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+      {barcode, name, name_en, stock, cost, raw ? 1 : 0, unit, unit.contains('|') ? 1 : 0});
   c.commit();
 }
 

@@ -80,7 +80,12 @@ TEST(ProductionRun, CostsAndNeedsAsStored) {
       {"a third", {{1.0 / 3.0, 100.0}}, "3", 1000, 33.333333333333336, "\"cost_at_time\": 100.0}]"},
       {"no cost", {{1, QVariant()}}, "2", 10, 0, "\"cost_at_time\": 0}]"},
       {"zero cost", {{1, 0.0}}, "2", 10, 0, "\"cost_at_time\": 0}]"},
-      {"tenths fit exactly", {{0.1, 1.0}}, "3", 0.3, 0.1, "\"qty_consumed\": 0.3, \"cost_at_time\": 1.0}]"},
+      {"tenths fit exactly",
+       {{0.1, 1.0}},
+       "3",
+       0.3,
+       0.1,
+       "\"qty_consumed\": 0.3, \"cost_at_time\": 1.0}]"},
   };
   for (const auto& c : cases) {
     pos::test::TempProgramDir dir;
@@ -183,8 +188,9 @@ TEST(ProductionRun, AFailureMidRunLeavesEveryTableUnchanged) {
   const qint64 id = recipe("F", "Candle", {{"M", 1}});
   {
     auto c = conn();
-    c.execute("CREATE TRIGGER refuse BEFORE INSERT ON production_orders "
-              "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    c.execute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON production_orders "
+        "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     c.commit();
   }
   EXPECT_THROW(run(id, "2"), db::DbError);
@@ -271,10 +277,11 @@ TEST(ProductionHistory, TheNewest200) {
   {
     auto c = conn();
     for (int i = 0; i < 201; ++i)
-      c.execute("INSERT INTO production_orders (finished_barcode, finished_name, produced_qty, "
-                "unit_cost, total_cost, date) VALUES ('F', ?, 1, 1, 1, ?)",
-                {QStringLiteral("run %1").arg(i),
-                 QStringLiteral("2024-01-01 10:%1:00").arg(i % 60, 2, 10, QChar('0'))});
+      c.execute(
+          "INSERT INTO production_orders (finished_barcode, finished_name, produced_qty, "
+          "unit_cost, total_cost, date) VALUES ('F', ?, 1, 1, 1, ?)",
+          {QStringLiteral("run %1").arg(i),
+           QStringLiteral("2024-01-01 10:%1:00").arg(i % 60, 2, 10, QChar('0'))});
     c.commit();
   }
   auto c = conn();
