@@ -14,6 +14,7 @@
 #include "customers/crm_tab.h"
 #include "expenses/expenses_tab.h"
 #include "manufacturing/manufacturing_tab.h"
+#include "reports/sales_history_tab.h"
 #include "sales/sales_tab.h"
 // The page's header keeps guarded pointers to its dialogs, which need their full types.
 #include "security/employee_dialog.h"
@@ -35,6 +36,20 @@ PageSpec placeholder(const QString& label_key, const QString& cache_key) {
   return spec;
 }
 
+// Kept in the cache; shown again it opens its dashboard with the period chosen before.
+PageSpec reports_page() {
+  PageSpec spec;
+  spec.label_key = QStringLiteral("reports");
+  spec.cache_key = QStringLiteral("reports");
+  spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
+    return new SalesHistoryTab(parent, app.user_data());
+  };
+  spec.show_again = [](QWidget* page) {
+    if (auto* tab = qobject_cast<SalesHistoryTab*>(page)) tab->show_dashboard();
+  };
+  return spec;
+}
+
 }  // namespace
 
 std::vector<PageSpec> default_page_specs() {
@@ -48,7 +63,7 @@ std::vector<PageSpec> default_page_specs() {
       placeholder("web_orders_nav", ""),
       placeholder("expenses", ""),
       placeholder("manufacturing", ""),
-      placeholder("reports", "reports"),
+      reports_page(),
       placeholder("activity_log_nav", "logs"),
       placeholder("users", ""),
       placeholder("settings", ""),

@@ -19,6 +19,7 @@
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/themed_style.h"
+#include "ui/widget_style.h"
 
 namespace pos::settings_ui {
 namespace {
@@ -60,7 +61,7 @@ AppSettingsPage::AppSettingsPage(SettingsTab& tab, QWidget* parent)
   auto* title = new TextLabel(_(QStringLiteral("app_settings")), header);
   title->setObjectName(QStringLiteral("app_title"));
   title->setFont(cairo_font(20, true));
-  set_text_color(title, kTitleText);
+  ui_style::set_text_color(title, kTitleText);
   auto* gear = new TextLabel(QString::fromUtf8("\u2699\ufe0f"), header);
   gear->setFont(cairo_font(20));
   header_row->addWidget(title);
@@ -86,7 +87,7 @@ AppSettingsPage::AppSettingsPage(SettingsTab& tab, QWidget* parent)
   save_btn_->setFont(cairo_font(kDefaultFontPointSize, true));
   save_btn_->setMinimumSize(200, 45);
   save_btn_->setAutoDefault(false);
-  style_button(save_btn_, kAccent, kAccentHover, ColorPair("#ffffff", "#ffffff"), 6);
+  ui_style::style_button(save_btn_, kAccent, kAccentHover, ColorPair("#ffffff", "#ffffff"), 6);
   connect(save_btn_, &QPushButton::clicked, this, &AppSettingsPage::save_app_settings);
   body_layout->addSpacing(30);
   body_layout->addWidget(save_btn_, 0, Qt::AlignHCenter);
@@ -98,8 +99,9 @@ AppSettingsPage::AppSettingsPage(SettingsTab& tab, QWidget* parent)
 
 QWidget* AppSettingsPage::build_card(QWidget* parent) {
   auto* card = new QFrame(parent);
-  style_frame(card, QStringLiteral("settings_card"), ColorPair("white", "#242424"), 10,
-              ColorPair("#ecf0f1", "#ecf0f1"), 1);
+  card->setObjectName(QStringLiteral("settings_card"));
+  ui_style::style_panel(card, ColorPair("white", "#242424"), 10, ColorPair("#ecf0f1", "#ecf0f1"),
+                        1);
   auto* card_layout = new QVBoxLayout(card);
   card_layout->setContentsMargins(0, 10, 0, 10);
   card_layout->setSpacing(0);
@@ -114,7 +116,7 @@ QWidget* AppSettingsPage::build_card(QWidget* parent) {
   auto* example = new TextLabel(settings::date_example(clock::now().date()), date_col);
   example->setObjectName(QStringLiteral("date_example"));
   example->setFont(cairo_font(10));
-  set_text_color(example, kGreyText);
+  ui_style::set_text_color(example, kGreyText);
   date_col->layout()->addWidget(example);
   date_col->layout()->setAlignment(example, Qt::AlignHCenter);
   time_format_combo_ =
@@ -187,7 +189,7 @@ void AppSettingsPage::build_language_rows(QWidget* card) {
   auto* note = new TextLabel(_(QStringLiteral("dark_mode_desc")), row4);
   note->setFont(cairo_font(10));
   note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  set_text_color(note, kGreyText);
+  ui_style::set_text_color(note, kGreyText);
   dark_col->addWidget(note, 0, Qt::AlignRight);
   card->layout()->addWidget(row4);
 

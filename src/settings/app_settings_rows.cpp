@@ -12,6 +12,7 @@
 #include "settings/settings_style.h"
 #include "ui/fonts.h"
 #include "ui/option_menu.h"
+#include "ui/widget_style.h"
 
 namespace pos::settings_ui {
 
@@ -52,7 +53,8 @@ QWidget* field_column(QBoxLayout* row, bool from_left, const QString& label_text
 
 LanguageOptions::LanguageOptions(const QString& choice, QWidget* parent)
     : QFrame(parent), choice_(choice) {
-  style_frame(this, QStringLiteral("lang_options_frame"), ColorPair("#f8f9fa", "#1a1a1a"), 10);
+  this->setObjectName(QStringLiteral("lang_options_frame"));
+  ui_style::style_panel(this, ColorPair("#f8f9fa", "#1a1a1a"), 10);
   // Arabic first from the right in every language.
   auto* row = side_row(false, this);
   auto* group = new QButtonGroup(this);
@@ -118,7 +120,7 @@ DebtReminderRow::DebtReminderRow(bool enabled, const QString& interval_label, bo
       new TextLabel(_(QStringLiteral("debt_notification_interval_label")), interval_group_);
   label->setFont(cairo_font(12));
   label->setAlignment(from_left ? Qt::AlignLeft : Qt::AlignRight);
-  set_text_color(label, ColorPair("#7f8c8d", "#7f8c8d"));
+  ui_style::set_text_color(label, ColorPair("#7f8c8d", "#7f8c8d"));
   group_layout->addWidget(label);
   QStringList labels;
   for (const auto& c : settings::debt_interval_choices()) labels << c.label;

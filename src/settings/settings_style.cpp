@@ -1,10 +1,7 @@
 #include "settings/settings_style.h"
 
-#include <QAbstractButton>
 #include <QWidget>
 #include <algorithm>
-
-#include "ui/themed_style.h"
 
 namespace pos::settings_ui {
 
@@ -12,40 +9,6 @@ QBoxLayout* side_row(bool from_left, QWidget* parent) {
   auto* row = new QBoxLayout(from_left ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft, parent);
   row->setContentsMargins(0, 0, 0, 0);
   return row;
-}
-
-void style_frame(QWidget* frame, const QString& object_name, const ColorPair& fill, int radius,
-                 const ColorPair& border, int border_width) {
-  frame->setObjectName(object_name);
-  frame->setAttribute(Qt::WA_StyledBackground);
-  QString css = QLatin1Char('#') + object_name +
-                QStringLiteral(" { background: %1; border-radius: ") + QString::number(radius) +
-                QStringLiteral("px; ");
-  std::vector<ColorPair> colors{fill};
-  if (border_width > 0) {
-    css += QStringLiteral("border: ") + QString::number(border_width) +
-           QStringLiteral("px solid %2; }");
-    colors.push_back(border);
-  } else {
-    css += QStringLiteral("border: none; }");
-  }
-  set_themed_style(frame, css, colors);
-}
-
-void style_button(QAbstractButton* button, const ColorPair& fill, const ColorPair& hover,
-                  const ColorPair& text, int radius) {
-  button->setCursor(Qt::PointingHandCursor);
-  set_themed_style(button,
-                   QStringLiteral("QAbstractButton { background: %1; color: %3; border: none; "
-                                  "border-radius: ") +
-                       QString::number(radius) +
-                       QStringLiteral("px; padding: 0 10px; } QAbstractButton:hover { "
-                                      "background: %2; }"),
-                   {fill, hover, text});
-}
-
-void set_text_color(QWidget* label, const ColorPair& color) {
-  set_themed_style(label, QStringLiteral("color: %1; background: transparent;"), {color});
 }
 
 namespace {

@@ -10,7 +10,6 @@
 
 #include "ui/colors.h"
 
-class QAbstractButton;
 class QWidget;
 
 namespace pos::settings_ui {
@@ -18,12 +17,6 @@ namespace pos::settings_ui {
 // A row whose first widget stands at the left (`from_left`) or at the right; the page mirrors
 // it itself, the application's direction stays left to right.
 QBoxLayout* side_row(bool from_left, QWidget* parent = nullptr);
-// Fill, corner radius and border of this frame only, not of its children.
-void style_frame(QWidget* frame, const QString& object_name, const ColorPair& fill, int radius,
-                 const ColorPair& border = ColorPair("transparent"), int border_width = 0);
-void style_button(QAbstractButton* button, const ColorPair& fill, const ColorPair& hover,
-                  const ColorPair& text, int radius);
-void set_text_color(QWidget* label, const ColorPair& color);
 // Page titles: "Cairo" 20 bold in the heading colour.
 inline const ColorPair kTitleText{"#2c3e50", "#ecf0f1"};
 inline const ColorPair kGreyText{"#95a5a6", "#95a5a6"};

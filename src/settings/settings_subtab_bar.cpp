@@ -4,6 +4,7 @@
 #include "settings/logic/settings_subtabs.h"
 #include "settings/settings_style.h"
 #include "ui/fonts.h"
+#include "ui/widget_style.h"
 
 namespace pos::settings_ui {
 namespace {
@@ -12,11 +13,11 @@ const ColorPair kHover("#ecf0f1", "#ecf0f1");
 
 void paint_button(QPushButton* button, bool active) {
   if (active) {
-    style_button(button, ColorPair("#720eec", "#720eec"), kHover, ColorPair("#ffffff", "#ffffff"),
-                 8);
+    ui_style::style_button(button, ColorPair("#720eec", "#720eec"), kHover,
+                           ColorPair("#ffffff", "#ffffff"), 8);
   } else {
-    style_button(button, ColorPair("#ffffff", "#242424"), kHover, ColorPair("#2c3e50", "#ecf0f1"),
-                 8);
+    ui_style::style_button(button, ColorPair("#ffffff", "#242424"), kHover,
+                           ColorPair("#2c3e50", "#ecf0f1"), 8);
   }
   button->setProperty("pos_active", active);
 }

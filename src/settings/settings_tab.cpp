@@ -18,7 +18,9 @@
 #include "settings/settings_style.h"
 #include "settings/settings_subtab_bar.h"
 #include "ui/fonts.h"
+#include "ui/page_frame.h"
 #include "ui/safe_after.h"
+#include "ui/widget_style.h"
 
 namespace pos::settings_ui {
 namespace {
@@ -46,7 +48,7 @@ void post_log_line(const QPointer<QObject>& window, const QString& message) {
 
 SettingsTab::SettingsTab(QWidget* parent, const UserData& user, SettingsHost host)
     : QFrame(parent), user_(user), host_(std::move(host)), is_ltr_(pos::is_ltr()) {
-  style_frame(this, QStringLiteral("settings_tab"), ColorPair("#f8f9fa", "#1a1a1a"), 0);
+  set_page_background(this, "settings_tab");
   _init_live_scaling(1366);
   allowed_ = may_open_settings(user_);
   if (!allowed_) {
@@ -119,8 +121,9 @@ void SettingsTab::create_widgets() {
   auto* holder_layout = new QVBoxLayout(content_holder);
   holder_layout->setContentsMargins(30, 20, 30, 20);
   content_frame_ = new QFrame(content_holder);
-  style_frame(content_frame_, QStringLiteral("content_frame"), ColorPair("white", "#242424"), 15,
-              ColorPair("#dcdde1", "#dcdde1"), 1);
+  content_frame_->setObjectName(QStringLiteral("content_frame"));
+  ui_style::style_panel(content_frame_, ColorPair("white", "#242424"), 15,
+                        ColorPair("#dcdde1", "#dcdde1"), 1);
   auto* content_layout = new QVBoxLayout(content_frame_);
   content_layout->setContentsMargins(1, 1, 1, 1);
   holder_layout->addWidget(content_frame_, 1);
@@ -191,14 +194,8 @@ void SettingsTab::showEvent(QShowEvent* event) {
 void SettingsTab::show_refusal() {
   allowed_ = false;
   if (refusal_) return;
-  auto* layout = this->layout() ? this->layout() : new QVBoxLayout(this);
-  refusal_ = new TextLabel(_(QStringLiteral("settings_page_no_permission")), this);
+  refusal_ = add_refusal_notice(this);
   refusal_->setObjectName(QStringLiteral("settings_refusal"));
-  refusal_->setFont(cairo_font(16, true));
-  refusal_->setAlignment(Qt::AlignCenter);
-  refusal_->setWordWrap(true);
-  set_text_color(refusal_, kTitleText);
-  layout->addWidget(refusal_);
 }
 
 }  // namespace pos::settings_ui

@@ -13,13 +13,15 @@
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 #include "ui/themed_style.h"
+#include "ui/widget_style.h"
 
 namespace pos::settings_ui {
 
 StoreIdentityCard::StoreIdentityCard(SettingsTab& tab, QWidget* parent)
     : QFrame(parent), tab_(tab) {
-  style_frame(this, QStringLiteral("form_card"), ColorPair("#ffffff", "#242424"), 16,
-              ColorPair("#e5e5e5", "#333333"), 1);
+  this->setObjectName(QStringLiteral("form_card"));
+  ui_style::style_panel(this, ColorPair("#ffffff", "#242424"), 16, ColorPair("#e5e5e5", "#333333"),
+                        1);
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(25, 25, 25, 25);
   grid->setColumnStretch(0, 1);
@@ -47,7 +49,7 @@ QLineEdit* StoreIdentityCard::create_modern_field(QGridLayout* grid, const QStri
   auto* label = new TextLabel(label_text, cell);
   label->setFont(cairo_font(12));
   label->setAlignment((ltr ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-  set_text_color(label, ColorPair("#5a6268", "#9aa0a6"));
+  ui_style::set_text_color(label, ColorPair("#5a6268", "#9aa0a6"));
   tab_.register_scale(label, std::nullopt, std::nullopt, 12);
   cell_layout->addWidget(label);
   auto* entry = new QLineEdit(default_val, cell);

@@ -20,12 +20,14 @@
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
+#include "ui/widget_style.h"
 
 namespace pos::settings_ui {
 
 StoreLogoCard::StoreLogoCard(SettingsTab& tab, QWidget* parent) : QFrame(parent), tab_(tab) {
-  style_frame(this, QStringLiteral("logo_card"), ColorPair("#ffffff", "#242424"), 16,
-              ColorPair("#e5e5e5", "#333333"), 1);
+  this->setObjectName(QStringLiteral("logo_card"));
+  ui_style::style_panel(this, ColorPair("#ffffff", "#242424"), 16, ColorPair("#e5e5e5", "#333333"),
+                        1);
   const bool ltr = tab.is_ltr();
   // The box at the start side; the info column fills the rest.
   auto* inner = side_row(ltr, this);
@@ -33,8 +35,9 @@ StoreLogoCard::StoreLogoCard(SettingsTab& tab, QWidget* parent) : QFrame(parent)
   inner->setSpacing(20);
 
   auto* logo_border = new QFrame(this);
-  style_frame(logo_border, QStringLiteral("logo_border"), ColorPair("#f5f3ff", "#2b2b2b"), 14,
-              ColorPair("#e0d4fb", "#3a3a3a"), 1);
+  logo_border->setObjectName(QStringLiteral("logo_border"));
+  ui_style::style_panel(logo_border, ColorPair("#f5f3ff", "#2b2b2b"), 14,
+                        ColorPair("#e0d4fb", "#3a3a3a"), 1);
   logo_border->setFixedSize(120, 120);
   tab.register_scale(logo_border, 120, 120);
   auto* border_layout = new QVBoxLayout(logo_border);
@@ -56,14 +59,14 @@ StoreLogoCard::StoreLogoCard(SettingsTab& tab, QWidget* parent) : QFrame(parent)
       new TextLabel(settings::without_trailing_colons(_(QStringLiteral("store_logo_label"))), info);
   caption->setObjectName(QStringLiteral("logo_caption"));
   caption->setFont(cairo_font(15, true));
-  set_text_color(caption, kTitleText);
+  ui_style::set_text_color(caption, kTitleText);
   tab.register_scale(caption, std::nullopt, std::nullopt, 15, true);
   info_layout->addWidget(caption, 0, side);
   auto* help = new TextLabel(_(QStringLiteral("logo_help_text")), info);
   help->setFont(cairo_font(11));
   help->setWordWrap(true);
   help->setAlignment(side | Qt::AlignVCenter);
-  set_text_color(help, ColorPair("#7f8c8d", "#7f8c8d"));
+  ui_style::set_text_color(help, ColorPair("#7f8c8d", "#7f8c8d"));
   tab.register_scale(help, std::nullopt, std::nullopt, 11);
   info_layout->addSpacing(2);
   info_layout->addWidget(help);
@@ -78,13 +81,13 @@ StoreLogoCard::StoreLogoCard(SettingsTab& tab, QWidget* parent) : QFrame(parent)
   choose->setFont(cairo_font(12, true));
   choose->setMinimumSize(120, 32);
   choose->setAutoDefault(false);
-  style_button(choose, kAccent, kAccentHover, ColorPair("#ffffff", "#ffffff"), 8);
+  ui_style::style_button(choose, kAccent, kAccentHover, ColorPair("#ffffff", "#ffffff"), 8);
   tab.register_scale(choose, 32, std::nullopt, 12, true);
   connect(choose, &QPushButton::clicked, this, &StoreLogoCard::upload_logo);
   logo_path_label_ = new TextLabel(_(QStringLiteral("no_file")), file_row_widget);
   logo_path_label_->setObjectName(QStringLiteral("logo_path_label"));
   logo_path_label_->setFont(cairo_font(11));
-  set_text_color(logo_path_label_, ColorPair("#7f8c8d", "#7f8c8d"));
+  ui_style::set_text_color(logo_path_label_, ColorPair("#7f8c8d", "#7f8c8d"));
   tab.register_scale(logo_path_label_, std::nullopt, std::nullopt, 11);
   file_row->addWidget(choose);
   file_row->addWidget(logo_path_label_);

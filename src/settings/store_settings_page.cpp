@@ -14,6 +14,7 @@
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
+#include "ui/widget_style.h"
 
 namespace pos::settings_ui {
 
@@ -31,7 +32,7 @@ StoreSettingsPage::StoreSettingsPage(SettingsTab& tab, QWidget* parent)
   auto* title = new TextLabel(_(QStringLiteral("store_data")), header);
   title->setObjectName(QStringLiteral("store_title_lbl"));
   title->setFont(cairo_font(20, true));
-  set_text_color(title, kTitleText);
+  ui_style::set_text_color(title, kTitleText);
   tab.register_scale(title, std::nullopt, std::nullopt, 20, true);
   auto* icon = new TextLabel(_(QStringLiteral("store_icon")), header);
   icon->setFont(cairo_font(20));
@@ -62,7 +63,7 @@ StoreSettingsPage::StoreSettingsPage(SettingsTab& tab, QWidget* parent)
   save->setFont(cairo_font(14, true));
   save->setMinimumSize(220, 45);
   save->setAutoDefault(false);
-  style_button(save, kAccent, kAccentHover, ColorPair("#ffffff", "#ffffff"), 10);
+  ui_style::style_button(save, kAccent, kAccentHover, ColorPair("#ffffff", "#ffffff"), 10);
   tab.register_scale(save, 45, std::nullopt, 14, true);
   connect(save, &QPushButton::clicked, this, &StoreSettingsPage::save_store_settings);
   body_layout->addSpacing(20);

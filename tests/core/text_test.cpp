@@ -61,7 +61,13 @@ TEST(ParseNumber, AcceptsArabicIndicDigitsAndSpacesRefusesTheRest) {
       {"--1", std::nullopt},
       {"1 000", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(parse_number(QString::fromUtf8(c.text)), c.want) << c.text;
+  for (const Case& c : cases) {
+    EXPECT_EQ(parse_number(QString::fromUtf8(c.text)), c.want) << c.text;
+    // Stored texts read as bytes follow the very same rules.
+    EXPECT_EQ(parse_number(std::string_view(c.text)), c.want) << c.text;
+  }
+  EXPECT_EQ(parse_number(std::string_view("\t7\n")), 7.0);
+  EXPECT_EQ(parse_number(std::string_view("\u00A08")), 8.0);  // after a no-break space
 }
 
 TEST(ParseInt, WholeNumbersOnly) {
