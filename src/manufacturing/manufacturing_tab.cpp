@@ -136,12 +136,7 @@ void ManufacturingTab::switch_subtab(const QString& key) {
 }
 
 void ManufacturingTab::build_orders_subtab() {
-  FormScaling scale;
-  scale.widget = [this](QWidget* w, std::optional<int> h, std::optional<int> wd,
-                        std::optional<int> font, bool bold) {
-    _register_scale(w, h, wd, font, QStringLiteral("Cairo"), bold);
-  };
-  scale.table = [this](CustomTreeTable* t) { _register_custom_table_scale(t, 32, 11, 12); };
+  const ComponentScaling scale = scale_registrar(32, 11, 12);
   orders_ = new ProductionOrderForm(
       content_frame_, is_ltr_, user_, [this]() -> platform::PrinterSystem& { return printers_(); },
       scale);

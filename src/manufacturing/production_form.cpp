@@ -73,7 +73,7 @@ QVariantList shortage_maps(const std::vector<ShortageItem>& items) {
 
 ProductionOrderForm::ProductionOrderForm(QWidget* parent, bool is_ltr, const UserData& user,
                                          std::function<platform::PrinterSystem&()> printers,
-                                         const FormScaling& scale)
+                                         const ComponentScaling& scale)
     : QWidget(parent), is_ltr_(is_ltr), user_(user), printers_(std::move(printers)) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -92,7 +92,7 @@ ProductionOrderForm::ProductionOrderForm(QWidget* parent, bool is_ltr, const Use
   }
 }
 
-QWidget* ProductionOrderForm::build_input_panel(const FormScaling& scale) {
+QWidget* ProductionOrderForm::build_input_panel(const ComponentScaling& scale) {
   auto* panel = new QFrame(this);
   panel->setObjectName(QStringLiteral("input_panel"));
   ui_style::style_panel(panel, ColorPair("white", "#242424"), 15);
@@ -218,7 +218,7 @@ QWidget* ProductionOrderForm::build_input_panel(const FormScaling& scale) {
   return panel;
 }
 
-QWidget* ProductionOrderForm::build_history_panel(const FormScaling& scale) {
+QWidget* ProductionOrderForm::build_history_panel(const ComponentScaling& scale) {
   auto* panel = new QFrame(this);
   panel->setObjectName(QStringLiteral("table_panel"));
   ui_style::style_panel(panel, ColorPair("white", "#242424"), 15);

@@ -10,6 +10,7 @@
 
 #include "core/user.h"
 #include "manufacturing/logic/production.h"
+#include "ui/live_scaling.h"
 
 class QComboBox;
 class QLabel;
@@ -27,19 +28,12 @@ class PrinterSystem;
 
 namespace pos::manufacturing {
 
-struct FormScaling {
-  std::function<void(QWidget*, std::optional<int> height, std::optional<int> width,
-                     std::optional<int> font_size, bool bold)>
-      widget;
-  std::function<void(CustomTreeTable*)> table;
-};
-
 class ProductionOrderForm : public QWidget {
   Q_OBJECT
 
  public:
   ProductionOrderForm(QWidget* parent, bool is_ltr, const UserData& user,
-                      std::function<platform::PrinterSystem&()> printers, const FormScaling& scale);
+                      std::function<platform::PrinterSystem&()> printers, const ComponentScaling& scale);
 
   // New choices: the menu is refilled and its first recipe chosen.
   void set_recipes(const std::vector<RecipeChoice>& choices);
@@ -66,8 +60,8 @@ class ProductionOrderForm : public QWidget {
   void production_done();
 
  private:
-  QWidget* build_input_panel(const FormScaling& scale);
-  QWidget* build_history_panel(const FormScaling& scale);
+  QWidget* build_input_panel(const ComponentScaling& scale);
+  QWidget* build_history_panel(const ComponentScaling& scale);
   void show_cost(double cost);
   // The shortage list, or none once the reason was shown.
   std::optional<Requirements> requirements_or_message();
