@@ -96,7 +96,7 @@ void SalesTab::save_sale() {
     }
   } catch (const std::exception& e) {
     show_error(
-        window(), QStringLiteral("خطأ"),
+        window(), _("error"),
         QStringLiteral(": ") + QString::fromUtf8(e.what()) + QStringLiteral(" الفاتورة حفظ تعذر"));
     return;
   }
@@ -132,9 +132,9 @@ void SalesTab::save_sale() {
   try {
     if (refresh_callback) refresh_callback();
   } catch (const std::exception& e) {
-    show_error(window(), QStringLiteral("خطأ"), QString::fromUtf8(e.what()));
+    show_error(window(), _("error"), QString::fromUtf8(e.what()));
   }
-  show_info(window(), QStringLiteral("بنجاح تم"), msg);
+  show_info(window(), _("sale_saved_title"), msg);
   if (get_setting(QStringLiteral("auto_print_invoice"), QStringLiteral("0")) ==
       QLatin1String("1")) {
     send_to_printer(doc);
@@ -142,7 +142,7 @@ void SalesTab::save_sale() {
     try {
       previews::show_receipt_preview(this, doc);
     } catch (const std::exception& e) {
-      show_error(window(), QStringLiteral("خطأ"), QString::fromUtf8(e.what()));
+      show_error(window(), _("error"), QString::fromUtf8(e.what()));
     }
   }
 }
@@ -151,7 +151,7 @@ void SalesTab::send_to_printer(const printing::InvoiceDocument& doc) {
   try {
     printing::print_receipt(doc, platform::system_printers());
   } catch (const std::exception& e) {
-    show_error(window(), QStringLiteral("خطأ في الطباعة"), QString::fromUtf8(e.what()));
+    show_error(window(), _("print_error_title"), QString::fromUtf8(e.what()));
   }
 }
 

@@ -153,6 +153,16 @@ TEST(OrderedJson, LargeObjectsKeepOrderAndReplaceInPlace) {
   }
 }
 
+TEST(Clock, TypedDatesNeedAFourDigitYearAndARealDay) {
+  for (const char* ok : {"2026-2-3", "2026-02-03", "2024-2-29", "2026-12-31"}) {
+    EXPECT_TRUE(clock::valid_date_text(ok)) << ok;
+  }
+  for (const char* bad : {"2026-2-30", "2025-2-29", "26-2-3", "2026/2/3", "2026-13-1", "",
+                          "2026-2-3 ", "2026-002-3"}) {
+    EXPECT_FALSE(clock::valid_date_text(bad)) << bad;
+  }
+}
+
 TEST(Clock, StampsAndTestSeam) {
   {
     test::TestClock clock(QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)));
