@@ -138,6 +138,10 @@ TEST_F(DashboardDataTest, BestEmployeeTiesGoToTheEarlierFirstSale) {
   DashboardData d = fetch();
   EXPECT_EQ(d.employee_name, "Nadia");
   EXPECT_EQ(d.employee_sales, 100);
+  // Within a period too (another statement reads them).
+  d = fetch("اليوم");
+  EXPECT_EQ(d.employee_name, "Nadia");
+  EXPECT_EQ(d.employee_sales, 100);
 
   run("DELETE FROM sales_transactions");
   sale(10.0, "نقد", 0.0, {}, 77);  // the account was deleted
