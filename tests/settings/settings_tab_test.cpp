@@ -425,8 +425,8 @@ TEST_F(SettingsTabTest, WithoutTheSettingsPermissionNothingIsShown) {
   EXPECT_NE(app_page(), nullptr);
 }
 
-TEST_F(SettingsTabTest, EveryPageFitsTheTillScreensInArabicAndEnglish) {
-  for (const char* lang : {"ar", "en"}) {
+TEST_F(SettingsTabTest, EveryPageFitsTheTillScreensInEveryLanguage) {
+  for (const char* lang : {"ar", "en", "fr"}) {
     for (const char* key : {"app", "store"}) {
       for (const QSize& size : test::kAuditSizes) {
         open(lang);
