@@ -1,6 +1,7 @@
 #include "customers/crm_tab.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -125,6 +126,7 @@ void CRMTab::show_customers_view() {
   connect(view, &CustomersView::refresh_requested, this, &CRMTab::refresh_customers_from_cloud);
   view->set_scale(_scale_current);
   view_layout_->addWidget(view);
+  view->search_entry()->setFocus(Qt::OtherFocusReason);
   view->load_customers();
 }
 
@@ -143,6 +145,7 @@ void CRMTab::show_sales_log_view() {
   connect(view, &SalesLogView::details_requested, this, &CRMTab::open_sale_details);
   view->set_scale(_scale_current);
   view_layout_->addWidget(view);
+  view->customer_entry()->setFocus(Qt::OtherFocusReason);
   view->load_sales_log();
 }
 

@@ -286,6 +286,9 @@ void CustomersView::open_columns_dialog() {
     rebuild_header();
     load_customers();
   });
+  // Saved or dismissed, the user goes on with the search.
+  connect(columns_dialog_, &QObject::destroyed, search_entry_,
+          [entry = search_entry_] { entry->setFocus(Qt::OtherFocusReason); });
 }
 
 }  // namespace pos

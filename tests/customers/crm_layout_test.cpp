@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "crm_widget_fixture.h"
+#include "customers/customers_columns_dialog.h"
 #include "customers/customers_view.h"
 #include "customers/sales_log_view.h"
 #include "support/layout_audit.h"
@@ -30,6 +34,26 @@ TEST_F(CrmWidgetTest, BothViewsFitTillScreensInBothDirections) {
               << lang << " " << size.width();
         }
       }
+    }
+  }
+}
+
+TEST_F(CrmWidgetTest, TheColumnsDialogFitsAndGivesTheFocusBackToTheSearch) {
+  for (const char* lang : {"ar", "en"}) {
+    set_language(lang);
+    for (const QSize& size : kAuditSizes) {
+      CRMTab* page = make_page();
+      ASSERT_TRUE(show_on_screen(window.get(), size));
+      CustomersView* view = page->customers_view();
+      view->columns_btn()->click();
+      flush_events();
+      ASSERT_TRUE(view->columns_dialog());
+      const QStringList problems = audit_layout(window.get());
+      EXPECT_TRUE(problems.isEmpty()) << lang << " " << size.width() << "\n"
+                                      << problems.join('\n').toStdString();
+      view->columns_dialog()->close_modal();
+      flush_events();
+      EXPECT_TRUE(view->search_entry()->hasFocus()) << lang << " " << size.width();
     }
   }
 }
