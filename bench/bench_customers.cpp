@@ -27,6 +27,8 @@ QString customer_name(int i) { return QString("Customer %1").arg(i); }
 
 void fill_shop() {
   auto conn = pos::connect_db();
+  // One transaction of a million rows: a page cache that holds the indexes keeps the log small.
+  conn.execute("PRAGMA cache_size = -524288");
   conn.execute("DELETE FROM customers");
   for (int i = 0; i < kCustomers; ++i) {
     conn.execute("INSERT INTO customers (name, phone, debt, credit_limit) VALUES (?, ?, ?, ?)",
@@ -47,6 +49,7 @@ void fill_shop() {
          remaining, QString("Product %1#1#%2#%2#613%1").arg(i % 5000).arg(total)});
   }
   conn.commit();
+  conn.execute("PRAGMA cache_size = -2000");
   conn.execute("ANALYZE");
 }
 

@@ -28,13 +28,11 @@ UserData with_defaults(const UserData& user) {
 
 }  // namespace
 
-CRMTab::CRMTab(QWidget* parent, const UserData& user_data, CloudRefresh cloud_refresh,
-               SaleWindows sale_windows)
+CRMTab::CRMTab(QWidget* parent, const UserData& user_data, CrmServices services)
     : QFrame(parent),
       user_data_(with_defaults(user_data)),
       is_ltr_(pos::is_ltr()),
-      cloud_refresh_(std::move(cloud_refresh)),
-      sale_windows_(std::move(sale_windows)) {
+      services_(std::move(services)) {
   setObjectName(QStringLiteral("crm_tab"));
   setStyleSheet(QStringLiteral("QFrame#crm_tab { background: %1; }")
                     .arg(resolve_color(ColorPair("#f8f9fa", "#1a1a1a"))));
@@ -115,10 +113,12 @@ void CRMTab::_clear_view_container() {
 void CRMTab::show_customers_view() {
   _set_active_subtab(customers_tab_btn_);
   _clear_view_container();
-  auto* view = new CustomersView(view_container_, this, is_ltr_,
-                                 [this](QWidget* w, auto h, auto width, auto f, bool b) {
-                                   register_scale(w, h, width, f, b);
-                                 });
+  const CustomerWindows& windows = services_.customer_windows;
+  auto* view = new CustomersView(
+      view_container_, this, is_ltr_,
+      [this](QWidget* w, auto h, auto width, auto f, bool b) { register_scale(w, h, width, f, b); },
+      {static_cast<bool>(windows.add), static_cast<bool>(windows.edit),
+       static_cast<bool>(windows.details)});
   customers_view_ = view;
   connect(view, &CustomersView::add_requested, this, &CRMTab::add_customer_window);
   connect(view, &CustomersView::edit_requested, this, &CRMTab::show_edit);
@@ -136,8 +136,8 @@ void CRMTab::show_sales_log_view() {
   auto* view = new SalesLogView(
       view_container_, this, is_ltr_,
       [this](QWidget* w, auto h, auto width, auto f, bool b) { register_scale(w, h, width, f, b); },
-      sales_log_filter_, static_cast<bool>(sale_windows_.open_edit),
-      static_cast<bool>(sale_windows_.open_details));
+      sales_log_filter_, static_cast<bool>(services_.sale_windows.open_edit),
+      static_cast<bool>(services_.sale_windows.open_details));
   sales_log_view_ = view;
   connect(view, &SalesLogView::quick_period_chosen, this,
           [this](const QString& label) { sales_log_filter_ = label; });
@@ -169,7 +169,7 @@ void CRMTab::restore_refresh_button() {
 }
 
 void CRMTab::refresh_customers_from_cloud() {
-  if (!cloud_refresh_ || !customers_view_) {
+  if (!services_.cloud_refresh || !customers_view_) {
     load_customers();
     return;
   }
@@ -177,7 +177,7 @@ void CRMTab::refresh_customers_from_cloud() {
   b->setEnabled(false);
   b->setText(QStringLiteral("⏳"));
   QPointer<CRMTab> self(this);
-  const bool started = cloud_refresh_([self] {
+  const bool started = services_.cloud_refresh([self] {
     // The view may have been rebuilt or switched while the cycle ran.
     if (!self) return;
     self->restore_refresh_button();
@@ -189,14 +189,37 @@ void CRMTab::refresh_customers_from_cloud() {
   }
 }
 
+std::function<void()> CRMTab::customers_reloader() {
+  QPointer<CRMTab> self(this);
+  return [self] {
+    if (self) self->load_customers();
+  };
+}
+
+void CRMTab::add_customer_window() {
+  if (services_.customer_windows.add) services_.customer_windows.add(this, customers_reloader());
+}
+
+void CRMTab::show_edit(qint64 customer_id) {
+  if (services_.customer_windows.edit) {
+    services_.customer_windows.edit(this, customer_id, customers_reloader());
+  }
+}
+
+void CRMTab::show_details(qint64 customer_id) {
+  if (services_.customer_windows.details) {
+    services_.customer_windows.details(this, customer_id, customers_reloader());
+  }
+}
+
 void CRMTab::open_sale_details(qint64 sale_id) {
-  if (sale_windows_.open_details) sale_windows_.open_details(this, sale_id);
+  if (services_.sale_windows.open_details) services_.sale_windows.open_details(this, sale_id);
 }
 
 void CRMTab::open_edit_sale(qint64 sale_id) {
-  if (!sale_windows_.open_edit) return;
+  if (!services_.sale_windows.open_edit) return;
   QPointer<CRMTab> self(this);
-  sale_windows_.open_edit(this, sale_id, user_data_, [self] {
+  services_.sale_windows.open_edit(this, sale_id, user_data_, [self] {
     if (self) self->load_sales_log();
   });
 }

@@ -39,7 +39,7 @@ struct LoadedCustomer {
 }  // namespace
 
 CustomersView::CustomersView(QWidget* parent, QWidget* page, bool is_ltr,
-                             ScaleRegistrar register_scale)
+                             ScaleRegistrar register_scale, Shown shown)
     : QWidget(parent), page_(page), is_ltr_(is_ltr), register_scale_(std::move(register_scale)) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -47,6 +47,8 @@ CustomersView::CustomersView(QWidget* parent, QWidget* page, bool is_ltr,
   column->addWidget(build_controls());
   column->addWidget(build_quick_periods());
   column->addWidget(build_table(), 1);
+  add_btn_->setVisible(shown.add);
+  table_->set_actions_shown(shown.edit, shown.details);
   set_customers_date_filter(QStringLiteral("all"), false);
 }
 

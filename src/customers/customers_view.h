@@ -22,7 +22,15 @@ class CustomersView : public QWidget {
   Q_OBJECT
 
  public:
-  CustomersView(QWidget* parent, QWidget* page, bool is_ltr, ScaleRegistrar register_scale);
+  // Which customer windows exist: the buttons of the others are hidden.
+  struct Shown {
+    bool add = true;
+    bool edit = true;
+    bool details = true;
+  };
+
+  CustomersView(QWidget* parent, QWidget* page, bool is_ltr, ScaleRegistrar register_scale,
+                Shown shown);
 
   // Reloads the table from the database and the controls as they are now.
   void load_customers();
