@@ -9,6 +9,7 @@
 
 #include "customers/crm_table.h"
 #include "customers/customers_columns_dialog.h"
+#include "customers/logic/customer_list.h"
 #include "customers/scale_registrar.h"
 #include "ui/latest_load.h"
 
@@ -91,6 +92,8 @@ class CustomersView : public QWidget {
   QString active_mode_;
   CrmTable* table_ = nullptr;
   QPointer<CustomersColumnsDialog> columns_dialog_;
+  // The rows shown, in table order; the table's rows point into it.
+  std::vector<customers::CustomerListRow> records_;
   LatestLoad loads_;
 };
 
