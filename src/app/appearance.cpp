@@ -12,6 +12,7 @@
 
 #include "core/db.h"
 #include "ui/colors.h"
+#include "ui/themed_style.h"
 
 namespace pos::app {
 
@@ -64,6 +65,8 @@ void apply_appearance(const QString& mode) {
   p.setColor(QPalette::Disabled, QPalette::WindowText, QColor("#7f8c8d"));
   p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor("#7f8c8d"));
   QApplication::setPalette(p);
+  // Windows already open take the new mode's colours too.
+  reapply_themed_styles();
 }
 
 std::optional<QString> _icon_path(const QString& argv0) {

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QVBoxLayout>
 
+#include "app/appearance.h"
 #include "app/placeholder_page.h"
 #include "app/pos_app.h"
 #include "app/sync_bar_state.h"
@@ -12,11 +13,13 @@
 #include "core/translator.h"
 #include "customers/crm_tab.h"
 #include "expenses/expenses_tab.h"
+#include "reports/sales_history_tab.h"
 #include "sales/sales_tab.h"
 // The page's header keeps guarded pointers to its dialogs, which need their full types.
 #include "security/employee_dialog.h"
 #include "security/employee_stats_dialog.h"
 #include "security/employees_tab.h"
+#include "settings/settings_tab.h"
 
 namespace pos::app {
 
@@ -28,6 +31,20 @@ PageSpec placeholder(const QString& label_key, const QString& cache_key) {
   spec.cache_key = cache_key;
   spec.build = [label_key](POSApp&, QWidget* parent) -> QWidget* {
     return new PlaceholderPage(parent, label_key);
+  };
+  return spec;
+}
+
+// Kept in the cache; shown again it opens its dashboard with the period chosen before.
+PageSpec reports_page() {
+  PageSpec spec;
+  spec.label_key = QStringLiteral("reports");
+  spec.cache_key = QStringLiteral("reports");
+  spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
+    return new SalesHistoryTab(parent, app.user_data());
+  };
+  spec.show_again = [](QWidget* page) {
+    if (auto* tab = qobject_cast<SalesHistoryTab*>(page)) tab->show_dashboard();
   };
   return spec;
 }
@@ -45,7 +62,7 @@ std::vector<PageSpec> default_page_specs() {
       placeholder("web_orders_nav", ""),
       placeholder("expenses", ""),
       placeholder("manufacturing", ""),
-      placeholder("reports", "reports"),
+      reports_page(),
       placeholder("activity_log_nav", "logs"),
       placeholder("users", ""),
       placeholder("settings", ""),
@@ -59,6 +76,20 @@ std::vector<PageSpec> default_page_specs() {
     } else if (spec.label_key == QLatin1String("users")) {
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
         return new EmployeesTab(parent, app.user_data());
+      };
+    } else if (spec.label_key == QLatin1String("settings")) {
+      spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
+        QPointer<POSApp> window(&app);
+        settings_ui::SettingsHost host;
+        host.cloud_manager = app.cloud_manager();
+        host.refresh_ui = [window] {
+          if (window) window->refresh_ui();
+        };
+        host.restart_debt_notification_timer = [window] {
+          if (window) window->restart_debt_notification_timer();
+        };
+        host.apply_appearance = [](const QString& mode) { apply_appearance(mode); };
+        return new settings_ui::SettingsTab(parent, app.user_data(), std::move(host));
       };
     } else if (spec.label_key == QLatin1String("customers")) {
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {

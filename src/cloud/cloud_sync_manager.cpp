@@ -187,11 +187,10 @@ void CloudSyncManager::load_settings() {
 std::optional<QString> CloudSyncManager::get_cloud_setting(const QString& key,
                                                            const std::optional<QString>& def) {
   try {
-    auto conn = connect_db();
-    const auto row = conn.fetch_one("SELECT value FROM settings WHERE key = ?", {key});
-    if (!row) return def;
-    if (row->is_null(0)) return std::nullopt;
-    return (*row)[0].toString();
+    const std::optional<QVariant> stored = stored_setting(key);
+    if (!stored) return def;
+    if (stored->isNull()) return std::nullopt;
+    return stored->toString();
   } catch (...) {
     return def;
   }
@@ -202,10 +201,8 @@ bool CloudSyncManager::save_cloud_setting(const QString& key, const QVariant& va
     if (cloud::is_credential_address_key(key) && cloud::address_refusal(value.toString())) {
       return false;
     }
-    auto conn = connect_db();
-    conn.execute("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)",
-                 {key, value.isNull() ? QVariant() : QVariant(value_text(value))});
-    conn.commit();
+    // A null value is kept as the empty text.
+    set_setting(key, value.isNull() ? QString() : value_text(value));
     return true;
   } catch (...) {
     return false;

@@ -13,6 +13,23 @@
 
 namespace pos::db {
 
+struct InterruptState {
+  explicit InterruptState(sqlite3* handle) : db(handle) {}
+  std::mutex mutex;
+  sqlite3* db;  // null once the connection closed
+  std::atomic<bool> interrupted{false};
+
+  void interrupt() {
+    std::lock_guard lock(mutex);
+    interrupted.store(true);
+    if (db) sqlite3_interrupt(db);
+  }
+  void forget() {
+    std::lock_guard lock(mutex);
+    db = nullptr;
+  }
+};
+
 namespace {
 
 constexpr int kBusyTimeoutMs = 30000;
@@ -129,11 +146,14 @@ Connection Connection::open(const QString& path) {
   return c;
 }
 
+Connection::Connection(sqlite3* db) : db_(db), interrupt_(std::make_shared<InterruptState>(db)) {}
+
 Connection::Connection(Connection&& other) noexcept
     : db_(other.db_),
       cache_(std::move(other.cache_)),
       reuse_key_(other.reuse_key_),
-      open_txn_(other.open_txn_) {
+      open_txn_(other.open_txn_),
+      interrupt_(std::move(other.interrupt_)) {
   other.db_ = nullptr;
   other.cache_.clear();
   other.reuse_key_ = 0;
@@ -147,6 +167,7 @@ Connection& Connection::operator=(Connection&& other) noexcept {
     cache_ = std::move(other.cache_);
     reuse_key_ = other.reuse_key_;
     open_txn_ = other.open_txn_;
+    interrupt_ = std::move(other.interrupt_);
     other.db_ = nullptr;
     other.cache_.clear();
     other.reuse_key_ = 0;
@@ -230,6 +251,9 @@ std::atomic<int> g_reuse_generation{0};
 void Connection::close() {
   open_txn_ = false;
   if (!db_) return;
+  // No interrupter may reach the handle once it is closed or kept for another operation.
+  if (interrupt_) interrupt_->forget();
+  interrupt_.reset();
   if (reuse_key_ != 0) {
     const int key = reuse_key_;
     reuse_key_ = 0;
@@ -269,6 +293,7 @@ void Connection::note_transaction(const QString& sql) {
 
 sqlite3_stmt* Connection::prepare(const QString& sql) {
   if (!db_) throw DbError("Cannot operate on a closed database.", SQLITE_MISUSE);
+  if (interrupt_ && interrupt_->interrupted.load()) throw DbError("interrupted", SQLITE_INTERRUPT);
   const std::string key = sql.toStdString();
   auto it = cache_.find(key);
   if (it != cache_.end()) {
@@ -346,13 +371,7 @@ QVariant column_value(sqlite3_stmt* stmt, int i) {
 
 }  // namespace
 
-std::vector<Row> Connection::execute(const QString& sql, const Params& params) {
-  check_open();
-  if (begins_transaction(sql) && sqlite3_get_autocommit(db_)) {
-    const int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) fail(rc);
-    open_txn_ = true;
-  }
+sqlite3_stmt* Connection::prepare_bound(const QString& sql, const Params& params) {
   sqlite3_stmt* stmt = prepare(sql);
   const int expected = sqlite3_bind_parameter_count(stmt);
   if (expected != params.size()) {
@@ -362,6 +381,68 @@ std::vector<Row> Connection::execute(const QString& sql, const Params& params) {
                   SQLITE_RANGE);
   }
   for (int i = 0; i < params.size(); ++i) bind_value(stmt, i + 1, params[i]);
+  return stmt;
+}
+
+bool RowCursor::is_null(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
+
+std::string_view RowCursor::utf8(int i) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+  if (!text) return {};
+  return std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, i)));
+}
+
+double RowCursor::real(int i, double fallback) const {
+  return is_null(i) ? fallback : sqlite3_column_double(stmt_, i);
+}
+
+qint64 RowCursor::integer(int i, qint64 fallback) const {
+  return is_null(i) ? fallback : static_cast<qint64>(sqlite3_column_int64(stmt_, i));
+}
+
+void Connection::each_row(const QString& sql, const Params& params,
+                          const std::function<void(const RowCursor&)>& visit) {
+  check_open();
+  if (begins_transaction(sql)) throw DbError("each_row runs reads only", SQLITE_MISUSE);
+  sqlite3_stmt* stmt = prepare_bound(sql, params);
+  // The statement is reset whatever the visit throws, so the connection stays usable.
+  struct Reset {
+    sqlite3_stmt* stmt;
+    ~Reset() { sqlite3_reset(stmt); }
+  } reset{stmt};
+  const RowCursor cursor(stmt);
+  for (;;) {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      visit(cursor);
+    } else if (rc == SQLITE_DONE) {
+      return;
+    } else {
+      sqlite3_reset(stmt);
+      fail(rc);
+    }
+  }
+}
+
+void Connection::interrupt() {
+  if (interrupt_) interrupt_->interrupt();
+}
+
+std::function<void()> Connection::interrupter() const {
+  std::weak_ptr<InterruptState> state = interrupt_;
+  return [state] {
+    if (auto s = state.lock()) s->interrupt();
+  };
+}
+
+std::vector<Row> Connection::execute(const QString& sql, const Params& params) {
+  check_open();
+  if (begins_transaction(sql) && sqlite3_get_autocommit(db_)) {
+    const int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) fail(rc);
+    open_txn_ = true;
+  }
+  sqlite3_stmt* stmt = prepare_bound(sql, params);
 
   std::vector<Row> rows;
   const int ncol = sqlite3_column_count(stmt);
@@ -596,6 +677,12 @@ QString get_setting(const QString& key, const QString& def) {
   }
 }
 
+std::optional<QVariant> stored_setting(const QString& key) {
+  auto row = read_setting_row(QStringLiteral("SELECT value FROM settings WHERE key=?"), {key});
+  if (!row) return std::nullopt;
+  return row->is_null(0) ? QVariant() : QVariant(row->text(0));
+}
+
 void set_setting(db::Connection& conn, const QString& key, const QString& value) {
   conn.execute(QStringLiteral("INSERT INTO settings (key, value) VALUES (?, ?) "
                               "ON CONFLICT(key) DO UPDATE SET value = excluded.value"),
@@ -606,6 +693,24 @@ void set_setting(const QString& key, const QString& value) {
   auto conn = connect_db();
   set_setting(conn, key, value);
   conn.commit();
+}
+
+void update_setting(db::Connection& conn, const QString& key, const QString& value) {
+  conn.execute(QStringLiteral("UPDATE settings SET value = ? WHERE key = ?"), {value, key});
+}
+
+void remove_settings(db::Connection& conn, const QStringList& keys) {
+  for (const QString& key : keys)
+    conn.execute(QStringLiteral("DELETE FROM settings WHERE key = ?"), {key});
+}
+
+std::vector<std::pair<QString, QString>> all_settings(db::Connection& conn) {
+  std::vector<std::pair<QString, QString>> rows;
+  for (const auto& row :
+       conn.execute(QStringLiteral("SELECT key, value FROM settings ORDER BY key"))) {
+    rows.emplace_back(row.text(0), row.text(1));
+  }
+  return rows;
 }
 
 QString get_appearance_mode() {

@@ -5,10 +5,13 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -61,6 +64,23 @@ class Row {
 
 using Params = QVariantList;
 
+// The current row while Connection::each_row steps through a result; valid only inside the
+// visit, so long results are read without keeping their rows.
+class RowCursor {
+ public:
+  explicit RowCursor(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  bool is_null(int i) const;
+  // The UTF-8 bytes of a value as text (empty for NULL), valid until the visit returns.
+  std::string_view utf8(int i) const;
+  double real(int i, double fallback = 0.0) const;
+  qint64 integer(int i, qint64 fallback = 0) const;
+
+ private:
+  sqlite3_stmt* stmt_;
+};
+
+struct InterruptState;
+
 class Connection {
  public:
   // Opens (creating when missing) the file with a 30 s busy timeout and WAL journal.
@@ -80,6 +100,17 @@ class Connection {
   QVariant scalar(const QString& sql, const Params& params = {});
   // Runs several statements separated by ';' with no parameters (schema creation).
   void execute_script(const QString& sql);
+  // Runs one read and hands each row to `visit` as it is stepped; the visit must not run
+  // statements of its own on this connection.
+  void each_row(const QString& sql, const Params& params,
+                const std::function<void(const RowCursor&)>& visit);
+
+  // Callable from any thread while another one uses the connection: the running statement
+  // and every later one on this connection fail with SQLITE_INTERRUPT ("interrupted").
+  void interrupt();
+  // The same as a function that outlives the connection (then it does nothing); for a cancel
+  // button on another thread.
+  std::function<void()> interrupter() const;
 
   // Throws when the transaction this connection began was ended by SQLite itself (a trigger's
   // RAISE(ROLLBACK), out of memory, I/O error): what it held is not stored.
@@ -97,8 +128,9 @@ class Connection {
   sqlite3* handle() const { return db_; }
 
  private:
-  explicit Connection(sqlite3* db) : db_(db) {}
+  explicit Connection(sqlite3* db);
   sqlite3_stmt* prepare(const QString& sql);
+  sqlite3_stmt* prepare_bound(const QString& sql, const Params& params);
   void close();
   friend Connection pos::connect_db();
   [[noreturn]] void fail(int rc) const;
@@ -112,6 +144,8 @@ class Connection {
   int reuse_key_ = 0;
   // This connection began a transaction that neither commit() nor rollback() has ended yet.
   bool open_txn_ = false;
+  // Shared with interrupters; forgets the handle when the connection closes.
+  std::shared_ptr<InterruptState> interrupt_;
 };
 
 // Keyword that decides whether a statement opens the implicit transaction.
@@ -176,10 +210,20 @@ void drop_cached_connections();
 
 // The stored value, or `def` when unset (missing, NULL or empty) or on any error.
 QString get_setting(const QString& key, const QString& def = QString());
+// The stored value as it is: none for a missing key, a null value for NULL, "" kept as "".
+// Throws db::DbError.
+std::optional<QVariant> stored_setting(const QString& key);
 // Stores one setting inside the caller's transaction (created when missing).
 void set_setting(db::Connection& conn, const QString& key, const QString& value);
 // Stores one setting on its own connection and commits; a failure throws db::DbError.
 void set_setting(const QString& key, const QString& value);
+// Changes a setting that is kept already, inside the caller's transaction; a missing one stays
+// missing.
+void update_setting(db::Connection& conn, const QString& key, const QString& value);
+// Removes the settings inside the caller's transaction.
+void remove_settings(db::Connection& conn, const QStringList& keys);
+// Every settings row in key order, NULL values as empty texts; a failure throws db::DbError.
+std::vector<std::pair<QString, QString>> all_settings(db::Connection& conn);
 // "dark" or "light".
 QString get_appearance_mode();
 

@@ -144,6 +144,8 @@ QString get_currency_symbol() {
 
 void invalidate_currency_symbol_cache() { currency_key_cache.store(kEmpty); }
 
+QString format_fixed(double value, int decimals) { return fixed_text(value, decimals, false); }
+
 QString format_amount(double value) { return amount_text(value, true); }
 
 QString format_amount_plain(double value) { return amount_text(value, false); }

@@ -31,6 +31,9 @@ void invalidate_decimal_places_cache();
 QString get_currency_symbol();
 void invalidate_currency_symbol_cache();
 
+// Fixed-point text with `decimals` places, no grouping, rounded half to even from the exact
+// binary value ("99.5" with 0 places is "100", "0.5" is "0").
+QString format_fixed(double value, int decimals);
 // "1,234.50" with the configured decimals.
 QString format_amount(double value);
 // "1234.50": for entry fields read back as numbers.

@@ -32,10 +32,10 @@ class Object {
   Object& operator=(Object&& other) noexcept;
   ~Object();
 
-  const_iterator begin() const { return members_.begin(); }
-  const_iterator end() const { return members_.end(); }
-  size_t size() const { return members_.size(); }
-  bool empty() const { return members_.empty(); }
+  const_iterator begin() const;
+  const_iterator end() const;
+  size_t size() const;
+  bool empty() const;
 
   const Value* find(const QString& key) const;
   Value* find(const QString& key);
@@ -99,6 +99,12 @@ class Value {
  private:
   std::variant<std::monostate, bool, qint64, double, QString, Array, Object> v_;
 };
+
+// Defined here, where Value is complete.
+inline Object::const_iterator Object::begin() const { return members_.begin(); }
+inline Object::const_iterator Object::end() const { return members_.end(); }
+inline size_t Object::size() const { return members_.size(); }
+inline bool Object::empty() const { return members_.empty(); }
 
 // `{"a": 1, "b": [1, 2]}`; reals through pos::number_text.
 QString dump(const Value& value);

@@ -68,7 +68,9 @@ constexpr std::array<ColumnSpec, 7> kSalesColumns{{
     {"remote_id", "TEXT"},
 }};
 
-constexpr std::array<ColumnSpec, 9> kSupplierLedgerColumns{{
+// receipt_id: the purchase receipt a 'purchase' row belongs to; older rows pair with their
+// receipt by supplier name and date.
+constexpr std::array<ColumnSpec, 10> kSupplierLedgerColumns{{
     {"is_synced", "INTEGER DEFAULT 0"},
     {"balance_after", "REAL DEFAULT 0"},
     {"supplier_id", "INTEGER"},
@@ -78,6 +80,7 @@ constexpr std::array<ColumnSpec, 9> kSupplierLedgerColumns{{
     {"device_type", "TEXT"},
     {"created_by_name", "TEXT"},
     {"remote_id", "TEXT"},
+    {"receipt_id", "INTEGER"},
 }};
 
 // A suppliers table that predates is_synced gets default 1: its rows were already in the cloud.

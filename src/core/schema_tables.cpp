@@ -233,7 +233,7 @@ struct IndexSpec {
   std::array<const char*, 4> columns;  // nullptr after the last column
 };
 
-constexpr std::array<IndexSpec, 10> kIndexes{{
+constexpr std::array<IndexSpec, 17> kIndexes{{
     {"CREATE INDEX IF NOT EXISTS idx_sales_cust_date ON sales_transactions(customer_name, date)",
      "sales_transactions",
      {"customer_name", "date"}},
@@ -266,6 +266,28 @@ constexpr std::array<IndexSpec, 10> kIndexes{{
     {"CREATE INDEX IF NOT EXISTS idx_wage_trans_emp ON wage_transactions(employee_id, date)",
      "wage_transactions",
      {"employee_id", "date"}},
+    // The reports test the day of a time stamp; SQLite uses an index on the same expression.
+    {"CREATE INDEX IF NOT EXISTS idx_sales_day ON sales_transactions(date(date))",
+     "sales_transactions",
+     {"date", nullptr}},
+    {"CREATE INDEX IF NOT EXISTS idx_sales_returns_day ON sales_returns(date(date))",
+     "sales_returns",
+     {"date", nullptr}},
+    {"CREATE INDEX IF NOT EXISTS idx_purchase_receipts_day ON purchase_receipts(date(date))",
+     "purchase_receipts",
+     {"date", nullptr}},
+    {"CREATE INDEX IF NOT EXISTS idx_supplier_trans_day ON supplier_transactions(date(date))",
+     "supplier_transactions",
+     {"date", nullptr}},
+    {"CREATE INDEX IF NOT EXISTS idx_expenses_day ON expenses(date(date))",
+     "expenses",
+     {"date", nullptr}},
+    {"CREATE INDEX IF NOT EXISTS idx_user_sessions_login_day ON user_sessions(date(login_time))",
+     "user_sessions",
+     {"login_time", nullptr}},
+    {"CREATE INDEX IF NOT EXISTS idx_activity_log_day ON activity_log(DATE(timestamp))",
+     "activity_log",
+     {"timestamp", nullptr}},
 }};
 
 constexpr std::array<const char*, 6> kCreateManufacturing{

@@ -71,7 +71,7 @@ QString to_ascii_digits(const QString& text) {
 namespace {
 
 // Accepts [sign] digits [. digits] [e [sign] digits] with at least one digit in the mantissa.
-bool plain_decimal(const std::string& s, bool allow_fraction) {
+bool plain_decimal(std::string_view s, bool allow_fraction) {
   size_t i = 0;
   const size_t n = s.size();
   if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
@@ -96,16 +96,37 @@ bool plain_decimal(const std::string& s, bool allow_fraction) {
 
 }  // namespace
 
-std::optional<double> parse_number(const QString& text) {
-  const std::string s = to_ascii_digits(text.trimmed()).toStdString();
+namespace {
+
+std::optional<double> parse_ascii_decimal(std::string_view s) {
   if (!plain_decimal(s, true)) return std::nullopt;
-  const char* begin = s.c_str();
+  const char* begin = s.data();
+  const char* end = s.data() + s.size();
   if (*begin == '+') ++begin;
   double v = 0;
-  auto res = std::from_chars(begin, s.c_str() + s.size(), v);
-  if (res.ec != std::errc() || res.ptr != s.c_str() + s.size()) return std::nullopt;
+  auto res = std::from_chars(begin, end, v);
+  if (res.ec != std::errc() || res.ptr != end) return std::nullopt;
   if (!std::isfinite(v)) return std::nullopt;
   return v;
+}
+
+}  // namespace
+
+std::optional<double> parse_number(const QString& text) {
+  return parse_ascii_decimal(to_ascii_digits(text.trimmed()).toStdString());
+}
+
+std::optional<double> parse_number(std::string_view utf8) {
+  for (const char c : utf8) {
+    // Arabic-Indic digits and other white space need the full text rules.
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      return parse_number(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    }
+  }
+  constexpr std::string_view blanks = " \t\n\r\f\v";
+  const size_t b = utf8.find_first_not_of(blanks);
+  if (b == std::string_view::npos) return std::nullopt;
+  return parse_ascii_decimal(utf8.substr(b, utf8.find_last_not_of(blanks) - b + 1));
 }
 
 std::optional<qint64> parse_int(const QString& text) {

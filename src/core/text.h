@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <optional>
+#include <string_view>
 
 namespace pos {
 
@@ -17,6 +18,8 @@ QString number_text(double value);
 // A number typed by a user or read from a file: surrounding white space allowed, Arabic-Indic
 // digits (U+0660-U+0669) accepted, "." as the only decimal mark. Anything else gives nullopt.
 std::optional<double> parse_number(const QString& text);
+// The same for UTF-8 bytes, without a QString on the common all-ASCII path (long stored texts).
+std::optional<double> parse_number(std::string_view utf8);
 // A whole number under the same rules ("12.0" is refused).
 std::optional<qint64> parse_int(const QString& text);
 // The text with Arabic-Indic digits replaced by ASCII ones.

@@ -8,6 +8,7 @@
 #include "core/translator.h"
 #include "expenses/expenses_view.h"
 #include "expenses/logic/expense_store.h"
+#include "expenses/wages_view.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/page_frame.h"
@@ -31,6 +32,19 @@ ExpensesTab::ExpensesTab(QWidget* parent, const UserData& user)
 }
 
 ExpensesView* ExpensesTab::expenses_view() const { return expenses_view_; }
+WagesView* ExpensesTab::wages_view() const { return wages_view_; }
+
+ScaleRegistrar ExpensesTab::scale_registrar(int row_height, int font, int header_font) {
+  ScaleRegistrar scale;
+  scale.widget = [this](QWidget* w, std::optional<int> h, std::optional<int> wd,
+                        std::optional<int> font_size, bool bold) {
+    _register_scale(w, h, wd, font_size, QStringLiteral("Cairo"), bold);
+  };
+  scale.table = [this, row_height, font, header_font](CustomTreeTable* t) {
+    _register_custom_table_scale(t, row_height, font, header_font);
+  };
+  return scale;
+}
 
 bool ExpensesTab::may_open(const UserData& user) {
   return user.is_admin() || user.has_permission(QStringLiteral("pos"));
@@ -112,13 +126,9 @@ void ExpensesTab::show_expenses_view() {
   if (!allowed_) return;
   set_active_subtab(expenses_tab_btn_);
   clear_view_container();
-  ScaleRegistrar scale;
-  scale.widget = [this](QWidget* w, std::optional<int> h, std::optional<int> wd,
-                        std::optional<int> font, bool bold) {
-    _register_scale(w, h, wd, font, QStringLiteral("Cairo"), bold);
-  };
-  scale.table = [this](CustomTreeTable* t) { _register_custom_table_scale(t, 35, 11, 12); };
-  expenses_view_ = new ExpensesView(view_container_, is_ltr_, user_name_, scale);
+  wages_view_ = nullptr;
+  expenses_view_ =
+      new ExpensesView(view_container_, is_ltr_, user_name_, scale_registrar(35, 11, 12));
   view_layout_->addWidget(expenses_view_);
   expenses_view_->show();
 }
@@ -128,10 +138,10 @@ void ExpensesTab::show_employees_view() {
   set_active_subtab(employees_tab_btn_);
   clear_view_container();
   expenses_view_ = nullptr;
-  auto* view = new QWidget(view_container_);
-  view->setObjectName(QStringLiteral("employees_view"));
-  view_layout_->addWidget(view);
-  view->show();
+  wages_view_ = new WagesView(view_container_, is_ltr_, user_name_, scale_registrar());
+  view_layout_->addWidget(wages_view_);
+  wages_view_->show();
+  wages_view_->load_wage_employees();
 }
 
 }  // namespace pos::expenses

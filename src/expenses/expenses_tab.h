@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "core/user.h"
+#include "expenses/scale_registrar.h"
 #include "ui/live_scaling.h"
 
 class QLabel;
@@ -15,6 +16,7 @@ class QVBoxLayout;
 namespace pos::expenses {
 
 class ExpensesView;
+class WagesView;
 
 class ExpensesTab : public QWidget, public LiveScalingMixin {
   Q_OBJECT
@@ -32,6 +34,8 @@ class ExpensesTab : public QWidget, public LiveScalingMixin {
   QPushButton* employees_tab_button() const { return employees_tab_btn_; }
   // The expenses view while it is shown.
   ExpensesView* expenses_view() const;
+  // The salaried-staff view while it is shown.
+  WagesView* wages_view() const;
   // The user name written to the activity log.
   const QString& user_name() const { return user_name_; }
 
@@ -45,6 +49,8 @@ class ExpensesTab : public QWidget, public LiveScalingMixin {
   void set_active_subtab(QPushButton* active);
   void clear_view_container();
   void show_refusal();
+  // How the views register their widgets with the page's live scaling.
+  ScaleRegistrar scale_registrar(int row_height = 40, int font = 12, int header_font = 13);
 
   UserData user_;
   QString user_name_;
@@ -55,6 +61,7 @@ class ExpensesTab : public QWidget, public LiveScalingMixin {
   QWidget* view_container_ = nullptr;
   QVBoxLayout* view_layout_ = nullptr;
   QPointer<ExpensesView> expenses_view_;
+  QPointer<WagesView> wages_view_;
   QLabel* refusal_ = nullptr;
 };
 

@@ -2,10 +2,8 @@
 
 #include <QLabel>
 
-#include "core/db.h"
 #include "core/translator.h"
 #include "previews/preview_layout.h"
-#include "printing/logic/print_primitives.h"
 #include "printing/logic/receipt_printer.h"
 #include "ui/colors.h"
 
@@ -32,50 +30,42 @@ QWidget* make_line(const QString& qty, const QString& name, const QFont& font, c
 }  // namespace
 
 DeliveryReceiptPreviewWindow::DeliveryReceiptPreviewWindow(QWidget* parent,
-                                                           const QVariantMap& invoice_data,
+                                                           const printing::InvoiceDocument& doc,
                                                            platform::PrinterSystem& printers)
-    : BasePreviewWindow(parent,
-                        _(QStringLiteral("delivery_preview_title")) + QStringLiteral(" #") +
-                            invoice_id_text(invoice_data),
-                        invoice_data, 620, 750, [&printers](const QVariantMap& data) {
-                          printing::print_delivery_receipt(data, printers);
-                        }) {
+    : BasePreviewWindow(
+          parent,
+          _(QStringLiteral("delivery_preview_title")) + QStringLiteral(" #") + doc.id_text(), doc,
+          620, 750, [&printers](const printing::InvoiceDocument& data) {
+            printing::print_delivery_receipt(data, printers);
+          }) {
   assemble();
 }
 
 void DeliveryReceiptPreviewWindow::build_content(QWidget* parent) {
-  const QVariantMap& data = invoice_data();
+  const printing::InvoiceDocument& doc = document();
   const Direction dir = current_direction();
-  const auto field = [&data](const char* key) {
-    return printing::plain_text(data.value(QString::fromLatin1(key)));
-  };
 
-  const QString store_name = get_setting(QStringLiteral("store_name"));
+  const QString& store_name = doc.store.name;
   if (!store_name.isEmpty())
     stack(parent, make_label(store_name, cairo(18, true)), Fill::Center, margins(0, 10, 5));
   stack(parent,
         make_label(_(QStringLiteral("delivery_receipt_title")), cairo(20, true),
                    QString::fromLatin1(kAccentColor)),
         Fill::Center, margins(0, 5, 15));
-  stack(parent, make_label(_(QStringLiteral("date"), {field("date")}), cairo(13)), dir.anchor_start,
+  stack(parent, make_label(_(QStringLiteral("date"), {doc.date}), cairo(13)), dir.anchor_start,
         margins(25));
   stack(
       parent,
-      make_label(_(QStringLiteral("delivery_confirm_text"), {field("customer")}), cairo(15, true)),
+      make_label(_(QStringLiteral("delivery_confirm_text"), {doc.customer.name}), cairo(15, true)),
       dir.anchor_start, margins(25, 5, 15));
 
   stack(parent,
         make_line(_(QStringLiteral("quantity")), _(QStringLiteral("product")), cairo(13, true), dir,
                   QStringLiteral("table_heading"), 6, resolve_color({"#f0f0f0", "#2b2b2b"})),
         Fill::Stretch, margins(20, 5, 0));
-  const QVariantList items =
-      printing::as_sequence(data.value(QStringLiteral("items"), QVariantList{}), "items");
-  for (const QVariant& item_value : items) {
-    const QVariantList item = printing::as_sequence(item_value, "an item row");
-    if (item.size() < 2) throw platform::PrintError("an item row has fewer than two fields");
+  for (const printing::InvoiceLine& line : doc.lines) {
     stack(parent,
-          make_line(printing::plain_text(item[1]), printing::plain_text(item[0]), cairo(13), dir,
-                    QStringLiteral("item_row"), 0),
+          make_line(line.quantity_text(), line.name, cairo(13), dir, QStringLiteral("item_row"), 0),
           Fill::Stretch, margins_xy(20, 2));
   }
 

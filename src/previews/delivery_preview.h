@@ -11,8 +11,8 @@ class DeliveryReceiptPreviewWindow : public BasePreviewWindow {
   Q_OBJECT
 
  public:
-  // Print sends the mapping to print_delivery_receipt on `printers`.
-  DeliveryReceiptPreviewWindow(QWidget* parent, const QVariantMap& invoice_data,
+  // Print sends the document to print_delivery_receipt on `printers`.
+  DeliveryReceiptPreviewWindow(QWidget* parent, const printing::InvoiceDocument& doc,
                                platform::PrinterSystem& printers = platform::system_printers());
 
  protected:

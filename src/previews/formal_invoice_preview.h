@@ -43,7 +43,7 @@ class FormalInvoicePreviewWindow : public BasePreviewWindow {
  public:
   // Print, Export PDF and View PDF go through print_formal_invoice and
   // export_formal_invoice_pdf on `printers`.
-  FormalInvoicePreviewWindow(QWidget* parent, const QVariantMap& invoice_data,
+  FormalInvoicePreviewWindow(QWidget* parent, const printing::InvoiceDocument& doc,
                              platform::PrinterSystem& printers = platform::system_printers());
 
  protected:

@@ -74,12 +74,12 @@ QSize fitted_size(QSize size, int max_size) {
 }  // namespace
 
 BasePreviewWindow::BasePreviewWindow(QWidget* parent, const QString& title,
-                                     const QVariantMap& invoice_data, int width, int height,
+                                     const printing::InvoiceDocument& doc, int width, int height,
                                      PrintFunc print_func, PdfFunc export_pdf_func,
                                      PdfFunc view_pdf_func)
     : ModalWindow(parent, title, width, height),
       // Kept as given: the caller may reset its own mapping while the preview is open.
-      invoice_data_(invoice_data),
+      document_(doc),
       _print_func(std::move(print_func)),
       _export_pdf_func(std::move(export_pdf_func)),
       _view_pdf_func(std::move(view_pdf_func)) {
@@ -148,7 +148,7 @@ void BasePreviewWindow::_build_action_bar() {
 
 void BasePreviewWindow::_do_print() {
   try {
-    _print_func(invoice_data_);
+    _print_func(document_);
   } catch (const std::exception& e) {
     show_error(dialog_win(), _(QStringLiteral("preview_print_error_title")), error_text(e));
     return;
@@ -159,7 +159,7 @@ void BasePreviewWindow::_do_print() {
 void BasePreviewWindow::_do_export_pdf() {
   if (!_export_pdf_func) return;
   const QString suggested = _(QStringLiteral("inv_facture_title")) + QLatin1Char('_') +
-                            invoice_id_text(invoice_data_) + QStringLiteral(".pdf");
+                            document_.id_text() + QStringLiteral(".pdf");
   set_topmost_state(false);
   QString path =
       ask_save_path(dialog_win(), _(QStringLiteral("preview_save_pdf_dialog_title")), suggested);
@@ -167,7 +167,7 @@ void BasePreviewWindow::_do_export_pdf() {
   if (path.isEmpty()) return;
   path = with_default_pdf_extension(path);
   try {
-    _export_pdf_func(invoice_data_, path);
+    _export_pdf_func(document_, path);
     show_info(dialog_win(), _(QStringLiteral("success")),
               _(QStringLiteral("preview_export_success")));
   } catch (const std::exception& e) {
@@ -191,16 +191,11 @@ void BasePreviewWindow::_do_view_pdf() {
     file.close();
   }
   try {
-    _view_pdf_func(invoice_data_, path);
+    _view_pdf_func(document_, path);
     platform::shell_open(path);
   } catch (const std::exception& e) {
     show_error(dialog_win(), _(QStringLiteral("preview_view_error_title")), error_text(e));
   }
-}
-
-QString invoice_id_text(const QVariantMap& invoice_data) {
-  const QVariant id = invoice_data.value(QStringLiteral("id"), QString());
-  return id.isNull() ? QString() : value_text(id);
 }
 
 std::optional<QImage> _load_logo_ctk_image(int max_size) {

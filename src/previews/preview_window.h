@@ -1,14 +1,14 @@
 #pragma once
 // The frame every document preview shares: an in-window dialog with a scrolling body that the
 // document draws itself into, and an action bar (print, cancel, and for the formal invoice export
-// to PDF and view as PDF) that hands the same sale mapping to the real printing functions.
+// to PDF and view as PDF) that hands the same document to the real printing functions.
 
 #include <QImage>
 #include <QString>
-#include <QVariantMap>
 #include <functional>
 #include <optional>
 
+#include "printing/logic/invoice_document.h"
 #include "ui/modal_window.h"
 
 class QPushButton;
@@ -16,16 +16,16 @@ class QScrollArea;
 
 namespace pos::previews {
 
-// Prints the document of a sale mapping; throws with a text fit for the user on failure.
-using PrintFunc = std::function<void(const QVariantMap& invoice_data)>;
-// Writes the document of a sale mapping as a PDF file at the path; throws on failure.
-using PdfFunc = std::function<void(const QVariantMap& invoice_data, const QString& path)>;
+// Prints the document of a sale; throws with a text fit for the user on failure.
+using PrintFunc = std::function<void(const printing::InvoiceDocument& doc)>;
+// Writes the document of a sale as a PDF file at the path; throws on failure.
+using PdfFunc = std::function<void(const printing::InvoiceDocument& doc, const QString& path)>;
 
 class BasePreviewWindow : public ModalWindow {
   Q_OBJECT
 
  public:
-  const QVariantMap& invoice_data() const { return invoice_data_; }
+  const printing::InvoiceDocument& document() const { return document_; }
   QScrollArea* scroll_area() const { return scroll_area_; }
   // The body the document is built into.
   QWidget* scroll() const { return scroll_; }
@@ -46,7 +46,7 @@ class BasePreviewWindow : public ModalWindow {
   // `title` is the header text; width and height are asked of ModalWindow, which fits them into
   // the window. Nothing is drawn yet: the window class calls assemble() at the end of its own
   // constructor, where its build_content is the one that runs.
-  BasePreviewWindow(QWidget* parent, const QString& title, const QVariantMap& invoice_data,
+  BasePreviewWindow(QWidget* parent, const QString& title, const printing::InvoiceDocument& doc,
                     int width, int height, PrintFunc print_func, PdfFunc export_pdf_func = {},
                     PdfFunc view_pdf_func = {});
 
@@ -61,7 +61,7 @@ class BasePreviewWindow : public ModalWindow {
  private:
   void _build_action_bar();
 
-  QVariantMap invoice_data_;
+  printing::InvoiceDocument document_;
   PrintFunc _print_func;
   PdfFunc _export_pdf_func;
   PdfFunc _view_pdf_func;
@@ -72,9 +72,6 @@ class BasePreviewWindow : public ModalWindow {
   QPushButton* btn_export_pdf_ = nullptr;
   QPushButton* btn_view_pdf_ = nullptr;
 };
-
-// The mapping's `id` as text, the empty text when it has none.
-QString invoice_id_text(const QVariantMap& invoice_data);
 
 // The store logo of the setting store_logo shrunk (never enlarged) to fit a max_size square,
 // aspect ratio kept, as RGBA; none when unset, missing or unreadable. Never throws.

@@ -10,23 +10,23 @@ namespace {
 // The preview belongs to its dialog overlay from here on; one that found no window to open in
 // is dropped.
 template <typename Window>
-void open_preview(QWidget* parent, const QVariantMap& invoice_data) {
-  auto* window = new Window(parent, invoice_data);
+void open_preview(QWidget* parent, const printing::InvoiceDocument& doc) {
+  auto* window = new Window(parent, doc);
   if (window->is_closing()) window->deleteLater();
 }
 
 }  // namespace
 
-void show_receipt_preview(QWidget* parent, const QVariantMap& invoice_data) {
-  open_preview<ReceiptPreviewWindow>(parent, invoice_data);
+void show_receipt_preview(QWidget* parent, const printing::InvoiceDocument& doc) {
+  open_preview<ReceiptPreviewWindow>(parent, doc);
 }
 
-void show_delivery_receipt_preview(QWidget* parent, const QVariantMap& invoice_data) {
-  open_preview<DeliveryReceiptPreviewWindow>(parent, invoice_data);
+void show_delivery_receipt_preview(QWidget* parent, const printing::InvoiceDocument& doc) {
+  open_preview<DeliveryReceiptPreviewWindow>(parent, doc);
 }
 
-void show_formal_invoice_preview(QWidget* parent, const QVariantMap& invoice_data) {
-  open_preview<FormalInvoicePreviewWindow>(parent, invoice_data);
+void show_formal_invoice_preview(QWidget* parent, const printing::InvoiceDocument& doc) {
+  open_preview<FormalInvoicePreviewWindow>(parent, doc);
 }
 
 }  // namespace pos::previews

@@ -2,11 +2,9 @@
 
 #include <QLabel>
 
-#include "core/db.h"
 #include "core/format.h"
 #include "core/translator.h"
 #include "previews/preview_layout.h"
-#include "printing/logic/print_primitives.h"
 #include "printing/logic/receipt_printer.h"
 #include "ui/arabic_label.h"
 #include "ui/colors.h"
@@ -24,36 +22,31 @@ QWidget* make_separator() {
 
 }  // namespace
 
-ReceiptPreviewWindow::ReceiptPreviewWindow(QWidget* parent, const QVariantMap& invoice_data,
+ReceiptPreviewWindow::ReceiptPreviewWindow(QWidget* parent, const printing::InvoiceDocument& doc,
                                            platform::PrinterSystem& printers)
-    : BasePreviewWindow(parent,
-                        _(QStringLiteral("receipt_preview_title")) + QStringLiteral(" #") +
-                            invoice_id_text(invoice_data),
-                        invoice_data, 500, 700, [&printers](const QVariantMap& data) {
-                          printing::print_receipt(data, printers);
-                        }) {
+    : BasePreviewWindow(
+          parent, _(QStringLiteral("receipt_preview_title")) + QStringLiteral(" #") + doc.id_text(),
+          doc, 500, 700, [&printers](const printing::InvoiceDocument& data) {
+            printing::print_receipt(data, printers);
+          }) {
   assemble();
 }
 
 void ReceiptPreviewWindow::build_content(QWidget* parent) {
-  const QVariantMap& data = invoice_data();
+  const printing::InvoiceDocument& doc = document();
   const Direction dir = current_direction();
-  const auto field = [&data](const char* key) {
-    return printing::plain_text(data.value(QString::fromLatin1(key)));
-  };
 
   stack(parent,
-        make_label(_(QStringLiteral("inv_facture_title")) + QStringLiteral(" #") + field("id"),
+        make_label(_(QStringLiteral("inv_facture_title")) + QStringLiteral(" #") + doc.id_text(),
                    cairo(22, true), QString::fromLatin1(kAccentColor)),
         Fill::Center, margins(0, 10, 5));
-  for (const char* key : {"store_name", "store_phone", "store_address"}) {
-    const QString value = get_setting(QString::fromLatin1(key));
+  for (const QString& value : {doc.store.name, doc.store.phone, doc.store.address}) {
     if (!value.isEmpty()) stack(parent, make_label(value, cairo(12)), Fill::Center);
   }
   stack(parent, make_separator(), Fill::Stretch, margins_xy(20, 10));
-  stack(parent, make_label(_(QStringLiteral("date"), {field("date")}), cairo(12)), dir.anchor_start,
+  stack(parent, make_label(_(QStringLiteral("date"), {doc.date}), cairo(12)), dir.anchor_start,
         margins(20));
-  stack(parent, make_label(_(QStringLiteral("customer"), {field("customer")}), cairo(12)),
+  stack(parent, make_label(_(QStringLiteral("customer"), {doc.customer.name}), cairo(12)),
         dir.anchor_start, margins(20, 0, 10));
 
   // Table: every cell from the start side, the heading band over the rows.
@@ -69,17 +62,15 @@ void ReceiptPreviewWindow::build_content(QWidget* parent) {
   }
   stack(parent, heading, Fill::Stretch, margins(15, 5, 0));
 
-  const QVariantList items =
-      printing::as_sequence(data.value(QStringLiteral("items"), QVariantList{}), "items");
-  for (const QVariant& item_value : items) {
-    const QVariantList item = printing::as_sequence(item_value, "an item row");
-    if (item.size() < 4) throw platform::PrintError("an item row has fewer than four fields");
+  for (const printing::InvoiceLine& line : doc.lines) {
+    const QString cells[] = {line.name, line.quantity_text(), doc.roll_price(line.unit_price),
+                             doc.roll_price(line.line_total)};
     auto* row_frame = make_frame();
     row_frame->setObjectName(QStringLiteral("item_row"));
     {
       SideRow row(row_frame);
       for (int i = 0; i < 4; ++i) {
-        QLabel* cell = make_cell(printing::plain_text(item[i]), cairo(12), kCellWidths[i]);
+        QLabel* cell = make_cell(cells[i], cairo(12), kCellWidths[i]);
         cell->setAlignment(i == 0 ? (dir.text_start | Qt::AlignVCenter) : Qt::AlignCenter);
         row.place(cell, dir.start, margins(2));
       }
@@ -94,13 +85,16 @@ void ReceiptPreviewWindow::build_content(QWidget* parent) {
   struct TotalLine {
     QString caption;
     const char* key;
+    double amount;
     QString color;
   };
+  const printing::InvoiceTotals& t = doc.totals;
   const TotalLine lines[] = {
-      {_(QStringLiteral("total")) + QLatin1Char(':'), "total", QString::fromLatin1(kAccentColor)},
-      {_(QStringLiteral("paid")), "paid", {}},
-      {_(QStringLiteral("previous_debt_label")), "previous_debt", {}},
-      {_(QStringLiteral("new_debt_label")), "remaining", QStringLiteral("#e74c3c")},
+      {_(QStringLiteral("total")) + QLatin1Char(':'), "total", t.total,
+       QString::fromLatin1(kAccentColor)},
+      {_(QStringLiteral("paid")), "paid", t.paid, {}},
+      {_(QStringLiteral("previous_debt_label")), "previous_debt", t.previous_debt, {}},
+      {_(QStringLiteral("new_debt_label")), "remaining", t.remaining, QStringLiteral("#e74c3c")},
   };
   for (const TotalLine& line : lines) {
     auto* line_frame = make_frame();
@@ -108,8 +102,7 @@ void ReceiptPreviewWindow::build_content(QWidget* parent) {
     {
       SideRow row(line_frame);
       row.place(make_label(line.caption, cairo(14)), dir.start);
-      auto* amount =
-          new ArabicLabel(nullptr, format_currency(data.value(QString::fromLatin1(line.key), 0)));
+      auto* amount = new ArabicLabel(nullptr, format_currency(line.amount));
       style_label(amount, cairo(14, true), line.color);
       row.place(amount, dir.end);
     }

@@ -11,8 +11,8 @@ class ReceiptPreviewWindow : public BasePreviewWindow {
   Q_OBJECT
 
  public:
-  // Print sends the mapping to print_receipt on `printers`.
-  ReceiptPreviewWindow(QWidget* parent, const QVariantMap& invoice_data,
+  // Print sends the document to print_receipt on `printers`.
+  ReceiptPreviewWindow(QWidget* parent, const printing::InvoiceDocument& doc,
                        platform::PrinterSystem& printers = platform::system_printers());
 
  protected:

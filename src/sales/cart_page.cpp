@@ -96,7 +96,7 @@ void SalesTab::save_sale() {
     }
   } catch (const std::exception& e) {
     show_error(
-        window(), QStringLiteral("خطأ"),
+        window(), _("error"),
         QStringLiteral(": ") + QString::fromUtf8(e.what()) + QStringLiteral(" الفاتورة حفظ تعذر"));
     return;
   }
@@ -125,32 +125,33 @@ void SalesTab::save_sale() {
   // Stored: the cart goes at once, so a second press cannot save it twice; every later step
   // reports its own failure.
   const QString msg = sale_message(*result.sale);
-  const QVariantMap data = invoice_data(request, *result.sale, msg);
+  const printing::InvoiceDocument doc =
+      printing::build_invoice_document(invoice_sale(request, *result.sale));
   reset_ui_after_save();
   nudge_direct_sync(this);
   try {
     if (refresh_callback) refresh_callback();
   } catch (const std::exception& e) {
-    show_error(window(), QStringLiteral("خطأ"), QString::fromUtf8(e.what()));
+    show_error(window(), _("error"), QString::fromUtf8(e.what()));
   }
-  show_info(window(), QStringLiteral("بنجاح تم"), msg);
+  show_info(window(), _("sale_saved_title"), msg);
   if (get_setting(QStringLiteral("auto_print_invoice"), QStringLiteral("0")) ==
       QLatin1String("1")) {
-    send_to_printer(data);
+    send_to_printer(doc);
   } else {
     try {
-      previews::show_receipt_preview(this, data);
+      previews::show_receipt_preview(this, doc);
     } catch (const std::exception& e) {
-      show_error(window(), QStringLiteral("خطأ"), QString::fromUtf8(e.what()));
+      show_error(window(), _("error"), QString::fromUtf8(e.what()));
     }
   }
 }
 
-void SalesTab::send_to_printer(const QVariantMap& invoice_data) {
+void SalesTab::send_to_printer(const printing::InvoiceDocument& doc) {
   try {
-    printing::print_receipt(invoice_data, platform::system_printers());
+    printing::print_receipt(doc, platform::system_printers());
   } catch (const std::exception& e) {
-    show_error(window(), QStringLiteral("خطأ في الطباعة"), QString::fromUtf8(e.what()));
+    show_error(window(), _("print_error_title"), QString::fromUtf8(e.what()));
   }
 }
 

@@ -136,6 +136,7 @@ void HeldOrdersStrip::refresh() {
     chips = list_held_orders(conn);
   }
   if (chips.empty()) {
+    setMinimumHeight(1);
     emit refreshed();
     return;
   }
@@ -176,6 +177,8 @@ void HeldOrdersStrip::refresh() {
     strip->addSpacing(4);
   }
   strip->addStretch(1);
+  // The grid below gives way to the chips, never the other way round.
+  setMinimumHeight(strip->sizeHint().height());
   emit refreshed();
 }
 

@@ -81,6 +81,8 @@ void QtyPriceDialog::build(double price) {
   auto* title = new QLabel(QStringLiteral("المنتج: ") + product_name_);
   title->setFont(cairo_font(14, true));
   title->setAlignment(Qt::AlignCenter);
+  // A long product name takes a second line rather than widening the dialog past its edge.
+  title->setWordWrap(true);
   title->setContentsMargins(0, 15, 0, 15);
   body->addWidget(title);
 

@@ -78,10 +78,7 @@ QString SalesTab::employee_name() const {
 }
 
 QString SalesTab::get_store_setting(const QString& key) const {
-  auto conn = connect_db();
-  const auto row = conn.fetch_one(QStringLiteral("SELECT value FROM settings WHERE key=?"), {key});
-  if (!row) return QString();
-  return row->text(0);
+  return get_setting(key);
 }
 
 void SalesTab::select_customer(const QString& name, const QString& price_type) {

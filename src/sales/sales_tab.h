@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/user.h"
+#include "printing/logic/invoice_document.h"
 #include "sales/logic/customer_lookup.h"
 #include "sales/logic/product_lookup.h"
 #include "ui/live_scaling.h"
@@ -169,7 +170,7 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   void delete_pending_order(qint64 order_id);
   void refresh_pending_orders_strip();
   HeldOrdersStrip* held_orders_strip() const { return pending_strip_; }
-  void send_to_printer(const QVariantMap& invoice_data);
+  void send_to_printer(const printing::InvoiceDocument& doc);
   void show_shortcuts_help();
   // The returns panel (its own component) inside its dialog.
   void build_returns_panel(ModalWindow* dialog);

@@ -17,6 +17,7 @@
 #include "core/display_translation.h"
 #include "core/format.h"
 #include "core/translator.h"
+#include "sales/barcode_focus.h"
 #include "sales/cart_table.h"
 #include "sales/customer_search.h"
 #include "sales/held_orders_strip.h"
@@ -106,6 +107,7 @@ void SalesTab::create_widgets() {
   }
 
   center_panel->installEventFilter(this);
+  new BarcodeFocus(this, barcode_entry);
   QTimer::singleShot(50, this, guarded([this] { _fit_products_area_height(); }));
   on_product_search();
   QTimer::singleShot(500, this, guarded([this] { bind_global_shortcuts(); }));
@@ -449,9 +451,10 @@ void SalesTab::adjust_cart_width(int window_width) {
 
 void SalesTab::_fit_products_area_height() {
   if (!center_panel || !cat_frame || !pending_strip_ || !products_area_frame) return;
-  const auto height =
-      fitted_products_height(center_panel->height(), cat_frame->height(), pending_strip_->height(),
-                             products_area_frame->height());
+  // What the categories and the held orders need, not what a crowded layout left them.
+  const auto needed = [](const QWidget* w) { return std::max(w->height(), w->minimumHeight()); };
+  const auto height = fitted_products_height(center_panel->height(), needed(cat_frame),
+                                             needed(pending_strip_), products_area_frame->height());
   if (height) products_area_frame->setFixedHeight(*height);
 }
 
@@ -478,10 +481,7 @@ void SalesTab::_on_drag_release() {
   if (!_cart_drag_state.contains(QStringLiteral("start_width"))) return;
   const int final_width = left_panel->width();
   try {
-    auto conn = connect_db();
-    conn.execute(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"),
-                 {QStringLiteral("sales_cart_width"), QString::number(final_width)});
-    conn.commit();
+    set_setting(QStringLiteral("sales_cart_width"), QString::number(final_width));
   } catch (...) {
     // The panel keeps its width for this run; the stored one stays as it was.
   }

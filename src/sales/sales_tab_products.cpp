@@ -20,6 +20,7 @@
 #include "sales/sales_tab.h"
 #include "sales/sales_tab_style.h"
 #include "ui/logic/bidi_text.h"
+#include "ui/message_box.h"
 #include "ui/safe_after.h"
 
 namespace pos::sales {
@@ -39,8 +40,22 @@ void SalesTab::on_barcode_scan() {
     found = scan_lookup(conn, text, customer_search_->price_type());
   }
   if (!found) {
-    // The text stays, and the grid lists what contains it.
+    bool any = false;
+    {
+      auto conn = connect_db();
+      any = !search_products(conn, text, customer_search_->price_type()).empty();
+    }
+    if (any) {
+      // A name: the text stays, and the grid lists what contains it.
+      on_product_search();
+      return;
+    }
+    // Nothing by that barcode or name: the cashier is told, and the entry is ready again.
+    show_warning(window(), _("warning"), _("scan_nothing_found", {text}));
+    barcode_entry->clear();
+    last_search_query.clear();
     on_product_search();
+    barcode_entry->setFocus(Qt::OtherFocusReason);
     return;
   }
   add_to_cart(found->display_name, found->price, found->barcode);

@@ -130,13 +130,16 @@ bool SalesTab::barcode_key_press(QKeyEvent* e) {
         break;
     }
   }
-  if (key == Qt::Key_Plus && !(mods & Qt::ControlModifier)) {
-    increase_qty();
-    return false;  // the character still reaches the entry
-  }
-  if (key == Qt::Key_Minus && !(mods & Qt::ControlModifier)) {
-    decrease_qty();
-    return false;
+  // With nothing typed, "+" and "-" change the selected line's quantity and stay out of the
+  // entry, so the next scan reads clean. Inside a typed text they are its characters (a barcode
+  // or name may hold a "-").
+  if ((key == Qt::Key_Plus || key == Qt::Key_Minus) && !(mods & Qt::ControlModifier) &&
+      barcode_entry->text().isEmpty()) {
+    if (key == Qt::Key_Plus)
+      increase_qty();
+    else
+      decrease_qty();
+    return true;
   }
   if (mods == Qt::ControlModifier) {
     if (key == Qt::Key_P) {
@@ -223,11 +226,13 @@ bool SalesTab::filter_event(QObject* watched, QEvent* event) {
     return false;
   }
   if (watched == cart_resize_handle) {
+    // Only mouse events are mouse events: the handle also gets paint, enter and leave.
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease) {
+      return false;
+    }
     auto* e = static_cast<QMouseEvent*>(event);
-    const int x_root = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
-                               type == QEvent::MouseButtonRelease
-                           ? static_cast<int>(e->globalPosition().x())
-                           : 0;
+    const int x_root = static_cast<int>(e->globalPosition().x());
     if (type == QEvent::MouseButtonPress && e->button() == Qt::LeftButton) {
       _on_drag_start(x_root);
       return true;

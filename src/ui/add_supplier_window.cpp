@@ -10,6 +10,7 @@
 #include "core/translator.h"
 #include "ui/direct_sync_host.h"
 #include "ui/fonts.h"
+#include "ui/form_rows.h"
 #include "ui/logic/add_supplier_store.h"
 #include "ui/message_box.h"
 
@@ -62,39 +63,9 @@ AddSupplierWindow::AddSupplierWindow(QWidget* parent, std::optional<UserData> us
 }
 
 QLineEdit* AddSupplierWindow::create_field(const QString& label, const QString& placeholder) {
-  auto* row = new QWidget(container_);
-  row->setAttribute(Qt::WA_TranslucentBackground);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 8, 0, 8);
-  layout->setSpacing(0);
-
-  auto* text = new QLabel(label, row);
-  text->setFixedWidth(110);
-  text->setFont(cairo_font(kDefaultFontPointSize));
-  text->setAlignment((ltr_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter |
-                     Qt::AlignAbsolute);
-
-  auto* entry = new QLineEdit(row);
-  entry->setFixedHeight(38);
-  entry->setPlaceholderText(placeholder);
-  entry->setFont(cairo_font(kDefaultFontPointSize));
-  apply_text_direction(entry);
-  entry->setAlignment((ltr_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter |
-                      Qt::AlignAbsolute);
-
-  // The 10 pixels sit right of the label in both directions: between label and entry from
-  // left to right, between label and window edge from right to left.
-  if (ltr_) {
-    layout->addWidget(text);
-    layout->addSpacing(10);
-    layout->addWidget(entry, 1);
-  } else {
-    layout->addWidget(entry, 1);
-    layout->addWidget(text);
-    layout->addSpacing(10);
-  }
-  container_->layout()->addWidget(row);
-  return entry;
+  const LabelledEntry line = make_labelled_entry(container_, label, placeholder, ltr_);
+  container_->layout()->addWidget(line.row);
+  return line.entry;
 }
 
 void AddSupplierWindow::save_supplier() {

@@ -9,21 +9,25 @@ DirectSyncHost* direct_sync_host(QWidget* widget) {
   return dynamic_cast<DirectSyncHost*>(widget->window());
 }
 
-void nudge_direct_sync(QWidget* widget) {
+bool with_direct_sync_host(QWidget* widget, const std::function<void(DirectSyncHost&)>& call) {
+  DirectSyncHost* host = direct_sync_host(widget);
+  if (!host) return false;
   try {
-    if (DirectSyncHost* host = direct_sync_host(widget)) host->trigger_direct_sync();
+    call(*host);
   } catch (...) {
   }
+  return true;
+}
+
+void nudge_direct_sync(QWidget* widget) {
+  with_direct_sync_host(widget, [](DirectSyncHost& host) { host.trigger_direct_sync(); });
 }
 
 void request_expense_push(QWidget* widget) {
-  try {
-    if (DirectSyncHost* host = direct_sync_host(widget)) {
-      host->trigger_direct_sync();
-      host->push_pending_expenses();
-    }
-  } catch (...) {
-  }
+  with_direct_sync_host(widget, [](DirectSyncHost& host) {
+    host.trigger_direct_sync();
+    host.push_pending_expenses();
+  });
 }
 
 }  // namespace pos

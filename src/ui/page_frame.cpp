@@ -7,6 +7,7 @@
 #include "core/translator.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
+#include "ui/themed_style.h"
 #include "ui/widget_style.h"
 
 namespace pos {
@@ -14,8 +15,10 @@ namespace pos {
 void set_page_background(QWidget* page, const char* object_name) {
   page->setObjectName(QString::fromLatin1(object_name));
   page->setAttribute(Qt::WA_StyledBackground);
-  page->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; }")
-                          .arg(page->objectName(), resolve_color(ColorPair("#f8f9fa", "#1a1a1a"))));
+  set_themed_style(
+      page,
+      QStringLiteral("QWidget#") + page->objectName() + QStringLiteral(" { background: %1; }"),
+      {ColorPair("#f8f9fa", "#1a1a1a")});
 }
 
 QLabel* add_refusal_notice(QWidget* page) {

@@ -4,35 +4,43 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ui/themed_style.h"
+
 namespace pos::ui_style {
 
+// The styles keep their colour pairs, so a change of appearance mode recolours open windows.
 void style_button(QPushButton* button, const ColorPair& fill, const ColorPair& hover,
                   const ColorPair& text, int radius) {
   button->setCursor(Qt::PointingHandCursor);
   button->setAutoDefault(false);
-  button->setStyleSheet(
-      QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %4px; "
-                     "padding: 0 6px; } QPushButton:hover { background: %3; } "
-                     "QPushButton:disabled { background: #95a5a6; }")
-          .arg(resolve_color(fill), resolve_color(text), resolve_color(hover))
-          .arg(radius));
+  set_themed_style(button,
+                   QStringLiteral("QPushButton { background: %1; color: %2; border: none; "
+                                  "border-radius: ") +
+                       QString::number(radius) +
+                       QStringLiteral("px; padding: 0 6px; } QPushButton:hover { background: %3; "
+                                      "} QPushButton:disabled { background: #95a5a6; }"),
+                   {fill, text, hover});
 }
 
 void set_text_color(QLabel* label, const ColorPair& color) {
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(resolve_color(color)));
+  set_themed_style(label, QStringLiteral("color: %1;"), {color});
 }
 
 void style_panel(QFrame* frame, const ColorPair& fill, int radius, const ColorPair& border,
                  int border_width) {
   if (frame->objectName().isEmpty()) frame->setObjectName(QStringLiteral("panel"));
-  const QString border_css =
-      border_width > 0
-          ? QStringLiteral("border: %1px solid %2;").arg(border_width).arg(resolve_color(border))
-          : QStringLiteral("border: none;");
-  frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; %4 }")
-                           .arg(frame->objectName(), resolve_color(fill))
-                           .arg(radius)
-                           .arg(border_css));
+  QString css = QStringLiteral("QFrame#") + frame->objectName() +
+                QStringLiteral(" { background: %1; border-radius: ") + QString::number(radius) +
+                QStringLiteral("px; ");
+  std::vector<ColorPair> colors{fill};
+  if (border_width > 0) {
+    css += QStringLiteral("border: ") + QString::number(border_width) +
+           QStringLiteral("px solid %2; }");
+    colors.push_back(border);
+  } else {
+    css += QStringLiteral("border: none; }");
+  }
+  set_themed_style(frame, css, colors);
 }
 
 }  // namespace pos::ui_style

@@ -56,15 +56,21 @@ TEST(InitDb, FreshFileHasTheIndexesUniqueNamesAndDeclaredReferences) {
   auto conn = connect_db();
   QStringList indexes;
   for (const auto& [name, on] : test::expected_indexes()) {
-    auto row =
-        conn.fetch_one("SELECT tbl_name FROM sqlite_master WHERE type='index' AND name=?", {name});
+    auto row = conn.fetch_one(
+        "SELECT tbl_name, sql FROM sqlite_master WHERE type='index' AND name=?", {name});
     ASSERT_TRUE(row) << name;
     QStringList cols;
+    bool expression = false;
     for (const auto& c :
          conn.execute("SELECT name FROM pragma_index_info(?) ORDER BY seqno", {name})) {
+      if (c.is_null(0)) expression = true;
       cols << c.text(0);
     }
-    EXPECT_EQ(row->text(0) + "(" + cols.join(", ") + ")", on);
+    // An expression has no column name; its text stands in the statement.
+    const QString sql = row->text(1);
+    EXPECT_EQ(
+        expression ? sql.mid(sql.indexOf(" ON ") + 4) : row->text(0) + "(" + cols.join(", ") + ")",
+        on);
     EXPECT_EQ(conn.scalar("SELECT \"unique\" FROM pragma_index_list(?) WHERE name=?",
                           {row->text(0), name})
                   .toInt(),
@@ -73,7 +79,7 @@ TEST(InitDb, FreshFileHasTheIndexesUniqueNamesAndDeclaredReferences) {
   EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND sql IS NOT "
                         "NULL")
                 .toInt(),
-            14);
+            21);
 
   // The only uniqueness besides keys: these four names.
   const char* unique_names[][2] = {{"categories", "name"},
@@ -335,6 +341,37 @@ TEST(InitDb, DefaultAccountsOnlyIntoAnEmptyEmployeesTable) {
   init_db();
   auto conn = connect_db();
   EXPECT_EQ(conn.scalar("SELECT group_concat(username) FROM employees").toString(), "sara");
+}
+
+// The reports bound their rows by day or by time stamp; each of their conditions reads an index
+// instead of the whole table.
+TEST(InitDb, ReportDateConditionsUseAnIndex) {
+  test::TempProgramDir dir;
+  auto conn = connect_db();
+  const std::pair<const char*, const char*> cases[] = {
+      {"SELECT total_amount FROM sales_transactions WHERE date >= ?", "idx_sales_date"},
+      {"SELECT total FROM sales_returns WHERE date BETWEEN ? AND ?", "idx_sales_returns_date"},
+      {"SELECT st.total_amount FROM sales_transactions st WHERE date(st.date) = ?",
+       "idx_sales_day"},
+      {"SELECT pr.total_amount FROM purchase_receipts pr WHERE date(pr.date) BETWEEN ? AND ?",
+       "idx_purchase_receipts_day"},
+      {"SELECT total FROM sales_returns WHERE date(date) >= ?", "idx_sales_returns_day"},
+      {"SELECT amount FROM supplier_transactions WHERE date(date) = ?", "idx_supplier_trans_day"},
+      {"SELECT amount FROM expenses WHERE date(date) >= ?", "idx_expenses_day"},
+      {"SELECT employee_id FROM user_sessions WHERE date(login_time) = ?",
+       "idx_user_sessions_login_day"},
+      {"SELECT details FROM activity_log WHERE DATE(timestamp) = ?", "idx_activity_log_day"},
+  };
+  for (const auto& [sql, index] : cases) {
+    const QString plan = QString("EXPLAIN QUERY PLAN ") + sql;
+    const int params = QString(sql).count('?');
+    db::Params values;
+    for (int i = 0; i < params; ++i) values << "2024-03-01";
+    QStringList details;
+    for (const auto& r : conn.execute(plan, values)) details << r.text(3);
+    EXPECT_TRUE(details.join(" ").contains(QString("INDEX ") + index))
+        << sql << ": " << details.join(" ").toStdString();
+  }
 }
 
 TEST(InitDb, ErrorWhileCreatingTablesReachesTheCallerAndCommitsNothing) {

@@ -59,7 +59,7 @@ const std::vector<ExpectedTable>& expected_layout() {
         "date|TIMESTAMP||@now", "balance_after|REAL||0", "is_synced|INTEGER||0",
         "device_type|TEXT||", "created_by_name|TEXT||", "items_json|TEXT||",
         "supplier_id|INTEGER||", "employee_id|INTEGER||", "invoice_number|TEXT||",
-        "remote_id|TEXT||"}},
+        "remote_id|TEXT||", "receipt_id|INTEGER||"}},
       {"purchase_receipts",
        {"id|INTEGER||", "supplier_name|TEXT||", "total_amount|REAL||", "paid_amount|REAL||",
         "remaining_debt|REAL||", "items_json|TEXT||", "date|TIMESTAMP||@now",
@@ -155,6 +155,13 @@ const std::vector<std::pair<const char*, const char*>>& expected_indexes() {
       {"idx_recipe_items_recipe", "recipe_items(recipe_id)"},
       {"idx_recipes_finished", "recipes(finished_barcode)"},
       {"idx_production_orders_date", "production_orders(date)"},
+      {"idx_sales_day", "sales_transactions(date(date))"},
+      {"idx_sales_returns_day", "sales_returns(date(date))"},
+      {"idx_purchase_receipts_day", "purchase_receipts(date(date))"},
+      {"idx_supplier_trans_day", "supplier_transactions(date(date))"},
+      {"idx_expenses_day", "expenses(date(date))"},
+      {"idx_user_sessions_login_day", "user_sessions(date(login_time))"},
+      {"idx_activity_log_day", "activity_log(DATE(timestamp))"},
   };
   return indexes;
 }

@@ -20,7 +20,7 @@ struct ExpectedTable {
 
 // Every table of a fresh database, columns in the order a fresh file holds them.
 const std::vector<ExpectedTable>& expected_layout();
-// The twelve indexes: (name, "table(col, col)").
+// The indexes: (name, "table(col, col)"), or "table(expression)" for an expression index.
 const std::vector<std::pair<const char*, const char*>>& expected_indexes();
 
 // The table's columns from PRAGMA table_info in the "name|TYPE|NN|default" form.

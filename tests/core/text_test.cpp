@@ -61,7 +61,13 @@ TEST(ParseNumber, AcceptsArabicIndicDigitsAndSpacesRefusesTheRest) {
       {"--1", std::nullopt},
       {"1 000", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(parse_number(QString::fromUtf8(c.text)), c.want) << c.text;
+  for (const Case& c : cases) {
+    EXPECT_EQ(parse_number(QString::fromUtf8(c.text)), c.want) << c.text;
+    // Stored texts read as bytes follow the very same rules.
+    EXPECT_EQ(parse_number(std::string_view(c.text)), c.want) << c.text;
+  }
+  EXPECT_EQ(parse_number(std::string_view("\t7\n")), 7.0);
+  EXPECT_EQ(parse_number(std::string_view("\u00A08")), 8.0);  // after a no-break space
 }
 
 TEST(ParseInt, WholeNumbersOnly) {
@@ -144,6 +150,16 @@ TEST(OrderedJson, LargeObjectsKeepOrderAndReplaceInPlace) {
     v->set("new", 1);
     EXPECT_EQ(std::prev(v->as_object().end())->first, "new") << keys;
     EXPECT_EQ(v->find("new")->as_int(), 1) << keys;
+  }
+}
+
+TEST(Clock, TypedDatesNeedAFourDigitYearAndARealDay) {
+  for (const char* ok : {"2026-2-3", "2026-02-03", "2024-2-29", "2026-12-31"}) {
+    EXPECT_TRUE(clock::valid_date_text(ok)) << ok;
+  }
+  for (const char* bad : {"2026-2-30", "2025-2-29", "26-2-3", "2026/2/3", "2026-13-1", "",
+                          "2026-2-3 ", "2026-002-3"}) {
+    EXPECT_FALSE(clock::valid_date_text(bad)) << bad;
   }
 }
 

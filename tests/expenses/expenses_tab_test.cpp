@@ -17,65 +17,23 @@
 #include "core/translator.h"
 #include "expenses/date_filter_row.h"
 #include "expenses/expenses_view.h"
+#include "expenses_fixture.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
-#include "ui/logic/bidi_text.h"
 #include "ui/custom_tree_table.h"
 #include "ui/direct_sync_host.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 
 namespace pos::expenses {
 namespace {
 
-// The main window stand-in: counts the cloud requests a page makes.
-class HostWindow : public QWidget, public DirectSyncHost {
- public:
-  void trigger_direct_sync() override { calls << QStringLiteral("sync"); }
-  void push_pending_expenses() override { calls << QStringLiteral("push"); }
-  QStringList calls;
-};
+using test_support::admin_user;
 
-struct Box {
-  MessageKind kind;
-  QString text;
-};
-
-class ExpensesTabTest : public ::testing::Test {
+class ExpensesTabTest : public test_support::ExpensesPageTest {
  protected:
-  void SetUp() override {
-    previous_ = set_message_box_handler(
-        [this](MessageKind kind, QWidget*, const QString&, const QString& text) {
-          boxes.push_back({kind, text});
-          return answer;
-        });
-  }
-  void TearDown() override {
-    host.reset();
-    test::flush_events();
-    set_message_box_handler(previous_);
-  }
-
-  ExpensesTab* open_page(const UserData& user = admin()) {
-    host = std::make_unique<HostWindow>();
-    host->resize(1366, 768);
-    auto* layout = new QVBoxLayout(host.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    page = new ExpensesTab(host.get(), user);
-    layout->addWidget(page);
-    host->show();
-    test::flush_events();
-    return page;
-  }
-
-  static UserData admin() {
-    UserData u;
-    u.role = QStringLiteral("admin");
-    u.full_name = QStringLiteral("Amina");
-    return u;
-  }
-
   ExpensesView* view() const { return page->expenses_view(); }
   QStringList titles() const {
     QStringList out;
@@ -91,12 +49,7 @@ class ExpensesTabTest : public ::testing::Test {
     c.commit();
   }
 
-  test::TempProgramDir dir;
-  std::unique_ptr<HostWindow> host;
-  ExpensesTab* page = nullptr;
-  std::vector<Box> boxes;
-  MessageAnswer answer = MessageAnswer::Ok;
-  MessageBoxHandler previous_;
+  std::vector<test::ShownBox>& boxes = shown.boxes;
 };
 
 TEST_F(ExpensesTabTest, SavingPutsTheRowOnTopEmptiesTheFormAndAsksForThePush) {
@@ -113,7 +66,7 @@ TEST_F(ExpensesTabTest, SavingPutsTheRowOnTopEmptiesTheFormAndAsksForThePush) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].kind, MessageKind::Info);
   EXPECT_EQ(boxes[0].text, _("expenses_saved_success"));
-  EXPECT_EQ(host->calls, (QStringList{"sync", "push"}));
+  EXPECT_EQ(host->calls, (QStringList{"sync", "push expenses"}));
   EXPECT_EQ(view()->total_label()->text(),
             fix_arabic_bidi(_("expenses_total_label") + ": " + "دج 1,510.00"));
 }
@@ -171,11 +124,11 @@ TEST_F(ExpensesTabTest, DeletingNeedsASelectionAndAYes) {
 
   const QString row = view()->table()->get_children().value(0);
   view()->table()->selection_set(row);
-  answer = MessageAnswer::No;
+  shown.answer_yes = false;
   view()->delete_button()->click();
   EXPECT_EQ(titles(), (QStringList{"Rent"}));
 
-  answer = MessageAnswer::Yes;
+  shown.answer_yes = true;
   view()->delete_button()->click();
   EXPECT_TRUE(titles().isEmpty());
   EXPECT_EQ(host->calls, (QStringList{"sync"}));

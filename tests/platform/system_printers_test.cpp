@@ -38,11 +38,8 @@ TEST(SystemPrinters, NoPrinterAtAllFailsEveryDocumentCleanly) {
   TempProgramDir dir;
   // A machine without printers: every document reports an error the screen can show.
   platform::SystemPrinters none({[] { return QStringList{}; }, [] { return QString(); }});
-  const QVariantMap m{{"id", 1},
-                      {"date", "2025-03-14 10:20:00"},
-                      {"customer", "Client"},
-                      {"items", QVariantList{QVariant(QVariantList{"Tea", 1, 2.0, 2.0})}},
-                      {"total", 2.0}};
+  const printing::InvoiceDocument m = printing::build_invoice_document(
+      {.id = "1", .customer = {.name = "Client"}, .lines = {{"Tea", 1, 2, 2, {}}}});
   EXPECT_THROW(printing::print_receipt(m, none), PrintError);
   EXPECT_THROW(printing::print_delivery_receipt(m, none), PrintError);
   EXPECT_THROW(printing::print_formal_invoice(m, "", "", none), PrintError);

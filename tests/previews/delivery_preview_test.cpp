@@ -12,7 +12,7 @@ namespace {
 
 class DeliveryPreviewTest : public PreviewTest {
  protected:
-  previews::DeliveryReceiptPreviewWindow* open(const QVariantMap& sale) {
+  previews::DeliveryReceiptPreviewWindow* open(const printing::InvoiceDocument& sale) {
     auto* p = new previews::DeliveryReceiptPreviewWindow(window_.get(), sale, *printers_);
     settle();
     return p;
@@ -39,15 +39,13 @@ class DeliveryPreviewTest : public PreviewTest {
 
 TEST_F(DeliveryPreviewTest, ShowsTheGoodsAndTheCustomerInEachLanguage) {
   set_setting("store_name", "Épicerie du Port");
-  QVariantMap sale = saved_sale();
+  printing::InvoiceSale sale = saved_sale_record();
   // The same product twice stays two rows; nothing is summed.
-  QVariantList items = sale["items"].toList();
-  items << QVariant(QVariantList{QStringLiteral("Thé vert"), 1.5, 150.0, 225.0});
-  sale["items"] = items;
+  sale.lines.push_back({QStringLiteral("Thé vert"), 1.5, 150.0, 225.0, {}});
   for (const char* lang : {"en", "fr", "ar"}) {
     SCOPED_TRACE(lang);
     set_language(lang);
-    auto* p = open(sale);
+    auto* p = open(printing::build_invoice_document(sale));
     const QStringList texts = top_to_bottom(p->scroll());
     const QStringList head = {"Épicerie du Port", _("delivery_receipt_title"),
                               _("date", {"2025-03-01 14:05:09"}),
@@ -103,10 +101,10 @@ TEST_F(DeliveryPreviewTest, QuantityColumnAndLinesStartAtTheReadingSide) {
 }
 
 TEST_F(DeliveryPreviewTest, NoItemsLeaveTheHeadingFollowedByTheSignature) {
-  QVariantMap sale = saved_sale();
-  sale.remove("items");
-  sale.remove("customer");
-  auto* p = open(sale);
+  printing::InvoiceSale sale = saved_sale_record();
+  sale.lines.clear();
+  sale.customer.name.clear();
+  auto* p = open(printing::build_invoice_document(sale));
   EXPECT_TRUE(p->scroll()->findChildren<QWidget*>("item_row").isEmpty());
   const QStringList texts = top_to_bottom(p->scroll());
   EXPECT_TRUE(texts.contains("We acknowledge delivery of the following goods to: "));

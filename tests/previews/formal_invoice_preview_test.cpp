@@ -18,7 +18,7 @@ using previews::DiagonalCanvas;
 
 class FormalInvoicePreviewTest : public PreviewTest {
  protected:
-  previews::FormalInvoicePreviewWindow* open(const QVariantMap& sale) {
+  previews::FormalInvoicePreviewWindow* open(const printing::InvoiceDocument& sale) {
     auto* p = new previews::FormalInvoicePreviewWindow(window_.get(), sale, *printers_);
     settle();
     return p;
@@ -37,13 +37,11 @@ class FormalInvoicePreviewTest : public PreviewTest {
       out << row->findChild<QLabel*>(name)->text();
     return out;
   }
-  static QVariantMap sale_with_items(int n) {
-    QVariantMap sale = saved_sale();
-    QVariantList items;
-    for (int i = 0; i < n; ++i)
-      items << QVariant(QVariantList{QString("P%1").arg(i), 1.0, 1.0, 1.0});
-    sale["items"] = items;
-    return sale;
+  static printing::InvoiceDocument sale_with_items(int n) {
+    printing::InvoiceSale sale = saved_sale_record();
+    sale.lines.clear();
+    for (int i = 0; i < n; ++i) sale.lines.push_back({QString("P%1").arg(i), 1.0, 1.0, 1.0, {}});
+    return printing::build_invoice_document(sale);
   }
 };
 
@@ -117,28 +115,20 @@ TEST_F(FormalInvoicePreviewTest, WordsHeadingsAndPaymentFollowTheLanguage) {
 
 TEST_F(FormalInvoicePreviewTest, PaymentLabelOfAnyLanguageMapsBackAndAnUnknownOneShowsNothing) {
   struct Case {
-    QVariant stored;
+    QString stored;
     QString shown;  // empty: no payment line
   };
+  // The labels of every language are mapped once for all documents (invoice_document_test);
+  // the preview shows the line or leaves it out.
   const Case cases[] = {
-      {QStringLiteral("Espèces"), "Cash"},
       {QStringLiteral("نقدي"), "Cash"},
-      {QStringLiteral("Carte"), "Card"},
-      {QStringLiteral("Card"), "Card"},
-      {QStringLiteral("Crédit"), "Credit"},
-      {QStringLiteral("credit"), "Credit"},
-      {QStringLiteral(""), ""},
       {QStringLiteral("Chèque postal"), ""},
-      {QVariant(), ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.stored.toString().toStdString());
-    QVariantMap sale = saved_sale();
-    if (c.stored.isValid())
-      sale["payment_method"] = c.stored;
-    else
-      sale.remove("payment_method");
-    auto* p = open(sale);
+    SCOPED_TRACE(c.stored.toStdString());
+    printing::InvoiceSale sale = saved_sale_record();
+    sale.payment_label = c.stored;
+    auto* p = open(printing::build_invoice_document(sale));
     const QStringList lines = texts_in(p->scroll(), "client_near");
     const auto payment = std::find_if(lines.begin(), lines.end(), [](const QString& l) {
       return l.startsWith("Payment Method");
@@ -235,9 +225,7 @@ TEST_F(FormalInvoicePreviewTest, ZeroRatesShowZeroTaxAndTheTotalBeforeTaxEqualsT
 }
 
 TEST_F(FormalInvoicePreviewTest, MissingOptionalValuesLeaveNoLines) {
-  QVariantMap sale;
-  sale["date"] = QStringLiteral("25");
-  auto* p = open(sale);
+  auto* p = open(printing::build_invoice_document({.date = QStringLiteral("25")}));
   QWidget* body = p->scroll();
   // Header without store name and identifiers, title ending after " / ".
   EXPECT_TRUE(label_texts(body->findChild<QWidget*>("header_row")).isEmpty());

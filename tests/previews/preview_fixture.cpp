@@ -111,38 +111,34 @@ QLabel* find_label(const QWidget* root, const QString& text) {
 int left_in(const QWidget* w, const QWidget* ref) { return w->mapTo(ref, QPoint(0, 0)).x(); }
 int right_in(const QWidget* w, const QWidget* ref) { return left_in(w, ref) + w->width(); }
 
-QVariantMap saved_sale() {
-  QVariantMap m;
-  m["id"] = 15;
-  m["customer"] = QStringLiteral("Société Benali");
-  m["customer_rc"] = QStringLiteral("16/00-1234567B21");
-  m["customer_nif"] = QStringLiteral("000216001234567");
-  m["customer_nis"] = QString();
-  m["customer_address"] = QStringLiteral("12 rue Didouche, Alger");
-  m["payment_method"] = QStringLiteral("Espèces");
-  m["total"] = 4003.5;
-  m["paid"] = 4000.0;
-  m["remaining"] = 3.5;
-  m["date"] = QStringLiteral("2025-03-01 14:05:09");
-  m["items"] = QVariantList{QVariantList{QStringLiteral("Thé vert"), 2.0, 150.0, 300.0},
-                            QVariantList{QStringLiteral("Sucre 1kg"), 3.0, 1234.5, 3703.5}};
-  return m;
+printing::InvoiceSale saved_sale_record() {
+  return {.id = "15",
+          .date = QStringLiteral("2025-03-01 14:05:09"),
+          .customer = {.name = QStringLiteral("Société Benali"),
+                       .address = QStringLiteral("12 rue Didouche, Alger"),
+                       .rc = QStringLiteral("16/00-1234567B21"),
+                       .nif = QStringLiteral("000216001234567")},
+          .lines = {{QStringLiteral("Thé vert"), 2.0, 150.0, 300.0, {}},
+                    {QStringLiteral("Sucre 1kg"), 3.0, 1234.5, 3703.5, {}}},
+          .totals = {.total = 4003.5, .paid = 4000.0, .remaining = 3.5},
+          .payment_label = QStringLiteral("Espèces"),
+          .price_text = printing::PriceText::Shortest};
 }
 
-QVariantMap cart_sale() {
-  QVariantMap m;
-  m["id"] = 42;
-  m["customer"] = QStringLiteral("Karim");
-  m["items"] =
-      QVariantList{QVariantList{QStringLiteral("Lait"), 2, QStringLiteral("150.00"),
-                                QStringLiteral("300.00"), QStringLiteral("6130000000012")}};
-  m["total"] = 300.0;
-  m["paid"] = 100.0;
-  m["previous_debt"] = 1250.0;
-  m["remaining"] = 200.0;
-  m["date"] = QStringLiteral("2025-06-02 09:30:00");
-  m["msg"] = QStringLiteral("saved");
-  return m;
+printing::InvoiceSale cart_sale_record() {
+  return {.id = "42",
+          .date = QStringLiteral("2025-06-02 09:30:00"),
+          .customer = {.name = QStringLiteral("Karim")},
+          .lines = {{QStringLiteral("Lait"), 2, 150.0, 300.0, QStringLiteral("6130000000012")}},
+          .totals = {.total = 300.0, .paid = 100.0, .previous_debt = 1250.0, .remaining = 200.0}};
+}
+
+printing::InvoiceDocument saved_sale() {
+  return printing::build_invoice_document(saved_sale_record());
+}
+
+printing::InvoiceDocument cart_sale() {
+  return printing::build_invoice_document(cart_sale_record());
 }
 
 }  // namespace pos::test

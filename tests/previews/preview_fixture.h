@@ -60,11 +60,14 @@ QLabel* find_label(const QWidget* root, const QString& text);
 int left_in(const QWidget* w, const QWidget* ref);
 int right_in(const QWidget* w, const QWidget* ref);
 
-// A sale as the saved-sale details hand it over: real numbers, the payment label stored with
-// it, the customer's identifiers.
-QVariantMap saved_sale();
-// A sale as the sales screen hands it over right after saving: prices as the cart wrote them,
-// a barcode on each line, the customer's previous debt.
-QVariantMap cart_sale();
+// A sale as the saved-sale details hand it over: the payment label stored with it, the
+// customer's identifiers.
+printing::InvoiceSale saved_sale_record();
+// A sale as the sales screen hands it over right after saving: a barcode on each line, the
+// customer's previous debt.
+printing::InvoiceSale cart_sale_record();
+// Their documents with the settings as they are now.
+printing::InvoiceDocument saved_sale();
+printing::InvoiceDocument cart_sale();
 
 }  // namespace pos::test

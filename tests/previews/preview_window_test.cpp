@@ -27,7 +27,7 @@ namespace pos::test {
 namespace {
 
 using previews::BasePreviewWindow;
-using ShowFn = void (*)(QWidget*, const QVariantMap&);
+using ShowFn = void (*)(QWidget*, const printing::InvoiceDocument&);
 
 QString pdftotext(const QString& path) {
   QProcess p;
@@ -48,25 +48,22 @@ TEST_F(PreviewTest, TitlesCarryTheSaleNumberOrEndWhereItWouldBe) {
   struct Case {
     ShowFn show;
     const char* lang;
-    QVariant id;
+    QString id;
     QString title;
   };
   const Case cases[] = {
-      {previews::show_receipt_preview, "en", 57, "Register Receipt Preview #57"},
-      {previews::show_delivery_receipt_preview, "en", 57, "Delivery Slip Preview #57"},
-      {previews::show_formal_invoice_preview, "en", 57, "Invoice 57"},
+      {previews::show_receipt_preview, "en", "57", "Register Receipt Preview #57"},
+      {previews::show_delivery_receipt_preview, "en", "57", "Delivery Slip Preview #57"},
+      {previews::show_formal_invoice_preview, "en", "57", "Invoice 57"},
       {previews::show_formal_invoice_preview, "fr", QStringLiteral("W-88"), "Facture W-88"},
       {previews::show_receipt_preview, "en", {}, "Register Receipt Preview #"},
       {previews::show_formal_invoice_preview, "en", {}, "Invoice "},
   };
   for (const Case& c : cases) {
     set_language(c.lang);
-    QVariantMap sale = saved_sale();
-    if (c.id.isValid())
-      sale["id"] = c.id;
-    else
-      sale.remove("id");
-    c.show(window_.get(), sale);
+    printing::InvoiceSale sale = saved_sale_record();
+    sale.id = c.id;
+    c.show(window_.get(), printing::build_invoice_document(sale));
     BasePreviewWindow* preview = top_preview();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->lbl_title()->text(), c.title);
@@ -188,19 +185,17 @@ TEST_F(PreviewTest, EscapeClosesThePreviewAndLeavesTheDialogUnderIt) {
 TEST_F(PreviewTest, ExportSuggestsTheInvoiceFileNameAndCancelDoesNothing) {
   struct Case {
     const char* lang;
-    QVariant id;
+    QString id;
     QString suggested;
   };
   const Case cases[] = {
-      {"en", 57, "Invoice_57.pdf"}, {"fr", 57, "Facture_57.pdf"}, {"en", {}, "Invoice_.pdf"}};
+      {"en", "57", "Invoice_57.pdf"}, {"fr", "57", "Facture_57.pdf"}, {"en", {}, "Invoice_.pdf"}};
   for (const Case& c : cases) {
     set_language(c.lang);
-    QVariantMap sale = saved_sale();
-    if (c.id.isValid())
-      sale["id"] = c.id;
-    else
-      sale.remove("id");
-    auto* p = new previews::FormalInvoicePreviewWindow(window_.get(), sale, pdf_only_printers());
+    printing::InvoiceSale sale = saved_sale_record();
+    sale.id = c.id;
+    auto* p = new previews::FormalInvoicePreviewWindow(
+        window_.get(), printing::build_invoice_document(sale), pdf_only_printers());
     save_suggestions_.clear();
     save_answer_.clear();
     p->_do_export_pdf();
@@ -214,7 +209,7 @@ TEST_F(PreviewTest, ExportSuggestsTheInvoiceFileNameAndCancelDoesNothing) {
 }
 
 TEST_F(PreviewTest, ExportWritesThePdfTheUserChoseAndSaysSo) {
-  const QVariantMap sale = saved_sale();
+  const printing::InvoiceDocument sale = saved_sale();
   auto* p = new previews::FormalInvoicePreviewWindow(window_.get(), sale, pdf_only_printers());
   // No extension typed: the dialog's default one is added.
   save_answer_ = dir_->file("facture-15");
@@ -222,7 +217,7 @@ TEST_F(PreviewTest, ExportWritesThePdfTheUserChoseAndSaysSo) {
   const QString path = dir_->file("facture-15.pdf");
   ASSERT_TRUE(QFile::exists(path));
   const QString text = pdftotext(path);
-  const auto tax = printing::compute_tax_breakdown(sale["total"]);
+  const printing::TaxBreakdown& tax = sale.tax;
   for (const QString& expected : {QStringLiteral("Société Benali"), QStringLiteral("Sucre 1kg"),
                                   format_currency(tax.total_ttc), format_currency(tax.vat_amount)})
     EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
@@ -298,12 +293,21 @@ TEST_F(PreviewTest, ViewFailuresShowTheirTextAndKeepThePreview) {
   }
 }
 
-TEST_F(PreviewTest, AMappingThatCannotBeDrawnLeavesNoCoverOverTheWindow) {
-  QVariantMap sale = saved_sale();
-  sale["items"] = QVariantList{QVariantList{"only a name"}};
-  EXPECT_THROW(previews::show_formal_invoice_preview(window_.get(), sale), platform::PrintError);
-  sale["items"] = QStringLiteral("not rows");
-  EXPECT_THROW(previews::show_receipt_preview(window_.get(), sale), platform::PrintError);
+// A document whose drawing fails half-way.
+class FailingPreview : public BasePreviewWindow {
+ public:
+  explicit FailingPreview(QWidget* parent)
+      : BasePreviewWindow(parent, "Broken", saved_sale(), 500, 600,
+                          [](const printing::InvoiceDocument&) {}) {
+    assemble();
+  }
+
+ protected:
+  void build_content(QWidget*) override { throw platform::PrintError("cannot be drawn"); }
+};
+
+TEST_F(PreviewTest, ADocumentThatCannotBeDrawnLeavesNoCoverOverTheWindow) {
+  EXPECT_THROW(new FailingPreview(window_.get()), platform::PrintError);
   settle();
   EXPECT_EQ(top_preview(), nullptr);
   EXPECT_TRUE(modal_stack(window_.get()) == nullptr || modal_stack(window_.get())->empty());

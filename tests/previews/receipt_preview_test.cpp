@@ -16,7 +16,7 @@ namespace {
 
 class ReceiptPreviewTest : public PreviewTest {
  protected:
-  previews::ReceiptPreviewWindow* open(const QVariantMap& sale) {
+  previews::ReceiptPreviewWindow* open(const printing::InvoiceDocument& sale) {
     auto* p = new previews::ReceiptPreviewWindow(window_.get(), sale, *printers_);
     settle();
     return p;
@@ -102,7 +102,7 @@ TEST_F(ReceiptPreviewTest, ACartSaleShowsPricesAsTheCartWroteThemAndThePreviousD
   const auto rows = rows_left_to_right(p->scroll());
   ASSERT_EQ(rows.size(), 1u);
   // The barcode travels with the line but is not shown.
-  EXPECT_EQ(rows[0], (QStringList{"Lait", "2", "150.00", "300.00"}));
+  EXPECT_EQ(rows[0], (QStringList{"Lait", "2.0", "150.00", "300.00"}));
   EXPECT_EQ(amount_of(p->scroll(), "previous_debt"), "1,250.00 DZD");
   EXPECT_EQ(amount_of(p->scroll(), "remaining"), "200.00 DZD");
 }
@@ -145,7 +145,7 @@ TEST_F(ReceiptPreviewTest, LinesAndColumnsStartAtTheReadingSide) {
 
 TEST_F(ReceiptPreviewTest, MissingValuesTakeTheirDefaultsAndDropTheirLines) {
   set_setting("store_phone", "0550 12 34 56");
-  auto* p = open(QVariantMap{});
+  auto* p = open(printing::build_invoice_document({}));
   const QStringList texts = label_texts(p->scroll());
   // One store line, no empty ones; a title ending in " #"; no item rows.
   EXPECT_TRUE(texts.contains("Invoice #"));
@@ -159,10 +159,10 @@ TEST_F(ReceiptPreviewTest, MissingValuesTakeTheirDefaultsAndDropTheirLines) {
 }
 
 TEST_F(ReceiptPreviewTest, ALongProductNameWidensItsCellInsteadOfBeingCut) {
-  QVariantMap sale = cart_sale();
+  printing::InvoiceSale sale = cart_sale_record();
   const QString long_name(60, QLatin1Char('W'));
-  sale["items"] = QVariantList{QVariantList{long_name, 1, "10.00", "10.00"}};
-  auto* p = open(sale);
+  sale.lines = {{long_name, 1, 10, 10, {}}};
+  auto* p = open(printing::build_invoice_document(sale));
   QLabel* name = find_label(p->scroll(), long_name);
   ASSERT_NE(name, nullptr);
   EXPECT_GT(name->width(), 140);

@@ -159,7 +159,7 @@ TEST_F(CartPageTest, SavingResetsThePageRightAfterTheCommit) {
   EXPECT_TRUE(rows().isEmpty());
   EXPECT_EQ(refreshes, 1);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].title, "بنجاح تم");
+  EXPECT_EQ(boxes[0].title, "تم بنجاح");  // in reading order, never reversed
   // No automatic printing: the receipt preview opens over the page.
   EXPECT_FALSE(window->findChildren<previews::ReceiptPreviewWindow*>().isEmpty());
   // A second press finds an empty cart.

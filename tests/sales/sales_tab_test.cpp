@@ -227,11 +227,21 @@ TEST_F(SalesTabTest, ProductEntryKeysKeepTheirTextMeaning) {
   tab->cart_tree->selection_set(first);
   tab->barcode_entry->setFocus();
 
-  // Plus raises the selected line and still types its character.
+  // Plus raises the selected line and leaves the entry empty: the next scan finds its product.
   QTest::keyClick(tab->barcode_entry, Qt::Key_Plus);
   EXPECT_EQ(cart_rows()[0][1].toDouble(), 2.0);
   EXPECT_EQ(cart_rows()[0][3], "200.00");
-  EXPECT_EQ(tab->barcode_entry->text(), "+");
+  EXPECT_EQ(tab->barcode_entry->text(), "");
+  scan("222");
+  EXPECT_EQ(cart_rows()[1][1].toDouble(), 2.0);
+  EXPECT_EQ(tab->barcode_entry->text(), "");
+  // Inside a typed text they are characters, and the cart stays.
+  tab->barcode_entry->setText("16");
+  tab->barcode_entry->end(false);
+  QTest::keyClick(tab->barcode_entry, Qt::Key_Minus);
+  EXPECT_EQ(tab->barcode_entry->text(), "16-");
+  EXPECT_EQ(cart_rows()[0][1].toDouble(), 2.0);
+  tab->barcode_entry->clear();
 
   // Ctrl+C copies; it never clears the sale.
   tab->barcode_entry->selectAll();
@@ -246,10 +256,14 @@ TEST_F(SalesTabTest, ProductEntryKeysKeepTheirTextMeaning) {
   EXPECT_EQ(cart_rows()[0][4], "222");
   EXPECT_EQ(tab->barcode_entry->text(), "b");
 
-  // Minus on a line of quantity 1 removes it.
+  // Minus lowers the selected line, and on a line of quantity 1 removes it; nothing is typed.
+  tab->barcode_entry->clear();
   tab->cart_tree->selection_set(tab->cart_tree->get_children().first());
   QTest::keyClick(tab->barcode_entry, Qt::Key_Minus);
+  EXPECT_EQ(cart_rows()[0][1].toDouble(), 1.0);
+  QTest::keyClick(tab->barcode_entry, Qt::Key_Minus);
   EXPECT_TRUE(cart_rows().isEmpty());
+  EXPECT_EQ(tab->barcode_entry->text(), "");
   EXPECT_TRUE(tab->total_lbl->text().contains("0.00"));
 }
 

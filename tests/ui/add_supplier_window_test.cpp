@@ -218,7 +218,9 @@ TEST_F(SupplierTest, FormRowsSitOnTheSideOfTheLanguage) {
       auto* label = row->findChild<QLabel*>();
       ASSERT_NE(label, nullptr);
       labels << label->text();
-      EXPECT_EQ(label->width(), 110);
+      // 110 px at the least, wider for a label that would otherwise be cut.
+      EXPECT_GE(label->width(), 110);
+      EXPECT_GE(label->width(), label->fontMetrics().boundingRect(label->text()).width());
       EXPECT_EQ(entry->height(), 38);
       EXPECT_EQ(label->x() < entry->x(), c.label_left) << c.lang;
       EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, c.align | Qt::AlignAbsolute);

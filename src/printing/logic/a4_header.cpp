@@ -1,15 +1,14 @@
 #include <QFileInfo>
 #include <iostream>
 
-#include "core/db.h"
 #include "core/translator.h"
 #include "platform/logic/print_image.h"
 #include "printing/logic/a4_headers.h"
 
 namespace pos::printing {
 
-int _draw_store_header(PrintSurface& dc, const QVariantMap& /*invoice_data*/, int left, int right,
-                       int dpi_x, bool print_logo_enabled, const QString& title) {
+int _draw_store_header(PrintSurface& dc, const StoreIdentity& store, int left, int right, int dpi_x,
+                       bool print_logo_enabled, const QString& title) {
   const auto mm = [dpi_x](double v) { return _mm_to_px(v, dpi_x); };
   int y = mm(15);
   const bool is_rtl = document_is_rtl();
@@ -21,7 +20,7 @@ int _draw_store_header(PrintSurface& dc, const QVariantMap& /*invoice_data*/, in
   const Font font_normal{QStringLiteral("Arial"), mm(3.2), 400};
 
   if (print_logo_enabled) {
-    const QString logo_path = get_setting(QStringLiteral("store_logo"));
+    const QString& logo_path = store.logo_path;
     if (!logo_path.isEmpty() && QFileInfo::exists(logo_path)) {
       try {
         const QImage img = _load_logo_rgb(logo_path);
@@ -37,11 +36,14 @@ int _draw_store_header(PrintSurface& dc, const QVariantMap& /*invoice_data*/, in
     }
   }
 
-  const QString store_name = get_setting(QStringLiteral("store_name"));
-  const std::pair<const char*, const char*> identity[] = {
-      {"store_phone", "inv_phone_label"},         {"store_address", "inv_address_label"},
-      {"commercial_register_no", "inv_rc_label"}, {"store_tax_no", "inv_nif_label"},
-      {"statistical_id_no", "inv_nis_label"},     {"bank_account_no", "inv_cb_label"},
+  const QString& store_name = store.name;
+  const std::pair<const QString&, const char*> identity[] = {
+      {store.phone, "inv_phone_label"},
+      {store.address, "inv_address_label"},
+      {store.commercial_register_no, "inv_rc_label"},
+      {store.tax_no, "inv_nif_label"},
+      {store.statistical_id_no, "inv_nis_label"},
+      {store.bank_account_no, "inv_cb_label"},
   };
 
   dc.select_font(font_title);
@@ -49,8 +51,7 @@ int _draw_store_header(PrintSurface& dc, const QVariantMap& /*invoice_data*/, in
   y += mm(9) * text_line_count(store_name);
 
   dc.select_font(font_normal);
-  for (const auto& [setting, label_key] : identity) {
-    const QString value = get_setting(QString::fromLatin1(setting));
+  for (const auto& [value, label_key] : identity) {
     if (value.isEmpty()) continue;
     const QString line = _(QString::fromLatin1(label_key)) + QStringLiteral(": ") + value;
     _draw_text(dc, line, {left, y, right, y + mm(5)}, rtl_flags);

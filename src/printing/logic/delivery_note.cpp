@@ -5,7 +5,7 @@
 
 namespace pos::printing {
 
-void print_delivery_receipt(const QVariantMap& invoice_data, PrinterSystem& printers) {
+void print_delivery_receipt(const InvoiceDocument& doc, PrinterSystem& printers) {
   const QString printer_name =
       configured_printer(printers, get_setting(QStringLiteral("printer_name")));
   const bool print_logo_enabled =
@@ -15,8 +15,7 @@ void print_delivery_receipt(const QVariantMap& invoice_data, PrinterSystem& prin
   PrintSurface& dc = *a4.dc;
   const auto mm = [&](double v) { return _mm_to_px(v, a4.dpi_x); };
   PrintJob job(dc);
-  job.start(_(QStringLiteral("delivery_preview_title")) + QStringLiteral(" #") +
-            plain_text(invoice_data.value(QStringLiteral("id"))));
+  job.start(_(QStringLiteral("delivery_preview_title")) + QStringLiteral(" #") + doc.id_text());
 
   const bool is_rtl = document_is_rtl();
   const unsigned rtl_flags =
@@ -26,18 +25,16 @@ void print_delivery_receipt(const QVariantMap& invoice_data, PrinterSystem& prin
   const int qty_x0 = is_rtl ? a4.left : a4.right - mm(30);
   const int qty_x1 = is_rtl ? a4.left + mm(30) : a4.right;
 
-  int y = _draw_store_header(dc, invoice_data, a4.left, a4.right, a4.dpi_x, print_logo_enabled,
+  int y = _draw_store_header(dc, doc.store, a4.left, a4.right, a4.dpi_x, print_logo_enabled,
                              _(QStringLiteral("delivery_receipt_title")));
 
   dc.select_font(font_normal);
-  const QString date_line =
-      _(QStringLiteral("date"), {plain_text(invoice_data.value(QStringLiteral("date")))});
+  const QString date_line = _(QStringLiteral("date"), {doc.date});
   _draw_text(dc, date_line, {a4.left, y, a4.right, y + mm(6)}, rtl_flags);
   y += mm(7) * text_line_count(date_line);
 
   dc.select_font(font_bold);
-  const QString confirm = _(QStringLiteral("delivery_confirm_text"),
-                            {plain_text(invoice_data.value(QStringLiteral("customer")))});
+  const QString confirm = _(QStringLiteral("delivery_confirm_text"), {doc.customer.name});
   _draw_text(dc, confirm, {a4.left, y, a4.right, y + mm(8)}, rtl_flags);
   y += mm(12) + mm(7) * (text_line_count(confirm) - 1);
 
@@ -52,12 +49,9 @@ void print_delivery_receipt(const QVariantMap& invoice_data, PrinterSystem& prin
   headings();
 
   // Rows that do not fit go on to a new page under the same headings.
-  const QVariant items_value = invoice_data.value(QStringLiteral("items"), QVariantList{});
-  for (const QVariant& row_value : as_sequence(items_value, "items")) {
-    const QVariantList row = as_sequence(row_value, "an item row");
-    if (row.size() < 2) throw PrintError("an item row has fewer than two fields");
-    const QString qty = plain_text(row[1]);
-    const QString name = plain_text(row[0]);
+  for (const InvoiceLine& line : doc.lines) {
+    const QString qty = line.quantity_text();
+    const QString& name = line.name;
     const int lines = text_line_count(name);
     if (y + mm(7) * (lines - 1) + mm(6) > a4.bottom) {
       job.new_page();

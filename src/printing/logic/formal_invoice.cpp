@@ -1,32 +1,14 @@
-#include "printing/logic/formal_invoice.h"
-
 #include <algorithm>
 #include <set>
 
 #include "core/db.h"
-#include "core/display_translation.h"
 #include "core/format.h"
-#include "core/number_to_words.h"
-#include "core/text.h"
 #include "core/translator.h"
 #include "printing/logic/a4_headers.h"
 #include "printing/logic/receipt_printer.h"
 #include "printing/logic/tax_breakdown.h"
 
 namespace pos::printing {
-
-std::optional<QString> payment_method_key(const QVariant& stored_label) {
-  if (!stored_label.isValid() || stored_label.isNull()) return std::nullopt;
-  const QString label = stored_label.toString();
-  if (label.isEmpty()) return std::nullopt;
-  for (const char* cash : CASH_PAYMENT_VALUES)
-    if (label == QString::fromUtf8(cash)) return QStringLiteral("cash");
-  const QString key = get_key(label).value_or(label);
-  if (key == QLatin1String("cash") || key == QLatin1String("card") ||
-      key == QLatin1String("credit"))
-    return key;
-  return std::nullopt;
-}
 
 namespace {
 
@@ -39,25 +21,9 @@ constexpr Column kColumns[] = {
     {"inv_col_unit", 20},  {"inv_col_unit_price", 30},  {"inv_col_total", 30},
 };
 
-double number_field(const QVariant& v, const char* what) {
-  bool ok = false;
-  double d = 0;
-  if (v.typeId() == QMetaType::QString) {
-    const auto parsed = parse_number(v.toString());
-    ok = parsed.has_value();
-    d = parsed.value_or(0);
-  } else if (v.isValid() && !v.isNull()) {
-    d = v.toDouble(&ok);
-  }
-  if (!ok) throw PrintError(std::string("the ") + what + " of an item is not a number");
-  return d;
-}
-
-QString fixed2(double v) { return QString::number(v, 'f', 2); }
-
 }  // namespace
 
-void print_formal_invoice(const QVariantMap& invoice_data, const QString& printer_name,
+void print_formal_invoice(const InvoiceDocument& doc, const QString& printer_name,
                           const QString& output_path, PrinterSystem& printers) {
   const QString printer =
       !printer_name.isEmpty()
@@ -72,9 +38,10 @@ void print_formal_invoice(const QVariantMap& invoice_data, const QString& printe
   const int page_bottom = a4.bottom;
   const auto w = [dpi_x](double mm) { return _mm_to_px(mm, dpi_x); };
 
-  const QString id_text = plain_text(invoice_data.value(QStringLiteral("id")));
+  const FormalInvoiceTexts texts = formal_invoice_texts(doc);
   PrintJob job(dc);
-  job.start(_(QStringLiteral("inv_facture_title")) + QStringLiteral(" #") + id_text, output_path);
+  job.start(_(QStringLiteral("inv_facture_title")) + QStringLiteral(" #") + doc.id_text(),
+            output_path);
 
   const unsigned align_flags = is_rtl ? (DT_RTLREADING | DT_RIGHT) : DT_LEFT;
   const unsigned opp_flags = is_rtl ? DT_LEFT : (DT_RTLREADING | DT_RIGHT);
@@ -83,43 +50,21 @@ void print_formal_invoice(const QVariantMap& invoice_data, const QString& printe
   const Font font_normal{QStringLiteral("Cairo"), w(6), 400};
   const Font font_small{QStringLiteral("Cairo"), w(4.8), 400};
 
-  int y = _draw_formal_header(dc, left, right, dpi_x, is_rtl);
+  int y = _draw_formal_header(dc, doc.store, texts, left, right, dpi_x, is_rtl);
 
   // Title band: invoice number and year at the reading start, the date opposite.
-  const QString invoice_date = plain_text(invoice_data.value(QStringLiteral("date")));
-  const QString invoice_year = invoice_date.size() >= 4 ? invoice_date.left(4) : QString();
   dc.select_font(font_title);
   dc.set_text_color(COLOR_HEADER_TEXT);
-  _draw_text(dc,
-             _(QStringLiteral("inv_facture_title")) + QStringLiteral(" ") + id_text +
-                 QStringLiteral(" / ") + invoice_year,
-             {left, y, right, y + w(9.5)}, align_flags);
+  _draw_text(dc, texts.title, {left, y, right, y + w(9.5)}, align_flags);
   dc.set_text_color(platform::kBlack);
   dc.select_font(font_normal);
-  _draw_text(dc, _(QStringLiteral("inv_date_label")) + QStringLiteral(": ") + invoice_date,
-             {left, y, right, y + w(9.5)}, opp_flags);
+  _draw_text(dc, texts.date_line, {left, y, right, y + w(9.5)}, opp_flags);
   y += w(11);
 
   // Customer box.
   const int line_h = w(6.5);
-  const auto field = [&](const char* key) {
-    return plain_text(invoice_data.value(QString::fromLatin1(key)));
-  };
-  const auto labelled = [](const char* key, const QString& value) {
-    return _(QString::fromLatin1(key)) + QStringLiteral(": ") + value;
-  };
-  QStringList near_lines;
-  near_lines << labelled("inv_bill_to", field("customer"));
-  if (!field("customer_address").isEmpty())
-    near_lines << labelled("inv_address_label", field("customer_address"));
-  if (const auto pm_key = payment_method_key(invoice_data.value(QStringLiteral("payment_method"))))
-    near_lines << labelled("inv_payment_method", _(QStringLiteral("inv_%1_payment").arg(*pm_key)));
-  QStringList far_lines;
-  const std::pair<const char*, const char*> far_fields[] = {{"inv_rc_label", "customer_rc"},
-                                                            {"inv_nif_label", "customer_nif"},
-                                                            {"inv_nis_label", "customer_nis"}};
-  for (const auto& [label, key] : far_fields)
-    if (!field(key).isEmpty()) far_lines << labelled(label, field(key));
+  const QStringList& near_lines = texts.customer_near;
+  const QStringList& far_lines = texts.customer_far;
 
   const int box_h =
       line_h * (static_cast<int>(std::max(near_lines.size(), far_lines.size())) + 1) + w(3);
@@ -201,18 +146,11 @@ void print_formal_invoice(const QVariantMap& invoice_data, const QString& printe
   y = table_top + header_h;
 
   const int row_h = w(7.8);
-  const QVariant items_value = invoice_data.value(QStringLiteral("items"), QVariantList{});
-  const QVariantList items = as_sequence(items_value, "items");
   const QString unit_piece = _(QStringLiteral("inv_unit_piece"));
   int index = 0;
-  for (const QVariant& item_value : items) {
+  for (const InvoiceLine& line : doc.lines) {
     ++index;
-    const QVariantList item = as_sequence(item_value, "an item row");
-    if (item.size() < 4) throw PrintError("an item row has fewer than four fields");
-    const QString name = plain_text(item[0]);
-    const QString qty = plain_text(item[1]);
-    const QString unit_price = fixed2(number_field(item[2], "unit price"));
-    const QString line_total = fixed2(number_field(item[3], "line total"));
+    const QString& name = line.name;
     const int height = row_h * text_line_count(name);
     if (y + height > page_bottom && y > table_top + header_h) {
       close_table_part(table_top, y);
@@ -221,8 +159,9 @@ void print_formal_invoice(const QVariantMap& invoice_data, const QString& printe
       draw_table_header(table_top);
       y = table_top + header_h;
     }
-    const QString values[] = {
-        QString::number(index), name, qty, unit_piece, unit_price, line_total};
+    const QString values[] = {QString::number(index), name,
+                              line.quantity_text(),   unit_piece,
+                              line.unit_price_text(), line.line_total_text()};
     for (size_t i = 0; i < bounds.size(); ++i) {
       const unsigned flags = i == 1 ? (align_flags | DT_NOCLIP) : (DT_CENTER | DT_NOCLIP);
       _draw_text(dc, values[i], {bounds[i].first, y, bounds[i].second, y + height}, flags);
@@ -232,23 +171,8 @@ void print_formal_invoice(const QVariantMap& invoice_data, const QString& printe
   const int table_bottom_actual = y;
 
   // Totals figures and what the bottom of the last page must hold.
-  const TaxBreakdown tax = compute_tax_breakdown(invoice_data.value(QStringLiteral("total"), 0));
-  const std::pair<QString, QString> totals_lines[] = {
-      {_(QStringLiteral("inv_total_ht")), format_currency(tax.total_ht)},
-      {_(QStringLiteral("inv_vat")) + QStringLiteral(" (") + format_rate(tax.vat_rate) +
-           QStringLiteral("%)"),
-       format_currency(tax.vat_amount)},
-      {_(QStringLiteral("inv_stamp")) + QStringLiteral(" (") + format_rate(tax.stamp_rate) +
-           QStringLiteral("%)"),
-       format_currency(tax.timbre_amount)},
-  };
   const int totals_h = w(6.5) * 3 + w(8.5);
-  const QString footer_text =
-      translate_invoice_footer(get_setting(QStringLiteral("invoice_footer")));
-  const QString store_phone = get_setting(QStringLiteral("store_phone"));
-  const QString store_email = get_setting(QStringLiteral("store_email"));
-  const bool has_footer =
-      !footer_text.isEmpty() || !store_phone.isEmpty() || !store_email.isEmpty();
+  const bool has_footer = !texts.footer_line.isEmpty();
   const int footer_h = has_footer ? w(7) : 0;
 
   const int box_w = w(80);
@@ -259,7 +183,7 @@ void print_formal_invoice(const QVariantMap& invoice_data, const QString& printe
 
   // The amount in words may wrap to more lines than the box holds: the box grows instead of
   // cutting them off, and everything below moves down with it.
-  const QString words_text = amount_to_words(tax.total_ttc, translator().current_language());
+  const QString& words_text = texts.amount_in_words;
   dc.select_font(font_small);
   const Rect words_probe{words_x0 + w(3), 0, words_x1 - w(3), 0};
   const int words_need =
@@ -291,20 +215,17 @@ void print_formal_invoice(const QVariantMap& invoice_data, const QString& printe
   _draw_round_box(dc, {totals_x0, totals_y, totals_x1, totals_y + totals_h});
   int ty = totals_y + w(1.5);
   dc.select_font(font_normal);
-  for (const auto& [label, value] : totals_lines) {
-    _draw_text(dc, label + QStringLiteral(": ") + value,
-               {totals_x0 + w(2), ty, totals_x1 - w(2), ty + w(6.5)}, align_flags);
+  for (const QString& line : texts.tax_lines) {
+    _draw_text(dc, line, {totals_x0 + w(2), ty, totals_x1 - w(2), ty + w(6.5)}, align_flags);
     ty += w(6.5);
   }
   _fill_round_rect(dc, {totals_x0 + w(1), ty, totals_x1 - w(1), totals_y + totals_h - w(1)},
                    COLOR_TOTAL_BG);
   dc.set_text_color(COLOR_TOTAL_TEXT);
   dc.select_font(font_bold);
-  _draw_text(
-      dc,
-      _(QStringLiteral("inv_total_ttc")) + QStringLiteral(": ") + format_currency(tax.total_ttc),
-      {totals_x0 + w(2), ty, totals_x1 - w(2), totals_y + totals_h - w(1)},
-      DT_VCENTER | DT_SINGLELINE | (is_rtl ? DT_RIGHT : DT_LEFT));
+  _draw_text(dc, texts.total_ttc_line,
+             {totals_x0 + w(2), ty, totals_x1 - w(2), totals_y + totals_h - w(1)},
+             DT_VCENTER | DT_SINGLELINE | (is_rtl ? DT_RIGHT : DT_LEFT));
   dc.set_text_color(platform::kBlack);
 
   // Amount in words.
@@ -320,14 +241,9 @@ void print_formal_invoice(const QVariantMap& invoice_data, const QString& printe
   // Footer.
   if (has_footer) {
     const int fy = totals_y + block_h + w(4);
-    QStringList parts;
-    if (!footer_text.isEmpty()) parts << footer_text;
-    if (!store_phone.isEmpty()) parts << QStringLiteral("☎ ") + store_phone;
-    if (!store_email.isEmpty()) parts << QStringLiteral("✉ ") + store_email;
     dc.select_font(font_normal);
     const unsigned rtl_center_flags = is_rtl ? (DT_CENTER | DT_RTLREADING) : DT_CENTER;
-    _draw_text(dc, parts.join(QStringLiteral("     ")), {left, fy, right, fy + w(7)},
-               rtl_center_flags);
+    _draw_text(dc, texts.footer_line, {left, fy, right, fy + w(7)}, rtl_center_flags);
   }
   job.finish();
 }

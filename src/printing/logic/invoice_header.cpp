@@ -2,14 +2,14 @@
 #include <algorithm>
 #include <iostream>
 
-#include "core/db.h"
-#include "core/translator.h"
 #include "platform/logic/print_image.h"
 #include "printing/logic/a4_headers.h"
 
 namespace pos::printing {
 
-int _draw_formal_header(PrintSurface& dc, int left, int right, int dpi_x, bool is_rtl) {
+int _draw_formal_header(PrintSurface& dc, const StoreIdentity& store,
+                        const FormalInvoiceTexts& texts, int left, int right, int dpi_x,
+                        bool is_rtl) {
   const auto w = [dpi_x](double v) { return _mm_to_px(v, dpi_x); };
   int y = w(15);
   // Cut at the box, never wrapped: the grid columns must not run into each other.
@@ -21,7 +21,7 @@ int _draw_formal_header(PrintSurface& dc, int left, int right, int dpi_x, bool i
   const int box_left = is_rtl ? right - logo_w : left;
   bool logo_drawn = false;
   int logo_bottom = y;
-  const QString logo_path = get_setting(QStringLiteral("store_logo"));
+  const QString& logo_path = store.logo_path;
   if (!logo_path.isEmpty() && QFileInfo::exists(logo_path)) {
     try {
       const QImage img = platform::shrink_to_fit(_load_logo_rgb(logo_path), logo_w, logo_w);
@@ -48,8 +48,7 @@ int _draw_formal_header(PrintSurface& dc, int left, int right, int dpi_x, bool i
 
   dc.select_font(font_name);
   dc.set_text_color(COLOR_HEADER_TEXT);
-  _draw_text(dc, get_setting(QStringLiteral("store_name")), {band_left, y, band_right, y + w(10.5)},
-             flags);
+  _draw_text(dc, store.name, {band_left, y, band_right, y + w(10.5)}, flags);
   dc.set_text_color(platform::kBlack);
   y += w(10.5);
 
@@ -61,25 +60,16 @@ int _draw_formal_header(PrintSurface& dc, int left, int right, int dpi_x, bool i
 
   dc.select_font(font_info);
   const int h = w(6.5);
-  const auto column = [&](std::initializer_list<std::pair<const char*, const char*>> fields, int x0,
-                          int x1) {
+  const auto column = [&](const QStringList& lines, int x0, int x1) {
     int cy = y;
-    for (const auto& [label_key, setting] : fields) {
-      const QString value = get_setting(QString::fromLatin1(setting));
-      if (value.isEmpty()) continue;
-      _draw_text(dc, _(QString::fromLatin1(label_key)) + QStringLiteral(": ") + value,
-                 {x0, cy, x1, cy + h}, flags);
+    for (const QString& line : lines) {
+      _draw_text(dc, line, {x0, cy, x1, cy + h}, flags);
       cy += h;
     }
     return cy;
   };
-  const int y_near = column({{"inv_rc_label", "commercial_register_no"},
-                             {"inv_nif_label", "store_tax_no"},
-                             {"inv_address_label", "store_address"}},
-                            near_x0, near_x1);
-  const int y_far =
-      column({{"inv_nis_label", "statistical_id_no"}, {"inv_cb_label", "bank_account_no"}}, far_x0,
-             far_x1);
+  const int y_near = column(texts.store_near, near_x0, near_x1);
+  const int y_far = column(texts.store_far, far_x0, far_x1);
 
   y = std::max({y_near, y_far, logo_bottom}) + w(1.5);
   _draw_hline(dc, y, left, right);

@@ -15,11 +15,11 @@ QString _find_pdf_printer(PrinterSystem& printers) {
   return {};
 }
 
-void export_formal_invoice_pdf(const QVariantMap& invoice_data, const QString& output_path,
+void export_formal_invoice_pdf(const InvoiceDocument& doc, const QString& output_path,
                                PrinterSystem& printers) {
   const QString pdf_printer = _find_pdf_printer(printers);
   if (pdf_printer.isEmpty()) throw PrintError(kNoPdfPrinterMessage);
-  print_formal_invoice(invoice_data, pdf_printer, output_path, printers);
+  print_formal_invoice(doc, pdf_printer, output_path, printers);
 }
 
 }  // namespace pos::printing

@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "core/db.h"
-#include "core/display_translation.h"
 #include "core/format.h"
 #include "core/translator.h"
 #include "platform/logic/print_image.h"
@@ -15,8 +14,7 @@ namespace pos::printing {
 
 namespace {
 
-void draw_logo(RollPage& page) {
-  const QString path = get_setting(QStringLiteral("store_logo"));
+void draw_logo(RollPage& page, const QString& path) {
   if (path.isEmpty() || !QFileInfo::exists(path)) return;
   try {
     const QImage img = _load_logo_rgb(path);
@@ -35,18 +33,18 @@ void draw_logo(RollPage& page) {
 
 }  // namespace
 
-void _print_one_copy(const QVariantMap& invoice_data, const QString& printer_name,
+void _print_one_copy(const InvoiceDocument& doc, const QString& printer_name,
                      const QString& paper_size, bool print_logo_enabled, PrinterSystem& printers) {
   const int paper_width_mm = paper_width_for(paper_size);
-  const QString doc_name = _(QStringLiteral("inv_facture_title")) + QStringLiteral(" #") +
-                           plain_text(invoice_data.value(QStringLiteral("id")));
+  const QString doc_name =
+      _(QStringLiteral("inv_facture_title")) + QStringLiteral(" #") + doc.id_text();
   RollPage page(printers, printer_name, paper_width_mm, doc_name);
 
-  if (print_logo_enabled) draw_logo(page);
+  if (print_logo_enabled) draw_logo(page, doc.store.logo_path);
 
-  const QString store_name = get_setting(QStringLiteral("store_name"));
-  const QString store_phone = get_setting(QStringLiteral("store_phone"));
-  const QString store_address = get_setting(QStringLiteral("store_address"));
+  const QString& store_name = doc.store.name;
+  const QString& store_phone = doc.store.phone;
+  const QString& store_address = doc.store.address;
   if (!store_name.isEmpty()) page.draw_line(store_name, page.font_title, page.center_flags, 7);
   if (!store_phone.isEmpty()) page.draw_line(store_phone, page.font_small, page.center_flags, 5);
   if (!store_address.isEmpty())
@@ -54,45 +52,39 @@ void _print_one_copy(const QVariantMap& invoice_data, const QString& printer_nam
   page.draw_separator();
 
   page.draw_line(doc_name, page.font_bold, page.rtl_flags, 6);
-  page.draw_line(_(QStringLiteral("date"), {plain_text(invoice_data.value("date"))}),
-                 page.font_normal, page.rtl_flags, 5);
-  page.draw_line(_(QStringLiteral("customer"), {plain_text(invoice_data.value("customer"))}),
-                 page.font_normal, page.rtl_flags, 5);
+  page.draw_line(_(QStringLiteral("date"), {doc.date}), page.font_normal, page.rtl_flags, 5);
+  page.draw_line(_(QStringLiteral("customer"), {doc.customer.name}), page.font_normal,
+                 page.rtl_flags, 5);
   page.draw_separator();
 
-  const QVariant items_value = invoice_data.value(QStringLiteral("items"), QVariantList{});
-  for (const QVariant& row_value : as_sequence(items_value, "items")) {
-    const QVariantList row = as_sequence(row_value, "an item row");
-    if (row.size() < 4) throw PrintError("an item row has fewer than four fields");
-    page.draw_line(plain_text(row[0]), page.font_normal, page.rtl_flags, 5);
-    page.draw_line(plain_text(row[1]) + QStringLiteral(" x ") + plain_text(row[2]) +
-                       QStringLiteral(" = ") + plain_text(row[3]),
+  for (const InvoiceLine& line : doc.lines) {
+    page.draw_line(line.name, page.font_normal, page.rtl_flags, 5);
+    page.draw_line(line.quantity_text() + QStringLiteral(" x ") + doc.roll_price(line.unit_price) +
+                       QStringLiteral(" = ") + doc.roll_price(line.line_total),
                    page.font_small, page.rtl_flags, 5);
   }
   page.draw_separator();
 
-  const auto amount = [&](const char* key) {
-    return format_currency(invoice_data.value(QString::fromLatin1(key), 0));
-  };
-  page.draw_line(_(QStringLiteral("total")) + QStringLiteral(": ") + amount("total"),
+  const InvoiceTotals& t = doc.totals;
+  page.draw_line(_(QStringLiteral("total")) + QStringLiteral(": ") + format_currency(t.total),
                  page.font_bold, page.rtl_flags, 6);
-  page.draw_line(_(QStringLiteral("paid")) + QStringLiteral(" ") + amount("paid"), page.font_normal,
-                 page.rtl_flags, 5);
-  page.draw_line(
-      _(QStringLiteral("previous_debt_label")) + QStringLiteral(" ") + amount("previous_debt"),
-      page.font_normal, page.rtl_flags, 5);
-  page.draw_line(_(QStringLiteral("new_debt_label")) + QStringLiteral(" ") + amount("remaining"),
+  page.draw_line(_(QStringLiteral("paid")) + QStringLiteral(" ") + format_currency(t.paid),
                  page.font_normal, page.rtl_flags, 5);
+  page.draw_line(_(QStringLiteral("previous_debt_label")) + QStringLiteral(" ") +
+                     format_currency(t.previous_debt),
+                 page.font_normal, page.rtl_flags, 5);
+  page.draw_line(
+      _(QStringLiteral("new_debt_label")) + QStringLiteral(" ") + format_currency(t.remaining),
+      page.font_normal, page.rtl_flags, 5);
   page.draw_separator();
 
-  const QString footer_text =
-      translate_invoice_footer(get_setting(QStringLiteral("invoice_footer")));
+  const QString& footer_text = doc.store.footer;
   if (!footer_text.isEmpty()) page.draw_line(footer_text, page.font_small, page.center_flags, 5);
   page.draw_line(_(QStringLiteral("receipt_thank_you_text")), page.font_bold, page.center_flags, 6);
   page.finish();
 }
 
-void print_receipt(const QVariantMap& invoice_data, PrinterSystem& printers) {
+void print_receipt(const InvoiceDocument& doc, PrinterSystem& printers) {
   const QString printer_name =
       configured_printer(printers, get_setting(QStringLiteral("printer_name")));
   const QString paper_size = get_setting(QStringLiteral("paper_size"), QStringLiteral("80mm"));
@@ -102,7 +94,7 @@ void print_receipt(const QVariantMap& invoice_data, PrinterSystem& printers) {
       get_setting(QStringLiteral("print_copies"), QStringLiteral("1")) == QLatin1String("2") ? 2
                                                                                              : 1;
   for (int i = 0; i < copies; ++i)
-    _print_one_copy(invoice_data, printer_name, paper_size, print_logo_enabled, printers);
+    _print_one_copy(doc, printer_name, paper_size, print_logo_enabled, printers);
 }
 
 }  // namespace pos::printing

@@ -1,24 +1,20 @@
 #pragma once
 // Every paper document of the shop: roll receipts, customer statements and production shortage
 // lists, the A4 delivery note and formal invoice, and the invoice as a PDF file. Each call reads
-// its settings when it runs, draws one whole document synchronously and returns; any failure
-// (no such printer, no default printer, a refused job, bad data) is thrown to the caller as an
-// exception, a platform::PrintError for printer and data faults, and the job is given up.
+// its printer settings when it runs, draws one whole document synchronously and returns; any
+// failure (no such printer, no default printer, a refused job, bad data) is thrown to the caller
+// as an exception, a platform::PrintError for printer and data faults, and the job is given up.
 
 #include <QString>
 #include <QVariantList>
-#include <QVariantMap>
 
 #include "platform/logic/print_surface.h"
+#include "printing/logic/invoice_document.h"
 
 namespace pos::printing {
 
-// `invoice_data` is the sale mapping: id, date, customer, items (rows of name, quantity, unit
-// price, line total[, barcode]), total, paid, previous_debt, remaining, payment_method,
-// customer_address, customer_rc, customer_nif, customer_nis. Missing keys print their defaults.
-
 // The roll receipt, in the configured number of copies (one document each).
-void print_receipt(const QVariantMap& invoice_data, platform::PrinterSystem& printers);
+void print_receipt(const InvoiceDocument& doc, platform::PrinterSystem& printers);
 
 // rows: mappings with date, total, paid, remaining as the history table shows them.
 void print_customer_statement(const QString& customer_name, const QString& customer_phone,
@@ -29,11 +25,11 @@ void print_customer_statement(const QString& customer_name, const QString& custo
 void print_materials_requirements(const QString& recipe_name, const QVariant& produce_qty,
                                   const QVariantList& items, platform::PrinterSystem& printers);
 
-void print_delivery_receipt(const QVariantMap& invoice_data, platform::PrinterSystem& printers);
+void print_delivery_receipt(const InvoiceDocument& doc, platform::PrinterSystem& printers);
 
 // An empty printer_name takes the setting, then the default printer; a non-empty output_path
 // sends the document into that file.
-void print_formal_invoice(const QVariantMap& invoice_data, const QString& printer_name,
+void print_formal_invoice(const InvoiceDocument& doc, const QString& printer_name,
                           const QString& output_path, platform::PrinterSystem& printers);
 
 // The first printer whose name contains "print to pdf" in any case; empty when none.
@@ -45,7 +41,7 @@ inline constexpr const char* kNoPdfPrinterMessage =
 
 // The formal invoice written into output_path through the PDF printer; throws PrintError with
 // kNoPdfPrinterMessage when there is none.
-void export_formal_invoice_pdf(const QVariantMap& invoice_data, const QString& output_path,
+void export_formal_invoice_pdf(const InvoiceDocument& doc, const QString& output_path,
                                platform::PrinterSystem& printers);
 
 }  // namespace pos::printing

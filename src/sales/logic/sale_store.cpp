@@ -62,13 +62,6 @@ void lower_stock(db::Connection& conn, const CartLine& line,
 
 }  // namespace
 
-bool valid_due_date(const QString& text) {
-  static const QRegularExpression pattern(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
-  const auto m = pattern.match(text);
-  if (!m.hasMatch()) return false;
-  return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()).isValid();
-}
-
 SaveSaleResult save_sale(const ConnectionFactory& connect, const SaleRequest& request) {
   SaveSaleResult result;
   if (request.lines.isEmpty()) {
@@ -114,7 +107,7 @@ SaveSaleResult save_sale(const ConnectionFactory& connect, const SaleRequest& re
   }
   if (sale.unpaid > 0 && sale.allow_credit) {
     sale.due_date = request.due_date_text.trimmed();
-    if (!sale.due_date.isEmpty() && !valid_due_date(sale.due_date)) {
+    if (!sale.due_date.isEmpty() && !clock::valid_date_text(sale.due_date)) {
       result.refusal = SaleRefusal::InvalidDueDate;
       return result;
     }
@@ -173,21 +166,18 @@ QString sale_message(const SavedSale& sale) {
   return msg;
 }
 
-QVariantMap invoice_data(const SaleRequest& request, const SavedSale& sale, const QString& msg) {
-  QVariantList items;
-  for (const CartLine& line : request.lines) {
-    items.append(QVariant(QVariantList{line.line_name(), line.quantity, line.price_text(),
-                                       line.total_text(), line.barcode}));
-  }
-  return {{"id", sale.id},
-          {"items", items},
-          {"customer", request.customer},
-          {"total", sale.total},
-          {"paid", sale.paid},
-          {"previous_debt", sale.previous_debt},
-          {"remaining", sale.allow_credit ? sale.debt_after : 0.0},
-          {"date", sale.date},
-          {"msg", msg}};
+printing::InvoiceSale invoice_sale(const SaleRequest& request, const SavedSale& sale) {
+  printing::InvoiceSale out;
+  out.id = QString::number(sale.id);
+  out.date = sale.date;
+  out.customer.name = request.customer;
+  for (const CartLine& line : request.lines)
+    out.lines.push_back(
+        {line.line_name(), line.quantity, line.unit_price, line.total(), line.barcode});
+  out.totals = {sale.total, sale.paid, sale.previous_debt,
+                sale.allow_credit ? sale.debt_after : 0.0};
+  out.payment_label = request.payment_label;
+  return out;
 }
 
 }  // namespace pos::sales

@@ -5,11 +5,11 @@
 
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 #include <functional>
 #include <optional>
 
 #include "core/db.h"
+#include "printing/logic/invoice_document.h"
 #include "sales/logic/cart.h"
 
 namespace pos::sales {
@@ -59,16 +59,13 @@ struct SaveSaleResult {
   std::optional<SavedSale> sale;
 };
 
-// "YYYY-M-D" with a four-digit year, one- or two-digit month and day, a real calendar date.
-bool valid_due_date(const QString& text);
-
 // Checks, then writes and commits everything on one connection from `connect`. A refusal writes
 // nothing. Database failures throw db::DbError and leave nothing behind.
 SaveSaleResult save_sale(const ConnectionFactory& connect, const SaleRequest& request);
 
 // The success message: total, paid, the debt added and the customer's debt after.
 QString sale_message(const SavedSale& sale);
-// The mapping handed to the receipt printing and preview.
-QVariantMap invoice_data(const SaleRequest& request, const SavedSale& sale, const QString& msg);
+// The saved sale as its receipt, preview and other documents read it.
+printing::InvoiceSale invoice_sale(const SaleRequest& request, const SavedSale& sale);
 
 }  // namespace pos::sales

@@ -29,9 +29,9 @@ void quiet_rollback(db::Connection& conn) {
   }
 }
 
-// A plain-text password matched: store its hash. A failure leaves the old row for a later
-// login; it must not block this one.
-void upgrade_plain_password(db::Connection& conn, qint64 id, const QString& password) {
+// A plain-text password or an older hash matched: store today's hash. A failure leaves the old
+// row for a later login; it must not block this one.
+void upgrade_password(db::Connection& conn, qint64 id, const QString& password) {
   try {
     conn.execute(QStringLiteral("UPDATE employees SET password=? WHERE id=?"),
                  {hash_password(password), id});
@@ -42,12 +42,37 @@ void upgrade_plain_password(db::Connection& conn, qint64 id, const QString& pass
   }
 }
 
+// Failed attempts outlive the process: a restart does not give a guesser a fresh count.
+const QString kFailuresTable = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS login_failures (username TEXT PRIMARY KEY, failures INTEGER NOT "
+    "NULL, last_failure TEXT NOT NULL)");
+
+void print_throttle_error(const std::exception& e) {
+  std::fprintf(stderr, "Login attempts store failed: %s\n", e.what());
+}
+
 }  // namespace
 
+LoginThrottle::Entry LoginThrottle::entry(const QString& username) const {
+  try {
+    db::Connection conn = connect_db();
+    conn.execute(kFailuresTable);
+    const auto row = conn.fetch_one(
+        QStringLiteral("SELECT failures, last_failure FROM login_failures WHERE username=?"),
+        {username});
+    if (!row) return {};
+    return {static_cast<int>(row->integer(0)), clock::parse_stamp(row->text(1))};
+  } catch (const std::exception& e) {
+    // Without the database the count of this process still holds.
+    print_throttle_error(e);
+    return entries_.value(username);
+  }
+}
+
 int LoginThrottle::wait_seconds(const QString& username) const {
-  const auto it = entries_.constFind(username);
-  if (it == entries_.cend() || it->failures < kFreeFailures) return 0;
-  const qint64 elapsed_ms = it->last_failure.msecsTo(clock::now());
+  const Entry e = entry(username);
+  if (e.failures < kFreeFailures) return 0;
+  const qint64 elapsed_ms = e.last_failure.isValid() ? e.last_failure.msecsTo(clock::now()) : 0;
   const qint64 left_ms = qint64(kWaitSeconds) * 1000 - elapsed_ms;
   if (left_ms <= 0) return 0;
   // A clock set back must not lock the account for longer than one wait.
@@ -56,14 +81,45 @@ int LoginThrottle::wait_seconds(const QString& username) const {
 }
 
 void LoginThrottle::record_failure(const QString& username) {
-  Entry& entry = entries_[username];
-  ++entry.failures;
-  entry.last_failure = clock::now();
+  Entry& kept = entries_[username];
+  ++kept.failures;
+  kept.last_failure = clock::now();
+  try {
+    db::Connection conn = connect_db();
+    conn.execute(kFailuresTable);
+    conn.execute(QStringLiteral("INSERT INTO login_failures (username, failures, last_failure) "
+                                "VALUES (?, 1, ?) ON CONFLICT(username) DO UPDATE SET "
+                                "failures = failures + 1, last_failure = excluded.last_failure"),
+                 {username, clock::stamp(kept.last_failure)});
+    conn.commit();
+  } catch (const std::exception& e) {
+    print_throttle_error(e);
+  }
 }
 
-void LoginThrottle::record_success(const QString& username) { entries_.remove(username); }
+void LoginThrottle::record_success(const QString& username) {
+  entries_.remove(username);
+  try {
+    db::Connection conn = connect_db();
+    conn.execute(kFailuresTable);
+    conn.execute(QStringLiteral("DELETE FROM login_failures WHERE username=?"), {username});
+    conn.commit();
+  } catch (const std::exception& e) {
+    print_throttle_error(e);
+  }
+}
 
-void LoginThrottle::clear() { entries_.clear(); }
+void LoginThrottle::clear() {
+  entries_.clear();
+  try {
+    db::Connection conn = connect_db();
+    conn.execute(kFailuresTable);
+    conn.execute(QStringLiteral("DELETE FROM login_failures"));
+    conn.commit();
+  } catch (const std::exception& e) {
+    print_throttle_error(e);
+  }
+}
 
 LoginThrottle& login_throttle() {
   static LoginThrottle throttle;
@@ -91,17 +147,16 @@ UserData user_from_row(const QStringList& columns, const QVariantList& values) {
 void save_login_preferences(db::Connection& conn, const QString& language, bool remember,
                             const QString& username) {
   const QString remember_text = remember ? QStringLiteral("1") : QStringLiteral("0");
-  const QString put = QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)");
   try {
-    conn.execute(QStringLiteral("UPDATE settings SET value=? WHERE key='language'"), {language});
-    conn.execute(put, {QStringLiteral("remember_me"), remember_text});
+    // The language is changed where it is kept, never added.
+    update_setting(conn, QStringLiteral("language"), language);
+    set_setting(conn, QStringLiteral("remember_me"), remember_text);
     if (remember) {
-      conn.execute(put, {QStringLiteral("remembered_user"), username});
+      set_setting(conn, QStringLiteral("remembered_user"), username);
       // Older versions kept the password here; it is always overwritten with nothing.
-      conn.execute(put, {QStringLiteral("remembered_pass"), QString()});
+      set_setting(conn, QStringLiteral("remembered_pass"), QString());
     } else {
-      conn.execute(QStringLiteral(
-          "DELETE FROM settings WHERE key IN ('remembered_user', 'remembered_pass')"));
+      remove_settings(conn, {QStringLiteral("remembered_user"), QStringLiteral("remembered_pass")});
     }
     conn.commit();
     return;
@@ -113,11 +168,11 @@ void save_login_preferences(db::Connection& conn, const QString& language, bool 
     conn.execute(
         QStringLiteral("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, "
                        "value TEXT)"));
-    conn.execute(put, {QStringLiteral("language"), language});
-    conn.execute(put, {QStringLiteral("remember_me"), remember_text});
+    set_setting(conn, QStringLiteral("language"), language);
+    set_setting(conn, QStringLiteral("remember_me"), remember_text);
     if (remember) {
-      conn.execute(put, {QStringLiteral("remembered_user"), username});
-      conn.execute(put, {QStringLiteral("remembered_pass"), QString()});
+      set_setting(conn, QStringLiteral("remembered_user"), username);
+      set_setting(conn, QStringLiteral("remembered_pass"), QString());
     }
     conn.commit();
   } catch (const std::exception&) {
@@ -155,13 +210,18 @@ LoginResult check_login(const LoginRequest& request, LoginThrottle& throttle) {
     result.outcome = LoginOutcome::missing_input;
     return result;
   }
+  // Every refusal costs one derivation at today's rounds, so the answer's delay does not tell
+  // whether the name exists, has no password or still has an older hash.
+  const QString stored_value = stored.toString();
+  const bool current = row && is_current_password_hash(stored_value);
+  if (!current) verify_against_dummy(request.password);
   if (!row || !verify_password(request.password, stored_text(stored))) {
     throttle.record_failure(name);
     result.outcome = LoginOutcome::invalid;
     return result;
   }
   const UserData user = user_from_row(columns, row->values());
-  if (!is_password_hash(stored.toString())) upgrade_plain_password(conn, user.id, request.password);
+  if (!current) upgrade_password(conn, user.id, request.password);
 
   save_login_preferences(conn, request.language, request.remember, name);
   translator().set_language(request.language);
@@ -182,16 +242,9 @@ bool set_first_admin_password(const QString& password) {
 }
 
 RememberedLogin read_remembered_login() {
-  db::Connection conn = connect_db();
-  const auto rows = conn.execute(QStringLiteral(
-      "SELECT key, value FROM settings WHERE key IN ('remember_me', 'remembered_user')"));
-  QMap<QString, QVariant> values;
-  for (const db::Row& r : rows) values.insert(r.text(0), r[1]);
   RememberedLogin out;
-  out.remember = values.value(QStringLiteral("remember_me")).toString() == QLatin1String("1");
-  if (out.remember && values.contains(QStringLiteral("remembered_user"))) {
-    out.username = values.value(QStringLiteral("remembered_user")).toString();
-  }
+  out.remember = get_setting(QStringLiteral("remember_me")) == QLatin1String("1");
+  if (out.remember) out.username = get_setting(QStringLiteral("remembered_user"));
   return out;
 }
 

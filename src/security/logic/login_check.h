@@ -15,8 +15,9 @@ namespace db {
 class Connection;
 }
 
-// Failed attempts per typed user name, for the life of the process (a logout shows a new login
-// window, the count goes on). Time comes from pos::clock.
+// Failed attempts per typed user name, kept in the database with the time of the last one, so
+// neither a logout nor a restart starts the count again (the process keeps its own count when the
+// database cannot be reached). Time comes from pos::clock.
 class LoginThrottle {
  public:
   static constexpr int kFreeFailures = 5;
@@ -33,6 +34,7 @@ class LoginThrottle {
     int failures = 0;
     QDateTime last_failure;
   };
+  Entry entry(const QString& username) const;
   QHash<QString, Entry> entries_;
 };
 

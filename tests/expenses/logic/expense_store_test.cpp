@@ -18,6 +18,14 @@ db::Connection conn() { return connect_db(); }
 
 qint64 count(const QString& sql) { return conn().scalar(sql).toLongLong(); }
 
+void insert_expense(const QString& title, double amount, const QString& date,
+                    const QVariant& uuid = QVariant()) {
+  auto c = conn();
+  c.execute("INSERT INTO expenses (title, amount, note, date, uuid) VALUES (?, ?, '', ?, ?)",
+            {title, amount, date, uuid});
+  c.commit();
+}
+
 struct AmountCase {
   const char* title;
   const char* amount;
@@ -97,6 +105,23 @@ TEST(SaveExpense, LogSentencesFollowTheInterfaceLanguagesCurrencyOrder) {
   EXPECT_EQ(delete_log_details("Rent", "1,500.00"), "حذف مصروف: Rent (القيمة: 1,500.00 DZD)");
 }
 
+TEST(SaveExpense, AFailedLogRowFailsTheSaveAndStoresNothing) {
+  test::TempProgramDir dir;
+  {
+    auto c = conn();
+    c.execute(
+        "CREATE TRIGGER no_log BEFORE INSERT ON activity_log "
+        "BEGIN SELECT RAISE(ABORT, 'log refused'); END");
+    c.commit();
+  }
+  EXPECT_THROW(save_expense(conn, {"Rent", "100", "", ""}), db::DbError);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM expenses"), 0);
+  insert_expense("Kept", 5, "2024-05-03 10:00:00", "u-2");
+  EXPECT_THROW(delete_expenses(conn, {{1, "Kept", "5.00"}}, ""), db::DbError);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM expenses"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM deleted_records"), 0);
+}
+
 TEST(ExpensesQuery, BoundsMakeTheStatementAndItsParameters) {
   const struct {
     DateRange range;
@@ -125,14 +150,6 @@ TEST(ExpensesQuery, BoundsMakeTheStatementAndItsParameters) {
     EXPECT_EQ(q.sql, c.sql);
     EXPECT_EQ(q.params, c.params) << c.sql;
   }
-}
-
-void insert_expense(const QString& title, double amount, const QString& date,
-                    const QVariant& uuid = QVariant()) {
-  auto c = conn();
-  c.execute("INSERT INTO expenses (title, amount, note, date, uuid) VALUES (?, ?, '', ?, ?)",
-            {title, amount, date, uuid});
-  c.commit();
 }
 
 TEST(LoadExpenses, ListsThePeriodNewestFirstWithTheExactTotal) {

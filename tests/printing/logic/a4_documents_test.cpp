@@ -5,7 +5,7 @@
 #include "core/number_to_words.h"
 #include "core/translator.h"
 #include "printing/logic/a4_headers.h"
-#include "printing/logic/formal_invoice.h"
+#include "printing/logic/invoice_document.h"
 #include "printing/logic/receipt_printer.h"
 #include "printing_fixture.h"
 
@@ -35,18 +35,28 @@ class A4Test : public PrintingTest {
   }
 };
 
-QVariantMap invoice(int rows) {
-  QVariantMap m;
-  m["id"] = 57;
-  m["date"] = "2025-03-14 10:20:00";
-  m["customer"] = "Karim";
-  m["payment_method"] = "Cash";
-  QVariantList items;
+printing::InvoiceSale invoice_record(int rows) {
+  printing::InvoiceSale sale{.id = "57",
+                             .date = "2025-03-14 10:20:00",
+                             .customer = {.name = "Karim"},
+                             .totals = {.total = 25.0 * rows},
+                             .payment_label = "Cash"};
   for (int i = 1; i <= rows; ++i)
-    items << QVariant(QVariantList{QStringLiteral("Item %1").arg(i), 2.0, 12.5, 25.0});
-  m["items"] = items;
-  m["total"] = 25.0 * rows;
-  return m;
+    sale.lines.push_back({QStringLiteral("Item %1").arg(i), 2.0, 12.5, 25.0, {}});
+  return sale;
+}
+
+// The sale's documents with the settings as they are now.
+printing::InvoiceDocument invoice(int rows) {
+  return printing::build_invoice_document(invoice_record(rows));
+}
+
+printing::StoreIdentity store() { return printing::build_invoice_document({}).store; }
+
+int draw_formal_header(RecordingSurface& dc, bool rtl) {
+  const printing::InvoiceDocument doc = printing::build_invoice_document({});
+  return printing::_draw_formal_header(dc, doc.store, printing::formal_invoice_texts(doc), 177,
+                                       2303, 300, rtl);
 }
 
 TEST(A4Geometry, PageMarginsAtCommonResolutions) {
@@ -81,7 +91,8 @@ TEST_F(A4Test, StoreHeaderEndsAfterTheFilledIdentityLines) {
     RecordingSurface dc(300);
     dc.start_doc("t");
     dc.start_page();
-    EXPECT_EQ(printing::_draw_store_header(dc, {}, 177, 2303, 300, false, "Title"), c.expected_y);
+    EXPECT_EQ(printing::_draw_store_header(dc, store(), 177, 2303, 300, false, "Title"),
+              c.expected_y);
     const auto& title = dc.text_call("Title");
     EXPECT_EQ(title.rect, (Rect{177, c.expected_y - 118, 2303, c.expected_y - 118 + 94}));
     EXPECT_EQ(title.flags, 0x101u);
@@ -97,7 +108,7 @@ TEST_F(A4Test, StoreHeaderLinesAndLogoInArabic) {
   RecordingSurface dc(300);
   dc.start_doc("t");
   dc.start_page();
-  const int y = printing::_draw_store_header(dc, {}, 177, 2303, 300, true, "T");
+  const int y = printing::_draw_store_header(dc, store(), 177, 2303, 300, true, "T");
   const auto images = dc.calls_of(Op::StretchImage);
   ASSERT_EQ(images.size(), 1u);
   // 30 mm wide at the top-left corner; y does not move for it.
@@ -115,8 +126,7 @@ TEST_F(A4Test, StoreHeaderLinesAndLogoInArabic) {
 // ---- delivery note ----
 
 TEST_F(A4Test, DeliveryNoteFollowsTheWorkedGeometry) {
-  QVariantMap m = invoice(2);
-  printing::print_delivery_receipt(m, *printers_);
+  printing::print_delivery_receipt(invoice(2), *printers_);
   ASSERT_EQ(printers_->opened_names(), std::vector<QString>{"A4 Laser"});
   const RecordingSurface& s = surface();
   EXPECT_EQ(s.calls().front().text, _("delivery_preview_title") + " #57");
@@ -171,9 +181,9 @@ TEST_F(A4Test, DeliveryNoteRowsContinueOnNewPagesAndTheSignatureIsLast) {
 }
 
 TEST_F(A4Test, DeliveryNoteMultiLineNameDoesNotRunIntoTheNextRow) {
-  QVariantMap m = invoice(2);
-  m["items"] = QVariantList{QVariantList{"Box\nof six", 1}, QVariantList{"Tea", 2}};
-  printing::print_delivery_receipt(m, *printers_);
+  printing::InvoiceSale sale = invoice_record(2);
+  sale.lines = {{"Box\nof six", 1, 0, 0, {}}, {"Tea", 2, 0, 0, {}}};
+  printing::print_delivery_receipt(printing::build_invoice_document(sale), *printers_);
   EXPECT_EQ(surface().text_call("Tea").rect.top, 942 + 2 * 82);
 }
 
@@ -196,7 +206,7 @@ TEST_F(A4Test, FormalHeaderWorkedExamples) {
     RecordingSurface dc(300);
     dc.start_doc("t");
     dc.start_page();
-    EXPECT_EQ(printing::_draw_formal_header(dc, 177, 2303, 300, false), c.result);
+    EXPECT_EQ(draw_formal_header(dc, false), c.result);
     const auto lines = dc.calls_of(Op::LineTo);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rect, (Rect{177, c.rule_y, 2303, c.rule_y}));
@@ -218,7 +228,7 @@ TEST_F(A4Test, FormalHeaderColumnsFollowTheReadingSide) {
     RecordingSurface dc(300);
     dc.start_doc("t");
     dc.start_page();
-    printing::_draw_formal_header(dc, 177, 2303, 300, rtl);
+    draw_formal_header(dc, rtl);
     const auto img = dc.calls_of(Op::StretchImage).at(0);
     // 200 x 100 keeps its size, centred in the 354 px box: 77 px in.
     const int box_left = rtl ? 2303 - 354 : 177;
@@ -296,7 +306,7 @@ TEST_F(A4Test, FormalInvoiceFollowsTheWorkedGeometry) {
   const auto& words = s.text_call(amount_to_words(75.0, "en"));
   EXPECT_EQ(words.rect, (Rect{212, 2838 + 100, 1300 - 35, 2838 + 328 - 11}));
   EXPECT_EQ(words.flags, 0x10u);
-  const auto& footer = s.texts().back();
+  const auto footer = s.texts().back();
   EXPECT_EQ(footer.rect, (Rect{177, 3213, 2303, 3295}));
   EXPECT_EQ(footer.flags, 0x1u);
   EXPECT_TRUE(footer.text.contains("☎ 0555-555-555"));
@@ -335,30 +345,25 @@ TEST_F(A4Test, FormalInvoiceTaxLinesRoundTheRatesHalfToEven) {
 }
 
 TEST_F(A4Test, PaymentLabelsMapToTheirMethodOrToNothing) {
-  const std::pair<QVariant, std::optional<QString>> cases[] = {
-      {"نقد", "cash"},           {"نقدي", "cash"},          {"Cash", "cash"},
-      {"cash", "cash"},          {"Espèces", "cash"},       {"بطاقة", "card"},
-      {"Card", "card"},          {"Carte", "card"},         {"card", "card"},
-      {"(دين) أجل", "credit"},   {"Credit", "credit"},      {"Crédit", "credit"},
-      {"credit", "credit"},      {"Bitcoin", std::nullopt}, {"", std::nullopt},
-      {QVariant(), std::nullopt}};
+  const std::pair<QString, std::optional<QString>> cases[] = {
+      {"نقد", "cash"},      {"نقدي", "cash"},          {"Cash", "cash"},     {"cash", "cash"},
+      {"Espèces", "cash"},  {"بطاقة", "card"},         {"Card", "card"},     {"Carte", "card"},
+      {"card", "card"},     {"(دين) أجل", "credit"},   {"Credit", "credit"}, {"Crédit", "credit"},
+      {"credit", "credit"}, {"Bitcoin", std::nullopt}, {"", std::nullopt}};
   for (const auto& [label, key] : cases)
-    EXPECT_EQ(printing::payment_method_key(label), key) << label.toString().toStdString();
+    EXPECT_EQ(printing::payment_method_key(label), key) << label.toStdString();
 
-  QVariantMap m = invoice(1);
-  m["payment_method"] = "Bitcoin";
-  printing::print_formal_invoice(m, "", "", *printers_);
+  printing::InvoiceSale sale = invoice_record(1);
+  sale.payment_label = "Bitcoin";
+  printing::print_formal_invoice(printing::build_invoice_document(sale), "", "", *printers_);
   EXPECT_EQ(surface().find_text(_("inv_payment_method")), nullptr);
   EXPECT_EQ(surface().find_text(_("inv_credit_payment")), nullptr);
 }
 
 TEST_F(A4Test, FormalInvoiceCustomerBoxGrowsWithTheIdentifiers) {
-  QVariantMap m = invoice(1);
-  m["customer_address"] = "Oran";
-  m["customer_rc"] = "RC1";
-  m["customer_nif"] = "NIF1";
-  m["customer_nis"] = "NIS1";
-  printing::print_formal_invoice(m, "", "", *printers_);
+  printing::InvoiceSale sale = invoice_record(1);
+  sale.customer = {"Karim", "Oran", "RC1", "NIF1", "NIS1"};
+  printing::print_formal_invoice(printing::build_invoice_document(sale), "", "", *printers_);
   const RecordingSurface& s = surface();
   EXPECT_EQ(s.calls_of(Op::Rectangle)[0].rect, (Rect{177, 558, 2303, 558 + 4 * 76 + 35}));
   EXPECT_EQ(s.text_call(_("inv_nis_label") + ": NIS1").rect,
@@ -385,10 +390,11 @@ TEST_F(A4Test, FormalInvoiceWithManyRowsContinuesAndEndsWithTotalsOnTheLastPage)
 }
 
 TEST_F(A4Test, FormalInvoiceFailuresReachTheCaller) {
-  QVariantMap m = invoice(2);
-  m["items"] = QVariantList{QVariantList{"A", 1, "x", 2}};
-  EXPECT_THROW(printing::print_formal_invoice(m, "", "", *printers_), platform::PrintError);
+  printers_->on_open = [](RecordingSurface& s) { s.fail_on(Op::EndPage); };
+  EXPECT_THROW(printing::print_formal_invoice(invoice(2), "", "", *printers_),
+               platform::PrintError);
   EXPECT_EQ(surface().calls_of(Op::AbortDoc).size(), 1u);
+  printers_->on_open = nullptr;
   EXPECT_THROW(printing::print_formal_invoice(invoice(1), "Nope", "", *printers_),
                platform::PrintError);
   // A caller's printer wins over the setting; an output file goes to the document start.
@@ -399,9 +405,9 @@ TEST_F(A4Test, FormalInvoiceFailuresReachTheCaller) {
 
 TEST_F(A4Test, AmountInWordsThatWrapsPastTheBoxMakesTheBoxTaller) {
   set_language("fr");
-  QVariantMap m = invoice(1);
-  m["total"] = 987654321.99;
-  printing::print_formal_invoice(m, "", "", *printers_);
+  printing::InvoiceSale sale = invoice_record(1);
+  sale.totals.total = 987654321.99;
+  printing::print_formal_invoice(printing::build_invoice_document(sale), "", "", *printers_);
   const RecordingSurface& s = surface();
   const QString text = amount_to_words(987654321.99, "fr");
   const auto& words = s.text_call(text);

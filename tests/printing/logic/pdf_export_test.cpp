@@ -30,27 +30,26 @@ QString squeeze(QString s) {
   return s;
 }
 
-QVariantMap long_invoice() {
-  QVariantMap m;
-  m["id"] = 4021;
-  m["date"] = "2025-03-14 10:20:00";
-  m["customer"] = "Société Benali";
-  m["customer_address"] = "12 rue Didouche, Alger";
-  m["customer_nif"] = "000216001234567";
-  m["payment_method"] = "Espèces";
-  QVariantList items;
-  double total = 0;
+// The sale's documents with the settings as they are now.
+printing::InvoiceDocument long_invoice() {
+  printing::InvoiceSale sale{.id = "4021",
+                             .date = "2025-03-14 10:20:00",
+                             .customer = {.name = "Société Benali",
+                                          .address = "12 rue Didouche, Alger",
+                                          .nif = "000216001234567"},
+                             .payment_label = "Espèces"};
   for (int i = 1; i <= 60; ++i) {
     const double price = 100.0 + i;
     const double qty = i % 3 + 1;
-    items << QVariant(
-        QVariantList{i == 7 ? QStringLiteral("Thé & Café") : QStringLiteral("Article %1").arg(i),
-                     qty, price, qty * price});
-    total += qty * price;
+    sale.lines.push_back(
+        {i == 7 ? QStringLiteral("Thé & Café") : QStringLiteral("Article %1").arg(i),
+         qty,
+         price,
+         qty * price,
+         {}});
+    sale.totals.total += qty * price;
   }
-  m["items"] = items;
-  m["total"] = total;
-  return m;
+  return printing::build_invoice_document(sale);
 }
 
 // The machine's PDF printer as the system lists it: the PDF writer under a "Print to PDF" name.
@@ -85,7 +84,7 @@ class PdfExportTest : public PrintingTest {
 
 TEST_F(PdfExportTest, FrenchInvoiceOfSixtyLinesReadsBackItsTotalsAndWords) {
   set_language("fr");
-  const QVariantMap m = long_invoice();
+  const printing::InvoiceDocument m = long_invoice();
   const QString path = dir_->file("invoice_fr.pdf");
   printing::export_formal_invoice_pdf(m, path, pdf_printers_);
   keep(path, "invoice_fr.pdf");
@@ -94,7 +93,7 @@ TEST_F(PdfExportTest, FrenchInvoiceOfSixtyLinesReadsBackItsTotalsAndWords) {
   const QString flat = squeeze(text);
 
   EXPECT_GE(text.count(QLatin1Char('\f')), 2) << "one page only";
-  const auto tax = printing::compute_tax_breakdown(m["total"]);
+  const auto tax = m.tax;
   for (const QString& expected :
        {format_currency(tax.total_ht), format_currency(tax.vat_amount),
         format_currency(tax.timbre_amount), format_currency(tax.total_ttc), _("inv_vat") + " (19%)",
@@ -109,13 +108,13 @@ TEST_F(PdfExportTest, FrenchInvoiceOfSixtyLinesReadsBackItsTotalsAndWords) {
 
 TEST_F(PdfExportTest, ArabicInvoiceIsWrittenWithItsAmounts) {
   set_language("ar");
-  const QVariantMap m = long_invoice();
+  const printing::InvoiceDocument m = long_invoice();
   const QString path = dir_->file("invoice_ar.pdf");
   printing::export_formal_invoice_pdf(m, path, pdf_printers_);
   keep(path, "invoice_ar.pdf");
   const QString text = pdftotext(path).normalized(QString::NormalizationForm_KC);
   EXPECT_GE(text.count(QLatin1Char('\f')), 2);
-  const auto tax = printing::compute_tax_breakdown(m["total"]);
+  const auto tax = m.tax;
   EXPECT_TRUE(text.contains(format_amount(tax.total_ttc))) << text.toStdString();
   // Arabic comes back in visual order: the store name's letters appear reversed.
   QString reversed = QStringLiteral("متجر الأمل");

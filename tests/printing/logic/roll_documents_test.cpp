@@ -22,18 +22,16 @@ constexpr unsigned kLtr = 0x100;
 constexpr unsigned kCentre = 0x101;
 const QString kSeparator(40, QLatin1Char('-'));
 
-QVariantMap sale() {
-  QVariantMap m;
-  m["id"] = 125;
-  m["date"] = "2025-03-14 10:20:00";
-  m["customer"] = "Karim";
-  m["items"] = QVariantList{QVariantList{"Milk", 2, "150.00", "300.00", "6130001"}};
-  m["total"] = 300.0;
-  m["paid"] = 200.0;
-  m["previous_debt"] = 50.0;
-  m["remaining"] = 150.0;
-  return m;
+printing::InvoiceSale sale_record() {
+  return {.id = "125",
+          .date = "2025-03-14 10:20:00",
+          .customer = {.name = "Karim"},
+          .lines = {{"Milk", 2, 150, 300, "6130001"}},
+          .totals = {.total = 300, .paid = 200, .previous_debt = 50, .remaining = 150}};
 }
+
+// The sale's documents with the settings as they are now.
+printing::InvoiceDocument sale() { return printing::build_invoice_document(sale_record()); }
 
 struct Line {
   QString text;
@@ -92,7 +90,7 @@ TEST_P(ReceiptPaperTest, LinesFollowTheWorkedGeometry) {
       {"Customer: Karim", 281, 281 + 3 * 39, 24, kLtr},
       {kSeparator, 320, 359, 20, kCentre},
       {"Milk", 359, 359 + 3 * 39, 24, kLtr},
-      {"2 x 150.00 = 300.00", 398, 398 + 3 * 39, 20, kLtr},
+      {"2.0 x 150.00 = 300.00", 398, 398 + 3 * 39, 20, kLtr},
       {kSeparator, 437, 476, 20, kCentre},
       {"Total: " + format_currency(300.0), 476, 476 + 3 * 47, 26, kLtr},
       {"Paid: " + format_currency(200.0), 523, 523 + 3 * 39, 24, kLtr},
@@ -126,22 +124,21 @@ TEST_F(RollTest, ArabicLinesReadRightToLeftWhileTheStoreBlockStaysCentred) {
   const RecordingSurface& s = surface();
   EXPECT_EQ(s.text_call(_("inv_facture_title") + " #125").flags, kRtl);
   EXPECT_EQ(s.text_call("العميل: Karim").flags, kRtl);
-  EXPECT_EQ(s.text_call("2 x 150.00 = 300.00").flags, kRtl);
+  EXPECT_EQ(s.text_call("2.0 x 150.00 = 300.00").flags, kRtl);
   EXPECT_EQ(s.text_call(":دين سابق " + format_currency(50.0)).flags, kRtl);
   EXPECT_EQ(s.text_call("متجر الأمل").flags, kCentre);
   EXPECT_EQ(s.text_call("شكراً لزيارتكم").flags, kCentre);
 }
 
-TEST_F(RollTest, MissingFieldsPrintTheirDefaults) {
-  QVariantMap m;
-  m["items"] = QVariantList{QVariantList{"Soap", 1.0, 2.5, 2.5}};
+TEST_F(RollTest, EmptyFieldsPrintTheirDefaults) {
   set_setting("invoice_footer", "");
-  print_receipt(m, *printers_);
+  print_receipt(printing::build_invoice_document({.lines = {{"Soap", 1.0, 2.5, 2.5, {}}}}),
+                *printers_);
   const RecordingSurface& s = surface();
   EXPECT_EQ(s.calls().front().text, "Invoice #");
   EXPECT_NO_THROW(s.text_call("Date: "));
   EXPECT_NO_THROW(s.text_call("Customer: "));
-  EXPECT_NO_THROW(s.text_call("1.0 x 2.5 = 2.5"));
+  EXPECT_NO_THROW(s.text_call("1.0 x 2.50 = 2.50"));
   EXPECT_NO_THROW(s.text_call("Previous Debt: " + format_currency(0.0)));
   // Empty footer: only the thank-you line closes the receipt.
   EXPECT_EQ(s.texts().back().text, _("receipt_thank_you_text"));
@@ -149,9 +146,9 @@ TEST_F(RollTest, MissingFieldsPrintTheirDefaults) {
 }
 
 TEST_F(RollTest, NoItemsPrintTwoSeparatorsInARow) {
-  QVariantMap m = sale();
-  m.remove("items");
-  print_receipt(m, *printers_);
+  printing::InvoiceSale record = sale_record();
+  record.lines.clear();
+  print_receipt(printing::build_invoice_document(record), *printers_);
   const auto t = surface().texts();
   const auto it =
       std::find_if(t.begin(), t.end(), [](auto& c) { return c.text == "Customer: Karim"; });
@@ -180,7 +177,7 @@ TEST_F(RollTest, TextWithLineBreaksPushesTheNextLineDownAndAmpersandIsLiteral) {
   print_receipt(sale(), *printers_);
   const RecordingSurface& s = surface();
   const auto& address = s.text_call("Rue 1 & 2\nAlger");
-  const auto& sep = s.texts()[3];
+  const auto sep = s.texts()[3];
   ASSERT_EQ(sep.text, kSeparator);
   EXPECT_EQ(sep.rect.top, address.rect.top + 2 * 39);
 }
@@ -250,17 +247,13 @@ TEST_F(RollTest, PrinterChoiceFailuresReachTheCallerWithAClearMessage) {
   EXPECT_EQ(printers_->opened_names(), std::vector<QString>{"A4 Laser"});
 }
 
-TEST_F(RollTest, BadRowAbandonsTheJobAndPrintsNoFurtherCopy) {
+TEST_F(RollTest, AFailedCopyAbandonsTheJobAndPrintsNoFurtherCopy) {
   set_setting("print_copies", "2");
-  QVariantMap m = sale();
-  m["items"] = QVariantList{QVariantList{"Milk", 2, "150.00", "300.00"}, QVariantList{"Tea", 1, 3}};
-  EXPECT_THROW(print_receipt(m, *printers_), platform::PrintError);
+  printers_->on_open = [](RecordingSurface& s) { s.fail_on(Op::EndPage); };
+  EXPECT_THROW(print_receipt(sale(), *printers_), platform::PrintError);
   ASSERT_EQ(printers_->opened().size(), 1u);
   EXPECT_EQ(surface().calls_of(Op::AbortDoc).size(), 1u);
   EXPECT_TRUE(surface().calls_of(Op::EndDoc).empty());
-
-  m["items"] = "not rows";
-  EXPECT_THROW(print_receipt(m, *printers_), platform::PrintError);
 }
 
 TEST_F(RollTest, FailingPageStartGivesUpTheJob) {

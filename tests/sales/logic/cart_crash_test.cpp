@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -50,6 +51,20 @@ TEST(SaleCrashChild, SavesSalesUntilKilled) {
   }
 }
 
+// The child's own "ready" line, not the first output (the test framework prints its banner first).
+bool wait_for_ready_line(QProcess& child) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 30000) {
+    while (child.canReadLine()) {
+      if (child.readLine().trimmed() == "ready") return true;
+    }
+    if (child.state() == QProcess::NotRunning) return false;
+    child.waitForReadyRead(1000);
+  }
+  return false;
+}
+
 TEST(SaleCrashTest, EverySaleIsWhollyPresentOrWhollyAbsent) {
   TempProgramDir dir;
   {
@@ -76,8 +91,9 @@ TEST(SaleCrashTest, EverySaleIsWhollyPresentOrWhollyAbsent) {
                 {"--gtest_filter=SaleCrashChild.SavesSalesUntilKilled"});
     ASSERT_TRUE(child.waitForStarted(10000));
     // Kill either before the first sale finishes or somewhere among the following ones.
-    if (rng->bounded(4) != 0) {
-      ASSERT_TRUE(child.waitForReadyRead(10000)) << round;
+    const bool after_first_sale = rng->bounded(4) != 0;
+    if (after_first_sale) {
+      ASSERT_TRUE(wait_for_ready_line(child)) << round;
     }
     QThread::usleep(rng->bounded(20000));
     child.kill();
@@ -100,6 +116,9 @@ TEST(SaleCrashTest, EverySaleIsWhollyPresentOrWhollyAbsent) {
     ASSERT_EQ(logged, sale_rows_now) << "round " << round;
     ASSERT_EQ(log_rows, sale_rows_now) << "round " << round;
     ASSERT_GE(sale_rows_now, sales_seen);
+    if (after_first_sale) {
+      ASSERT_GT(sale_rows_now, 0) << "round " << round;
+    }
     sales_seen = sale_rows_now;
   }
   EXPECT_GE(kills, 200);

@@ -151,9 +151,15 @@ TEST_F(SaleStoreTest, WalkInCustomerPaysTheTotalAndKeepsNoDebt) {
       "SELECT paid_amount, remaining_debt, due_date, customer_debt_after, created_by_name, "
       "employee_id FROM sales_transactions");
   EXPECT_EQ(row->values(), (QVariantList{100.0, 0.0, QVariant(), QVariant(), "موظف", QVariant()}));
-  const QVariantMap data = sales::invoice_data(r, *result.sale, "msg");
-  EXPECT_DOUBLE_EQ(data["remaining"].toDouble(), 0.0);
-  EXPECT_EQ(data["items"].toList().size(), 1);
+  const printing::InvoiceSale sale = sales::invoice_sale(r, *result.sale);
+  EXPECT_EQ(sale.id, QString::number(result.sale->id));
+  EXPECT_DOUBLE_EQ(sale.totals.remaining, 0.0);
+  ASSERT_EQ(sale.lines.size(), 1u);
+  EXPECT_EQ(sale.lines[0].name, "Soda");
+  EXPECT_DOUBLE_EQ(sale.lines[0].quantity, 10.0);
+  EXPECT_DOUBLE_EQ(sale.lines[0].unit_price, 10.0);
+  EXPECT_DOUBLE_EQ(sale.lines[0].line_total, 100.0);
+  EXPECT_EQ(sale.lines[0].barcode, "111");
 }
 
 TEST_F(SaleStoreTest, DebtRules) {
@@ -267,16 +273,6 @@ TEST_F(SaleStoreTest, ActivityLogAndMessage) {
   EXPECT_TRUE(msg.contains("60.00")) << msg.toStdString();  // debt added
   EXPECT_TRUE(msg.contains("90.00")) << msg.toStdString();  // total customer debt
   EXPECT_EQ(msg.count('\n'), 4) << msg.toStdString();
-}
-
-TEST(DueDateTest, FourDigitYearAndARealDate) {
-  for (const char* ok : {"2026-2-3", "2026-02-03", "2024-2-29", "2026-12-31"}) {
-    EXPECT_TRUE(sales::valid_due_date(ok)) << ok;
-  }
-  for (const char* bad : {"2026-2-30", "2025-2-29", "26-2-3", "2026/2/3", "2026-13-1", "",
-                          "2026-2-3 ", "2026-002-3"}) {
-    EXPECT_FALSE(sales::valid_due_date(bad)) << bad;
-  }
 }
 
 // The log row is part of the sale: a refused row (a trigger, or SQLite ending the transaction)

@@ -90,6 +90,18 @@ TEST_F(LoginCheckTest, PlainTextPasswordIsStoredHashedAtItsFirstLogin) {
   EXPECT_EQ(employee_value(QStringLiteral("old"), QStringLiteral("password")).toString(), stored);
 }
 
+TEST_F(LoginCheckTest, AnOlderHashIsStoredAtTodaysRoundsAtItsNextLogin) {
+  const QString old = hash_mobile_pin(QStringLiteral("pw"));  // the 100,000-round form
+  add_employee(QStringLiteral("sara"), old);
+  ASSERT_EQ(attempt(QStringLiteral("sara"), QStringLiteral("bad")).outcome, LoginOutcome::invalid);
+  EXPECT_EQ(employee_value(QStringLiteral("sara"), QStringLiteral("password")).toString(), old);
+  ASSERT_EQ(attempt(QStringLiteral("sara"), QStringLiteral("pw")).outcome, LoginOutcome::ok);
+  const QString stored =
+      employee_value(QStringLiteral("sara"), QStringLiteral("password")).toString();
+  EXPECT_TRUE(is_current_password_hash(stored));
+  EXPECT_TRUE(verify_password(QStringLiteral("pw"), stored));
+}
+
 TEST_F(LoginCheckTest, PasswordlessAdminAsksForAFirstPassword) {
   // The fresh database seeds "admin" without a password.
   for (const char* typed : {"", "guess"}) {
@@ -119,6 +131,27 @@ TEST_F(LoginCheckTest, FirstPasswordNeedsTheAccountToExist) {
   }
   EXPECT_FALSE(set_first_admin_password(QStringLiteral("x")));
   EXPECT_EQ(attempt(QStringLiteral("admin"), QStringLiteral("x")).outcome, LoginOutcome::invalid);
+}
+
+// The count is kept with its time in the database: a new process (a fresh throttle) goes on
+// with it, and the wait still runs from the last failure.
+TEST_F(LoginCheckTest, ARestartDoesNotResetTheFailureCount) {
+  add_employee(QStringLiteral("sara"), hash_password(QStringLiteral("pw")));
+  {
+    LoginThrottle before_restart;
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(check_login({"sara", "bad", "en", false}, before_restart).outcome,
+                LoginOutcome::invalid);
+    }
+  }
+  advance_seconds(10);
+  LoginThrottle after_restart;
+  const LoginResult r = check_login({"sara", "pw", "en", false}, after_restart);
+  EXPECT_EQ(r.outcome, LoginOutcome::throttled);
+  EXPECT_EQ(r.wait_seconds, 20);
+  advance_seconds(20);
+  EXPECT_EQ(check_login({"sara", "pw", "en", false}, after_restart).outcome, LoginOutcome::ok);
+  EXPECT_EQ(LoginThrottle().wait_seconds("sara"), 0);
 }
 
 TEST_F(LoginCheckTest, FiveFailuresMakeEachFurtherAttemptWaitThirtySeconds) {

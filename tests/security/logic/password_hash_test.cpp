@@ -21,17 +21,43 @@ const KnownVector kKnown[] = {
     {"", "286ed0e0ec47cc953dc709da86b074849e1c1202cca4acd663df1860514934ae"},
 };
 
+// The PIN keeps the companion app's 97-character form; a password carries its 600,000 rounds.
 TEST(PasswordHash, StoredFormIsSaltDollarDigestInLowerCaseHex) {
   static const QRegularExpression form(QStringLiteral("^[0-9a-f]{32}\\$[0-9a-f]{64}$"));
   for (const char* input : {"", "secret", "١٢٣٤", "كلمة السر", " padded ", "x"}) {
     const QString text = QString::fromUtf8(input);
-    for (const QString& h : {hash_password(text), hash_mobile_pin(text)}) {
-      EXPECT_EQ(h.size(), 97) << input;
-      EXPECT_TRUE(form.match(h).hasMatch()) << input;
-      EXPECT_TRUE(is_password_hash(h)) << input;
-      EXPECT_TRUE(verify_password(text, h)) << input;
-    }
+    const QString pin = hash_mobile_pin(text);
+    EXPECT_EQ(pin.size(), 97) << input;
+    EXPECT_TRUE(form.match(pin).hasMatch()) << input;
+    EXPECT_TRUE(is_password_hash(pin)) << input;
+    EXPECT_FALSE(is_current_password_hash(pin)) << input;
+    EXPECT_TRUE(verify_password(text, pin)) << input;
+    const QString password = hash_password(text);
+    ASSERT_TRUE(password.startsWith("600000$")) << input;
+    EXPECT_TRUE(form.match(password.mid(7)).hasMatch()) << input;
+    EXPECT_TRUE(is_password_hash(password)) << input;
+    EXPECT_TRUE(is_current_password_hash(password)) << input;
+    EXPECT_TRUE(verify_password(text, password)) << input;
+    EXPECT_FALSE(verify_password(text + "x", password)) << input;
   }
+}
+
+TEST(PasswordHash, RoundCountsOnlyInTheirExactShape) {
+  const QString good = kSalt + QStringLiteral("$") + QString(64, QLatin1Char('a'));
+  const std::pair<QString, bool> cases[] = {
+      {"600000$" + good, true},    {"1$" + good, true},        {"9999999$" + good, true},
+      {"10000000$" + good, false}, {"0600000$" + good, false}, {"$" + good, false},
+      {"6e5$" + good, false},      {" 600000$" + good, false}, {"600000$" + good.left(96), false},
+      {"600000$$" + good, false},  {"٦٠٠٠٠٠$" + good, false},
+  };
+  for (const auto& [text, hash] : cases) {
+    EXPECT_EQ(is_password_hash(text), hash) << text.toStdString();
+  }
+  // A digest at other rounds is checked at its own rounds: the known 100,000-round vector.
+  const QString known = kSalt + QLatin1Char('$') + QString::fromLatin1(kKnown[0].digest);
+  EXPECT_TRUE(verify_password("secret", "100000$" + known));
+  EXPECT_FALSE(verify_password("secret", "100001$" + known));
+  EXPECT_FALSE(verify_against_dummy("secret"));
 }
 
 TEST(PasswordHash, TwoHashesOfOneInputDifferAndBothVerify) {

@@ -1,0 +1,187 @@
+// Saving a 50-line purchase through the purchase store on a 100,000-product file, against a
+// bare SQLite write transaction that writes the same rows (50 product updates, the supplier's
+// debt, the receipt, the ledger row, the log row) on statements prepared once, in the same run.
+// The store's figure over the bare one is the cost of the store's own work (the supplier read,
+// the unit read, building the note and the JSON, the statement texts); target under 1.5x.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include "core/db.h"
+#include "inventory/logic/purchase_store.h"
+#include "support/temp_program_dir.h"
+
+namespace {
+
+constexpr int kProducts = 100000;
+constexpr int kLines = 50;
+
+QString barcode(int i) { return QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')); }
+
+void fill_shop() {
+  auto conn = pos::connect_db();
+  for (int i = 0; i < kProducts; ++i) {
+    conn.execute(
+        "INSERT INTO products (barcode, name, price, cost, stock, unit, can_sell_carton) "
+        "VALUES (?, ?, ?, 5, 100, ?, ?)",
+        {barcode(i), QStringLiteral("منتج %1").arg(i), 10.0 + i % 50, QStringLiteral("كرتون|12"),
+         i % 2});
+  }
+  conn.execute("INSERT INTO suppliers (name, debt) VALUES ('مورد', 0)");
+  conn.commit();
+}
+
+pos::inventory::PurchaseRequest request() {
+  pos::inventory::PurchaseRequest r;
+  for (int i = 0; i < kLines; ++i) {
+    pos::inventory::PurchaseLine l;
+    l.barcode = barcode(i * 1999);
+    l.name = QStringLiteral("منتج %1").arg(i * 1999);
+    l.qty = 2;
+    l.cost = i % 3 == 0 ? 240 : 20;
+    l.total = l.qty * l.cost;
+    l.unit_label = i % 3 == 0 ? QStringLiteral("كرتون (12)") : QStringLiteral("وحدة");
+    l.unit_factor = i % 3 == 0 ? 12 : 1;
+    l.piece_cost = 20;
+    l.price = 25;
+    l.special = 24;
+    l.wholesale = 23;
+    l.semi = 22;
+    r.lines.append(l);
+  }
+  r.supplier_text = QStringLiteral("مورد");
+  r.supplier_id = 1;
+  r.paid_text = QStringLiteral("100");
+  pos::UserData user;
+  user.id = 1;
+  user.full_name = QStringLiteral("bench");
+  r.user = user;
+  return r;
+}
+
+void BM_SavePurchase50Lines(benchmark::State& state) {
+  pos::test::TempProgramDir dir;
+  fill_shop();
+  const auto r = request();
+  const pos::inventory::ConnectionFactory connect = [] { return pos::connect_db(); };
+  // The running program always holds a settings connection, so closing the save's connection
+  // never checkpoints and removes the journal.
+  auto settings = pos::connect_db();
+  settings.scalar("SELECT 1");
+  for (auto _ : state) {
+    auto result = pos::inventory::save_purchase(connect, r);
+    benchmark::DoNotOptimize(result.saved->receipt_id);
+  }
+}
+BENCHMARK(BM_SavePurchase50Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void check(int rc, sqlite3* db) {
+  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    throw std::runtime_error(sqlite3_errmsg(db));
+  }
+}
+
+// One purchase's rows written with the C API on statements prepared once.
+class BareWriter {
+ public:
+  explicit BareWriter(const pos::inventory::PurchaseRequest& r) {
+    check(sqlite3_open(pos::db_path().toUtf8().constData(), &db_), db_);
+    sqlite3_busy_timeout(db_, 30000);
+    check(sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), db_);
+    product_ = prepare(
+        "UPDATE products SET stock = COALESCE(stock, 0) + ?, carton_stock = CASE WHEN "
+        "can_sell_carton THEN (COALESCE(stock, 0) + ?) / ? ELSE carton_stock END, cost = ?, "
+        "price = ?, price_special = ?, price_wholesale = ?, price_semi_wholesale = ?, "
+        "last_updated = ?, is_synced = 0 WHERE barcode = ?");
+    supplier_ = prepare("UPDATE suppliers SET debt = ?, is_synced = 0 WHERE id = 1");
+    receipt_ = prepare(
+        "INSERT INTO purchase_receipts (supplier_name, total_amount, paid_amount, "
+        "remaining_debt, items_json, date, employee_id, device_type, created_by_name) "
+        "VALUES (?, 1000, 100, 900, ?, ?, 1, 'computer', 'bench')");
+    ledger_ = prepare(
+        "INSERT INTO supplier_transactions (supplier_name, type, amount, note, date, "
+        "balance_after, items_json, employee_id, device_type, created_by_name, receipt_id) "
+        "VALUES (?, 'purchase', 1000, ?, ?, 900, ?, 1, 'computer', 'bench', ?)");
+    log_ = prepare(
+        "INSERT INTO activity_log (user_name, action_type, entity_type, entity_name, details, "
+        "is_synced) VALUES (?, ?, ?, ?, ?, 0)");
+    supplier_name_ = r.supplier_text.toUtf8();
+    json_ = pos::inventory::purchase_items_json(r.lines).toUtf8();
+    note_ = pos::inventory::purchase_note(0.0, 100, 900, r.lines).toUtf8();
+    for (const auto& line : r.lines) barcodes_.push_back(line.barcode.toUtf8());
+  }
+  ~BareWriter() {
+    for (sqlite3_stmt* s : {product_, supplier_, receipt_, ledger_, log_}) sqlite3_finalize(s);
+    sqlite3_close(db_);
+  }
+
+  void write() {
+    const QByteArray stamp = "2026-01-01 10:00:00";
+    check(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db_);
+    for (const QByteArray& b : barcodes_) {
+      sqlite3_bind_double(product_, 1, 2.0);
+      sqlite3_bind_double(product_, 2, 2.0);
+      sqlite3_bind_double(product_, 3, 12.0);
+      for (int i = 4; i <= 8; ++i) sqlite3_bind_double(product_, i, 20.0 + i);
+      text(product_, 9, stamp);
+      text(product_, 10, b);
+      run(product_);
+    }
+    sqlite3_bind_double(supplier_, 1, 900.0);
+    run(supplier_);
+    text(receipt_, 1, supplier_name_);
+    text(receipt_, 2, json_);
+    text(receipt_, 3, stamp);
+    run(receipt_);
+    text(ledger_, 1, supplier_name_);
+    text(ledger_, 2, note_);
+    text(ledger_, 3, stamp);
+    text(ledger_, 4, json_);
+    sqlite3_bind_int64(ledger_, 5, sqlite3_last_insert_rowid(db_));
+    run(ledger_);
+    text(log_, 1, "bench#computer");
+    text(log_, 2, "شراء");
+    text(log_, 3, "مورد");
+    text(log_, 4, supplier_name_);
+    text(log_, 5, "details");
+    run(log_);
+    check(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr), db_);
+  }
+
+ private:
+  sqlite3_stmt* prepare(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    check(sqlite3_prepare_v2(db_, sql, -1, &s, nullptr), db_);
+    return s;
+  }
+  static void text(sqlite3_stmt* s, int i, const QByteArray& t) {
+    sqlite3_bind_text(s, i, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+  }
+  void run(sqlite3_stmt* s) {
+    check(sqlite3_step(s), db_);
+    sqlite3_reset(s);
+  }
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* product_ = nullptr;
+  sqlite3_stmt* supplier_ = nullptr;
+  sqlite3_stmt* receipt_ = nullptr;
+  sqlite3_stmt* ledger_ = nullptr;
+  sqlite3_stmt* log_ = nullptr;
+  QByteArray supplier_name_, json_, note_;
+  std::vector<QByteArray> barcodes_;
+};
+
+void BM_BareTransaction50Lines(benchmark::State& state) {
+  pos::test::TempProgramDir dir;
+  fill_shop();
+  auto settings = pos::connect_db();
+  settings.scalar("SELECT 1");
+  BareWriter writer(request());
+  for (auto _ : state) writer.write();
+}
+BENCHMARK(BM_BareTransaction50Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

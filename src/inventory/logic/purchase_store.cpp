@@ -1,0 +1,175 @@
+#include "inventory/logic/purchase_store.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include "core/activity_log.h"
+#include "core/clock.h"
+#include "core/format.h"
+#include "core/stock_move.h"
+#include "core/text.h"
+#include "products_editor/logic/product_store.h"
+
+namespace pos::inventory {
+
+namespace {
+
+struct Supplier {
+  qint64 id = 0;
+  QString name;
+  double debt = 0;
+};
+
+std::optional<Supplier> read_supplier(db::Connection& conn, const PurchaseRequest& request) {
+  std::optional<db::Row> row;
+  if (request.supplier_id) {
+    row = conn.fetch_one(QStringLiteral("SELECT id, name, debt FROM suppliers WHERE id = ?"),
+                         {*request.supplier_id});
+  }
+  if (!row) {
+    row = conn.fetch_one(QStringLiteral("SELECT id, name, debt FROM suppliers WHERE name = ?"),
+                         {request.supplier_text.trimmed()});
+  }
+  if (!row) return std::nullopt;
+  return Supplier{row->integer(0), row->text(1), row->real(2)};
+}
+
+// The unit texts of the products on the list, read in one statement.
+QHash<QString, QString> product_units(db::Connection& conn, const QList<PurchaseLine>& lines) {
+  QStringList barcodes;
+  for (const PurchaseLine& l : lines) {
+    if (!l.barcode.isEmpty() && !barcodes.contains(l.barcode)) barcodes << l.barcode;
+  }
+  QHash<QString, QString> units;
+  if (barcodes.isEmpty()) return units;
+  db::Params params;
+  for (const QString& b : barcodes) params << b;
+  const QStringList marks(barcodes.size(), QStringLiteral("?"));
+  for (const db::Row& r :
+       conn.execute(QStringLiteral("SELECT barcode, unit FROM products WHERE barcode IN (") +
+                        marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                    params)) {
+    units.insert(r.text(0), r.text(1));
+  }
+  return units;
+}
+
+// One UPDATE per line: the stock move, the cost, the sale prices when the line carries them and
+// the expiry when it has one. False when no product row has the barcode.
+bool update_product(db::Connection& conn, const PurchaseLine& line, const QString& unit,
+                    const QString& stamp) {
+  StockMoveSet set = stock_move_set(line.stock_increase(), unit);
+  QString sql = QStringLiteral("UPDATE products SET ") + set.sql + QStringLiteral(", cost = ?");
+  db::Params params = set.params;
+  params << line.piece_cost;
+  if (line.carries_prices()) {
+    sql += QStringLiteral(
+        ", price = ?, price_special = ?, price_wholesale = ?, price_semi_wholesale = ?");
+    params << line.price << line.special << line.wholesale << line.semi;
+  }
+  if (!line.expiry_date.isEmpty()) {
+    sql += QStringLiteral(", expiry_date = ?");
+    params << line.expiry_date;
+  }
+  sql += QStringLiteral(", last_updated = ?, is_synced = 0 WHERE barcode = ?");
+  params << stamp << line.barcode;
+  conn.execute(sql, params);
+  return conn.changes() > 0;
+}
+
+}  // namespace
+
+double purchase_total(const QList<PurchaseLine>& lines) {
+  double total = 0;
+  for (const PurchaseLine& l : lines) total += l.total;
+  return total;
+}
+
+double preview_new_debt(double previous_debt, double total, const QString& paid_text) {
+  const double paid = parse_number(paid_text).value_or(0.0);
+  return previous_debt + (total - paid);
+}
+
+SavePurchaseResult save_purchase(const ConnectionFactory& connect, const PurchaseRequest& request) {
+  SavePurchaseResult result;
+  if (request.lines.isEmpty()) {
+    result.refusal = PurchaseRefusal::EmptyList;
+    return result;
+  }
+  if (request.supplier_text.trimmed().isEmpty()) {
+    result.refusal = PurchaseRefusal::NoSupplier;
+    return result;
+  }
+  double paid = 0;
+  if (!request.paid_text.trimmed().isEmpty()) {
+    const auto typed = parse_number(request.paid_text);
+    if (!typed || *typed < 0) {
+      result.refusal = PurchaseRefusal::InvalidPaid;
+      return result;
+    }
+    paid = *typed;
+  }
+
+  SavedPurchase saved;
+  saved.total = purchase_total(request.lines);
+  saved.paid = paid;
+  db::Connection conn = connect();
+  // From the debt read to the commit under the write lock: the new debt is written as an
+  // absolute value, so no payment or pull may land in between.
+  db::WriteTransaction tx(conn);
+  const auto supplier = read_supplier(conn, request);
+  saved.known_supplier = supplier.has_value();
+  saved.supplier_name = supplier ? supplier->name : request.supplier_text.trimmed();
+  saved.previous_debt = supplier ? supplier->debt : 0.0;
+  saved.new_debt = saved.previous_debt + (saved.total - saved.paid);
+
+  const QString product_stamp = clock::now_stamp();
+  const auto units = product_units(conn, request.lines);
+  for (int i = 0; i < request.lines.size(); ++i) {
+    const PurchaseLine& line = request.lines[i];
+    if (line.barcode.isEmpty()) continue;
+    if (!update_product(conn, line, units.value(line.barcode), product_stamp)) {
+      result.refusal = PurchaseRefusal::ProductGone;
+      result.line_index = i;
+      result.line_name = line.name;
+      return result;
+    }
+  }
+
+  if (supplier) {
+    conn.execute(QStringLiteral("UPDATE suppliers SET debt = ?, is_synced = 0 WHERE id = ?"),
+                 {saved.new_debt, supplier->id});
+    if (conn.changes() == 0) throw db::DbError("supplier row vanished inside the transaction", 0);
+  }
+
+  saved.date = clock::now_stamp();
+  saved.items_json = purchase_items_json(request.lines);
+  saved.note = purchase_note(supplier ? std::optional<double>(saved.previous_debt) : std::nullopt,
+                             saved.paid, saved.new_debt, request.lines);
+  const UserData* user = request.user ? &*request.user : nullptr;
+  const QVariant employee_id = user && user->id > 0 ? QVariant(user->id) : QVariant();
+  const QString creator = products::activity_user_name(user);
+  conn.execute(QStringLiteral("INSERT INTO purchase_receipts (supplier_name, total_amount, "
+                              "paid_amount, remaining_debt, items_json, date, employee_id, "
+                              "device_type, created_by_name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {saved.supplier_name, saved.total, saved.paid, saved.total - saved.paid,
+                saved.items_json, saved.date, employee_id, QStringLiteral("computer"), creator});
+  saved.receipt_id = conn.last_insert_rowid();
+  conn.execute(
+      QStringLiteral("INSERT INTO supplier_transactions (supplier_name, type, amount, "
+                     "note, date, balance_after, items_json, employee_id, device_type, "
+                     "created_by_name, receipt_id) "
+                     "VALUES (?, 'purchase', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+      {saved.supplier_name, saved.total, saved.note, saved.date, saved.new_debt, saved.items_json,
+       employee_id, QStringLiteral("computer"), creator, saved.receipt_id});
+  saved.ledger_id = conn.last_insert_rowid();
+  log_activity(creator, QStringLiteral("شراء"), QStringLiteral("مورد"), saved.supplier_name,
+               QStringLiteral("عملية شراء من المورد: ") + saved.supplier_name +
+                   QStringLiteral(" (إجمالي: ") + format_currency(saved.total) + QLatin1Char(')'),
+               &conn);
+  tx.commit();
+  result.saved = saved;
+  return result;
+}
+
+}  // namespace pos::inventory

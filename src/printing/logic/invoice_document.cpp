@@ -1,0 +1,107 @@
+#include "printing/logic/invoice_document.h"
+
+#include "core/db.h"
+#include "core/display_translation.h"
+#include "core/format.h"
+#include "core/number_to_words.h"
+#include "core/text.h"
+#include "core/translator.h"
+
+namespace pos::printing {
+
+QString InvoiceLine::quantity_text() const { return number_text(quantity); }
+QString InvoiceLine::unit_price_text() const { return QString::number(unit_price, 'f', 2); }
+QString InvoiceLine::line_total_text() const { return QString::number(line_total, 'f', 2); }
+
+QString InvoiceDocument::roll_price(double value) const {
+  return price_text == PriceText::Shortest ? number_text(value) : QString::number(value, 'f', 2);
+}
+
+QString InvoiceDocument::year() const { return date.size() >= 4 ? date.left(4) : QString(); }
+
+std::optional<QString> payment_method_key(const QString& label) {
+  if (label.isEmpty()) return std::nullopt;
+  for (const char* cash : CASH_PAYMENT_VALUES)
+    if (label == QString::fromUtf8(cash)) return QStringLiteral("cash");
+  const QString key = get_key(label).value_or(label);
+  if (key == QLatin1String("cash") || key == QLatin1String("card") ||
+      key == QLatin1String("credit"))
+    return key;
+  return std::nullopt;
+}
+
+InvoiceDocument build_invoice_document(const InvoiceSale& sale) {
+  InvoiceDocument doc;
+  doc.id = sale.id;
+  doc.date = sale.date;
+  doc.customer = sale.customer;
+  doc.lines = sale.lines;
+  doc.totals = sale.totals;
+  doc.payment = {sale.payment_label, payment_method_key(sale.payment_label)};
+  doc.price_text = sale.price_text;
+  doc.tax = compute_tax_breakdown(sale.totals.total);
+  const auto setting = [](const char* key) { return get_setting(QString::fromLatin1(key)); };
+  doc.store = {setting("store_name"),      setting("store_phone"),
+               setting("store_address"),   setting("store_email"),
+               setting("store_logo"),      setting("commercial_register_no"),
+               setting("store_tax_no"),    setting("statistical_id_no"),
+               setting("bank_account_no"), translate_invoice_footer(setting("invoice_footer"))};
+  return doc;
+}
+
+namespace {
+
+QString labelled(const char* key, const QString& value) {
+  return _(QString::fromLatin1(key)) + QStringLiteral(": ") + value;
+}
+
+void add_filled(QStringList& lines, const char* key, const QString& value) {
+  if (!value.isEmpty()) lines << labelled(key, value);
+}
+
+QString rate_label(const char* key, double rate) {
+  return _(QString::fromLatin1(key)) + QStringLiteral(" (") + format_rate(rate) +
+         QStringLiteral("%)");
+}
+
+}  // namespace
+
+FormalInvoiceTexts formal_invoice_texts(const InvoiceDocument& doc) {
+  FormalInvoiceTexts t;
+  t.title = _(QStringLiteral("inv_facture_title")) + QLatin1Char(' ') + doc.id_text() +
+            QStringLiteral(" / ") + doc.year();
+  t.date_line = labelled("inv_date_label", doc.date);
+
+  add_filled(t.store_near, "inv_rc_label", doc.store.commercial_register_no);
+  add_filled(t.store_near, "inv_nif_label", doc.store.tax_no);
+  add_filled(t.store_near, "inv_address_label", doc.store.address);
+  add_filled(t.store_far, "inv_nis_label", doc.store.statistical_id_no);
+  add_filled(t.store_far, "inv_cb_label", doc.store.bank_account_no);
+
+  t.customer_near << labelled("inv_bill_to", doc.customer.name);
+  add_filled(t.customer_near, "inv_address_label", doc.customer.address);
+  if (doc.payment.method_key)
+    t.customer_near << labelled("inv_payment_method",
+                                _(QStringLiteral("inv_%1_payment").arg(*doc.payment.method_key)));
+  add_filled(t.customer_far, "inv_rc_label", doc.customer.rc);
+  add_filled(t.customer_far, "inv_nif_label", doc.customer.nif);
+  add_filled(t.customer_far, "inv_nis_label", doc.customer.nis);
+
+  t.tax_lines << _(QStringLiteral("inv_total_ht")) + QStringLiteral(": ") +
+                     format_currency(doc.tax.total_ht)
+              << rate_label("inv_vat", doc.tax.vat_rate) + QStringLiteral(": ") +
+                     format_currency(doc.tax.vat_amount)
+              << rate_label("inv_stamp", doc.tax.stamp_rate) + QStringLiteral(": ") +
+                     format_currency(doc.tax.timbre_amount);
+  t.total_ttc_line = labelled("inv_total_ttc", format_currency(doc.tax.total_ttc));
+  t.amount_in_words = amount_to_words(doc.tax.total_ttc, translator().current_language());
+
+  QStringList footer;
+  if (!doc.store.footer.isEmpty()) footer << doc.store.footer;
+  if (!doc.store.phone.isEmpty()) footer << QStringLiteral("☎ ") + doc.store.phone;
+  if (!doc.store.email.isEmpty()) footer << QStringLiteral("✉ ") + doc.store.email;
+  t.footer_line = footer.join(QStringLiteral("     "));
+  return t;
+}
+
+}  // namespace pos::printing

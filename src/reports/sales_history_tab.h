@@ -1,0 +1,112 @@
+#pragma once
+// The reports screen: header, the eight report tabs, and one content area every report draws
+// into. It opens on the dashboard, whose figures load in the background with progress and
+// Cancel; the report date filter is shared by every tab.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "core/user.h"
+#include "reports/logic/dashboard_data.h"
+#include "reports/logic/report_period.h"
+#include "reports/report_tab_bar.h"
+#include "reports/stat_icons.h"
+#include "ui/background_job.h"
+#include "ui/live_scaling.h"
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace pos {
+
+namespace reports {
+class DashboardCards;
+class DashboardFilterBar;
+class LoadingPanel;
+}  // namespace reports
+
+class SalesHistoryTab : public QWidget, public LiveScalingMixin {
+  Q_OBJECT
+
+ public:
+  // Builds the page for the employee and opens the dashboard.
+  SalesHistoryTab(QWidget* parent, const UserData& user);
+  ~SalesHistoryTab() override;
+
+  // The report date filter and the chosen sub-reports, shared by every tab.
+  const reports::ReportFilter& filter() const { return filter_; }
+  QString report_type() const { return report_type_; }
+  QString purchase_report_type() const { return purchase_report_type_; }
+  bool is_ltr() const { return is_ltr_; }
+
+  // Every tab whose label contains `text` looks active.
+  void set_active(const QString& text);
+  // Destroys everything inside the content area.
+  void clear_content();
+
+  // The dashboard tab: marks it, shows the loading panel and loads the figures of the period.
+  void show_dashboard();
+  // A quick period's caption.
+  void set_active_filter(const QString& caption);
+  // The typed days: each must be empty or a real "YYYY-MM-DD" day.
+  void apply_custom_filter();
+  // Stops the dashboard load; the period bar stays so another period can be chosen.
+  void cancel_load();
+
+  void show_sales_reports();
+  void show_purchases_report();
+  void show_zakat_report();
+  void show_returns();
+  void show_profits_report();
+  void show_cashier_reports();
+  void show_inventory_reports();
+
+  // The card icon of (kind, colour, size), drawn once per page.
+  QPixmap _generate_stat_icon(const QString& kind, const QString& color, int size = 32);
+
+  // For tests.
+  QWidget* content_view() const { return content_view_; }
+  reports::ReportTabBar* tab_bar() const { return tab_bar_; }
+  reports::DashboardFilterBar* filter_bar() const;
+  reports::DashboardCards* cards() const;
+  reports::LoadingPanel* loading_panel() const;
+  bool dashboard_loading() const { return load_job_.running(); }
+  const reports::StatIconCache& stat_icons() const { return stat_icons_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void create_layout();
+  void open_tab(int index);
+  void show_unavailable(int tab_index);
+  void show_refusal();
+  bool allowed() const;
+  void _render_dashboard_ui(const reports::DashboardData& data);
+  // The scrolling page with the period bar on top; the caller adds below it.
+  QVBoxLayout* dashboard_page();
+  void show_cancelled();
+  void add_centred_label(const QString& text, int point_size, bool bold);
+  reports::RegisterScale scale_registrar();
+
+  UserData user_;
+  reports::ReportFilter filter_;
+  QString report_type_ = QStringLiteral("invoices");
+  QString purchase_report_type_ = QStringLiteral("purchase_supplier");
+  bool is_ltr_ = true;
+  int active_tab_ = -1;
+
+  reports::ReportTabBar* tab_bar_ = nullptr;
+  QWidget* content_view_ = nullptr;
+  QVBoxLayout* content_layout_ = nullptr;
+  QPointer<reports::DashboardFilterBar> filter_bar_;
+  QPointer<reports::DashboardCards> cards_;
+  QPointer<reports::LoadingPanel> loading_;
+  reports::StatIconCache stat_icons_;
+  LatestJob load_job_;
+};
+
+}  // namespace pos

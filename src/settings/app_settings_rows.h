@@ -1,0 +1,62 @@
+#pragma once
+// The rows of the application page's card: a labelled field line, the language options and
+// the due-debt reminder row.
+
+#include <QFrame>
+#include <QString>
+#include <QWidget>
+
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QRadioButton;
+
+namespace pos::settings_ui {
+
+// A row of the card: columns side by side from the start side, padding 30 across and 15 down.
+QBoxLayout* card_row(QWidget* card, bool from_left);
+// A column of a card row with its line of field label and control; returns the column.
+QWidget* field_column(QBoxLayout* row, bool from_left, const QString& label_text, QWidget* control);
+// The field label text: ": " and the name, in every language.
+QString field_label_text(const QString& name);
+
+// Three radio buttons, Arabic rightmost and French leftmost in every language.
+class LanguageOptions : public QFrame {
+  Q_OBJECT
+
+ public:
+  LanguageOptions(const QString& choice, QWidget* parent = nullptr);
+  // The selected code, or the stored text when no option matches it.
+  QString choice() const { return choice_; }
+  // Selects the option without reporting it (a refused change going back).
+  void set_choice(const QString& code);
+  QRadioButton* option(const QString& code) const;
+
+ signals:
+  void chosen(const QString& code);
+
+ private:
+  QString choice_;
+};
+
+// Reminders on or off, and how often: the interval shows only while they are on.
+class DebtReminderRow : public QWidget {
+  Q_OBJECT
+
+ public:
+  DebtReminderRow(bool enabled, const QString& interval_label, bool from_left,
+                  QWidget* parent = nullptr);
+  bool reminders_on() const;
+  QString interval_label() const;
+  bool interval_shown() const;
+  // The check box's action: shows or hides the interval choice, storing nothing.
+  void toggle_debt_notif_interval_visibility();
+
+ private:
+  QCheckBox* enabled_box_ = nullptr;
+  QWidget* interval_group_ = nullptr;
+  QComboBox* interval_menu_ = nullptr;
+};
+
+}  // namespace pos::settings_ui

@@ -1,0 +1,79 @@
+#include "settings/settings_style.h"
+
+#include <QWidget>
+#include <algorithm>
+
+namespace pos::settings_ui {
+
+QBoxLayout* side_row(bool from_left, QWidget* parent) {
+  auto* row = new QBoxLayout(from_left ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft, parent);
+  row->setContentsMargins(0, 0, 0, 0);
+  return row;
+}
+
+namespace {
+
+QSize full_height(const QLabel* label, QSize size) {
+  if (label->wordWrap() || !label->pixmap().isNull()) return size;
+  const int lines = static_cast<int>(label->text().count(QLatin1Char('\n'))) + 1;
+  const QMargins m = label->contentsMargins();
+  const int need =
+      label->fontMetrics().height() * lines + m.top() + m.bottom() + 2 * label->margin();
+  return QSize(size.width(), std::max(size.height(), need));
+}
+
+}  // namespace
+
+QSize TextLabel::sizeHint() const { return full_height(this, QLabel::sizeHint()); }
+
+QSize TextLabel::minimumSizeHint() const { return full_height(this, QLabel::minimumSizeHint()); }
+
+FlowRow::FlowRow(bool from_left, QWidget* parent, int spacing)
+    : QLayout(parent), from_left_(from_left), spacing_(spacing) {
+  setContentsMargins(0, 0, 0, 0);
+}
+
+FlowRow::~FlowRow() {
+  while (QLayoutItem* item = takeAt(0)) delete item;
+}
+
+void FlowRow::addItem(QLayoutItem* item) { items_.append(item); }
+
+QLayoutItem* FlowRow::takeAt(int index) {
+  if (index < 0 || index >= items_.size()) return nullptr;
+  return items_.takeAt(index);
+}
+
+void FlowRow::setGeometry(const QRect& rect) {
+  QLayout::setGeometry(rect);
+  arrange(rect, true);
+}
+
+QSize FlowRow::minimumSize() const {
+  QSize size;
+  for (const QLayoutItem* item : items_) size = size.expandedTo(item->minimumSize());
+  return size;
+}
+
+int FlowRow::arrange(const QRect& rect, bool apply) const {
+  int x = 0;
+  int y = rect.y();
+  int line_height = 0;
+  for (QLayoutItem* item : items_) {
+    const QSize hint = item->sizeHint();
+    if (x > 0 && x + hint.width() > rect.width()) {
+      x = 0;
+      y += line_height + spacing_;
+      line_height = 0;
+    }
+    if (apply) {
+      const int left = from_left_ ? rect.x() + x : rect.right() + 1 - x - hint.width();
+      item->setGeometry(QRect(QPoint(left, y), hint));
+    }
+    x += hint.width() + spacing_;
+    line_height = std::max(line_height, hint.height());
+  }
+  return y + line_height - rect.y();
+}
+
+}  // namespace pos::settings_ui

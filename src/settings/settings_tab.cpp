@@ -1,0 +1,201 @@
+#include "settings/settings_tab.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "cloud/cloud_sync_manager.h"
+#include "core/clock.h"
+#include "core/db.h"
+#include "core/plugins.h"
+#include "core/translator.h"
+#include "settings/logic/settings_subtabs.h"
+#include "settings/settings_pages.h"
+#include "settings/settings_style.h"
+#include "settings/settings_subtab_bar.h"
+#include "ui/fonts.h"
+#include "ui/page_frame.h"
+#include "ui/safe_after.h"
+#include "ui/widget_style.h"
+
+namespace pos::settings_ui {
+namespace {
+
+constexpr const char* kCloudIconNames[] = {
+    "cloud_dark",    "globe_white",  "search_white", "copy_white", "eye_white", "save_white",
+    "refresh_white", "upload_white", "link_dark",    "store_dark", "lock_white"};
+
+bool may_open_settings(const UserData& user) {
+  return user.is_admin() || user.has_permission(QStringLiteral("settings"));
+}
+
+// The log line's display is posted to the window on the user-interface thread; a window gone
+// in the meantime drops it. Safe on any thread: only the guarded pointer is touched here.
+void post_log_line(const QPointer<QObject>& window, const QString& message) {
+  const QString timestamp = clock::now().toString(QStringLiteral("HH:mm:ss"));
+  std::fprintf(stderr, "[%s] %s\n", qUtf8Printable(timestamp), qUtf8Printable(message));
+  _safe_after(window, 0, [window, timestamp, message] {
+    if (auto* tab = qobject_cast<SettingsTab*>(window.data()))
+      tab->_safe_insert_log(timestamp, message);
+  });
+}
+
+}  // namespace
+
+SettingsTab::SettingsTab(QWidget* parent, const UserData& user, SettingsHost host)
+    : QFrame(parent), user_(user), host_(std::move(host)), is_ltr_(pos::is_ltr()) {
+  set_page_background(this, "settings_tab");
+  _init_live_scaling(1366);
+  allowed_ = may_open_settings(user_);
+  if (!allowed_) {
+    show_refusal();
+    return;
+  }
+  if (!host_.cloud_manager) {
+    // Without the main window's manager the window keeps one of its own, which never syncs.
+    own_manager_ = new CloudSyncManager(this);
+    try {
+      own_manager_->load_settings();
+    } catch (...) {
+    }
+  }
+  if (CloudSyncManager* manager = cloud_manager()) {
+    const QPointer<QObject> self(this);
+    log_callback_id_ =
+        manager->set_log_callback([self](const QString& message) { post_log_line(self, message); });
+  }
+  cloud_icons_ = _load_cloud_icons();
+  create_widgets();
+}
+
+SettingsTab::~SettingsTab() {
+  if (log_callback_id_) {
+    if (CloudSyncManager* manager = cloud_manager())
+      manager->remove_log_callback(*log_callback_id_);
+  }
+}
+
+CloudSyncManager* SettingsTab::cloud_manager() const {
+  return host_.cloud_manager ? host_.cloud_manager.data() : own_manager_.data();
+}
+
+QHash<QString, QPixmap> SettingsTab::_load_cloud_icons() {
+  QHash<QString, QPixmap> icons;
+  const QDir folder(QDir(get_app_base_dir()).filePath(QStringLiteral("assets/nav_icons")));
+  for (const char* name : kCloudIconNames) {
+    const QString key = QString::fromLatin1(name);
+    QPixmap picture(folder.filePath(key + QStringLiteral(".png")));
+    if (!picture.isNull()) {
+      picture = picture.scaled(18, 18, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    icons.insert(key, picture);
+  }
+  return icons;
+}
+
+void SettingsTab::create_widgets() {
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(0);
+
+  auto* nav_frame = new QWidget(this);
+  nav_frame->setObjectName(QStringLiteral("nav_frame"));
+  auto* nav_layout = new QVBoxLayout(nav_frame);
+  nav_layout->setContentsMargins(30, 20, 30, 10);
+  const QStringList keys =
+      settings::bar_subtab_keys([](const QString& feature) { return is_plugin_enabled(feature); });
+  if (active_subtab_ == QLatin1String("addons") && !keys.contains(active_subtab_)) {
+    active_subtab_ = QStringLiteral("app");
+  }
+  bar_ = new SubtabBar(keys, starts_left(), nav_frame);
+  for (const QString& key : keys) register_scale(bar_->button(key), 40, std::nullopt, 14);
+  connect(bar_, &SubtabBar::subtab_clicked, this, &SettingsTab::switch_subtab);
+  nav_layout->addWidget(bar_);
+  page->addWidget(nav_frame);
+
+  auto* content_holder = new QWidget(this);
+  auto* holder_layout = new QVBoxLayout(content_holder);
+  holder_layout->setContentsMargins(30, 20, 30, 20);
+  content_frame_ = new QFrame(content_holder);
+  content_frame_->setObjectName(QStringLiteral("content_frame"));
+  ui_style::style_panel(content_frame_, ColorPair("white", "#242424"), 15,
+                        ColorPair("#dcdde1", "#dcdde1"), 1);
+  auto* content_layout = new QVBoxLayout(content_frame_);
+  content_layout->setContentsMargins(1, 1, 1, 1);
+  holder_layout->addWidget(content_frame_, 1);
+  page->addWidget(content_holder, 1);
+
+  switch_subtab(active_subtab_);
+}
+
+void SettingsTab::switch_subtab(const QString& key) {
+  if (!allowed_) return;
+  if (CloudSyncManager* manager = cloud_manager()) manager->settings_tab = nullptr;
+  _load_settings_cache();
+  // The cloud page's log box goes with its page; a line arriving later is not shown.
+  log_text_ = nullptr;
+  bar_->set_active(key);
+  if (page_) {
+    content_frame_->layout()->removeWidget(page_);
+    page_->hide();
+    // The old page may hold the button whose click runs this switch.
+    page_->deleteLater();
+    page_ = nullptr;
+  }
+  active_subtab_ = key;
+  if (PageBuilder build = page_builder(key)) {
+    page_ = build(*this, content_frame_);
+    if (page_) {
+      content_frame_->layout()->addWidget(page_);
+      page_->show();
+    }
+  }
+}
+
+void SettingsTab::_load_settings_cache() { cache_.load(); }
+
+QString SettingsTab::get_setting(const QString& key) { return cache_.get_setting(key); }
+
+void SettingsTab::update_setting(const QString& key, const QString& value) {
+  cache_.update_setting(key, value);
+}
+
+void SettingsTab::update_settings(const std::vector<settings::SettingValue>& values) {
+  cache_.update_settings(values);
+}
+
+void SettingsTab::add_to_log(const QString& message) {
+  post_log_line(QPointer<QObject>(this), message);
+}
+
+void SettingsTab::_safe_insert_log(const QString& timestamp, const QString& message) {
+  if (!log_text_) return;
+  log_text_->moveCursor(QTextCursor::End);
+  log_text_->insertPlainText(QStringLiteral("[") + timestamp + QStringLiteral("] ") + message +
+                             QLatin1Char('\n'));
+  log_text_->verticalScrollBar()->setValue(log_text_->verticalScrollBar()->maximum());
+}
+
+void SettingsTab::register_scale(QWidget* widget, std::optional<int> height,
+                                 std::optional<int> width, std::optional<int> font_size,
+                                 bool bold) {
+  _register_scale(widget, height, width, font_size, QStringLiteral("Cairo"), bold);
+}
+
+void SettingsTab::showEvent(QShowEvent* event) {
+  QFrame::showEvent(event);
+  if (!may_open_settings(user_)) show_refusal();
+}
+
+void SettingsTab::show_refusal() {
+  allowed_ = false;
+  if (refusal_) return;
+  refusal_ = add_refusal_notice(this);
+  refusal_->setObjectName(QStringLiteral("settings_refusal"));
+}
+
+}  // namespace pos::settings_ui

@@ -1,0 +1,105 @@
+#pragma once
+// The settings window: a bar of sub-tabs over a bordered area holding one settings page,
+// rebuilt from one fresh read of the settings at every switch.
+
+#include <QFrame>
+#include <QHash>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "cloud/cloud_sync_manager.h"
+#include "core/user.h"
+#include "settings/logic/settings_cache.h"
+#include "ui/live_scaling.h"
+
+class QLabel;
+
+namespace pos::settings_ui {
+
+class SubtabBar;
+
+// What the settings window needs of the main window; every member may be empty (no main
+// window: the window then makes a cloud manager of its own and rebuilds nothing).
+struct SettingsHost {
+  QPointer<CloudSyncManager> cloud_manager;
+  std::function<void()> refresh_ui;
+  std::function<void()> restart_debt_notification_timer;
+  // Applies a saved appearance mode to every open window.
+  std::function<void(const QString& mode)> apply_appearance;
+};
+
+class SettingsTab : public QFrame, public LiveScalingMixin {
+  Q_OBJECT
+
+ public:
+  SettingsTab(QWidget* parent, const UserData& user, SettingsHost host = {});
+  // Unregisters the log callback before the widgets go.
+  ~SettingsTab() override;
+
+  // Shows the sub-tab's page, built anew from a fresh read of the settings; a key without a
+  // page leaves the area empty.
+  void switch_subtab(const QString& key);
+  QString active_subtab() const { return active_subtab_; }
+
+  bool is_ltr() const { return is_ltr_; }
+  // True when rows start at the left ("left" is the start side).
+  bool starts_left() const { return is_ltr_; }
+  const SettingsHost& host() const { return host_; }
+  CloudSyncManager* cloud_manager() const;
+  const QHash<QString, QPixmap>& cloud_icons() const { return cloud_icons_; }
+  QWidget* content_frame() const { return content_frame_; }
+  SubtabBar* subtab_bar() const { return bar_; }
+  // The page shown in the content area, or nullptr.
+  QWidget* current_page() const { return page_; }
+
+  // The page cache: pages read and write through it.
+  void _load_settings_cache();
+  QString get_setting(const QString& key);
+  void update_setting(const QString& key, const QString& value);
+  void update_settings(const std::vector<settings::SettingValue>& values);
+  settings::SettingsPageCache& cache() { return cache_; }
+
+  // The cloud manager's log line; called on any thread.
+  void add_to_log(const QString& message);
+  // The cloud page's log box while that page is shown.
+  void set_log_box(QPlainTextEdit* box) { log_text_ = box; }
+  // Appends "[time] message" to the log box on the user-interface thread; nothing without one.
+  void _safe_insert_log(const QString& timestamp, const QString& message);
+
+  // For the pages: live scaling of their widgets with the window.
+  void register_scale(QWidget* widget, std::optional<int> height = std::nullopt,
+                      std::optional<int> width = std::nullopt,
+                      std::optional<int> font_size = std::nullopt, bool bold = false);
+
+  // Eleven cloud-page icons from "assets/nav_icons" of the program folder; a missing file
+  // gives a null entry.
+  static QHash<QString, QPixmap> _load_cloud_icons();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void create_widgets();
+  void show_refusal();
+
+  UserData user_;
+  SettingsHost host_;
+  QString active_subtab_ = QStringLiteral("app");
+  bool is_ltr_ = false;
+  bool allowed_ = false;
+  QPointer<CloudSyncManager> own_manager_;
+  std::optional<int> log_callback_id_;
+  QHash<QString, QPixmap> cloud_icons_;
+  settings::SettingsPageCache cache_;
+  SubtabBar* bar_ = nullptr;
+  QFrame* content_frame_ = nullptr;
+  QPointer<QWidget> page_;
+  QPointer<QPlainTextEdit> log_text_;
+  QPointer<QLabel> refusal_;
+};
+
+}  // namespace pos::settings_ui

@@ -1,0 +1,21 @@
+#pragma once
+// Style sheets whose colours are (light, dark) pairs, so a change of the appearance mode can
+// give every open window the colours of the new mode without building it again.
+
+#include <QString>
+#include <vector>
+
+#include "ui/colors.h"
+
+class QWidget;
+
+namespace pos {
+
+// Sets `css` with "%1", "%2", ... replaced by the colours of the current mode, and keeps the
+// pattern on the widget for reapply_themed_styles.
+void set_themed_style(QWidget* widget, const QString& css, const std::vector<ColorPair>& colors);
+// After the appearance mode changed: every widget styled by set_themed_style takes the
+// colours of the new mode, and every window repaints (painted colours are resolved anew).
+void reapply_themed_styles();
+
+}  // namespace pos
