@@ -113,6 +113,15 @@ void CRMTab::_clear_view_container() {
 void CRMTab::show_customers_view() {
   _set_active_subtab(customers_tab_btn_);
   _clear_view_container();
+  // A failing build leaves the container empty; nothing may escape into the event loop.
+  try {
+    build_customers_view();
+  } catch (const std::exception& e) {
+    std::printf("Error in CRM build_customers_view: %s\n", e.what());
+  }
+}
+
+void CRMTab::build_customers_view() {
   const CustomerWindows& windows = services_.customer_windows;
   auto* view = new CustomersView(
       view_container_, this, is_ltr_,
@@ -133,6 +142,14 @@ void CRMTab::show_customers_view() {
 void CRMTab::show_sales_log_view() {
   _set_active_subtab(sales_log_tab_btn_);
   _clear_view_container();
+  try {
+    build_sales_log_view();
+  } catch (const std::exception& e) {
+    std::printf("Error in CRM build_sales_log_view: %s\n", e.what());
+  }
+}
+
+void CRMTab::build_sales_log_view() {
   auto* view = new SalesLogView(
       view_container_, this, is_ltr_,
       [this](QWidget* w, auto h, auto width, auto f, bool b) { register_scale(w, h, width, f, b); },

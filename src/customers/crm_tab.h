@@ -82,6 +82,8 @@ class CRMTab : public QFrame, public LiveScalingMixin {
   void create_widgets();
   void _set_active_subtab(QPushButton* active_btn);
   void _clear_view_container();
+  void build_customers_view();
+  void build_sales_log_view();
   void register_scale(QWidget* widget, std::optional<int> height, std::optional<int> width,
                       std::optional<int> font_size, bool bold);
   void restore_refresh_button();
