@@ -233,7 +233,7 @@ struct IndexSpec {
   std::array<const char*, 4> columns;  // nullptr after the last column
 };
 
-constexpr std::array<IndexSpec, 17> kIndexes{{
+constexpr std::array<IndexSpec, 18> kIndexes{{
     {"CREATE INDEX IF NOT EXISTS idx_sales_cust_date ON sales_transactions(customer_name, date)",
      "sales_transactions",
      {"customer_name", "date"}},
@@ -288,6 +288,11 @@ constexpr std::array<IndexSpec, 17> kIndexes{{
     {"CREATE INDEX IF NOT EXISTS idx_activity_log_day ON activity_log(DATE(timestamp))",
      "activity_log",
      {"timestamp", nullptr}},
+    // Sales per employee (dashboard, cashier report) summed from the index alone.
+    {"CREATE INDEX IF NOT EXISTS idx_sales_employee_amount ON "
+     "sales_transactions(employee_id, total_amount)",
+     "sales_transactions",
+     {"employee_id", "total_amount"}},
 }};
 
 constexpr std::array<const char*, 6> kCreateManufacturing{

@@ -45,11 +45,6 @@ CRMTab::CRMTab(QWidget* parent, const UserData& user_data, CrmServices services)
   }
 }
 
-void CRMTab::register_scale(QWidget* widget, std::optional<int> height, std::optional<int> width,
-                            std::optional<int> font_size, bool bold) {
-  _register_scale(widget, height, width, font_size, QStringLiteral("Cairo"), bold);
-}
-
 void CRMTab::create_widgets() {
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
@@ -63,7 +58,7 @@ void CRMTab::create_widgets() {
     b->setFont(cairo_font(13, true));
     b->setFixedHeight(38);
     b->setMinimumWidth(140);
-    register_scale(b, 38, std::nullopt, 13, true);
+    _register_scale(b, 38, std::nullopt, 13, QStringLiteral("Cairo"), true);
     bar_row->addWidget(b);
     return b;
   };
@@ -123,11 +118,9 @@ void CRMTab::show_customers_view() {
 
 void CRMTab::build_customers_view() {
   const CustomerWindows& windows = services_.customer_windows;
-  auto* view = new CustomersView(
-      view_container_, this, is_ltr_,
-      [this](QWidget* w, auto h, auto width, auto f, bool b) { register_scale(w, h, width, f, b); },
-      {static_cast<bool>(windows.add), static_cast<bool>(windows.edit),
-       static_cast<bool>(windows.details)});
+  auto* view = new CustomersView(view_container_, this, is_ltr_, scale_registrar().widget,
+                                 {static_cast<bool>(windows.add), static_cast<bool>(windows.edit),
+                                  static_cast<bool>(windows.details)});
   customers_view_ = view;
   connect(view, &CustomersView::add_requested, this, &CRMTab::add_customer_window);
   connect(view, &CustomersView::edit_requested, this, &CRMTab::show_edit);
@@ -150,11 +143,10 @@ void CRMTab::show_sales_log_view() {
 }
 
 void CRMTab::build_sales_log_view() {
-  auto* view = new SalesLogView(
-      view_container_, this, is_ltr_,
-      [this](QWidget* w, auto h, auto width, auto f, bool b) { register_scale(w, h, width, f, b); },
-      sales_log_filter_, static_cast<bool>(services_.sale_windows.open_edit),
-      static_cast<bool>(services_.sale_windows.open_details));
+  auto* view =
+      new SalesLogView(view_container_, this, is_ltr_, scale_registrar().widget, sales_log_filter_,
+                       static_cast<bool>(services_.sale_windows.open_edit),
+                       static_cast<bool>(services_.sale_windows.open_details));
   sales_log_view_ = view;
   connect(view, &SalesLogView::quick_period_chosen, this,
           [this](const QString& label) { sales_log_filter_ = label; });

@@ -84,8 +84,6 @@ class CRMTab : public QFrame, public LiveScalingMixin {
   void _clear_view_container();
   void build_customers_view();
   void build_sales_log_view();
-  void register_scale(QWidget* widget, std::optional<int> height, std::optional<int> width,
-                      std::optional<int> font_size, bool bold);
   void restore_refresh_button();
   // Reloads the customers list while the page exists.
   std::function<void()> customers_reloader();

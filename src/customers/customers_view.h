@@ -10,8 +10,8 @@
 #include "customers/crm_table.h"
 #include "customers/customers_columns_dialog.h"
 #include "customers/logic/customer_list.h"
-#include "customers/scale_registrar.h"
 #include "ui/latest_load.h"
+#include "ui/live_scaling.h"
 
 class QComboBox;
 class QLineEdit;

@@ -9,8 +9,8 @@
 
 #include "customers/crm_table.h"
 #include "customers/logic/sales_log.h"
-#include "customers/scale_registrar.h"
 #include "ui/latest_load.h"
+#include "ui/live_scaling.h"
 
 class QBoxLayout;
 class QFrame;

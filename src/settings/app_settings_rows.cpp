@@ -12,6 +12,7 @@
 #include "settings/settings_style.h"
 #include "ui/fonts.h"
 #include "ui/option_menu.h"
+#include "ui/themed_style.h"
 #include "ui/widget_style.h"
 
 namespace pos::settings_ui {
@@ -107,6 +108,11 @@ DebtReminderRow::DebtReminderRow(bool enabled, const QString& interval_label, bo
   enabled_box_ = new QCheckBox(_(QStringLiteral("debt_notifications_enable")), box_holder);
   enabled_box_->setObjectName(QStringLiteral("debt_notif_enabled"));
   enabled_box_->setFont(cairo_font(13, true));
+  set_themed_style(enabled_box_,
+                   QStringLiteral("QCheckBox::indicator { width: 16px; height: 16px; "
+                                  "border: 2px solid #720eec; border-radius: 4px; background: "
+                                  "%1; } QCheckBox::indicator:checked { background: #720eec; }"),
+                   {ColorPair("white", "#242424")});
   enabled_box_->setChecked(enabled);
   holder_layout->addWidget(enabled_box_);
   row->addWidget(box_holder, 0, Qt::AlignTop);

@@ -79,7 +79,7 @@ TEST(InitDb, FreshFileHasTheIndexesUniqueNamesAndDeclaredReferences) {
   EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND sql IS NOT "
                         "NULL")
                 .toInt(),
-            21);
+            22);
 
   // The only uniqueness besides keys: these four names.
   const char* unique_names[][2] = {{"categories", "name"},
@@ -361,6 +361,9 @@ TEST(InitDb, ReportDateConditionsUseAnIndex) {
       {"SELECT employee_id FROM user_sessions WHERE date(login_time) = ?",
        "idx_user_sessions_login_day"},
       {"SELECT details FROM activity_log WHERE DATE(timestamp) = ?", "idx_activity_log_day"},
+      {"SELECT employee_id, SUM(total_amount), MIN(id) FROM sales_transactions "
+       "WHERE employee_id IS NOT NULL GROUP BY employee_id",
+       "idx_sales_employee_amount"},
   };
   for (const auto& [sql, index] : cases) {
     const QString plan = QString("EXPLAIN QUERY PLAN ") + sql;

@@ -45,7 +45,7 @@ class TillKeyboardTest : public SalesPageTest {
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    tab->barcode_entry->setFocus();
+    tab->product_entry()->setFocus();
     flush_events();
   }
   void TearDown() override {
@@ -64,13 +64,13 @@ class TillKeyboardTest : public SalesPageTest {
     return nullptr;
   }
   void scan(const QString& text) {
-    tab->barcode_entry->setText(text);
-    QTest::keyClick(tab->barcode_entry, Qt::Key_Return);
+    tab->product_entry()->setText(text);
+    QTest::keyClick(tab->product_entry(), Qt::Key_Return);
     flush_events();
   }
   bool focus_in_entry() {
     flush_events();
-    return QApplication::focusWidget() == tab->barcode_entry;
+    return QApplication::focusWidget() == tab->product_entry();
   }
 
   std::unique_ptr<QWidget> window;
@@ -155,7 +155,7 @@ TEST_F(TillKeyboardTest, FocusLandingOnAButtonOutsideThePageGoesBackToTheEntry) 
   QTest::qWait(150);
   outside->setFocus(Qt::MouseFocusReason);
   flush_events();
-  EXPECT_NE(QApplication::focusWidget(), tab->barcode_entry);
+  EXPECT_NE(QApplication::focusWidget(), tab->product_entry());
   newest_dialog()->close_modal();
   EXPECT_TRUE(focus_in_entry());
 }
@@ -196,7 +196,7 @@ TEST_F(TillKeyboardTest, AScanThatFindsNothingSaysSo) {
     ASSERT_EQ(boxes.size(), 1u) << lang;
     EXPECT_EQ(boxes[0].text, _("scan_nothing_found", {"6130000000000"}));
     // The text goes, ready for the next scan.
-    EXPECT_EQ(tab->barcode_entry->text(), "");
+    EXPECT_EQ(tab->product_entry()->text(), "");
     EXPECT_TRUE(focus_in_entry());
     scan("111");
     EXPECT_NE(qty_dialog(), nullptr);

@@ -132,8 +132,8 @@ bool is_stored_image(const QString& path) {
   return folder.exists() && info.absoluteDir().canonicalPath() == folder.canonicalPath();
 }
 
-QString save_and_resize_image(const QString& source_path, const QString& prefix,
-                              const QSize& size) {
+QString save_and_resize_image(const QString& source_path, const QString& prefix, const QSize& size,
+                              const QString& name_key) {
   if (source_path.isEmpty() || !QFileInfo::exists(source_path)) return QString();
   try {
     // Storing a stored picture again would only lose quality and leave another file behind.
@@ -146,7 +146,8 @@ QString save_and_resize_image(const QString& source_path, const QString& prefix,
     if (!QDir().mkpath(folder)) {
       throw std::runtime_error("could not create the folder '" + folder.toStdString() + "'");
     }
-    const QString destination = stored_image_path(source_path, prefix);
+    const QString destination =
+        stored_image_path(name_key.isEmpty() ? source_path : name_key, prefix);
 
     // Flattened before resampling, so transparent pixels cannot bleed dark edges.
     cv::Mat image = to_opaque_bgr(to_8_bit(decode(source_path)));
