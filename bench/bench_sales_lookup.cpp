@@ -6,9 +6,11 @@
 
 #include <QCoreApplication>
 #include <chrono>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "core/db.h"
 #include "sales/logic/product_lookup.h"
@@ -113,6 +115,7 @@ struct GrowthShop {
 struct LookupTimes {
   double scan = 0;
   double search = 0;
+  double by_text[std::size(kSearchTexts)] = {};
   double category = 0;
 };
 
@@ -127,17 +130,20 @@ LookupTimes time_lookups(GrowthShop& shop, int rounds) {
   for (int r = 0; r < rounds; ++r) {
     for (int k = 0; k < 20; ++k) {
       const int i = ((r * 20 + k) * 7919) % shop.count;
-      const auto found = pos::sales::scan_lookup(
-          conn, QString("613%1").arg(i, 10, 10, QChar('0')), kWholesale);
+      const auto found =
+          pos::sales::scan_lookup(conn, QString("613%1").arg(i, 10, 10, QChar('0')), kWholesale);
       if (!found || !found->price) throw std::runtime_error("scan missed");
     }
   }
   t.scan = seconds(start);
   start = clock::now();
-  for (int r = 0; r < rounds; ++r) {
-    for (const char* text : kSearchTexts) {
-      benchmark::DoNotOptimize(pos::sales::search_products(conn, QString::fromUtf8(text), kWholesale));
+  for (size_t k = 0; k < std::size(kSearchTexts); ++k) {
+    const auto text_start = clock::now();
+    for (int r = 0; r < rounds; ++r) {
+      benchmark::DoNotOptimize(
+          pos::sales::search_products(conn, QString::fromUtf8(kSearchTexts[k]), kWholesale));
     }
+    t.by_text[k] = seconds(text_start);
   }
   t.search = seconds(start);
   start = clock::now();
@@ -157,6 +163,10 @@ void BM_LookupGrowthTenfold(benchmark::State& state) {
     // Interleaved, so that a slow moment of the machine falls on both sizes.
     const LookupTimes a = time_lookups(small, 5);
     const LookupTimes b = time_lookups(large, 5);
+    for (size_t k = 0; k < std::size(kSearchTexts); ++k) {
+      at_small.by_text[k] += a.by_text[k];
+      at_large.by_text[k] += b.by_text[k];
+    }
     at_small.scan += a.scan;
     at_small.search += a.search;
     at_small.category += a.category;
@@ -167,6 +177,11 @@ void BM_LookupGrowthTenfold(benchmark::State& state) {
   state.counters["scan_1M_over_100k"] = at_large.scan / at_small.scan;
   state.counters["search_1M_over_100k"] = at_large.search / at_small.search;
   state.counters["category_1M_over_100k"] = at_large.category / at_small.category;
+  // Each search text apart: which one grows.
+  for (size_t k = 0; k < std::size(kSearchTexts); ++k) {
+    state.counters["search_" + std::to_string(k) + "_1M_over_100k"] =
+        at_large.by_text[k] / at_small.by_text[k];
+  }
 }
 BENCHMARK(BM_LookupGrowthTenfold)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -14,6 +14,7 @@
 #include "customers/crm_tab.h"
 #include "expenses/expenses_tab.h"
 #include "inventory/inventory_tab.h"
+#include "manufacturing/manufacturing_tab.h"
 #include "reports/sales_history_tab.h"
 #include "sales/sales_tab.h"
 // The page's header keeps guarded pointers to its dialogs, which need their full types.
@@ -69,7 +70,12 @@ std::vector<PageSpec> default_page_specs() {
       placeholder("settings", ""),
   };
   for (auto& spec : specs) {
-    if (spec.label_key == QLatin1String("expenses")) {
+    if (spec.label_key == QLatin1String("manufacturing")) {
+      // Never cached: every visit builds the page afresh, on the production orders.
+      spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
+        return new manufacturing::ManufacturingTab(parent, app.refresh_callback(), app.user_data());
+      };
+    } else if (spec.label_key == QLatin1String("expenses")) {
       // Never cached: every visit builds the page afresh, on the expenses sub-tab.
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
         return new expenses::ExpensesTab(parent, app.user_data());

@@ -1,5 +1,6 @@
 #include "core/clock.h"
 
+#include <QRegularExpression>
 #include <atomic>
 
 namespace pos::clock {
@@ -20,6 +21,13 @@ QString stamp(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd
 QString now_stamp() { return stamp(now()); }
 
 QString today_text() { return now().date().toString(QStringLiteral("yyyy-MM-dd")); }
+
+bool valid_date_text(const QString& text) {
+  static const QRegularExpression pattern(QStringLiteral("^([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})$"));
+  const auto m = pattern.match(text);
+  if (!m.hasMatch()) return false;
+  return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()).isValid();
+}
 
 QDateTime parse_stamp(const QString& text) {
   const QString t = text.trimmed();

@@ -26,6 +26,9 @@ QString stamp(const QDateTime& t);
 QString now_stamp();
 // "%Y-%m-%d" of today.
 QString today_text();
+// A date typed by the user (a due date, an expiry date): "YYYY-M-D" with a four-digit year and
+// a one- or two-digit month and day that exist in the calendar.
+bool valid_date_text(const QString& text);
 // Parses "YYYY-MM-DD HH:MM:SS" (or "YYYY-MM-DD"); invalid QDateTime on failure.
 QDateTime parse_stamp(const QString& text);
 

@@ -677,6 +677,12 @@ QString get_setting(const QString& key, const QString& def) {
   }
 }
 
+std::optional<QVariant> stored_setting(const QString& key) {
+  auto row = read_setting_row(QStringLiteral("SELECT value FROM settings WHERE key=?"), {key});
+  if (!row) return std::nullopt;
+  return row->is_null(0) ? QVariant() : QVariant(row->text(0));
+}
+
 void set_setting(db::Connection& conn, const QString& key, const QString& value) {
   conn.execute(QStringLiteral("INSERT INTO settings (key, value) VALUES (?, ?) "
                               "ON CONFLICT(key) DO UPDATE SET value = excluded.value"),
@@ -687,6 +693,15 @@ void set_setting(const QString& key, const QString& value) {
   auto conn = connect_db();
   set_setting(conn, key, value);
   conn.commit();
+}
+
+void update_setting(db::Connection& conn, const QString& key, const QString& value) {
+  conn.execute(QStringLiteral("UPDATE settings SET value = ? WHERE key = ?"), {value, key});
+}
+
+void remove_settings(db::Connection& conn, const QStringList& keys) {
+  for (const QString& key : keys)
+    conn.execute(QStringLiteral("DELETE FROM settings WHERE key = ?"), {key});
 }
 
 std::vector<std::pair<QString, QString>> all_settings(db::Connection& conn) {

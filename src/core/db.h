@@ -210,10 +210,18 @@ void drop_cached_connections();
 
 // The stored value, or `def` when unset (missing, NULL or empty) or on any error.
 QString get_setting(const QString& key, const QString& def = QString());
+// The stored value as it is: none for a missing key, a null value for NULL, "" kept as "".
+// Throws db::DbError.
+std::optional<QVariant> stored_setting(const QString& key);
 // Stores one setting inside the caller's transaction (created when missing).
 void set_setting(db::Connection& conn, const QString& key, const QString& value);
 // Stores one setting on its own connection and commits; a failure throws db::DbError.
 void set_setting(const QString& key, const QString& value);
+// Changes a setting that is kept already, inside the caller's transaction; a missing one stays
+// missing.
+void update_setting(db::Connection& conn, const QString& key, const QString& value);
+// Removes the settings inside the caller's transaction.
+void remove_settings(db::Connection& conn, const QStringList& keys);
 // Every settings row in key order, NULL values as empty texts; a failure throws db::DbError.
 std::vector<std::pair<QString, QString>> all_settings(db::Connection& conn);
 // "dark" or "light".

@@ -9,7 +9,7 @@
 
 #include "customers/crm_table.h"
 #include "customers/logic/sales_log.h"
-#include "customers/scale_registrar.h"
+#include "ui/live_scaling.h"
 #include "ui/latest_load.h"
 
 class QBoxLayout;

@@ -11,6 +11,7 @@
 #include "platform/print_printers.h"
 #include "previews/previews.h"
 #include "printing/logic/receipt_printer.h"
+#include "sales/cart_panel.h"
 #include "sales/cart_table.h"
 #include "sales/customer_search.h"
 #include "sales/logic/cart.h"
@@ -57,12 +58,7 @@ void SalesTab::add_to_cart_final(const QString& name, double qty, double price,
 }
 
 void SalesTab::update_total() {
-  const double total = cart_total(cart->lines());
-  total_lbl->configure(format_amount(total));
-  if (const auto followed = followed_paid_text(paid_ent->text(), last_total, total)) {
-    paid_ent->setText(*followed);
-  }
-  last_total = total;
+  cart_panel_->update_total();
   update_debt_labels();
 }
 
@@ -74,10 +70,10 @@ void SalesTab::save_sale() {
     return;
   }
   request.customer = customer_search_->customer();
-  request.payment_label = pay_method->currentText();
+  request.payment_label = cart_panel_->payment_label();
   request.credit_payment = request.payment_label == _("credit");
-  request.paid_text = paid_ent->text();
-  request.due_date_text = due_date_ent->text();
+  request.paid_text = cart_panel_->paid_text();
+  request.due_date_text = cart_panel_->due_date_text();
   request.employee_name = user_data.full_name;
   if (user_data.id > 0) request.employee_id = user_data.id;
 
@@ -96,7 +92,7 @@ void SalesTab::save_sale() {
     }
   } catch (const std::exception& e) {
     show_error(
-        window(), QStringLiteral("خطأ"),
+        window(), _("error"),
         QStringLiteral(": ") + QString::fromUtf8(e.what()) + QStringLiteral(" الفاتورة حفظ تعذر"));
     return;
   }
@@ -132,9 +128,9 @@ void SalesTab::save_sale() {
   try {
     if (refresh_callback) refresh_callback();
   } catch (const std::exception& e) {
-    show_error(window(), QStringLiteral("خطأ"), QString::fromUtf8(e.what()));
+    show_error(window(), _("error"), QString::fromUtf8(e.what()));
   }
-  show_info(window(), QStringLiteral("بنجاح تم"), msg);
+  show_info(window(), _("sale_saved_title"), msg);
   if (get_setting(QStringLiteral("auto_print_invoice"), QStringLiteral("0")) ==
       QLatin1String("1")) {
     send_to_printer(doc);
@@ -142,7 +138,7 @@ void SalesTab::save_sale() {
     try {
       previews::show_receipt_preview(this, doc);
     } catch (const std::exception& e) {
-      show_error(window(), QStringLiteral("خطأ"), QString::fromUtf8(e.what()));
+      show_error(window(), _("error"), QString::fromUtf8(e.what()));
     }
   }
 }
@@ -151,13 +147,13 @@ void SalesTab::send_to_printer(const printing::InvoiceDocument& doc) {
   try {
     printing::print_receipt(doc, platform::system_printers());
   } catch (const std::exception& e) {
-    show_error(window(), QStringLiteral("خطأ في الطباعة"), QString::fromUtf8(e.what()));
+    show_error(window(), _("print_error_title"), QString::fromUtf8(e.what()));
   }
 }
 
 void SalesTab::reset_ui() {
   reset_ui_after_save();
-  print_btn->hide();
+  cart_panel_->hide_print_button();
 }
 
 void SalesTab::reset_ui_after_save() {
@@ -165,9 +161,7 @@ void SalesTab::reset_ui_after_save() {
   update_total();
   customer_search_->show_customer(QString::fromUtf8(kCashCustomer), QString::fromUtf8(kRetail));
   barcode_entry->clear();
-  paid_ent->clear();
-  due_date_ent->clear();
-  pay_method->setCurrentText(_("cash"));
+  cart_panel_->clear_payment();
   barcode_entry->setFocus(Qt::OtherFocusReason);
   update_debt_labels();
   on_product_search();

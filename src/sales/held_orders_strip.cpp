@@ -12,6 +12,7 @@
 #include "core/display_translation.h"
 #include "core/format.h"
 #include "core/translator.h"
+#include "sales/cart_panel.h"
 #include "sales/cart_table.h"
 #include "sales/customer_search.h"
 #include "sales/logic/held_orders.h"
@@ -43,7 +44,7 @@ void SalesTab::hold_current_order(bool silent) {
     return;
   }
   HeldOrder order{customer_search_->customer(), customer_search_->price_type(), lines,
-                  held_paid_amount(paid_ent->text()), pay_method->currentText()};
+                  held_paid_amount(cart_panel_->paid_text()), cart_panel_->payment_label()};
   {
     auto conn = connect_db();
     hold_order(conn, order);
@@ -84,14 +85,10 @@ void SalesTab::resume_pending_order(qint64 order_id) {
                                                            : order.price_type);
   // Lines come back as held: no merging, no price look-up, no dialog.
   for (const CartLine& line : order.lines) cart->append(line);
-  paid_ent->clear();
-  paid_ent->setText(order.paid_amount != 0 ? format_amount_plain(order.paid_amount)
-                                           : QStringLiteral("0"));
-  if (!order.payment_method.isEmpty()) {
-    // A label held in another interface language is put back as it was stored.
-    if (pay_method->findText(order.payment_method) < 0) pay_method->addItem(order.payment_method);
-    pay_method->setCurrentText(order.payment_method);
-  }
+  cart_panel_->set_paid_text(order.paid_amount != 0 ? format_amount_plain(order.paid_amount)
+                                                    : QStringLiteral("0"));
+  // A label held in another interface language is put back as it was stored.
+  if (!order.payment_method.isEmpty()) cart_panel_->set_payment_label(order.payment_method);
   update_total();
   update_debt_labels();
   pending_strip_->refresh();
@@ -136,6 +133,7 @@ void HeldOrdersStrip::refresh() {
     chips = list_held_orders(conn);
   }
   if (chips.empty()) {
+    setMinimumHeight(1);
     emit refreshed();
     return;
   }
@@ -176,6 +174,8 @@ void HeldOrdersStrip::refresh() {
     strip->addSpacing(4);
   }
   strip->addStretch(1);
+  // The grid below gives way to the chips, never the other way round.
+  setMinimumHeight(strip->sizeHint().height());
   emit refreshed();
 }
 

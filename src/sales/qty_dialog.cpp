@@ -11,6 +11,7 @@
 
 #include "core/db.h"
 #include "core/text.h"
+#include "sales/cart_panel.h"
 #include "sales/cart_table.h"
 #include "sales/customer_search.h"
 #include "sales/logic/cart.h"
@@ -81,6 +82,8 @@ void QtyPriceDialog::build(double price) {
   auto* title = new QLabel(QStringLiteral("المنتج: ") + product_name_);
   title->setFont(cairo_font(14, true));
   title->setAlignment(Qt::AlignCenter);
+  // A long product name takes a second line rather than widening the dialog past its edge.
+  title->setWordWrap(true);
   title->setContentsMargins(0, 15, 0, 15);
   body->addWidget(title);
 
@@ -104,7 +107,8 @@ void QtyPriceDialog::build(double price) {
 
   QString qty_text = QStringLiteral("1");
   if (edit_row_ && tab_) {
-    if (const auto line = tab_->cart->line(*edit_row_)) qty_text = number_text(line->quantity);
+    if (const auto line = tab_->cart_panel()->cart().line(*edit_row_))
+      qty_text = number_text(line->quantity);
   }
   qty_entry_ = number_entry(qty_text);
   qty_entry_->setPlaceholderText(QStringLiteral("1"));
@@ -139,7 +143,7 @@ void QtyPriceDialog::build(double price) {
   // Escape closes the dialog through its own stack; the cashier is back in the barcode field.
   QPointer<SalesTab> tab = tab_;
   connect(dialog_, &QObject::destroyed, [tab] {
-    if (tab && tab->barcode_entry) tab->barcode_entry->setFocus(Qt::OtherFocusReason);
+    if (tab && tab->product_entry()) tab->product_entry()->setFocus(Qt::OtherFocusReason);
   });
   QTimer::singleShot(100, this, guarded([this] { set_focus(); }));
 }
@@ -191,8 +195,8 @@ void QtyPriceDialog::confirm() {
   const QString name = line_name(
       product_name_, current_unit().trimmed().isEmpty() ? kPiece : current_unit().trimmed());
   SalesTab* tab = tab_;
-  if (edit_row_ &&
-      tab->cart->replace(*edit_row_, cart_line(name, input.qty, input.price, barcode_))) {
+  if (edit_row_ && tab->cart_panel()->cart().replace(
+                       *edit_row_, cart_line(name, input.qty, input.price, barcode_))) {
     tab->update_total();
   } else {
     tab->add_to_cart_final(name, input.qty, input.price, barcode_);
@@ -203,7 +207,7 @@ void QtyPriceDialog::confirm() {
 
 void QtyPriceDialog::on_cancel() {
   dialog_->close_modal();
-  if (tab_ && tab_->barcode_entry) tab_->barcode_entry->setFocus(Qt::OtherFocusReason);
+  if (tab_ && tab_->product_entry()) tab_->product_entry()->setFocus(Qt::OtherFocusReason);
 }
 
 void QtyPriceDialog::set_focus() {

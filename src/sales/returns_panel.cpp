@@ -203,10 +203,19 @@ bool ReturnsPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == confirm_btn && event->type() == QEvent::FocusIn) style_confirm_border(2);
   if (watched == confirm_btn && event->type() == QEvent::FocusOut) style_confirm_border(0);
   if (event->type() == QEvent::KeyRelease && watched == product_entry) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
+    const auto* release = static_cast<QKeyEvent*>(event);
+    const int key = release->key();
+    // A release whose press went elsewhere (Enter that closed the "invoice found" box and
+    // brought the focus here) is not a key of this entry.
+    const bool pressed_here = product_keys_down_.remove(key);
+    if (release->isAutoRepeat() || (!pressed_here && is_enter(key))) return false;
     run_guarded([this, key] { on_product_key_release(key); });
     return false;
   }
+  if (event->type() == QEvent::KeyPress && watched == product_entry) {
+    product_keys_down_.insert(static_cast<QKeyEvent*>(event)->key());
+  }
+  if (event->type() == QEvent::FocusOut && watched == product_entry) product_keys_down_.clear();
   if (event->type() != QEvent::KeyPress) return false;
   const auto* e = static_cast<QKeyEvent*>(event);
   const int key = e->key();
@@ -216,7 +225,10 @@ bool ReturnsPanel::eventFilter(QObject* watched, QEvent* event) {
     return true;
   };
   if (watched == invoice_search_ent) {
-    if (is_enter(key)) run_guarded([this] { search_invoice(); });
+    if (is_enter(key)) {
+      run_guarded([this] { search_invoice(); });
+      return true;
+    }
     if (tab) return move(product_entry);
   } else if (watched == product_entry) {
     if (tab) return move(qty_entry);

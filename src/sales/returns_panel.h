@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -73,6 +74,8 @@ class ReturnsPanel : public QObject {
   QStringList suggestion_list;
   int selected_suggestion_idx = -1;
   bool is_ltr = false;
+  // Keys pressed in the product entry and not yet released.
+  QSet<int> product_keys_down_;
   QString SIDE_START, SIDE_END, ANCHOR_START, ANCHOR_END;
   QStringList reasons;
 

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QImageReader>
-#include <QMutexLocker>
 #include <QPalette>
 #include <QShortcut>
 
@@ -12,6 +11,7 @@
 #include "core/translator.h"
 #include "sales/cart_table.h"
 #include "sales/customer_search.h"
+#include "sales/product_grid.h"
 #include "ui/colors.h"
 
 namespace pos::sales {
@@ -21,28 +21,6 @@ const std::array<std::pair<const char*, const char*>, 3> SalesTab::FLEXY_OPERATO
     {"djezzy", "Djezzy"},
     {"ooredoo", "Ooredoo"},
 }};
-
-bool SharedImageCache::contains(const QString& path) const {
-  QMutexLocker lock(&mutex_);
-  return pictures_.contains(path);
-}
-
-std::optional<QPixmap> SharedImageCache::get(const QString& path) const {
-  QMutexLocker lock(&mutex_);
-  const auto it = pictures_.constFind(path);
-  if (it == pictures_.constEnd()) return std::nullopt;
-  return *it;
-}
-
-void SharedImageCache::insert_if_missing(const QString& path, const QPixmap& picture) {
-  QMutexLocker lock(&mutex_);
-  if (!pictures_.contains(path)) pictures_.insert(path, picture);
-}
-
-int SharedImageCache::size() const {
-  QMutexLocker lock(&mutex_);
-  return static_cast<int>(pictures_.size());
-}
 
 SalesTab::SalesTab(QWidget* parent, std::function<void()> refresh, std::optional<UserData> user)
     : QFrame(parent), refresh_callback(std::move(refresh)) {
@@ -58,14 +36,11 @@ SalesTab::SalesTab(QWidget* parent, std::function<void()> refresh, std::optional
   } else {
     user_data.full_name = QStringLiteral("موظف");
   }
-  image_cache = std::make_shared<SharedImageCache>();
 
   is_ltr = pos::is_ltr();
   SIDE_START = is_ltr ? QStringLiteral("left") : QStringLiteral("right");
   SIDE_END = is_ltr ? QStringLiteral("right") : QStringLiteral("left");
   ANCHOR_START = is_ltr ? QStringLiteral("w") : QStringLiteral("e");
-  product_grid_columns =
-      grid_columns_from_setting(get_setting(QStringLiteral("product_grid_columns"), "5"));
   _load_icons();
   _init_live_scaling(1366);
   create_widgets();
@@ -77,12 +52,7 @@ QString SalesTab::employee_name() const {
   return user_data.full_name.isEmpty() ? QStringLiteral("موظف") : user_data.full_name;
 }
 
-QString SalesTab::get_store_setting(const QString& key) const {
-  auto conn = connect_db();
-  const auto row = conn.fetch_one(QStringLiteral("SELECT value FROM settings WHERE key=?"), {key});
-  if (!row) return QString();
-  return row->text(0);
-}
+QString SalesTab::get_store_setting(const QString& key) const { return get_setting(key); }
 
 void SalesTab::select_customer(const QString& name, const QString& price_type) {
   customer_search_->select(name, price_type);

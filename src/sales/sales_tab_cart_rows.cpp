@@ -5,6 +5,7 @@
 #include "core/db.h"
 #include "core/format.h"
 #include "core/text.h"
+#include "sales/cart_panel.h"
 #include "sales/cart_table.h"
 #include "sales/customer_search.h"
 #include "sales/logic/cart.h"
@@ -20,28 +21,7 @@ void SalesTab::update_debt_labels() {
     auto conn = connect_db();
     account = read_customer_account(conn, customer_search_->customer());
   }
-  if (!account.allow_credit) {
-    // Such a customer pays the whole total: no paid field and no debt rows.
-    for (QFrame* row : {paid_field_frame, prev_frame, new_frame, due_date_frame}) row->hide();
-    return;
-  }
-  for (QFrame* row : {paid_field_frame, prev_frame, new_frame}) row->show();
-  prev_debt_lbl->configure(format_amount(account.debt));
-
-  const double total = last_total.value_or(0.0);
-  const QString paid_text = paid_ent->text().trimmed();
-  const auto paid = paid_text.isEmpty() ? std::optional<double>(0.0) : parse_number(paid_text);
-  if (!paid) {
-    // Not a number: the new debt stays as it was and no due date is asked.
-    due_date_frame->hide();
-    return;
-  }
-  const DebtPreview preview = preview_debt(account.debt, total, *paid);
-  new_debt_lbl->configure(format_amount(preview.debt_after));
-  new_debt_lbl->setStyleSheet(
-      QStringLiteral("color: %1;")
-          .arg(preview.debt_after < 0 ? QStringLiteral("#27ae60") : QStringLiteral("#e74c3c")));
-  due_date_frame->setVisible(preview.unpaid > 0);
+  cart_panel_->show_account(account);
 }
 
 void SalesTab::on_item_double_click() { edit_cart_item(); }

@@ -17,9 +17,11 @@
 #include "core/plugins.h"
 #include "core/translator.h"
 #include "sales/customer_search.h"
+#include "sales/product_grid.h"
 #include "sales/sales_tab.h"
 #include "sales/sales_tab_style.h"
 #include "ui/logic/bidi_text.h"
+#include "ui/message_box.h"
 #include "ui/safe_after.h"
 
 namespace pos::sales {
@@ -39,8 +41,22 @@ void SalesTab::on_barcode_scan() {
     found = scan_lookup(conn, text, customer_search_->price_type());
   }
   if (!found) {
-    // The text stays, and the grid lists what contains it.
+    bool any = false;
+    {
+      auto conn = connect_db();
+      any = !search_products(conn, text, customer_search_->price_type()).empty();
+    }
+    if (any) {
+      // A name: the text stays, and the grid lists what contains it.
+      on_product_search();
+      return;
+    }
+    // Nothing by that barcode or name: the cashier is told, and the entry is ready again.
+    show_warning(window(), _("warning"), _("scan_nothing_found", {text}));
+    barcode_entry->clear();
+    last_search_query.clear();
     on_product_search();
+    barcode_entry->setFocus(Qt::OtherFocusReason);
     return;
   }
   add_to_cart(found->display_name, found->price, found->barcode);
@@ -54,103 +70,17 @@ void SalesTab::on_barcode_key_release() {
   on_product_search();
 }
 
-void SalesTab::clear_product_cards() {
-  for (ProductCard& entry : product_buttons) {
-    if (!entry.card) continue;
-    products_grid->removeWidget(entry.card);
-    entry.card->hide();
-    entry.card->setParent(nullptr);
-    entry.card->deleteLater();
-  }
-  product_buttons.clear();
-}
-
-QLabel* SalesTab::make_loading_label() {
-  auto* label = new QLabel(_("common_loading"), products_grid_widget);
-  label->setFont(cairo_font(14));
-  label->setAlignment(Qt::AlignCenter);
-  label->setContentsMargins(0, 30, 0, 30);
-  products_grid->addWidget(label, 0, 0, 1, product_grid_columns);
-  return label;
-}
-
 void SalesTab::on_product_search() {
-  const QString text = barcode_entry->text().trimmed();
-  clear_product_cards();
-  selected_product_index = -1;
-  const QString price_type = customer_search_->price_type();
-  _start_products_load([text, price_type] {
-    auto conn = connect_db();
-    return search_products(conn, text, price_type);
-  });
+  grid_->show_search(barcode_entry->text().trimmed(), customer_search_->price_type());
 }
 
 void SalesTab::on_category_select(std::optional<qint64> cat_id) {
   current_category_id = cat_id;
-  clear_product_cards();
-  // The registry forgets the widgets of the cards and strips already taken down.
+  // The registry forgets the widgets of the cards and strips already taken down; the old cards
+  // leave the grid before it.
+  grid_->show_category(cat_id, customer_search_->price_type());
   std::erase_if(_scale_widgets,
                 [](const ScaleWidgetRecord& r) { return !r.widget || !r.widget->parent(); });
-  const QString price_type = customer_search_->price_type();
-  _start_products_load([cat_id, price_type] {
-    auto conn = connect_db();
-    return load_category_products(conn, cat_id, price_type);
-  });
-}
-
-void SalesTab::_start_products_load(std::function<std::vector<PreparedProduct>()> query) {
-  const int token = ++_products_load_token;
-  QPointer<QLabel> loading = make_loading_label();
-  QPointer<QObject> target(this);
-  std::shared_ptr<const SharedImageCache> cache = image_cache;
-  QThreadPool::globalInstance()->start([target, token, loading, cache, query = std::move(query)] {
-    std::vector<PreparedRow> rows;
-    try {
-      const auto products = query();
-      rows.reserve(products.size());
-      for (const auto& p : products) {
-        PreparedRow row{p, {}};
-        // Pictures already made are not decoded again; a stale answer costs one decode.
-        if (!p.image_path.isEmpty() && !cache->contains(p.image_path) &&
-            QFileInfo::exists(p.image_path)) {
-          row.thumbnail = fitted_picture(p.image_path, 110);
-        }
-        rows.push_back(std::move(row));
-      }
-    } catch (const std::exception& e) {
-      // A failed load hands back an empty result so that its loading label still goes.
-      std::fprintf(stderr, "Error loading products: %s\n", e.what());
-      rows.clear();
-    } catch (...) {
-      std::fprintf(stderr, "Error loading products: unknown error\n");
-      rows.clear();
-    }
-    _safe_after(target, 0, [target, token, loading, rows = std::move(rows)] {
-      if (auto* page = qobject_cast<SalesTab*>(target.data())) {
-        run_guarded([&] { page->_render_category_products(token, rows, loading.data()); });
-      }
-    });
-  });
-}
-
-void SalesTab::_render_category_products(int load_token, const std::vector<PreparedRow>& prepared,
-                                         QLabel* loading_lbl) {
-  if (loading_lbl) {
-    products_grid->removeWidget(loading_lbl);
-    loading_lbl->deleteLater();
-    loading_lbl->hide();
-  }
-  if (load_token != _products_load_token) {
-    emit products_rendered(load_token, false);
-    return;
-  }
-  for (const PreparedRow& row : prepared) {
-    if (!row.thumbnail.isNull()) {
-      image_cache->insert_if_missing(row.product.image_path, QPixmap::fromImage(row.thumbnail));
-    }
-    create_product_card(row.product);
-  }
-  emit products_rendered(load_token, true);
 }
 
 void SalesTab::load_categories_with_images() {
@@ -249,9 +179,8 @@ void SalesTab::refresh_current_view() {
 void SalesTab::apply_grid_columns_setting() {
   const int count =
       grid_columns_from_setting(get_setting(QStringLiteral("product_grid_columns"), "5"));
-  if (count == product_grid_columns) return;
-  product_grid_columns = count;
-  apply_grid_column_weights();
+  if (count == grid_->columns()) return;
+  grid_->set_columns(count);
   refresh_current_view();
 }
 

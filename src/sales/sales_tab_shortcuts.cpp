@@ -10,6 +10,7 @@
 
 #include "core/translator.h"
 #include "sales/customer_search.h"
+#include "sales/product_grid.h"
 #include "sales/returns_panel.h"
 #include "sales/sales_tab.h"
 #include "sales/sales_tab_style.h"
@@ -65,7 +66,7 @@ bool SalesTab::on_f1_pressed() {
 bool SalesTab::on_return_pressed() {
   const QString text = barcode_entry->text().trimmed();
   // A card highlighted with the arrows wins over the text.
-  if (!product_buttons.empty() && selected_product_index >= 0) {
+  if (!grid_->cards().empty() && grid_->highlighted() >= 0) {
     select_product_and_input_qty();
     return true;
   }
@@ -130,13 +131,16 @@ bool SalesTab::barcode_key_press(QKeyEvent* e) {
         break;
     }
   }
-  if (key == Qt::Key_Plus && !(mods & Qt::ControlModifier)) {
-    increase_qty();
-    return false;  // the character still reaches the entry
-  }
-  if (key == Qt::Key_Minus && !(mods & Qt::ControlModifier)) {
-    decrease_qty();
-    return false;
+  // With nothing typed, "+" and "-" change the selected line's quantity and stay out of the
+  // entry, so the next scan reads clean. Inside a typed text they are its characters (a barcode
+  // or name may hold a "-").
+  if ((key == Qt::Key_Plus || key == Qt::Key_Minus) && !(mods & Qt::ControlModifier) &&
+      barcode_entry->text().isEmpty()) {
+    if (key == Qt::Key_Plus)
+      increase_qty();
+    else
+      decrease_qty();
+    return true;
   }
   if (mods == Qt::ControlModifier) {
     if (key == Qt::Key_P) {
@@ -219,7 +223,6 @@ bool SalesTab::filter_event(QObject* watched, QEvent* event) {
     auto* e = static_cast<QKeyEvent*>(event);
     if (e->isAutoRepeat()) return false;
     if (watched == barcode_entry) on_barcode_key_release();
-    if (watched == paid_ent) update_debt_labels();
     return false;
   }
   if (watched == cart_resize_handle) {
@@ -247,27 +250,6 @@ bool SalesTab::filter_event(QObject* watched, QEvent* event) {
   if (watched == center_panel && type == QEvent::Resize) {
     _fit_products_area_height();
     return false;
-  }
-  if (type == QEvent::MouseButtonRelease) {
-    auto* e = static_cast<QMouseEvent*>(event);
-    const QVariant index = watched->property("sales_card_index");
-    if (index.isValid() && e->button() == Qt::LeftButton) {
-      // Only the card's face and its picture add; its texts and marks do nothing.
-      if (auto* w = qobject_cast<QWidget*>(watched)) {
-        QWidget* hit = w->childAt(e->position().toPoint());
-        if (hit && !hit->property("sales_card_index").isValid() &&
-            !hit->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-          return false;
-        }
-      }
-      const int i = index.toInt();
-      if (i >= 0 && i < static_cast<int>(product_buttons.size())) {
-        const ProductCard& card = product_buttons[static_cast<size_t>(i)];
-        // Only cards with a price are clickable.
-        if (card.price) add_to_cart(card.name, card.price, card.barcode);
-      }
-      return true;
-    }
   }
   return QFrame::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -113,7 +114,11 @@ void SettingsTab::create_widgets() {
   }
   bar_ = new SubtabBar(keys, starts_left(), nav_frame);
   for (const QString& key : keys) register_scale(bar_->button(key), 40, std::nullopt, 14);
-  connect(bar_, &SubtabBar::subtab_clicked, this, &SettingsTab::switch_subtab);
+  connect(bar_, &SubtabBar::subtab_clicked, this, [this](const QString& key) {
+    switch_subtab(key);
+    // The old page took the focus with it: give it to the button just pressed.
+    if (QPushButton* button = bar_->button(key)) button->setFocus(Qt::OtherFocusReason);
+  });
   nav_layout->addWidget(bar_);
   page->addWidget(nav_frame);
 

@@ -184,7 +184,9 @@ void ModalStack::append(ModalEntry* entry) {
   if (entry && !entries_.contains(entry)) entries_.append(entry);
 }
 
-void ModalStack::remove(ModalEntry* entry) { entries_.removeAll(entry); }
+void ModalStack::remove(ModalEntry* entry) {
+  if (entries_.removeAll(entry) > 0 && entries_.isEmpty()) emit emptied();
+}
 
 ModalStack* modal_stack(QWidget* root) {
   if (!root) return nullptr;

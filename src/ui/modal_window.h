@@ -90,6 +90,10 @@ class ModalStack : public QObject {
   void append(ModalEntry* entry);
   void remove(ModalEntry* entry);
 
+ signals:
+  // The last open dialog of the window closed: the page under it has the keyboard again.
+  void emptied();
+
  private:
   QList<ModalEntry*> entries_;
 };

@@ -13,6 +13,8 @@
 #include "core/display_translation.h"
 #include "core/translator.h"
 #include "previews/receipt_preview.h"
+#include "sales/cart_panel.h"
+#include "sales/cart_table.h"
 #include "sales/customer_search.h"
 #include "sales/held_orders_strip.h"
 #include "sales/qty_dialog.h"
@@ -68,18 +70,14 @@ class CartPageTest : public SalesPageTest {
     return nullptr;
   }
   void add(const QString& barcode, const QString& qty = "1") {
-    tab->barcode_entry->setText(barcode);
-    QTest::keyClick(tab->barcode_entry, Qt::Key_Return);
+    tab->product_entry()->setText(barcode);
+    QTest::keyClick(tab->product_entry(), Qt::Key_Return);
     QtyPriceDialog* d = open_dialog();
     ASSERT_TRUE(d);
     d->qty_entry()->setText(qty);
     QTest::keyClick(d->price_entry(), Qt::Key_Return);
   }
-  QList<QVariantList> rows() {
-    QList<QVariantList> r;
-    for (const QString& iid : tab->cart_tree->get_children()) r << tab->cart_tree->item(iid).values;
-    return r;
-  }
+  QList<sales::CartLine> rows() { return tab->cart_panel()->cart().lines(); }
   QVariant value(const QString& sql) {
     auto conn = connect_db();
     return conn.scalar(sql);
@@ -92,8 +90,8 @@ class CartPageTest : public SalesPageTest {
 
 TEST_F(CartPageTest, QuantityDialogUnitsAndConfirmation) {
   tab->select_customer("Ali", QString::fromUtf8(sales::kWholesale));
-  tab->barcode_entry->setText("111");
-  QTest::keyClick(tab->barcode_entry, Qt::Key_Return);
+  tab->product_entry()->setText("111");
+  QTest::keyClick(tab->product_entry(), Qt::Key_Return);
   QtyPriceDialog* d = open_dialog();
   ASSERT_TRUE(d);
   ASSERT_TRUE(d->unit_combo());
@@ -129,11 +127,15 @@ TEST_F(CartPageTest, QuantityDialogUnitsAndConfirmation) {
   QTest::keyClick(d->price_entry(), Qt::Key_Return);
   EXPECT_FALSE(d->dialog()->winfo_exists());
   ASSERT_EQ(rows().size(), 1);
-  EXPECT_EQ(rows()[0], (QVariantList{"Soda (" + kCarton + ")", 1.5, "100.00", "150.00", "111"}));
-  EXPECT_TRUE(tab->barcode_entry->text().isEmpty());
+  EXPECT_EQ(rows()[0], sales::cart_line("Soda (" + kCarton + ")", 1.5, 100.0, "111"));
+  // The table shows the line's texts.
+  sales::CartTable& cart = tab->cart_panel()->cart();
+  EXPECT_EQ(tab->cart_panel()->table()->item(cart.ids().first()).values,
+            (QVariantList{"Soda (" + kCarton + ")", 1.5, "100.00", "150.00", "111"}));
+  EXPECT_TRUE(tab->product_entry()->text().isEmpty());
 
   // Editing the row: the dialog opens on its unit and quantity, and the typed quantity replaces it.
-  tab->cart_tree->selection_set(tab->cart_tree->get_children().first());
+  tab->cart_panel()->table()->selection_set(tab->cart_panel()->table()->get_children().first());
   tab->edit_cart_item();
   d = open_dialog();
   ASSERT_TRUE(d);
@@ -142,14 +144,14 @@ TEST_F(CartPageTest, QuantityDialogUnitsAndConfirmation) {
   d->qty_entry()->setText("3");
   d->confirm();
   ASSERT_EQ(rows().size(), 1);
-  EXPECT_EQ(rows()[0][1].toDouble(), 3.0);
-  EXPECT_EQ(tab->paid_ent->text(), "300.00");
+  EXPECT_EQ(rows()[0].quantity, 3.0);
+  EXPECT_EQ(tab->cart_panel()->paid_entry()->text(), "300.00");
 }
 
 TEST_F(CartPageTest, SavingResetsThePageRightAfterTheCommit) {
   add("111", "2");
   add("222");
-  EXPECT_EQ(tab->paid_ent->text(), "40.00");
+  EXPECT_EQ(tab->cart_panel()->paid_entry()->text(), "40.00");
   boxes.clear();
   tab->save_sale();
   EXPECT_EQ(value("SELECT COUNT(*) FROM sales_transactions").toInt(), 1);
@@ -159,7 +161,7 @@ TEST_F(CartPageTest, SavingResetsThePageRightAfterTheCommit) {
   EXPECT_TRUE(rows().isEmpty());
   EXPECT_EQ(refreshes, 1);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].title, "بنجاح تم");
+  EXPECT_EQ(boxes[0].title, "تم بنجاح");  // in reading order, never reversed
   // No automatic printing: the receipt preview opens over the page.
   EXPECT_FALSE(window->findChildren<previews::ReceiptPreviewWindow*>().isEmpty());
   // A second press finds an empty cart.
@@ -172,7 +174,7 @@ TEST_F(CartPageTest, SavingResetsThePageRightAfterTheCommit) {
 
 TEST_F(CartPageTest, CreditLabelForTheWalkInCustomerKeepsTheCart) {
   add("222");
-  tab->pay_method->setCurrentText(_("credit"));
+  tab->cart_panel()->payment_box()->setCurrentText(_("credit"));
   boxes.clear();
   tab->save_sale();
   ASSERT_EQ(boxes.size(), 1u);
@@ -291,8 +293,8 @@ TEST_F(CartPageTest, ReturnsDialogFindsAddsAndConfirms) {
 TEST_F(CartPageTest, ShortcutsHelpIsTheSameArabicTextInEveryLanguage) {
   set_language("en");
   boxes.clear();
-  tab->barcode_entry->setFocus();
-  QTest::keyClick(tab->barcode_entry, Qt::Key_F6);
+  tab->product_entry()->setFocus();
+  QTest::keyClick(tab->product_entry(), Qt::Key_F6);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, "اختصارات البيع السريع");
   EXPECT_TRUE(boxes[0].text.startsWith("\nاختصارات لوحة المفاتيح للبيع السريع:\n\n"));

@@ -17,8 +17,11 @@
 
 #include "core/db.h"
 #include "core/translator.h"
+#include "sales/cart_panel.h"
+#include "sales/cart_table.h"
 #include "sales/customer_search.h"
 #include "sales/held_orders_strip.h"
+#include "sales/product_grid.h"
 #include "sales/qty_dialog.h"
 #include "sales_fixture.h"
 #include "ui/arabic_label.h"
@@ -100,23 +103,18 @@ class SalesTabTest : public SalesPageTest {
   }
   int loading_labels() {
     int n = 0;
-    for (auto* label : tab->products_grid_widget->findChildren<QLabel*>()) {
-      if (label->isVisibleTo(tab->products_grid_widget) && label->text() == _("common_loading")) {
+    for (auto* label : tab->product_grid()->grid_widget()->findChildren<QLabel*>()) {
+      if (label->isVisibleTo(tab->product_grid()->grid_widget()) &&
+          label->text() == _("common_loading")) {
         ++n;
       }
     }
     return n;
   }
-  QList<QVariantList> cart_rows() {
-    QList<QVariantList> rows;
-    for (const QString& iid : tab->cart_tree->get_children()) {
-      rows << tab->cart_tree->item(iid).values;
-    }
-    return rows;
-  }
+  QList<sales::CartLine> cart_rows() { return tab->cart_panel()->cart().lines(); }
   void scan(const QString& text) {
-    tab->barcode_entry->setText(text);
-    QTest::keyClick(tab->barcode_entry, Qt::Key_Return);
+    tab->product_entry()->setText(text);
+    QTest::keyClick(tab->product_entry(), Qt::Key_Return);
     confirm_qty_dialog();
   }
   // A found product opens the quantity dialog; the cashier accepts it as it opens.
@@ -148,35 +146,35 @@ TEST_F(SalesTabTest, ScanAddsALinePricedForTheCustomer) {
   build();
   scan("111");
   ASSERT_EQ(cart_rows().size(), 1);
-  EXPECT_EQ(cart_rows()[0], (QVariantList{"حليب", 1.0, "100.00", "100.00", "111"}));
-  EXPECT_TRUE(tab->barcode_entry->text().isEmpty());
+  EXPECT_EQ(cart_rows()[0], sales::cart_line("حليب", 1.0, 100.0, "111"));
+  EXPECT_TRUE(tab->product_entry()->text().isEmpty());
   // The same product again merges into its line.
   scan("حليب");
   ASSERT_EQ(cart_rows().size(), 1);
-  EXPECT_EQ(cart_rows()[0][1].toDouble(), 2.0);
-  EXPECT_EQ(tab->paid_ent->text(), "200.00");
+  EXPECT_EQ(cart_rows()[0].quantity, 2.0);
+  EXPECT_EQ(tab->cart_panel()->paid_entry()->text(), "200.00");
 
   // A wholesale customer pays the wholesale price; no wholesale price means a warning.
   tab->select_customer("Ahmed Ali", QString::fromUtf8(sales::kWholesale));
   scan("111");
-  EXPECT_EQ(cart_rows()[0][2], "80.00");
+  EXPECT_EQ(cart_rows()[0].price_text(), "80.00");
   boxes.clear();
   scan("222");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, QStringLiteral("هذا المنتج غير مدرج لهذا النوع من الأسعار"));
   EXPECT_EQ(cart_rows().size(), 1);
-  EXPECT_TRUE(tab->barcode_entry->text().isEmpty());
+  EXPECT_TRUE(tab->product_entry()->text().isEmpty());
 }
 
 TEST_F(SalesTabTest, UnknownScanKeepsTheTextAndSearches) {
   build();
-  const int before = tab->products_load_token();
+  const int before = tab->product_grid()->load_token();
   scan("عص");
   EXPECT_TRUE(cart_rows().isEmpty());
-  EXPECT_EQ(tab->barcode_entry->text(), "عص");
-  EXPECT_GT(tab->products_load_token(), before);
-  ASSERT_TRUE(wait_until([&] { return tab->cards().size() == 1; }));
-  EXPECT_EQ(tab->cards()[0].barcode, "333");
+  EXPECT_EQ(tab->product_entry()->text(), "عص");
+  EXPECT_GT(tab->product_grid()->load_token(), before);
+  ASSERT_TRUE(wait_until([&] { return tab->product_grid()->cards().size() == 1; }));
+  EXPECT_EQ(tab->product_grid()->cards()[0].barcode, "333");
   // Enter on blanks does nothing and adds nothing.
   scan("   ");
   EXPECT_TRUE(cart_rows().isEmpty());
@@ -185,34 +183,34 @@ TEST_F(SalesTabTest, UnknownScanKeepsTheTextAndSearches) {
 TEST_F(SalesTabTest, WindowKeysActOnlyWhileThePageIsShown) {
   build();
   scan("111");
-  tab->cart_tree->selection_set(tab->cart_tree->get_children().first());
+  tab->cart_panel()->table()->selection_set(tab->cart_panel()->table()->get_children().first());
   // F2 from another widget of the window removes the selected line.
   other_entry->setFocus();
   QTest::keyClick(other_entry, Qt::Key_F2);
   EXPECT_TRUE(cart_rows().isEmpty());
 
   // F1 from the paid field empties the product entry and focuses it.
-  tab->barcode_entry->setText("abc");
+  tab->product_entry()->setText("abc");
   QTest::keyClick(other_entry, Qt::Key_F1);
-  EXPECT_TRUE(tab->barcode_entry->text().isEmpty());
-  EXPECT_EQ(QApplication::focusWidget(), tab->barcode_entry);
+  EXPECT_TRUE(tab->product_entry()->text().isEmpty());
+  EXPECT_EQ(QApplication::focusWidget(), tab->product_entry());
 
   // F4 moves to the customer entry with its whole text selected.
-  QTest::keyClick(tab->barcode_entry, Qt::Key_F4);
+  QTest::keyClick(tab->product_entry(), Qt::Key_F4);
   EXPECT_EQ(QApplication::focusWidget(), tab->customer_search()->entry());
   EXPECT_EQ(tab->customer_search()->entry()->selectedText(),
             tab->customer_search()->entry()->text());
 
   // Another page shown: the sales page's keys do nothing.
   scan("111");
-  tab->cart_tree->selection_set(tab->cart_tree->get_children().first());
-  tab->barcode_entry->setText("keep");
+  tab->cart_panel()->table()->selection_set(tab->cart_panel()->table()->get_children().first());
+  tab->product_entry()->setText("keep");
   pages->setCurrentWidget(other_page);
   other_page->setFocus();
   QTest::keyClick(other_page, Qt::Key_F2);
   QTest::keyClick(other_page, Qt::Key_F1);
   EXPECT_EQ(cart_rows().size(), 1);
-  EXPECT_EQ(tab->barcode_entry->text(), "keep");
+  EXPECT_EQ(tab->product_entry()->text(), "keep");
   // Shown again, they act again.
   pages->setCurrentWidget(tab);
   QTest::keyClick(other_entry, Qt::Key_F2);
@@ -223,34 +221,48 @@ TEST_F(SalesTabTest, ProductEntryKeysKeepTheirTextMeaning) {
   build();
   scan("111");
   scan("222");
-  const QString first = tab->cart_tree->get_children().first();
-  tab->cart_tree->selection_set(first);
-  tab->barcode_entry->setFocus();
+  const QString first = tab->cart_panel()->table()->get_children().first();
+  tab->cart_panel()->table()->selection_set(first);
+  tab->product_entry()->setFocus();
 
-  // Plus raises the selected line and still types its character.
-  QTest::keyClick(tab->barcode_entry, Qt::Key_Plus);
-  EXPECT_EQ(cart_rows()[0][1].toDouble(), 2.0);
-  EXPECT_EQ(cart_rows()[0][3], "200.00");
-  EXPECT_EQ(tab->barcode_entry->text(), "+");
+  // Plus raises the selected line and leaves the entry empty: the next scan finds its product.
+  QTest::keyClick(tab->product_entry(), Qt::Key_Plus);
+  EXPECT_EQ(cart_rows()[0].quantity, 2.0);
+  EXPECT_EQ(cart_rows()[0].total_text(), "200.00");
+  EXPECT_EQ(tab->product_entry()->text(), "");
+  scan("222");
+  EXPECT_EQ(cart_rows()[1].quantity, 2.0);
+  EXPECT_EQ(tab->product_entry()->text(), "");
+  // Inside a typed text they are characters, and the cart stays.
+  tab->product_entry()->setText("16");
+  tab->product_entry()->end(false);
+  QTest::keyClick(tab->product_entry(), Qt::Key_Minus);
+  EXPECT_EQ(tab->product_entry()->text(), "16-");
+  EXPECT_EQ(cart_rows()[0].quantity, 2.0);
+  tab->product_entry()->clear();
 
   // Ctrl+C copies; it never clears the sale.
-  tab->barcode_entry->selectAll();
-  QTest::keyClick(tab->barcode_entry, Qt::Key_C, Qt::ControlModifier);
+  tab->product_entry()->selectAll();
+  QTest::keyClick(tab->product_entry(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(cart_rows().size(), 2);
 
   // Delete removes the selected line and edits the text as usual.
-  tab->barcode_entry->setText("ab");
-  tab->barcode_entry->setCursorPosition(0);
-  QTest::keyClick(tab->barcode_entry, Qt::Key_Delete);
+  tab->product_entry()->setText("ab");
+  tab->product_entry()->setCursorPosition(0);
+  QTest::keyClick(tab->product_entry(), Qt::Key_Delete);
   EXPECT_EQ(cart_rows().size(), 1);
-  EXPECT_EQ(cart_rows()[0][4], "222");
-  EXPECT_EQ(tab->barcode_entry->text(), "b");
+  EXPECT_EQ(cart_rows()[0].barcode, "222");
+  EXPECT_EQ(tab->product_entry()->text(), "b");
 
-  // Minus on a line of quantity 1 removes it.
-  tab->cart_tree->selection_set(tab->cart_tree->get_children().first());
-  QTest::keyClick(tab->barcode_entry, Qt::Key_Minus);
+  // Minus lowers the selected line, and on a line of quantity 1 removes it; nothing is typed.
+  tab->product_entry()->clear();
+  tab->cart_panel()->table()->selection_set(tab->cart_panel()->table()->get_children().first());
+  QTest::keyClick(tab->product_entry(), Qt::Key_Minus);
+  EXPECT_EQ(cart_rows()[0].quantity, 1.0);
+  QTest::keyClick(tab->product_entry(), Qt::Key_Minus);
   EXPECT_TRUE(cart_rows().isEmpty());
-  EXPECT_TRUE(tab->total_lbl->text().contains("0.00"));
+  EXPECT_EQ(tab->product_entry()->text(), "");
+  EXPECT_TRUE(tab->cart_panel()->total_text().contains("0.00"));
 }
 
 TEST_F(SalesTabTest, CartArrowsMoveTheSelection) {
@@ -258,24 +270,25 @@ TEST_F(SalesTabTest, CartArrowsMoveTheSelection) {
   scan("111");
   scan("222");
   scan("333");
-  const QStringList ids = tab->cart_tree->get_children();
+  const QStringList ids = tab->cart_panel()->table()->get_children();
   tab->navigate_cart_up();
-  EXPECT_EQ(tab->cart_tree->selection(), QStringList{ids[2]});
+  EXPECT_EQ(tab->cart_panel()->table()->selection(), QStringList{ids[2]});
   tab->navigate_cart_down();
-  EXPECT_EQ(tab->cart_tree->selection(), QStringList{ids[2]});  // stays at the last line
+  EXPECT_EQ(tab->cart_panel()->table()->selection(),
+            QStringList{ids[2]});  // stays at the last line
   tab->navigate_cart_up();
   tab->navigate_cart_up();
   tab->navigate_cart_up();
-  EXPECT_EQ(tab->cart_tree->selection(), QStringList{ids[0]});
+  EXPECT_EQ(tab->cart_panel()->table()->selection(), QStringList{ids[0]});
 }
 
 TEST_F(SalesTabTest, CustomerSearchSelectsAndShowsTheDebtRows) {
   build();
   // The cash customer may not buy on credit: only the total row.
-  EXPECT_TRUE(tab->paid_field_frame->isHidden());
-  EXPECT_TRUE(tab->prev_frame->isHidden());
-  EXPECT_TRUE(tab->new_frame->isHidden());
-  EXPECT_TRUE(tab->due_date_frame->isHidden());
+  EXPECT_TRUE(tab->cart_panel()->paid_row()->isHidden());
+  EXPECT_TRUE(tab->cart_panel()->previous_debt_row()->isHidden());
+  EXPECT_TRUE(tab->cart_panel()->new_debt_row()->isHidden());
+  EXPECT_TRUE(tab->cart_panel()->due_date_row()->isHidden());
   EXPECT_EQ(tab->customer_search()->entry()->text(), QString::fromUtf8(sales::kCashCustomer));
 
   tab->customer_search()->entry()->setFocus();
@@ -299,18 +312,19 @@ TEST_F(SalesTabTest, CustomerSearchSelectsAndShowsTheDebtRows) {
   EXPECT_EQ(tab->customer_search()->entry()->text(), "Ahmed Ali");
   EXPECT_EQ(tab->customer_search()->suggestions_frame()->height(), 0);
   EXPECT_EQ(tab->customer_search()->highlighted(), -1);
-  EXPECT_EQ(QApplication::focusWidget(), tab->barcode_entry);
+  EXPECT_EQ(QApplication::focusWidget(), tab->product_entry());
 
   // Ahmed may buy on credit: previous debt 200, a sale of 80 paid 30 leaves 250 and a due date.
-  EXPECT_FALSE(tab->paid_field_frame->isHidden());
-  EXPECT_FALSE(tab->prev_frame->isHidden());
-  EXPECT_TRUE(tab->prev_debt_lbl->text().contains("200.00"));
+  EXPECT_FALSE(tab->cart_panel()->paid_row()->isHidden());
+  EXPECT_FALSE(tab->cart_panel()->previous_debt_row()->isHidden());
+  EXPECT_TRUE(tab->cart_panel()->previous_debt_text().contains("200.00"));
   scan("111");
-  EXPECT_TRUE(tab->due_date_frame->isHidden());  // paid follows the total
-  tab->paid_ent->setText("30");
-  QTest::keyRelease(tab->paid_ent, Qt::Key_0);  // every release refreshes the debt rows
-  EXPECT_TRUE(tab->new_debt_lbl->text().contains("250.00"));
-  EXPECT_FALSE(tab->due_date_frame->isHidden());
+  EXPECT_TRUE(tab->cart_panel()->due_date_row()->isHidden());  // paid follows the total
+  tab->cart_panel()->paid_entry()->setText("30");
+  QTest::keyRelease(tab->cart_panel()->paid_entry(),
+                    Qt::Key_0);  // every release refreshes the debt rows
+  EXPECT_TRUE(tab->cart_panel()->new_debt_text().contains("250.00"));
+  EXPECT_FALSE(tab->cart_panel()->due_date_row()->isHidden());
 }
 
 TEST_F(SalesTabTest, EnterOnTypedNameTakesItAtRetail) {
@@ -339,64 +353,60 @@ TEST_F(SalesTabTest, GridCardsHighlightAndQuickAdd) {
   }
   build();
   GridSpy spy(tab, &rendered_token);
-  ASSERT_TRUE(wait_until([&] { return tab->cards().size() == 10; }));
+  ASSERT_TRUE(wait_until([&] { return tab->product_grid()->cards().size() == 10; }));
   // Card 7 on 5 columns: row 1, column 2.
-  int row = 0, col = 0, span_r = 0, span_c = 0;
-  const int at = tab->products_grid->indexOf(tab->cards()[7].card);
-  tab->products_grid->getItemPosition(at, &row, &col, &span_r, &span_c);
-  EXPECT_EQ(row, 1);
-  EXPECT_EQ(col, 2);
+  EXPECT_EQ(tab->product_grid()->cell_of(7), std::make_pair(1, 2));
 
-  tab->barcode_entry->setFocus();
-  QTest::keyClick(tab->barcode_entry, Qt::Key_Up);  // no highlight yet: the first card
-  EXPECT_EQ(tab->highlighted_card(), 0);
-  QTest::keyClick(tab->barcode_entry, Qt::Key_Right);
-  EXPECT_EQ(tab->highlighted_card(), 1);
-  QTest::keyClick(tab->barcode_entry, Qt::Key_Down);  // one grid row on
-  EXPECT_EQ(tab->highlighted_card(), 6);
-  QTest::keyClick(tab->barcode_entry, Qt::Key_Down);
-  EXPECT_EQ(tab->highlighted_card(), 9);  // never past the last card
-  QTest::keyClick(tab->barcode_entry, Qt::Key_Left);
-  EXPECT_EQ(tab->highlighted_card(), 8);
-  EXPECT_EQ(tab->cards()[8].card->property("border_width").toInt(), 3);
-  EXPECT_EQ(tab->cards()[1].card->property("border_width").toInt(), 2);
+  tab->product_entry()->setFocus();
+  QTest::keyClick(tab->product_entry(), Qt::Key_Up);  // no highlight yet: the first card
+  EXPECT_EQ(tab->product_grid()->highlighted(), 0);
+  QTest::keyClick(tab->product_entry(), Qt::Key_Right);
+  EXPECT_EQ(tab->product_grid()->highlighted(), 1);
+  QTest::keyClick(tab->product_entry(), Qt::Key_Down);  // one grid row on
+  EXPECT_EQ(tab->product_grid()->highlighted(), 6);
+  QTest::keyClick(tab->product_entry(), Qt::Key_Down);
+  EXPECT_EQ(tab->product_grid()->highlighted(), 9);  // never past the last card
+  QTest::keyClick(tab->product_entry(), Qt::Key_Left);
+  EXPECT_EQ(tab->product_grid()->highlighted(), 8);
+  EXPECT_EQ(tab->product_grid()->cards()[8].card->property("border_width").toInt(), 3);
+  EXPECT_EQ(tab->product_grid()->cards()[1].card->property("border_width").toInt(), 2);
 
   // Enter takes the highlighted card, whatever the entry holds.
-  const QString highlighted = tab->cards()[8].barcode;
-  tab->barcode_entry->setText("111");
-  QTest::keyClick(tab->barcode_entry, Qt::Key_Return);
+  const QString highlighted = tab->product_grid()->cards()[8].barcode;
+  tab->product_entry()->setText("111");
+  QTest::keyClick(tab->product_entry(), Qt::Key_Return);
   confirm_qty_dialog();
   ASSERT_EQ(cart_rows().size(), 1);
-  EXPECT_EQ(cart_rows()[0][4], highlighted);
+  EXPECT_EQ(cart_rows()[0].barcode, highlighted);
 
   // Ctrl+1 takes the first card; Ctrl+9 with fewer cards nothing.
-  ASSERT_TRUE(wait_until([&] { return !tab->cards().empty(); }));
-  const QString first_barcode = tab->cards()[0].barcode;
-  QTest::keyClick(tab->barcode_entry, Qt::Key_1, Qt::ControlModifier);
+  ASSERT_TRUE(wait_until([&] { return !tab->product_grid()->cards().empty(); }));
+  const QString first_barcode = tab->product_grid()->cards()[0].barcode;
+  QTest::keyClick(tab->product_entry(), Qt::Key_1, Qt::ControlModifier);
   confirm_qty_dialog();
   bool found = false;
-  for (const auto& r : cart_rows()) found = found || r[4] == first_barcode;
+  for (const auto& r : cart_rows()) found = found || r.barcode == first_barcode;
   EXPECT_TRUE(found);
 }
 
 TEST_F(SalesTabTest, TypingClearsTheHighlight) {
   build();
-  tab->barcode_entry->setFocus();
-  QTest::keyClick(tab->barcode_entry, Qt::Key_Right);
-  EXPECT_EQ(tab->highlighted_card(), 0);
-  type_text(tab->barcode_entry, "خ");
-  EXPECT_EQ(tab->highlighted_card(), -1);
-  ASSERT_TRUE(wait_until([&] { return tab->cards().size() == 1; }));
-  QTest::keyClick(tab->barcode_entry, Qt::Key_Return);  // looks the text up: no exact match
+  tab->product_entry()->setFocus();
+  QTest::keyClick(tab->product_entry(), Qt::Key_Right);
+  EXPECT_EQ(tab->product_grid()->highlighted(), 0);
+  type_text(tab->product_entry(), "خ");
+  EXPECT_EQ(tab->product_grid()->highlighted(), -1);
+  ASSERT_TRUE(wait_until([&] { return tab->product_grid()->cards().size() == 1; }));
+  QTest::keyClick(tab->product_entry(), Qt::Key_Return);  // looks the text up: no exact match
   EXPECT_TRUE(cart_rows().isEmpty());
 }
 
 TEST_F(SalesTabTest, CardClickChargesWhatTheCardShows) {
   build();
-  ASSERT_TRUE(wait_until([&] { return tab->cards().size() == 3; }));
+  ASSERT_TRUE(wait_until([&] { return tab->product_grid()->cards().size() == 3; }));
   // Sorted by stored name: خبز, حليب, عصير.
   auto card_of = [&](const QString& barcode) -> QFrame* {
-    for (const auto& c : tab->cards()) {
+    for (const auto& c : tab->product_grid()->cards()) {
       if (c.barcode == barcode) return c.card;
     }
     return nullptr;
@@ -408,11 +418,12 @@ TEST_F(SalesTabTest, CardClickChargesWhatTheCardShows) {
   QTest::mouseClick(juice, Qt::LeftButton, {}, QPoint(3, juice->height() / 2));
   confirm_qty_dialog();
   ASSERT_EQ(cart_rows().size(), 1);
-  EXPECT_EQ(cart_rows()[0][2], "80.00");
+  EXPECT_EQ(cart_rows()[0].price_text(), "80.00");
 
   // A wholesale customer: bread has no price, its card adds nothing.
   tab->select_customer("Ahmed Ali", QString::fromUtf8(sales::kWholesale));
-  ASSERT_TRUE(wait_until([&] { return tab->cards().size() == 3 && card_of("222"); }));
+  ASSERT_TRUE(
+      wait_until([&] { return tab->product_grid()->cards().size() == 3 && card_of("222"); }));
   QFrame* bread = card_of("222");
   ASSERT_TRUE(wait_until([&] { return bread->isVisible() && bread->height() > 100; }));
   auto* button = bread->findChild<QPushButton*>("card_btn");
@@ -425,17 +436,17 @@ TEST_F(SalesTabTest, CardClickChargesWhatTheCardShows) {
 TEST_F(SalesTabTest, OnlyTheNewestLoadReachesTheGrid) {
   build();
   GridSpy spy(tab, &rendered_token);
-  tab->barcode_entry->setText("خبز");
+  tab->product_entry()->setText("خبز");
   tab->on_product_search();
-  tab->barcode_entry->setText("");
+  tab->product_entry()->setText("");
   tab->on_category_select(std::nullopt);
-  tab->barcode_entry->setText("عصير");
+  tab->product_entry()->setText("عصير");
   tab->on_product_search();
-  const int newest = tab->products_load_token();
+  const int newest = tab->product_grid()->load_token();
   ASSERT_TRUE(wait_until([&] { return rendered_token == newest; }));
   QTest::qWait(100);  // the older loads arrive and are dropped
-  ASSERT_EQ(tab->cards().size(), 1u);
-  EXPECT_EQ(tab->cards()[0].barcode, "333");
+  ASSERT_EQ(tab->product_grid()->cards().size(), 1u);
+  EXPECT_EQ(tab->product_grid()->cards()[0].barcode, "333");
   EXPECT_EQ(loading_labels(), 0);
 }
 
@@ -448,7 +459,7 @@ TEST_F(SalesTabTest, FailedLoadStillRemovesItsLabel) {
   }
   tab->on_product_search();
   ASSERT_TRUE(wait_until([&] { return loading_labels() == 0; }));
-  EXPECT_TRUE(tab->cards().empty());
+  EXPECT_TRUE(tab->product_grid()->cards().empty());
 }
 
 TEST_F(SalesTabTest, PicturesAreDecodedOnceIntoTheCache) {
@@ -458,8 +469,8 @@ TEST_F(SalesTabTest, PicturesAreDecodedOnceIntoTheCache) {
   ASSERT_TRUE(image.save(path));
   add_product({.barcode = "pic", .name = "صورة", .image_path = path});
   build();
-  ASSERT_TRUE(wait_until([&] { return tab->card_pictures().contains(path); }));
-  const auto cached = tab->card_pictures().get(path);
+  ASSERT_TRUE(wait_until([&] { return tab->product_grid()->pictures().contains(path); }));
+  const auto cached = tab->product_grid()->pictures().get(path);
   ASSERT_TRUE(cached);
   EXPECT_EQ(cached->size(), QSize(110, 55));
 }
@@ -467,31 +478,33 @@ TEST_F(SalesTabTest, PicturesAreDecodedOnceIntoTheCache) {
 TEST_F(SalesTabTest, SidesFollowTheLanguage) {
   build("ar");
   // Arabic: the cart at the left edge, the products on the right, name column at the right.
-  EXPECT_LT(tab->left_panel->x(), tab->center_panel->x());
-  EXPECT_LT(tab->left_panel->x(), tab->cart_resize_handle->x());
-  EXPECT_EQ(tab->cart_tree->displaycolumns(), (QStringList{"total", "price", "qty", "name"}));
-  EXPECT_LT(tab->return_btn->x(), tab->clear_btn->x());
-  EXPECT_LT(tab->clear_btn->x(), tab->hold_btn->x());
-  EXPECT_EQ(tab->left_panel->width(), 382);
+  EXPECT_LT(tab->cart_panel()->x(), tab->products_side()->x());
+  EXPECT_LT(tab->cart_panel()->x(), tab->resize_handle()->x());
+  EXPECT_EQ(tab->cart_panel()->table()->displaycolumns(),
+            (QStringList{"total", "price", "qty", "name"}));
+  EXPECT_LT(tab->cart_panel()->return_button()->x(), tab->cart_panel()->clear_button()->x());
+  EXPECT_LT(tab->cart_panel()->clear_button()->x(), tab->cart_panel()->hold_button()->x());
+  EXPECT_EQ(tab->cart_panel()->width(), 382);
   window.reset();
   build("en");
-  EXPECT_GT(tab->left_panel->x(), tab->center_panel->x());
-  EXPECT_GT(tab->left_panel->x(), tab->cart_resize_handle->x());
-  EXPECT_EQ(tab->cart_tree->displaycolumns(), (QStringList{"name", "qty", "price", "total"}));
-  EXPECT_LT(tab->return_btn->x(), tab->clear_btn->x());
-  EXPECT_TRUE(tab->pay_method->isHidden());
-  EXPECT_TRUE(tab->print_btn->isHidden());
+  EXPECT_GT(tab->cart_panel()->x(), tab->products_side()->x());
+  EXPECT_GT(tab->cart_panel()->x(), tab->resize_handle()->x());
+  EXPECT_EQ(tab->cart_panel()->table()->displaycolumns(),
+            (QStringList{"name", "qty", "price", "total"}));
+  EXPECT_LT(tab->cart_panel()->return_button()->x(), tab->cart_panel()->clear_button()->x());
+  EXPECT_TRUE(tab->cart_panel()->payment_box()->isHidden());
+  EXPECT_TRUE(tab->cart_panel()->print_button()->isHidden());
 }
 
 TEST_F(SalesTabTest, DraggedCartWidthIsStored) {
   build("en");
   tab->_on_drag_start(1000);
   tab->_on_drag_motion(950);  // toward the products: wider
-  EXPECT_EQ(tab->left_panel->width(), 432);
+  EXPECT_EQ(tab->cart_panel()->width(), 432);
   tab->_on_drag_release();
   EXPECT_EQ(get_setting("sales_cart_width"), "432");
   tab->adjust_cart_width(400);
-  EXPECT_EQ(tab->left_panel->width(), 280);
+  EXPECT_EQ(tab->cart_panel()->width(), 280);
 }
 
 }  // namespace

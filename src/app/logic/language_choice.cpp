@@ -13,14 +13,9 @@ namespace pos::app {
 namespace {
 
 std::optional<QString> stored_language() {
-  try {
-    auto conn = connect_db();
-    const QVariant value = conn.scalar("SELECT value FROM settings WHERE key='language'");
-    if (!value.isValid() || value.isNull()) return std::nullopt;
-    return value.toString();
-  } catch (...) {
-    return std::nullopt;
-  }
+  const QString value = get_setting(QStringLiteral("language"));
+  if (value.isEmpty()) return std::nullopt;
+  return value;
 }
 
 std::optional<QString> installer_language() {
@@ -41,9 +36,7 @@ std::optional<QString> installer_language() {
 
 void store_language(const QString& code) {
   try {
-    auto conn = connect_db();
-    conn.execute("INSERT OR REPLACE INTO settings (key, value) VALUES ('language', ?)", {code});
-    conn.commit();
+    set_setting(QStringLiteral("language"), code);
   } catch (...) {
     // The language still applies to this run; the file is read again next time.
   }

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "core/clock.h"
 #include "core/json.h"
 #include "core/text.h"
 #include "products_editor/logic/product_store.h"
@@ -54,7 +55,7 @@ EntryResult make_purchase_line(const PurchaseEntry& e) {
       line.unit_factor > 1 ? line.cost / static_cast<double>(line.unit_factor) : line.cost;
 
   line.expiry_date = e.expiry_text.trimmed();
-  if (!line.expiry_date.isEmpty() && !products::is_valid_expiry_date(line.expiry_date)) {
+  if (!line.expiry_date.isEmpty() && !clock::valid_date_text(line.expiry_date)) {
     return refuse(EntryRefusal::BadExpiry, "inv_expiry_placeholder", e.expiry_text);
   }
   line.total = line.qty * line.cost;

@@ -171,13 +171,6 @@ QString activity_user_name(const UserData* user) {
   return user->full_name;
 }
 
-bool is_valid_expiry_date(const QString& text) {
-  static const QRegularExpression re(QStringLiteral("^([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})$"));
-  const auto m = re.match(text);
-  if (!m.hasMatch()) return false;
-  return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()).isValid();
-}
-
 std::optional<double> field_number(const QString& text) {
   if (text.isEmpty()) return 0.0;
   return parse_number(text);
@@ -197,9 +190,12 @@ SaveResult save_product(const ProductForm& form, const std::optional<EditTarget>
     return result;
   }
   try {
+    // The duplicate checks read under the write lock, so no other window or the sync thread can
+    // take the barcode or the name between the check and the write.
+    auto conn = connect_db();
+    db::WriteTransaction tx(conn);
     std::optional<QString> taken_by_name, taken_by_barcode;
     {
-      auto conn = connect_db();
       if (!edit || barcode != edit->barcode) {
         const auto row =
             edit ? conn.fetch_one("SELECT name FROM products WHERE barcode = ? AND barcode != ?",
@@ -234,7 +230,7 @@ SaveResult save_product(const ProductForm& form, const std::optional<EditTarget>
 
     const Names names = resolve_names(form);
     const QString expiry = form.expiry_date.trimmed();
-    if (!expiry.isEmpty() && !is_valid_expiry_date(expiry)) {
+    if (!expiry.isEmpty() && !clock::valid_date_text(expiry)) {
       result.status = SaveStatus::bad_expiry;
       return result;
     }
@@ -318,7 +314,6 @@ SaveResult save_product(const ProductForm& form, const std::optional<EditTarget>
 
     db::Params params;
     for (const auto& c : written) params << c.second;
-    auto conn = connect_db();
     if (edit) {
       if (barcode != edit->barcode) {
         conn.execute(kTombstoneTable);
@@ -328,7 +323,6 @@ SaveResult save_product(const ProductForm& form, const std::optional<EditTarget>
       conn.execute(update_sql(written), params);
       // The product was deleted while the form was open: nothing to update is no success.
       if (conn.changes() == 0) {
-        conn.rollback();
         result.status = SaveStatus::not_found;
         return result;
       }
@@ -338,7 +332,7 @@ SaveResult save_product(const ProductForm& form, const std::optional<EditTarget>
     const QString action = edit ? QStringLiteral("تعديل") : QStringLiteral("إضافة");
     log_activity(activity_user_name(user), action, QStringLiteral("منتج"), names.name,
                  log_details(action, names.name, barcode), &conn);
-    conn.commit();
+    tx.commit();
 
     result.status = SaveStatus::saved;
     result.barcode = barcode;

@@ -104,9 +104,6 @@ DeleteResult delete_product(const QString& barcode, const QString& name, const U
 // The name the activity log is given for the employee.
 QString activity_user_name(const UserData* user);
 
-// "YYYY-MM-DD" with a four-digit year and a one- or two-digit month and day that exist.
-bool is_valid_expiry_date(const QString& text);
-
 // A number field's value: empty is 0; surrounding white space and Arabic-Indic digits allowed;
 // anything else (blank text included) is nullopt.
 std::optional<double> field_number(const QString& text);

@@ -62,13 +62,6 @@ void lower_stock(db::Connection& conn, const CartLine& line,
 
 }  // namespace
 
-bool valid_due_date(const QString& text) {
-  static const QRegularExpression pattern(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
-  const auto m = pattern.match(text);
-  if (!m.hasMatch()) return false;
-  return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()).isValid();
-}
-
 SaveSaleResult save_sale(const ConnectionFactory& connect, const SaleRequest& request) {
   SaveSaleResult result;
   if (request.lines.isEmpty()) {
@@ -114,7 +107,7 @@ SaveSaleResult save_sale(const ConnectionFactory& connect, const SaleRequest& re
   }
   if (sale.unpaid > 0 && sale.allow_credit) {
     sale.due_date = request.due_date_text.trimmed();
-    if (!sale.due_date.isEmpty() && !valid_due_date(sale.due_date)) {
+    if (!sale.due_date.isEmpty() && !clock::valid_date_text(sale.due_date)) {
       result.refusal = SaleRefusal::InvalidDueDate;
       return result;
     }

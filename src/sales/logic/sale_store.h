@@ -59,9 +59,6 @@ struct SaveSaleResult {
   std::optional<SavedSale> sale;
 };
 
-// "YYYY-M-D" with a four-digit year, one- or two-digit month and day, a real calendar date.
-bool valid_due_date(const QString& text);
-
 // Checks, then writes and commits everything on one connection from `connect`. A refusal writes
 // nothing. Database failures throw db::DbError and leave nothing behind.
 SaveSaleResult save_sale(const ConnectionFactory& connect, const SaleRequest& request);

@@ -147,17 +147,16 @@ UserData user_from_row(const QStringList& columns, const QVariantList& values) {
 void save_login_preferences(db::Connection& conn, const QString& language, bool remember,
                             const QString& username) {
   const QString remember_text = remember ? QStringLiteral("1") : QStringLiteral("0");
-  const QString put = QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)");
   try {
-    conn.execute(QStringLiteral("UPDATE settings SET value=? WHERE key='language'"), {language});
-    conn.execute(put, {QStringLiteral("remember_me"), remember_text});
+    // The language is changed where it is kept, never added.
+    update_setting(conn, QStringLiteral("language"), language);
+    set_setting(conn, QStringLiteral("remember_me"), remember_text);
     if (remember) {
-      conn.execute(put, {QStringLiteral("remembered_user"), username});
+      set_setting(conn, QStringLiteral("remembered_user"), username);
       // Older versions kept the password here; it is always overwritten with nothing.
-      conn.execute(put, {QStringLiteral("remembered_pass"), QString()});
+      set_setting(conn, QStringLiteral("remembered_pass"), QString());
     } else {
-      conn.execute(QStringLiteral(
-          "DELETE FROM settings WHERE key IN ('remembered_user', 'remembered_pass')"));
+      remove_settings(conn, {QStringLiteral("remembered_user"), QStringLiteral("remembered_pass")});
     }
     conn.commit();
     return;
@@ -169,11 +168,11 @@ void save_login_preferences(db::Connection& conn, const QString& language, bool 
     conn.execute(
         QStringLiteral("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, "
                        "value TEXT)"));
-    conn.execute(put, {QStringLiteral("language"), language});
-    conn.execute(put, {QStringLiteral("remember_me"), remember_text});
+    set_setting(conn, QStringLiteral("language"), language);
+    set_setting(conn, QStringLiteral("remember_me"), remember_text);
     if (remember) {
-      conn.execute(put, {QStringLiteral("remembered_user"), username});
-      conn.execute(put, {QStringLiteral("remembered_pass"), QString()});
+      set_setting(conn, QStringLiteral("remembered_user"), username);
+      set_setting(conn, QStringLiteral("remembered_pass"), QString());
     }
     conn.commit();
   } catch (const std::exception&) {
@@ -243,16 +242,9 @@ bool set_first_admin_password(const QString& password) {
 }
 
 RememberedLogin read_remembered_login() {
-  db::Connection conn = connect_db();
-  const auto rows = conn.execute(QStringLiteral(
-      "SELECT key, value FROM settings WHERE key IN ('remember_me', 'remembered_user')"));
-  QMap<QString, QVariant> values;
-  for (const db::Row& r : rows) values.insert(r.text(0), r[1]);
   RememberedLogin out;
-  out.remember = values.value(QStringLiteral("remember_me")).toString() == QLatin1String("1");
-  if (out.remember && values.contains(QStringLiteral("remembered_user"))) {
-    out.username = values.value(QStringLiteral("remembered_user")).toString();
-  }
+  out.remember = get_setting(QStringLiteral("remember_me")) == QLatin1String("1");
+  if (out.remember) out.username = get_setting(QStringLiteral("remembered_user"));
   return out;
 }
 

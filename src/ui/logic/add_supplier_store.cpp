@@ -41,6 +41,8 @@ SupplierSaveResult save_new_supplier(const NewSupplierInput& input, const UserDa
 
   try {
     db::Connection conn = connect_db();
+    // The row and its log entry are one write: a refused log row leaves no supplier behind.
+    db::WriteTransaction tx(conn);
     conn.execute(QStringLiteral("INSERT INTO suppliers (name, phone, email, address, debt, notes, "
                                 "is_synced) VALUES (?, ?, ?, ?, ?, ?, 0)"),
                  {result.name, text_or_null(input.phone), text_or_null(input.email),
@@ -51,7 +53,7 @@ SupplierSaveResult save_new_supplier(const NewSupplierInput& input, const UserDa
       log_activity(who, QStringLiteral("إضافة"), QStringLiteral("مورد"), result.name,
                    QStringLiteral("إضافة مورد جديد: ") + result.name, &conn);
     }
-    conn.commit();
+    tx.commit();
   } catch (const std::exception& e) {
     result.error = SupplierSaveError::Database;
     result.message = QString::fromUtf8(e.what());

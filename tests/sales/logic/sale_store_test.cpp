@@ -275,16 +275,6 @@ TEST_F(SaleStoreTest, ActivityLogAndMessage) {
   EXPECT_EQ(msg.count('\n'), 4) << msg.toStdString();
 }
 
-TEST(DueDateTest, FourDigitYearAndARealDate) {
-  for (const char* ok : {"2026-2-3", "2026-02-03", "2024-2-29", "2026-12-31"}) {
-    EXPECT_TRUE(sales::valid_due_date(ok)) << ok;
-  }
-  for (const char* bad : {"2026-2-30", "2025-2-29", "26-2-3", "2026/2/3", "2026-13-1", "",
-                          "2026-2-3 ", "2026-002-3"}) {
-    EXPECT_FALSE(sales::valid_due_date(bad)) << bad;
-  }
-}
-
 // The log row is part of the sale: a refused row (a trigger, or SQLite ending the transaction)
 // fails the save with nothing of the sale stored, never a sale id for a sale that is not there.
 TEST_F(SaleStoreTest, ARefusedLogRowFailsTheWholeSale) {

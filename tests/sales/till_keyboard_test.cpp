@@ -1,0 +1,208 @@
+// The cashier's keyboard on the sales page: after every dialog, preview or stray click the next
+// scan lands in the barcode entry, Return acts once, and a scan that finds nothing says so.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "core/db.h"
+#include "core/translator.h"
+#include "previews/preview_window.h"
+#include "sales/qty_dialog.h"
+#include "sales/returns_panel.h"
+#include "sales/sales_tab.h"
+#include "sales_fixture.h"
+#include "ui/modal_window.h"
+
+namespace pos::test {
+namespace {
+
+class TillKeyboardTest : public SalesPageTest {
+ protected:
+  void SetUp() override {
+    SalesPageTest::SetUp();
+    add_product({.barcode = "111", .name = "Soda", .price = 10.0});
+    auto conn = connect_db();
+    conn.execute("UPDATE products SET stock = 100");
+    conn.commit();
+    window = std::make_unique<QWidget>();
+    window->resize(1366, 850);
+    auto* layout = new QVBoxLayout(window.get());
+    // A button outside the page, as the sync bar's toggle is.
+    outside = new QPushButton(QStringLiteral("toggle"), window.get());
+    layout->addWidget(outside);
+    auto* pages = new QStackedWidget(window.get());
+    layout->addWidget(pages);
+    tab = new SalesTab(
+        pages, [] {}, std::nullopt);
+    pages->addWidget(tab);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    tab->product_entry()->setFocus();
+    flush_events();
+  }
+  void TearDown() override {
+    window.reset();
+    SalesPageTest::TearDown();
+  }
+
+  ModalWindow* newest_dialog() {
+    ModalStack* stack = modal_stack(window.get());
+    return stack && !stack->empty() ? dynamic_cast<ModalWindow*>(stack->top()) : nullptr;
+  }
+  sales::QtyPriceDialog* qty_dialog() {
+    for (auto* d : window->findChildren<sales::QtyPriceDialog*>()) {
+      if (d->dialog()->winfo_exists()) return d;
+    }
+    return nullptr;
+  }
+  void scan(const QString& text) {
+    tab->product_entry()->setText(text);
+    QTest::keyClick(tab->product_entry(), Qt::Key_Return);
+    flush_events();
+  }
+  bool focus_in_entry() {
+    flush_events();
+    return QApplication::focusWidget() == tab->product_entry();
+  }
+
+  std::unique_ptr<QWidget> window;
+  QPushButton* outside = nullptr;
+  sales::SalesTab* tab = nullptr;
+};
+
+// Each way a dialog or preview can be closed, by key or by mouse.
+struct CloseWay {
+  const char* name;
+  std::function<void(ModalWindow*)> close;
+};
+
+const std::vector<CloseWay>& close_ways() {
+  static const std::vector<CloseWay> ways = {
+      {"Escape",
+       [](ModalWindow*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+      {"close button", [](ModalWindow* d) { QTest::mouseClick(d->btn_close(), Qt::LeftButton); }},
+  };
+  return ways;
+}
+
+TEST_F(TillKeyboardTest, FocusReturnsToTheBarcodeEntryAfterEveryDialog) {
+  struct Opener {
+    const char* name;
+    std::function<void()> open;
+  };
+  const std::vector<Opener> openers = {
+      {"quantity dialog", [&] { scan("111"); }},
+      {"returns dialog", [&] { tab->open_returns_modal(); }},
+  };
+  for (const Opener& opener : openers) {
+    for (const CloseWay& way : close_ways()) {
+      SCOPED_TRACE(std::string(opener.name) + " by " + way.name);
+      opener.open();
+      ModalWindow* dialog = newest_dialog();
+      ASSERT_NE(dialog, nullptr);
+      QTest::qWait(150);  // the dialog puts the focus in its first field
+      way.close(dialog);
+      EXPECT_EQ(newest_dialog(), nullptr);
+      EXPECT_TRUE(focus_in_entry());
+    }
+  }
+  // The quantity dialog's own buttons.
+  for (const char* button : {"qty_confirm", "qty_cancel"}) {
+    SCOPED_TRACE(button);
+    scan("111");
+    ASSERT_NE(qty_dialog(), nullptr);
+    QTest::qWait(150);
+    QTest::mouseClick(newest_dialog()->findChild<QPushButton*>(QString::fromLatin1(button)),
+                      Qt::LeftButton);
+    EXPECT_EQ(newest_dialog(), nullptr);
+    EXPECT_TRUE(focus_in_entry());
+  }
+}
+
+TEST_F(TillKeyboardTest, FocusReturnsAfterTheReceiptPreviewIsClosedWithTheMouse) {
+  for (const char* how : {"preview_cancel_btn", "close"}) {
+    SCOPED_TRACE(how);
+    scan("111");
+    QTest::keyClick(qty_dialog()->price_entry(), Qt::Key_Return);
+    tab->save_sale();
+    flush_events();
+    auto* preview = dynamic_cast<previews::BasePreviewWindow*>(newest_dialog());
+    ASSERT_NE(preview, nullptr);
+    QPushButton* button = QString(how) == "close"
+                              ? preview->btn_close()
+                              : preview->findChild<QPushButton*>(QString::fromLatin1(how));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(newest_dialog(), nullptr);
+    EXPECT_TRUE(focus_in_entry());
+  }
+}
+
+TEST_F(TillKeyboardTest, FocusLandingOnAButtonOutsideThePageGoesBackToTheEntry) {
+  outside->setFocusPolicy(Qt::StrongFocus);
+  outside->setFocus(Qt::MouseFocusReason);
+  EXPECT_TRUE(focus_in_entry());
+  // While a dialog is open the focus is the dialog's.
+  tab->open_returns_modal();
+  QTest::qWait(150);
+  outside->setFocus(Qt::MouseFocusReason);
+  flush_events();
+  EXPECT_NE(QApplication::focusWidget(), tab->product_entry());
+  newest_dialog()->close_modal();
+  EXPECT_TRUE(focus_in_entry());
+}
+
+TEST_F(TillKeyboardTest, ReturnInTheReturnsDialogActsOnce) {
+  scan("111");
+  QTest::keyClick(qty_dialog()->price_entry(), Qt::Key_Return);
+  tab->save_sale();
+  flush_events();
+  if (ModalWindow* preview = newest_dialog()) preview->close_modal();
+  const qint64 sale = connect_db().scalar("SELECT MAX(id) FROM sales_transactions").toLongLong();
+  tab->open_returns_modal();
+  auto* panel = tab->returns_dialog()->findChild<sales::ReturnsPanel*>();
+  ASSERT_NE(panel, nullptr);
+  panel->invoice_field()->setText(QString::number(sale));
+  panel->invoice_field()->setFocus();
+  boxes.clear();
+  // A real keyboard: the press in the invoice field, the release wherever the focus is then
+  // (the "found" box moved it to the product entry).
+  QTest::keyPress(panel->invoice_field(), Qt::Key_Return);
+  flush_events();
+  QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+  flush_events();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, _("return_invoice_found_msg", {QString::number(sale)}));
+  EXPECT_TRUE(panel->chosen_lines().empty());
+  // A Return of the product entry's own still adds.
+  panel->product_field()->setText("Soda");
+  QTest::keyClick(panel->product_field(), Qt::Key_Return);
+  EXPECT_EQ(panel->chosen_lines().size(), 1u);
+}
+
+TEST_F(TillKeyboardTest, AScanThatFindsNothingSaysSo) {
+  for (const char* lang : {"ar", "en"}) {
+    set_language(lang);
+    boxes.clear();
+    scan("6130000000000");
+    ASSERT_EQ(boxes.size(), 1u) << lang;
+    EXPECT_EQ(boxes[0].text, _("scan_nothing_found", {"6130000000000"}));
+    // The text goes, ready for the next scan.
+    EXPECT_EQ(tab->product_entry()->text(), "");
+    EXPECT_TRUE(focus_in_entry());
+    scan("111");
+    EXPECT_NE(qty_dialog(), nullptr);
+    qty_dialog()->dialog()->close_modal();
+  }
+}
+
+}  // namespace
+}  // namespace pos::test
