@@ -13,6 +13,7 @@
 #include "core/translator.h"
 #include "customers/crm_tab.h"
 #include "expenses/expenses_tab.h"
+#include "inventory/inventory_tab.h"
 #include "manufacturing/manufacturing_tab.h"
 #include "reports/sales_history_tab.h"
 #include "sales/sales_tab.h"
@@ -78,6 +79,12 @@ std::vector<PageSpec> default_page_specs() {
       // Never cached: every visit builds the page afresh, on the expenses sub-tab.
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
         return new expenses::ExpensesTab(parent, app.user_data());
+      };
+    } else if (spec.label_key == QLatin1String("inventory")) {
+      // Cached: shown again as it was left, neither rebuilt nor refreshed.
+      spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
+        return new inventory::InventoryTab(parent, app.refresh_callback(), app.user_data(),
+                                           app.cloud_manager());
       };
     } else if (spec.label_key == QLatin1String("users")) {
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
