@@ -17,6 +17,7 @@ class DirectSyncHost {
   // Asks the window's cloud manager to push the unsynced rows now; does nothing without one.
   virtual void trigger_direct_sync() = 0;
   virtual void push_pending_expenses() {}
+  virtual void push_pending_purchase_receipts() {}
   virtual void push_pending_wage_employees() {}
   virtual void push_pending_wage_transactions() {}
   virtual void push_pending_recipes() {}
