@@ -264,6 +264,13 @@ TEST_F(InventoryTabTest, ProductsNeedASupplierAndEditingTheSupplierDropsTheChoic
   EXPECT_EQ(shown.boxes[0].kind, MessageKind::Warning);
   EXPECT_EQ(lines()->count(), 1);
   EXPECT_EQ(value("SELECT COUNT(*) FROM purchase_receipts").toInt(), 0);
+
+  // The list under a field goes once the user works in another field.
+  set(supplier()->entry(), "Ali");
+  ASSERT_TRUE(supplier()->results()->is_open());
+  entry()->qty_entry()->setFocus();
+  test::flush_events();
+  EXPECT_FALSE(supplier()->results()->is_open());
 }
 
 TEST_F(InventoryTabTest, HiddenFieldsStillFillAndEditKeepsTheLinesPieceCost) {
