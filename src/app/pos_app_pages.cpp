@@ -107,13 +107,13 @@ std::vector<PageSpec> default_page_specs() {
     } else if (spec.label_key == QLatin1String("customers")) {
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
         QPointer<CloudSyncManager> cloud = app.cloud_manager();
-        CloudRefresh refresh;
+        CrmServices services;
         if (cloud) {
-          refresh = [cloud](std::function<void()> done) {
+          services.cloud_refresh = [cloud](std::function<void()> done) {
             return cloud && cloud->sync_products(std::move(done));
           };
         }
-        return new CRMTab(parent, app.user_data(), refresh);
+        return new CRMTab(parent, app.user_data(), services);
       };
       // Shown again from the cache: always back on its Customers view, rebuilt and reloaded.
       spec.show_again = [](QWidget* page) {
