@@ -19,6 +19,7 @@
 #include "platform/logic/print_image.h"
 #include "platform/logic/shell_open.h"
 #include "previews/preview_layout.h"
+#include "printing/logic/print_failure.h"
 #include "ui/colors.h"
 #include "ui/message_box.h"
 
@@ -140,7 +141,8 @@ void BasePreviewWindow::_do_print() {
   try {
     _print_func(document_);
   } catch (const std::exception& e) {
-    show_error(dialog_win(), _(QStringLiteral("preview_print_error_title")), error_text(e));
+    show_error(dialog_win(), _(QStringLiteral("preview_print_error_title")),
+               printing::print_failure_text(e));
     return;
   }
   close_modal();
