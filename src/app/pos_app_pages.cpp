@@ -13,6 +13,8 @@
 #include "core/translator.h"
 #include "customers/crm_tab.h"
 #include "expenses/expenses_tab.h"
+#include "inventory/inventory_tab.h"
+#include "manufacturing/manufacturing_tab.h"
 #include "reports/sales_history_tab.h"
 #include "sales/sales_tab.h"
 // The page's header keeps guarded pointers to its dialogs, which need their full types.
@@ -68,10 +70,21 @@ std::vector<PageSpec> default_page_specs() {
       placeholder("settings", ""),
   };
   for (auto& spec : specs) {
-    if (spec.label_key == QLatin1String("expenses")) {
+    if (spec.label_key == QLatin1String("manufacturing")) {
+      // Never cached: every visit builds the page afresh, on the production orders.
+      spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
+        return new manufacturing::ManufacturingTab(parent, app.refresh_callback(), app.user_data());
+      };
+    } else if (spec.label_key == QLatin1String("expenses")) {
       // Never cached: every visit builds the page afresh, on the expenses sub-tab.
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
         return new expenses::ExpensesTab(parent, app.user_data());
+      };
+    } else if (spec.label_key == QLatin1String("inventory")) {
+      // Cached: shown again as it was left, neither rebuilt nor refreshed.
+      spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
+        return new inventory::InventoryTab(parent, app.refresh_callback(), app.user_data(),
+                                           app.cloud_manager());
       };
     } else if (spec.label_key == QLatin1String("users")) {
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
@@ -94,13 +107,13 @@ std::vector<PageSpec> default_page_specs() {
     } else if (spec.label_key == QLatin1String("customers")) {
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
         QPointer<CloudSyncManager> cloud = app.cloud_manager();
-        CloudRefresh refresh;
+        CrmServices services;
         if (cloud) {
-          refresh = [cloud](std::function<void()> done) {
+          services.cloud_refresh = [cloud](std::function<void()> done) {
             return cloud && cloud->sync_products(std::move(done));
           };
         }
-        return new CRMTab(parent, app.user_data(), refresh);
+        return new CRMTab(parent, app.user_data(), services);
       };
       // Shown again from the cache: always back on its Customers view, rebuilt and reloaded.
       spec.show_again = [](QWidget* page) {

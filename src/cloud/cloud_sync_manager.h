@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -30,6 +31,40 @@ void set_builtin_addresses_for_tests(const QString& server_url, const QString& w
 bool is_credential_address_key(const QString& key);
 // The translated reason to refuse saving this address, or nullopt when it may be saved.
 std::optional<QString> address_refusal(const QString& url);
+
+// Receivers of sync-log lines, shared with the requests in flight: the manager empties it when
+// it goes, so a late line reaches nothing that is gone.
+class SyncLogReceivers {
+ public:
+  using Callback = std::function<void(const QString&)>;
+  int add(Callback callback);
+  void remove(int id);
+  void clear();
+  // Every receiver in registration order; one that throws is skipped.
+  void send(const QString& message) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::pair<int, Callback>> callbacks_;
+  int next_id_ = 1;
+};
+
+// What a request needs of the manager, copied when it starts. A background thread holds this,
+// never the manager: its sessions and log stay alive as long as the thread needs them.
+struct RequestContext {
+  std::shared_ptr<net::HttpSession> session;          // the manager's, with its retry policy
+  std::shared_ptr<net::HttpSession> picture_session;  // no retries, for downloads
+  std::shared_ptr<SyncLogReceivers> log;
+  QString server_url;  // without a trailing "/"
+  std::optional<QString> store_id;
+  std::optional<QString> api_key;
+
+  // X-Store-ID and X-API-Key of the store.
+  net::Pairs store_headers() const;
+  // The rules of CloudSyncManager::_make_request.
+  std::optional<net::Response> make_request(const QString& method, const QString& url,
+                                            const net::RequestOptions& options = {}) const;
+};
 
 }  // namespace pos::cloud
 
@@ -99,9 +134,16 @@ class CloudSyncManager : public QObject {
   // The program is closing: tells the loops to stop. Synchronous.
   void handle_app_closing();
 
-  net::HttpSession& session() { return session_; }
+  net::HttpSession& session() { return *session_; }
   // Test seam for the pauses between attempts (the session's back-off).
   void set_pause_function(PauseFn pause);
+
+  // A copy of what a request needs, for a thread that must not hold the manager.
+  cloud::RequestContext request_context() const;
+  // Runs `body` on a thread the manager owns; `body` holds a RequestContext, never the
+  // manager. The manager's destructor cancels every transfer in flight and waits a few seconds
+  // for these threads; one still running after that keeps only what it shares.
+  void run_in_background(std::function<void()> body);
 
   // Sends "GET", "POST", "PUT" or "DELETE" (any case) on the shared session and returns the
   // answer whatever its status; nullopt (nothing sent) for another method. The session is the
@@ -123,11 +165,13 @@ class CloudSyncManager : public QObject {
   std::optional<QString> api_key_;
 
   std::mutex callbacks_mutex_;
-  std::vector<std::pair<int, LogCallback>> log_callbacks_;
-  int next_callback_id_ = 1;
   LogCallback countdown_callback_;
 
-  net::HttpSession session_;
+  struct Background;
+  std::shared_ptr<cloud::SyncLogReceivers> log_;
+  std::shared_ptr<net::HttpSession> session_;
+  std::shared_ptr<net::HttpSession> picture_session_;
+  std::shared_ptr<Background> background_;
 };
 
 }  // namespace pos

@@ -234,4 +234,59 @@ QStringList split_lines(const QString& text) {
   return lines;
 }
 
+namespace {
+
+bool is_line_text_special(QChar c) {
+  return c == QLatin1Char('\\') || c == QLatin1Char('#') || c == QLatin1Char('|');
+}
+
+}  // namespace
+
+QString join_line_records(const QList<QStringList>& records) {
+  QString out;
+  for (qsizetype r = 0; r < records.size(); ++r) {
+    if (r > 0) out += QLatin1String(" | ");
+    const QStringList& fields = records[r];
+    for (qsizetype f = 0; f < fields.size(); ++f) {
+      if (f > 0) out += QLatin1Char('#');
+      for (const QChar c : fields[f]) {
+        if (is_line_text_special(c)) out += QLatin1Char('\\');
+        out += c;
+      }
+    }
+  }
+  return out;
+}
+
+QList<QStringList> split_line_records(const QString& text) {
+  QList<QStringList> records;
+  if (text.isEmpty()) return records;
+  QStringList record;
+  QString field;
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = text[i];
+    if (c == QLatin1Char('\\') && i + 1 < n && is_line_text_special(text[i + 1])) {
+      field += text[++i];
+    } else if (c == QLatin1Char('#')) {
+      record << field;
+      field.clear();
+    } else if (c == QLatin1Char('|') && field.endsWith(QLatin1Char(' ')) && i + 1 < n &&
+               text[i + 1] == QLatin1Char(' ')) {
+      // An unescaped "|" between two spaces ends the record, as the first " | " always did.
+      field.chop(1);
+      record << field;
+      records << record;
+      record.clear();
+      field.clear();
+      ++i;
+    } else {
+      field += c;
+    }
+  }
+  record << field;
+  records << record;
+  return records;
+}
+
 }  // namespace pos

@@ -37,4 +37,13 @@ std::optional<QString> format_braces(const QString& pattern, const QVariantList&
 // Splits at "\n", "\r\n" and "\r"; no empty last item for a trailing break.
 QStringList split_lines(const QString& text);
 
+// Stored line texts ("name#qty#price#total#barcode | name#..."): records joined by " | ",
+// fields by "#". A "\\", "#" or "|" inside a field is written after a "\\", so whatever a field
+// holds reads back exactly. Texts written before the escape read as they always did (they held
+// "#" and " | " inside fields as "\uFF03" and " \uFF5C "), save a "\\" right before "\\", "#" or
+// "|", which now escapes it.
+QString join_line_records(const QList<QStringList>& records);
+// The records of a stored line text; none for an empty text.
+QList<QStringList> split_line_records(const QString& text);
+
 }  // namespace pos

@@ -31,7 +31,7 @@ QDateEdit* make_date_edit(QWidget* parent) {
 
 }  // namespace
 
-DateFilterRow::DateFilterRow(QWidget* parent, bool is_ltr, const ScaleRegistrar& scale)
+DateFilterRow::DateFilterRow(QWidget* parent, bool is_ltr, const ComponentScaling& scale)
     : QWidget(parent) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(20, 0, 20, 10);

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "expenses/logic/expense_store.h"
-#include "expenses/scale_registrar.h"
+#include "ui/live_scaling.h"
 
 class QDateEdit;
 class QPushButton;
@@ -17,7 +17,7 @@ class DateFilterRow : public QWidget {
   Q_OBJECT
 
  public:
-  DateFilterRow(QWidget* parent, bool is_ltr, const ScaleRegistrar& scale);
+  DateFilterRow(QWidget* parent, bool is_ltr, const ComponentScaling& scale);
 
   // The current bounds: none on both sides under All.
   const DateRange& range() const { return range_; }

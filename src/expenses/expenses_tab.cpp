@@ -34,18 +34,6 @@ ExpensesTab::ExpensesTab(QWidget* parent, const UserData& user)
 ExpensesView* ExpensesTab::expenses_view() const { return expenses_view_; }
 WagesView* ExpensesTab::wages_view() const { return wages_view_; }
 
-ScaleRegistrar ExpensesTab::scale_registrar(int row_height, int font, int header_font) {
-  ScaleRegistrar scale;
-  scale.widget = [this](QWidget* w, std::optional<int> h, std::optional<int> wd,
-                        std::optional<int> font_size, bool bold) {
-    _register_scale(w, h, wd, font_size, QStringLiteral("Cairo"), bold);
-  };
-  scale.table = [this, row_height, font, header_font](CustomTreeTable* t) {
-    _register_custom_table_scale(t, row_height, font, header_font);
-  };
-  return scale;
-}
-
 bool ExpensesTab::may_open(const UserData& user) {
   return user.is_admin() || user.has_permission(QStringLiteral("pos"));
 }
@@ -138,7 +126,7 @@ void ExpensesTab::show_employees_view() {
   set_active_subtab(employees_tab_btn_);
   clear_view_container();
   expenses_view_ = nullptr;
-  wages_view_ = new WagesView(view_container_, is_ltr_, user_name_, scale_registrar());
+  wages_view_ = new WagesView(view_container_, is_ltr_, user_name_, scale_registrar(40, 12, 13));
   view_layout_->addWidget(wages_view_);
   wages_view_->show();
   wages_view_->load_wage_employees();

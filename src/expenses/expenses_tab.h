@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include "core/user.h"
-#include "expenses/scale_registrar.h"
 #include "ui/live_scaling.h"
 
 class QLabel;
@@ -49,8 +48,6 @@ class ExpensesTab : public QWidget, public LiveScalingMixin {
   void set_active_subtab(QPushButton* active);
   void clear_view_container();
   void show_refusal();
-  // How the views register their widgets with the page's live scaling.
-  ScaleRegistrar scale_registrar(int row_height = 40, int font = 12, int header_font = 13);
 
   UserData user_;
   QString user_name_;

@@ -61,7 +61,7 @@ db::Connection open_connection() { return connect_db(); }
 }  // namespace
 
 ExpensesView::ExpensesView(QWidget* parent, bool is_ltr, const QString& user_name,
-                           const ScaleRegistrar& scale)
+                           const ComponentScaling& scale)
     : QWidget(parent), is_ltr_(is_ltr), user_name_(user_name) {
   auto* main = new QHBoxLayout(this);
   main->setContentsMargins(20, 10, 20, 10);
@@ -81,7 +81,7 @@ ExpensesView::ExpensesView(QWidget* parent, bool is_ltr, const QString& user_nam
   load_expenses();
 }
 
-QWidget* ExpensesView::build_entry_panel(const ScaleRegistrar& scale) {
+QWidget* ExpensesView::build_entry_panel(const ComponentScaling& scale) {
   input_panel_ = panel(this, "input_panel");
   input_panel_->setFixedWidth(350);
   if (scale.widget) scale.widget(input_panel_, std::nullopt, 350, std::nullopt, false);
@@ -140,7 +140,7 @@ QWidget* ExpensesView::build_entry_panel(const ScaleRegistrar& scale) {
   return input_panel_;
 }
 
-QWidget* ExpensesView::build_list_panel(const ScaleRegistrar& scale) {
+QWidget* ExpensesView::build_list_panel(const ComponentScaling& scale) {
   QFrame* table_panel = panel(this, "table_panel");
   auto* col = new QVBoxLayout(table_panel);
   col->setContentsMargins(0, 0, 0, 0);

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "expenses/scale_registrar.h"
+#include "ui/live_scaling.h"
 
 class QLabel;
 class QLineEdit;
@@ -24,7 +24,7 @@ class ExpensesView : public QWidget {
 
  public:
   // `user_name`: the employee written to the activity log.
-  ExpensesView(QWidget* parent, bool is_ltr, const QString& user_name, const ScaleRegistrar& scale);
+  ExpensesView(QWidget* parent, bool is_ltr, const QString& user_name, const ComponentScaling& scale);
 
   void save_expense();
   // Rebuilds the rows of the filtered period; a failed read keeps what was read and stays quiet.
@@ -44,8 +44,8 @@ class ExpensesView : public QWidget {
   QWidget* entry_panel() const { return input_panel_; }
 
  private:
-  QWidget* build_entry_panel(const ScaleRegistrar& scale);
-  QWidget* build_list_panel(const ScaleRegistrar& scale);
+  QWidget* build_entry_panel(const ComponentScaling& scale);
+  QWidget* build_list_panel(const ComponentScaling& scale);
   void show_total(double total);
 
   bool is_ltr_;

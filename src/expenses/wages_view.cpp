@@ -23,7 +23,7 @@
 namespace pos::expenses {
 
 WagesView::WagesView(QWidget* parent, bool is_ltr, const QString& user_name,
-                     const ScaleRegistrar& scale)
+                     const ComponentScaling& scale)
     : QWidget(parent), is_ltr_(is_ltr), user_name_(user_name) {
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(0, 0, 0, 0);

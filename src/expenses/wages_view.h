@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "expenses/scale_registrar.h"
+#include "ui/live_scaling.h"
 
 class QComboBox;
 class QPushButton;
@@ -23,7 +23,7 @@ class WagesView : public QWidget {
   Q_OBJECT
 
  public:
-  WagesView(QWidget* parent, bool is_ltr, const QString& user_name, const ScaleRegistrar& scale);
+  WagesView(QWidget* parent, bool is_ltr, const QString& user_name, const ComponentScaling& scale);
 
   // Rebuilds the rows and the search choices; a failed read prints one line and keeps what it
   // had read.

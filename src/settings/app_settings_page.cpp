@@ -70,16 +70,9 @@ AppSettingsPage::AppSettingsPage(SettingsTab& tab, QWidget* parent)
   header_row->addStretch(1);
   container->addWidget(header);
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("app_scroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-  auto* body = new QWidget;
-  body->setObjectName(QStringLiteral("app_scroll_body"));
-  body->setStyleSheet(QStringLiteral("#app_scroll_body { background: transparent; }"));
-  auto* body_layout = new QVBoxLayout(body);
-  body_layout->setContentsMargins(0, 0, 0, 0);
+  QVBoxLayout* body_layout = nullptr;
+  QScrollArea* scroll = page_scroll(this, &body_layout);
+  QWidget* body = scroll->widget();
   body_layout->addWidget(build_card(body));
 
   save_btn_ = new QPushButton(_(QStringLiteral("save_app_settings")), body);
@@ -93,7 +86,6 @@ AppSettingsPage::AppSettingsPage(SettingsTab& tab, QWidget* parent)
   body_layout->addWidget(save_btn_, 0, Qt::AlignHCenter);
   body_layout->addSpacing(30);
   body_layout->addStretch(1);
-  scroll->setWidget(body);
   container->addWidget(scroll, 1);
 }
 
@@ -178,6 +170,12 @@ void AppSettingsPage::build_language_rows(QWidget* card) {
   dark_label->setFont(cairo_font(13, true));
   dark_switch_ = new QCheckBox(dark_header);
   dark_switch_->setObjectName(QStringLiteral("dark_mode_switch"));
+  // A pill that fills with the accent colour when on.
+  set_themed_style(dark_switch_,
+                   QStringLiteral("QCheckBox::indicator { width: 40px; height: 20px; "
+                                  "border-radius: 10px; background: %1; } "
+                                  "QCheckBox::indicator:checked { background: #720eec; }"),
+                   {ColorPair("#bdc3c7", "#555555")});
   dark_switch_->setChecked(
       settings::dark_mode_on(tab_.get_setting(QStringLiteral("appearance_mode"))));
   connect(dark_switch_, &QCheckBox::toggled, this, &AppSettingsPage::on_dark_mode_toggle);

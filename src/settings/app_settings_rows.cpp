@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/translator.h"
 #include "settings/logic/app_settings.h"
 #include "settings/settings_style.h"
 #include "ui/fonts.h"
 #include "ui/option_menu.h"
+#include "ui/themed_style.h"
 #include "ui/widget_style.h"
 
 namespace pos::settings_ui {
@@ -107,6 +109,11 @@ DebtReminderRow::DebtReminderRow(bool enabled, const QString& interval_label, bo
   enabled_box_ = new QCheckBox(_(QStringLiteral("debt_notifications_enable")), box_holder);
   enabled_box_->setObjectName(QStringLiteral("debt_notif_enabled"));
   enabled_box_->setFont(cairo_font(13, true));
+  set_themed_style(enabled_box_,
+                   QStringLiteral("QCheckBox::indicator { width: 16px; height: 16px; "
+                                  "border: 2px solid #720eec; border-radius: 4px; background: "
+                                  "%1; } QCheckBox::indicator:checked { background: #720eec; }"),
+                   {ColorPair("white", "#242424")});
   enabled_box_->setChecked(enabled);
   holder_layout->addWidget(enabled_box_);
   row->addWidget(box_holder, 0, Qt::AlignTop);
@@ -131,7 +138,11 @@ DebtReminderRow::DebtReminderRow(bool enabled, const QString& interval_label, bo
   interval_menu_ = new RTLOptionMenu(interval_group_, labels, look);
   interval_menu_->setObjectName(QStringLiteral("debt_notif_interval_menu"));
   interval_menu_->setFont(cairo_font(12));
-  interval_menu_->setMinimumWidth(150);
+  // 150 wide unless a choice needs more beside the arrow's square.
+  int widest = 0;
+  for (const QString& l : labels)
+    widest = std::max(widest, interval_menu_->fontMetrics().horizontalAdvance(l));
+  interval_menu_->setMinimumWidth(std::max(150, widest + 36 + 24));
   interval_menu_->setFixedHeight(36);
   interval_menu_->setCurrentText(interval_label);
   group_layout->addWidget(interval_menu_, 0, Qt::AlignCenter);

@@ -1,5 +1,7 @@
 #include "settings/settings_style.h"
 
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 
@@ -9,6 +11,23 @@ QBoxLayout* side_row(bool from_left, QWidget* parent) {
   auto* row = new QBoxLayout(from_left ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft, parent);
   row->setContentsMargins(0, 0, 0, 0);
   return row;
+}
+
+QScrollArea* page_scroll(QWidget* parent, QVBoxLayout** body_layout) {
+  auto* scroll = new QScrollArea(parent);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* body = new QWidget;
+  body->setObjectName(QStringLiteral("page_scroll_body"));
+  body->setStyleSheet(QStringLiteral("#page_scroll_body { background: transparent; }"));
+  scroll->viewport()->setAutoFillBackground(false);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  *body_layout = new QVBoxLayout(body);
+  (*body_layout)->setContentsMargins(0, 0, 0, 0);
+  (*body_layout)->setSpacing(0);
+  scroll->setWidget(body);
+  return scroll;
 }
 
 namespace {

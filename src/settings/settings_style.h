@@ -10,6 +10,8 @@
 
 #include "ui/colors.h"
 
+class QScrollArea;
+class QVBoxLayout;
 class QWidget;
 
 namespace pos::settings_ui {
@@ -17,6 +19,10 @@ namespace pos::settings_ui {
 // A row whose first widget stands at the left (`from_left`) or at the right; the page mirrors
 // it itself, the application's direction stays left to right.
 QBoxLayout* side_row(bool from_left, QWidget* parent = nullptr);
+// A page's vertically scrolling body without a background of its own; `body_layout` receives
+// the body's column.
+QScrollArea* page_scroll(QWidget* parent, QVBoxLayout** body_layout);
+
 // Page titles: "Cairo" 20 bold in the heading colour.
 inline const ColorPair kTitleText{"#2c3e50", "#ecf0f1"};
 inline const ColorPair kGreyText{"#95a5a6", "#95a5a6"};

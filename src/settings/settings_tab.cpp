@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -113,7 +114,11 @@ void SettingsTab::create_widgets() {
   }
   bar_ = new SubtabBar(keys, starts_left(), nav_frame);
   for (const QString& key : keys) register_scale(bar_->button(key), 40, std::nullopt, 14);
-  connect(bar_, &SubtabBar::subtab_clicked, this, &SettingsTab::switch_subtab);
+  connect(bar_, &SubtabBar::subtab_clicked, this, [this](const QString& key) {
+    switch_subtab(key);
+    // The old page took the focus with it: give it to the button just pressed.
+    if (QPushButton* button = bar_->button(key)) button->setFocus(Qt::OtherFocusReason);
+  });
   nav_layout->addWidget(bar_);
   page->addWidget(nav_frame);
 
@@ -147,10 +152,16 @@ void SettingsTab::switch_subtab(const QString& key) {
     page_ = nullptr;
   }
   active_subtab_ = key;
+  // Records of pages gone since the last switch.
+  std::erase_if(_scale_widgets, [](const ScaleWidgetRecord& r) { return r.widget.isNull(); });
   if (PageBuilder build = page_builder(key)) {
     page_ = build(*this, content_frame_);
     if (page_) {
       content_frame_->layout()->addWidget(page_);
+      // A page built into a window already scaled starts at the window's scale.
+      if (_scale_current != 1.0 || _scale_current_h != 1.0) {
+        _apply_live_scale(_scale_current, _scale_current_h);
+      }
       page_->show();
     }
   }

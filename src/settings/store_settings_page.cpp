@@ -42,15 +42,9 @@ StoreSettingsPage::StoreSettingsPage(SettingsTab& tab, QWidget* parent)
   header_row->addStretch(1);
   container->addWidget(header);
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* body = new QWidget;
-  body->setObjectName(QStringLiteral("store_scroll_body"));
-  body->setStyleSheet(QStringLiteral("#store_scroll_body { background: transparent; }"));
-  auto* body_layout = new QVBoxLayout(body);
-  body_layout->setContentsMargins(0, 0, 0, 0);
-  body_layout->setSpacing(0);
+  QVBoxLayout* body_layout = nullptr;
+  QScrollArea* scroll = page_scroll(this, &body_layout);
+  QWidget* body = scroll->widget();
   logo_card_ = new StoreLogoCard(tab, body);
   body_layout->addWidget(logo_card_);
   body_layout->addSpacing(20);
@@ -70,7 +64,6 @@ StoreSettingsPage::StoreSettingsPage(SettingsTab& tab, QWidget* parent)
   body_layout->addWidget(save, 0, Qt::AlignHCenter);
   body_layout->addSpacing(10);
   body_layout->addStretch(1);
-  scroll->setWidget(body);
   container->addWidget(scroll, 1);
 }
 

@@ -176,4 +176,17 @@ void LiveScalingMixin::_apply_live_scale(double scale, std::optional<double> hei
   }
 }
 
+ComponentScaling LiveScalingMixin::scale_registrar(int base_row_height, int base_font,
+                                                   int base_header_font) {
+  ComponentScaling scale;
+  scale.widget = [this](QWidget* w, std::optional<int> h, std::optional<int> wd,
+                        std::optional<int> font, bool bold) {
+    _register_scale(w, h, wd, font, QStringLiteral("Cairo"), bold);
+  };
+  scale.table = [this, base_row_height, base_font, base_header_font](CustomTreeTable* t) {
+    _register_custom_table_scale(t, base_row_height, base_font, base_header_font);
+  };
+  return scale;
+}
+
 }  // namespace pos

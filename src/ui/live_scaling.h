@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -61,6 +62,17 @@ std::optional<TreeStyle> tree_style(const QString& style_name);
 
 class LiveScaleFilter;
 
+// How a page's components hand their widgets to the page's live scaling, with the same base
+// values they were made with.
+using ScaleRegistrar =
+    std::function<void(QWidget* widget, std::optional<int> height, std::optional<int> width,
+                       std::optional<int> font_size, bool bold)>;
+using TableScaleRegistrar = std::function<void(CustomTreeTable* table)>;
+struct ComponentScaling {
+  ScaleRegistrar widget;
+  TableScaleRegistrar table;
+};
+
 // Mixed into a page class beside its QWidget base.
 class LiveScalingMixin {
  public:
@@ -84,6 +96,9 @@ class LiveScalingMixin {
                        std::optional<int> font_size = std::nullopt,
                        const QString& family = QStringLiteral("Cairo"), bool bold = false);
   void _register_dynamic_height(QWidget* widget, int base_height);
+  // Registrations for a component; tables with these base row height and fonts.
+  ComponentScaling scale_registrar(int base_row_height = 35, int base_font = 11,
+                                   int base_header_font = 12);
   void _register_custom_table_scale(CustomTreeTable* table, int base_row_height = 35,
                                     int base_font = 11, int base_header_font = 12);
   void _register_tree_scale(QTreeView* tree, const QString& style_name = QStringLiteral("Treeview"),

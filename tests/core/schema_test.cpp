@@ -79,7 +79,7 @@ TEST(InitDb, FreshFileHasTheIndexesUniqueNamesAndDeclaredReferences) {
   EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND sql IS NOT "
                         "NULL")
                 .toInt(),
-            21);
+            22);
 
   // The only uniqueness besides keys: these four names.
   const char* unique_names[][2] = {{"categories", "name"},
@@ -361,6 +361,9 @@ TEST(InitDb, ReportDateConditionsUseAnIndex) {
       {"SELECT employee_id FROM user_sessions WHERE date(login_time) = ?",
        "idx_user_sessions_login_day"},
       {"SELECT details FROM activity_log WHERE DATE(timestamp) = ?", "idx_activity_log_day"},
+      {"SELECT employee_id, SUM(total_amount), MIN(id) FROM sales_transactions "
+       "WHERE employee_id IS NOT NULL GROUP BY employee_id",
+       "idx_sales_employee_amount"},
   };
   for (const auto& [sql, index] : cases) {
     const QString plan = QString("EXPLAIN QUERY PLAN ") + sql;
@@ -372,6 +375,27 @@ TEST(InitDb, ReportDateConditionsUseAnIndex) {
     EXPECT_TRUE(details.join(" ").contains(QString("INDEX ") + index))
         << sql << ": " << details.join(" ").toStdString();
   }
+}
+
+// date() refuses the text "now" inside an index: such a row leaves the file without that day
+// index, and the program still starts with everything else in place.
+TEST(InitDb, ARowDatedNowLeavesOnlyItsDayIndexOut) {
+  test::TempProgramDir dir;
+  run_sql(
+      "DROP INDEX idx_sales_day; "
+      "INSERT INTO sales_transactions (total_amount, date) VALUES (5, 'now')");
+  testing::internal::CaptureStdout();
+  init_db();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Index Notice: non-deterministic use of date() in an index"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("Migration Notice"), std::string::npos) << out;
+  auto conn = connect_db();
+  EXPECT_FALSE(conn.fetch_one("SELECT 1 FROM sqlite_master WHERE name='idx_sales_day'"));
+  EXPECT_TRUE(conn.fetch_one("SELECT 1 FROM sqlite_master WHERE name='idx_expenses_day'"));
+  EXPECT_TRUE(conn.fetch_one("SELECT 1 FROM sqlite_master WHERE name='idx_sales_employee_amount'"));
+  EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM sales_transactions").toInt(), 1);
 }
 
 TEST(InitDb, ErrorWhileCreatingTablesReachesTheCallerAndCommitsNothing) {

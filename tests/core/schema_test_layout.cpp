@@ -162,6 +162,7 @@ const std::vector<std::pair<const char*, const char*>>& expected_indexes() {
       {"idx_expenses_day", "expenses(date(date))"},
       {"idx_user_sessions_login_day", "user_sessions(date(login_time))"},
       {"idx_activity_log_day", "activity_log(DATE(timestamp))"},
+      {"idx_sales_employee_amount", "sales_transactions(employee_id, total_amount)"},
   };
   return indexes;
 }

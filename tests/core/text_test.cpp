@@ -153,6 +153,44 @@ TEST(OrderedJson, LargeObjectsKeepOrderAndReplaceInPlace) {
   }
 }
 
+TEST(LineRecords, HostileFieldsReadBackExactly) {
+  const QList<QList<QStringList>> cases = {
+      {{"Combo | ", "", " Large"}, {"x"}},
+      {{"Combo", "1.0"}, {"| Large"}},
+      {{"barcode", "12 |"}, {"next", "13"}},
+      {{"a\\"}, {"\\#"}, {"\\|"}, {"\\\\"}},
+      {{"|||", "# #", " | | ", "| "}},
+      {{" ", "  "}, {""}, {"", ""}},
+      {{"ends with a space "}, {" starts with one"}},
+      {{"قهوة (كرتون)", "2.0", "90.00", "180.00", "611"}},
+  };
+  for (const QList<QStringList>& records : cases) {
+    const QString text = join_line_records(records);
+    EXPECT_EQ(split_line_records(text), records) << text.toStdString();
+  }
+  EXPECT_EQ(join_line_records({}), "");
+  EXPECT_TRUE(split_line_records("").isEmpty());
+}
+
+// Texts stored before the escape split as the first " | " and every "#" always split them.
+TEST(LineRecords, EarlierTextsReadAsBefore) {
+  const QString earlier[] = {
+      "Soda#2.0#90.00#180.00#111 | Loose#1.5#2.00#3.00#",
+      QString::fromUtf8("A＃1 ｜ B#0.25#4.00#1.00#333"),
+      "Combo | | Large#1.0",
+      "12 | | next#1",
+      "A|B#1 |x#2 | C",
+      "a  | b |",
+      "one",
+      "x#y\\z",
+  };
+  for (const QString& text : earlier) {
+    QList<QStringList> before;
+    for (const QString& record : text.split(" | ")) before << record.split('#');
+    EXPECT_EQ(split_line_records(text), before) << text.toStdString();
+  }
+}
+
 TEST(Clock, TypedDatesNeedAFourDigitYearAndARealDay) {
   for (const char* ok : {"2026-2-3", "2026-02-03", "2024-2-29", "2026-12-31"}) {
     EXPECT_TRUE(clock::valid_date_text(ok)) << ok;

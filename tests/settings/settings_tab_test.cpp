@@ -24,6 +24,7 @@
 #include "settings/store_logo_card.h"
 #include "settings/store_settings_page.h"
 #include "support/layout_audit.h"
+#include "support/setting_faults.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
 #include "ui/colors.h"
@@ -112,15 +113,7 @@ class SettingsTabTest : public ::testing::Test {
     for (const QString& f : features) quoted << "\"" + f + "\"";
     set_setting("locally_disabled_plugins", "[" + quoted.join(", ") + "]");
   }
-  static void make_writes_fail(const QString& key) {
-    auto conn = connect_db();
-    for (const char* event : {"INSERT", "UPDATE"}) {
-      conn.execute_script(QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON settings WHEN "
-                                         "NEW.key = '%1' BEGIN SELECT RAISE(ABORT, 'disk is "
-                                         "full'); END")
-                              .arg(key, QString::fromLatin1(event)));
-    }
-  }
+  static void make_writes_fail(const QString& key) { test::make_setting_writes_fail(key); }
   QString picture(const QString& name, QSize size) {
     const QString path = dir->file(name);
     QImage image(size, QImage::Format_ARGB32);
@@ -185,9 +178,12 @@ TEST_F(SettingsTabTest, OpensOnTheApplicationPageAndEverySwitchReadsTheSettingsA
   flush_events();
   EXPECT_TRUE(first.isNull());
   EXPECT_EQ(combo_text("currency_combo"), _("dl"));
+  window->activateWindow();
+  test::wait_until([this] { return window->isActiveWindow(); }, 1000);
   tab->subtab_bar()->button("store")->click();
   EXPECT_NE(store_page(), nullptr);
   EXPECT_EQ(active_buttons(), QStringList{"store"});
+  EXPECT_TRUE(tab->subtab_bar()->button("store")->hasFocus());
   // Pages of later sub-tabs, and unknown keys, leave the area empty.
   for (const char* key : {"invoice", "backup", "nowhere"}) {
     tab->switch_subtab(key);
@@ -384,6 +380,16 @@ TEST_F(SettingsTabTest, LogLinesReachTheWindowOnlyWhileItLives) {
   flush_events();
 }
 
+TEST_F(SettingsTabTest, APageBuiltInAScaledWindowStartsAtItsScale) {
+  open("en");
+  ASSERT_TRUE(test::show_on_screen(window.get(), QSize(1920, 1080)));
+  const int bar_font = tab->subtab_bar()->button("store")->font().pointSize();
+  ASSERT_GT(bar_font, 14) << "the window is scaled up";
+  tab->subtab_bar()->button("store")->click();
+  flush_events();
+  EXPECT_GT(find<QLabel>("store_title_lbl")->font().pointSize(), 20);
+}
+
 TEST_F(SettingsTabTest, CloudIconsComeFromTheProgramFolderAndMissingOnesAreEmpty) {
   auto icons = SettingsTab::_load_cloud_icons();
   EXPECT_EQ(icons.size(), 11);
@@ -429,8 +435,8 @@ TEST_F(SettingsTabTest, WithoutTheSettingsPermissionNothingIsShown) {
   EXPECT_NE(app_page(), nullptr);
 }
 
-TEST_F(SettingsTabTest, EveryPageFitsTheTillScreensInArabicAndEnglish) {
-  for (const char* lang : {"ar", "en"}) {
+TEST_F(SettingsTabTest, EveryPageFitsTheTillScreensInEveryLanguage) {
+  for (const char* lang : {"ar", "en", "fr"}) {
     for (const char* key : {"app", "store"}) {
       for (const QSize& size : test::kAuditSizes) {
         open(lang);

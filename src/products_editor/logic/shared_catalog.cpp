@@ -6,13 +6,14 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 
 #include "cloud/cloud_sync_manager.h"
 #include "core/db.h"
@@ -25,6 +26,8 @@ namespace pos::products {
 namespace {
 
 constexpr qint64 kPictureCap = 10 * 1024 * 1024;
+// A catalogue answer is one small record.
+constexpr qint64 kAnswerCap = 1024 * 1024;
 
 struct ActivityPair {
   const char* business_type;
@@ -43,36 +46,32 @@ constexpr ActivityPair kStoreBusinessTypeToCatalogActivity[] = {
     {"cosmetiques", "cosmetics"},
 };
 
-// Threads still running, so tests can wait for them; the program itself never waits.
+// Exchanges still running, so tests can wait for them; the program itself never waits.
 std::mutex g_running_mutex;
 std::condition_variable g_running_cv;
 int g_running = 0;
 
-void run_detached(std::function<void()> body) {
-  {
+struct RunningExchange {
+  RunningExchange() {
     std::lock_guard lock(g_running_mutex);
     ++g_running;
   }
-  std::thread([body = std::move(body)] {
-    body();
+  ~RunningExchange() {
     std::lock_guard lock(g_running_mutex);
     --g_running;
     g_running_cv.notify_all();
-  }).detach();
+  }
+  RunningExchange(const RunningExchange&) = delete;
+  RunningExchange& operator=(const RunningExchange&) = delete;
+};
+
+// On a thread of the manager's; the body holds a copy of the request context, never the manager.
+void run_in_background(CloudSyncManager& manager, std::function<void()> body) {
+  auto running = std::make_shared<RunningExchange>();
+  manager.run_in_background([running, body = std::move(body)] { body(); });
 }
 
 void print_line(const QString& line) { std::fprintf(stderr, "%s\n", line.toUtf8().constData()); }
-
-QString base_url(const CloudSyncManager& manager) {
-  QString url = manager.server_url();
-  while (url.endsWith(QLatin1Char('/'))) url.chop(1);
-  return url;
-}
-
-net::Pairs store_headers(const CloudSyncManager& manager) {
-  return {{"X-Store-ID", manager.store_id().value_or(QString())},
-          {"X-API-Key", manager.api_key().value_or(QString())}};
-}
 
 // Python-like truth of an answer's flag: false, null, 0 and empty values mean no.
 bool truthy(const QJsonValue& v) {
@@ -95,33 +94,6 @@ bool truthy(const QJsonValue& v) {
 QString text_member(const QJsonObject& o, const char* key) {
   const QJsonValue v = o.value(QLatin1String(key));
   return v.isString() ? v.toString() : QString();
-}
-
-// The record id as a file-name part: only [A-Za-z0-9._-], so the file stays in the folder.
-QString id_file_part(const QJsonValue& id) {
-  QString text;
-  if (id.isUndefined() || id.isNull()) {
-    text = QStringLiteral("None");
-  } else if (id.isDouble()) {
-    const double d = id.toDouble();
-    text = d == static_cast<double>(static_cast<qint64>(d)) ? QString::number(qint64(d))
-                                                            : QString::number(d);
-  } else if (id.isString()) {
-    text = id.toString();
-  } else {
-    text = QStringLiteral("None");
-  }
-  QString safe;
-  for (const QChar c : text)
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-        c == '_' || c == '-')
-      safe += c;
-  return safe;
-}
-
-const net::HttpSession& picture_session() {
-  static const net::HttpSession session(net::RetryPolicy::none());
-  return session;
 }
 
 }  // namespace
@@ -167,18 +139,19 @@ void _push_new_product_to_shared_catalog(CloudSyncManager* cloud_manager, const 
   const auto activity =
       catalog_activity_for_business_type(get_setting(QStringLiteral("cloud_business_type")));
   if (!activity) return;
-  run_detached([=] {
+  const cloud::RequestContext context = cloud_manager->request_context();
+  run_in_background(*cloud_manager, [=] {
     try {
       const json::Value body = build_contribution_body(*activity, barcode, name, name_en, name_fr,
                                                        image_path, category_name);
       net::RequestOptions options;
-      options.headers = store_headers(*cloud_manager);
+      options.headers = context.store_headers();
       options.json = body;
       options.timeout = 20;
+      options.max_body_bytes = kAnswerCap;
       // The service keeps one record per barcode and activity; its answer is not needed.
-      cloud_manager->_make_request(QStringLiteral("POST"),
-                                   base_url(*cloud_manager) + QStringLiteral("/parts-catalog"),
-                                   options);
+      context.make_request(QStringLiteral("POST"),
+                           context.server_url + QStringLiteral("/parts-catalog"), options);
     } catch (const std::exception& e) {
       print_line(QStringLiteral("[utils] فشل إرسال المنتج الجديد للكتالوج المشترك: ") +
                  QString::fromUtf8(e.what()));
@@ -188,39 +161,46 @@ void _push_new_product_to_shared_catalog(CloudSyncManager* cloud_manager, const 
   });
 }
 
-QString fetch_catalog_picture(const QString& url, const QString& record_id) {
+QString fetch_catalog_picture(const net::HttpSession& session, const QString& url,
+                              const QString& barcode) {
   const QString scheme = QUrl(url).scheme().toLower();
   if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
     throw std::runtime_error("picture address is not http or https: " + url.toStdString());
   net::RequestOptions options;
   options.timeout = 10;
   options.max_body_bytes = kPictureCap;
-  const net::Response answer = picture_session().get(url, options);
+  const net::Response answer = session.get(url, options);
   if (answer.status != 200) return {};
   // Only a picture is kept; anything else the address answered with is dropped.
   QImage probe;
   if (!probe.loadFromData(answer.body)) return {};
-  const QString temp_path = QDir(QDir::tempPath())
-                                .filePath(QStringLiteral("dorvane_catalog_barcode_") + record_id +
-                                          QStringLiteral(".jpg"));
-  QFile file(temp_path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      file.write(answer.body) != answer.body.size())
-    throw std::runtime_error("cannot write " + temp_path.toStdString());
+  // A name no other program can foresee, removed when this returns.
+  QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("dorvane_catalog_XXXXXX")));
+  if (!file.open() || file.write(answer.body) != answer.body.size() || !file.flush())
+    throw std::runtime_error("cannot write a temporary copy of the picture");
+  const QString temp_path = file.fileName();
   file.close();
-  const QString stored = save_and_resize_image(temp_path, QStringLiteral("product"));
+  // Named from the barcode: one picture per product, whatever the server calls its records.
+  const QString stored = save_and_resize_image(
+      temp_path, QStringLiteral("product"), QSize(512, 512), QStringLiteral("catalog:") + barcode);
   // The helper hands back its source when it could not store it: never keep a temporary path.
   return stored == temp_path ? QString() : stored;
 }
 
 std::optional<CatalogRecord> fetch_catalog_record(CloudSyncManager& manager, const QString& barcode,
                                                   const QString& lang) {
+  return fetch_catalog_record(manager.request_context(), barcode, lang);
+}
+
+std::optional<CatalogRecord> fetch_catalog_record(const cloud::RequestContext& context,
+                                                  const QString& barcode, const QString& lang) {
   net::RequestOptions options;
-  options.headers = store_headers(manager);
+  options.headers = context.store_headers();
   options.params = {{"barcode", barcode}};
   options.timeout = 15;
-  const auto answer = manager._make_request(
-      QStringLiteral("GET"), base_url(manager) + QStringLiteral("/parts-catalog/by-barcode"),
+  options.max_body_bytes = kAnswerCap;
+  const auto answer = context.make_request(
+      QStringLiteral("GET"), context.server_url + QStringLiteral("/parts-catalog/by-barcode"),
       options);
   if (!answer || answer->status != 200) return std::nullopt;
   QJsonParseError error{};
@@ -252,18 +232,18 @@ std::optional<CatalogRecord> fetch_catalog_record(CloudSyncManager& manager, con
 
   const QString image_url = text_member(part, "image_url");
   if (!image_url.isEmpty())
-    record.saved_image_path =
-        fetch_catalog_picture(image_url, id_file_part(part.value(QStringLiteral("id"))));
+    record.saved_image_path = fetch_catalog_picture(*context.picture_session, image_url, barcode);
   return record;
 }
 
 void start_catalog_lookup(CloudSyncManager* manager, const QString& barcode, const QString& lang,
                           std::function<void(const CatalogRecord&)> on_found) {
   if (!manager) return;
-  run_detached([=] {
+  const cloud::RequestContext context = manager->request_context();
+  run_in_background(*manager, [=] {
     std::optional<CatalogRecord> record;
     try {
-      record = fetch_catalog_record(*manager, barcode, lang);
+      record = fetch_catalog_record(context, barcode, lang);
     } catch (const std::exception& e) {
       print_line(QStringLiteral("[open_add_product_dialog] فشل البحث عن الكود بار بالكتالوج: ") +
                  QString::fromUtf8(e.what()));

@@ -12,7 +12,13 @@
 
 namespace pos {
 class CloudSyncManager;
+namespace cloud {
+struct RequestContext;
 }
+namespace net {
+class HttpSession;
+}
+}  // namespace pos
 
 namespace pos::products {
 
@@ -31,9 +37,9 @@ json::Value build_contribution_body(const QString& activity_key, const QString& 
                                     const QString& name_fr, const QString& image_path,
                                     const QString& category_name);
 
-// Offers a newly saved product to the catalogue of the store's activity, on a thread of its
-// own, and returns at once. Does nothing without a usable manager or activity. The manager
-// must outlive the request (the main window's does).
+// Offers a newly saved product to the catalogue of the store's activity, on a thread of the
+// manager's (holding only a copy of its request context), and returns at once. Does nothing
+// without a usable manager or activity.
 void _push_new_product_to_shared_catalog(CloudSyncManager* cloud_manager, const QString& barcode,
                                          const QString& name, const QString& name_en,
                                          const QString& name_fr, const QString& image_path,
@@ -48,17 +54,22 @@ struct CatalogRecord {
 
 // Asks the catalogue about the barcode and stores its picture. nullopt when it answers with
 // another status than 200 or does not know the barcode; throws on any other failure (request,
-// malformed answer, picture download), so that the caller drops the whole result.
+// malformed or oversized answer, picture download), so that the caller drops the whole result.
+std::optional<CatalogRecord> fetch_catalog_record(const cloud::RequestContext& context,
+                                                  const QString& barcode, const QString& lang);
 std::optional<CatalogRecord> fetch_catalog_record(CloudSyncManager& manager, const QString& barcode,
                                                   const QString& lang);
 
-// Fetches a catalogue picture (http or https only, at most 10 MB, no retries), checks that it
-// decodes as an image and stores it with the prefix "product". Empty when the answer is not 200
-// or not a picture; throws when the download fails.
-QString fetch_catalog_picture(const QString& url, const QString& record_id);
+// Fetches a catalogue picture (http or https only, at most 10 MB, on a session without retries),
+// checks that it decodes as an image and stores it with the prefix "product" under a name made
+// from the barcode (a temporary file in between, removed again). Empty when the answer is not
+// 200 or not a picture; throws when the download fails.
+QString fetch_catalog_picture(const net::HttpSession& session, const QString& url,
+                              const QString& barcode);
 
-// Runs fetch_catalog_record on a thread of its own; `on_found` is called on that thread when the
-// catalogue knows the barcode. Failures print one line and call nothing.
+// Runs fetch_catalog_record on a thread of the manager's (holding only a copy of its request
+// context); `on_found` is called on that thread when the catalogue knows the barcode. Failures
+// print one line and call nothing. A manager that goes away cancels the lookup.
 void start_catalog_lookup(CloudSyncManager* manager, const QString& barcode, const QString& lang,
                           std::function<void(const CatalogRecord&)> on_found);
 

@@ -1,5 +1,7 @@
 #include "reports/logic/dashboard_data.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <exception>
 #include <iostream>
@@ -44,7 +46,12 @@ struct ProductTally {
   int first_line = 0;
 };
 
-using ProductTallies = std::unordered_map<std::string, ProductTally>;
+// Looked up by the line's own bytes: a name is copied only the first time it is met.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using ProductTallies = std::unordered_map<std::string, ProductTally, NameHash, std::equal_to<>>;
 
 // One sale's "name#qty#price#total[#barcode]" records joined by "|"; a record that cannot be
 // read is skipped and the others still count.
@@ -65,7 +72,10 @@ void tally_sale_lines(std::string_view detail, qint64 sale_id, ProductTallies& t
     const auto revenue = parse_number(fields[3]);
     if (!quantity || !revenue) return true;
     sold_items += *quantity;
-    const auto [it, added] = tallies.try_emplace(std::string(trim_blanks(fields[0])));
+    const std::string_view name = trim_blanks(fields[0]);
+    auto it = tallies.find(name);
+    const bool added = it == tallies.end();
+    if (added) it = tallies.emplace(std::string(name), ProductTally{}).first;
     ProductTally& t = it->second;
     if (added || sale_id < t.first_sale || (sale_id == t.first_sale && line < t.first_line)) {
       t.first_sale = sale_id;
@@ -100,49 +110,79 @@ std::vector<ProductSales> top_five(const ProductTallies& tallies) {
   return top;
 }
 
-// Totals by stored payment label and employee, summed by the database.
-void read_sale_totals(db::Connection& conn, const ReportPeriod& period, DashboardData& d,
-                      std::optional<qint64>& best_employee) {
-  struct EmployeeSum {
-    double total = 0;
-    qint64 first_sale = 0;
-  };
-  std::unordered_map<qint64, EmployeeSum> employees;
-  std::unordered_map<QString, QString> payment_keys;
-  const QString sql = QStringLiteral(
-                          "SELECT payment_method, employee_id, COUNT(*), SUM(total_amount), "
-                          "SUM(remaining_debt), MIN(id) FROM sales_transactions ") +
-                      period.where_clause() +
-                      QStringLiteral(" GROUP BY payment_method, employee_id");
+// The stored labels that mean `key`: its text in each language, or the key itself where no
+// text claims it; a label's kind is the key its text is found under first.
+QStringList labels_of(const QString& key) {
+  QStringList candidates{key};
+  for (const QString& lang : translator().get_all_languages()) {
+    if (auto text = translator().text(lang, key)) candidates << *text;
+  }
+  QStringList labels;
+  for (const QString& label : candidates) {
+    if (!labels.contains(label) && translator().get_key_by_value(label).value_or(label) == key) {
+      labels << label;
+    }
+  }
+  return labels;
+}
+
+// "payment_method IN (?, ?)" for the labels, which are appended to `params`.
+QString label_test(const QStringList& labels, db::Params& params) {
+  if (labels.isEmpty()) return QStringLiteral("0");
+  QStringList marks;
+  for (const QString& label : labels) {
+    marks << QStringLiteral("?");
+    params << label;
+  }
+  return QStringLiteral("payment_method IN (") + marks.join(QStringLiteral(", ")) + ')';
+}
+
+// Totals of the period's sales, summed by the database in one pass.
+void read_sale_totals(db::Connection& conn, const ReportPeriod& period, DashboardData& d) {
+  db::Params params;
+  const QString cash = label_test(labels_of(QStringLiteral("cash")), params);
+  const QString card = label_test(labels_of(QStringLiteral("card")), params);
+  params << period.params;
+  const auto row = conn.fetch_one(
+      QStringLiteral("SELECT COUNT(*), SUM(total_amount), SUM(remaining_debt), "
+                     "SUM(CASE WHEN %1 THEN total_amount END), "
+                     "SUM(CASE WHEN %2 THEN total_amount END) FROM sales_transactions ")
+              .arg(cash, card) +
+          period.where_clause(),
+      params);
+  if (!row) return;
+  d.total_bills = row->integer(0);
+  d.total_sales = row->real(1);
+  d.credit_sales = row->real(2);
+  d.cash_sales = row->real(3);
+  d.card_sales = row->real(4);
+}
+
+// The employee whose sales of the period add up to most; a tie goes to the earlier first sale.
+std::optional<qint64> read_best_employee(db::Connection& conn, const ReportPeriod& period,
+                                         DashboardData& d) {
+  std::optional<qint64> best;
+  double best_total = 0;
+  qint64 best_first = 0;
+  // Over all time the employee index holds every figure; within a period the date index finds
+  // the rows, so the employee column is kept off its index ("+").
+  const bool all_time = period.condition.isEmpty();
+  const QString sql =
+      QStringLiteral("SELECT employee_id, SUM(total_amount), MIN(id) FROM sales_transactions ") +
+      (all_time ? QStringLiteral("WHERE employee_id IS NOT NULL GROUP BY employee_id")
+                : period.where_with(QStringLiteral("+employee_id IS NOT NULL")) +
+                      QStringLiteral(" GROUP BY +employee_id"));
   for (const db::Row& r : conn.execute(sql, period.params)) {
-    const double total = r.real(3);
-    d.total_bills += r.integer(2);
-    d.total_sales += total;
-    d.credit_sales += r.real(4);
-    // The label saved at checkout, in the language of that moment; its key tells the kind.
-    const QString label = r.text(0);
-    auto key = payment_keys.find(label);
-    if (key == payment_keys.end()) {
-      key = payment_keys.emplace(label, translator().get_key_by_value(label).value_or(label)).first;
-    }
-    if (key->second == QLatin1String("cash")) d.cash_sales += total;
-    if (key->second == QLatin1String("card")) d.card_sales += total;
-    if (!r.is_null(1)) {
-      const auto [it, added] = employees.try_emplace(r.integer(1));
-      it->second.total += total;
-      const qint64 first = r.integer(5);
-      if (added || first < it->second.first_sale) it->second.first_sale = first;
+    const double total = r.real(1);
+    const qint64 first = r.integer(2);
+    if (!best || total > best_total || (total == best_total && first < best_first)) {
+      best = r.integer(0);
+      best_total = total;
+      best_first = first;
     }
   }
-  const EmployeeSum* best = nullptr;
-  for (const auto& [id, sum] : employees) {
-    if (!best || sum.total > best->total ||
-        (sum.total == best->total && sum.first_sale < best->first_sale)) {
-      best = &sum;
-      best_employee = id;
-    }
-  }
-  if (best) d.employee_sales = best->total;
+  if (best) d.employee_sales = best_total;
+  return best;
 }
 
 void read_sale_lines(db::Connection& conn, const ReportPeriod& period, DashboardData& d) {
@@ -240,12 +280,11 @@ DashboardData fetch_dashboard_data(const ConnectionFactory& connect, const Repor
   };
   try {
     db::Connection conn = connect();
-    std::optional<qint64> best_employee;
-    read_sale_totals(conn, period, d, best_employee);
+    read_sale_totals(conn, period, d);
     step();
     read_sale_lines(conn, period, d);
     step();
-    if (best_employee) {
+    if (const auto best_employee = read_best_employee(conn, period, d)) {
       const auto row = conn.fetch_one(QStringLiteral("SELECT full_name FROM employees WHERE id=?"),
                                       {*best_employee});
       d.employee_name = row ? row->text(0) : QString::fromUtf8(kMissingEmployeeName);
@@ -258,6 +297,10 @@ DashboardData fetch_dashboard_data(const ConnectionFactory& connect, const Repor
     step();
     d.total_expenses = period_sum(conn, QStringLiteral("SELECT SUM(amount) FROM expenses"), period);
     step();
+  } catch (const db::DbError& e) {
+    d.error = QString::fromUtf8(e.what());
+    // A load stopped on purpose (Cancel, a newer load) is no failure worth a console line.
+    if (e.code() == SQLITE_INTERRUPT) return d;
   } catch (const std::exception& e) {
     d.error = QString::fromUtf8(e.what());
   } catch (...) {

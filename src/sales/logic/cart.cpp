@@ -94,23 +94,13 @@ double stock_factor(const QString& line, const QStringList& product_names,
   return pieces_per_unit(unit_text);
 }
 
-QString items_detail_field(const QString& given) {
-  QString text = given;
-  text.replace(QStringLiteral(" | "), QStringLiteral(" \uFF5C "));
-  text.replace(QLatin1Char('#'), QChar(0xFF03));
-  return text;
-}
-
 QString items_detail_text(const QList<CartLine>& lines) {
-  QStringList records;
+  QList<QStringList> records;
   for (const CartLine& line : lines) {
-    const QStringList fields = {line.line_name(), number_text(line.quantity), line.price_text(),
-                                line.total_text(), line.barcode};
-    QStringList stored;
-    for (const QString& f : fields) stored << items_detail_field(f);
-    records << stored.join(QLatin1Char('#'));
+    records << QStringList{line.line_name(), number_text(line.quantity), line.price_text(),
+                           line.total_text(), line.barcode};
   }
-  return records.join(QStringLiteral(" | "));
+  return join_line_records(records);
 }
 
 }  // namespace pos::sales

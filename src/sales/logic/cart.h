@@ -80,10 +80,8 @@ double pieces_per_unit(const QString& unit_text);
 double stock_factor(const QString& line, const QStringList& product_names,
                     const QString& unit_text);
 
-// The stored text of the cart's lines: records "name#quantity#price#total#barcode" joined by
-// " | ". A "#" or " | " inside a field is written in its full-width form so the text always
-// splits back.
+// The stored text of the cart's lines: records "name#quantity#price#total#barcode" written by
+// join_line_records (core/text.h), so every field splits back exactly.
 QString items_detail_text(const QList<CartLine>& lines);
-QString items_detail_field(const QString& text);
 
 }  // namespace pos::sales

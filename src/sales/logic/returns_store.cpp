@@ -41,9 +41,7 @@ std::optional<ProductRef> product_by_name(db::Connection& conn, const QString& n
 
 std::vector<SoldLine> parse_sold_lines(const QString& items_detail) {
   std::vector<SoldLine> lines;
-  if (items_detail.isEmpty()) return lines;
-  for (const QString& record : items_detail.split(QStringLiteral(" | "))) {
-    const QStringList fields = record.split(QLatin1Char('#'));
+  for (const QStringList& fields : split_line_records(items_detail)) {
     if (fields.size() < 2) continue;
     const auto qty = parse_number(fields[1]);
     if (!qty) {

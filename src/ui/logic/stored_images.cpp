@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/logic/print_image.h"
+
 namespace pos {
 namespace {
 
@@ -132,8 +134,8 @@ bool is_stored_image(const QString& path) {
   return folder.exists() && info.absoluteDir().canonicalPath() == folder.canonicalPath();
 }
 
-QString save_and_resize_image(const QString& source_path, const QString& prefix,
-                              const QSize& size) {
+QString save_and_resize_image(const QString& source_path, const QString& prefix, const QSize& size,
+                              const QString& name_key) {
   if (source_path.isEmpty() || !QFileInfo::exists(source_path)) return QString();
   try {
     // Storing a stored picture again would only lose quality and leave another file behind.
@@ -146,15 +148,13 @@ QString save_and_resize_image(const QString& source_path, const QString& prefix,
     if (!QDir().mkpath(folder)) {
       throw std::runtime_error("could not create the folder '" + folder.toStdString() + "'");
     }
-    const QString destination = stored_image_path(source_path, prefix);
+    const QString destination =
+        stored_image_path(name_key.isEmpty() ? source_path : name_key, prefix);
 
     // Flattened before resampling, so transparent pixels cannot bleed dark edges.
     cv::Mat image = to_opaque_bgr(to_8_bit(decode(source_path)));
-    if (image.cols != size.width() || image.rows != size.height()) {
-      cv::Mat resized;
-      cv::resize(image, resized, cv::Size(size.width(), size.height()), 0, 0, cv::INTER_LANCZOS4);
-      image = resized;
-    }
+    if (image.cols != size.width() || image.rows != size.height())
+      image = platform::resize_lanczos(image, size.width(), size.height());
     std::vector<uchar> jpeg;
     if (!cv::imencode(".jpg", image, jpeg, {cv::IMWRITE_JPEG_QUALITY, kJpegQuality})) {
       throw std::runtime_error("the picture could not be encoded as JPEG");

@@ -23,8 +23,11 @@ bool is_stored_image(const QString& path);
 // white, Lanczos resampling, aspect ratio not kept) and returns the stored path. No source, or
 // nothing at it: the empty text. A source that already is a stored picture: its path as it is,
 // never re-encoded. Any failure: one "Error saving image: " line and `source_path` back.
+// With `name_key`, the stored name comes from that text instead of the source path (a download
+// kept in a temporary file is stored under its product's barcode).
 QString save_and_resize_image(const QString& source_path,
                               const QString& prefix = QStringLiteral("img"),
-                              const QSize& size = QSize(512, 512));
+                              const QSize& size = QSize(512, 512),
+                              const QString& name_key = QString());
 
 }  // namespace pos

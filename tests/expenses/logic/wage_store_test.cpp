@@ -156,11 +156,11 @@ TEST(UpdateWageEmployee, WritesTheFieldsOrRefusesAndAGoneRowIsAnError) {
     c.execute("UPDATE wage_employees SET is_synced=1, balance=70 WHERE id=?", {id});
     c.commit();
   }
-  EXPECT_EQ(update_wage_employee(conn, id, {"  ", "", "", "5", ""}), WageRefusal::NameRequired);
-  EXPECT_EQ(update_wage_employee(conn, id, {"Ali", "", "", "1,500", ""}),
+  EXPECT_EQ(update_wage_employee(conn, id, {"  ", "", "", "5", "", ""}), WageRefusal::NameRequired);
+  EXPECT_EQ(update_wage_employee(conn, id, {"Ali", "", "", "1,500", "", ""}),
             WageRefusal::InvalidSalary);
   EXPECT_EQ(conn().scalar("SELECT is_synced FROM wage_employees").toInt(), 1);
-  EXPECT_EQ(update_wage_employee(conn, id, {" Ali B ", " 0555 ", "", "", ""}), std::nullopt);
+  EXPECT_EQ(update_wage_employee(conn, id, {" Ali B ", " 0555 ", "", "", "", ""}), std::nullopt);
   const auto e = [&] {
     auto c = conn();
     return load_wage_employee(c, id);
@@ -171,7 +171,7 @@ TEST(UpdateWageEmployee, WritesTheFieldsOrRefusesAndAGoneRowIsAnError) {
   EXPECT_EQ(e->monthly_salary, 0);
   EXPECT_EQ(e->balance, 70);
   EXPECT_EQ(conn().scalar("SELECT is_synced FROM wage_employees").toInt(), 0);
-  EXPECT_THROW(update_wage_employee(conn, 999, {"X", "", "", "1", ""}), WageEmployeeGone);
+  EXPECT_THROW(update_wage_employee(conn, 999, {"X", "", "", "1", "", ""}), WageEmployeeGone);
 }
 
 TEST(WageTransactions, ADueThenAPaymentMoveTheBalanceAndBookTheExpense) {

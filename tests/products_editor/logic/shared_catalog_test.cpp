@@ -8,13 +8,18 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
+#include <QTemporaryDir>
 #include <atomic>
+#include <memory>
+#include <thread>
 
 #include "cloud/cloud_sync_manager.h"
 #include "core/plugins.h"
 #include "editor_fixture.h"
 #include "support/closing_listener.h"
 #include "support/cloud_stand_in.h"
+#include "ui/logic/stored_images.h"
 
 namespace pos::products {
 namespace {
@@ -47,13 +52,82 @@ class SharedCatalogTest : public test::EditorTest {
     EditorTest::TearDown();
   }
 
+  const net::HttpSession& pictures() {
+    context = manager.request_context();
+    return *context.picture_session;
+  }
   void answer_lookup(const QByteArray& body, int status = 200) {
     cloud.on("GET", "/parts-catalog/by-barcode", {status, body});
   }
 
   CloudStandIn cloud;
   CloudSyncManager manager;
+  cloud::RequestContext context;
 };
+
+// The stored name comes from the barcode, never from the server's record id; the download passes
+// through a temporary file that is gone afterwards.
+TEST_F(SharedCatalogTest, PicturesAreNamedFromTheBarcodeAndLeaveNoTemporaryFile) {
+  QTemporaryDir temp;
+  const QByteArray old_tmpdir = qgetenv("TMPDIR");
+  qputenv("TMPDIR", temp.path().toUtf8());
+  cloud.on("GET", "/img/p.png", {200, png_bytes(), "image/png"});
+  struct Case {
+    const char* barcode;
+    const char* id;
+  };
+  const Case cases[] = {{"611", "null"},    {"612", "{}"},    {"613", R"("a/b")"},
+                        {"614", R"("ab")"}, {"615", "1e300"}, {"611", "7"}};
+  QStringList stored;
+  for (const Case& c : cases) {
+    answer_lookup(QByteArray(R"({"found": true, "part": {"id": )") + c.id +
+                  R"(, "name": "x", "image_url": ")" + cloud.base_url().toUtf8() +
+                  R"(/img/p.png"}})");
+    const auto record = fetch_catalog_record(manager, c.barcode, "ar");
+    ASSERT_TRUE(record) << c.id;
+    EXPECT_EQ(record->saved_image_path,
+              stored_image_path(QStringLiteral("catalog:") + c.barcode, "product"))
+        << c.id;
+    stored << record->saved_image_path;
+  }
+  qputenv("TMPDIR", old_tmpdir);
+  EXPECT_EQ(QSet<QString>(stored.begin(), stored.end()).size(), 5);
+  EXPECT_EQ(stored.first(), stored.last());  // the same product keeps one picture
+  EXPECT_TRUE(QDir(temp.path()).isEmpty());
+}
+
+TEST_F(SharedCatalogTest, AnOversizedAnswerIsRefused) {
+  answer_lookup(QByteArray(R"({"found": true, "part": {"name": ")") +
+                QByteArray(2 * 1024 * 1024, 'x') + R"("}})");
+  EXPECT_ANY_THROW(fetch_catalog_record(manager, "1", "ar"));
+}
+
+// The manager goes (a logout) while a lookup waits for its answer: the transfer is cancelled,
+// the destructor returns within a few seconds and nothing is handed back.
+TEST_F(SharedCatalogTest, AManagerGoingAwayEndsItsLookupsAndContributions) {
+  cloud.on("GET", "/parts-catalog/by-barcode",
+           {.status = 200, .body = R"({"found": true})", .delay = std::chrono::seconds(30)});
+  cloud.on("POST", "/parts-catalog", {.status = 200, .delay = std::chrono::seconds(30)});
+  put_setting("cloud_business_type", "alimentation");
+  auto doomed = std::make_unique<CloudSyncManager>();
+  doomed->set_server_url(cloud.base_url());
+  doomed->set_store_id(QString("s1"));
+  doomed->set_api_key(QString("k1"));
+  std::atomic<bool> called{false};
+  testing::internal::CaptureStderr();
+  start_catalog_lookup(doomed.get(), "1", "ar", [&](const CatalogRecord&) { called = true; });
+  _push_new_product_to_shared_catalog(doomed.get(), "2", "x", "", "", "", "");
+  for (int i = 0; i < 100 && cloud.requests().size() < 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(cloud.count("GET", "/parts-catalog/by-barcode"), 1);
+  ASSERT_EQ(cloud.count("POST", "/parts-catalog"), 1);
+  const auto start = std::chrono::steady_clock::now();
+  doomed.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  EXPECT_TRUE(wait_for_shared_catalog_idle(std::chrono::seconds(5)));
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(called);
+}
 
 TEST_F(SharedCatalogTest, LookupSendsTheBarcodeWithTheStoreHeaders) {
   answer_lookup(R"({"found": true, "part": {"name": "فلتر", "category_key": "  Filters "}})");
@@ -126,8 +200,6 @@ TEST_F(SharedCatalogTest, PictureIsFetchedCheckedAndStored) {
   EXPECT_TRUE(record->saved_image_path.startsWith("assets/product_"))
       << record->saved_image_path.toStdString();
   EXPECT_EQ(QImage(record->saved_image_path).size(), QSize(512, 512));
-  // The download stays in the temporary folder under a name built from safe characters only.
-  EXPECT_TRUE(QFile::exists(QDir(QDir::tempPath()).filePath("dorvane_catalog_barcode_7..x1.jpg")));
   const auto sent = cloud.requests_to("GET", "/img/7.png");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_FALSE(sent[0].has_header("X-API-Key"));
@@ -136,12 +208,12 @@ TEST_F(SharedCatalogTest, PictureIsFetchedCheckedAndStored) {
 TEST_F(SharedCatalogTest, PictureThatIsMissingOrNoPictureIsLeftOut) {
   cloud.on("GET", "/img/404.png", {404, "missing"});
   cloud.on("GET", "/img/text.png", {200, "<html>not a picture</html>", "text/html"});
-  EXPECT_EQ(fetch_catalog_picture(cloud.base_url() + "/img/404.png", "1"), "");
-  EXPECT_EQ(fetch_catalog_picture(cloud.base_url() + "/img/text.png", "1"), "");
+  EXPECT_EQ(fetch_catalog_picture(pictures(), cloud.base_url() + "/img/404.png", "1"), "");
+  EXPECT_EQ(fetch_catalog_picture(pictures(), cloud.base_url() + "/img/text.png", "1"), "");
   EXPECT_TRUE(asset_files().isEmpty());
   // Server errors are not retried.
   cloud.on("GET", "/img/500.png", {500, "boom"});
-  EXPECT_EQ(fetch_catalog_picture(cloud.base_url() + "/img/500.png", "1"), "");
+  EXPECT_EQ(fetch_catalog_picture(pictures(), cloud.base_url() + "/img/500.png", "1"), "");
   EXPECT_EQ(cloud.count("GET", "/img/500.png"), 1);
 }
 
@@ -149,9 +221,9 @@ TEST_F(SharedCatalogTest, PictureDownloadFailuresDropTheWholeLookup) {
   cloud.on("GET", "/img/slow.png", {200, png_bytes(), "image/png", std::chrono::seconds(12)});
   cloud.on("GET", "/img/big.png",
            {200, QByteArray(10 * 1024 * 1024 + 1, 'x'), "application/octet-stream"});
-  EXPECT_ANY_THROW(fetch_catalog_picture(cloud.base_url() + "/img/big.png", "1"));
-  EXPECT_ANY_THROW(fetch_catalog_picture("file:///etc/passwd", "1"));
-  EXPECT_ANY_THROW(fetch_catalog_picture("ftp://127.0.0.1/x.png", "1"));
+  EXPECT_ANY_THROW(fetch_catalog_picture(pictures(), cloud.base_url() + "/img/big.png", "1"));
+  EXPECT_ANY_THROW(fetch_catalog_picture(pictures(), "file:///etc/passwd", "1"));
+  EXPECT_ANY_THROW(fetch_catalog_picture(pictures(), "ftp://127.0.0.1/x.png", "1"));
 
   // Through the background lookup: the time-out prints a line and hands nothing back.
   answer_lookup(QByteArray(R"({"found": true, "part": {"name": "فلتر", "image_url": ")") +

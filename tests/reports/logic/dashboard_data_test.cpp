@@ -138,6 +138,10 @@ TEST_F(DashboardDataTest, BestEmployeeTiesGoToTheEarlierFirstSale) {
   DashboardData d = fetch();
   EXPECT_EQ(d.employee_name, "Nadia");
   EXPECT_EQ(d.employee_sales, 100);
+  // Within a period too (another statement reads them).
+  d = fetch("اليوم");
+  EXPECT_EQ(d.employee_name, "Nadia");
+  EXPECT_EQ(d.employee_sales, 100);
 
   run("DELETE FROM sales_transactions");
   sale(10.0, "نقد", 0.0, {}, 77);  // the account was deleted
@@ -272,6 +276,22 @@ TEST_F(DashboardDataTest, AMissingLedgerKeepsWhatCameBeforeAndReportsTheError) {
   EXPECT_EQ(d.total_returns, 4);
   EXPECT_EQ(d.total_purchases, 0);
   EXPECT_EQ(d.total_expenses, 0);
+}
+
+TEST_F(DashboardDataTest, AnInterruptedGatheringKeepsItsErrorQuietly) {
+  sale(10.0, "نقد", 0.0, {});
+  testing::internal::CaptureStderr();
+  const auto period = reports::report_period("All", "", "", kNow, PeriodForm::dashboard);
+  const DashboardData d = reports::fetch_dashboard_data(
+      [] {
+        auto conn = connect_db();
+        conn.interrupt();
+        return conn;
+      },
+      period);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(d.error, QString("interrupted"));
+  EXPECT_EQ(d.total_bills, 0);
 }
 
 TEST_F(DashboardDataTest, AConnectionThatCannotOpenGivesTheDefaults) {

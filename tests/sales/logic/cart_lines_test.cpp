@@ -2,6 +2,7 @@
 // a line name carries, the pieces a line moves, and the stored line text.
 #include <gtest/gtest.h>
 
+#include "core/text.h"
 #include "sales/logic/cart.h"
 
 namespace pos::sales {
@@ -155,11 +156,11 @@ TEST(CartLinesTest, ItemsDetailAlwaysSplitsBack) {
   };
   const QString text = items_detail_text(rows);
   EXPECT_TRUE(text.startsWith("Soda (" + kCarton + ")#2.0#90.00#180.00#111 | Flexy 0555#1.0#"));
-  const QStringList records = text.split(" | ");
+  EXPECT_TRUE(text.endsWith(" | A\\#1 \\| B#0.25#4.00#1.00#333 | Loose#1.5#2.00#3.00#"));
+  const QList<QStringList> records = split_line_records(text);
   ASSERT_EQ(records.size(), 4);
-  EXPECT_EQ(records[2], QString::fromUtf8("A＃1 ｜ B#0.25#4.00#1.00#333"));
-  EXPECT_EQ(records[3], "Loose#1.5#2.00#3.00#");
-  for (const QString& r : records) EXPECT_EQ(r.split('#').size(), 5) << r.toStdString();
+  EXPECT_EQ(records[2], (QStringList{"A#1 | B", "0.25", "4.00", "1.00", "333"}));
+  EXPECT_EQ(records[3], (QStringList{"Loose", "1.5", "2.00", "3.00", ""}));
 }
 
 }  // namespace

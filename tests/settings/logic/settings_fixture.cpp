@@ -1,6 +1,7 @@
 #include "settings_fixture.h"
 
 #include "core/db.h"
+#include "support/setting_faults.h"
 
 namespace pos::test {
 
@@ -16,10 +17,9 @@ void SettingsTest::TearDown() {
 }
 
 std::optional<QString> SettingsTest::stored(const QString& key) {
-  auto conn = connect_db();
-  const auto row = conn.fetch_one(QStringLiteral("SELECT value FROM settings WHERE key=?"), {key});
-  if (!row) return std::nullopt;
-  return row->text(0);
+  const auto value = stored_setting(key);
+  if (!value) return std::nullopt;
+  return value->toString();
 }
 
 void SettingsTest::store(const QString& key, const QString& value) { set_setting(key, value); }
@@ -33,20 +33,10 @@ void SettingsTest::store_null(const QString& key) {
 
 void SettingsTest::remove(const QString& key) {
   auto conn = connect_db();
-  conn.execute(QStringLiteral("DELETE FROM settings WHERE key=?"), {key});
+  remove_settings(conn, {key});
   conn.commit();
 }
 
-void SettingsTest::make_writes_fail(const QString& key) {
-  auto conn = connect_db();
-  // The key is a fixed name from the test itself.
-  for (const char* event : {"INSERT", "UPDATE"}) {
-    conn.execute_script(QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON settings "
-                                       "WHEN NEW.key = '%1' BEGIN SELECT RAISE(ABORT, 'disk is "
-                                       "full'); END")
-                            .arg(key, QString::fromLatin1(event)));
-  }
-  conn.commit();
-}
+void SettingsTest::make_writes_fail(const QString& key) { test::make_setting_writes_fail(key); }
 
 }  // namespace pos::test

@@ -1,0 +1,207 @@
+// The reports dashboard on a shop of 250,000 sales of 4 lines (1,000,000 lines) over 24 months,
+// 5,000 returns, 20,000 supplier ledger rows and 10,000 expenses: the figures of one month
+// against a plain read of the same columns of every row in the same run, the figures of all
+// time, and opening the reports page on "All" until its cards are painted.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <memory>
+
+#include "core/db.h"
+#include "core/translator.h"
+#include "reports/dashboard_cards.h"
+#include "reports/logic/dashboard_data.h"
+#include "reports/sales_history_tab.h"
+#include "support/temp_program_dir.h"
+
+namespace {
+
+constexpr int kSales = 250000;
+constexpr int kReturns = 5000;
+constexpr int kLedger = 20000;
+constexpr int kExpenses = 10000;
+const QDateTime kStart(QDate(2023, 1, 1), QTime(8, 0));
+// 24 months, to the end of 2024.
+constexpr qint64 kSpanSeconds = 731LL * 86400;
+const QDateTime kNow(QDate(2024, 12, 31), QTime(20, 0));
+
+QString stamp_at(int i, int count) {
+  return kStart.addSecs(kSpanSeconds * i / count).toString("yyyy-MM-dd HH:mm:ss");
+}
+
+void fill_shop() {
+  auto conn = pos::connect_db();
+  const QString methods[] = {QStringLiteral("نقد"), QStringLiteral("بطاقة"),
+                             QStringLiteral("(دين) أجل"), QStringLiteral("Cash")};
+  for (int i = 0; i < kSales; ++i) {
+    QStringList lines;
+    double total = 0;
+    for (int l = 0; l < 4; ++l) {
+      const int p = (i * 7 + l * 131) % 3000;
+      const int qty = 1 + (i + l) % 3;
+      const double price = 5.0 + p % 40;
+      total += qty * price;
+      lines << QString("منتج %1#%2#%3#%4#61300%1").arg(p).arg(qty).arg(price).arg(qty * price);
+    }
+    conn.execute(
+        "INSERT INTO sales_transactions (customer_name, employee_id, total_amount, paid_amount, "
+        "payment_method, remaining_debt, date, items_detail) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        {QString("Customer %1").arg(i % 900), 1 + i % 5, total, total, methods[i % 4],
+         i % 4 == 2 ? total : 0.0, stamp_at(i, kSales), lines.join(" | ")});
+  }
+  for (int i = 0; i < kReturns; ++i) {
+    conn.execute(
+        "INSERT INTO sales_returns (sale_id, product_name, quantity, price, total, date) "
+        "VALUES (?, 'منتج', 1, 10, 10, ?)",
+        {1 + i * 50, stamp_at(i, kReturns)});
+  }
+  const QString types[] = {QStringLiteral("purchase"), QStringLiteral("purchase"),
+                           QStringLiteral("سداد دين"), QStringLiteral("سداد مشتريات نقد"),
+                           QStringLiteral("purchase_return")};
+  for (int i = 0; i < kLedger; ++i) {
+    const QString& type = types[i % 5];
+    const QString note = type == QLatin1String("purchase")
+                             ? QString("0|%1|%2|Flour#%3#10#30|Oil#2#15#30")
+                                   .arg(i % 60)
+                                   .arg(60 - i % 60)
+                                   .arg(1 + i % 4)
+                             : QString();
+    conn.execute(
+        "INSERT INTO supplier_transactions (supplier_name, type, amount, note, date) "
+        "VALUES (?, ?, 60, ?, ?)",
+        {QString("Supplier %1").arg(i % 80), type, note, stamp_at(i, kLedger)});
+  }
+  for (int i = 0; i < kExpenses; ++i) {
+    conn.execute("INSERT INTO expenses (title, amount, date) VALUES ('rent', ?, ?)",
+                 {10.0 + i % 30, stamp_at(i, kExpenses)});
+  }
+  conn.commit();
+}
+
+struct Shop {
+  Shop() : dir(std::make_unique<pos::test::TempProgramDir>()) { fill_shop(); }
+  std::unique_ptr<pos::test::TempProgramDir> dir;
+};
+
+const Shop& shop() {
+  static const Shop s;
+  return s;
+}
+
+const pos::reports::ConnectionFactory kConnect = [] { return pos::connect_db(); };
+
+// The floor: every row of the tables the dashboard reads, the same columns, stepped once.
+qint64 plain_read_every_row() {
+  auto conn = pos::connect_db();
+  qint64 touched = 0;
+  const auto visit = [&touched](const pos::db::RowCursor& r, int columns) {
+    for (int c = 0; c < columns; ++c) touched += static_cast<qint64>(r.utf8(c).size());
+  };
+  conn.each_row(
+      "SELECT total_amount, payment_method, remaining_debt, items_detail, employee_id "
+      "FROM sales_transactions",
+      {}, [&](const pos::db::RowCursor& r) { visit(r, 5); });
+  conn.each_row("SELECT total FROM sales_returns", {},
+                [&](const pos::db::RowCursor& r) { visit(r, 1); });
+  conn.each_row("SELECT amount, type, note FROM supplier_transactions", {},
+                [&](const pos::db::RowCursor& r) { visit(r, 3); });
+  conn.each_row("SELECT amount FROM expenses", {},
+                [&](const pos::db::RowCursor& r) { visit(r, 1); });
+  return touched;
+}
+
+pos::reports::ReportPeriod period(const char* caption_key) {
+  return pos::reports::report_period(pos::_(caption_key), "", "", kNow,
+                                     pos::reports::PeriodForm::dashboard);
+}
+
+void BM_DashboardMonthAgainstPlainRead(benchmark::State& state) {
+  shop();
+  const auto month = period("crm_filter_month");
+  double dashboard_s = 0;
+  double floor_s = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    const auto data = pos::reports::fetch_dashboard_data(kConnect, month);
+    const double d = timer.nsecsElapsed() / 1e9;
+    if (data.error || data.total_bills == 0) state.SkipWithError("no figures");
+    timer.restart();
+    benchmark::DoNotOptimize(plain_read_every_row());
+    const double f = timer.nsecsElapsed() / 1e9;
+    dashboard_s += d;
+    floor_s += f;
+    state.SetIterationTime(d);
+  }
+  state.counters["floor_ms"] = floor_s * 1000 / state.iterations();
+  state.counters["ratio"] = dashboard_s / floor_s;
+}
+BENCHMARK(BM_DashboardMonthAgainstPlainRead)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+void BM_DashboardAll(benchmark::State& state) {
+  shop();
+  const auto all = period("crm_filter_all");
+  for (auto _ : state) {
+    const auto data = pos::reports::fetch_dashboard_data(kConnect, all);
+    if (data.total_bills != kSales) state.SkipWithError("not every sale counted");
+  }
+}
+BENCHMARK(BM_DashboardAll)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Tells when the cards were first painted.
+class PaintProbe : public QObject {
+ public:
+  bool painted = false;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted = true;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+void BM_OpenReportsOnAllToPaintedCards(benchmark::State& state) {
+  shop();
+  pos::UserData admin;
+  admin.id = 1;
+  admin.role = "admin";
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    auto page = std::make_unique<pos::SalesHistoryTab>(nullptr, admin);
+    page->resize(1366, 768);
+    page->show();
+    PaintProbe probe;
+    bool watching = false;
+    while (!probe.painted && timer.elapsed() < 30000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      if (!watching && page->cards()) {
+        page->cards()->installEventFilter(&probe);
+        watching = true;
+      }
+    }
+    state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    if (!probe.painted) state.SkipWithError("cards never painted");
+    page.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+BENCHMARK(BM_OpenReportsOnAllToPaintedCards)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
