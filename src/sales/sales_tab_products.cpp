@@ -3,6 +3,7 @@
 // refresh of the kept page.
 #include <QDebug>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -83,6 +84,15 @@ void SalesTab::on_category_select(std::optional<qint64> cat_id) {
                 [](const ScaleWidgetRecord& r) { return !r.widget || !r.widget->parent(); });
 }
 
+namespace {
+
+// 80 wide, or as wide as the button's text needs (a long category name, a longer translation).
+int category_button_width(const QAbstractButton* button) {
+  return std::max(80, QFontMetrics(button->font()).horizontalAdvance(button->text()) + 16);
+}
+
+}  // namespace
+
 void SalesTab::load_categories_with_images() {
   clear_children(cat_frame);
   flexy_btn = nullptr;
@@ -92,11 +102,12 @@ void SalesTab::load_categories_with_images() {
     categories = load_sale_categories(conn);
   }
   auto place = [this](QAbstractButton* button, int height) {
-    button->setFixedSize(80, height);
     button->setFont(cairo_font(13, true));
+    const int width = category_button_width(button);
+    button->setFixedSize(width, height);
     button->setFocusPolicy(Qt::NoFocus);
     cat_layout_->insertWidget(cat_layout_->count() - 1, button);
-    _register_scale(button, height, 80, 13, QStringLiteral("Cairo"), true);
+    _register_scale(button, height, width, 13, QStringLiteral("Cairo"), true);
   };
   auto* all = new QPushButton(_("all"), cat_frame);
   all->setAutoDefault(false);
@@ -149,13 +160,14 @@ void SalesTab::_sync_flexy_button_visibility() {
   if (enabled && !shown) {
     auto* button = new QPushButton(_("flexy_sales_button"), cat_frame);
     button->setAutoDefault(false);
-    button->setFixedSize(80, 60);
     button->setFont(cairo_font(13, true));
+    const int width = category_button_width(button);
+    button->setFixedSize(width, 60);
     button->setFocusPolicy(Qt::NoFocus);
     style_button(button, ColorPair("#16a085"), ColorPair("#128f76"));
     connect(button, &QPushButton::clicked, this, guarded([this] { open_flexy_dialog(); }));
     cat_layout_->insertWidget(cat_layout_->count() - 1, button);
-    _register_scale(button, 60, 80, 13, QStringLiteral("Cairo"), true);
+    _register_scale(button, 60, width, 13, QStringLiteral("Cairo"), true);
     flexy_btn = button;
   } else if (!enabled && shown) {
     cat_layout_->removeWidget(flexy_btn);
