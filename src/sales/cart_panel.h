@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "sales/logic/customer_lookup.h"
+#include "sales/sales_tab_style.h"
 
 class QComboBox;
 class QLabel;
@@ -34,9 +35,7 @@ class CartPanel : public QFrame {
  public:
   // How the panel's widgets join the page's live scaling.
   struct ScaleHooks {
-    // widget, height, width, font size, bold
-    std::function<void(QWidget*, std::optional<int>, std::optional<int>, std::optional<int>, bool)>
-        widget;
+    ScaleRegistrar widget;
     std::function<void(QWidget*, int)> dynamic_height;
     // table, row height, font, header font
     std::function<void(CustomTreeTable*, int, int, int)> table;
