@@ -11,10 +11,12 @@
 #include <memory>
 
 #include "core/db.h"
+#include "core/schema.h"
+#include "customers/crm_table.h"
 #include "customers/logic/customer_list.h"
 #include "customers/logic/sales_log.h"
+#include "customers/sales_log_view.h"
 #include "support/temp_program_dir.h"
-#include "ui/tree_table_model.h"
 
 namespace {
 
@@ -23,30 +25,35 @@ using namespace pos::customers;
 constexpr int kCustomers = 50000;
 constexpr int kSales = 1000000;
 
-QString customer_name(int i) { return QString("Customer %1").arg(i); }
-
+// Built in SQL, with the sales indexes made afresh afterwards by the schema set-up: a million
+// inserts into random places of three indexes would take minutes.
 void fill_shop() {
   auto conn = pos::connect_db();
+  conn.execute_script(
+      "DROP INDEX idx_sales_cust_date; DROP INDEX idx_sales_cust_date_amounts; "
+      "DROP INDEX idx_sales_date");
   conn.execute("DELETE FROM customers");
-  for (int i = 0; i < kCustomers; ++i) {
-    conn.execute("INSERT INTO customers (name, phone, debt, credit_limit) VALUES (?, ?, ?, ?)",
-                 {customer_name(i), QString("05%1").arg(i, 8, 10, QChar('0')),
-                  double((i % 3) ? (i % 500) : 0), 1000.0});
-  }
-  // 2022-01-01 .. about 2024-09: one sale every ~86 seconds.
-  const QDateTime start(QDate(2022, 1, 1), QTime(8, 0));
-  for (int i = 0; i < kSales; ++i) {
-    const QString date = start.addSecs(qint64(i) * 86).toString("yyyy-MM-dd HH:mm:ss");
-    const double total = 100.0 + i % 900;
-    const double remaining = (i % 4 == 0) ? total / 2 : 0.0;
-    conn.execute(
-        "INSERT INTO sales_transactions (customer_name, date, total_amount, paid_amount, "
-        "remaining_debt, customer_debt_after, device_type, created_by_name, items_detail) "
-        "VALUES (?, ?, ?, ?, ?, ?, 'computer', 'Sam', ?)",
-        {customer_name((i * 7919) % kCustomers), date, total, total - remaining, remaining,
-         remaining, QString("Product %1#1#%2#%2#613%1").arg(i % 5000).arg(total)});
-  }
+  conn.execute(
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+      "INSERT INTO customers (name, phone, debt, credit_limit) "
+      "SELECT 'Customer ' || i, printf('05%08d', i), CASE WHEN i % 3 = 0 THEN 0 ELSE i % 500 END, "
+      "1000.0 FROM n",
+      {kCustomers - 1});
+  // 2022-01-01 onwards, one sale every 86 seconds; a quarter of them partly on credit.
+  conn.execute(
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+      "INSERT INTO sales_transactions (customer_name, date, total_amount, paid_amount, "
+      "remaining_debt, customer_debt_after, device_type, created_by_name, items_detail) "
+      "SELECT 'Customer ' || ((i * 7919) % ?), "
+      "datetime('2022-01-01 08:00:00', '+' || (i * 86) || ' seconds'), 100.0 + i % 900, "
+      "CASE WHEN i % 4 = 0 THEN (100.0 + i % 900) / 2 ELSE 100.0 + i % 900 END, "
+      "CASE WHEN i % 4 = 0 THEN (100.0 + i % 900) / 2 ELSE 0 END, "
+      "CASE WHEN i % 4 = 0 THEN (100.0 + i % 900) / 2 ELSE 0 END, 'computer', 'Sam', "
+      "'Product ' || (i % 5000) || '#1#' || (100 + i % 900) || '#' || (100 + i % 900) || "
+      "'#613' || (i % 5000) FROM n",
+      {kSales - 1, kCustomers});
   conn.commit();
+  pos::init_db();
   conn.execute("ANALYZE");
 }
 
@@ -83,53 +90,61 @@ qint64 step_bare(pos::db::Connection& conn, const Statement& st) {
   return rows;
 }
 
-QStringList model_columns(int n) {
-  QStringList cols;
-  for (int i = 0; i < n; ++i) cols << QString("c%1").arg(i);
-  return cols;
-}
+// What a load ends with in the view: the records kept, the table given one row per record.
+struct CustomersTarget {
+  std::vector<CustomerListRow> records;
+  std::unique_ptr<pos::CrmTable> table =
+      std::make_unique<pos::CrmTable>(nullptr, customer_column_defs(), true, 60, 0, QSize(80, 32));
+};
 
-const QStringList kCustomerKeys = {"actions",    "invoices", "sales", "new_debt",
-                                   "price_type", "status",   "term",  "debt",
-                                   "limit",      "phone",    "name"};
-
-qint64 fill_customers(pos::db::Connection& conn, const CustomerFilter& filter) {
-  pos::TreeTableModel model(model_columns(kCustomerKeys.size() + 1));
-  for (const CustomerListRow& row : load_customer_rows(conn, filter)) {
-    const CustomerCells cells = customer_cells(row);
-    QVariantList values;
-    for (const QString& key : kCustomerKeys) values << cells.text.value(key);
-    values << (cells.debt_red ? QStringLiteral("1") : QString());
-    model.insert(values, {}, QString::number(row.id));
+qint64 fill_customers(pos::db::Connection& conn, const CustomerFilter& filter,
+                      CustomersTarget& target) {
+  target.records = load_customer_rows(conn, filter);
+  for (int i = 0; i < static_cast<int>(target.records.size()); ++i) {
+    target.table->add_row(target.records[i].id, i);
   }
-  model.flush();
-  return model.size();
+  target.table->model()->flush();
+  return target.table->row_count();
 }
 
-qint64 fill_sales(pos::db::Connection& conn, const SalesLogFilter& filter, int limit) {
-  pos::TreeTableModel model(model_columns(9));
-  for (const SalesLogRow& row : load_sales_log_rows(conn, filter, std::nullopt, limit)) {
-    const SalesLogCells c = sales_log_cells(row);
-    model.insert({QString(), c.user, c.remaining, c.paid, c.total, c.customer, c.invoice_no,
-                  c.datetime, c.remaining_red ? QStringLiteral("1") : QString()},
-                 {}, QString::number(row.id));
+struct SalesTarget {
+  std::vector<SalesLogRow> records;
+  std::unique_ptr<pos::CrmTable> table =
+      std::make_unique<pos::CrmTable>(nullptr, sales_log_column_defs(), true, 55, 3, QSize(70, 30));
+};
+
+// Batches of `batch` rows as the view asks for them, until `all` or after the first.
+qint64 fill_sales(pos::db::Connection& conn, const SalesLogFilter& filter, int batch, bool all,
+                  SalesTarget& target) {
+  std::optional<SalesLogCursor> after;
+  for (;;) {
+    std::vector<SalesLogRow> rows = load_sales_log_rows(conn, filter, after, batch);
+    for (auto& row : rows) {
+      target.table->add_row(row.id, static_cast<int>(target.records.size()));
+      target.records.push_back(std::move(row));
+    }
+    if (!all || static_cast<int>(rows.size()) < batch) break;
+    after = SalesLogCursor{target.records.back().date, target.records.back().id};
   }
-  model.flush();
-  return model.size();
+  target.table->model()->flush();
+  return target.table->row_count();
 }
 
-template <class Full>
+// Each iteration steps the bare statement, then runs the full load into a fresh target made
+// (and destroyed) outside the timing.
+template <class Target, class Full>
 void against_bare(benchmark::State& state, const Statement& st, Full full) {
   auto conn = pos::connect_db();
   double bare_total = 0;
   double full_total = 0;
   for (auto _ : state) {
+    auto target = std::make_unique<Target>();
     QElapsedTimer timer;
     timer.start();
     const qint64 bare_rows = step_bare(conn, st);
     const double bare = timer.nsecsElapsed() / 1e9;
     timer.restart();
-    const qint64 rows = full(conn);
+    const qint64 rows = full(conn, *target);
     const double took = timer.nsecsElapsed() / 1e9;
     if (rows != bare_rows) state.SkipWithError("row counts differ");
     state.SetIterationTime(took);
@@ -153,8 +168,10 @@ void BM_CustomersList(benchmark::State& state) {
   filter.to_date = state.range(1) ? "2024-05-31" : "2026-12-26";
   state.SetLabel(std::string(state.range(1) ? "month" : "all") + " / balance " +
                  std::to_string(state.range(0)));
-  against_bare(state, customers_query(filter),
-               [&filter](pos::db::Connection& conn) { return fill_customers(conn, filter); });
+  against_bare<CustomersTarget>(state, customers_query(filter),
+                                [&filter](pos::db::Connection& conn, CustomersTarget& target) {
+                                  return fill_customers(conn, filter, target);
+                                });
 }
 BENCHMARK(BM_CustomersList)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
@@ -162,24 +179,51 @@ BENCHMARK(BM_CustomersList)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-void BM_SalesLogMonth(benchmark::State& state) {
-  shop();
+SalesLogFilter month() {
   SalesLogFilter filter;
   filter.from_date = "2024-05-01";
   filter.to_date = "2024-05-31";
-  against_bare(state, sales_log_query(filter),
-               [&filter](pos::db::Connection& conn) { return fill_sales(conn, filter, 0); });
+  return filter;
 }
-BENCHMARK(BM_SalesLogMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The month as the view shows it: the first batch, against the same statement with its limit.
+void BM_SalesLogMonthFirstBatch(benchmark::State& state) {
+  shop();
+  const SalesLogFilter filter = month();
+  against_bare<SalesTarget>(
+      state, sales_log_query(filter, std::nullopt, pos::SalesLogView::kBatchSize),
+      [&filter](pos::db::Connection& conn, SalesTarget& target) {
+        return fill_sales(conn, filter, pos::SalesLogView::kBatchSize, false, target);
+      });
+}
+BENCHMARK(BM_SalesLogMonthFirstBatch)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+// The whole month, scrolled to its end batch by batch, against its one bare statement.
+void BM_SalesLogMonthAllBatches(benchmark::State& state) {
+  shop();
+  const SalesLogFilter filter = month();
+  against_bare<SalesTarget>(
+      state, sales_log_query(filter), [&filter](pos::db::Connection& conn, SalesTarget& target) {
+        return fill_sales(conn, filter, pos::SalesLogView::kBatchSize, true, target);
+      });
+}
+BENCHMARK(BM_SalesLogMonthAllBatches)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The whole log: what the user waits for before the first screenful shows.
 void BM_SalesLogAllFirstScreenful(benchmark::State& state) {
   shop();
   for (auto _ : state) {
+    SalesTarget target;
     QElapsedTimer timer;
     timer.start();
     auto conn = pos::connect_db();
-    const qint64 rows = fill_sales(conn, {}, 200);
+    const qint64 rows = fill_sales(conn, {}, pos::SalesLogView::kBatchSize, false, target);
     state.SetIterationTime(timer.nsecsElapsed() / 1e9);
     if (rows != 200) state.SkipWithError("short batch");
   }

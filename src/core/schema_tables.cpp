@@ -231,6 +231,9 @@ struct IndexSpec {
   const char* sql;
   const char* table;
   std::array<const char*, 4> columns;  // nullptr after the last column
+  // Only for speed: a file it cannot be built on (a row whose time stamp reads "now", which
+  // date() refuses in an index) still opens, without it.
+  bool speed_only = false;
 };
 
 constexpr std::array<IndexSpec, 18> kIndexes{{
@@ -269,25 +272,32 @@ constexpr std::array<IndexSpec, 18> kIndexes{{
     // The reports test the day of a time stamp; SQLite uses an index on the same expression.
     {"CREATE INDEX IF NOT EXISTS idx_sales_day ON sales_transactions(date(date))",
      "sales_transactions",
-     {"date", nullptr}},
+     {"date", nullptr},
+     true},
     {"CREATE INDEX IF NOT EXISTS idx_sales_returns_day ON sales_returns(date(date))",
      "sales_returns",
-     {"date", nullptr}},
+     {"date", nullptr},
+     true},
     {"CREATE INDEX IF NOT EXISTS idx_purchase_receipts_day ON purchase_receipts(date(date))",
      "purchase_receipts",
-     {"date", nullptr}},
+     {"date", nullptr},
+     true},
     {"CREATE INDEX IF NOT EXISTS idx_supplier_trans_day ON supplier_transactions(date(date))",
      "supplier_transactions",
-     {"date", nullptr}},
+     {"date", nullptr},
+     true},
     {"CREATE INDEX IF NOT EXISTS idx_expenses_day ON expenses(date(date))",
      "expenses",
-     {"date", nullptr}},
+     {"date", nullptr},
+     true},
     {"CREATE INDEX IF NOT EXISTS idx_user_sessions_login_day ON user_sessions(date(login_time))",
      "user_sessions",
-     {"login_time", nullptr}},
+     {"login_time", nullptr},
+     true},
     {"CREATE INDEX IF NOT EXISTS idx_activity_log_day ON activity_log(DATE(timestamp))",
      "activity_log",
-     {"timestamp", nullptr}},
+     {"timestamp", nullptr},
+     true},
     // Sales per employee (dashboard, cashier report) summed from the index alone.
     {"CREATE INDEX IF NOT EXISTS idx_sales_employee_amount ON "
      "sales_transactions(employee_id, total_amount)",
@@ -352,7 +362,16 @@ void create_base_indexes(db::Connection& conn) {
     for (const char* col : index.columns) {
       if (col && !present.contains(QString::fromUtf8(col))) complete = false;
     }
-    if (complete) conn.execute(QString::fromUtf8(index.sql));
+    if (!complete) continue;
+    if (!index.speed_only) {
+      conn.execute(QString::fromUtf8(index.sql));
+      continue;
+    }
+    try {
+      conn.execute(QString::fromUtf8(index.sql));
+    } catch (const db::DbError& e) {
+      print_line(QStringLiteral("Index Notice: ") + QString::fromUtf8(e.what()));
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "customers/crm_tab.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -27,13 +28,11 @@ UserData with_defaults(const UserData& user) {
 
 }  // namespace
 
-CRMTab::CRMTab(QWidget* parent, const UserData& user_data, CloudRefresh cloud_refresh,
-               SaleWindows sale_windows)
+CRMTab::CRMTab(QWidget* parent, const UserData& user_data, CrmServices services)
     : QFrame(parent),
       user_data_(with_defaults(user_data)),
       is_ltr_(pos::is_ltr()),
-      cloud_refresh_(std::move(cloud_refresh)),
-      sale_windows_(std::move(sale_windows)) {
+      services_(std::move(services)) {
   setObjectName(QStringLiteral("crm_tab"));
   setStyleSheet(QStringLiteral("QFrame#crm_tab { background: %1; }")
                     .arg(resolve_color(ColorPair("#f8f9fa", "#1a1a1a"))));
@@ -44,11 +43,6 @@ CRMTab::CRMTab(QWidget* parent, const UserData& user_data, CloudRefresh cloud_re
   } catch (const std::exception& e) {
     std::printf("Error in CRM create_widgets: %s\n", e.what());
   }
-}
-
-void CRMTab::register_scale(QWidget* widget, std::optional<int> height, std::optional<int> width,
-                            std::optional<int> font_size, bool bold) {
-  _register_scale(widget, height, width, font_size, QStringLiteral("Cairo"), bold);
 }
 
 void CRMTab::create_widgets() {
@@ -64,7 +58,7 @@ void CRMTab::create_widgets() {
     b->setFont(cairo_font(13, true));
     b->setFixedHeight(38);
     b->setMinimumWidth(140);
-    register_scale(b, 38, std::nullopt, 13, true);
+    _register_scale(b, 38, std::nullopt, 13, QStringLiteral("Cairo"), true);
     bar_row->addWidget(b);
     return b;
   };
@@ -114,10 +108,19 @@ void CRMTab::_clear_view_container() {
 void CRMTab::show_customers_view() {
   _set_active_subtab(customers_tab_btn_);
   _clear_view_container();
-  auto* view = new CustomersView(view_container_, this, is_ltr_,
-                                 [this](QWidget* w, auto h, auto width, auto f, bool b) {
-                                   register_scale(w, h, width, f, b);
-                                 });
+  // A failing build leaves the container empty; nothing may escape into the event loop.
+  try {
+    build_customers_view();
+  } catch (const std::exception& e) {
+    std::printf("Error in CRM build_customers_view: %s\n", e.what());
+  }
+}
+
+void CRMTab::build_customers_view() {
+  const CustomerWindows& windows = services_.customer_windows;
+  auto* view = new CustomersView(view_container_, this, is_ltr_, scale_registrar().widget,
+                                 {static_cast<bool>(windows.add), static_cast<bool>(windows.edit),
+                                  static_cast<bool>(windows.details)});
   customers_view_ = view;
   connect(view, &CustomersView::add_requested, this, &CRMTab::add_customer_window);
   connect(view, &CustomersView::edit_requested, this, &CRMTab::show_edit);
@@ -125,17 +128,25 @@ void CRMTab::show_customers_view() {
   connect(view, &CustomersView::refresh_requested, this, &CRMTab::refresh_customers_from_cloud);
   view->set_scale(_scale_current);
   view_layout_->addWidget(view);
+  view->search_entry()->setFocus(Qt::OtherFocusReason);
   view->load_customers();
 }
 
 void CRMTab::show_sales_log_view() {
   _set_active_subtab(sales_log_tab_btn_);
   _clear_view_container();
-  auto* view = new SalesLogView(
-      view_container_, this, is_ltr_,
-      [this](QWidget* w, auto h, auto width, auto f, bool b) { register_scale(w, h, width, f, b); },
-      sales_log_filter_, static_cast<bool>(sale_windows_.open_edit),
-      static_cast<bool>(sale_windows_.open_details));
+  try {
+    build_sales_log_view();
+  } catch (const std::exception& e) {
+    std::printf("Error in CRM build_sales_log_view: %s\n", e.what());
+  }
+}
+
+void CRMTab::build_sales_log_view() {
+  auto* view =
+      new SalesLogView(view_container_, this, is_ltr_, scale_registrar().widget, sales_log_filter_,
+                       static_cast<bool>(services_.sale_windows.open_edit),
+                       static_cast<bool>(services_.sale_windows.open_details));
   sales_log_view_ = view;
   connect(view, &SalesLogView::quick_period_chosen, this,
           [this](const QString& label) { sales_log_filter_ = label; });
@@ -143,6 +154,7 @@ void CRMTab::show_sales_log_view() {
   connect(view, &SalesLogView::details_requested, this, &CRMTab::open_sale_details);
   view->set_scale(_scale_current);
   view_layout_->addWidget(view);
+  view->customer_entry()->setFocus(Qt::OtherFocusReason);
   view->load_sales_log();
 }
 
@@ -166,7 +178,7 @@ void CRMTab::restore_refresh_button() {
 }
 
 void CRMTab::refresh_customers_from_cloud() {
-  if (!cloud_refresh_ || !customers_view_) {
+  if (!services_.cloud_refresh || !customers_view_) {
     load_customers();
     return;
   }
@@ -174,7 +186,7 @@ void CRMTab::refresh_customers_from_cloud() {
   b->setEnabled(false);
   b->setText(QStringLiteral("⏳"));
   QPointer<CRMTab> self(this);
-  const bool started = cloud_refresh_([self] {
+  const bool started = services_.cloud_refresh([self] {
     // The view may have been rebuilt or switched while the cycle ran.
     if (!self) return;
     self->restore_refresh_button();
@@ -186,14 +198,37 @@ void CRMTab::refresh_customers_from_cloud() {
   }
 }
 
+std::function<void()> CRMTab::customers_reloader() {
+  QPointer<CRMTab> self(this);
+  return [self] {
+    if (self) self->load_customers();
+  };
+}
+
+void CRMTab::add_customer_window() {
+  if (services_.customer_windows.add) services_.customer_windows.add(this, customers_reloader());
+}
+
+void CRMTab::show_edit(qint64 customer_id) {
+  if (services_.customer_windows.edit) {
+    services_.customer_windows.edit(this, customer_id, customers_reloader());
+  }
+}
+
+void CRMTab::show_details(qint64 customer_id) {
+  if (services_.customer_windows.details) {
+    services_.customer_windows.details(this, customer_id, customers_reloader());
+  }
+}
+
 void CRMTab::open_sale_details(qint64 sale_id) {
-  if (sale_windows_.open_details) sale_windows_.open_details(this, sale_id);
+  if (services_.sale_windows.open_details) services_.sale_windows.open_details(this, sale_id);
 }
 
 void CRMTab::open_edit_sale(qint64 sale_id) {
-  if (!sale_windows_.open_edit) return;
+  if (!services_.sale_windows.open_edit) return;
   QPointer<CRMTab> self(this);
-  sale_windows_.open_edit(this, sale_id, user_data_, [self] {
+  services_.sale_windows.open_edit(this, sale_id, user_data_, [self] {
     if (self) self->load_sales_log();
   });
 }

@@ -27,17 +27,31 @@ struct SaleWindows {
       open_edit;
 };
 
+// The customer forms and statement; the same rule. Each gets `on_saved`, which reloads the
+// customers list after a change.
+struct CustomerWindows {
+  std::function<void(QWidget* parent, std::function<void()> on_saved)> add;
+  std::function<void(QWidget* parent, qint64 customer_id, std::function<void()> on_saved)> edit;
+  std::function<void(QWidget* parent, qint64 customer_id, std::function<void()> on_saved)> details;
+};
+
 // Starts one full cloud cycle that calls `done` on the user-interface thread when it ends;
 // false when no cycle started. Unset without a cloud connection.
 using CloudRefresh = std::function<bool(std::function<void()> done)>;
+
+// What the page reaches beyond itself.
+struct CrmServices {
+  CloudRefresh cloud_refresh = {};
+  SaleWindows sale_windows = {};
+  CustomerWindows customer_windows = {};
+};
 
 class CRMTab : public QFrame, public LiveScalingMixin {
   Q_OBJECT
 
  public:
   // An empty employee record stands for the unnamed employee ("موظف", "unknown").
-  CRMTab(QWidget* parent, const UserData& user_data = {}, CloudRefresh cloud_refresh = {},
-         SaleWindows sale_windows = {});
+  CRMTab(QWidget* parent, const UserData& user_data = {}, CrmServices services = {});
 
   void show_customers_view();
   void show_sales_log_view();
@@ -48,10 +62,9 @@ class CRMTab : public QFrame, public LiveScalingMixin {
   void open_sale_details(qint64 sale_id);
   void open_edit_sale(qint64 sale_id);
 
-  // The customer windows: asked for through the signals below.
-  void show_edit(qint64 customer_id) { emit edit_customer_requested(customer_id); }
-  void show_details(qint64 customer_id) { emit customer_details_requested(customer_id); }
-  void add_customer_window() { emit add_customer_requested(); }
+  void show_edit(qint64 customer_id);
+  void show_details(qint64 customer_id);
+  void add_customer_window();
 
   const UserData& user_data() const { return user_data_; }
   bool is_ltr() const { return is_ltr_; }
@@ -62,11 +75,6 @@ class CRMTab : public QFrame, public LiveScalingMixin {
   QPushButton* customers_tab_btn() const { return customers_tab_btn_; }
   QPushButton* sales_log_tab_btn() const { return sales_log_tab_btn_; }
 
- signals:
-  void edit_customer_requested(qint64 customer_id);
-  void customer_details_requested(qint64 customer_id);
-  void add_customer_requested();
-
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
@@ -74,14 +82,15 @@ class CRMTab : public QFrame, public LiveScalingMixin {
   void create_widgets();
   void _set_active_subtab(QPushButton* active_btn);
   void _clear_view_container();
-  void register_scale(QWidget* widget, std::optional<int> height, std::optional<int> width,
-                      std::optional<int> font_size, bool bold);
+  void build_customers_view();
+  void build_sales_log_view();
   void restore_refresh_button();
+  // Reloads the customers list while the page exists.
+  std::function<void()> customers_reloader();
 
   UserData user_data_;
   bool is_ltr_;
-  CloudRefresh cloud_refresh_;
-  SaleWindows sale_windows_;
+  CrmServices services_;
   QString sales_log_filter_;
   QPushButton* customers_tab_btn_ = nullptr;
   QPushButton* sales_log_tab_btn_ = nullptr;

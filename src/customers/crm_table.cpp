@@ -14,8 +14,8 @@ namespace pos {
 namespace {
 
 const QString kActions = QStringLiteral("actions");
-// A hidden value column: "1" in rows whose red column is above 0.
-const QString kRedFlag = QStringLiteral("__red");
+// A hidden value column: the row's index in the view's list of records.
+const QString kRecord = QStringLiteral("__record");
 
 constexpr int kHeadingBase = 13;
 constexpr int kCellBase = 12;
@@ -39,13 +39,10 @@ class CrmTableDelegate : public TreeTableDelegate {
              const QModelIndex& index) const override {
     const TreeTableModel* model = table_->model();
     const TableRow* row = model->row_at(index.row());
+    if (!row) return;
     const QString col = model->displaycolumns().value(index.column());
     const auto font = table_->own_font(col);
-    const bool red = col == table_->red_key() && table_->is_red(row ? row->id : QString());
-    if (!row || (col != kActions && !font && !red)) {
-      TreeTableDelegate::paint(painter, option, index);
-      return;
-    }
+    const bool red = col == table_->red_key() && table_->is_red_row(*row);
     const int mode = is_dark_mode() ? 1 : 0;
     const QRect frame = option.rect.adjusted(0, 1, 0, -1);
     painter->fillRect(frame, row->paint->bg_qcolor[mode]);
@@ -57,7 +54,7 @@ class CrmTableDelegate : public TreeTableDelegate {
     } else {
       painter->setFont(cairo_font(table_->cell_font_size(col), font && font->bold));
       painter->setPen(red ? QColor(Qt::red) : row->paint->text_qcolor[mode]);
-      painter->drawText(cell, Qt::AlignCenter, model->cell_text(*row, index.column()));
+      painter->drawText(cell, Qt::AlignCenter, table_->cell_of(*row, col));
     }
     painter->restore();
   }
@@ -83,10 +80,10 @@ class CrmTableDelegate : public TreeTableDelegate {
   CrmTable* table_;
 };
 
-QStringList with_flag(const std::vector<customers::ColumnDef>& defs) {
-  QStringList keys;
+// The record index comes first: a row's values are that index alone.
+QStringList with_record(const std::vector<customers::ColumnDef>& defs) {
+  QStringList keys{kRecord};
   for (const auto& d : defs) keys << d.key;
-  keys << kRedFlag;
   return keys;
 }
 
@@ -94,7 +91,7 @@ QStringList with_flag(const std::vector<customers::ColumnDef>& defs) {
 
 CrmTable::CrmTable(QWidget* parent, const std::vector<customers::ColumnDef>& defs, bool is_ltr,
                    int row_height, int row_step, QSize button_size)
-    : CustomTreeTable(parent, with_flag(defs),
+    : CustomTreeTable(parent, with_record(defs),
                       TableOptions{row_height,
                                    kCellBase,
                                    kHeadingBase,
@@ -104,7 +101,7 @@ CrmTable::CrmTable(QWidget* parent, const std::vector<customers::ColumnDef>& def
                                    {"white", "#242424"},
                                    {"transparent"}}),
       defs_(defs),
-      keys_(with_flag(defs)),
+      keys_(with_record(defs)),
       is_ltr_(is_ltr),
       base_row_height_(row_height),
       row_step_(row_step),
@@ -208,26 +205,31 @@ void CrmTable::apply_sizes() {
   headers_frame()->setFixedHeight(std::max(scaled_size(kHeaderHeight, scale_), fm.height() + 8));
 }
 
-QString CrmTable::add_row(qint64 id, const QHash<QString, QString>& texts, bool red) {
-  QVariantList values;
-  values.reserve(keys_.size());
-  for (int i = 0; i < keys_.size() - 1; ++i) values << texts.value(keys_[i]);
-  values << (red ? QStringLiteral("1") : QString());
-  return insert(values, {}, QString::number(id));
+QString CrmTable::add_row(qint64 id, int record) {
+  return insert({record}, {}, QString::number(id));
 }
 
 void CrmTable::clear_rows() {
   for (const QString& id : get_children()) delete_item(id);
 }
 
+QString CrmTable::cell_of(const TableRow& row, const QString& key) const {
+  if (!text_ || row.values.isEmpty()) return {};
+  return text_(row.values.front().toInt(), key);
+}
+
+bool CrmTable::is_red_row(const TableRow& row) const {
+  return red_ && !row.values.isEmpty() && red_(row.values.front().toInt());
+}
+
 QString CrmTable::cell(const QString& row_id, const QString& key) const {
-  const int i = keys_.indexOf(key);
-  const RowItem r = item(row_id);
-  return i >= 0 && i < r.values.size() ? r.values[i].toString() : QString();
+  const TableRow* row = model()->find(row_id);
+  return row ? cell_of(*row, key) : QString();
 }
 
 bool CrmTable::is_red(const QString& row_id) const {
-  return !row_id.isEmpty() && !cell(row_id, kRedFlag).isEmpty();
+  const TableRow* row = model()->find(row_id);
+  return row && is_red_row(*row);
 }
 
 std::vector<std::pair<CrmTable::Action, QRect>> CrmTable::action_rects(const QRect& cell) const {

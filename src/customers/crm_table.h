@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,7 +36,26 @@ class CrmTable : public CustomTreeTable {
   // Shows these columns (definition order) and no others.
   void set_visible_defs(const std::vector<customers::ColumnDef>& defs);
   void set_cell_font(const QString& key, CellFont font);
-  // The column whose text is red in rows added with `red` set.
+  // Rows carry the index of their record in the view's list; their texts are made from it when
+  // they are drawn.
+  using CellText = std::function<QString(int record, const QString& key)>;
+  using IsRed = std::function<bool(int record)>;
+  void set_cell_source(CellText text, IsRed red) {
+    text_ = std::move(text);
+    red_ = std::move(red);
+  }
+  // The same over a list of typed records that outlives the table's rows.
+  template <class Record>
+  void set_records(const std::vector<Record>* records,
+                   QString (*text)(const Record&, const QString&), bool (*red)(const Record&)) {
+    auto valid = [records](int r) { return r >= 0 && r < static_cast<int>(records->size()); };
+    set_cell_source(
+        [records, text, valid](int r, const QString& key) {
+          return valid(r) ? text((*records)[r], key) : QString();
+        },
+        [records, red, valid](int r) { return valid(r) && red((*records)[r]); });
+  }
+  // The column whose text is red in the rows whose record says so.
   void set_red_column(const QString& key) { red_key_ = key; }
   void set_actions_shown(bool edit, bool details);
   bool action_shown(Action which) const;
@@ -47,12 +67,15 @@ class CrmTable : public CustomTreeTable {
   int heading_font_size() const;
   int cell_font_size(const QString& key) const;
 
-  // One row under the record's id; `texts` by column key.
-  QString add_row(qint64 id, const QHash<QString, QString>& texts, bool red = false);
+  // One row under the record's id.
+  QString add_row(qint64 id, int record);
   void clear_rows();
   int row_count() const { return static_cast<int>(get_children().size()); }
   QString cell(const QString& row_id, const QString& key) const;
   bool is_red(const QString& row_id) const;
+  // The same for a row of the model.
+  QString cell_of(const TableRow& row, const QString& key) const;
+  bool is_red_row(const TableRow& row) const;
 
   // Where a button of a row stands in the body's viewport; empty when hidden or not on screen.
   QRect action_rect(const QString& row_id, Action which) const;
@@ -83,6 +106,8 @@ class CrmTable : public CustomTreeTable {
   QSize button_size_;
   QHash<QString, CellFont> fonts_;
   QString red_key_;
+  CellText text_;
+  IsRed red_;
   bool show_edit_ = true;
   bool show_details_ = true;
   int delta_ = 0;

@@ -31,15 +31,10 @@ const char* const kModes[] = {"month", "week", "yesterday", "today", "all"};
 const char* const kModeKeys[] = {"crm_filter_month", "crm_filter_week", "crm_filter_yesterday",
                                  "crm_filter_today", "all"};
 
-struct LoadedCustomer {
-  qint64 id;
-  customers::CustomerCells cells;
-};
-
 }  // namespace
 
 CustomersView::CustomersView(QWidget* parent, QWidget* page, bool is_ltr,
-                             ScaleRegistrar register_scale)
+                             ScaleRegistrar register_scale, Shown shown)
     : QWidget(parent), page_(page), is_ltr_(is_ltr), register_scale_(std::move(register_scale)) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -47,6 +42,8 @@ CustomersView::CustomersView(QWidget* parent, QWidget* page, bool is_ltr,
   column->addWidget(build_controls());
   column->addWidget(build_quick_periods());
   column->addWidget(build_table(), 1);
+  add_btn_->setVisible(shown.add);
+  table_->set_actions_shown(shown.edit, shown.details);
   set_customers_date_filter(QStringLiteral("all"), false);
 }
 
@@ -205,6 +202,7 @@ QWidget* CustomersView::build_table() {
   table_ = new CrmTable(card, customers::customer_column_defs(), is_ltr_, 60, 0, QSize(80, 32));
   table_->set_cell_font(QStringLiteral("name"), {13, true});
   table_->set_red_column(QStringLiteral("debt"));
+  table_->set_records(&records_, &customers::customer_cell, &customers::debt_is_red);
   table_->set_delta(customers::load_font_delta(customers::kCustomersFontDeltaKey));
   rebuild_header();
   connect(table_, &CrmTable::action_clicked, this, [this](qint64 id, CrmTable::Action which) {
@@ -256,20 +254,19 @@ void CustomersView::load_customers() {
   filter.balance = customers::balance_filter_of(balance_filter_->currentText());
   filter.from_date = from_date_ent_->text();
   filter.to_date = to_date_ent_->text();
-  loads_.start<std::vector<LoadedCustomer>>(
+  loads_.start<std::vector<customers::CustomerListRow>>(
       this, "Error in CRM load_customers: ",
       [filter] {
         auto conn = connect_db();
-        std::vector<LoadedCustomer> out;
-        for (const auto& row : customers::load_customer_rows(conn, filter)) {
-          out.push_back({row.id, customers::customer_cells(row)});
-        }
-        return out;
+        return customers::load_customer_rows(conn, filter);
       },
-      [this](std::vector<LoadedCustomer>&& rows) {
+      [this](std::vector<customers::CustomerListRow>&& rows) {
         table_->clear_rows();
-        for (const auto& r : rows) table_->add_row(r.id, r.cells.text, r.cells.debt_red);
-        emit rows_shown(static_cast<int>(rows.size()));
+        records_ = std::move(rows);
+        for (int i = 0; i < static_cast<int>(records_.size()); ++i) {
+          table_->add_row(records_[i].id, i);
+        }
+        emit rows_shown(static_cast<int>(records_.size()));
       });
 }
 
@@ -286,6 +283,9 @@ void CustomersView::open_columns_dialog() {
     rebuild_header();
     load_customers();
   });
+  // Saved or dismissed, the user goes on with the search.
+  connect(columns_dialog_, &QObject::destroyed, search_entry_,
+          [entry = search_entry_] { entry->setFocus(Qt::OtherFocusReason); });
 }
 
 }  // namespace pos

@@ -9,8 +9,9 @@
 
 #include "customers/crm_table.h"
 #include "customers/customers_columns_dialog.h"
-#include "ui/live_scaling.h"
+#include "customers/logic/customer_list.h"
 #include "ui/latest_load.h"
+#include "ui/live_scaling.h"
 
 class QComboBox;
 class QLineEdit;
@@ -22,7 +23,15 @@ class CustomersView : public QWidget {
   Q_OBJECT
 
  public:
-  CustomersView(QWidget* parent, QWidget* page, bool is_ltr, ScaleRegistrar register_scale);
+  // Which customer windows exist: the buttons of the others are hidden.
+  struct Shown {
+    bool add = true;
+    bool edit = true;
+    bool details = true;
+  };
+
+  CustomersView(QWidget* parent, QWidget* page, bool is_ltr, ScaleRegistrar register_scale,
+                Shown shown);
 
   // Reloads the table from the database and the controls as they are now.
   void load_customers();
@@ -83,6 +92,8 @@ class CustomersView : public QWidget {
   QString active_mode_;
   CrmTable* table_ = nullptr;
   QPointer<CustomersColumnsDialog> columns_dialog_;
+  // The rows shown, in table order; the table's rows point into it.
+  std::vector<customers::CustomerListRow> records_;
   LatestLoad loads_;
 };
 

@@ -154,6 +154,7 @@ QWidget* SalesLogView::build_table() {
   table_->set_cell_font(QStringLiteral("user"), {10, false});
   table_->set_cell_font(QStringLiteral("customer"), {13, true});
   table_->set_red_column(QStringLiteral("remaining"));
+  table_->set_records(&records_, &customers::sales_log_cell, &customers::remaining_is_red);
   table_->set_delta(customers::load_font_delta(customers::kSalesLogFontDeltaKey));
   connect(table_, &CrmTable::action_clicked, this, [this](qint64 id, CrmTable::Action which) {
     if (which == CrmTable::Action::edit) {
@@ -242,18 +243,13 @@ void SalesLogView::fetch_more() {
 
 void SalesLogView::show_batch(std::vector<customers::SalesLogRow>&& rows, bool first) {
   fetching_ = false;
-  if (first) table_->clear_rows();
-  for (const auto& row : rows) {
-    const customers::SalesLogCells c = customers::sales_log_cells(row);
-    table_->add_row(row.id,
-                    {{"user", c.user},
-                     {"remaining", c.remaining},
-                     {"paid", c.paid},
-                     {"total", c.total},
-                     {"customer", c.customer},
-                     {"invoice_no", c.invoice_no},
-                     {"datetime", c.datetime}},
-                    c.remaining_red);
+  if (first) {
+    table_->clear_rows();
+    records_.clear();
+  }
+  for (auto& row : rows) {
+    table_->add_row(row.id, static_cast<int>(records_.size()));
+    records_.push_back(row);
   }
   more_ = static_cast<int>(rows.size()) == kBatchSize;
   if (!rows.empty()) cursor_ = customers::SalesLogCursor{rows.back().date, rows.back().id};

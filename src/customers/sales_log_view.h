@@ -9,8 +9,8 @@
 
 #include "customers/crm_table.h"
 #include "customers/logic/sales_log.h"
-#include "ui/live_scaling.h"
 #include "ui/latest_load.h"
+#include "ui/live_scaling.h"
 
 class QBoxLayout;
 class QFrame;
@@ -89,6 +89,8 @@ class SalesLogView : public QWidget {
   QString quick_period_;
   CrmTable* table_ = nullptr;
 
+  // The rows shown, in table order; the table's rows point into it.
+  std::vector<customers::SalesLogRow> records_;
   LatestLoad loads_;
   customers::SalesLogFilter filter_;
   std::optional<customers::SalesLogCursor> cursor_;

@@ -6,7 +6,9 @@
 #include <QVBoxLayout>
 
 #include "core/translator.h"
+#include "manufacturing/materials_view.h"
 #include "manufacturing/production_form.h"
+#include "manufacturing/recipe_dialogs.h"
 #include "platform/print_printers.h"
 #include "ui/colors.h"
 #include "ui/direct_sync_host.h"
@@ -73,10 +75,21 @@ void ManufacturingTab::create_widgets() {
   auto* title = new QLabel(_(QStringLiteral("mfg_title")), this);
   title->setFont(cairo_font(24, true));
   _register_scale(title, std::nullopt, std::nullopt, 24, QStringLiteral("Cairo"), true);
+  manage_btn_ = new QPushButton(_(QStringLiteral("mfg_manage_recipes_btn")), this);
+  manage_btn_->setObjectName(QStringLiteral("manage_recipes_btn"));
+  manage_btn_->setFont(cairo_font(0, true));
+  manage_btn_->setFixedHeight(38);
+  manage_btn_->setMinimumWidth(manage_btn_->fontMetrics().horizontalAdvance(manage_btn_->text()) +
+                               30);
+  ui_style::style_button(manage_btn_, ColorPair("#2c3e50"), ColorPair("#34495e"));
+  _register_scale(manage_btn_, 38, std::nullopt, std::nullopt, QStringLiteral("Cairo"), true);
+  connect(manage_btn_, &QPushButton::clicked, this, &ManufacturingTab::open_manage_recipes);
   if (is_ltr_) {
     header->addWidget(title);
     header->addStretch(1);
+    header->addWidget(manage_btn_);
   } else {
+    header->addWidget(manage_btn_);
     header->addStretch(1);
     header->addWidget(title);
   }
@@ -128,6 +141,7 @@ void ManufacturingTab::switch_subtab(const QString& key) {
     child->deleteLater();
   }
   orders_ = nullptr;
+  materials_ = nullptr;
   active_subtab_ = key;
   if (key == QLatin1String("orders"))
     build_orders_subtab();
@@ -157,10 +171,20 @@ void ManufacturingTab::build_orders_subtab() {
 }
 
 void ManufacturingTab::build_materials_subtab() {
-  auto* view = new QWidget(content_frame_);
-  view->setObjectName(QStringLiteral("materials_view"));
-  content_layout_->addWidget(view);
-  view->show();
+  materials_ =
+      new MaterialsView(content_frame_, is_ltr_, user_.full_name, scale_registrar(36, 11, 12));
+  content_layout_->addWidget(materials_);
+  materials_->show();
+}
+
+MaterialsView* ManufacturingTab::materials_view() const { return materials_; }
+RecipeManagerDialog* ManufacturingTab::recipe_manager() const { return manager_; }
+
+void ManufacturingTab::open_manage_recipes() {
+  const QPointer<ManufacturingTab> self(this);
+  manager_ = new RecipeManagerDialog(this, is_ltr_, user_.full_name, [self] {
+    if (self) self->load_recipes();
+  });
 }
 
 void ManufacturingTab::load_recipes() {

@@ -24,7 +24,9 @@ class PrinterSystem;
 
 namespace pos::manufacturing {
 
+class MaterialsView;
 class ProductionOrderForm;
+class RecipeManagerDialog;
 
 class ManufacturingTab : public QWidget, public LiveScalingMixin {
   Q_OBJECT
@@ -36,6 +38,7 @@ class ManufacturingTab : public QWidget, public LiveScalingMixin {
   void switch_subtab(const QString& key);
   // Reads the active recipes again; the production form shows them when it exists.
   void load_recipes();
+  void open_manage_recipes();
 
   static bool may_open(const UserData& user);
   bool allowed() const { return allowed_; }
@@ -44,6 +47,10 @@ class ManufacturingTab : public QWidget, public LiveScalingMixin {
   QPushButton* subtab_button(const QString& key) const { return subtab_buttons_.value(key); }
   // The production form while its sub-tab is shown.
   ProductionOrderForm* orders_form() const;
+  // The raw-materials sub-tab while it is shown; the recipe manager while it is open.
+  MaterialsView* materials_view() const;
+  RecipeManagerDialog* recipe_manager() const;
+  QPushButton* manage_button() const { return manage_btn_; }
   // Test seam: where the shortage list is printed.
   void set_printers(std::function<platform::PrinterSystem&()> printers);
 
@@ -67,6 +74,9 @@ class ManufacturingTab : public QWidget, public LiveScalingMixin {
   QWidget* content_frame_ = nullptr;
   QVBoxLayout* content_layout_ = nullptr;
   QPointer<ProductionOrderForm> orders_;
+  QPointer<MaterialsView> materials_;
+  QPointer<RecipeManagerDialog> manager_;
+  QPushButton* manage_btn_ = nullptr;
   QLabel* refusal_ = nullptr;
 };
 

@@ -33,7 +33,8 @@ class ProductionOrderForm : public QWidget {
 
  public:
   ProductionOrderForm(QWidget* parent, bool is_ltr, const UserData& user,
-                      std::function<platform::PrinterSystem&()> printers, const ComponentScaling& scale);
+                      std::function<platform::PrinterSystem&()> printers,
+                      const ComponentScaling& scale);
 
   // New choices: the menu is refilled and its first recipe chosen.
   void set_recipes(const std::vector<RecipeChoice>& choices);

@@ -21,14 +21,14 @@ QStringList SystemPrinters::printer_names() {
 
 QString SystemPrinters::default_printer() {
   const QString name = queries_.default_name();
-  if (name.isEmpty()) throw PrintError("No default printer is set on this computer");
+  if (name.isEmpty()) throw NoDefaultPrinter();
   return name;
 }
 
 std::unique_ptr<PrintSurface> SystemPrinters::open_printer(const QString& name) {
   if (name == QLatin1String(kBuiltInPdfPrinter)) return std::make_unique<PdfSurface>();
   if (name.isEmpty() || !queries_.names().contains(name))
-    throw PrintError(QStringLiteral("Printer not found: %1").arg(name).toStdString());
+    throw PrinterNotFound(name);
   return std::make_unique<PrinterSurface>(name);
 }
 

@@ -11,14 +11,15 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
-#include <opencv2/imgproc.hpp>
 #include <utility>
 
 #include "core/db.h"
 #include "core/text.h"
 #include "core/translator.h"
+#include "platform/logic/print_image.h"
 #include "platform/logic/shell_open.h"
 #include "previews/preview_layout.h"
+#include "printing/logic/print_failure.h"
 #include "ui/colors.h"
 #include "ui/message_box.h"
 
@@ -61,16 +62,6 @@ QPushButton* make_button(const ButtonSpec& spec, QWidget* parent) {
 }
 
 // Fits (w, h) into a square of `max_size`, keeping the aspect ratio; never enlarges.
-QSize fitted_size(QSize size, int max_size) {
-  if (size.width() <= max_size && size.height() <= max_size) return size;
-  if (size.width() >= size.height()) {
-    const int h = static_cast<int>(std::lround(double(size.height()) * max_size / size.width()));
-    return {max_size, std::max(1, h)};
-  }
-  const int w = static_cast<int>(std::lround(double(size.width()) * max_size / size.height()));
-  return {std::max(1, w), max_size};
-}
-
 }  // namespace
 
 BasePreviewWindow::BasePreviewWindow(QWidget* parent, const QString& title,
@@ -150,7 +141,8 @@ void BasePreviewWindow::_do_print() {
   try {
     _print_func(document_);
   } catch (const std::exception& e) {
-    show_error(dialog_win(), _(QStringLiteral("preview_print_error_title")), error_text(e));
+    show_error(dialog_win(), _(QStringLiteral("preview_print_error_title")),
+               printing::print_failure_text(e));
     return;
   }
   close_modal();
@@ -205,16 +197,9 @@ std::optional<QImage> _load_logo_ctk_image(int max_size) {
     QImageReader reader(path);
     QImage image = reader.read();
     if (image.isNull()) return std::nullopt;
-    image = image.convertToFormat(QImage::Format_RGBA8888);
-    const QSize target = fitted_size(image.size(), max_size);
-    if (target == image.size()) return image;
-    const cv::Mat src(image.height(), image.width(), CV_8UC4, image.bits(),
-                      static_cast<size_t>(image.bytesPerLine()));
-    cv::Mat dst;
-    cv::resize(src, dst, cv::Size(target.width(), target.height()), 0, 0, cv::INTER_LANCZOS4);
-    return QImage(dst.data, dst.cols, dst.rows, static_cast<qsizetype>(dst.step),
-                  QImage::Format_RGBA8888)
-        .copy();
+    return platform::shrink_to_fit(image.convertToFormat(QImage::Format_RGBA8888), max_size,
+                                   max_size)
+        .convertToFormat(QImage::Format_RGBA8888);
   } catch (...) {
     return std::nullopt;
   }

@@ -96,6 +96,10 @@ void ReportTabBar::set_active(const QString& text) {
   for (int i = 0; i < count(); ++i) apply_look(i, buttons_[i]->text().contains(text));
 }
 
+void ReportTabBar::set_none_active() {
+  for (int i = 0; i < count(); ++i) apply_look(i, false);
+}
+
 QPixmap ReportTabBar::icon_shown(int index) const {
   return buttons_.at(index)->icon().pixmap(kIconSize, kIconSize);
 }

@@ -61,6 +61,8 @@ class ReportTabBar : public QWidget {
 
   // Every tab whose label contains `text` takes the active look, the others the inactive one.
   void set_active(const QString& text);
+  // Every tab inactive (the page shows no report).
+  void set_none_active();
 
   int count() const { return static_cast<int>(buttons_.size()); }
   QPushButton* button(int index) const { return buttons_.at(index); }

@@ -119,7 +119,7 @@ void SalesHistoryTab::hideEvent(QHideEvent* event) {
 void SalesHistoryTab::show_refusal() {
   load_job_.cancel();
   active_tab_ = -1;
-  set_active(QStringLiteral("\x01"));
+  tab_bar_->set_none_active();
   clear_content();
   add_refusal_notice(content_view_);
 }

@@ -10,6 +10,7 @@
 #include "core/translator.h"
 #include "platform/print_printers.h"
 #include "previews/previews.h"
+#include "printing/logic/print_failure.h"
 #include "printing/logic/receipt_printer.h"
 #include "sales/cart_panel.h"
 #include "sales/cart_table.h"
@@ -91,9 +92,7 @@ void SalesTab::save_sale() {
       result = sales::save_sale(connect, request);
     }
   } catch (const std::exception& e) {
-    show_error(
-        window(), _("error"),
-        QStringLiteral(": ") + QString::fromUtf8(e.what()) + QStringLiteral(" الفاتورة حفظ تعذر"));
+    show_error(window(), _("error"), _("sale_save_failed", {QString::fromUtf8(e.what())}));
     return;
   }
   if (result.refusal) {
@@ -147,7 +146,7 @@ void SalesTab::send_to_printer(const printing::InvoiceDocument& doc) {
   try {
     printing::print_receipt(doc, platform::system_printers());
   } catch (const std::exception& e) {
-    show_error(window(), _("print_error_title"), QString::fromUtf8(e.what()));
+    show_error(window(), _("print_error_title"), printing::print_failure_text(e));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/translator.h"
 #include "settings/logic/app_settings.h"
@@ -137,7 +138,11 @@ DebtReminderRow::DebtReminderRow(bool enabled, const QString& interval_label, bo
   interval_menu_ = new RTLOptionMenu(interval_group_, labels, look);
   interval_menu_->setObjectName(QStringLiteral("debt_notif_interval_menu"));
   interval_menu_->setFont(cairo_font(12));
-  interval_menu_->setMinimumWidth(150);
+  // 150 wide unless a choice needs more beside the arrow's square.
+  int widest = 0;
+  for (const QString& l : labels)
+    widest = std::max(widest, interval_menu_->fontMetrics().horizontalAdvance(l));
+  interval_menu_->setMinimumWidth(std::max(150, widest + 36 + 24));
   interval_menu_->setFixedHeight(36);
   interval_menu_->setCurrentText(interval_label);
   group_layout->addWidget(interval_menu_, 0, Qt::AlignCenter);

@@ -152,10 +152,16 @@ void SettingsTab::switch_subtab(const QString& key) {
     page_ = nullptr;
   }
   active_subtab_ = key;
+  // Records of pages gone since the last switch.
+  std::erase_if(_scale_widgets, [](const ScaleWidgetRecord& r) { return r.widget.isNull(); });
   if (PageBuilder build = page_builder(key)) {
     page_ = build(*this, content_frame_);
     if (page_) {
       content_frame_->layout()->addWidget(page_);
+      // A page built into a window already scaled starts at the window's scale.
+      if (_scale_current != 1.0 || _scale_current_h != 1.0) {
+        _apply_live_scale(_scale_current, _scale_current_h);
+      }
       page_->show();
     }
   }

@@ -17,8 +17,10 @@ class DirectSyncHost {
   // Asks the window's cloud manager to push the unsynced rows now; does nothing without one.
   virtual void trigger_direct_sync() = 0;
   virtual void push_pending_expenses() {}
+  virtual void push_pending_purchase_receipts() {}
   virtual void push_pending_wage_employees() {}
   virtual void push_pending_wage_transactions() {}
+  virtual void push_pending_recipes() {}
   // Asks the cloud service to delete a removed salaried employee.
   virtual void delete_wage_employee_remote(const QString& /*remote_id*/) {}
   // Starts one full sync cycle; `complete` runs on the user-interface thread when it ends.

@@ -377,6 +377,27 @@ TEST(InitDb, ReportDateConditionsUseAnIndex) {
   }
 }
 
+// date() refuses the text "now" inside an index: such a row leaves the file without that day
+// index, and the program still starts with everything else in place.
+TEST(InitDb, ARowDatedNowLeavesOnlyItsDayIndexOut) {
+  test::TempProgramDir dir;
+  run_sql(
+      "DROP INDEX idx_sales_day; "
+      "INSERT INTO sales_transactions (total_amount, date) VALUES (5, 'now')");
+  testing::internal::CaptureStdout();
+  init_db();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Index Notice: non-deterministic use of date() in an index"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("Migration Notice"), std::string::npos) << out;
+  auto conn = connect_db();
+  EXPECT_FALSE(conn.fetch_one("SELECT 1 FROM sqlite_master WHERE name='idx_sales_day'"));
+  EXPECT_TRUE(conn.fetch_one("SELECT 1 FROM sqlite_master WHERE name='idx_expenses_day'"));
+  EXPECT_TRUE(conn.fetch_one("SELECT 1 FROM sqlite_master WHERE name='idx_sales_employee_amount'"));
+  EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM sales_transactions").toInt(), 1);
+}
+
 TEST(InitDb, ErrorWhileCreatingTablesReachesTheCallerAndCommitsNothing) {
   test::TempProgramDir dir(false);
   // A view where a table belongs cannot take its index.

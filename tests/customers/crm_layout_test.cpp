@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "crm_widget_fixture.h"
+#include "customers/customers_columns_dialog.h"
 #include "customers/customers_view.h"
 #include "customers/sales_log_view.h"
 #include "support/layout_audit.h"
@@ -9,6 +13,18 @@
 namespace pos::test {
 namespace {
 
+// Every button of the screen shown, as in a program that has all its windows.
+CrmServices every_window() {
+  CrmServices s;
+  s.cloud_refresh = [](std::function<void()>) { return false; };
+  s.sale_windows.open_details = [](QWidget*, qint64) {};
+  s.sale_windows.open_edit = [](QWidget*, qint64, const UserData&, std::function<void()>) {};
+  s.customer_windows.add = [](QWidget*, std::function<void()>) {};
+  s.customer_windows.edit = [](QWidget*, qint64, std::function<void()>) {};
+  s.customer_windows.details = [](QWidget*, qint64, std::function<void()>) {};
+  return s;
+}
+
 TEST_F(CrmWidgetTest, BothViewsFitTillScreensInBothDirections) {
   add_customer("Ali", 12.5);
   add_sale("Ali", "2024-05-01 10:00:00", 10);
@@ -16,7 +32,7 @@ TEST_F(CrmWidgetTest, BothViewsFitTillScreensInBothDirections) {
     set_language(lang);
     for (const QSize& size : kAuditSizes) {
       for (bool sales_log : {false, true}) {
-        CRMTab* page = make_page();
+        CRMTab* page = make_page(every_window());
         if (sales_log) page->show_sales_log_view();
         ASSERT_TRUE(show_on_screen(window.get(), size));
         ASSERT_TRUE(sales_log ? wait_sales_rows(1) : wait_customers_rows(1));
@@ -30,6 +46,26 @@ TEST_F(CrmWidgetTest, BothViewsFitTillScreensInBothDirections) {
               << lang << " " << size.width();
         }
       }
+    }
+  }
+}
+
+TEST_F(CrmWidgetTest, TheColumnsDialogFitsAndGivesTheFocusBackToTheSearch) {
+  for (const char* lang : {"ar", "en"}) {
+    set_language(lang);
+    for (const QSize& size : kAuditSizes) {
+      CRMTab* page = make_page(every_window());
+      ASSERT_TRUE(show_on_screen(window.get(), size));
+      CustomersView* view = page->customers_view();
+      view->columns_btn()->click();
+      flush_events();
+      ASSERT_TRUE(view->columns_dialog());
+      const QStringList problems = audit_layout(window.get());
+      EXPECT_TRUE(problems.isEmpty()) << lang << " " << size.width() << "\n"
+                                      << problems.join('\n').toStdString();
+      view->columns_dialog()->close_modal();
+      flush_events();
+      EXPECT_TRUE(view->search_entry()->hasFocus()) << lang << " " << size.width();
     }
   }
 }

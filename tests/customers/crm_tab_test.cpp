@@ -82,10 +82,10 @@ TEST_F(CrmWidgetTest, RefreshWithoutACloudConnectionOnlyReloads) {
 TEST_F(CrmWidgetTest, RefreshRestoresTheButtonAtOnceWhenNoCycleStarts) {
   add_customer("Ali", 0);
   int asked = 0;
-  CRMTab* page = make_page([&asked](std::function<void()>) {
+  CRMTab* page = make_page({[&asked](std::function<void()>) {
     ++asked;
     return false;
-  });
+  }});
   ASSERT_TRUE(wait_customers_rows(1));
   add_customer("Bob", 0);
   QPushButton* button = page->customers_view()->refresh_cloud_btn();
@@ -99,10 +99,10 @@ TEST_F(CrmWidgetTest, RefreshRestoresTheButtonAtOnceWhenNoCycleStarts) {
 TEST_F(CrmWidgetTest, RefreshWaitsForTheCycleAndSurvivesASwitchOfView) {
   add_customer("Ali", 0);
   std::function<void()> done;
-  CRMTab* page = make_page([&done](std::function<void()> d) {
+  CRMTab* page = make_page({[&done](std::function<void()> d) {
     done = std::move(d);
     return true;
-  });
+  }});
   ASSERT_TRUE(wait_customers_rows(1));
   QPushButton* button = page->customers_view()->refresh_cloud_btn();
   button->click();
@@ -147,7 +147,7 @@ TEST_F(CrmWidgetTest, EditOpensTheRowsSaleAndItsSaveReloadsTheLog) {
     seller = user.full_name;
     on_saved = std::move(saved);
   };
-  CRMTab* page = make_page({}, windows);
+  CRMTab* page = make_page({{}, windows, {}});
   page->show_sales_log_view();
   ASSERT_TRUE(wait_sales_rows(2));
   CrmTable* table = page->sales_log_view()->table();
@@ -171,6 +171,42 @@ TEST_F(CrmWidgetTest, EditOpensTheRowsSaleAndItsSaveReloadsTheLog) {
   conn.commit();
   on_saved();
   EXPECT_TRUE(wait_sales_rows(1));
+}
+
+TEST_F(CrmWidgetTest, CustomerButtonsOpenTheirWindowsWhichReloadTheList) {
+  add_customer("Ali", 5);
+  {
+    CRMTab* bare = make_page();
+    ASSERT_TRUE(wait_customers_rows(1));
+    CustomersView* view = bare->customers_view();
+    EXPECT_FALSE(view->add_btn()->isVisible()) << "hidden until the form exists";
+    const QString row = view->table()->get_children().front();
+    EXPECT_TRUE(view->table()->action_rect(row, CrmTable::Action::edit).isEmpty());
+  }
+  qint64 edited = 0;
+  qint64 detailed = 0;
+  std::function<void()> reload;
+  CustomerWindows windows;
+  windows.add = [&](QWidget*, std::function<void()> saved) { reload = std::move(saved); };
+  windows.edit = [&](QWidget*, qint64 id, std::function<void()>) { edited = id; };
+  windows.details = [&](QWidget*, qint64 id, std::function<void()>) { detailed = id; };
+  CRMTab* page = make_page({{}, {}, windows});
+  ASSERT_TRUE(wait_customers_rows(1));
+  CustomersView* view = page->customers_view();
+  CrmTable* table = view->table();
+  const QString row = table->get_children().front();
+  QTest::mouseClick(table->body()->viewport(), Qt::LeftButton, {},
+                    table->action_rect(row, CrmTable::Action::edit).center());
+  QTest::mouseClick(table->body()->viewport(), Qt::LeftButton, {},
+                    table->action_rect(row, CrmTable::Action::details).center());
+  EXPECT_EQ(edited, row.toLongLong());
+  EXPECT_EQ(detailed, row.toLongLong());
+  ASSERT_TRUE(view->add_btn()->isVisible());
+  view->add_btn()->click();
+  ASSERT_TRUE(reload);
+  add_customer("Bob", 0);
+  reload();
+  EXPECT_TRUE(wait_customers_rows(2));
 }
 
 }  // namespace

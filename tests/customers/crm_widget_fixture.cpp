@@ -46,14 +46,14 @@ void CrmWidgetTest::add_sale(const QString& customer, const QString& date, doubl
   conn.commit();
 }
 
-CRMTab* CrmWidgetTest::make_page(CloudRefresh refresh, SaleWindows windows) {
+CRMTab* CrmWidgetTest::make_page(CrmServices services) {
   window = std::make_unique<QWidget>();
   window->resize(1366, 768);
   auto* row = new QHBoxLayout(window.get());
   row->setContentsMargins(0, 0, 0, 0);
   auto* sidebar = new QWidget(window.get());
   sidebar->setFixedWidth(230);
-  auto* page = new CRMTab(window.get(), {}, std::move(refresh), std::move(windows));
+  auto* page = new CRMTab(window.get(), {}, std::move(services));
   if (is_ltr()) {
     row->addWidget(sidebar);
     row->addWidget(page, 1);

@@ -30,7 +30,7 @@ class CrmWidgetTest : public ::testing::Test {
   void add_customer(const QString& name, double debt);
   void add_sale(const QString& customer, const QString& date, double total);
   // A window with a sidebar and the page filling the rest.
-  CRMTab* make_page(CloudRefresh refresh = {}, SaleWindows windows = {});
+  CRMTab* make_page(CrmServices services = {});
   // Waits until the view on screen shows a load.
   bool wait_customers_rows(int count);
   bool wait_sales_rows(int count);

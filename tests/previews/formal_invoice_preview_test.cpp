@@ -9,6 +9,7 @@
 #include "core/number_to_words.h"
 #include "core/translator.h"
 #include "preview_fixture.h"
+#include "printing/logic/print_primitives.h"
 #include "printing/logic/tax_breakdown.h"
 
 namespace pos::test {
@@ -99,13 +100,15 @@ TEST_F(FormalInvoicePreviewTest, WordsHeadingsAndPaymentFollowTheLanguage) {
     QWidget* body = p->scroll();
     EXPECT_EQ(texts_in(body, "words_box"),
               (QStringList{_("inv_amount_in_words"), amount_to_words(4003.5, lang)}));
-    EXPECT_TRUE(texts_in(body, "client_near")
-                    .contains(_("inv_payment_method") + ": " + _("inv_cash_payment")));
+    EXPECT_TRUE(
+        texts_in(body, "client_near")
+            .contains(_("inv_payment_method") + ": " + printing::isolated(_("inv_cash_payment"))));
     EXPECT_EQ(body->findChild<QLabel*>("title")->text(), _("inv_facture_title") + " 15 / 2025");
     EXPECT_EQ(body->findChildren<QWidget*>("item_row")[0]->findChild<QLabel*>("unit")->text(),
               _("inv_unit_piece"));
     EXPECT_TRUE(
-        texts_in(body, "totals_box").contains(_("inv_total_ttc") + ": " + format_currency(4003.5)));
+        texts_in(body, "totals_box")
+            .contains(_("inv_total_ttc") + ": " + printing::isolated(format_currency(4003.5))));
     close(p);
   }
   set_language("fr");

@@ -14,6 +14,7 @@
 #include "platform/logic/shell_open.h"
 #include "platform/print_printers.h"
 #include "preview_fixture.h"
+#include "printing/logic/print_failure.h"
 #include "previews/delivery_preview.h"
 #include "previews/formal_invoice_preview.h"
 #include "previews/previews.h"
@@ -141,11 +142,12 @@ TEST_F(PreviewTest, PrintThatSucceedsClosesWithoutAMessage) {
 TEST_F(PreviewTest, PrintThatFailsShowsTheErrorAndStaysOpenForAnotherTry) {
   platform::RecordingPrinters no_default({{"XP-80", 203}});
   auto* p = new previews::FormalInvoicePreviewWindow(window_.get(), saved_sale(), no_default);
+  // The cashier reads the translated failure, not the printing layer's own words.
   QString expected;
   try {
     no_default.default_printer();
   } catch (const platform::PrintError& e) {
-    expected = QString::fromUtf8(e.what());
+    expected = printing::print_failure_text(e);
   }
   p->_do_print();
   p->_do_print();

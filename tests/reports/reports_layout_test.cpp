@@ -1,9 +1,11 @@
 // The reports screen beside a sidebar on till-sized screens, in Arabic and English: nothing
 // hidden, cut or clipped, with the dashboard drawn and with the loading panel.
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QWidget>
 
 #include "reports/dashboard_cards.h"
+#include "reports/dashboard_filter_bar.h"
 #include "reports_fixture.h"
 #include "support/layout_audit.h"
 #include "support/widget_test_util.h"
@@ -34,6 +36,28 @@ TEST_F(ReportsLayoutTest, DashboardFitsEveryScreenInBothDirections) {
       EXPECT_EQ(audit_layout(&window), QStringList()) << lang << " " << size.width();
       page->show_cashier_reports();
       EXPECT_EQ(audit_layout(&window), QStringList()) << lang << " tab " << size.width();
+    }
+  }
+}
+
+TEST_F(ReportsLayoutTest, LoadingAndStoppedLoadFitEveryScreen) {
+  make_sales_endless();
+  for (const char* lang : {"ar", "en"}) {
+    LanguageGuard guard(lang);
+    for (const QSize& size : kAuditSizes) {
+      QWidget window;
+      auto* row = new QHBoxLayout(&window);
+      row->setContentsMargins(0, 0, 0, 0);
+      auto* page = new SalesHistoryTab(&window, admin());
+      row->addWidget(page, 1);
+      ASSERT_TRUE(show_on_screen(&window, size));
+      ASSERT_TRUE(page->dashboard_loading());
+      EXPECT_EQ(audit_layout(&window), QStringList()) << lang << " loading " << size.width();
+      page->cancel_load();
+      flush_events();
+      EXPECT_EQ(audit_layout(&window), QStringList()) << lang << " stopped " << size.width();
+      // Focus stays on the period bar, ready for another period.
+      EXPECT_TRUE(page->filter_bar()->isAncestorOf(QApplication::focusWidget()));
     }
   }
 }

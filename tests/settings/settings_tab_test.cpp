@@ -380,6 +380,16 @@ TEST_F(SettingsTabTest, LogLinesReachTheWindowOnlyWhileItLives) {
   flush_events();
 }
 
+TEST_F(SettingsTabTest, APageBuiltInAScaledWindowStartsAtItsScale) {
+  open("en");
+  ASSERT_TRUE(test::show_on_screen(window.get(), QSize(1920, 1080)));
+  const int bar_font = tab->subtab_bar()->button("store")->font().pointSize();
+  ASSERT_GT(bar_font, 14) << "the window is scaled up";
+  tab->subtab_bar()->button("store")->click();
+  flush_events();
+  EXPECT_GT(find<QLabel>("store_title_lbl")->font().pointSize(), 20);
+}
+
 TEST_F(SettingsTabTest, CloudIconsComeFromTheProgramFolderAndMissingOnesAreEmpty) {
   auto icons = SettingsTab::_load_cloud_icons();
   EXPECT_EQ(icons.size(), 11);
@@ -425,8 +435,8 @@ TEST_F(SettingsTabTest, WithoutTheSettingsPermissionNothingIsShown) {
   EXPECT_NE(app_page(), nullptr);
 }
 
-TEST_F(SettingsTabTest, EveryPageFitsTheTillScreensInArabicAndEnglish) {
-  for (const char* lang : {"ar", "en"}) {
+TEST_F(SettingsTabTest, EveryPageFitsTheTillScreensInEveryLanguage) {
+  for (const char* lang : {"ar", "en", "fr"}) {
     for (const char* key : {"app", "store"}) {
       for (const QSize& size : test::kAuditSizes) {
         open(lang);

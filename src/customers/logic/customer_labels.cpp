@@ -47,8 +47,9 @@ std::vector<std::pair<QString, QString>> price_type_labels() {
 
 QString price_type_label(const QString& stored) {
   const QString word = stored.isEmpty() ? QString::fromUtf8(kPriceTypes[0].stored) : stored;
-  for (const auto& [key, label] : price_type_labels()) {
-    if (key == word) return label;
+  // Only the matching word is translated: this runs once per listed customer.
+  for (const auto& p : kPriceTypes) {
+    if (word == QString::fromUtf8(p.stored)) return _(QString::fromLatin1(p.key));
   }
   return word;
 }

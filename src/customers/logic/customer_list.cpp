@@ -76,21 +76,32 @@ std::vector<CustomerListRow> load_customer_rows(db::Connection& conn,
   return out;
 }
 
+QString customer_cell(const CustomerListRow& row, const QString& key) {
+  if (key == QLatin1String("name")) return translate_customer_name(row.name);
+  if (key == QLatin1String("debt")) return format_amount(row.debt);
+  if (key == QLatin1String("invoices")) return QString::number(row.inv_count);
+  if (key == QLatin1String("sales")) return format_amount(row.total_sales);
+  if (key == QLatin1String("new_debt")) return format_amount(row.period_debt);
+  if (key == QLatin1String("price_type")) return price_type_label(row.price_type);
+  if (key == QLatin1String("status")) return debt_status_label(row.debt_status);
+  if (key == QLatin1String("term")) {
+    return _(row.allow_credit ? QStringLiteral("crm_yes") : QStringLiteral("crm_no"));
+  }
+  if (key == QLatin1String("limit")) return format_amount(row.credit_limit);
+  if (key == QLatin1String("phone")) return row.phone.isEmpty() ? QStringLiteral("---") : row.phone;
+  return {};
+}
+
+bool debt_is_red(const CustomerListRow& row) { return row.debt > 0; }
+
 CustomerCells customer_cells(const CustomerListRow& row) {
   CustomerCells cells;
-  auto& t = cells.text;
-  t.insert(QStringLiteral("invoices"), QString::number(row.inv_count));
-  t.insert(QStringLiteral("sales"), format_amount(row.total_sales));
-  t.insert(QStringLiteral("new_debt"), format_amount(row.period_debt));
-  t.insert(QStringLiteral("price_type"), price_type_label(row.price_type));
-  t.insert(QStringLiteral("status"), debt_status_label(row.debt_status));
-  t.insert(QStringLiteral("term"),
-           _(row.allow_credit ? QStringLiteral("crm_yes") : QStringLiteral("crm_no")));
-  t.insert(QStringLiteral("debt"), format_amount(row.debt));
-  t.insert(QStringLiteral("limit"), format_amount(row.credit_limit));
-  t.insert(QStringLiteral("phone"), row.phone.isEmpty() ? QStringLiteral("---") : row.phone);
-  t.insert(QStringLiteral("name"), translate_customer_name(row.name));
-  cells.debt_red = row.debt > 0;
+  for (const char* key : {"invoices", "sales", "new_debt", "price_type", "status", "term", "debt",
+                          "limit", "phone", "name"}) {
+    const QString k = QString::fromLatin1(key);
+    cells.text.insert(k, customer_cell(row, k));
+  }
+  cells.debt_red = debt_is_red(row);
   return cells;
 }
 

@@ -52,7 +52,13 @@ struct CustomerListRow {
 // Runs the statement; rows in the order SQLite returns them (ascending id).
 std::vector<CustomerListRow> load_customer_rows(db::Connection& conn, const CustomerFilter& filter);
 
-// Cell texts by column key; the debt is shown in red only above 0.
+// The text of one cell by column key ("" for "actions" and unknown keys). Made when the cell is
+// drawn, so a list of any length costs only its visible rows.
+QString customer_cell(const CustomerListRow& row, const QString& key);
+// The debt is shown in red only above 0.
+bool debt_is_red(const CustomerListRow& row);
+
+// Every cell at once, by column key.
 struct CustomerCells {
   QHash<QString, QString> text;
   bool debt_red = false;

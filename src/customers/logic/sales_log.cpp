@@ -18,7 +18,10 @@ Statement sales_log_query(const SalesLogFilter& filter, const std::optional<Sale
   const QString product = filter.product.trimmed();
   if (!from.isEmpty() && !to.isEmpty()) {
     st.sql += QStringLiteral(" AND date BETWEEN ? AND ?");
-    st.params << from + QStringLiteral(" 00:00:00") << to + QStringLiteral(" 23:59:59");
+    // A later batch starts its walk of the date index where the last one stopped, not at the
+    // period's end.
+    st.params << from + QStringLiteral(" 00:00:00")
+              << (after ? after->date : to + QStringLiteral(" 23:59:59"));
   }
   if (!customer.isEmpty()) {
     st.sql += QStringLiteral(" AND customer_name LIKE ?");
@@ -79,17 +82,23 @@ std::vector<SalesLogRow> load_sales_log_rows(db::Connection& conn, const SalesLo
   return out;
 }
 
+QString sales_log_cell(const SalesLogRow& row, const QString& key) {
+  if (key == QLatin1String("user")) return row.user_text;
+  if (key == QLatin1String("remaining")) return format_amount(row.customer_debt_after);
+  if (key == QLatin1String("paid")) return format_amount(row.paid_amount);
+  if (key == QLatin1String("total")) return format_amount(row.total_amount);
+  if (key == QLatin1String("customer")) return translate_customer_name(row.customer_name);
+  if (key == QLatin1String("invoice_no")) return QLatin1Char('#') + QString::number(row.id);
+  if (key == QLatin1String("datetime")) return row.date;
+  return {};
+}
+
+bool remaining_is_red(const SalesLogRow& row) { return row.customer_debt_after > 0; }
+
 SalesLogCells sales_log_cells(const SalesLogRow& row) {
-  SalesLogCells c;
-  c.user = row.user_text;
-  c.remaining = format_amount(row.customer_debt_after);
-  c.paid = format_amount(row.paid_amount);
-  c.total = format_amount(row.total_amount);
-  c.customer = translate_customer_name(row.customer_name);
-  c.invoice_no = QLatin1Char('#') + QString::number(row.id);
-  c.datetime = row.date;
-  c.remaining_red = row.customer_debt_after > 0;
-  return c;
+  auto cell = [&row](const char* key) { return sales_log_cell(row, QString::fromLatin1(key)); };
+  return {cell("user"),     cell("remaining"),  cell("paid"),     cell("total"),
+          cell("customer"), cell("invoice_no"), cell("datetime"), remaining_is_red(row)};
 }
 
 }  // namespace pos::customers

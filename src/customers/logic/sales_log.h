@@ -50,8 +50,13 @@ std::vector<SalesLogRow> load_sales_log_rows(db::Connection& conn, const SalesLo
                                              const std::optional<SalesLogCursor>& after = {},
                                              int limit = 0);
 
-// Cell texts in the order of the columns after "actions": user, remaining debt, paid, sale
-// value, customer, invoice number, date and time.
+// The text of one cell by column key ("user", "remaining", "paid", "total", "customer",
+// "invoice_no", "datetime"; "" otherwise), made when the cell is drawn.
+QString sales_log_cell(const SalesLogRow& row, const QString& key);
+// The customer's debt after the sale is red only above 0.
+bool remaining_is_red(const SalesLogRow& row);
+
+// Every cell at once, in the order of the columns after "actions".
 struct SalesLogCells {
   QString user;
   QString remaining;

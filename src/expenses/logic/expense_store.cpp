@@ -5,6 +5,7 @@
 #include "core/activity_log.h"
 #include "core/format.h"
 #include "core/text.h"
+#include "core/tombstone.h"
 #include "core/translator.h"
 
 namespace pos::expenses {
@@ -147,10 +148,7 @@ void delete_expenses(const ConnectionFactory& connect, const std::vector<Expense
     conn.execute(QStringLiteral("DELETE FROM expenses WHERE id = ?"), {row.id});
     if (conn.changes() == 0) throw ExpenseGone(row.id);
     // The cloud keeps expenses by uuid; without this mark its next pull would bring it back.
-    if (!uuid.isEmpty())
-      conn.execute(
-          QStringLiteral("INSERT INTO deleted_records (table_name, remote_id) VALUES (?, ?)"),
-          {QStringLiteral("expenses"), uuid});
+    if (!uuid.isEmpty()) write_tombstone(conn, QStringLiteral("expenses"), uuid);
     log_activity(user, QStringLiteral("حذف"), QStringLiteral("مصروف"), row.title,
                  delete_log_details(row.title, row.amount_text), &conn);
   }

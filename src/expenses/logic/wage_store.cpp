@@ -3,6 +3,7 @@
 #include "core/activity_log.h"
 #include "core/format.h"
 #include "core/text.h"
+#include "core/tombstone.h"
 #include "core/translator.h"
 
 namespace pos::expenses {
@@ -220,10 +221,7 @@ QString remove_wage_employee(const ConnectionFactory& connect, qint64 id) {
   if (conn.changes() == 0) throw WageEmployeeGone(id);
   // The cloud's copy goes only when the delete is answered; until then the mark keeps the next
   // pull from bringing the employee back.
-  if (!remote_id.isEmpty())
-    conn.execute(
-        QStringLiteral("INSERT INTO deleted_records (table_name, remote_id) VALUES (?, ?)"),
-        {QStringLiteral("wage_employees"), remote_id});
+  if (!remote_id.isEmpty()) write_tombstone(conn, QStringLiteral("wage_employees"), remote_id);
   tx.commit();
   return remote_id;
 }

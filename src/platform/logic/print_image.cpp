@@ -4,8 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-#include <vector>
+#include <opencv2/imgproc.hpp>
 
 #include "platform/logic/print_surface.h"
 
@@ -27,103 +26,40 @@ QImage load_logo_rgb(const QString& path) {
   return flat;
 }
 
-namespace {
-
-double lanczos(double x) {
-  constexpr double a = 3.0;
-  if (x == 0.0) return 1.0;
-  if (x <= -a || x >= a) return 0.0;
-  const double px = std::numbers::pi * x;
-  return a * std::sin(px) * std::sin(px / a) / (px * px);
-}
-
-struct Tap {
-  int first = 0;
-  std::vector<double> weights;
-};
-
-// For each output position, the source span and normalised weights (filter widened on shrink).
-std::vector<Tap> taps(int src, int dst) {
-  std::vector<Tap> out(dst);
-  const double scale = static_cast<double>(src) / dst;
-  const double support = 3.0 * std::max(1.0, scale);
-  const double fscale = std::max(1.0, scale);
-  for (int i = 0; i < dst; ++i) {
-    const double center = (i + 0.5) * scale;
-    int lo = std::max(0, static_cast<int>(std::floor(center - support)));
-    int hi = std::min(src - 1, static_cast<int>(std::ceil(center + support)));
-    Tap& t = out[i];
-    t.first = lo;
-    double sum = 0;
-    for (int j = lo; j <= hi; ++j) {
-      const double w = lanczos((j + 0.5 - center) / fscale);
-      t.weights.push_back(w);
-      sum += w;
-    }
-    if (sum != 0)
-      for (double& w : t.weights) w /= sum;
-  }
-  return out;
-}
-
-std::uint8_t clamp_byte(double v) {
-  return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
-}
-
-}  // namespace
-
-QImage resize_lanczos(const QImage& image, int width, int height) {
-  if (image.isNull() || image.width() <= 0 || image.height() <= 0)
-    throw PrintError("cannot resize an empty image");
+cv::Mat resize_lanczos(const cv::Mat& image, int width, int height) {
+  if (image.empty()) throw PrintError("cannot resize an empty image");
   if (width < 1 || height < 1)
     throw PrintError(QStringLiteral("height and width must be > 0 (%1 x %2)")
                          .arg(width)
                          .arg(height)
                          .toStdString());
+  cv::Mat out;
+  cv::resize(image, out, cv::Size(width, height), 0, 0, cv::INTER_LANCZOS4);
+  if (image.channels() == 4) {
+    // The filter's overshoot must not leave a colour above its coverage.
+    for (int y = 0; y < out.rows; ++y) {
+      auto* px = out.ptr<cv::Vec4b>(y);
+      for (int x = 0; x < out.cols; ++x)
+        for (int c = 0; c < 3; ++c) px[x][c] = std::min(px[x][c], px[x][3]);
+    }
+  }
+  return out;
+}
+
+QImage resize_lanczos(const QImage& image, int width, int height) {
+  if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+    throw PrintError("cannot resize an empty image");
   // Colour is weighted by coverage (premultiplied), so transparent pixels lend no colour to the
   // edges they border.
   const bool alpha = image.hasAlphaChannel();
   const QImage src =
       image.convertToFormat(alpha ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGB888);
-  const int channels = alpha ? 4 : 3;
-  const int sw = src.width();
-  const int sh = src.height();
-  const auto hx = taps(sw, width);
-  const auto vy = taps(sh, height);
-  // Horizontal pass into doubles, then vertical pass into bytes.
-  std::vector<double> mid(static_cast<size_t>(width) * sh * channels);
-  for (int y = 0; y < sh; ++y) {
-    const uchar* row = src.constScanLine(y);
-    for (int x = 0; x < width; ++x) {
-      double acc[4] = {0, 0, 0, 0};
-      const Tap& t = hx[x];
-      for (size_t k = 0; k < t.weights.size(); ++k) {
-        const uchar* px = row + (t.first + k) * channels;
-        for (int c = 0; c < channels; ++c) acc[c] += px[c] * t.weights[k];
-      }
-      double* to = &mid[(static_cast<size_t>(y) * width + x) * channels];
-      for (int c = 0; c < channels; ++c) to[c] = acc[c];
-    }
-  }
-  QImage out(width, height, src.format());
-  for (int y = 0; y < height; ++y) {
-    uchar* row = out.scanLine(y);
-    const Tap& t = vy[y];
-    for (int x = 0; x < width; ++x) {
-      double acc[4] = {0, 0, 0, 0};
-      for (size_t k = 0; k < t.weights.size(); ++k) {
-        const double* px = &mid[(static_cast<size_t>(t.first + k) * width + x) * channels];
-        for (int c = 0; c < channels; ++c) acc[c] += px[c] * t.weights[k];
-      }
-      uchar* px = row + x * channels;
-      for (int c = 0; c < channels; ++c) px[c] = clamp_byte(acc[c]);
-      // The filter's overshoot must not leave a colour above its coverage.
-      if (alpha) {
-        for (int c = 0; c < 3; ++c) px[c] = std::min(px[c], px[3]);
-      }
-    }
-  }
-  return out;
+  const int type = alpha ? CV_8UC4 : CV_8UC3;
+  const cv::Mat in(src.height(), src.width(), type, const_cast<uchar*>(src.constBits()),
+                   static_cast<size_t>(src.bytesPerLine()));
+  const cv::Mat out = resize_lanczos(in, width, height);
+  return QImage(out.data, out.cols, out.rows, static_cast<qsizetype>(out.step), src.format())
+      .copy();
 }
 
 QImage shrink_to_fit(const QImage& image, int max_width, int max_height) {

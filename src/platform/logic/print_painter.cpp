@@ -7,6 +7,7 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace pos::platform {
 
@@ -78,6 +79,21 @@ QString text_for(const QString& text, unsigned flags) {
 }  // namespace
 
 QFont PainterSurface::make_qfont(const Font& font) {
+  // Resolving a face and measuring its cell is dear (the font database is searched each time),
+  // and a document asks for the same few fonts line after line.
+  struct Cached {
+    Font key;
+    QFont font;
+  };
+  thread_local std::vector<Cached> cache;
+  for (const Cached& c : cache)
+    if (c.key == font) return c.font;
+  if (cache.size() >= 64) cache.clear();
+  cache.push_back({font, build_qfont(font)});
+  return cache.back().font;
+}
+
+QFont PainterSurface::build_qfont(const Font& font) {
   QFont f(resolve_family(font.face));
   f.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight, 1, 1000)));
   f.setStyleStrategy(QFont::PreferOutline);

@@ -34,6 +34,8 @@ class PainterSurface : public PrintSurface {
   static QFont make_qfont(const Font& font);
 
  protected:
+  static QFont build_qfont(const Font& font);
+
   // Starts painting on the device; false when the device refuses.
   bool begin_painting(QPaintDevice* device);
   void end_painting();

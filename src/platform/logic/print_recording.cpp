@@ -217,7 +217,7 @@ QStringList RecordingPrinters::printer_names() {
 }
 
 QString RecordingPrinters::default_printer() {
-  if (default_name_.isEmpty()) throw PrintError("No default printer is set on this computer");
+  if (default_name_.isEmpty()) throw NoDefaultPrinter();
   return default_name_;
 }
 
@@ -225,7 +225,7 @@ std::unique_ptr<PrintSurface> RecordingPrinters::open_printer(const QString& nam
   auto it = std::find_if(printers_.begin(), printers_.end(),
                          [&](const auto& p) { return p.first == name; });
   if (it == printers_.end())
-    throw PrintError(QStringLiteral("Printer not found: %1").arg(name).toStdString());
+    throw PrinterNotFound(name);
   owned_.push_back(std::make_unique<RecordingSurface>(it->second));
   RecordingSurface& surface = *owned_.back();
   if (on_open) on_open(surface);

@@ -20,6 +20,25 @@ class PrintError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The named printer is not installed on this computer. The English text is for logs; the user
+// sees a translated one (printing::print_failure_text).
+class PrinterNotFound : public PrintError {
+ public:
+  explicit PrinterNotFound(const QString& printer)
+      : PrintError(QStringLiteral("Printer not found: %1").arg(printer).toStdString()),
+        printer_(printer) {}
+  const QString& printer() const { return printer_; }
+
+ private:
+  QString printer_;
+};
+
+// No printer is chosen in the settings and the computer has no default one.
+class NoDefaultPrinter : public PrintError {
+ public:
+  NoDefaultPrinter() : PrintError("No default printer is set on this computer") {}
+};
+
 // Text flags. Bits follow the classic DrawText values so recorded calls read familiar.
 enum TextFlag : unsigned {
   kTextLeft = 0x0,

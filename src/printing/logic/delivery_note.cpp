@@ -29,12 +29,12 @@ void print_delivery_receipt(const InvoiceDocument& doc, PrinterSystem& printers)
                              _(QStringLiteral("delivery_receipt_title")));
 
   dc.select_font(font_normal);
-  const QString date_line = _(QStringLiteral("date"), {doc.date});
+  const QString date_line = _(QStringLiteral("date"), {isolated(doc.date)});
   _draw_text(dc, date_line, {a4.left, y, a4.right, y + mm(6)}, rtl_flags);
   y += mm(7) * text_line_count(date_line);
 
   dc.select_font(font_bold);
-  const QString confirm = _(QStringLiteral("delivery_confirm_text"), {doc.customer.name});
+  const QString confirm = _(QStringLiteral("delivery_confirm_text"), {isolated(doc.customer.name)});
   _draw_text(dc, confirm, {a4.left, y, a4.right, y + mm(8)}, rtl_flags);
   y += mm(12) + mm(7) * (text_line_count(confirm) - 1);
 

@@ -44,7 +44,8 @@ void print_formal_invoice(const InvoiceDocument& doc, const QString& printer_nam
             output_path);
 
   const unsigned align_flags = is_rtl ? (DT_RTLREADING | DT_RIGHT) : DT_LEFT;
-  const unsigned opp_flags = is_rtl ? DT_LEFT : (DT_RTLREADING | DT_RIGHT);
+  // The far side: left in Arabic, right in English and French, which still read left to right.
+  const unsigned opp_flags = is_rtl ? DT_LEFT : DT_RIGHT;
   const Font font_title{QStringLiteral("Cairo Bold"), w(9.5), 700};
   const Font font_bold{QStringLiteral("Cairo Bold"), w(6.2), 700};
   const Font font_normal{QStringLiteral("Cairo"), w(6), 400};

@@ -6,6 +6,7 @@
 #include "core/number_to_words.h"
 #include "core/text.h"
 #include "core/translator.h"
+#include "printing/logic/print_primitives.h"
 
 namespace pos::printing {
 
@@ -52,7 +53,7 @@ InvoiceDocument build_invoice_document(const InvoiceSale& sale) {
 namespace {
 
 QString labelled(const char* key, const QString& value) {
-  return _(QString::fromLatin1(key)) + QStringLiteral(": ") + value;
+  return _(QString::fromLatin1(key)) + QStringLiteral(": ") + isolated(value);
 }
 
 void add_filled(QStringList& lines, const char* key, const QString& value) {
@@ -88,18 +89,18 @@ FormalInvoiceTexts formal_invoice_texts(const InvoiceDocument& doc) {
   add_filled(t.customer_far, "inv_nis_label", doc.customer.nis);
 
   t.tax_lines << _(QStringLiteral("inv_total_ht")) + QStringLiteral(": ") +
-                     format_currency(doc.tax.total_ht)
+                     isolated(format_currency(doc.tax.total_ht))
               << rate_label("inv_vat", doc.tax.vat_rate) + QStringLiteral(": ") +
-                     format_currency(doc.tax.vat_amount)
+                     isolated(format_currency(doc.tax.vat_amount))
               << rate_label("inv_stamp", doc.tax.stamp_rate) + QStringLiteral(": ") +
-                     format_currency(doc.tax.timbre_amount);
+                     isolated(format_currency(doc.tax.timbre_amount));
   t.total_ttc_line = labelled("inv_total_ttc", format_currency(doc.tax.total_ttc));
   t.amount_in_words = amount_to_words(doc.tax.total_ttc, translator().current_language());
 
   QStringList footer;
   if (!doc.store.footer.isEmpty()) footer << doc.store.footer;
-  if (!doc.store.phone.isEmpty()) footer << QStringLiteral("☎ ") + doc.store.phone;
-  if (!doc.store.email.isEmpty()) footer << QStringLiteral("✉ ") + doc.store.email;
+  if (!doc.store.phone.isEmpty()) footer << QStringLiteral("☎ ") + isolated(doc.store.phone);
+  if (!doc.store.email.isEmpty()) footer << QStringLiteral("✉ ") + isolated(doc.store.email);
   t.footer_line = footer.join(QStringLiteral("     "));
   return t;
 }

@@ -80,6 +80,12 @@ bool document_is_rtl() {
   return lang != QLatin1String("en") && lang != QLatin1String("fr");
 }
 
+QString isolated(const QString& value) {
+  // Left-to-right documents read their Latin and digit values in order as they are.
+  if (value.isEmpty() || !document_is_rtl()) return value;
+  return QChar(0x2068) + value + QChar(0x2069);
+}
+
 int text_line_count(const QString& text) {
   return std::max(1, static_cast<int>(split_lines(text).size()));
 }

@@ -67,6 +67,12 @@ QString configured_printer(PrinterSystem& printers, const QString& configured);
 // Documents lay out right to left unless the interface is in English or French.
 bool document_is_rtl();
 
+// A value drawn inside a line (a register number, a phone, an address, a date, a name) as an
+// isolated run (U+2068 ... U+2069): it keeps its own order whatever the line's direction, so
+// "16/00-1234567B21" and "12 rue Didouche" print as written in an Arabic document. Unchanged in
+// left-to-right documents and when empty.
+QString isolated(const QString& value);
+
 // Lines a text takes when drawn without word breaks (at least one): a text that holds line
 // breaks pushes what follows down by that many lines.
 int text_line_count(const QString& text);

@@ -46,36 +46,41 @@ void _print_one_copy(const InvoiceDocument& doc, const QString& printer_name,
   const QString& store_phone = doc.store.phone;
   const QString& store_address = doc.store.address;
   if (!store_name.isEmpty()) page.draw_line(store_name, page.font_title, page.center_flags, 7);
-  if (!store_phone.isEmpty()) page.draw_line(store_phone, page.font_small, page.center_flags, 5);
+  if (!store_phone.isEmpty())
+    page.draw_line(isolated(store_phone), page.font_small, page.center_flags, 5);
   if (!store_address.isEmpty())
-    page.draw_line(store_address, page.font_small, page.center_flags, 5);
+    page.draw_line(isolated(store_address), page.font_small, page.center_flags, 5);
   page.draw_separator();
 
   page.draw_line(doc_name, page.font_bold, page.rtl_flags, 6);
-  page.draw_line(_(QStringLiteral("date"), {doc.date}), page.font_normal, page.rtl_flags, 5);
-  page.draw_line(_(QStringLiteral("customer"), {doc.customer.name}), page.font_normal,
+  page.draw_line(_(QStringLiteral("date"), {isolated(doc.date)}), page.font_normal, page.rtl_flags,
+                 5);
+  page.draw_line(_(QStringLiteral("customer"), {isolated(doc.customer.name)}), page.font_normal,
                  page.rtl_flags, 5);
   page.draw_separator();
 
   for (const InvoiceLine& line : doc.lines) {
     page.draw_line(line.name, page.font_normal, page.rtl_flags, 5);
-    page.draw_line(line.quantity_text() + QStringLiteral(" x ") + doc.roll_price(line.unit_price) +
-                       QStringLiteral(" = ") + doc.roll_price(line.line_total),
-                   page.font_small, page.rtl_flags, 5);
+    page.draw_line(
+        isolated(line.quantity_text() + QStringLiteral(" x ") + doc.roll_price(line.unit_price) +
+                 QStringLiteral(" = ") + doc.roll_price(line.line_total)),
+        page.font_small, page.rtl_flags, 5);
   }
   page.draw_separator();
 
   const InvoiceTotals& t = doc.totals;
-  page.draw_line(_(QStringLiteral("total")) + QStringLiteral(": ") + format_currency(t.total),
-                 page.font_bold, page.rtl_flags, 6);
-  page.draw_line(_(QStringLiteral("paid")) + QStringLiteral(" ") + format_currency(t.paid),
-                 page.font_normal, page.rtl_flags, 5);
-  page.draw_line(_(QStringLiteral("previous_debt_label")) + QStringLiteral(" ") +
-                     format_currency(t.previous_debt),
-                 page.font_normal, page.rtl_flags, 5);
   page.draw_line(
-      _(QStringLiteral("new_debt_label")) + QStringLiteral(" ") + format_currency(t.remaining),
+      _(QStringLiteral("total")) + QStringLiteral(": ") + isolated(format_currency(t.total)),
+      page.font_bold, page.rtl_flags, 6);
+  page.draw_line(
+      _(QStringLiteral("paid")) + QStringLiteral(" ") + isolated(format_currency(t.paid)),
       page.font_normal, page.rtl_flags, 5);
+  page.draw_line(_(QStringLiteral("previous_debt_label")) + QStringLiteral(" ") +
+                     isolated(format_currency(t.previous_debt)),
+                 page.font_normal, page.rtl_flags, 5);
+  page.draw_line(_(QStringLiteral("new_debt_label")) + QStringLiteral(" ") +
+                     isolated(format_currency(t.remaining)),
+                 page.font_normal, page.rtl_flags, 5);
   page.draw_separator();
 
   const QString& footer_text = doc.store.footer;

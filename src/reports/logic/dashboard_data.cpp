@@ -1,5 +1,7 @@
 #include "reports/logic/dashboard_data.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <exception>
 #include <iostream>
@@ -295,6 +297,10 @@ DashboardData fetch_dashboard_data(const ConnectionFactory& connect, const Repor
     step();
     d.total_expenses = period_sum(conn, QStringLiteral("SELECT SUM(amount) FROM expenses"), period);
     step();
+  } catch (const db::DbError& e) {
+    d.error = QString::fromUtf8(e.what());
+    // A load stopped on purpose (Cancel, a newer load) is no failure worth a console line.
+    if (e.code() == SQLITE_INTERRUPT) return d;
   } catch (const std::exception& e) {
     d.error = QString::fromUtf8(e.what());
   } catch (...) {

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/logic/print_image.h"
+
 namespace pos {
 namespace {
 
@@ -151,11 +153,8 @@ QString save_and_resize_image(const QString& source_path, const QString& prefix,
 
     // Flattened before resampling, so transparent pixels cannot bleed dark edges.
     cv::Mat image = to_opaque_bgr(to_8_bit(decode(source_path)));
-    if (image.cols != size.width() || image.rows != size.height()) {
-      cv::Mat resized;
-      cv::resize(image, resized, cv::Size(size.width(), size.height()), 0, 0, cv::INTER_LANCZOS4);
-      image = resized;
-    }
+    if (image.cols != size.width() || image.rows != size.height())
+      image = platform::resize_lanczos(image, size.width(), size.height());
     std::vector<uchar> jpeg;
     if (!cv::imencode(".jpg", image, jpeg, {cv::IMWRITE_JPEG_QUALITY, kJpegQuality})) {
       throw std::runtime_error("the picture could not be encoded as JPEG");

@@ -104,15 +104,36 @@ TEST_F(SalesLogRowsTest, FiltersOnTheStoredTexts) {
 }
 
 TEST_F(SalesLogRowsTest, BatchesTogetherGiveEveryRowOnce) {
-  std::optional<SalesLogCursor> after;
-  QList<qint64> seen;
-  for (int round = 0; round < 10; ++round) {
-    const auto batch = load_sales_log_rows(conn(), {}, after, 2);
-    if (batch.empty()) break;
-    for (const auto& r : batch) seen << r.id;
-    after = SalesLogCursor{batch.back().date, batch.back().id};
+  const struct {
+    SalesLogFilter filter;
+    QList<qint64> ids;
+  } cases[] = {
+      {{}, {3, 2, 5, 4, 1}},
+      {{"", "", "2024-05-01", "2024-05-31"}, {2, 5, 4, 1}},
+  };
+  for (const auto& c : cases) {
+    std::optional<SalesLogCursor> after;
+    QList<qint64> seen;
+    for (int round = 0; round < 10; ++round) {
+      const auto batch = load_sales_log_rows(conn(), c.filter, after, 2);
+      if (batch.empty()) break;
+      for (const auto& r : batch) seen << r.id;
+      after = SalesLogCursor{batch.back().date, batch.back().id};
+    }
+    EXPECT_EQ(seen, c.ids) << c.filter.from_date.toStdString();
   }
-  EXPECT_EQ(seen, (QList<qint64>{3, 2, 5, 4, 1}));
+}
+
+TEST_F(SalesLogRowsTest, ALaterBatchWalksTheDateIndexFromWhereTheLastStopped) {
+  const Statement st = sales_log_query({"", "", "2024-05-01", "2024-05-31"},
+                                       SalesLogCursor{"2024-05-10 09:00:00", 5}, 200);
+  EXPECT_EQ(st.params.mid(0, 2), (db::Params{"2024-05-01 00:00:00", "2024-05-10 09:00:00"}));
+  QStringList plan;
+  for (const auto& r : conn().execute("EXPLAIN QUERY PLAN " + st.sql, st.params)) {
+    plan << r.text(3);
+  }
+  EXPECT_EQ(plan.filter("idx_sales_date").size(), 1) << plan.join("\n").toStdString();
+  EXPECT_EQ(plan.filter("TEMP B-TREE").size(), 0) << "newest first straight from the index";
 }
 
 TEST_F(SalesLogRowsTest, CellTexts) {

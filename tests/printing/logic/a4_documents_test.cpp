@@ -6,6 +6,7 @@
 #include "core/translator.h"
 #include "printing/logic/a4_headers.h"
 #include "printing/logic/invoice_document.h"
+#include "printing/logic/print_primitives.h"
 #include "printing/logic/receipt_printer.h"
 #include "printing_fixture.h"
 
@@ -117,7 +118,9 @@ TEST_F(A4Test, StoreHeaderLinesAndLogoInArabic) {
   EXPECT_EQ(name.rect, (Rect{177, 177, 2303, 177 + 94}));
   EXPECT_EQ(name.flags, kRtlNoClip);
   EXPECT_EQ(name.font.height, 70);
-  const auto& phone = dc.text_call(_("inv_phone_label") + ": 0555-555-555");
+  // The value is an isolated run inside the Arabic line.
+  const auto& phone =
+      dc.text_call(_("inv_phone_label") + ": " + printing::isolated("0555-555-555"));
   EXPECT_EQ(phone.rect.top, 283);
   EXPECT_EQ(phone.font.height, 37);
   EXPECT_EQ(y, 283 + 59 + 59 + 118);
@@ -256,7 +259,7 @@ TEST_F(A4Test, FormalInvoiceFollowsTheWorkedGeometry) {
   EXPECT_EQ(title.flags, 0u);
   EXPECT_EQ(title.text_color, (platform::Color{114, 14, 236}));
   const auto& date = s.text_call(_("inv_date_label") + ": 2025-03-14 10:20:00");
-  EXPECT_EQ(date.flags, 0x20002u);  // the opposite side, with the reading-order flag
+  EXPECT_EQ(date.flags, 0x2u);  // the opposite side, still read left to right
   // Customer box: two near lines, none far.
   const auto boxes = s.calls_of(Op::Rectangle);
   ASSERT_GE(boxes.size(), 1u);

@@ -4,6 +4,7 @@
 #include "core/display_translation.h"
 #include "core/format.h"
 #include "core/translator.h"
+#include "printing/logic/print_primitives.h"
 #include "printing/logic/receipt_printer.h"
 #include "printing_fixture.h"
 
@@ -123,9 +124,9 @@ TEST_F(RollTest, ArabicLinesReadRightToLeftWhileTheStoreBlockStaysCentred) {
   print_receipt(sale(), *printers_);
   const RecordingSurface& s = surface();
   EXPECT_EQ(s.text_call(_("inv_facture_title") + " #125").flags, kRtl);
-  EXPECT_EQ(s.text_call("العميل: Karim").flags, kRtl);
-  EXPECT_EQ(s.text_call("2.0 x 150.00 = 300.00").flags, kRtl);
-  EXPECT_EQ(s.text_call(":دين سابق " + format_currency(50.0)).flags, kRtl);
+  EXPECT_EQ(s.text_call("العميل: " + printing::isolated("Karim")).flags, kRtl);
+  EXPECT_EQ(s.text_call(printing::isolated("2.0 x 150.00 = 300.00")).flags, kRtl);
+  EXPECT_EQ(s.text_call("دين سابق: " + printing::isolated(format_currency(50.0))).flags, kRtl);
   EXPECT_EQ(s.text_call("متجر الأمل").flags, kCentre);
   EXPECT_EQ(s.text_call("شكراً لزيارتكم").flags, kCentre);
 }

@@ -278,6 +278,22 @@ TEST_F(DashboardDataTest, AMissingLedgerKeepsWhatCameBeforeAndReportsTheError) {
   EXPECT_EQ(d.total_expenses, 0);
 }
 
+TEST_F(DashboardDataTest, AnInterruptedGatheringKeepsItsErrorQuietly) {
+  sale(10.0, "نقد", 0.0, {});
+  testing::internal::CaptureStderr();
+  const auto period = reports::report_period("All", "", "", kNow, PeriodForm::dashboard);
+  const DashboardData d = reports::fetch_dashboard_data(
+      [] {
+        auto conn = connect_db();
+        conn.interrupt();
+        return conn;
+      },
+      period);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(d.error, QString("interrupted"));
+  EXPECT_EQ(d.total_bills, 0);
+}
+
 TEST_F(DashboardDataTest, AConnectionThatCannotOpenGivesTheDefaults) {
   testing::internal::CaptureStderr();
   const auto period = reports::report_period("All", "", "", kNow, PeriodForm::dashboard);

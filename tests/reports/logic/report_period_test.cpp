@@ -98,6 +98,77 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodCase{"en", "crm_filter_today", "", "", at(2024, 3, 10), D, "", {}}));
 // clang-format on
 
+// Every value of the filter, in each language, for every form a report uses.
+TEST(ReportPeriod, EveryValueInEveryLanguageForEveryForm) {
+  struct Captions {
+    const char* lang;
+    const char* today;
+    const char* yesterday;
+    const char* week;
+    const char* month;
+    const char* all;
+  };
+  const Captions languages[] = {{"ar", "اليوم", "أمس", "الأسبوع", "الشهر", "الكل"},
+                                {"en", "Today", "Yesterday", "Week", "Month", "All"},
+                                {"fr", "Aujourd'hui", "Hier", "Semaine", "Mois", "Tout"}};
+  const std::pair<PeriodForm, const char*> day_forms[] = {
+      {PeriodForm::sale_date, "date(st.date)"},
+      {PeriodForm::receipt_date, "date(pr.date)"},
+      {PeriodForm::row_date, "date(date)"},
+      {PeriodForm::login_date, "date(login_time)"}};
+  struct Want {
+    QString filter, from, to;
+    QString stamp_where;
+    QStringList stamp_params;
+    QString day_test;  // after the tested expression
+    QStringList day_params;
+  };
+  for (size_t l = 0; l < 3; ++l) {
+    const Captions& c = languages[l];
+    LanguageGuard lang(c.lang);
+    const std::vector<Want> wants = {
+        {c.today, "", "", "WHERE date >= ?", {"2024-03-10 00:00:00"}, " = ?", {"2024-03-10"}},
+        {c.yesterday,
+         "",
+         "",
+         "WHERE date BETWEEN ? AND ?",
+         {"2024-03-09 00:00:00", "2024-03-09 23:59:59"},
+         " = ?",
+         {"2024-03-09"}},
+        {c.week, "", "", "WHERE date >= ?", {"2024-03-03 00:00:00"}, " >= ?", {"2024-03-03"}},
+        {c.month, "", "", "WHERE date >= ?", {"2024-03-01 00:00:00"}, " >= ?", {"2024-03-01"}},
+        {"custom",
+         "2024-01-01",
+         "2024-01-31",
+         "WHERE date BETWEEN ? AND ?",
+         {"2024-01-01 00:00:00", "2024-01-31 23:59:59"},
+         " BETWEEN ? AND ?",
+         {"2024-01-01", "2024-01-31"}},
+        {"custom", "2024-01-01", "", "", {}, "", {}},
+        {c.all, "", "", "", {}, "", {}},
+        {languages[(l + 1) % 3].today, "", "", "", {}, "", {}},
+    };
+    for (const Want& w : wants) {
+      const auto texts = [](const db::Params& params) {
+        QStringList out;
+        for (const QVariant& v : params) out << v.toString();
+        return out;
+      };
+      const auto stamp =
+          reports::report_period(w.filter, w.from, w.to, at(2024, 3, 10), PeriodForm::dashboard);
+      EXPECT_EQ(stamp.where_clause(), w.stamp_where) << c.lang << " " << w.filter.toStdString();
+      EXPECT_EQ(texts(stamp.params), w.stamp_params) << c.lang << " " << w.filter.toStdString();
+      for (const auto& [form, expression] : day_forms) {
+        const auto day = reports::report_period(w.filter, w.from, w.to, at(2024, 3, 10), form);
+        const QString where =
+            w.day_test.isEmpty() ? QString() : "WHERE " + QString(expression) + w.day_test;
+        EXPECT_EQ(day.where_clause(), where) << c.lang << " " << w.filter.toStdString();
+        EXPECT_EQ(texts(day.params), w.day_params) << c.lang << " " << w.filter.toStdString();
+      }
+    }
+  }
+}
+
 TEST(ReportPeriod, JoinsAFurtherConditionWithOrWithoutAPeriod) {
   LanguageGuard lang(QStringLiteral("en"));
   const auto all = reports::report_period("All", "", "", at(2024, 3, 10), PeriodForm::row_date);

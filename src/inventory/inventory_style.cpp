@@ -1,0 +1,75 @@
+#include "inventory/inventory_style.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstdio>
+#include <exception>
+
+#include "ui/fonts.h"
+#include "ui/text_direction.h"
+#include "ui/widget_style.h"
+
+namespace pos::inventory {
+
+QFrame* block(QWidget* parent, const char* name) {
+  auto* f = new QFrame(parent);
+  f->setObjectName(QString::fromLatin1(name));
+  ui_style::style_panel(f, kBlockColor, 15);
+  return f;
+}
+
+QLineEdit* entry(QWidget* parent, const char* name, const QString& placeholder, bool is_ltr,
+                 int font_size) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QString::fromLatin1(name));
+  e->setPlaceholderText(placeholder);
+  e->setFont(cairo_font(font_size));
+  e->setFixedHeight(36);
+  e->setAlignment(Qt::AlignAbsolute | (is_ltr ? Qt::AlignLeft : Qt::AlignRight));
+  apply_text_direction(e);
+  return e;
+}
+
+QLabel* caption(QWidget* parent, const QString& text, int font_size, bool bold) {
+  auto* l = new QLabel(text, parent);
+  l->setFont(cairo_font(font_size, bold));
+  return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text, const ColorPair& fill,
+                    const ColorPair& hover, int font_size) {
+  // "&" would mark a shortcut letter: "Confirm & Save" shows its ampersand.
+  auto* b = new QPushButton(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setFont(cairo_font(font_size, true));
+  b->setFixedHeight(36);
+  b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) + 24);
+  // A scanner's Enter never presses a button the focus happens to rest on.
+  b->setAutoDefault(false);
+  b->setFocusPolicy(Qt::NoFocus);
+  ui_style::style_button(b, fill, hover);
+  return b;
+}
+
+QHBoxLayout* start_row(bool is_ltr, int spacing) {
+  auto* row = new QHBoxLayout;
+  row->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(spacing);
+  return row;
+}
+
+void run_guarded(const char* what, const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Error in %s: %s\n", what, e.what());
+  } catch (...) {
+    std::fprintf(stderr, "Error in %s\n", what);
+  }
+}
+
+}  // namespace pos::inventory

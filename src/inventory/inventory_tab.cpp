@@ -1,0 +1,131 @@
+#include "inventory/inventory_tab.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/db.h"
+#include "core/translator.h"
+#include "inventory/inventory_style.h"
+#include "inventory/logic/stock_list.h"
+#include "inventory/purchase_form.h"
+#include "inventory/stock_table.h"
+#include "products_editor/product_editor.h"
+#include "ui/custom_tree_table.h"
+#include "ui/fonts.h"
+#include "ui/page_frame.h"
+
+namespace pos::inventory {
+
+InventoryTab::InventoryTab(QWidget* parent, std::function<void()> refresh_callback,
+                           std::optional<UserData> user, CloudSyncManager* cloud_manager)
+    : QWidget(parent),
+      refresh_callback_(std::move(refresh_callback)),
+      user_(std::move(user)),
+      cloud_manager_(cloud_manager),
+      is_ltr_(pos::is_ltr()),
+      allowed_(may_open(user_)) {
+  set_page_background(this, "inventory_tab");
+  _init_live_scaling(1366);
+  if (allowed_) {
+    create_widgets();
+  } else {
+    show_refusal();
+  }
+}
+
+bool InventoryTab::may_open(const std::optional<UserData>& user) {
+  return user && (user->is_admin() || user->has_permission(QStringLiteral("inventory")));
+}
+
+void InventoryTab::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The page guards itself, whichever way it was reached.
+  if (!may_open(user_)) show_refusal();
+}
+
+void InventoryTab::show_refusal() {
+  allowed_ = false;
+  if (refusal_) return;
+  if (content_) content_->hide();
+  refusal_ = add_refusal_notice(this);
+}
+
+void InventoryTab::create_widgets() {
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(0);
+  content_ = new QWidget(this);
+  page->addWidget(content_);
+  auto* layout = new QVBoxLayout(content_);
+  layout->setContentsMargins(20, 12, 20, 12);
+  layout->setSpacing(8);
+
+  QHBoxLayout* header = start_row(is_ltr_, 10);
+  auto* title = caption(content_, _(QStringLiteral("inv_tab_title")), 20, true);
+  title->setObjectName(QStringLiteral("header_title_lbl"));
+  _register_scale(title, std::nullopt, std::nullopt, 20, QStringLiteral("Cairo"), true);
+  add_product_btn_ = button(content_, "add_product_btn", _(QStringLiteral("inv_add_product_btn")),
+                            kPrimaryColor, ColorPair("#5f0dc7"));
+  header->addWidget(title);
+  header->addStretch(1);
+  header->addWidget(add_product_btn_);
+  layout->addLayout(header);
+  connect(add_product_btn_, &QPushButton::clicked, this,
+          [this] { run_guarded("add_new_product_window", [this] { add_new_product_window(); }); });
+
+  tab_view_ = new QTabWidget(content_);
+  tab_view_->setObjectName(QStringLiteral("tab_view"));
+  tab_view_->setFont(cairo_font(12, true));
+  tab_view_->setDocumentMode(true);
+  form_ = new PurchaseForm(tab_view_, is_ltr_, user_);
+  stock_ = new StockTable(tab_view_, is_ltr_);
+  tab_view_->addTab(form_, _(QStringLiteral("inv_tab_purchases")));
+  tab_view_->addTab(stock_, _(QStringLiteral("inv_tab_current_stock")));
+  // The New Purchase tab first from the start side.
+  if (!is_ltr_) tab_view_->tabBar()->setLayoutDirection(Qt::RightToLeft);
+  layout->addWidget(tab_view_, 1);
+  _register_custom_table_scale(stock_->table(), 35, 11, 12);
+
+  connect(form_, &PurchaseForm::purchase_saved, this, [this] {
+    stock_->refresh_inventory_table();
+    if (refresh_callback_) refresh_callback_();
+  });
+}
+
+void InventoryTab::add_new_product_window() {
+  const QString lang = translator().current_language();
+  cat_display_to_id_ = {};
+  cat_id_to_display_.clear();
+  auto conn = connect_db();
+  // Raw materials have their own screen; a category without a name cannot be chosen.
+  for (const db::Row& r : conn.execute(
+           QStringLiteral("SELECT id, name, name_en, name_fr FROM categories "
+                          "WHERE name IS NOT NULL AND name != '' AND name != 'مواد أولية'"))) {
+    QString shown = r.text(1);
+    if (lang == QLatin1String("en") && !r.text(2).isEmpty()) shown = r.text(2);
+    if (lang == QLatin1String("fr") && !r.text(3).isEmpty()) shown = r.text(3);
+    cat_display_to_id_.set(shown, r.integer(0));
+    cat_id_to_display_.insert(r.integer(0), shown);
+  }
+  const QVariantMap colors = {{"primary", "#720eec"},
+                              {"secondary", "#2c3e50"},
+                              {"success", "#2ecc71"},
+                              {"danger", "#e74c3c"}};
+  QPointer<StockTable> stock = stock_;
+  open_add_product_dialog(
+      this, colors, is_ltr_, is_ltr_ ? QStringLiteral("left") : QStringLiteral("right"),
+      is_ltr_ ? QStringLiteral("w") : QStringLiteral("e"), user_, &cat_display_to_id_,
+      &cat_id_to_display_,
+      [stock] {
+        if (stock)
+          run_guarded("refresh_inventory_table", [&] { stock->refresh_inventory_table(); });
+      },
+      {}, std::nullopt, cloud_manager_);
+}
+
+}  // namespace pos::inventory

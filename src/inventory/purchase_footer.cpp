@@ -1,0 +1,69 @@
+#include "inventory/purchase_footer.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/format.h"
+#include "core/translator.h"
+#include "inventory/inventory_style.h"
+#include "ui/arabic_label.h"
+#include "ui/fonts.h"
+#include "ui/widget_style.h"
+
+namespace pos::inventory {
+
+PurchaseFooter::PurchaseFooter(QWidget* parent, bool is_ltr) : QFrame(parent) {
+  setObjectName(QStringLiteral("footer"));
+  ui_style::style_panel(this, kBlockColor, 15);
+  QHBoxLayout* row = start_row(is_ltr, 8);
+  setLayout(row);
+  row->setContentsMargins(15, 8, 15, 8);
+  // The two figures one above the other, so large amounts leave room for the paid entry and
+  // the save button on the narrowest screens.
+  auto* figures = new QVBoxLayout;
+  figures->setSpacing(0);
+  total_lbl_ = new ArabicLabel(this);
+  total_lbl_->setObjectName(QStringLiteral("p_total_lbl"));
+  total_lbl_->setFont(cairo_font(14, true));
+  new_debt_lbl_ = new ArabicLabel(this);
+  new_debt_lbl_->setObjectName(QStringLiteral("new_debt_lbl"));
+  new_debt_lbl_->setFont(cairo_font(14, true));
+  ui_style::set_text_color(new_debt_lbl_, ColorPair("red", "#ff6b6b"));
+  const Qt::Alignment side = Qt::AlignAbsolute | (is_ltr ? Qt::AlignLeft : Qt::AlignRight);
+  total_lbl_->setAlignment(side | Qt::AlignVCenter);
+  new_debt_lbl_->setAlignment(side | Qt::AlignVCenter);
+  figures->addWidget(total_lbl_);
+  figures->addWidget(new_debt_lbl_);
+  row->addLayout(figures);
+  row->addSpacing(20);
+  row->addWidget(caption(this, _(QStringLiteral("inv_paid_amount_label")), 12));
+  paid_entry_ = entry(this, "paid_entry", QString(), is_ltr);
+  paid_entry_->setText(QStringLiteral("0"));
+  paid_entry_->setMinimumWidth(90);
+  paid_entry_->setMaximumWidth(140);
+  row->addWidget(paid_entry_, 1);
+  row->addStretch(1);
+  save_btn_ = button(this, "confirm_purchase_btn", _(QStringLiteral("inv_confirm_purchase_btn")),
+                     kPrimaryColor, ColorPair("#5f0dc7"), 13);
+  save_btn_->setFixedHeight(40);
+  row->addWidget(save_btn_);
+  show_figures(0, 0);
+  connect(paid_entry_, &QLineEdit::textEdited, this, &PurchaseFooter::paid_edited);
+  connect(save_btn_, &QPushButton::clicked, this, &PurchaseFooter::save_requested);
+}
+
+void PurchaseFooter::show_figures(double total, double new_debt) {
+  total_lbl_->configure(_(QStringLiteral("inv_total_label"), {format_currency(total)}));
+  new_debt_lbl_->configure(_(QStringLiteral("inv_new_debt_label"), {format_currency(new_debt)}));
+}
+
+void PurchaseFooter::reset() { paid_entry_->setText(QStringLiteral("0")); }
+
+QString PurchaseFooter::paid_text() const { return paid_entry_->text(); }
+QLabel* PurchaseFooter::total_label() const { return total_lbl_; }
+QLabel* PurchaseFooter::new_debt_label() const { return new_debt_lbl_; }
+
+}  // namespace pos::inventory

@@ -1,0 +1,103 @@
+#include "inventory/search_list.h"
+
+#include <QEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "ui/fonts.h"
+#include "ui/text_direction.h"
+#include "ui/themed_style.h"
+
+namespace pos::inventory {
+
+namespace {
+constexpr int kRowHeight = 35;
+constexpr int kMaxRows = 5;
+}  // namespace
+
+SearchList::SearchList(QWidget* page, bool is_ltr) : QFrame(page), is_ltr_(is_ltr) {
+  setObjectName(QStringLiteral("search_results"));
+  setFocusPolicy(Qt::NoFocus);
+  set_themed_style(
+      this, QStringLiteral("QFrame#search_results { background: %1; border: 1px solid %2; }"),
+      {ColorPair("white", "#2b2b2b"), ColorPair("#cccccc", "#444444")});
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 1, 2, 1);
+  layout->setSpacing(0);
+  hide();
+  page->installEventFilter(this);
+}
+
+void SearchList::show_rows(QWidget* field, const QStringList& texts) {
+  field_ = field;
+  texts_ = texts;
+  highlight_ = -1;
+  for (QPushButton* b : buttons_) b->deleteLater();
+  buttons_.clear();
+  for (int i = 0; i < texts.size(); ++i) {
+    auto* b = new QPushButton(texts[i], this);
+    b->setObjectName(QStringLiteral("search_row"));
+    b->setFlat(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    b->setFont(cairo_font(10));
+    b->setFixedHeight(kRowHeight - 2);
+    apply_text_direction(b);
+    // Long names are cut at the end side; the list is as wide as the field.
+    b->setProperty("pos_elides", true);
+    b->setToolTip(texts[i]);
+    connect(b, &QPushButton::clicked, this, [this, i] { emit chosen(i); });
+    layout()->addWidget(b);
+    buttons_ << b;
+  }
+  paint_rows();
+  place();
+  show();
+  raise();
+}
+
+void SearchList::set_highlight(int index) {
+  highlight_ = index;
+  paint_rows();
+}
+
+void SearchList::close_list() {
+  hide();
+  for (QPushButton* b : buttons_) b->deleteLater();
+  buttons_.clear();
+}
+
+void SearchList::paint_rows() {
+  const QString align = is_ltr_ ? QStringLiteral("left") : QStringLiteral("right");
+  for (int i = 0; i < buttons_.size(); ++i) {
+    const ColorPair fill =
+        i == highlight_ ? ColorPair("#e1e1e1", "#3a3a3a") : ColorPair("white", "#2b2b2b");
+    set_themed_style(buttons_[i],
+                     QStringLiteral("QPushButton { background: %1; color: %2; border: none; "
+                                    "text-align: ") +
+                         align + QStringLiteral("; padding: 0 8px; }"),
+                     {fill, ColorPair("black", "#ecf0f1")});
+    buttons_[i]->setProperty("highlighted", i == highlight_);
+  }
+}
+
+void SearchList::place() {
+  if (!field_ || !parentWidget()) return;
+  const QPoint at = field_->mapTo(parentWidget(), QPoint(0, field_->height()));
+  const int rows = std::min(static_cast<int>(texts_.size()), kMaxRows);
+  setGeometry(at.x(), at.y(), field_->width(), kRowHeight * rows + 2);
+}
+
+bool SearchList::eventFilter(QObject* watched, QEvent* event) {
+  // The page was laid out anew: follow the field once the layout has moved it.
+  if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) {
+    QTimer::singleShot(0, this, [this] {
+      if (isVisible()) place();
+    });
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+}  // namespace pos::inventory

@@ -1,0 +1,48 @@
+#pragma once
+// The result list of a search field: up to five flat rows drawn inside the page right under
+// the field, over whatever lies there. It never takes the focus, so typing goes on in the field;
+// the field's owner moves the highlight and a click or Return chooses.
+
+#include <QFrame>
+#include <QPointer>
+#include <QStringList>
+
+class QPushButton;
+
+namespace pos::inventory {
+
+class SearchList : public QFrame {
+  Q_OBJECT
+
+ public:
+  // `page`: the widget the list is drawn in; it must contain the field.
+  SearchList(QWidget* page, bool is_ltr);
+
+  // Shows the rows under `field`, 35 px each, nothing highlighted.
+  void show_rows(QWidget* field, const QStringList& texts);
+  void set_highlight(int index);
+  void close_list();
+
+  bool is_open() const { return isVisible(); }
+  QStringList row_texts() const { return texts_; }
+  int highlighted() const { return highlight_; }
+  QList<QPushButton*> row_buttons() const { return buttons_; }
+
+ signals:
+  void chosen(int index);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void place();
+  void paint_rows();
+
+  bool is_ltr_;
+  QPointer<QWidget> field_;
+  QStringList texts_;
+  QList<QPushButton*> buttons_;
+  int highlight_ = -1;
+};
+
+}  // namespace pos::inventory

@@ -1,0 +1,461 @@
+// The purchases page as a shop keeper uses it: choosing the supplier and the products from the
+// keyboard, lines in pieces or cartons, Edit and Delete, saving, the stock table; on till-sized
+// screens in both directions.
+#include "inventory/inventory_tab.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+#include "core/db.h"
+#include "core/translator.h"
+#include "inventory/entry_row.h"
+#include "inventory/purchase_footer.h"
+#include "inventory/purchase_form.h"
+#include "inventory/purchase_lines.h"
+#include "inventory/search_list.h"
+#include "inventory/stock_table.h"
+#include "inventory/supplier_row.h"
+#include "support/language_guard.h"
+#include "support/layout_audit.h"
+#include "support/shown_boxes.h"
+#include "support/temp_program_dir.h"
+#include "support/widget_test_util.h"
+#include "ui/add_supplier_window.h"
+#include "ui/custom_tree_table.h"
+#include "ui/direct_sync_host.h"
+
+namespace pos::inventory {
+namespace {
+
+// The main window stand-in: a sidebar's width beside the page, and the cloud calls counted.
+class HostWindow : public QWidget, public DirectSyncHost {
+ public:
+  void trigger_direct_sync() override { calls << QStringLiteral("sync"); }
+  void push_pending_purchase_receipts() override { calls << QStringLiteral("receipts"); }
+  QStringList calls;
+};
+
+class InventoryTabTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    host.reset();
+    test::flush_events();
+  }
+
+  InventoryTab* open_page(int sidebar = 170) {
+    host = std::make_unique<HostWindow>();
+    host->resize(1366, 768);
+    auto* layout = new QHBoxLayout(host.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* side = new QWidget(host.get());
+    side->setFixedWidth(sidebar);
+    UserData admin;
+    admin.id = 3;
+    admin.role = QStringLiteral("admin");
+    admin.full_name = QStringLiteral("Amina");
+    page = new InventoryTab(
+        host.get(), [this] { ++refreshes; }, admin);
+    layout->addWidget(side);
+    layout->addWidget(page, 1);
+    host->show();
+    test::flush_events();
+    return page;
+  }
+
+  static void exec(const QString& sql, const db::Params& params = {}) {
+    auto c = connect_db();
+    c.execute(sql, params);
+    c.commit();
+  }
+  static QVariant value(const QString& sql) { return connect_db().scalar(sql); }
+
+  void seed() {
+    exec("INSERT INTO suppliers (name, phone, debt) VALUES ('Ali Tea', '0661', 100)");
+    exec("INSERT INTO suppliers (name, phone, debt) VALUES ('Alia', '0770', 5)");
+    exec(
+        "INSERT INTO products (barcode, name, unit, stock, cost, price, can_sell_carton) "
+        "VALUES ('T1', 'Tea', 'كرتون|12', 4, 19, 25, 1)");
+    exec(
+        "INSERT INTO products (barcode, name, unit, stock, cost, price) "
+        "VALUES ('S1', 'Sugar', 'قطعة|1', 10, 5, 7)");
+  }
+
+  // Waits for the stock table's refill started last.
+  void wait_refill() {
+    StockTable* stock = page->stock_table();
+    ASSERT_TRUE(test::wait_until([stock] { return !stock->refilling(); }));
+  }
+
+  PurchaseForm* form() const { return page->purchase_form(); }
+  SupplierRow* supplier() const { return form()->supplier_row(); }
+  EntryRow* entry() const { return form()->entry_row(); }
+  PurchaseLinesList* lines() const { return form()->lines_list(); }
+
+  static void type(QWidget* w, const QString& text) {
+    w->setFocus();
+    QTest::keyClicks(w, text);
+    test::flush_events();
+  }
+  static void key(QWidget* w, Qt::Key k) {
+    QTest::keyClick(w, k);
+    test::flush_events();
+  }
+  static void set(QLineEdit* e, const QString& text) {
+    e->clear();
+    type(e, text);
+  }
+
+  void choose_supplier(const QString& typed, int downs) {
+    type(supplier()->entry(), typed);
+    for (int i = 0; i < downs; ++i) key(supplier()->entry(), Qt::Key_Down);
+    key(supplier()->entry(), Qt::Key_Return);
+  }
+  void choose_product(const QString& typed) {
+    type(entry()->search_entry(), typed);
+    key(entry()->search_entry(), Qt::Key_Return);
+  }
+
+  test::TempProgramDir dir;
+  test::ShownBoxes shown;
+  std::unique_ptr<HostWindow> host;
+  InventoryTab* page = nullptr;
+  int refreshes = 0;
+};
+
+TEST_F(InventoryTabTest, EnterEditDeleteAndSaveAPurchase) {
+  test::LanguageGuard guard("en");
+  seed();
+  open_page();
+
+  // Two suppliers hold "Ali"; Down highlights the first, Return takes it.
+  type(supplier()->entry(), "Ali");
+  ASSERT_TRUE(supplier()->results()->is_open());
+  EXPECT_EQ(supplier()->results()->row_texts().size(), 2);
+  // The list never takes the focus from the field.
+  EXPECT_TRUE(supplier()->entry()->hasFocus());
+  EXPECT_EQ(supplier()->results()->window(), host.get());
+  key(supplier()->entry(), Qt::Key_Down);
+  key(supplier()->entry(), Qt::Key_Return);
+  EXPECT_EQ(supplier()->entry()->text(), "Ali Tea");
+  EXPECT_FALSE(supplier()->results()->is_open());
+  EXPECT_EQ(supplier()->prev_debt_label()->text(), "Previous debt: 100.00 DZD");
+  EXPECT_TRUE(entry()->search_entry()->hasFocus());
+
+  // Three cartons of twelve at 240 a carton.
+  choose_product("Tea");
+  EXPECT_EQ(entry()->search_entry()->text(), "Tea");
+  EXPECT_EQ(entry()->cost_entry()->text(), "19.00");
+  ASSERT_EQ(entry()->unit_combo()->count(), 2);
+  EXPECT_EQ(entry()->unit_combo()->itemText(1), "كرتون (12)");
+  set(entry()->qty_entry(), "3");
+  entry()->unit_combo()->setCurrentIndex(1);
+  emit entry()->unit_combo()->activated(1);
+  set(entry()->cost_entry(), "240");
+  EXPECT_TRUE(entry()->unit_cost_box()->isVisible());
+  EXPECT_EQ(entry()->unit_cost_entry()->text(), "20.00");
+  entry()->price_entry()->clear();
+  key(entry()->cost_entry(), Qt::Key_Return);
+  ASSERT_EQ(lines()->count(), 1);
+  EXPECT_EQ(lines()->row(0)->cell_text("total"), "720.00");
+  EXPECT_EQ(lines()->row(0)->cell_text("unit"), "كرتون (12)");
+  EXPECT_EQ(form()->footer()->total_label()->text(), "Total: 720.00 DZD");
+  EXPECT_EQ(form()->footer()->new_debt_label()->text(), "New debt: 820.00 DZD");
+  EXPECT_TRUE(entry()->search_entry()->text().isEmpty());
+  EXPECT_FALSE(entry()->unit_cost_box()->isVisible());
+
+  // Edit takes the carton line back with its unit, and Add keeps its product and cost.
+  lines()->row(0)->findChild<QPushButton*>("edit_btn")->click();
+  test::flush_events();
+  EXPECT_EQ(lines()->count(), 0);
+  EXPECT_EQ(entry()->qty_entry()->text(), "3.00");
+  EXPECT_EQ(entry()->unit_combo()->currentText(), "كرتون (12)");
+  EXPECT_EQ(entry()->unit_factor(), 12);
+  EXPECT_TRUE(entry()->unit_cost_box()->isVisible());
+  EXPECT_TRUE(entry()->qty_entry()->hasFocus());
+  EXPECT_EQ(form()->footer()->total_label()->text(), "Total: 0.00 DZD");
+  entry()->add_button()->click();
+  test::flush_events();
+  ASSERT_EQ(lines()->count(), 1);
+  EXPECT_EQ(lines()->lines()[0].barcode, "T1");
+  EXPECT_EQ(lines()->lines()[0].cost, 240.0);
+  EXPECT_EQ(lines()->lines()[0].unit_factor, 12);
+
+  // A second line, highlighted by a click and removed with Delete.
+  choose_product("Sug");
+  set(entry()->qty_entry(), "2");
+  key(entry()->qty_entry(), Qt::Key_Return);
+  ASSERT_EQ(lines()->count(), 2);
+  QTest::mouseClick(lines()->row(1), Qt::LeftButton);
+  EXPECT_EQ(lines()->selected_row(), 1);
+  key(lines()->row(1), Qt::Key_Delete);
+  EXPECT_EQ(lines()->count(), 1);
+
+  set(form()->footer()->paid_entry(), "500");
+  EXPECT_EQ(form()->footer()->new_debt_label()->text(), "New debt: 320.00 DZD");
+  shown.boxes.clear();
+  form()->footer()->save_button()->click();
+  test::flush_events();
+
+  EXPECT_EQ(value("SELECT stock FROM products WHERE barcode='T1'").toDouble(), 40.0);
+  EXPECT_EQ(value("SELECT debt FROM suppliers WHERE name='Ali Tea'").toDouble(), 320.0);
+  EXPECT_EQ(value("SELECT note FROM supplier_transactions").toString(),
+            "100.0|500.0|320.0|Tea#3.0#240.0#720.0");
+  // Reset at once, before anything else can press the button again.
+  EXPECT_EQ(lines()->count(), 0);
+  EXPECT_EQ(form()->footer()->paid_entry()->text(), "0");
+  EXPECT_TRUE(supplier()->entry()->text().isEmpty());
+  EXPECT_FALSE(supplier()->chosen_id());
+  EXPECT_EQ(supplier()->prev_debt_label()->text(), "Previous debt: 0.00 DZD");
+  EXPECT_EQ(host->calls, (QStringList{"sync", "receipts"}));
+  ASSERT_EQ(shown.boxes.size(), 1u);
+  EXPECT_EQ(shown.boxes[0].text, _("inv_saved_success"));
+  EXPECT_EQ(refreshes, 1);
+  // The stock table shows the new stock.
+  wait_refill();
+  CustomTreeTable* table = page->stock_table()->table();
+  QStringList stocks;
+  for (const QString& id : table->get_children()) {
+    const auto values = table->item(id).values;
+    if (values.value(0).toString() == "T1") stocks << values.value(3).toString();
+  }
+  EXPECT_EQ(stocks, QStringList{"40"});
+}
+
+TEST_F(InventoryTabTest, ProductsNeedASupplierAndEditingTheSupplierDropsTheChoice) {
+  test::LanguageGuard guard("en");
+  seed();
+  open_page();
+  type(entry()->search_entry(), "T");
+  ASSERT_EQ(shown.boxes.size(), 1u);
+  EXPECT_EQ(shown.boxes[0].text, _("inv_select_supplier_first"));
+  EXPECT_TRUE(entry()->search_entry()->text().isEmpty());
+  EXPECT_TRUE(supplier()->entry()->hasFocus());
+
+  // Up from nothing highlighted goes to the second-to-last row.
+  type(supplier()->entry(), "Ali");
+  key(supplier()->entry(), Qt::Key_Up);
+  EXPECT_EQ(supplier()->results()->highlighted(), 0);
+  choose_supplier("", 0);
+  EXPECT_EQ(supplier()->entry()->text(), "Ali Tea");
+  ASSERT_TRUE(supplier()->chosen_id());
+  type(supplier()->entry(), "x");
+  EXPECT_FALSE(supplier()->chosen_id());
+  EXPECT_EQ(supplier()->prev_debt_label()->text(), "Previous debt: 0.00 DZD");
+
+  // A refused save keeps everything for a second try.
+  set(supplier()->entry(), "Nobody");
+  choose_product("Sugar");
+  set(entry()->qty_entry(), "1");
+  key(entry()->qty_entry(), Qt::Key_Return);
+  ASSERT_EQ(lines()->count(), 1);
+  set(form()->footer()->paid_entry(), "-5");
+  shown.boxes.clear();
+  form()->footer()->save_button()->click();
+  test::flush_events();
+  ASSERT_EQ(shown.boxes.size(), 1u);
+  EXPECT_EQ(shown.boxes[0].kind, MessageKind::Warning);
+  EXPECT_EQ(lines()->count(), 1);
+  EXPECT_EQ(value("SELECT COUNT(*) FROM purchase_receipts").toInt(), 0);
+
+  // The list under a field goes once the user works in another field.
+  set(supplier()->entry(), "Ali");
+  ASSERT_TRUE(supplier()->results()->is_open());
+  entry()->qty_entry()->setFocus();
+  test::flush_events();
+  EXPECT_FALSE(supplier()->results()->is_open());
+}
+
+TEST_F(InventoryTabTest, HiddenFieldsStillFillAndEditKeepsTheLinesPieceCost) {
+  test::LanguageGuard guard("en");
+  seed();
+  set_setting(QStringLiteral("field_visibility_wholesale"), QStringLiteral("0"));
+  set_setting(QStringLiteral("field_visibility_expiry_date"), QStringLiteral(""));
+  exec("UPDATE products SET price_wholesale = 21 WHERE barcode = 'T1'");
+  open_page();
+  EXPECT_FALSE(entry()->wholesale_entry()->isVisibleTo(entry()));
+  EXPECT_TRUE(entry()->expiry_entry()->isVisibleTo(entry()));
+  EXPECT_TRUE(entry()->special_entry()->isVisibleTo(entry()));
+
+  supplier()->select_supplier(1, "Ali Tea");
+  // A click on a result row chooses it, like Return.
+  type(entry()->search_entry(), "Tea");
+  ASSERT_EQ(entry()->results()->row_buttons().size(), 1);
+  EXPECT_EQ(entry()->results()->row_texts(), QStringList{"Tea (Stock: 4)"});
+  QTest::mouseClick(entry()->results()->row_buttons()[0], Qt::LeftButton);
+  test::flush_events();
+  EXPECT_EQ(entry()->wholesale_entry()->text(), "21.00");
+  set(entry()->qty_entry(), "2");
+  entry()->unit_combo()->setCurrentIndex(1);
+  emit entry()->unit_combo()->activated(1);
+  set(entry()->cost_entry(), "120");
+  entry()->add_button()->click();
+  test::flush_events();
+  ASSERT_EQ(lines()->count(), 1);
+  EXPECT_EQ(lines()->lines()[0].wholesale, 21.0);
+
+  // Taken back and given its product again: the piece unit, at the line's piece cost.
+  lines()->edit_row_frame(0);
+  entry()->search_entry()->clear();
+  choose_product("Tea");
+  EXPECT_EQ(entry()->unit_combo()->currentIndex(), 0);
+  EXPECT_EQ(entry()->cost_entry()->text(), "10.00");
+  EXPECT_FALSE(entry()->unit_cost_box()->isVisible());
+
+  // A line that came without a product needs one chosen before it goes back in.
+  entry()->reset_after_add();
+  PurchaseLine unlinked;
+  unlinked.name = QStringLiteral("Green tea");
+  unlinked.qty = 1;
+  unlinked.cost = unlinked.total = unlinked.piece_cost = 3;
+  unlinked.unit_label = QStringLiteral("Unit");
+  lines()->add_line(unlinked);
+  EXPECT_EQ(lines()->row(0)->cell_text("barcode"), "Unlinked");
+  lines()->edit_row_frame(0);
+  shown.boxes.clear();
+  entry()->add_button()->click();
+  ASSERT_EQ(shown.boxes.size(), 1u);
+  EXPECT_EQ(shown.boxes[0].text, _("inv_select_product_first"));
+  EXPECT_EQ(lines()->count(), 0);
+}
+
+TEST_F(InventoryTabTest, AProductGoneBeforeTheSaveNamesItsLineAndKeepsTheList) {
+  test::LanguageGuard guard("en");
+  seed();
+  open_page();
+  supplier()->select_supplier(1, "Ali Tea");
+  choose_product("Sugar");
+  set(entry()->qty_entry(), "1");
+  key(entry()->qty_entry(), Qt::Key_Return);
+  exec("DELETE FROM products WHERE barcode = 'S1'");
+  shown.boxes.clear();
+  form()->footer()->save_button()->click();
+  ASSERT_EQ(shown.boxes.size(), 1u);
+  EXPECT_EQ(shown.boxes[0].kind, MessageKind::Error);
+  EXPECT_EQ(shown.boxes[0].text, _("inv_product_gone", {1, "Sugar"}));
+  EXPECT_EQ(lines()->count(), 1);
+  EXPECT_EQ(value("SELECT debt FROM suppliers WHERE id = 1").toDouble(), 100.0);
+  EXPECT_EQ(supplier()->entry()->text(), "Ali Tea");
+}
+
+TEST_F(InventoryTabTest, AQuickAddedSupplierIsListedButNotChosen) {
+  test::LanguageGuard guard("en");
+  seed();
+  open_page();
+  supplier()->select_supplier(2, "Alia");
+  supplier()->add_button()->click();
+  test::flush_events();
+  auto* form = host->findChild<AddSupplierWindow*>();
+  ASSERT_NE(form, nullptr);
+  form->name_entry()->setText(QStringLiteral("Ali Baba"));
+  form->save_button()->click();
+  test::flush_events();
+  EXPECT_EQ(supplier()->entry()->text(), "Ali Baba");
+  ASSERT_TRUE(supplier()->results()->is_open());
+  EXPECT_TRUE(supplier()->results()->row_texts().contains("Ali Baba - 0.00 DZD"));
+  EXPECT_EQ(supplier()->results()->highlighted(), -1);
+  // Not chosen: the previous choice and its debt are dropped, nothing else is picked.
+  EXPECT_FALSE(supplier()->chosen_id());
+  EXPECT_EQ(supplier()->prev_debt_label()->text(), "Previous debt: 0.00 DZD");
+}
+
+TEST_F(InventoryTabTest, LinesMirrorInArabicAndTheStockTableNever) {
+  seed();
+  open_page();
+  EXPECT_EQ(lines()->display_columns().first(), "actions");
+  EXPECT_EQ(lines()->display_columns().last(), "barcode");
+  EXPECT_EQ(page->stock_table()->table()->columns(),
+            (QStringList{"barcode", "name", "category", "stock", "price", "status"}));
+  // The supplier entry stands right of its add button, the debt at the left end.
+  const int entry_x = supplier()->entry()->mapTo(page, QPoint()).x();
+  const int add_x = supplier()->add_button()->mapTo(page, QPoint()).x();
+  const int debt_x = supplier()->prev_debt_label()->mapTo(page, QPoint()).x();
+  EXPECT_GT(entry_x, add_x);
+  EXPECT_LT(debt_x, add_x);
+}
+
+TEST_F(InventoryTabTest, StockTableFiltersByCategoryAndAll) {
+  test::LanguageGuard guard("en");
+  exec("INSERT INTO categories (name, name_en) VALUES ('مشروبات', 'Drinks')");
+  exec(
+      "INSERT INTO products (barcode, name, stock, min_stock, category_id) "
+      "VALUES ('1', 'Water', 0, 5, 1), ('2', 'Bread', 5, 5, NULL), ('3', 'Milk', 9, 5, 1)");
+  open_page();
+  wait_refill();
+  StockTable* stock = page->stock_table();
+  const auto rows = [stock] {
+    QStringList out;
+    for (const QString& id : stock->table()->get_children()) {
+      const auto v = stock->table()->item(id).values;
+      out << v.value(0).toString() + ":" + v.value(2).toString() + ":" + v.value(5).toString();
+    }
+    return out;
+  };
+  EXPECT_EQ(rows(),
+            (QStringList{"1:Drinks:Out of stock", "2:No category:Low", "3:Drinks:Available"}));
+  ASSERT_EQ(stock->category_filter()->itemText(1), "Drinks");
+  stock->category_filter()->setCurrentIndex(1);
+  emit stock->category_filter()->activated(1);
+  wait_refill();
+  EXPECT_EQ(rows(), (QStringList{"1:Drinks:Out of stock", "3:Drinks:Available"}));
+  type(stock->search_entry(), "mil");
+  wait_refill();
+  EXPECT_EQ(rows(), (QStringList{"3:Drinks:Available"}));
+  stock->category_filter()->setCurrentIndex(0);
+  emit stock->category_filter()->activated(0);
+  wait_refill();
+  EXPECT_EQ(rows(), (QStringList{"3:Drinks:Available"}));
+  stock->search_entry()->clear();
+  type(stock->search_entry(), " ");
+  stock->search_entry()->clear();
+  stock->refresh_inventory_table();
+  wait_refill();
+  EXPECT_EQ(rows().size(), 3);
+}
+
+TEST_F(InventoryTabTest, FitsTillScreensInBothDirections) {
+  seed();
+  exec(
+      "INSERT INTO products (barcode, name, unit, stock) VALUES "
+      "('LONG1', 'A product with a rather long name for the purchase list row', 'قطعة|1', 1)");
+  for (const char* lang : {"ar", "en"}) {
+    test::LanguageGuard guard(lang);
+    for (const QSize& size : test::kAuditSizes) {
+      open_page(std::max(100, std::min(170, static_cast<int>(size.width() * 0.14))));
+      ASSERT_TRUE(test::show_on_screen(host.get(), size));
+      // A line with a long name, and the results list open under the supplier field.
+      supplier()->select_supplier(1, "Ali Tea");
+      choose_product("LONG1");
+      set(entry()->qty_entry(), "1234.5");
+      set(entry()->cost_entry(), "98765.25");
+      key(entry()->qty_entry(), Qt::Key_Return);
+      set(supplier()->entry(), "Ali");
+      ASSERT_TRUE(supplier()->results()->is_open());
+      const QString where = QString("%1 %2x%3").arg(lang).arg(size.width()).arg(size.height());
+      QStringList problems = test::audit_layout(host.get());
+      EXPECT_TRUE(problems.isEmpty()) << where.toStdString() << " purchases\n"
+                                      << problems.join('\n').toStdString();
+      EXPECT_TRUE(form()->footer()->save_button()->isVisible());
+      EXPECT_TRUE(form()->footer()->save_button()->visibleRegion().boundingRect().size() ==
+                  form()->footer()->save_button()->size())
+          << where.toStdString();
+      page->tab_view()->setCurrentIndex(1);
+      wait_refill();
+      test::flush_events();
+      problems = test::audit_layout(host.get());
+      EXPECT_TRUE(problems.isEmpty()) << where.toStdString() << " stock\n"
+                                      << problems.join('\n').toStdString();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pos::inventory

@@ -1,0 +1,81 @@
+// Values inside the lines of printed documents keep their own order whatever the document's
+// direction, and English and French documents read left to right: real PDFs read back.
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "core/translator.h"
+#include "platform/logic/print_pdf.h"
+#include "printing/logic/receipt_printer.h"
+#include "printing_fixture.h"
+
+namespace pos::test {
+namespace {
+
+QString pdf_text(const QString& path) {
+  QProcess p;
+  p.start("pdftotext", {"-enc", "UTF-8", path, "-"});
+  EXPECT_TRUE(p.waitForFinished(30000));
+  QString text = QString::fromUtf8(p.readAllStandardOutput());
+  // Invisible direction marks say nothing about the order of what is drawn.
+  text.remove(
+      QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-"
+                                        "\\x{2069}]")));
+  return text;
+}
+
+class PdfPrinter : public platform::PrinterSystem {
+ public:
+  QStringList printer_names() override { return {"Microsoft Print to PDF"}; }
+  QString default_printer() override { return "Microsoft Print to PDF"; }
+  std::unique_ptr<platform::PrintSurface> open_printer(const QString&) override {
+    return std::make_unique<platform::PdfSurface>();
+  }
+};
+
+class DocumentBidiTest : public PrintingTest {
+ protected:
+  void SetUp() override {
+    PrintingTest::SetUp();
+    register_print_fonts();
+    set_setting("store_name", "متجر الأمل");
+    set_setting("store_phone", "0555 12 34 56");
+    set_setting("commercial_register_no", "16/00-1234567B21");
+    set_setting("store_address", "12 rue Didouche, Alger");
+  }
+  QString formal_invoice_text(const char* lang) {
+    set_language(lang);
+    printing::InvoiceSale sale;
+    sale.id = "4021";
+    sale.date = "2025-03-14 10:20:00";
+    sale.customer.name = "Société Benali";
+    sale.customer.address = "12 rue Didouche, Alger";
+    sale.customer.rc = "16/00-1234567B21";
+    sale.payment_label = "Espèces";
+    sale.lines.push_back({QStringLiteral("Thé vert"), 2, 150, 300, {}});
+    sale.totals.total = 300;
+    const QString path = dir_->file(QStringLiteral("invoice_%1.pdf").arg(lang));
+    PdfPrinter printer;
+    printing::export_formal_invoice_pdf(printing::build_invoice_document(sale), path, printer);
+    return pdf_text(path);
+  }
+};
+
+TEST_F(DocumentBidiTest, ArabicInvoiceKeepsRegisterNumbersAndAddressesInOrder) {
+  const QString text = formal_invoice_text("ar");
+  for (const char* value : {"16/00-1234567B21", "12 rue Didouche"}) {
+    EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value << "\n" << text.toStdString();
+  }
+}
+
+TEST_F(DocumentBidiTest, FrenchAndEnglishInvoicesReadLeftToRight) {
+  for (const char* lang : {"fr", "en"}) {
+    const QString text = formal_invoice_text(lang);
+    EXPECT_TRUE(text.contains(QStringLiteral("Date: 2025-03-14 10:20:00"))) << lang << "\n"
+                                                                            << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("16/00-1234567B21"))) << lang;
+  }
+}
+
+}  // namespace
+}  // namespace pos::test
