@@ -57,14 +57,19 @@ FieldVisibilityPage::FieldVisibilityPage(SettingsTab& tab, QWidget* parent)
   header_row->addStretch(1);
   container->addWidget(header);
 
-  auto* hint = new TextLabel(_(QStringLiteral("field_visibility_hint")), this);
+  auto* hint_row = new QWidget(this);
+  auto* hint_line = side_row(from_left_, hint_row);
+  auto* hint = new TextLabel(_(QStringLiteral("field_visibility_hint")), hint_row);
   hint->setObjectName(QStringLiteral("field_visibility_hint"));
   hint->setFont(cairo_font(12));
   hint->setWordWrap(true);
   hint->setMaximumWidth(600);
   hint->setAlignment(start_alignment(from_left_));
   ui_style::set_text_color(hint, ColorPair("#7f8c8d"));
-  container->addWidget(hint, 0, start_alignment(from_left_) | Qt::AlignTop);
+  // Wrapped at 600 px and held at the start side.
+  hint_line->addWidget(hint, 3);
+  hint_line->addStretch(1);
+  container->addWidget(hint_row);
   container->addSpacing(20);
 
   QVBoxLayout* body_layout = nullptr;
