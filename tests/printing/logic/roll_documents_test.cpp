@@ -126,7 +126,7 @@ TEST_F(RollTest, ArabicLinesReadRightToLeftWhileTheStoreBlockStaysCentred) {
   EXPECT_EQ(s.text_call(_("inv_facture_title") + " #125").flags, kRtl);
   EXPECT_EQ(s.text_call("العميل: " + printing::isolated("Karim")).flags, kRtl);
   EXPECT_EQ(s.text_call(printing::isolated("2.0 x 150.00 = 300.00")).flags, kRtl);
-  EXPECT_EQ(s.text_call(":دين سابق " + printing::isolated(format_currency(50.0))).flags, kRtl);
+  EXPECT_EQ(s.text_call("دين سابق: " + printing::isolated(format_currency(50.0))).flags, kRtl);
   EXPECT_EQ(s.text_call("متجر الأمل").flags, kCentre);
   EXPECT_EQ(s.text_call("شكراً لزيارتكم").flags, kCentre);
 }
