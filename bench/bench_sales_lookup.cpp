@@ -158,6 +158,9 @@ LookupTimes time_lookups(GrowthShop& shop, int rounds) {
 void BM_LookupGrowthTenfold(benchmark::State& state) {
   static GrowthShop small(kProducts);
   static GrowthShop large(kProducts * 10);
+  // One untimed pass each, so that neither size is measured cold.
+  time_lookups(small, 1);
+  time_lookups(large, 1);
   LookupTimes at_small, at_large;
   for (auto _ : state) {
     // Interleaved, so that a slow moment of the machine falls on both sizes.
@@ -183,7 +186,7 @@ void BM_LookupGrowthTenfold(benchmark::State& state) {
         at_large.by_text[k] / at_small.by_text[k];
   }
 }
-BENCHMARK(BM_LookupGrowthTenfold)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LookupGrowthTenfold)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

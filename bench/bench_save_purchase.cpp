@@ -9,6 +9,7 @@
 
 #include "core/db.h"
 #include "inventory/logic/purchase_store.h"
+#include "inventory/logic/stock_list.h"
 #include "support/temp_program_dir.h"
 
 namespace {
@@ -181,6 +182,47 @@ void BM_BareTransaction50Lines(benchmark::State& state) {
   for (auto _ : state) writer.write();
 }
 BENCHMARK(BM_BareTransaction50Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The current-stock list of the whole catalogue, as the stock tab reads it on each key, against
+// the bare read of the same joined columns in the same run.
+void BM_ListStock100k(benchmark::State& state) {
+  pos::test::TempProgramDir dir;
+  fill_shop();
+  auto conn = pos::connect_db();
+  for (auto _ : state) {
+    auto rows = pos::inventory::list_stock(conn, QString(), std::nullopt, "ar");
+    benchmark::DoNotOptimize(rows.size());
+  }
+}
+BENCHMARK(BM_ListStock100k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_BareStockSelect100k(benchmark::State& state) {
+  pos::test::TempProgramDir dir;
+  fill_shop();
+  sqlite3* db = nullptr;
+  check(sqlite3_open(pos::db_path().toUtf8().constData(), &db), db);
+  sqlite3_stmt* s = nullptr;
+  check(sqlite3_prepare_v2(
+            db,
+            "SELECT p.barcode, p.name, c.name, p.stock, p.price, p.min_stock, p.name_en, "
+            "p.name_fr, c.name_en, c.name_fr FROM products p LEFT JOIN categories c "
+            "ON p.category_id = c.id WHERE (p.name LIKE '%%' OR p.barcode LIKE '%%' OR "
+            "p.name_en LIKE '%%' OR p.name_fr LIKE '%%')",
+            -1, &s, nullptr),
+        db);
+  for (auto _ : state) {
+    int n = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      for (int c = 0; c < 10; ++c) benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+      ++n;
+    }
+    sqlite3_reset(s);
+    benchmark::DoNotOptimize(n);
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+}
+BENCHMARK(BM_BareStockSelect100k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

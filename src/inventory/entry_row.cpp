@@ -362,6 +362,8 @@ void EntryRow::reset_after_add() {
 }
 
 bool EntryRow::eventFilter(QObject* watched, QEvent* event) {
+  // The list lies over the rows below it: it goes when the user works elsewhere.
+  if (watched == p_search_ && event->type() == QEvent::FocusOut) results_->close_list();
   if (watched == p_search_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     bool handled = false;

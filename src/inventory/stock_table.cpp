@@ -106,17 +106,29 @@ void StockTable::reload_categories() {
 }
 
 void StockTable::refresh_inventory_table() {
-  for (const QString& id : inv_tree_->get_children()) inv_tree_->delete_item(id);
   const QString filter = cat_filter_->currentText();
   std::optional<QString> category;
   if (filter != _(QStringLiteral("all"))) category = filter;
-  auto conn = connect_db();
-  for (const StockRow& r :
-       list_stock(conn, search_entry_->text(), category, translator().current_language())) {
+  const QString search = search_entry_->text();
+  const QString lang = translator().current_language();
+  refilling_ = true;
+  load_.start<std::vector<StockRow>>(
+      this, "Error refreshing the stock table: ",
+      [search, category, lang] {
+        auto conn = connect_db();
+        return list_stock(conn, search, category, lang);
+      },
+      [this](std::vector<StockRow>&& rows) { show_rows(rows); });
+}
+
+void StockTable::show_rows(const std::vector<StockRow>& rows) {
+  for (const QString& id : inv_tree_->get_children()) inv_tree_->delete_item(id);
+  for (const StockRow& r : rows) {
     inv_tree_->insert({r.barcode, r.name,
                        r.category.isEmpty() ? _(QStringLiteral("inv_no_category")) : r.category,
                        r.stock_text, format_amount(r.price), status_text(r.status)});
   }
+  refilling_ = false;
 }
 
 }  // namespace pos::inventory

@@ -4,6 +4,10 @@
 
 #include <QFrame>
 #include <QStringList>
+#include <vector>
+
+#include "inventory/logic/stock_list.h"
+#include "ui/latest_load.h"
 
 class QComboBox;
 class QLineEdit;
@@ -20,8 +24,12 @@ class StockTable : public QFrame {
  public:
   StockTable(QWidget* parent, bool is_ltr);
 
-  // Refills the table from the search text and the filter.
+  // Refills the table from the search text and the filter. The read runs off the user-interface
+  // thread and only the newest one is shown, so typing over a large catalogue never waits for
+  // the lists of the letters before.
   void refresh_inventory_table();
+  // A refill was started and its rows are not shown yet.
+  bool refilling() const { return refilling_; }
   // The filter's values anew ("All", then the categories); the shown text stays.
   void reload_categories();
 
@@ -30,6 +38,10 @@ class StockTable : public QFrame {
   CustomTreeTable* table() const { return inv_tree_; }
 
  private:
+  void show_rows(const std::vector<StockRow>& rows);
+
+  LatestLoad load_;
+  bool refilling_ = false;
   QLineEdit* search_entry_ = nullptr;
   QComboBox* cat_filter_ = nullptr;
   CustomTreeTable* inv_tree_ = nullptr;

@@ -147,6 +147,8 @@ void SupplierRow::reset() {
 }
 
 bool SupplierRow::eventFilter(QObject* watched, QEvent* event) {
+  // The list lies over the rows below it: it goes when the user works elsewhere.
+  if (watched == entry_ && event->type() == QEvent::FocusOut) results_->close_list();
   if (watched == entry_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     bool handled = false;

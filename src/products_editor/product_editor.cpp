@@ -20,6 +20,7 @@
 
 #include "core/format.h"
 #include "core/translator.h"
+#include "products_editor/catalogue_lookup.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 
@@ -43,7 +44,10 @@ QPixmap _get_product_dialog_icon(const QString& name) {
 
 ProductEditorDialog::ProductEditorDialog(const Args& args, const QString& title,
                                          std::optional<db::Row> full_data)
-    : ModalWindow(args.parent, title, 700, 850), args_(args), full_data_(std::move(full_data)) {
+    : ModalWindow(args.parent, title, 700, 850),
+      args_(args),
+      rows_(args.side_start == QLatin1String("right"), args.anchor_start == QLatin1String("e")),
+      full_data_(std::move(full_data)) {
   current_lang_ = translator().current_language();
   for (const char* code : {"ar", "en", "fr"})
     if (current_lang_ != QLatin1String(code)) other_langs_ << QString::fromLatin1(code);
@@ -96,12 +100,13 @@ ProductEditorDialog::ProductEditorDialog(const Args& args, const QString& title,
   unit_tab = make_tab("pt_tab_unit");
   sync_tab = make_tab("pt_tab_sync");
   lang_tab = make_tab("pt_tab_languages");
-  unit_layout_ = static_cast<QVBoxLayout*>(unit_tab->layout());
 
   build_prices_and_languages();
   build_unit_tab();
   build_category_image_location();
 
+  lookup_ = new CatalogueLookup(this, args_.cloud_manager, current_lang_, original_barcode_);
+  connect(lookup_, &CatalogueLookup::found, this, &ProductEditorDialog::apply_catalog_result);
   barcode_ent->installEventFilter(this);
   if (is_editing())
     QTimer::singleShot(400, this, [this] { lookup_barcode_in_shared_catalog(true); });
@@ -119,9 +124,81 @@ ProductEditorDialog::ProductEditorDialog(const Args& args, const QString& title,
 
   update_carton_quantities();
   QTimer::singleShot(100, this, [this] { update_carton_quantities(); });
-  for (QLineEdit* e : {stock_ent, min_stock_ent, unit_count_ent})
+  for (QLineEdit* e : {stock_ent, min_stock_ent})
     connect(e, &QLineEdit::textEdited, this, [this] { update_carton_quantities(); });
   tab_view->setCurrentIndex(0);
+  name_parts();
+}
+
+void ProductEditorDialog::name_parts() {
+  const std::pair<QObject*, const char*> parts[] = {
+      {tab_view, "tab_view"},
+      {prices_tab, "prices_tab"},
+      {unit_tab, "unit_tab"},
+      {sync_tab, "sync_tab"},
+      {lang_tab, "lang_tab"},
+      {barcode_ent, "barcode_ent"},
+      {name_ent, "name_ent"},
+      {cost_ent, "cost_ent"},
+      {price_special_ent, "price_special_ent"},
+      {price_wholesale_ent, "price_wholesale_ent"},
+      {price_semi_wholesale_ent, "price_semi_wholesale_ent"},
+      {price_retail_ent, "price_retail_ent"},
+      {stock_ent, "stock_ent"},
+      {min_stock_ent, "min_stock_ent"},
+      {cat_combo, "cat_combo"},
+      {add_category_btn, "add_category_btn"},
+      {location_ent, "location_ent"},
+      {is_pinned_var, "is_pinned_var"},
+      {is_raw_material_var, "is_raw_material_var"},
+      {show_on_website_var, "show_on_website_var"},
+      {show_price_on_website_var, "show_price_on_website_var"},
+      {is_discounted_var, "is_discounted_var"},
+      {is_carton_discounted_var, "is_carton_discounted_var"},
+      {show_expiry_var, "show_expiry_var"},
+      {discount_price_ent, "discount_price_ent"},
+      {carton_discount_price_ent, "carton_discount_price_ent"},
+      {discount_details_frame, "discount_details_frame"},
+      {carton_discount_details_frame, "carton_discount_details_frame"},
+      {old_price_label, "old_price_label"},
+      {carton_old_price_label, "carton_old_price_label"},
+      {expiry_date_ent, "expiry_date_ent"},
+      {expiry_row, "expiry_row"},
+      {show_expiry_row, "show_expiry_row"},
+      {unit_en_ent, "unit_en_ent"},
+      {unit_fr_ent, "unit_fr_ent"},
+      {actions_frame, "actions_frame"},
+      {save_btn, "save_btn"},
+      {delete_btn, "delete_btn"},
+      {cancel_btn, "cancel_btn"},
+  };
+  for (const auto& [object, name] : parts)
+    if (object) object->setObjectName(QString::fromLatin1(name));
+}
+
+namespace {
+
+template <typename T>
+T* named_part(const QObject* root, const QString& name) {
+  return name.isEmpty() ? nullptr : root->findChild<T*>(name);
+}
+
+}  // namespace
+
+QLineEdit* ProductEditorDialog::entry(const QString& name) const {
+  return named_part<QLineEdit>(this, name);
+}
+QCheckBox* ProductEditorDialog::option(const QString& name) const {
+  return named_part<QCheckBox>(this, name);
+}
+QPushButton* ProductEditorDialog::button(const QString& name) const {
+  return named_part<QPushButton>(this, name);
+}
+QLabel* ProductEditorDialog::label(const QString& name) const {
+  return named_part<QLabel>(this, name);
+}
+QWidget* ProductEditorDialog::part(const QString& name) const {
+  return named_part<QWidget>(this, name);
 }
 
 QVariant ProductEditorDialog::loaded(const QString& column) const {
@@ -144,64 +221,6 @@ bool ProductEditorDialog::loaded_flag(const QString& column, bool default_value)
   return !v.isNull() && v.toDouble() != 0;
 }
 
-QHBoxLayout* ProductEditorDialog::new_row(QWidget* parent_widget, QWidget** frame_out) {
-  auto* frame = new QWidget(parent_widget);
-  auto* row = new QHBoxLayout(frame);
-  row->setContentsMargins(0, 5, 0, 5);
-  row->setSpacing(0);
-  if (auto* layout = qobject_cast<QBoxLayout*>(parent_widget->layout())) layout->addWidget(frame);
-  if (frame_out) *frame_out = frame;
-  return row;
-}
-
-void ProductEditorDialog::pack_from_start(QHBoxLayout* row, const QList<QWidget*>& widgets) {
-  bool expands = false;
-  for (QWidget* w : widgets)
-    expands = expands || (w->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag);
-  const bool from_right = args_.side_start == QLatin1String("right");
-  if (from_right) {
-    if (!expands) row->addStretch(1);
-    for (auto it = widgets.crbegin(); it != widgets.crend(); ++it) row->addWidget(*it);
-  } else {
-    for (QWidget* w : widgets) row->addWidget(w);
-    if (!expands) row->addStretch(1);
-  }
-}
-
-QLabel* ProductEditorDialog::row_label(QWidget* parent, const QString& text) {
-  auto* label = new QLabel(text, parent);
-  label->setFixedWidth(150);
-  label->setFont(cairo_font(14, true));
-  label->setAlignment((args_.anchor_start == QLatin1String("e") ? Qt::AlignRight : Qt::AlignLeft) |
-                      Qt::AlignVCenter);
-  label->setContentsMargins(10, 0, 5, 0);
-  return label;
-}
-
-QLineEdit* ProductEditorDialog::create_input(QWidget* parent_widget, const QString& label,
-                                             const QString& default_text, int width) {
-  QWidget* frame = nullptr;
-  QHBoxLayout* row = new_row(parent_widget, &frame);
-  QLabel* lbl = row_label(frame, label);
-  auto* entry = new QLineEdit(default_text, frame);
-  entry->setMinimumWidth(width);
-  entry->setFixedHeight(38);
-  entry->setFont(cairo_font(14));
-  entry->setAlignment(Qt::AlignCenter);
-  entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  entry->setTextMargins(0, 0, 0, 0);
-  apply_text_direction(entry);
-  auto* entry_box = new QWidget(frame);
-  auto* box_layout = new QHBoxLayout(entry_box);
-  box_layout->setContentsMargins(5, 0, 10, 0);
-  box_layout->addWidget(entry);
-  entry_box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  pack_from_start(row, {lbl, entry_box});
-  // The row is reachable from the entry, so whole rows can be hidden.
-  entry->setProperty("row", QVariant::fromValue<QObject*>(frame));
-  return entry;
-}
-
 void ProductEditorDialog::build_prices_and_languages() {
   const auto name_of = [this](const QString& code) -> QString {
     if (code == QLatin1String("ar")) {
@@ -216,24 +235,26 @@ void ProductEditorDialog::build_prices_and_languages() {
   };
 
   barcode_ent =
-      create_input(prices_tab, _("pt_barcode"), is_editing() ? loaded_text("barcode") : "");
-  name_ent = create_input(prices_tab, _("inv_col_product_name"), name_of(current_lang_));
-  cost_ent = create_input(prices_tab, _("pt_product_cost"), amount("cost"));
-  price_special_ent = create_input(prices_tab, _("pt_special_price"), amount("price_special"));
+      rows_.create_input(prices_tab, _("pt_barcode"), is_editing() ? loaded_text("barcode") : "");
+  name_ent = rows_.create_input(prices_tab, _("inv_col_product_name"), name_of(current_lang_));
+  cost_ent = rows_.create_input(prices_tab, _("pt_product_cost"), amount("cost"));
+  price_special_ent =
+      rows_.create_input(prices_tab, _("pt_special_price"), amount("price_special"));
   price_wholesale_ent =
-      create_input(prices_tab, _("pt_wholesale_price"), amount("price_wholesale"));
+      rows_.create_input(prices_tab, _("pt_wholesale_price"), amount("price_wholesale"));
   price_semi_wholesale_ent =
-      create_input(prices_tab, _("pt_semi_wholesale_price"), amount("price_semi_wholesale"));
-  price_retail_ent = create_input(prices_tab, _("pt_retail_price"), amount("price"));
-  stock_ent = create_input(prices_tab, _("pt_available_qty"), amount("stock"));
-  min_stock_ent = create_input(
+      rows_.create_input(prices_tab, _("pt_semi_wholesale_price"), amount("price_semi_wholesale"));
+  price_retail_ent = rows_.create_input(prices_tab, _("pt_retail_price"), amount("price"));
+  stock_ent = rows_.create_input(prices_tab, _("pt_available_qty"), amount("stock"));
+  min_stock_ent = rows_.create_input(
       prices_tab, _("pt_min_qty"),
       is_editing() && !loaded("min_stock").isNull() ? loaded_amount("min_stock") : "5");
 
   const QHash<QString, const char*> name_keys = {
       {"ar", "name_ar_product"}, {"en", "name_en_product"}, {"fr", "name_fr_product"}};
   for (const QString& code : other_langs_)
-    name_lang_ents.insert(code, create_input(lang_tab, _(name_keys.value(code)), name_of(code)));
+    name_lang_ents.insert(code,
+                          rows_.create_input(lang_tab, _(name_keys.value(code)), name_of(code)));
   auto* lang_layout = static_cast<QVBoxLayout*>(lang_tab->layout());
   lang_layout->addSpacing(10);
   auto* sep_box = new QWidget(lang_tab);
@@ -244,8 +265,8 @@ void ProductEditorDialog::build_prices_and_languages() {
   sep->setStyleSheet(QStringLiteral("background: gray;"));
   sep_layout->addWidget(sep);
   lang_layout->addWidget(sep_box);
-  unit_en_ent = create_input(lang_tab, _("unit_en_name"), loaded_text("unit_en"));
-  unit_fr_ent = create_input(lang_tab, _("unit_fr_name"), loaded_text("unit_fr"));
+  unit_en_ent = rows_.create_input(lang_tab, _("unit_en_name"), loaded_text("unit_en"));
+  unit_fr_ent = rows_.create_input(lang_tab, _("unit_fr_name"), loaded_text("unit_fr"));
 }
 
 bool ProductEditorDialog::eventFilter(QObject* watched, QEvent* event) {

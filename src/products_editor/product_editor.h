@@ -17,6 +17,7 @@
 #include "products_editor/logic/product_form_logic.h"
 #include "products_editor/logic/product_store.h"
 #include "products_editor/logic/shared_catalog.h"
+#include "products_editor/product_form_rows.h"
 #include "ui/modal_window.h"
 
 class QCheckBox;
@@ -31,7 +32,10 @@ class QVBoxLayout;
 
 namespace pos {
 
+class CatalogueLookup;
 class CloudSyncManager;
+class PictureChooser;
+class ProductUnitBlock;
 
 // A host page that offers its own new-category form: the editor's quick-add button opens it, and
 // the form calls `success_callback` once a new category row is committed.
@@ -73,7 +77,6 @@ class ProductEditorDialog : public ModalWindow {
 
   // Recomputes the carton quantities from the piece quantities.
   void update_carton_quantities();
-  void toggle_unit_details_visibility();
   void toggle_discount_uis();
   void on_website_visibility_change();
   // Starts a shared-catalogue lookup of the barcode field (see the guards in the source).
@@ -84,7 +87,24 @@ class ProductEditorDialog : public ModalWindow {
   bool is_editing() const { return full_data_.has_value(); }
   const QString& current_lang() const { return current_lang_; }
 
-  // Fields, under the names the rest of the program and the tests use.
+  // The form's parts by the names they carry ("barcode_ent", "is_pinned_var", "save_btn",
+  // "unit_details_frame", "old_price_label", ...), for tests and the host; null when the form
+  // has no such part (a delete button on a new product).
+  QLineEdit* entry(const QString& name) const;
+  QCheckBox* option(const QString& name) const;
+  QPushButton* button(const QString& name) const;
+  QLabel* label(const QString& name) const;
+  QWidget* part(const QString& name) const;
+  QComboBox* category_combo() const { return cat_combo; }
+  QTabWidget* tabs() const { return tab_view; }
+  // The name in another language than the interface's ("ar", "en", "fr").
+  QLineEdit* other_name_entry(const QString& lang) const { return name_lang_ents.value(lang); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The form's widgets; each carries its member name as its object name.
   QTabWidget* tab_view = nullptr;
   QWidget* prices_tab = nullptr;
   QWidget* unit_tab = nullptr;
@@ -101,20 +121,7 @@ class ProductEditorDialog : public ModalWindow {
   QLineEdit* min_stock_ent = nullptr;
   QComboBox* cat_combo = nullptr;
   QPushButton* add_category_btn = nullptr;
-  QLineEdit* image_path_var = nullptr;
   QLineEdit* location_ent = nullptr;
-  QLineEdit* unit_name_ent = nullptr;
-  QLineEdit* unit_count_ent = nullptr;
-  QCheckBox* can_sell_by_unit_var = nullptr;
-  QWidget* unit_details_frame = nullptr;
-  QLineEdit* unit_cost_ent = nullptr;
-  QLineEdit* unit_special_price_ent = nullptr;
-  QLineEdit* unit_wholesale_price_ent = nullptr;
-  QLineEdit* unit_semi_wholesale_price_ent = nullptr;
-  QLineEdit* unit_retail_price_ent = nullptr;
-  QLineEdit* unit_stock_ent = nullptr;
-  QLineEdit* unit_min_stock_ent = nullptr;
-  QLineEdit* unit_image_path_var = nullptr;
   QCheckBox* is_pinned_var = nullptr;
   QCheckBox* is_raw_material_var = nullptr;
   QCheckBox* show_on_website_var = nullptr;
@@ -139,17 +146,9 @@ class ProductEditorDialog : public ModalWindow {
   QPushButton* delete_btn = nullptr;
   QPushButton* cancel_btn = nullptr;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Gives every widget above its member name as object name.
+  void name_parts();
 
- private:
-  // One labelled entry row; the row is the entry's parent widget.
-  QLineEdit* create_input(QWidget* parent_widget, const QString& label,
-                          const QString& default_text = QString(), int width = 380);
-  // Widgets into a row from the start side; the rest of the row stays empty unless one expands.
-  void pack_from_start(QHBoxLayout* row, const QList<QWidget*>& widgets);
-  QHBoxLayout* new_row(QWidget* parent_widget, QWidget** frame_out = nullptr);
-  QLabel* row_label(QWidget* parent, const QString& text);
   QCheckBox* checkbox_row(QWidget* parent_widget, const QString& icon_name,
                           const QString& label_text, QWidget** row_out = nullptr);
   QVariant loaded(const QString& column) const;
@@ -169,13 +168,16 @@ class ProductEditorDialog : public ModalWindow {
   void apply_catalog_result(const QString& barcode_val, const products::CatalogRecord& record);
 
   Args args_;
+  FormRows rows_;
   std::optional<db::Row> full_data_;
   std::optional<QString> original_barcode_;
   std::optional<products::EditTarget> edit_target_;
   QString current_lang_;
   QStringList other_langs_;
-  QString unit_name_at_open_;
-  QVBoxLayout* unit_layout_ = nullptr;
+  // The form's components.
+  CatalogueLookup* lookup_ = nullptr;
+  ProductUnitBlock* unit_block_ = nullptr;
+  PictureChooser* product_picture_ = nullptr;
   QHBoxLayout* discount_row_ = nullptr;
   QHBoxLayout* carton_discount_row_ = nullptr;
 };

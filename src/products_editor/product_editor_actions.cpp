@@ -7,10 +7,12 @@
 #include <QPushButton>
 
 #include "core/translator.h"
+#include "products_editor/catalogue_lookup.h"
+#include "products_editor/picture_chooser.h"
 #include "products_editor/product_editor.h"
+#include "products_editor/product_unit_block.h"
 #include "ui/direct_sync_host.h"
 #include "ui/message_box.h"
-#include "ui/safe_after.h"
 
 namespace pos {
 
@@ -53,7 +55,7 @@ void ProductEditorDialog::build_actions() {
   cancel_btn = bar_button(actions_frame, _("pt_cancel_x"), "#95a5a6", "#7f8c8d");
   connect(cancel_btn, &QPushButton::clicked, this, [this] { close_modal(); });
   buttons << cancel_btn;
-  pack_from_start(bar, buttons);
+  rows_.pack_from_start(bar, buttons);
 }
 
 products::ProductForm ProductEditorDialog::read_form() const {
@@ -71,19 +73,9 @@ products::ProductForm ProductEditorDialog::read_form() const {
   f.stock = stock_ent->text();
   f.min_stock = min_stock_ent->text();
   f.category_id = args_.cat_display_to_id->id(cat_combo->currentText());
-  f.image_path = image_path_var->text();
+  f.image_path = product_picture_->path();
   f.location = location_ent->text();
-  f.unit_name = unit_name_ent->text();
-  f.unit_count = unit_count_ent->text();
-  f.can_sell_carton = can_sell_by_unit_var->isChecked();
-  f.carton_cost = unit_cost_ent->text();
-  f.carton_price_special = unit_special_price_ent->text();
-  f.carton_price_wholesale = unit_wholesale_price_ent->text();
-  f.carton_price_semi_wholesale = unit_semi_wholesale_price_ent->text();
-  f.carton_price = unit_retail_price_ent->text();
-  f.carton_stock = unit_stock_ent->text();
-  f.carton_min_stock = unit_min_stock_ent->text();
-  f.carton_image = unit_image_path_var->text();
+  unit_block_->fill(f);
   f.is_pinned = is_pinned_var->isChecked();
   f.is_raw_material = is_raw_material_var->isChecked();
   f.show_on_website = show_on_website_var->isChecked();
@@ -164,25 +156,7 @@ void ProductEditorDialog::delete_product() {
 }
 
 void ProductEditorDialog::lookup_barcode_in_shared_catalog(bool force) {
-  CloudSyncManager* manager = args_.cloud_manager;
-  if (!products::shared_catalog_available(manager)) return;
-  const QString barcode_val = barcode_ent->text().trimmed();
-  if (barcode_val.isEmpty()) return;
-  if (is_editing()) {
-    if (barcode_val == original_barcode_.value_or(QString()) && !force) return;
-  } else if (!name_ent->text().trimmed().isEmpty()) {
-    // A name typed into a new product is never overwritten.
-    return;
-  }
-  const QPointer<QObject> target(this);
-  products::start_catalog_lookup(
-      manager, barcode_val, current_lang_,
-      [target, barcode_val](const products::CatalogRecord& record) {
-        _safe_after(target, 0, [target, barcode_val, record] {
-          if (auto* self = qobject_cast<ProductEditorDialog*>(target.data()))
-            self->apply_catalog_result(barcode_val, record);
-        });
-      });
+  lookup_->lookup(barcode_ent->text().trimmed(), name_ent->text(), force);
 }
 
 void ProductEditorDialog::apply_catalog_result(const QString& barcode_val,
@@ -192,12 +166,12 @@ void ProductEditorDialog::apply_catalog_result(const QString& barcode_val,
   state.editing = is_editing();
   state.barcode = barcode_ent->text().trimmed();
   state.name = name_ent->text();
-  state.image_path = image_path_var->text();
+  state.image_path = product_picture_->path();
   state.has_category = args_.cat_display_to_id->contains(cat_combo->currentText());
   const products::CatalogFill fill = products::plan_catalog_fill(barcode_val, record, state);
   if (!fill.apply) return;
   if (fill.name) name_ent->setText(*fill.name);
-  if (fill.image_path) image_path_var->setText(*fill.image_path);
+  if (fill.image_path) product_picture_->set_path(*fill.image_path);
   if (!fill.category) return;
   const QString category = *fill.category;
   if (!args_.cat_display_to_id->contains(category)) {

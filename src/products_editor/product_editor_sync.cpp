@@ -10,6 +10,7 @@
 #include "core/db.h"
 #include "core/translator.h"
 #include "products_editor/product_editor.h"
+#include "products_editor/product_unit_block.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 
@@ -45,13 +46,13 @@ QLabel* icon_label(QWidget* parent, const QString& icon_name) {
 QCheckBox* ProductEditorDialog::checkbox_row(QWidget* parent_widget, const QString& icon_name,
                                              const QString& label_text, QWidget** row_out) {
   QWidget* frame = nullptr;
-  QHBoxLayout* row = new_row(parent_widget, &frame);
+  QHBoxLayout* row = rows_.new_row(parent_widget, &frame);
   row->setContentsMargins(30, 10, 30, 10);
   QList<QWidget*> widgets;
   if (QLabel* icon = icon_label(frame, icon_name)) widgets << icon;
   auto* box = styled_check(frame, label_text, false);
   widgets << box;
-  pack_from_start(row, widgets);
+  rows_.pack_from_start(row, widgets);
   if (row_out) *row_out = frame;
   return box;
 }
@@ -73,7 +74,7 @@ void ProductEditorDialog::build_sync_tab() {
                                      QLineEdit** price, QLabel** old_label, QWidget** details,
                                      QHBoxLayout** group_row) {
     QWidget* frame = nullptr;
-    QHBoxLayout* row = new_row(sync_tab, &frame);
+    QHBoxLayout* row = rows_.new_row(sync_tab, &frame);
     row->setContentsMargins(30, 5, 30, 5);
     QList<QWidget*> widgets;
     if (QLabel* icon = icon_label(frame, icon_name)) widgets << icon;
@@ -94,25 +95,25 @@ void ProductEditorDialog::build_sync_tab() {
     (*old_label)->setFont(cairo_font(13, true));
     (*old_label)->setStyleSheet(QStringLiteral("color: gray;"));
     (*old_label)->setContentsMargins(10, 0, 10, 0);
-    const bool from_right = args_.side_start == QLatin1String("right");
+    const bool from_right = rows_.from_right();
     QList<QWidget*> inner{*price, caption, *old_label};
     if (from_right) std::reverse(inner.begin(), inner.end());
     for (QWidget* w : inner) d->addWidget(w);
     widgets << *details;
-    pack_from_start(row, widgets);
+    rows_.pack_from_start(row, widgets);
     *group_row = row;
   };
   discount_group("discount_tag_dark", _("pt_enable_discount"), loaded_flag("is_discounted", false),
                  "discounted_price", &is_discounted_var, &discount_price_ent, &old_price_label,
                  &discount_details_frame, &discount_row_);
-  discount_group(
-      "carton_box_dark",
-      _("pt_enable_discount_on", {is_editing() ? unit_name_at_open_ : QStringLiteral("قطعة")}),
-      loaded_flag("carton_is_discounted", false), "carton_discounted_price",
-      &is_carton_discounted_var, &carton_discount_price_ent, &carton_old_price_label,
-      &carton_discount_details_frame, &carton_discount_row_);
+  discount_group("carton_box_dark",
+                 _("pt_enable_discount_on",
+                   {is_editing() ? unit_block_->name_at_open() : QStringLiteral("قطعة")}),
+                 loaded_flag("carton_is_discounted", false), "carton_discounted_price",
+                 &is_carton_discounted_var, &carton_discount_price_ent, &carton_old_price_label,
+                 &carton_discount_details_frame, &carton_discount_row_);
 
-  QHBoxLayout* expiry = new_row(sync_tab, &expiry_row);
+  QHBoxLayout* expiry = rows_.new_row(sync_tab, &expiry_row);
   expiry->setContentsMargins(30, 10, 30, 5);
   QList<QWidget*> widgets;
   if (QLabel* icon = icon_label(expiry_row, "calendar_dark")) widgets << icon;
@@ -125,14 +126,14 @@ void ProductEditorDialog::build_sync_tab() {
   expiry_date_ent->setPlaceholderText(_("pt_expiry_date_placeholder"));
   expiry_date_ent->setAlignment(Qt::AlignCenter);
   widgets << expiry_label << expiry_date_ent;
-  pack_from_start(expiry, widgets);
+  rows_.pack_from_start(expiry, widgets);
 
-  QHBoxLayout* show_expiry = new_row(sync_tab, &show_expiry_row);
+  QHBoxLayout* show_expiry = rows_.new_row(sync_tab, &show_expiry_row);
   show_expiry->setContentsMargins(30, 0, 30, 10);
   show_expiry_var = styled_check(show_expiry_row, _("pt_show_expiry_on_website"),
                                  loaded_flag("show_expiry_on_website", false));
   show_expiry_var->setContentsMargins(26, 0, 0, 0);
-  pack_from_start(show_expiry, {show_expiry_var});
+  rows_.pack_from_start(show_expiry, {show_expiry_var});
 
   connect(is_discounted_var, &QCheckBox::toggled, this, [this] { toggle_discount_uis(); });
   connect(is_carton_discounted_var, &QCheckBox::toggled, this, [this] { toggle_discount_uis(); });
@@ -163,8 +164,8 @@ void ProductEditorDialog::toggle_discount_uis() {
   }
   discount_details_frame->setVisible(is_discounted_var->isChecked());
   if (is_carton_discounted_var->isChecked()) {
-    const QString name = unit_name_ent->text();
-    const QString price = unit_retail_price_ent->text();
+    const QString name = unit_block_->unit_name();
+    const QString price = unit_block_->retail_price();
     carton_old_price_label->setText(
         _("pt_price_of",
           {name.isEmpty() ? _("carton") : name, price.isEmpty() ? QStringLiteral("0") : price}));

@@ -11,111 +11,37 @@
 #include <QVBoxLayout>
 
 #include "core/translator.h"
+#include "products_editor/picture_chooser.h"
 #include "products_editor/product_editor.h"
+#include "products_editor/product_unit_block.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 
 namespace pos {
 
-namespace {
-
-QLineEdit* path_entry(QWidget* parent, const QString& text) {
-  auto* entry = new QLineEdit(text, parent);
-  entry->setFixedHeight(38);
-  entry->setFont(cairo_font(13));
-  entry->setAlignment(Qt::AlignCenter);
-  entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  return entry;
-}
-
-QPushButton* choose_button(QWidget* parent) {
-  auto* button = new QPushButton(_("inv_choose_image_short"), parent);
-  button->setFixedSize(100, 38);
-  button->setFont(cairo_font(13));
-  return button;
-}
-
-const QString kCheckStyle = QStringLiteral(
-    "QCheckBox::indicator { border: 2px solid #1ebbd7; border-radius: 5px; width: 18px; "
-    "height: 18px; }"
-    "QCheckBox::indicator:checked { background: #1ebbd7; }"
-    "QCheckBox::indicator:hover { border-color: #17a2b8; }");
-
-}  // namespace
-
 void ProductEditorDialog::build_unit_tab() {
-  const products::UnitText unit = products::split_unit(
-      is_editing() && !loaded("unit").isNull() ? loaded_text("unit") : QStringLiteral("قطعة|1"));
-  unit_name_at_open_ = unit.name;
-
-  QWidget* unit_frame = nullptr;
-  QHBoxLayout* row = new_row(unit_tab, &unit_frame);
-  row->setContentsMargins(0, 20, 0, 20);
-  QLabel* label = row_label(unit_frame, _("pt_unit_of_measure"));
-  unit_name_ent = path_entry(unit_frame, unit.name);
-  unit_name_ent->setPlaceholderText(_("pt_unit_name_placeholder"));
-  unit_count_ent = path_entry(unit_frame, unit.count);
-  unit_count_ent->setPlaceholderText(_("pt_count_placeholder"));
-  unit_count_ent->setFixedWidth(80);
-  apply_text_direction(unit_name_ent);
-  pack_from_start(row, {label, unit_name_ent, unit_count_ent});
-
-  can_sell_by_unit_var = new QCheckBox(
-      _("pt_can_sell_by_unit", {unit.name.isEmpty() ? _("pt_the_mentioned_unit") : unit.name}),
-      unit_tab);
-  can_sell_by_unit_var->setFont(cairo_font(14, true));
-  can_sell_by_unit_var->setStyleSheet(kCheckStyle);
-  can_sell_by_unit_var->setChecked(loaded_flag("can_sell_carton", false));
-  QWidget* check_frame = nullptr;
-  QHBoxLayout* check_row = new_row(unit_tab, &check_frame);
-  check_row->setContentsMargins(30, 20, 30, 10);
-  pack_from_start(check_row, {can_sell_by_unit_var});
-
-  unit_details_frame = new QWidget(unit_tab);
-  auto* details = new QVBoxLayout(unit_details_frame);
-  details->setContentsMargins(5, 10, 5, 10);
-  details->setSpacing(0);
-  const auto carton_row = [&](const char* key, const char* column) {
-    return create_input(unit_details_frame, _(key, {unit.name}),
-                        is_editing() ? loaded_amount(column) : QStringLiteral("0.0"));
+  ProductUnitBlock::Values v;
+  v.unit_text =
+      is_editing() && !loaded("unit").isNull() ? loaded_text("unit") : QStringLiteral("قطعة|1");
+  v.can_sell = loaded_flag("can_sell_carton", false);
+  const auto amount = [this](const char* column) {
+    return is_editing() ? loaded_amount(column) : QStringLiteral("0.0");
   };
-  unit_cost_ent = carton_row("pt_unit_cost", "carton_cost");
-  unit_special_price_ent = carton_row("pt_unit_special_price", "carton_price_special");
-  unit_wholesale_price_ent = carton_row("pt_unit_wholesale_price", "carton_price_wholesale");
-  unit_semi_wholesale_price_ent =
-      carton_row("pt_unit_semi_wholesale_price", "carton_price_semi_wholesale");
-  unit_retail_price_ent = carton_row("pt_unit_retail_price", "carton_price");
-  unit_stock_ent = carton_row("pt_unit_available_qty", "carton_stock");
-  unit_min_stock_ent = carton_row("pt_unit_min_qty", "carton_min_stock");
-
-  QWidget* img_frame = nullptr;
-  QHBoxLayout* img_row = new_row(unit_details_frame, &img_frame);
-  QLabel* img_label = row_label(img_frame, _("pt_carton_image"));
-  unit_image_path_var = path_entry(img_frame, loaded_text("carton_image"));
-  QPushButton* pick = choose_button(img_frame);
-  connect(pick, &QPushButton::clicked, this, [this] {
-    const QString path = pick_image_path();
-    if (!path.isEmpty()) unit_image_path_var->setText(path);
-  });
-  pack_from_start(img_row, {img_label, unit_image_path_var, pick});
-
-  unit_layout_->addWidget(unit_details_frame);
-  connect(can_sell_by_unit_var, &QCheckBox::toggled, this,
-          [this] { toggle_unit_details_visibility(); });
-  toggle_unit_details_visibility();
-}
-
-void ProductEditorDialog::toggle_unit_details_visibility() {
-  // Hidden carton fields keep their texts and are saved as they are.
-  unit_details_frame->setVisible(can_sell_by_unit_var->isChecked());
+  v.cost = amount("carton_cost");
+  v.price_special = amount("carton_price_special");
+  v.price_wholesale = amount("carton_price_wholesale");
+  v.price_semi_wholesale = amount("carton_price_semi_wholesale");
+  v.price = amount("carton_price");
+  v.stock = amount("carton_stock");
+  v.min_stock = amount("carton_min_stock");
+  v.image = loaded_text("carton_image");
+  unit_block_ = new ProductUnitBlock(unit_tab, rows_, v, [this] { return pick_image_path(); });
+  connect(unit_block_, &ProductUnitBlock::count_edited, this,
+          [this] { update_carton_quantities(); });
 }
 
 void ProductEditorDialog::update_carton_quantities() {
-  const auto q =
-      products::carton_quantities(stock_ent->text(), min_stock_ent->text(), unit_count_ent->text());
-  if (!q) return;
-  unit_stock_ent->setText(q->first);
-  unit_min_stock_ent->setText(q->second);
+  unit_block_->update_quantities(stock_ent->text(), min_stock_ent->text());
 }
 
 void ProductEditorDialog::build_category_image_location() {
@@ -137,8 +63,8 @@ void ProductEditorDialog::build_category_image_location() {
   }
 
   QWidget* cat_frame = nullptr;
-  QHBoxLayout* cat_row = new_row(prices_tab, &cat_frame);
-  QLabel* cat_label = row_label(cat_frame, _("pt_category"));
+  QHBoxLayout* cat_row = rows_.new_row(prices_tab, &cat_frame);
+  QLabel* cat_label = rows_.row_label(cat_frame, _("pt_category"));
   cat_combo = new QComboBox(cat_frame);
   cat_combo->setEditable(true);
   cat_combo->setInsertPolicy(QComboBox::NoInsert);
@@ -166,23 +92,16 @@ void ProductEditorDialog::build_category_image_location() {
     });
     widgets << add_category_btn;
   }
-  pack_from_start(cat_row, widgets);
+  rows_.pack_from_start(cat_row, widgets);
 
-  QWidget* img_frame = nullptr;
-  QHBoxLayout* img_row = new_row(prices_tab, &img_frame);
-  QLabel* img_label = row_label(img_frame, _("pt_product_image"));
   const QString image = is_editing()                ? loaded_text("image_path")
                         : args_.prefill.has_value() ? args_.prefill->value("image_path").toString()
                                                     : QString();
-  image_path_var = path_entry(img_frame, image);
-  QPushButton* pick = choose_button(img_frame);
-  connect(pick, &QPushButton::clicked, this, [this] {
-    const QString path = pick_image_path();
-    if (!path.isEmpty()) image_path_var->setText(path);
-  });
-  pack_from_start(img_row, {img_label, image_path_var, pick});
+  product_picture_ = new PictureChooser(
+      prices_tab, rows_, _("pt_product_image"), image, [this] { return pick_image_path(); },
+      QStringLiteral("image_path_var"));
 
-  location_ent = create_input(prices_tab, _("pt_location"), loaded_text("location"));
+  location_ent = rows_.create_input(prices_tab, _("pt_location"), loaded_text("location"));
 }
 
 void ProductEditorDialog::refresh_category_combo(const QString& text) {

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "sales/logic/customer_lookup.h"
+#include "sales/sales_tab_style.h"
 
 class QComboBox;
 class QLabel;
@@ -34,9 +35,7 @@ class CartPanel : public QFrame {
  public:
   // How the panel's widgets join the page's live scaling.
   struct ScaleHooks {
-    // widget, height, width, font size, bold
-    std::function<void(QWidget*, std::optional<int>, std::optional<int>, std::optional<int>, bool)>
-        widget;
+    ScaleRegistrar widget;
     std::function<void(QWidget*, int)> dynamic_height;
     // table, row height, font, header font
     std::function<void(CustomTreeTable*, int, int, int)> table;
@@ -84,6 +83,8 @@ class CartPanel : public QFrame {
   QPushButton* clear_button() const { return clear_btn; }
   QPushButton* hold_button() const { return hold_btn; }
   QPushButton* print_button() const { return print_btn; }
+  QPushButton* pay_button() const { return pay_btn; }
+  QWidget* total_label() const;
 
  signals:
   void cash_register_clicked();

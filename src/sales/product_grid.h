@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "sales/logic/product_lookup.h"
+#include "sales/sales_tab_style.h"
 
 class QGridLayout;
 class QLabel;
@@ -56,11 +57,6 @@ class ProductGrid : public QFrame {
   Q_OBJECT
 
  public:
-  // Registers a widget of a card with the page's live scaling: widget, height, width, font
-  // size, bold.
-  using ScaleRegistrar = std::function<void(QWidget*, std::optional<int>, std::optional<int>,
-                                            std::optional<int>, bool)>;
-
   ProductGrid(QWidget* parent, int columns, ScaleRegistrar register_scale);
 
   void show_search(const QString& text, const QString& price_type);
@@ -112,6 +108,7 @@ class ProductGrid : public QFrame {
   int load_token_ = 0;
   std::shared_ptr<SharedImageCache> pictures_;
   std::optional<QPixmap> placeholder_;
+  bool placeholder_failed_ = false;
 };
 
 }  // namespace pos::sales

@@ -48,6 +48,7 @@ namespace sales {
 
 class CartPanel;
 class CartTable;
+class CategoryStrip;
 class ProductGrid;
 class CustomerSearch;
 class HeldOrdersStrip;
@@ -122,7 +123,6 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   std::function<void()> refresh_callback;
   UserData user_data;
   QString last_search_query;
-  QHash<QString, QPixmap> category_image_cache;
   bool is_ltr = false;
   QString SIDE_START;
   QString SIDE_END;
@@ -131,7 +131,6 @@ class SalesTab : public QFrame, public LiveScalingMixin {
 
   std::optional<qint64> current_category_id;
   QPointer<ModalWindow> returns_overlay;
-  QPointer<QPushButton> flexy_btn;
   QHash<QString, int> _cart_drag_state;
 
   void create_widgets();
@@ -148,8 +147,6 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   void on_barcode_scan();
   void on_barcode_key_release();
   std::optional<double> get_product_price_by_type(const PriceQuad& product_data) const;
-  void load_categories_with_images();
-  void _sync_flexy_button_visibility();
   void update_debt_labels();
 
   // Cart lines.
@@ -191,14 +188,13 @@ class SalesTab : public QFrame, public LiveScalingMixin {
 
   QFrame* cart_resize_handle = nullptr;
   QFrame* center_panel = nullptr;
-  QFrame* cat_frame = nullptr;
+  CategoryStrip* categories_ = nullptr;
   std::vector<QPointer<QShortcut>> global_shortcuts;
   CartPanel* cart_panel_ = nullptr;
   // The panel's own, kept at hand for the page's keys.
   QLineEdit* barcode_entry = nullptr;
   CustomTreeTable* cart_tree = nullptr;
   CartTable* cart = nullptr;
-  QHBoxLayout* cat_layout_ = nullptr;
   HeldOrdersStrip* pending_strip_ = nullptr;
   CustomerSearch* customer_search_ = nullptr;
   ProductGrid* grid_ = nullptr;

@@ -20,6 +20,7 @@
 #include "sales/barcode_focus.h"
 #include "sales/cart_panel.h"
 #include "sales/cart_table.h"
+#include "sales/category_strip.h"
 #include "sales/customer_search.h"
 #include "sales/held_orders_strip.h"
 #include "sales/logic/sales_geometry.h"
@@ -102,19 +103,19 @@ void SalesTab::build_products_area() {
   auto* layout = new QVBoxLayout(center_panel);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  cat_frame = new QFrame(center_panel);
-  cat_frame->setObjectName(QStringLiteral("cat_frame"));
-  cat_frame->setMinimumHeight(50);
-  cat_layout_ = new QHBoxLayout(cat_frame);
-  cat_layout_->setContentsMargins(0, 0, 0, 0);
-  cat_layout_->setSpacing(4);
-  // The strip starts at the reading start.
-  cat_layout_->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
-  cat_layout_->addStretch(1);
+  const ScaleRegistrar register_scale = [this](QWidget* w, std::optional<int> height,
+                                               std::optional<int> width,
+                                               std::optional<int> font_size, bool bold) {
+    _register_scale(w, height, width, font_size, QStringLiteral("Cairo"), bold);
+  };
+  categories_ = new CategoryStrip(center_panel, is_ltr, register_scale);
+  connect(categories_, &CategoryStrip::category_chosen, this,
+          [this](std::optional<qint64> id) { on_category_select(id); });
+  connect(categories_, &CategoryStrip::flexy_clicked, this, [this] { open_flexy_dialog(); });
   layout->addSpacing(5);
-  layout->addWidget(cat_frame);
+  layout->addWidget(categories_);
   layout->addSpacing(5);
-  load_categories_with_images();
+  categories_->reload();
 
   pending_strip_ = new HeldOrdersStrip(center_panel, is_ltr);
   connect(pending_strip_, &HeldOrdersStrip::resume_requested, this,
@@ -185,10 +186,12 @@ void SalesTab::adjust_cart_width(int window_width) {
 }
 
 void SalesTab::_fit_products_area_height() {
-  if (!center_panel || !cat_frame || !pending_strip_ || !grid_) return;
+  if (!center_panel || !categories_ || !pending_strip_ || !grid_) return;
   // What the categories and the held orders need, not what a crowded layout left them.
-  const auto needed = [](const QWidget* w) { return std::max(w->height(), w->minimumHeight()); };
-  const auto height = fitted_products_height(center_panel->height(), needed(cat_frame),
+  const auto needed = [](const QWidget* w) {
+    return std::max({w->height(), w->minimumHeight(), w->minimumSizeHint().height()});
+  };
+  const auto height = fitted_products_height(center_panel->height(), needed(categories_),
                                              needed(pending_strip_), grid_->height());
   if (height) grid_->setFixedHeight(*height);
 }

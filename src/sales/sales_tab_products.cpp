@@ -16,6 +16,7 @@
 #include "core/db.h"
 #include "core/plugins.h"
 #include "core/translator.h"
+#include "sales/category_strip.h"
 #include "sales/customer_search.h"
 #include "sales/product_grid.h"
 #include "sales/sales_tab.h"
@@ -83,97 +84,15 @@ void SalesTab::on_category_select(std::optional<qint64> cat_id) {
                 [](const ScaleWidgetRecord& r) { return !r.widget || !r.widget->parent(); });
 }
 
-void SalesTab::load_categories_with_images() {
-  clear_children(cat_frame);
-  flexy_btn = nullptr;
-  std::vector<SaleCategory> categories;
-  {
-    auto conn = connect_db();
-    categories = load_sale_categories(conn);
-  }
-  auto place = [this](QAbstractButton* button, int height) {
-    button->setFixedSize(80, height);
-    button->setFont(cairo_font(13, true));
-    button->setFocusPolicy(Qt::NoFocus);
-    cat_layout_->insertWidget(cat_layout_->count() - 1, button);
-    _register_scale(button, height, 80, 13, QStringLiteral("Cairo"), true);
-  };
-  auto* all = new QPushButton(_("all"), cat_frame);
-  all->setAutoDefault(false);
-  connect(all, &QPushButton::clicked, this, guarded([this] { on_category_select(std::nullopt); }));
-  place(all, 60);
-  _sync_flexy_button_visibility();
-
-  for (const SaleCategory& cat : categories) {
-    const qint64 id = cat.id;
-    QPixmap picture;
-    if (!cat.image_path.isEmpty() && QFileInfo::exists(cat.image_path)) {
-      picture = category_image_cache.value(cat.image_path);
-      if (picture.isNull()) {
-        QString error;
-        const QImage image = fitted_picture(cat.image_path, 40, &error);
-        if (image.isNull()) {
-          std::fprintf(stderr, "%s\n",
-                       (QStringLiteral("خطأ في تحميل صورة الفئة ") + cat.display_name +
-                        QStringLiteral(": ") + error)
-                           .toUtf8()
-                           .constData());
-        } else {
-          picture = QPixmap::fromImage(
-              image.scaled(35, 35, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-          category_image_cache.insert(cat.image_path, picture);
-        }
-      }
-    }
-    if (!picture.isNull()) {
-      auto* button = new QToolButton(cat_frame);
-      button->setText(cat.display_name);
-      button->setIcon(QIcon(picture));
-      button->setIconSize(QSize(35, 35));
-      button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-      style_button(button, {"#f0f0f0", "#2b2b2b"}, ColorPair("#e0e0e0"), {"#2c3e50", "#ecf0f1"});
-      connect(button, &QToolButton::clicked, this, guarded([this, id] { on_category_select(id); }));
-      place(button, 70);
-    } else {
-      auto* button = new QPushButton(cat.display_name, cat_frame);
-      button->setAutoDefault(false);
-      connect(button, &QPushButton::clicked, this, guarded([this, id] { on_category_select(id); }));
-      place(button, 60);
-    }
-  }
-}
-
-void SalesTab::_sync_flexy_button_visibility() {
-  const bool enabled = is_plugin_enabled(QStringLiteral("flexy"));
-  const bool shown = !flexy_btn.isNull();
-  if (enabled && !shown) {
-    auto* button = new QPushButton(_("flexy_sales_button"), cat_frame);
-    button->setAutoDefault(false);
-    button->setFixedSize(80, 60);
-    button->setFont(cairo_font(13, true));
-    button->setFocusPolicy(Qt::NoFocus);
-    style_button(button, ColorPair("#16a085"), ColorPair("#128f76"));
-    connect(button, &QPushButton::clicked, this, guarded([this] { open_flexy_dialog(); }));
-    cat_layout_->insertWidget(cat_layout_->count() - 1, button);
-    _register_scale(button, 60, 80, 13, QStringLiteral("Cairo"), true);
-    flexy_btn = button;
-  } else if (!enabled && shown) {
-    cat_layout_->removeWidget(flexy_btn);
-    flexy_btn->hide();
-    flexy_btn->deleteLater();
-    flexy_btn = nullptr;
-  }
-}
-
 void SalesTab::refresh_current_view() {
-  load_categories_with_images();
+  categories_->reload();
   const QString text = barcode_entry ? barcode_entry->text().trimmed() : QString();
   if (!text.isEmpty()) {
     on_product_search();
   } else {
     on_category_select(current_category_id);
   }
-  _sync_flexy_button_visibility();
+  categories_->sync_flexy_button();
 }
 
 void SalesTab::apply_grid_columns_setting() {

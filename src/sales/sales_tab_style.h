@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "ui/colors.h"
 #include "ui/fonts.h"
@@ -30,6 +31,11 @@ void set_card_border(QWidget* card, const QString& color, int width);
 // Destroys a container's child widgets once control is back in the event loop: one of them
 // may be the button whose click is running. They are hidden at once.
 void clear_children(QWidget* container);
+
+// How a component's widget joins the page's live scaling: widget, height, width, font size,
+// bold.
+using ScaleRegistrar =
+    std::function<void(QWidget*, std::optional<int>, std::optional<int>, std::optional<int>, bool)>;
 
 // A 40-pixel entry of the page, its text on the reading side.
 QLineEdit* make_entry(QWidget* parent, const QString& placeholder, bool ltr);

@@ -28,6 +28,7 @@
 #include "support/shown_boxes.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
+#include "ui/add_supplier_window.h"
 #include "ui/custom_tree_table.h"
 #include "ui/direct_sync_host.h"
 
@@ -86,6 +87,12 @@ class InventoryTabTest : public ::testing::Test {
     exec(
         "INSERT INTO products (barcode, name, unit, stock, cost, price) "
         "VALUES ('S1', 'Sugar', 'قطعة|1', 10, 5, 7)");
+  }
+
+  // Waits for the stock table's refill started last.
+  void wait_refill() {
+    StockTable* stock = page->stock_table();
+    ASSERT_TRUE(test::wait_until([stock] { return !stock->refilling(); }));
   }
 
   PurchaseForm* form() const { return page->purchase_form(); }
@@ -160,6 +167,8 @@ TEST_F(InventoryTabTest, EnterEditDeleteAndSaveAPurchase) {
   ASSERT_EQ(lines()->count(), 1);
   EXPECT_EQ(lines()->row(0)->cell_text("total"), "720.00");
   EXPECT_EQ(lines()->row(0)->cell_text("unit"), "كرتون (12)");
+  EXPECT_EQ(lines()->row(0)->cell_text("expiry"), "-");
+  EXPECT_EQ(lines()->row(0)->cell_text("qty"), "3");
   EXPECT_EQ(form()->footer()->total_label()->text(), "Total: 720.00 DZD");
   EXPECT_EQ(form()->footer()->new_debt_label()->text(), "New debt: 820.00 DZD");
   EXPECT_TRUE(entry()->search_entry()->text().isEmpty());
@@ -213,6 +222,7 @@ TEST_F(InventoryTabTest, EnterEditDeleteAndSaveAPurchase) {
   EXPECT_EQ(shown.boxes[0].text, _("inv_saved_success"));
   EXPECT_EQ(refreshes, 1);
   // The stock table shows the new stock.
+  wait_refill();
   CustomTreeTable* table = page->stock_table()->table();
   QStringList stocks;
   for (const QString& id : table->get_children()) {
@@ -257,6 +267,106 @@ TEST_F(InventoryTabTest, ProductsNeedASupplierAndEditingTheSupplierDropsTheChoic
   EXPECT_EQ(shown.boxes[0].kind, MessageKind::Warning);
   EXPECT_EQ(lines()->count(), 1);
   EXPECT_EQ(value("SELECT COUNT(*) FROM purchase_receipts").toInt(), 0);
+
+  // The list under a field goes once the user works in another field.
+  set(supplier()->entry(), "Ali");
+  ASSERT_TRUE(supplier()->results()->is_open());
+  entry()->qty_entry()->setFocus();
+  test::flush_events();
+  EXPECT_FALSE(supplier()->results()->is_open());
+}
+
+TEST_F(InventoryTabTest, HiddenFieldsStillFillAndEditKeepsTheLinesPieceCost) {
+  test::LanguageGuard guard("en");
+  seed();
+  set_setting(QStringLiteral("field_visibility_wholesale"), QStringLiteral("0"));
+  set_setting(QStringLiteral("field_visibility_expiry_date"), QStringLiteral(""));
+  exec("UPDATE products SET price_wholesale = 21 WHERE barcode = 'T1'");
+  open_page();
+  EXPECT_FALSE(entry()->wholesale_entry()->isVisibleTo(entry()));
+  EXPECT_TRUE(entry()->expiry_entry()->isVisibleTo(entry()));
+  EXPECT_TRUE(entry()->special_entry()->isVisibleTo(entry()));
+
+  supplier()->select_supplier(1, "Ali Tea");
+  // A click on a result row chooses it, like Return.
+  type(entry()->search_entry(), "Tea");
+  ASSERT_EQ(entry()->results()->row_buttons().size(), 1);
+  EXPECT_EQ(entry()->results()->row_texts(), QStringList{"Tea (Stock: 4)"});
+  QTest::mouseClick(entry()->results()->row_buttons()[0], Qt::LeftButton);
+  test::flush_events();
+  EXPECT_EQ(entry()->wholesale_entry()->text(), "21.00");
+  set(entry()->qty_entry(), "2");
+  entry()->unit_combo()->setCurrentIndex(1);
+  emit entry()->unit_combo()->activated(1);
+  set(entry()->cost_entry(), "120");
+  entry()->add_button()->click();
+  test::flush_events();
+  ASSERT_EQ(lines()->count(), 1);
+  EXPECT_EQ(lines()->lines()[0].wholesale, 21.0);
+
+  // Taken back and given its product again: the piece unit, at the line's piece cost.
+  lines()->edit_row_frame(0);
+  entry()->search_entry()->clear();
+  choose_product("Tea");
+  EXPECT_EQ(entry()->unit_combo()->currentIndex(), 0);
+  EXPECT_EQ(entry()->cost_entry()->text(), "10.00");
+  EXPECT_FALSE(entry()->unit_cost_box()->isVisible());
+
+  // A line that came without a product needs one chosen before it goes back in.
+  entry()->reset_after_add();
+  PurchaseLine unlinked;
+  unlinked.name = QStringLiteral("Green tea");
+  unlinked.qty = 1;
+  unlinked.cost = unlinked.total = unlinked.piece_cost = 3;
+  unlinked.unit_label = QStringLiteral("Unit");
+  lines()->add_line(unlinked);
+  EXPECT_EQ(lines()->row(0)->cell_text("barcode"), "Unlinked");
+  lines()->edit_row_frame(0);
+  shown.boxes.clear();
+  entry()->add_button()->click();
+  ASSERT_EQ(shown.boxes.size(), 1u);
+  EXPECT_EQ(shown.boxes[0].text, _("inv_select_product_first"));
+  EXPECT_EQ(lines()->count(), 0);
+}
+
+TEST_F(InventoryTabTest, AProductGoneBeforeTheSaveNamesItsLineAndKeepsTheList) {
+  test::LanguageGuard guard("en");
+  seed();
+  open_page();
+  supplier()->select_supplier(1, "Ali Tea");
+  choose_product("Sugar");
+  set(entry()->qty_entry(), "1");
+  key(entry()->qty_entry(), Qt::Key_Return);
+  exec("DELETE FROM products WHERE barcode = 'S1'");
+  shown.boxes.clear();
+  form()->footer()->save_button()->click();
+  ASSERT_EQ(shown.boxes.size(), 1u);
+  EXPECT_EQ(shown.boxes[0].kind, MessageKind::Error);
+  EXPECT_EQ(shown.boxes[0].text, _("inv_product_gone", {1, "Sugar"}));
+  EXPECT_EQ(lines()->count(), 1);
+  EXPECT_EQ(value("SELECT debt FROM suppliers WHERE id = 1").toDouble(), 100.0);
+  EXPECT_EQ(supplier()->entry()->text(), "Ali Tea");
+}
+
+TEST_F(InventoryTabTest, AQuickAddedSupplierIsListedButNotChosen) {
+  test::LanguageGuard guard("en");
+  seed();
+  open_page();
+  supplier()->select_supplier(2, "Alia");
+  supplier()->add_button()->click();
+  test::flush_events();
+  auto* form = host->findChild<AddSupplierWindow*>();
+  ASSERT_NE(form, nullptr);
+  form->name_entry()->setText(QStringLiteral("Ali Baba"));
+  form->save_button()->click();
+  test::flush_events();
+  EXPECT_EQ(supplier()->entry()->text(), "Ali Baba");
+  ASSERT_TRUE(supplier()->results()->is_open());
+  EXPECT_TRUE(supplier()->results()->row_texts().contains("Ali Baba - 0.00 DZD"));
+  EXPECT_EQ(supplier()->results()->highlighted(), -1);
+  // Not chosen: the previous choice and its debt are dropped, nothing else is picked.
+  EXPECT_FALSE(supplier()->chosen_id());
+  EXPECT_EQ(supplier()->prev_debt_label()->text(), "Previous debt: 0.00 DZD");
 }
 
 TEST_F(InventoryTabTest, LinesMirrorInArabicAndTheStockTableNever) {
@@ -281,6 +391,7 @@ TEST_F(InventoryTabTest, StockTableFiltersByCategoryAndAll) {
       "INSERT INTO products (barcode, name, stock, min_stock, category_id) "
       "VALUES ('1', 'Water', 0, 5, 1), ('2', 'Bread', 5, 5, NULL), ('3', 'Milk', 9, 5, 1)");
   open_page();
+  wait_refill();
   StockTable* stock = page->stock_table();
   const auto rows = [stock] {
     QStringList out;
@@ -295,16 +406,20 @@ TEST_F(InventoryTabTest, StockTableFiltersByCategoryAndAll) {
   ASSERT_EQ(stock->category_filter()->itemText(1), "Drinks");
   stock->category_filter()->setCurrentIndex(1);
   emit stock->category_filter()->activated(1);
+  wait_refill();
   EXPECT_EQ(rows(), (QStringList{"1:Drinks:Out of stock", "3:Drinks:Available"}));
   type(stock->search_entry(), "mil");
+  wait_refill();
   EXPECT_EQ(rows(), (QStringList{"3:Drinks:Available"}));
   stock->category_filter()->setCurrentIndex(0);
   emit stock->category_filter()->activated(0);
+  wait_refill();
   EXPECT_EQ(rows(), (QStringList{"3:Drinks:Available"}));
   stock->search_entry()->clear();
   type(stock->search_entry(), " ");
   stock->search_entry()->clear();
   stock->refresh_inventory_table();
+  wait_refill();
   EXPECT_EQ(rows().size(), 3);
 }
 
@@ -335,6 +450,7 @@ TEST_F(InventoryTabTest, FitsTillScreensInBothDirections) {
                   form()->footer()->save_button()->size())
           << where.toStdString();
       page->tab_view()->setCurrentIndex(1);
+      wait_refill();
       test::flush_events();
       problems = test::audit_layout(host.get());
       EXPECT_TRUE(problems.isEmpty()) << where.toStdString() << " stock\n"

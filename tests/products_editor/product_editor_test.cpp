@@ -66,52 +66,52 @@ class ProductEditorTest : public test::EditorDialogTest {
 TEST_F(ProductEditorTest, FilledFormSavesAndReopensWithTheSameValues) {
   ProductEditorDialog* d = open();
   ASSERT_TRUE(d);
-  EXPECT_EQ(d->tab_view->count(), 4);
-  EXPECT_FALSE(d->delete_btn);
+  EXPECT_EQ(d->tabs()->count(), 4);
+  EXPECT_FALSE(d->button("delete_btn"));
   // New-product defaults.
-  EXPECT_EQ(d->cost_ent->text(), "0");
-  EXPECT_EQ(d->min_stock_ent->text(), "5");
-  EXPECT_EQ(d->unit_name_ent->text(), "قطعة");
-  EXPECT_EQ(d->unit_count_ent->text(), "1");
-  EXPECT_TRUE(d->show_on_website_var->isChecked());
-  EXPECT_TRUE(d->unit_details_frame->isHidden());
-  EXPECT_TRUE(d->discount_details_frame->isHidden());
+  EXPECT_EQ(d->entry("cost_ent")->text(), "0");
+  EXPECT_EQ(d->entry("min_stock_ent")->text(), "5");
+  EXPECT_EQ(d->entry("unit_name_ent")->text(), "قطعة");
+  EXPECT_EQ(d->entry("unit_count_ent")->text(), "1");
+  EXPECT_TRUE(d->option("show_on_website_var")->isChecked());
+  EXPECT_TRUE(d->part("unit_details_frame")->isHidden());
+  EXPECT_TRUE(d->part("discount_details_frame")->isHidden());
 
   const QString picture = make_picture("shot.png");
-  d->barcode_ent->setText("6131");
-  d->name_ent->setText("عصير");
-  d->name_lang_ents.value("en")->setText("Juice");
-  d->name_lang_ents.value("fr")->setText("Jus");
-  d->cost_ent->setText("80");
-  d->price_special_ent->setText("95.5");
-  d->price_wholesale_ent->setText("90");
-  d->price_semi_wholesale_ent->setText("92");
-  d->price_retail_ent->setText("100");
-  d->stock_ent->setText("24");
-  d->min_stock_ent->setText("6");
-  d->cat_combo->setEditText("مشروبات");
-  d->image_path_var->setText(picture);
-  d->location_ent->setText("A-3");
-  d->unit_name_ent->setText("علبة");
-  d->unit_count_ent->setText("12");
+  d->entry("barcode_ent")->setText("6131");
+  d->entry("name_ent")->setText("عصير");
+  d->other_name_entry("en")->setText("Juice");
+  d->other_name_entry("fr")->setText("Jus");
+  d->entry("cost_ent")->setText("80");
+  d->entry("price_special_ent")->setText("95.5");
+  d->entry("price_wholesale_ent")->setText("90");
+  d->entry("price_semi_wholesale_ent")->setText("92");
+  d->entry("price_retail_ent")->setText("100");
+  d->entry("stock_ent")->setText("24");
+  d->entry("min_stock_ent")->setText("6");
+  d->category_combo()->setEditText("مشروبات");
+  d->entry("image_path_var")->setText(picture);
+  d->entry("location_ent")->setText("A-3");
+  d->entry("unit_name_ent")->setText("علبة");
+  d->entry("unit_count_ent")->setText("12");
   d->update_carton_quantities();
-  EXPECT_EQ(d->unit_stock_ent->text(), "2.00");
-  EXPECT_EQ(d->unit_min_stock_ent->text(), "0.50");
-  d->can_sell_by_unit_var->setChecked(true);
-  EXPECT_FALSE(d->unit_details_frame->isHidden());
-  d->unit_retail_price_ent->setText("1150");
-  d->unit_cost_ent->setText("900");
-  d->is_pinned_var->setChecked(true);
-  d->is_discounted_var->setChecked(true);
-  EXPECT_EQ(d->old_price_label->text(), _("pt_sale_price_label", {"100"}));
-  d->discount_price_ent->setText("85");
-  d->is_carton_discounted_var->setChecked(true);
-  d->carton_discount_price_ent->setText("1000");
-  d->expiry_date_ent->setText("2026-12-31");
-  d->show_expiry_var->setChecked(true);
-  d->unit_en_ent->setText("Box");
-  d->unit_fr_ent->setText("Boîte");
-  d->save_btn->click();
+  EXPECT_EQ(d->entry("unit_stock_ent")->text(), "2.00");
+  EXPECT_EQ(d->entry("unit_min_stock_ent")->text(), "0.50");
+  d->option("can_sell_by_unit_var")->setChecked(true);
+  EXPECT_FALSE(d->part("unit_details_frame")->isHidden());
+  d->entry("unit_retail_price_ent")->setText("1150");
+  d->entry("unit_cost_ent")->setText("900");
+  d->option("is_pinned_var")->setChecked(true);
+  d->option("is_discounted_var")->setChecked(true);
+  EXPECT_EQ(d->label("old_price_label")->text(), _("pt_sale_price_label", {"100"}));
+  d->entry("discount_price_ent")->setText("85");
+  d->option("is_carton_discounted_var")->setChecked(true);
+  d->entry("carton_discount_price_ent")->setText("1000");
+  d->entry("expiry_date_ent")->setText("2026-12-31");
+  d->option("show_expiry_var")->setChecked(true);
+  d->entry("unit_en_ent")->setText("Box");
+  d->entry("unit_fr_ent")->setText("Boîte");
+  d->button("save_btn")->click();
 
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].kind, MessageKind::Info);
@@ -122,49 +122,49 @@ TEST_F(ProductEditorTest, FilledFormSavesAndReopensWithTheSameValues) {
 
   ProductEditorDialog* e = open(list_row("عصير", "6131"));
   ASSERT_TRUE(e);
-  EXPECT_TRUE(e->delete_btn);
-  EXPECT_EQ(e->barcode_ent->text(), "6131");
-  EXPECT_EQ(e->name_ent->text(), "عصير");
-  EXPECT_EQ(e->name_lang_ents.value("en")->text(), "Juice");
-  EXPECT_EQ(e->name_lang_ents.value("fr")->text(), "Jus");
-  EXPECT_EQ(e->cost_ent->text(), "80.00");
-  EXPECT_EQ(e->price_special_ent->text(), "95.50");
-  EXPECT_EQ(e->price_retail_ent->text(), "100.00");
-  EXPECT_EQ(e->stock_ent->text(), "24.00");
-  EXPECT_EQ(e->min_stock_ent->text(), "6.00");
-  EXPECT_EQ(e->cat_combo->currentText(), "مشروبات");
-  EXPECT_TRUE(e->image_path_var->text().startsWith("assets/product_"));
-  EXPECT_EQ(e->location_ent->text(), "A-3");
-  EXPECT_EQ(e->unit_name_ent->text(), "علبة");
-  EXPECT_EQ(e->unit_count_ent->text(), "12");
-  EXPECT_TRUE(e->can_sell_by_unit_var->isChecked());
-  EXPECT_EQ(e->unit_retail_price_ent->text(), "1150.00");
-  EXPECT_EQ(e->unit_stock_ent->text(), "2.00");
-  EXPECT_TRUE(e->is_pinned_var->isChecked());
-  EXPECT_TRUE(e->is_discounted_var->isChecked());
-  EXPECT_EQ(e->discount_price_ent->text(), "85.00");
-  EXPECT_TRUE(e->is_carton_discounted_var->isChecked());
-  EXPECT_EQ(e->carton_discount_price_ent->text(), "1000.00");
-  EXPECT_EQ(e->expiry_date_ent->text(), "2026-12-31");
-  EXPECT_TRUE(e->show_expiry_var->isChecked());
-  EXPECT_EQ(e->unit_en_ent->text(), "Box");
-  EXPECT_EQ(e->unit_fr_ent->text(), "Boîte");
+  EXPECT_TRUE(e->button("delete_btn"));
+  EXPECT_EQ(e->entry("barcode_ent")->text(), "6131");
+  EXPECT_EQ(e->entry("name_ent")->text(), "عصير");
+  EXPECT_EQ(e->other_name_entry("en")->text(), "Juice");
+  EXPECT_EQ(e->other_name_entry("fr")->text(), "Jus");
+  EXPECT_EQ(e->entry("cost_ent")->text(), "80.00");
+  EXPECT_EQ(e->entry("price_special_ent")->text(), "95.50");
+  EXPECT_EQ(e->entry("price_retail_ent")->text(), "100.00");
+  EXPECT_EQ(e->entry("stock_ent")->text(), "24.00");
+  EXPECT_EQ(e->entry("min_stock_ent")->text(), "6.00");
+  EXPECT_EQ(e->category_combo()->currentText(), "مشروبات");
+  EXPECT_TRUE(e->entry("image_path_var")->text().startsWith("assets/product_"));
+  EXPECT_EQ(e->entry("location_ent")->text(), "A-3");
+  EXPECT_EQ(e->entry("unit_name_ent")->text(), "علبة");
+  EXPECT_EQ(e->entry("unit_count_ent")->text(), "12");
+  EXPECT_TRUE(e->option("can_sell_by_unit_var")->isChecked());
+  EXPECT_EQ(e->entry("unit_retail_price_ent")->text(), "1150.00");
+  EXPECT_EQ(e->entry("unit_stock_ent")->text(), "2.00");
+  EXPECT_TRUE(e->option("is_pinned_var")->isChecked());
+  EXPECT_TRUE(e->option("is_discounted_var")->isChecked());
+  EXPECT_EQ(e->entry("discount_price_ent")->text(), "85.00");
+  EXPECT_TRUE(e->option("is_carton_discounted_var")->isChecked());
+  EXPECT_EQ(e->entry("carton_discount_price_ent")->text(), "1000.00");
+  EXPECT_EQ(e->entry("expiry_date_ent")->text(), "2026-12-31");
+  EXPECT_TRUE(e->option("show_expiry_var")->isChecked());
+  EXPECT_EQ(e->entry("unit_en_ent")->text(), "Box");
+  EXPECT_EQ(e->entry("unit_fr_ent")->text(), "Boîte");
 
   // Saving again without a change keeps the stored picture and writes no new file.
   const QStringList assets = asset_files();
-  e->save_btn->click();
+  e->button("save_btn")->click();
   EXPECT_EQ(asset_files(), assets);
   EXPECT_EQ(reloads, 2);
 }
 
 TEST_F(ProductEditorTest, WarningsKeepTheFormOpen) {
   ProductEditorDialog* d = open();
-  d->barcode_ent->setText("1");
-  d->name_ent->setText("x");
-  d->save_btn->click();  // no category
-  d->cat_combo->setEditText("مشروبات");
-  d->price_retail_ent->setText("12,5");
-  d->save_btn->click();
+  d->entry("barcode_ent")->setText("1");
+  d->entry("name_ent")->setText("x");
+  d->button("save_btn")->click();  // no category
+  d->category_combo()->setEditText("مشروبات");
+  d->entry("price_retail_ent")->setText("12,5");
+  d->button("save_btn")->click();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].text, _("pt_category_required"));
   EXPECT_EQ(boxes[1].kind, MessageKind::Error);
@@ -190,23 +190,23 @@ TEST_F(ProductEditorTest, EnglishFormShowsTheEnglishNameAndHidesFieldsTheShopTur
       {{"category_id", drinks}, {"name_fr", "Thé"}, {"show_on_website", 0}, {"is_discounted", 1}});
   ProductEditorDialog* d = open(list_row("Tea", "A"));
   ASSERT_TRUE(d);
-  EXPECT_EQ(d->name_ent->text(), "");
-  EXPECT_EQ(d->name_lang_ents.value("ar")->text(), "شاي");
-  EXPECT_EQ(d->name_lang_ents.value("fr")->text(), "Thé");
-  EXPECT_FALSE(d->is_discounted_var->isChecked());
-  EXPECT_FALSE(d->is_discounted_var->isEnabled());
+  EXPECT_EQ(d->entry("name_ent")->text(), "");
+  EXPECT_EQ(d->other_name_entry("ar")->text(), "شاي");
+  EXPECT_EQ(d->other_name_entry("fr")->text(), "Thé");
+  EXPECT_FALSE(d->option("is_discounted_var")->isChecked());
+  EXPECT_FALSE(d->option("is_discounted_var")->isEnabled());
   const auto row_of = [](QLineEdit* e) {
     return qobject_cast<QWidget*>(e->property("row").value<QObject*>());
   };
-  EXPECT_TRUE(row_of(d->price_wholesale_ent)->isHidden());
-  EXPECT_FALSE(row_of(d->price_special_ent)->isHidden());
-  EXPECT_TRUE(d->expiry_row->isHidden());
+  EXPECT_TRUE(row_of(d->entry("price_wholesale_ent"))->isHidden());
+  EXPECT_FALSE(row_of(d->entry("price_special_ent"))->isHidden());
+  EXPECT_TRUE(d->part("expiry_row")->isHidden());
   // The main field is the English name: it is required, and it is saved to name_en.
-  d->save_btn->click();
+  d->button("save_btn")->click();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, _("pt_barcode_name_required"));
-  d->name_ent->setText("Tea");
-  d->save_btn->click();
+  d->entry("name_ent")->setText("Tea");
+  d->button("save_btn")->click();
   EXPECT_EQ(product_value("A", "name_en").toString(), "Tea");
   EXPECT_EQ(product_value("A", "name").toString(), "شاي");
 }
@@ -215,12 +215,12 @@ TEST_F(ProductEditorTest, DeleteAsksAndThenRemovesTheProduct) {
   add_product("A", "شاي", {{"category_id", drinks}});
   ProductEditorDialog* d = open(list_row("شاي", "A"));
   answer_yes = false;
-  d->delete_btn->click();
+  d->button("delete_btn")->click();
   EXPECT_EQ(product_count(), 1);
   EXPECT_TRUE(d->winfo_exists());
   answer_yes = true;
-  d->barcode_ent->setText("changed");
-  d->delete_btn->click();
+  d->entry("barcode_ent")->setText("changed");
+  d->button("delete_btn")->click();
   EXPECT_EQ(product_count(), 0);
   EXPECT_FALSE(d->winfo_exists());
   EXPECT_EQ(reloads, 1);
@@ -256,12 +256,12 @@ class EditorCatalogTest : public ProductEditorTest {
 TEST_F(EditorCatalogTest, LeavingTheBarcodeFillsANewProductAndCreatesItsCategory) {
   answer(" Filters ");
   ProductEditorDialog* d = open({}, &manager);
-  d->barcode_ent->setText(" 777 ");
+  d->entry("barcode_ent")->setText(" 777 ");
   d->lookup_barcode_in_shared_catalog();
-  ASSERT_TRUE(wait_until([&] { return !d->name_ent->text().isEmpty(); }));
-  EXPECT_EQ(d->name_ent->text(), "فلتر زيت");
-  EXPECT_TRUE(d->image_path_var->text().startsWith("assets/product_"));
-  EXPECT_EQ(d->cat_combo->currentText(), "Filters");
+  ASSERT_TRUE(wait_until([&] { return !d->entry("name_ent")->text().isEmpty(); }));
+  EXPECT_EQ(d->entry("name_ent")->text(), "فلتر زيت");
+  EXPECT_TRUE(d->entry("image_path_var")->text().startsWith("assets/product_"));
+  EXPECT_EQ(d->category_combo()->currentText(), "Filters");
   ASSERT_TRUE(by_display.id("Filters"));
   EXPECT_EQ(by_id.value(*by_display.id("Filters")), "Filters");
   const auto sent = cloud.requests_to("GET", "/parts-catalog/by-barcode");
@@ -278,9 +278,9 @@ TEST_F(EditorCatalogTest, AnEditedProductOnlyGetsWhatItLacks) {
   add_product("777", "زيت محرك", {{"category_id", drinks}});
   ProductEditorDialog* d = open(list_row("زيت محرك", "777"), &manager);
   // The lookup runs once on its own after opening.
-  ASSERT_TRUE(wait_until([&] { return !d->image_path_var->text().isEmpty(); }));
-  EXPECT_EQ(d->name_ent->text(), "زيت محرك");
-  EXPECT_EQ(d->cat_combo->currentText(), "مشروبات");
+  ASSERT_TRUE(wait_until([&] { return !d->entry("image_path_var")->text().isEmpty(); }));
+  EXPECT_EQ(d->entry("name_ent")->text(), "زيت محرك");
+  EXPECT_EQ(d->category_combo()->currentText(), "مشروبات");
   EXPECT_FALSE(by_display.contains("Filters"));
   EXPECT_EQ(cloud.count("GET", "/parts-catalog/by-barcode"), 1);
   // Leaving the unchanged barcode asks nothing more.
@@ -291,10 +291,10 @@ TEST_F(EditorCatalogTest, AnEditedProductOnlyGetsWhatItLacks) {
 TEST_F(EditorCatalogTest, NewProductIsContributedOnSaveButAnEditIsNot) {
   put_setting("cloud_business_type", "pieces_detachees");
   ProductEditorDialog* d = open({}, &manager);
-  d->barcode_ent->setText("888");
-  d->name_ent->setText("مصباح");
-  d->cat_combo->setEditText("مشروبات");
-  d->save_btn->click();
+  d->entry("barcode_ent")->setText("888");
+  d->entry("name_ent")->setText("مصباح");
+  d->category_combo()->setEditText("مشروبات");
+  d->button("save_btn")->click();
   ASSERT_TRUE(products::wait_for_shared_catalog_idle(std::chrono::seconds(20)));
   const auto sent = cloud.requests_to("POST", "/parts-catalog");
   ASSERT_EQ(sent.size(), 1u);
@@ -304,8 +304,8 @@ TEST_F(EditorCatalogTest, NewProductIsContributedOnSaveButAnEditIsNot) {
   flush_events();
 
   ProductEditorDialog* e = open(list_row("مصباح", "888"), &manager);
-  e->price_retail_ent->setText("5");
-  e->save_btn->click();
+  e->entry("price_retail_ent")->setText("5");
+  e->button("save_btn")->click();
   ASSERT_TRUE(products::wait_for_shared_catalog_idle(std::chrono::seconds(20)));
   EXPECT_EQ(cloud.count("POST", "/parts-catalog"), 1);
   EXPECT_DOUBLE_EQ(product_value("888", "price").toDouble(), 5.0);

@@ -24,22 +24,13 @@
 #include "sales/product_grid.h"
 #include "sales/qty_dialog.h"
 #include "sales_fixture.h"
+#include "support/widget_test_util.h"
 #include "ui/arabic_label.h"
 #include "ui/custom_tree_table.h"
 #include "ui/modal_window.h"
 
 namespace pos::test {
 namespace {
-
-bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeout_ms) return false;
-    QTest::qWait(5);
-  }
-  return true;
-}
 
 // Types any text, Arabic included, one key press and release per character.
 void type_text(QWidget* widget, const QString& text) {

@@ -163,13 +163,15 @@ std::vector<PreparedProduct> load_category_products(db::Connection& conn,
                                                     std::optional<qint64> category_id,
                                                     const QString& price_type) {
   if (category_id && *category_id != 0) {
-    // Read straight through and sorted: walking the grid-order index would cost a look-up per
-    // product for a few hundred kept.
+    // The category's products through the category index and the pinned ones of other
+    // categories through the grid-order index, then sorted: the cost follows the category, not
+    // the size of the shop.
     return prepare_rows(
-        conn.execute(kGridColumns +
-                         QStringLiteral("NOT INDEXED WHERE (category_id=? OR is_pinned = 1) AND ") +
+        conn.execute(kGridColumns + QStringLiteral("WHERE category_id = ? AND ") + kSellable +
+                         QStringLiteral(" UNION ALL ") + kGridColumns +
+                         QStringLiteral("WHERE is_pinned = 1 AND category_id IS NOT ? AND ") +
                          kSellable + kGridOrder,
-                     {*category_id}),
+                     {*category_id, *category_id}),
         price_type);
   }
   return prepare_rows(

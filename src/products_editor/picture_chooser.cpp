@@ -1,0 +1,39 @@
+#include "products_editor/picture_chooser.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/translator.h"
+#include "products_editor/product_form_rows.h"
+#include "ui/fonts.h"
+
+namespace pos {
+
+PictureChooser::PictureChooser(QWidget* parent, const FormRows& rows, const QString& label,
+                               const QString& path, std::function<QString()> pick,
+                               const QString& entry_name)
+    : QWidget(parent) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 5, 0, 5);
+  row->setSpacing(0);
+  if (auto* layout = qobject_cast<QBoxLayout*>(parent->layout())) layout->addWidget(this);
+  QLabel* caption = rows.row_label(this, label);
+  path_ = FormRows::path_entry(this, path);
+  path_->setObjectName(entry_name);
+  auto* button = new QPushButton(_("inv_choose_image_short"), this);
+  button->setFixedSize(100, 38);
+  button->setFont(cairo_font(13));
+  connect(button, &QPushButton::clicked, this, [this, pick = std::move(pick)] {
+    const QString chosen = pick();
+    if (!chosen.isEmpty()) path_->setText(chosen);
+  });
+  rows.pack_from_start(row, {caption, path_, button});
+}
+
+QString PictureChooser::path() const { return path_->text(); }
+
+void PictureChooser::set_path(const QString& path) { path_->setText(path); }
+
+}  // namespace pos

@@ -1,0 +1,38 @@
+#pragma once
+// The rows the product form is made of: a label at the start side and its field, packed from
+// the side the interface language reads from.
+
+#include <QList>
+#include <QString>
+
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace pos {
+
+class FormRows {
+ public:
+  // from_right: rows start at the right edge; label_east: labels align to their right side.
+  FormRows(bool from_right, bool label_east) : from_right_(from_right), label_east_(label_east) {}
+
+  // A row frame added to the parent's box layout; `frame_out` receives the frame.
+  QHBoxLayout* new_row(QWidget* parent_widget, QWidget** frame_out = nullptr) const;
+  // Widgets into a row from the start side; the rest stays empty unless one of them expands.
+  void pack_from_start(QHBoxLayout* row, const QList<QWidget*>& widgets) const;
+  QLabel* row_label(QWidget* parent, const QString& text) const;
+  // One labelled entry row; the row is reachable from the entry's "row" property.
+  QLineEdit* create_input(QWidget* parent_widget, const QString& label,
+                          const QString& default_text = QString(), int width = 380) const;
+  // A centred entry of the form's height for paths and unit texts.
+  static QLineEdit* path_entry(QWidget* parent, const QString& text);
+
+  bool from_right() const { return from_right_; }
+
+ private:
+  bool from_right_;
+  bool label_east_;
+};
+
+}  // namespace pos
