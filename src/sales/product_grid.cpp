@@ -23,6 +23,7 @@
 #include "sales/logic/quick_add.h"
 #include "sales/sales_tab_style.h"
 #include "ui/arabic_label.h"
+#include "ui/elided_label.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/safe_after.h"
 
@@ -255,7 +256,8 @@ bool ProductGrid::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::optional<QPixmap> ProductGrid::placeholder() {
-  if (placeholder_) return placeholder_;
+  // Made once: a picture that cannot be read is reported once, not for every card.
+  if (placeholder_ || placeholder_failed_) return placeholder_;
   const QString path =
       QDir(get_app_base_dir()).filePath(QStringLiteral("assets/product_placeholder.png"));
   QString error;
@@ -263,6 +265,7 @@ std::optional<QPixmap> ProductGrid::placeholder() {
   if (image.isNull()) {
     print_line(QStringLiteral("خطأ في تحميل أيقونة المنتج الافتراضية: ") + error);
     placeholder_.reset();
+    placeholder_failed_ = true;
     return std::nullopt;
   }
   placeholder_ =
@@ -334,11 +337,11 @@ void ProductGrid::add_card(const PreparedProduct& p) {
   if (!picture) picture = placeholder();
   if (picture) img_label->setPixmap(*picture);
 
-  auto* name_lbl = new QLabel(p.display_name, card);
+  // Wrapped to the card's width, cut past two lines: the name never runs off the card.
+  auto* name_lbl = new ElidedLabel(p.display_name, 2, card);
   name_lbl->setObjectName(QStringLiteral("name_lbl"));
-  name_lbl->setFont(cairo_font(13, true));
-  name_lbl->setWordWrap(true);
   name_lbl->setMaximumWidth(150);
+  name_lbl->setFont(cairo_font(13, true));
   name_lbl->setAlignment(Qt::AlignCenter);
   layout->addWidget(name_lbl, 0, Qt::AlignHCenter);
   register_scale_(name_lbl, std::nullopt, std::nullopt, 13, true);

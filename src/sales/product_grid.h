@@ -108,6 +108,7 @@ class ProductGrid : public QFrame {
   int load_token_ = 0;
   std::shared_ptr<SharedImageCache> pictures_;
   std::optional<QPixmap> placeholder_;
+  bool placeholder_failed_ = false;
 };
 
 }  // namespace pos::sales

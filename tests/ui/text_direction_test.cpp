@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -146,6 +147,15 @@ TEST(QtTranslations, StandardButtonsSpeakTheInterfaceLanguage) {
   EXPECT_NE(arabic.second.remove('&'), QStringLiteral("Cancel"));
   EXPECT_TRUE(arabic.second.isRightToLeft()) << arabic.second.toStdString();
   EXPECT_EQ(french.second.remove('&'), QStringLiteral("Annuler"));
+}
+
+TEST(QtTranslations, TheArabicTranslationLeavesTheApplicationLeftToRight) {
+  ASSERT_TRUE(load_qt_translations(QStringLiteral("ar")));
+  QCoreApplication::processEvents();  // the language change Qt posts
+  EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+  QWidget page;
+  EXPECT_EQ(page.layoutDirection(), Qt::LeftToRight);
+  load_qt_translations(QStringLiteral("en"));
 }
 
 }  // namespace
