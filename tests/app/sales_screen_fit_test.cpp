@@ -14,6 +14,8 @@
 #include "app_test_util.h"
 #include "core/db.h"
 #include "core/translator.h"
+#include "previews/previews.h"
+#include "printing/logic/invoice_document.h"
 #include "sales/cart_panel.h"
 #include "sales/held_orders_strip.h"
 #include "sales/sales_tab.h"
@@ -85,6 +87,34 @@ TEST_F(SalesScreenFitTest, PageAndItsDialogsFitEveryTillScreen) {
       EXPECT_TRUE(fully_in_view(tab->cart_panel()->pay_button())) << "save button";
       EXPECT_TRUE(fully_in_view(tab->cart_panel()->total_label())) << "total";
       EXPECT_TRUE(fully_in_view(tab->product_entry())) << "barcode entry";
+
+      // Saving shows the receipt preview over the page.
+      tab->save_sale();
+      flush_events();
+      ASSERT_NE(newest_dialog(window.get()), nullptr);
+      expect_clean(window.get(), "receipt preview");
+      newest_dialog(window.get())->close_modal();
+      flush_events();
+      // The other documents of the same sale.
+      printing::InvoiceSale sale;
+      sale.id = QStringLiteral("15");
+      sale.date = QStringLiteral("2025-03-14 10:20:00");
+      sale.customer.name = QString::fromUtf8(kTillCustomer);
+      sale.customer.address = QStringLiteral("12 rue Didouche, Alger");
+      sale.lines.push_back({QStringLiteral("Natural orange juice, no added sugar, family bottle"),
+                            2, 250, 500, QString::fromLatin1(kTillLongNameBarcode)});
+      sale.totals.total = 500;
+      const printing::InvoiceDocument doc = printing::build_invoice_document(sale);
+      for (const auto& [what, show] :
+           {std::pair{"formal invoice preview", &previews::show_formal_invoice_preview},
+            std::pair{"delivery note preview", &previews::show_delivery_receipt_preview}}) {
+        show(tab, doc);
+        flush_events();
+        ASSERT_NE(newest_dialog(window.get()), nullptr);
+        expect_clean(window.get(), what);
+        newest_dialog(window.get())->close_modal();
+        flush_events();
+      }
 
       tab->open_returns_modal();
       flush_events();

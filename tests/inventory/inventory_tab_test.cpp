@@ -167,6 +167,8 @@ TEST_F(InventoryTabTest, EnterEditDeleteAndSaveAPurchase) {
   ASSERT_EQ(lines()->count(), 1);
   EXPECT_EQ(lines()->row(0)->cell_text("total"), "720.00");
   EXPECT_EQ(lines()->row(0)->cell_text("unit"), "كرتون (12)");
+  EXPECT_EQ(lines()->row(0)->cell_text("expiry"), "-");
+  EXPECT_EQ(lines()->row(0)->cell_text("qty"), "3");
   EXPECT_EQ(form()->footer()->total_label()->text(), "Total: 720.00 DZD");
   EXPECT_EQ(form()->footer()->new_debt_label()->text(), "New debt: 820.00 DZD");
   EXPECT_TRUE(entry()->search_entry()->text().isEmpty());
