@@ -191,6 +191,21 @@ TEST_F(ProductsWidgetTest, TextSizeAndColumnsSurviveANewPage) {
   EXPECT_EQ(fresh->table_scale()->base_row_height, 49);
 }
 
+TEST_F(ProductsWidgetTest, AStoredNameColumnIsDroppedByTheNextSave) {
+  set_setting("products_hidden_columns", R"(["name", "nosuch", "unit"])");
+  ProductsListTab* page = make_page();
+  EXPECT_FALSE(page->products_table()->table()->displaycolumns().contains("name"));
+  page->open_columns_dialog();
+  QCheckBox* name = page->columns_dialog()->box("name");
+  EXPECT_FALSE(name->isChecked());
+  EXPECT_FALSE(name->isEnabled());
+  page->columns_dialog()->save_btn()->click();
+  flush_events();
+  EXPECT_EQ(get_setting("products_hidden_columns"), R"(["unit"])");
+  EXPECT_TRUE(page->products_table()->table()->displaycolumns().contains("name"));
+  EXPECT_TRUE(page->search_row()->search_entry()->hasFocus());
+}
+
 TEST_F(ProductsWidgetTest, TextSizeFollowsTheWindowScale) {
   const struct {
     const char* stored;

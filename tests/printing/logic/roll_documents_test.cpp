@@ -267,12 +267,9 @@ TEST_F(RollTest, FailingPageStartGivesUpTheJob) {
 
 TEST_F(RollTest, StatementFollowsTheWorkedGeometry) {
   set_language("fr");
-  const QVariantList rows = {
-      QVariantMap{{"date", "2025-01-02 09:30:00"},
-                  {"total", "1,200.00"},
-                  {"paid", ""},
-                  {"remaining", "1,200.00"}},
-      QVariantMap{{"total", "500.00"}, {"paid", 0}, {"remaining", QVariant()}},
+  const std::vector<printing::StatementRow> rows = {
+      {"2025-01-02 09:30:00", "1,200.00", "", "1,200.00"},
+      {"", "500.00", "", ""},
   };
   print_customer_statement("Ali", "", 1700.0, rows, *printers_);
   const RecordingSurface& s = surface();
@@ -306,8 +303,6 @@ TEST_F(RollTest, StatementPhoneAndStoreNameOnlyWhenSet) {
   EXPECT_EQ(t[4].text, kSeparator);
   EXPECT_EQ(t[5].text, kSeparator);
   EXPECT_EQ(t[6].text, "إجمالي الدين الحالي: " + format_currency(0.0));
-  EXPECT_THROW(print_customer_statement("x", "", 0, {QVariant(3)}, *printers_),
-               platform::PrintError);
 }
 
 // ---- shortage list ----
