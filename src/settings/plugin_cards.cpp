@@ -17,6 +17,13 @@
 namespace pos::settings_ui {
 namespace {
 
+// The six features in display order, with their name and description keys.
+struct PluginEntry {
+  const char* key;
+  const char* name_key;
+  const char* desc_key;
+};
+
 constexpr PluginEntry kCatalog[] = {
     {"cloud_sync", "cloud_sync_nav", "plugins_cloud_sync_desc"},
     {"web_orders", "web_orders_nav", "plugins_web_orders_desc"},
@@ -27,11 +34,6 @@ constexpr PluginEntry kCatalog[] = {
 };
 
 }  // namespace
-
-const PluginEntry* plugin_catalog(int* count) {
-  *count = static_cast<int>(std::size(kCatalog));
-  return kCatalog;
-}
 
 PluginCardsColumn::PluginCardsColumn(SettingsTab& tab, QWidget* parent)
     : QWidget(parent), tab_(tab) {

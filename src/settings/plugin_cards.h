@@ -14,14 +14,6 @@ namespace pos::settings_ui {
 
 class SettingsTab;
 
-// The six features in display order, with their name and description keys.
-struct PluginEntry {
-  const char* key;
-  const char* name_key;
-  const char* desc_key;
-};
-const PluginEntry* plugin_catalog(int* count);
-
 class PluginCardsColumn : public QWidget {
   Q_OBJECT
 
