@@ -112,6 +112,11 @@ std::vector<PageSpec> default_page_specs() {
           if (window) window->restart_debt_notification_timer();
         };
         host.apply_appearance = [](const QString& mode) { apply_appearance(mode); };
+        host.apply_grid_columns = [window] {
+          if (!window) return;
+          if (auto* sales = qobject_cast<SalesTab*>(window->cached_page(QStringLiteral("sales"))))
+            sales->apply_grid_columns_setting();
+        };
         return new settings_ui::SettingsTab(parent, app.user_data(), std::move(host));
       };
     } else if (spec.label_key == QLatin1String("products")) {

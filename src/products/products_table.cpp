@@ -74,12 +74,20 @@ void ProductsTable::load(const ProductsQuery& query) {
 void ProductsTable::fetch_window(bool first) {
   const ProductsQuery query = query_;
   const qint64 after = after_key_;
-  job_.start<std::vector<ProductRow>>(
-      [query, after](JobControl& control) {
+  const QString lang = lang_;
+  job_.start<std::vector<ShownRow>>(
+      [query, after, lang](JobControl& control) {
         db::Connection conn = control.connect();
-        return load_product_rows(conn, query, after, kWindowRows);
+        std::vector<ShownRow> shown;
+        for (ProductRow& row : load_product_rows(conn, query, after, kWindowRows)) {
+          QVariantList values;
+          for (const QString& cell : row_cells(row, Unit::piece, lang)) values << cell;
+          const bool low = is_low_stock(row);
+          shown.push_back({std::move(row), std::move(values), low});
+        }
+        return shown;
       },
-      [this, first](std::vector<ProductRow> rows) { show_window(std::move(rows), first); }, {},
+      [this, first](std::vector<ShownRow> rows) { show_window(std::move(rows), first); }, {},
       [this, first](const QString& error) { show_failure(error, first); });
 }
 
@@ -88,20 +96,17 @@ void ProductsTable::clear_rows() {
   records_ = {};
 }
 
-void ProductsTable::show_window(std::vector<ProductRow> rows, bool first) {
+void ProductsTable::show_window(std::vector<ShownRow> rows, bool first) {
   if (first) {
     clear_rows();
     message_->hide();
   }
   complete_ = static_cast<int>(rows.size()) < kWindowRows;
-  if (!rows.empty()) after_key_ = rows.back().key;
-  for (ProductRow& row : rows) {
-    QVariantList values;
-    for (const QString& cell : row_cells(row, Unit::piece, lang_)) values << cell;
-    QStringList tags;
-    if (is_low_stock(row)) tags << QStringLiteral("low_stock");
-    const QString id = table_->insert(values, tags);
-    records_.insert(id, ProductRecord{std::move(row), Unit::piece});
+  if (!rows.empty()) after_key_ = rows.back().row.key;
+  const QStringList low{QStringLiteral("low_stock")};
+  for (ShownRow& shown : rows) {
+    const QString id = table_->insert(shown.values, shown.low_stock ? low : QStringList());
+    records_.insert(id, ProductRecord{std::move(shown.row), Unit::piece});
   }
   emit rows_shown(static_cast<int>(records_.size()));
   fetch_more_if_near_end();

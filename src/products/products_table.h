@@ -25,6 +25,14 @@ struct ProductRecord {
   Unit current_unit = Unit::piece;
 };
 
+// A row read by the worker with the texts it shows first, made there too: the table only has
+// to take them.
+struct ShownRow {
+  ProductRow row;
+  QVariantList values;
+  bool low_stock = false;
+};
+
 class ProductsTable : public QWidget {
   Q_OBJECT
 
@@ -60,7 +68,7 @@ class ProductsTable : public QWidget {
 
  private:
   void fetch_window(bool first);
-  void show_window(std::vector<ProductRow> rows, bool first);
+  void show_window(std::vector<ShownRow> rows, bool first);
   void show_failure(const QString& error, bool first);
   void clear_rows();
   void fetch_more_if_near_end();

@@ -191,15 +191,30 @@ TEST_F(ProductsWidgetTest, TextSizeAndColumnsSurviveANewPage) {
   EXPECT_EQ(fresh->table_scale()->base_row_height, 49);
 }
 
+TEST_F(ProductsWidgetTest, AStoredNameColumnIsDroppedByTheNextSave) {
+  set_setting("products_hidden_columns", R"(["name", "nosuch", "unit"])");
+  ProductsListTab* page = make_page();
+  EXPECT_FALSE(page->products_table()->table()->displaycolumns().contains("name"));
+  page->open_columns_dialog();
+  QCheckBox* name = page->columns_dialog()->box("name");
+  EXPECT_FALSE(name->isChecked());
+  EXPECT_FALSE(name->isEnabled());
+  page->columns_dialog()->save_btn()->click();
+  flush_events();
+  EXPECT_EQ(get_setting("products_hidden_columns"), R"(["unit"])");
+  EXPECT_TRUE(page->products_table()->table()->displaycolumns().contains("name"));
+  EXPECT_TRUE(page->search_row()->search_entry()->hasFocus());
+}
+
 TEST_F(ProductsWidgetTest, TextSizeFollowsTheWindowScale) {
   const struct {
     const char* stored;
     double factor;
     int font, header, row;
   } cases[] = {
-      {"2", 1.2, 16, 17, 55},
-      {"0", 0.65, 8, 9, 28},
-      {"9", 1.0, 20, 21, 67},
+      {"2", 1.2, 16, 17, 55},   {"0", 0.65, 8, 9, 28},
+      {"9", 1.0, 20, 21, 67},   {"-1", 1.25, 12, 14, 46},  // 12.5 goes to the even 12
+      {"-1", 1.35, 14, 15, 50},                            // 13.5 goes to the even 14
   };
   for (const auto& c : cases) {
     set_setting("products_table_font_delta", c.stored);
@@ -211,6 +226,7 @@ TEST_F(ProductsWidgetTest, TextSizeFollowsTheWindowScale) {
     EXPECT_EQ(table->row_height(), c.row) << c.stored;
   }
   // Out of range: the first step from 9 stores the clamp of 8.
+  set_setting("products_table_font_delta", "9");
   ProductsListTab* page = make_page();
   page->_adjust_table_font(-1);
   EXPECT_EQ(get_setting("products_table_font_delta"), "6");

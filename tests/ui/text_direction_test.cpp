@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -117,6 +119,24 @@ TEST(TextDirection, ADirectionChosenByThePageIsKept) {
   flush_events();
   EXPECT_EQ(day->layoutDirection(), Qt::LeftToRight);
   EXPECT_EQ(entry->layoutDirection(), Qt::LeftToRight);
+}
+
+TEST(TextDirection, DropDownListsReadTheLanguagesWay) {
+  for (const char* lang : {"ar", "en"}) {
+    SCOPED_TRACE(lang);
+    LanguageGuard language(QString::fromLatin1(lang));
+    QComboBox combo;
+    combo.addItems({kArabic, QStringLiteral("Cash")});
+    combo.show();
+    flush_events();
+    combo.showPopup();
+    flush_events();
+    const Qt::LayoutDirection want =
+        QString(lang) == "ar" ? Qt::RightToLeft : Qt::LeftToRight;
+    EXPECT_EQ(combo.layoutDirection(), want);
+    EXPECT_EQ(combo.view()->layoutDirection(), want);
+    combo.hidePopup();
+  }
 }
 
 TEST(TextDirection, TextBoxesAndMessageBoxesReadRightToLeftInArabic) {
