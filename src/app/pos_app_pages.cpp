@@ -19,6 +19,7 @@
 #include "products/products_list_tab.h"
 #include "reminders/logs_tab.h"
 #include "reports/sales_history_tab.h"
+#include "sales/sale_windows.h"
 #include "sales/sales_tab.h"
 // The page's header keeps guarded pointers to its dialogs, which need their full types.
 #include "security/employee_dialog.h"
@@ -132,6 +133,13 @@ std::vector<PageSpec> default_page_specs() {
         QPointer<CloudSyncManager> cloud = app.cloud_manager();
         CrmServices services;
         services.customer_windows = customer_record_windows(app.user_data());
+        services.sale_windows.open_details = [](QWidget* parent, qint64 id) {
+          new sales::InvoiceDetailsPopup(parent, id);
+        };
+        services.sale_windows.open_edit = [](QWidget* parent, qint64 id, const UserData& user,
+                                             std::function<void()> on_saved) {
+          sales::EditSalePopup::open(parent, id, user, std::move(on_saved));
+        };
         if (cloud) {
           services.cloud_refresh = [cloud](std::function<void()> done) {
             return cloud && cloud->sync_products(std::move(done));
