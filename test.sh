@@ -52,7 +52,7 @@ FUZZ_SECONDS="${POS_FUZZ_SECONDS:-20}"
 shopt -s nullglob
 for fuzzer in "$BUILD"/tests/fuzz/fuzz_*; do
   name="$(basename "$fuzzer")"
-  [[ -x "$fuzzer" && "$name" != *_replay ]] || continue
+  [[ -f "$fuzzer" && -x "$fuzzer" && "$name" != *_replay ]] || continue
   target="${name#fuzz_}"
   work="$BUILD/fuzz-work/$target"
   rm -rf "$work"

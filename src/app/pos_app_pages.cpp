@@ -15,6 +15,8 @@
 #include "expenses/expenses_tab.h"
 #include "inventory/inventory_tab.h"
 #include "manufacturing/manufacturing_tab.h"
+#include "products/products_list_tab.h"
+#include "reminders/logs_tab.h"
 #include "reports/sales_history_tab.h"
 #include "sales/sales_tab.h"
 // The page's header keeps guarded pointers to its dialogs, which need their full types.
@@ -70,7 +72,14 @@ std::vector<PageSpec> default_page_specs() {
       placeholder("settings", ""),
   };
   for (auto& spec : specs) {
-    if (spec.label_key == QLatin1String("manufacturing")) {
+    if (spec.label_key == QLatin1String("activity_log_nav")) {
+      spec.build = [](POSApp&, QWidget* parent) -> QWidget* {
+        return new reminders::LogsTab(parent);
+      };
+      spec.refresh = [](QWidget* page) {
+        if (auto* logs = qobject_cast<reminders::LogsTab*>(page)) logs->load_data();
+      };
+    } else if (spec.label_key == QLatin1String("manufacturing")) {
       // Never cached: every visit builds the page afresh, on the production orders.
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
         return new manufacturing::ManufacturingTab(parent, app.refresh_callback(), app.user_data());
@@ -102,7 +111,20 @@ std::vector<PageSpec> default_page_specs() {
           if (window) window->restart_debt_notification_timer();
         };
         host.apply_appearance = [](const QString& mode) { apply_appearance(mode); };
+        host.apply_grid_columns = [window] {
+          if (!window) return;
+          if (auto* sales = qobject_cast<SalesTab*>(window->cached_page(QStringLiteral("sales"))))
+            sales->apply_grid_columns_setting();
+        };
         return new settings_ui::SettingsTab(parent, app.user_data(), std::move(host));
+      };
+    } else if (spec.label_key == QLatin1String("products")) {
+      // Cached and shown again as it was left; the refresh rebuilds the categories, then loads.
+      spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
+        return new products::ProductsListTab(parent, app.user_data(), app.cloud_manager());
+      };
+      spec.refresh = [](QWidget* page) {
+        if (auto* tab = qobject_cast<products::ProductsListTab*>(page)) tab->refresh_all();
       };
     } else if (spec.label_key == QLatin1String("customers")) {
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {

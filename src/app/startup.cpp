@@ -11,9 +11,13 @@
 #include "app/logic/freeze_watchdog.h"
 #include "app/logic/language_choice.h"
 #include "app/pos_app.h"
+#include "app/service_hooks.h"
+#include "core/clock.h"
 #include "core/db.h"
 #include "core/schema.h"
 #include "core/translator.h"
+#include "reminders/logic/reminders.h"
+#include "reminders/reminder_popup.h"
 #include "security/login_window.h"
 #include "ui/qt_translations.h"
 #include "ui/text_direction.h"
@@ -49,7 +53,30 @@ void show_login_and_start() {
   }
 }
 
+namespace {
+
+// The main window's reminder check reads the reminders and shows their card.
+void install_reminder_hooks() {
+  ReminderHooks hooks;
+  hooks.build_notification_lines = [] {
+    std::vector<ReminderLine> out;
+    for (const auto& l :
+         reminders::build_notification_lines([] { return connect_db(); }, clock::now().date()))
+      out.push_back({l.icon, l.text, l.color});
+    return out;
+  };
+  hooks.show_popup = [](QWidget* main_window, const std::vector<ReminderLine>& lines) {
+    std::vector<reminders::NotificationLine> shown;
+    for (const auto& l : lines) shown.push_back({l.icon, l.text, l.color});
+    return reminders::show_notification_popup(main_window, shown);
+  };
+  set_reminder_hooks(std::move(hooks));
+}
+
+}  // namespace
+
 bool start_app(const UserData& user_data) {
+  install_reminder_hooks();
   auto* window = new POSApp(user_data);
   window->setAttribute(Qt::WA_DeleteOnClose);
   _start_freeze_watchdog(window);

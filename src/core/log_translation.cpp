@@ -23,7 +23,7 @@ struct WordEntry {
   const char* fr;
 };
 
-constexpr std::array<WordEntry, 10> kActionWords = {{
+constexpr std::array<WordEntry, 12> kActionWords = {{
     {"تعديل", "Edit", "Modification"},
     {"إضافة", "Add", "Ajout"},
     {"حذف", "Delete", "Suppression"},
@@ -34,8 +34,11 @@ constexpr std::array<WordEntry, 10> kActionWords = {{
     {"تسجيل", "Registration", "Enregistrement"},
     {"إعادة ضبط", "Reset", "Réinitialisation"},
     {"تصنيع", "Manufacture", "Fabrication"},
+    // Written by the salaried-staff pages.
+    {"إضافة استحقاق", "Add due", "Ajout d'un dû"},
+    {"تسجيل دفعة", "Record payment", "Enregistrement d'un paiement"},
 }};
-constexpr std::array<WordEntry, 11> kEntityWords = {{
+constexpr std::array<WordEntry, 12> kEntityWords = {{
     {"عميل", "Customer", "Client"},
     {"منتج", "Product", "Produit"},
     {"مورد", "Supplier", "Fournisseur"},
@@ -47,6 +50,7 @@ constexpr std::array<WordEntry, 11> kEntityWords = {{
     {"النظام", "The System", "Le système"},
     {"نظام", "System", "Système"},
     {"وصفة", "Recipe", "Recette"},
+    {"موظف", "Employee", "Employé"},
 }};
 
 template <size_t N>

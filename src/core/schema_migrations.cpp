@@ -91,7 +91,7 @@ constexpr std::array<ColumnSpec, 4> kSupplierColumns{{
     {"is_synced", "INTEGER DEFAULT 1"},
 }};
 
-constexpr std::array<ColumnSpec, 16> kCustomerColumns{{
+constexpr std::array<ColumnSpec, 17> kCustomerColumns{{
     {"phone", "TEXT"},
     {"email", "TEXT"},
     {"debt", "REAL DEFAULT 0"},
@@ -108,6 +108,8 @@ constexpr std::array<ColumnSpec, 16> kCustomerColumns{{
     {"remote_id", "TEXT"},
     {"last_updated", "TEXT", POS_FILL_LAST_UPDATED("customers")},
     {"is_synced", "INTEGER DEFAULT 1"},
+    // The debt a customer was added with: a recalculation starts from it.
+    {"opening_debt", "REAL DEFAULT 0"},
 }};
 
 #undef POS_FILL_LAST_UPDATED

@@ -188,8 +188,9 @@ QSize EntryRow::minimumSizeHint() const {
 void EntryRow::place_groups() {
   // Sale prices and expiry follow the purchase price on the first row while it fits, and take
   // a row of their own below it otherwise; the add button stays at the end of the first row.
-  while (first_->count() > 0) first_->takeAt(0);
-  while (second_->count() > 0) second_->takeAt(0);
+  // Taken items are wrappers the layout made; the widgets themselves stay.
+  while (first_->count() > 0) delete first_->takeAt(0);
+  while (second_->count() > 0) delete second_->takeAt(0);
   wrapped_ = width() > 0 && needed_width() > width();
   first_->addWidget(main_group_);
   if (!wrapped_) first_->addWidget(price_group_);

@@ -89,7 +89,12 @@ PurchaseLinesList::PurchaseLinesList(QWidget* parent, bool is_ltr)
   header_->setFixedHeight(48);
   QHBoxLayout* titles = column_row(header_);
   for (int i : display_order(is_ltr_)) {
-    auto* title = new Cell(header_, _(QString::fromLatin1(kHeadings[i])), cairo_font(11, true));
+    // A heading takes two lines rather than lose words when its column is narrow.
+    auto* title = new QLabel(_(QString::fromLatin1(kHeadings[i])), header_);
+    title->setFont(cairo_font(11, true));
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title->setObjectName(QString::fromLatin1(kPurchaseColumns[i]));
     titles->addWidget(title, kPurchaseWidths[i]);
   }

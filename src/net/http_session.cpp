@@ -447,6 +447,7 @@ Response HttpSession::request(const QString& method_in, const QString& url,
     throw HttpError(ErrorKind::InvalidRequest, "not an HTTP method: " + method_in);
   }
   const bool idempotent = policy_.idempotent_methods.contains(method);
+  const int max_retries = options.retry ? policy_.max_retries : 0;
   int retries = 0;
   for (;;) {
     std::optional<Response> response;
@@ -454,8 +455,10 @@ Response HttpSession::request(const QString& method_in, const QString& url,
     impl_->perform(method, url, options, response, error);
 
     if (response) {
-      if (!idempotent || !policy_.retry_statuses.count(response->status)) return *response;
-      if (retries >= policy_.max_retries) {
+      if (!options.retry || !idempotent || !policy_.retry_statuses.count(response->status)) {
+        return *response;
+      }
+      if (retries >= max_retries) {
         throw HttpError(
             ErrorKind::RetriesExhausted,
             method + ' ' + url + ": too many " + QString::number(response->status) + " answers",
@@ -467,7 +470,7 @@ Response HttpSession::request(const QString& method_in, const QString& url,
       // broken exchange is repeated only where repeating is harmless.
       const bool safe =
           kind == ErrorKind::ConnectionRefused || (kind == ErrorKind::ConnectionLost && idempotent);
-      if (!safe || retries >= policy_.max_retries) throw *error;
+      if (!safe || retries >= max_retries) throw *error;
     }
     ++retries;
     impl_->pause(policy_.backoff(retries));

@@ -66,6 +66,9 @@ struct RequestOptions {
   bool follow_redirects = false;
   // 0 = no cap.
   qint64 max_body_bytes = 0;
+  // False: sent once, neither failed connections nor retried statuses repeated, whatever the
+  // session's policy (a check the user asked for reports at once).
+  bool retry = true;
 };
 
 struct Response {

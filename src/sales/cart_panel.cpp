@@ -115,6 +115,10 @@ void CartPanel::build_cart_panel() {
   top_layout->setSpacing(0);
   customer_search_ = new CustomerSearch(top_controls, is_ltr);
   barcode_entry = make_entry(top_controls, _("product_search"), is_ltr);
+  // A long hint is cut by the entry itself where the text grows with the screen; the whole
+  // hint stays in the tooltip.
+  barcode_entry->setProperty("pos_elides", true);
+  barcode_entry->setToolTip(_("product_search"));
   top_layout->addSpacing(5);
   top_layout->addWidget(customer_search_);
   top_layout->addSpacing(5);
@@ -181,7 +185,9 @@ std::pair<QFrame*, ArabicLabel*> CartPanel::_debt_row(QWidget* parent, const QSt
     label->setStyleSheet(QStringLiteral("color: %1;").arg(color));
     value->setStyleSheet(QStringLiteral("color: %1;").arg(color));
   }
-  grid->addWidget(label, 0, name_col);
+  // The caption has the three columns beside the amount: "Final total:" in a large font would
+  // not fit the name column alone.
+  grid->addWidget(label, 0, is_ltr ? name_col : name_col - 2, 1, 3);
   grid->addWidget(value, 0, total_col);
   summary_layout_->addWidget(row);
   scale_.widget(label, std::nullopt, std::nullopt, font_size, bold);
@@ -373,6 +379,8 @@ void CartPanel::clear_payment() {
 }
 
 void CartPanel::hide_print_button() { print_btn->hide(); }
+
+QWidget* CartPanel::total_label() const { return total_lbl; }
 
 QString CartPanel::total_text() const { return total_lbl->text(); }
 QString CartPanel::previous_debt_text() const { return prev_debt_lbl->text(); }

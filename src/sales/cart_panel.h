@@ -83,6 +83,8 @@ class CartPanel : public QFrame {
   QPushButton* clear_button() const { return clear_btn; }
   QPushButton* hold_button() const { return hold_btn; }
   QPushButton* print_button() const { return print_btn; }
+  QPushButton* pay_button() const { return pay_btn; }
+  QWidget* total_label() const;
 
  signals:
   void cash_register_clicked();

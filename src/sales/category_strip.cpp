@@ -3,6 +3,7 @@
 #include "sales/category_strip.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPushButton>
@@ -30,6 +31,15 @@ CategoryStrip::CategoryStrip(QWidget* parent, bool is_ltr, ScaleRegistrar regist
   layout_->addStretch(1);
 }
 
+namespace {
+
+// 80 wide, or as wide as the button's text needs (a long category name, a longer translation).
+int button_width(const QAbstractButton* button) {
+  return std::max(80, QFontMetrics(button->font()).horizontalAdvance(button->text()) + 16);
+}
+
+}  // namespace
+
 void CategoryStrip::reload() {
   clear_children(this);
   flexy_btn_ = nullptr;
@@ -39,11 +49,12 @@ void CategoryStrip::reload() {
     categories = load_sale_categories(conn);
   }
   auto place = [this](QAbstractButton* button, int height) {
-    button->setFixedSize(80, height);
     button->setFont(cairo_font(13, true));
+    const int width = button_width(button);
+    button->setFixedSize(width, height);
     button->setFocusPolicy(Qt::NoFocus);
     layout_->insertWidget(layout_->count() - 1, button);
-    register_scale_(button, height, 80, 13, true);
+    register_scale_(button, height, width, 13, true);
   };
   auto* all = new QPushButton(_("all"), this);
   all->setAutoDefault(false);
@@ -99,13 +110,14 @@ void CategoryStrip::sync_flexy_button() {
   if (enabled && !shown) {
     auto* button = new QPushButton(_("flexy_sales_button"), this);
     button->setAutoDefault(false);
-    button->setFixedSize(80, 60);
     button->setFont(cairo_font(13, true));
+    const int width = button_width(button);
+    button->setFixedSize(width, 60);
     button->setFocusPolicy(Qt::NoFocus);
     style_button(button, ColorPair("#16a085"), ColorPair("#128f76"));
     connect(button, &QPushButton::clicked, this, guarded([this] { emit flexy_clicked(); }));
     layout_->insertWidget(layout_->count() - 1, button);
-    register_scale_(button, 60, 80, 13, true);
+    register_scale_(button, 60, width, 13, true);
     flexy_btn_ = button;
   } else if (!enabled && shown) {
     layout_->removeWidget(flexy_btn_);

@@ -23,6 +23,7 @@
 #include "sales/logic/quick_add.h"
 #include "sales/sales_tab_style.h"
 #include "ui/arabic_label.h"
+#include "ui/elided_label.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/safe_after.h"
 
@@ -137,6 +138,11 @@ void ProductGrid::paint_highlight() {
 }
 
 void ProductGrid::clear_cards() {
+  if (nothing_found_) {
+    grid_->removeWidget(nothing_found_);
+    nothing_found_->hide();
+    nothing_found_->deleteLater();
+  }
   for (ProductCard& entry : cards_) {
     if (!entry.card) continue;
     grid_->removeWidget(entry.card);
@@ -159,6 +165,7 @@ QLabel* ProductGrid::make_loading_label() {
 void ProductGrid::show_search(const QString& text, const QString& price_type) {
   clear_cards();
   highlighted_ = -1;
+  searched_text_ = text;
   start_load([text, price_type] {
     auto conn = connect_db();
     return search_products(conn, text, price_type);
@@ -167,6 +174,7 @@ void ProductGrid::show_search(const QString& text, const QString& price_type) {
 
 void ProductGrid::show_category(std::optional<qint64> category_id, const QString& price_type) {
   clear_cards();
+  searched_text_.clear();
   start_load([category_id, price_type] {
     auto conn = connect_db();
     return load_category_products(conn, category_id, price_type);
@@ -225,6 +233,17 @@ void ProductGrid::render(int load_token, const std::vector<PreparedRow>& prepare
     }
     add_card(row.product);
   }
+  if (prepared.empty() && !searched_text_.trimmed().isEmpty()) {
+    // A search that finds nothing says so instead of leaving an empty grid.
+    auto* none = new QLabel(_("scan_nothing_found", {searched_text_.trimmed()}), grid_widget_);
+    none->setObjectName(QStringLiteral("nothing_found_lbl"));
+    none->setFont(cairo_font(14));
+    none->setWordWrap(true);
+    none->setAlignment(Qt::AlignCenter);
+    none->setContentsMargins(0, 30, 0, 30);
+    grid_->addWidget(none, 0, 0, 1, columns_);
+    nothing_found_ = none;
+  }
   emit rendered(load_token, true);
 }
 
@@ -255,7 +274,8 @@ bool ProductGrid::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::optional<QPixmap> ProductGrid::placeholder() {
-  if (placeholder_) return placeholder_;
+  // Made once: a picture that cannot be read is reported once, not for every card.
+  if (placeholder_ || placeholder_failed_) return placeholder_;
   const QString path =
       QDir(get_app_base_dir()).filePath(QStringLiteral("assets/product_placeholder.png"));
   QString error;
@@ -263,6 +283,7 @@ std::optional<QPixmap> ProductGrid::placeholder() {
   if (image.isNull()) {
     print_line(QStringLiteral("خطأ في تحميل أيقونة المنتج الافتراضية: ") + error);
     placeholder_.reset();
+    placeholder_failed_ = true;
     return std::nullopt;
   }
   placeholder_ =
@@ -334,11 +355,11 @@ void ProductGrid::add_card(const PreparedProduct& p) {
   if (!picture) picture = placeholder();
   if (picture) img_label->setPixmap(*picture);
 
-  auto* name_lbl = new QLabel(p.display_name, card);
+  // Wrapped to the card's width, cut past two lines: the name never runs off the card.
+  auto* name_lbl = new ElidedLabel(p.display_name, 2, card);
   name_lbl->setObjectName(QStringLiteral("name_lbl"));
-  name_lbl->setFont(cairo_font(13, true));
-  name_lbl->setWordWrap(true);
   name_lbl->setMaximumWidth(150);
+  name_lbl->setFont(cairo_font(13, true));
   name_lbl->setAlignment(Qt::AlignCenter);
   layout->addWidget(name_lbl, 0, Qt::AlignHCenter);
   register_scale_(name_lbl, std::nullopt, std::nullopt, 13, true);

@@ -51,6 +51,7 @@ class CartTable;
 class CategoryStrip;
 class ProductGrid;
 class CustomerSearch;
+class ShiftDialogs;
 class HeldOrdersStrip;
 
 class SalesTab : public QFrame, public LiveScalingMixin {
@@ -94,6 +95,8 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   // Shifts and mobile top-up.
   void open_cash_register_dialog();
   void show_shift_history_dialog();
+  // The cash-register dialogs, made on first use.
+  ShiftDialogs* shift_dialogs();
   void open_flexy_dialog();
 
   // The dragged cart width.
@@ -131,6 +134,7 @@ class SalesTab : public QFrame, public LiveScalingMixin {
 
   std::optional<qint64> current_category_id;
   QPointer<ModalWindow> returns_overlay;
+  ShiftDialogs* shift_dialogs_ = nullptr;
   QHash<QString, int> _cart_drag_state;
 
   void create_widgets();

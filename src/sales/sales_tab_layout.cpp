@@ -188,7 +188,9 @@ void SalesTab::adjust_cart_width(int window_width) {
 void SalesTab::_fit_products_area_height() {
   if (!center_panel || !categories_ || !pending_strip_ || !grid_) return;
   // What the categories and the held orders need, not what a crowded layout left them.
-  const auto needed = [](const QWidget* w) { return std::max(w->height(), w->minimumHeight()); };
+  const auto needed = [](const QWidget* w) {
+    return std::max({w->height(), w->minimumHeight(), w->minimumSizeHint().height()});
+  };
   const auto height = fitted_products_height(center_panel->height(), needed(categories_),
                                              needed(pending_strip_), grid_->height());
   if (height) grid_->setFixedHeight(*height);

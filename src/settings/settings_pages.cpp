@@ -2,7 +2,11 @@
 
 #include <utility>
 
+#include "settings/about_page.h"
 #include "settings/app_settings_page.h"
+#include "settings/barcode_settings_page.h"
+#include "settings/field_visibility_page.h"
+#include "settings/print_settings_page.h"
 #include "settings/store_settings_page.h"
 
 namespace pos::settings_ui {
@@ -11,8 +15,14 @@ namespace {
 // Sub-tab key -> builder, in bar order. The print, barcode-label, add-ons, field-visibility,
 // backup and about pages join by filling their entry.
 constexpr std::pair<const char*, PageBuilder> kBuilders[] = {
-    {"app", &show_app_tab}, {"store", &show_store_tab}, {"invoice", nullptr}, {"barcode", nullptr},
-    {"addons", nullptr},    {"fields", nullptr},        {"backup", nullptr},  {"about", nullptr},
+    {"app", &show_app_tab},
+    {"store", &show_store_tab},
+    {"invoice", &show_invoice_tab},
+    {"barcode", &show_barcode_tab},
+    {"addons", nullptr},
+    {"fields", &show_field_visibility_tab},
+    {"backup", nullptr},
+    {"about", &show_about_tab},
 };
 
 }  // namespace
@@ -31,5 +41,19 @@ QWidget* show_app_tab(SettingsTab& tab, QWidget* content) {
 QWidget* show_store_tab(SettingsTab& tab, QWidget* content) {
   return new StoreSettingsPage(tab, content);
 }
+
+QWidget* show_invoice_tab(SettingsTab& tab, QWidget* content) {
+  return new PrintSettingsPage(tab, content);
+}
+
+QWidget* show_barcode_tab(SettingsTab& tab, QWidget* content) {
+  return new BarcodeSettingsPage(tab, content);
+}
+
+QWidget* show_field_visibility_tab(SettingsTab& tab, QWidget* content) {
+  return new FieldVisibilityPage(tab, content);
+}
+
+QWidget* show_about_tab(SettingsTab& tab, QWidget* content) { return new AboutPage(tab, content); }
 
 }  // namespace pos::settings_ui

@@ -18,5 +18,9 @@ PageBuilder page_builder(const QString& key);
 
 QWidget* show_app_tab(SettingsTab& tab, QWidget* content);
 QWidget* show_store_tab(SettingsTab& tab, QWidget* content);
+QWidget* show_invoice_tab(SettingsTab& tab, QWidget* content);
+QWidget* show_barcode_tab(SettingsTab& tab, QWidget* content);
+QWidget* show_field_visibility_tab(SettingsTab& tab, QWidget* content);
+QWidget* show_about_tab(SettingsTab& tab, QWidget* content);
 
 }  // namespace pos::settings_ui

@@ -14,6 +14,7 @@
 #include "core/db.h"
 #include "core/plugins.h"
 #include "core/translator.h"
+#include "platform/print_printers.h"
 #include "settings/logic/settings_subtabs.h"
 #include "settings/settings_pages.h"
 #include "settings/settings_style.h"
@@ -78,6 +79,10 @@ SettingsTab::~SettingsTab() {
     if (CloudSyncManager* manager = cloud_manager())
       manager->remove_log_callback(*log_callback_id_);
   }
+}
+
+platform::PrinterSystem& SettingsTab::printers() const {
+  return host_.printers ? *host_.printers : platform::system_printers();
 }
 
 CloudSyncManager* SettingsTab::cloud_manager() const {

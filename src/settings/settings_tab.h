@@ -18,6 +18,10 @@
 
 class QLabel;
 
+namespace pos::platform {
+class PrinterSystem;
+}
+
 namespace pos::settings_ui {
 
 class SubtabBar;
@@ -30,6 +34,10 @@ struct SettingsHost {
   std::function<void()> restart_debt_notification_timer;
   // Applies a saved appearance mode to every open window.
   std::function<void(const QString& mode)> apply_appearance;
+  // Re-lays the product grid of a sales page already built from the stored column count.
+  std::function<void()> apply_grid_columns;
+  // The printers the print pages offer; the machine's when empty.
+  platform::PrinterSystem* printers = nullptr;
 };
 
 class SettingsTab : public QFrame, public LiveScalingMixin {
@@ -49,6 +57,7 @@ class SettingsTab : public QFrame, public LiveScalingMixin {
   // True when rows start at the left ("left" is the start side).
   bool starts_left() const { return is_ltr_; }
   const SettingsHost& host() const { return host_; }
+  platform::PrinterSystem& printers() const;
   CloudSyncManager* cloud_manager() const;
   const QHash<QString, QPixmap>& cloud_icons() const { return cloud_icons_; }
   QWidget* content_frame() const { return content_frame_; }

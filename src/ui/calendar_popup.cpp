@@ -11,6 +11,7 @@
 #include "core/clock.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
+#include "ui/window_fit.h"
 
 namespace pos {
 namespace {
@@ -48,7 +49,8 @@ CalendarPopup::CalendarPopup(QWidget* parent, QLineEdit* entry_field)
       entry_field_(entry_field) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("اختر التاريخ"));
-  resize(250, 280);
+  // Over the window it was opened from, not at the screen's corner.
+  setGeometry(fit_window_over(entry_field ? static_cast<QWidget*>(entry_field) : parent, 250, 280));
   setWindowModality(Qt::ApplicationModal);
   // The arrows and the weekday columns keep their sides in every language.
   setLayoutDirection(Qt::LeftToRight);

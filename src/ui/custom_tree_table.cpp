@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "ui/elided_label.h"
 #include "ui/fonts.h"
 #include "ui/tree_table_parts.h"
 
@@ -180,7 +181,8 @@ void CustomTreeTable::_render_headers() {
   header_spacer_ = nullptr;
   const QStringList shown = model_->displaycolumns();
   for (int i = 0; i < shown.size(); ++i) {
-    auto* label = new QLabel(model_->heading_text(shown[i]), header_);
+    // A heading wider than its column is cut with an ellipsis, the whole of it in the tooltip.
+    auto* label = new ElidedLabel(model_->heading_text(shown[i]), 1, header_);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(header_font_);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -21,6 +21,7 @@ class DirectSyncHost {
   virtual void push_pending_wage_employees() {}
   virtual void push_pending_wage_transactions() {}
   virtual void push_pending_recipes() {}
+  virtual void push_pending_customer_payments() {}
   // Asks the cloud service to delete a removed salaried employee.
   virtual void delete_wage_employee_remote(const QString& /*remote_id*/) {}
   // Starts one full sync cycle; `complete` runs on the user-interface thread when it ends.

@@ -1,11 +1,20 @@
 #include "ui/message_box.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "core/translator.h"
+#include "ui/window_fit.h"
 
 namespace pos {
 namespace {
@@ -15,8 +24,45 @@ MessageBoxHandler& handler_slot() {
   return handler;
 }
 
+// A text taller than the screen leaves room for (a list of shortcuts) is shown in a box that
+// scrolls, sized to the screen of its owner, instead of a message box running off the screen.
+bool too_tall_for_a_box(QWidget* owner, const QString& text) {
+  const QScreen* screen = owner ? owner->window()->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return false;
+  const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+  return lines * QFontMetrics(QApplication::font()).lineSpacing() >
+         screen->availableGeometry().height() - 220;
+}
+
+void show_scrolling_box(QWidget* owner, const QString& title, const QString& text) {
+  QDialog box(owner);
+  box.setWindowTitle(title);
+  apply_text_direction(&box);
+  auto* column = new QVBoxLayout(&box);
+  auto* view = new QPlainTextEdit(&box);
+  view->setReadOnly(true);
+  view->setPlainText(text);
+  view->setFrameShape(QFrame::NoFrame);
+  apply_text_direction(view);
+  column->addWidget(view, 1);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  column->addWidget(buttons);
+  const QFontMetrics fm(view->font());
+  int widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n')))
+    widest = std::max(widest, fm.horizontalAdvance(line));
+  const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+  box.setGeometry(fit_window_over(owner, widest + 80, lines * fm.lineSpacing() + 120));
+  box.exec();
+}
+
 MessageAnswer show_real_box(MessageKind kind, QWidget* owner, const QString& title,
                             const QString& text) {
+  if (kind != MessageKind::YesNo && too_tall_for_a_box(owner, text)) {
+    show_scrolling_box(owner, title, text);
+    return MessageAnswer::Ok;
+  }
   QMessageBox box(owner);
   box.setWindowTitle(title);
   box.setText(text);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <memory>
@@ -11,6 +12,9 @@
 namespace pos {
 
 bool load_qt_translations(const QString& lang) {
+  // Qt would turn the whole application right to left on loading an Arabic translation and
+  // mirror every page that already places its widgets on their physical sides.
+  QGuiApplication::setLayoutDirection(Qt::LeftToRight);
   static QTranslator* current = nullptr;
   if (current) {
     QCoreApplication::removeTranslator(current);

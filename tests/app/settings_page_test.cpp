@@ -3,17 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "app/appearance.h"
 #include "app/pos_app.h"
 #include "app_test_util.h"
 #include "core/db.h"
+#include "core/plugins.h"
 #include "core/translator.h"
+#include "sales/product_grid.h"
+#include "settings/about_page.h"
+#include "settings/field_visibility_page.h"
+#include "settings/plugin_cards.h"
 #include "settings/settings_tab.h"
 #include "support/temp_program_dir.h"
 #include "ui/colors.h"
+#include "ui/message_box.h"
 
 namespace pos {
 namespace {
@@ -55,6 +63,44 @@ TEST_F(SettingsPageTest, DarkModeReachesTheOpenWindowAtOnce) {
   EXPECT_EQ(get_appearance_mode(), "dark");
   EXPECT_TRUE(tab->content_frame()->styleSheet().contains("#242424"));
   EXPECT_EQ(window->tab(), tab) << "the page stays";
+}
+
+TEST_F(SettingsPageTest, TheFieldsSaveReLaysTheSalesPageAlreadyBuilt) {
+  auto window = test::loaded_window(test::employee("admin", {}));
+  ASSERT_TRUE(window->show_page("sales"));
+  auto* grid = window->cached_page("sales")->findChild<sales::ProductGrid*>();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->columns(), 5);
+  ASSERT_TRUE(window->show_settings());
+  auto* tab = qobject_cast<settings_ui::SettingsTab*>(window->tab());
+  ASSERT_NE(tab, nullptr);
+  tab->switch_subtab("fields");
+  auto* page = qobject_cast<settings_ui::FieldVisibilityPage*>(tab->current_page());
+  ASSERT_NE(page, nullptr);
+  page->columns_menu()->setCurrentText("7");
+  const auto previous = set_message_box_handler(
+      [](MessageKind, QWidget*, const QString&, const QString&) { return MessageAnswer::Ok; });
+  page->save_field_visibility_settings();
+  set_message_box_handler(previous);
+  EXPECT_EQ(grid->columns(), 7);
+}
+
+TEST_F(SettingsPageTest, ACardSwitchRebuildsTheWindowOnTheFirstSubtab) {
+  auto window = test::loaded_window(test::employee("admin", {}));
+  ASSERT_TRUE(window->show_settings());
+  QPointer<settings_ui::SettingsTab> first = qobject_cast<settings_ui::SettingsTab*>(window->tab());
+  ASSERT_TRUE(first);
+  first->switch_subtab("about");
+  auto* about = qobject_cast<settings_ui::AboutPage*>(first->current_page());
+  ASSERT_NE(about, nullptr);
+  about->plugins()->button("cloud_sync")->click();
+  test::flush_events();
+  EXPECT_FALSE(is_plugin_enabled("cloud_sync"));
+  EXPECT_FALSE(first);
+  EXPECT_EQ(window->sync_bar(), nullptr);
+  auto* reopened = qobject_cast<settings_ui::SettingsTab*>(window->tab());
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->active_subtab(), "app");
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ const std::vector<ExpectedTable>& expected_layout() {
         "loyalty_points|INTEGER||0", "email|TEXT||", "notes|TEXT||", "allow_credit|INTEGER||1",
         "debt_status|TEXT||'دين حي'", "price_type|TEXT||'تجزئة'", "commercial_register_no|TEXT||",
         "tax_id_no|TEXT||", "statistical_id_no|TEXT||", "address|TEXT||", "remote_id|TEXT||",
-        "last_updated|TEXT||", "is_synced|INTEGER||1"}},
+        "last_updated|TEXT||", "is_synced|INTEGER||1", "opening_debt|REAL||0"}},
       {"employees",
        {"id|INTEGER||", "username|TEXT||", "password|TEXT||", "role|TEXT||'cashier'",
         "full_name|TEXT||", "permissions|TEXT||'pos'", "mobile_pin_hash|TEXT||",

@@ -164,6 +164,9 @@ TEST(InitDbUpgrade, OldLayoutGetsEveryColumnAndItsValues) {
   EXPECT_EQ(emp[1].text(1), "pos");
   for (const auto& e : emp) EXPECT_LT(e.real(2, 1e9), 10.0) << "employees.updated_at is UTC";
 
+  // A customer from before opening debts were kept has none: its debt came from its sales.
+  EXPECT_EQ(conn.scalar("SELECT opening_debt FROM customers WHERE name='زبون'").toDouble(), 0.0);
+
   const std::pair<const char*, qint64> sync_flags[] = {
       {"SELECT is_synced FROM sales_transactions WHERE id=1", 1},
       {"SELECT is_synced FROM customer_payments", 1},

@@ -28,6 +28,7 @@
 #include "support/shown_boxes.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
+#include "ui/add_supplier_window.h"
 #include "ui/custom_tree_table.h"
 #include "ui/direct_sync_host.h"
 
@@ -166,6 +167,8 @@ TEST_F(InventoryTabTest, EnterEditDeleteAndSaveAPurchase) {
   ASSERT_EQ(lines()->count(), 1);
   EXPECT_EQ(lines()->row(0)->cell_text("total"), "720.00");
   EXPECT_EQ(lines()->row(0)->cell_text("unit"), "كرتون (12)");
+  EXPECT_EQ(lines()->row(0)->cell_text("expiry"), "-");
+  EXPECT_EQ(lines()->row(0)->cell_text("qty"), "3");
   EXPECT_EQ(form()->footer()->total_label()->text(), "Total: 720.00 DZD");
   EXPECT_EQ(form()->footer()->new_debt_label()->text(), "New debt: 820.00 DZD");
   EXPECT_TRUE(entry()->search_entry()->text().isEmpty());
@@ -343,6 +346,27 @@ TEST_F(InventoryTabTest, AProductGoneBeforeTheSaveNamesItsLineAndKeepsTheList) {
   EXPECT_EQ(lines()->count(), 1);
   EXPECT_EQ(value("SELECT debt FROM suppliers WHERE id = 1").toDouble(), 100.0);
   EXPECT_EQ(supplier()->entry()->text(), "Ali Tea");
+}
+
+TEST_F(InventoryTabTest, AQuickAddedSupplierIsListedButNotChosen) {
+  test::LanguageGuard guard("en");
+  seed();
+  open_page();
+  supplier()->select_supplier(2, "Alia");
+  supplier()->add_button()->click();
+  test::flush_events();
+  auto* form = host->findChild<AddSupplierWindow*>();
+  ASSERT_NE(form, nullptr);
+  form->name_entry()->setText(QStringLiteral("Ali Baba"));
+  form->save_button()->click();
+  test::flush_events();
+  EXPECT_EQ(supplier()->entry()->text(), "Ali Baba");
+  ASSERT_TRUE(supplier()->results()->is_open());
+  EXPECT_TRUE(supplier()->results()->row_texts().contains("Ali Baba - 0.00 DZD"));
+  EXPECT_EQ(supplier()->results()->highlighted(), -1);
+  // Not chosen: the previous choice and its debt are dropped, nothing else is picked.
+  EXPECT_FALSE(supplier()->chosen_id());
+  EXPECT_EQ(supplier()->prev_debt_label()->text(), "Previous debt: 0.00 DZD");
 }
 
 TEST_F(InventoryTabTest, LinesMirrorInArabicAndTheStockTableNever) {

@@ -17,46 +17,14 @@
 #include "core/db.h"
 #include "core/translator.h"
 #include "support/temp_program_dir.h"
+#include "support/till_shop.h"
 #include "support/widget_test_util.h"
 
 namespace {
 
 void seed(const QString& lang) {
-  auto conn = pos::connect_db();
-  const QString product_sql = QStringLiteral(
-      "INSERT INTO products (barcode, name, name_en, name_fr, price, stock) VALUES (?,?,?,?,?,?)");
-  const struct {
-    const char* barcode;
-    const char* name;
-    const char* name_en;
-    double price;
-  } products[] = {
-      {"6130001", "حليب كامل الدسم", "Full-cream milk", 120},
-      {"6130002", "خبز", "Bread", 20},
-      {"6130003", "عصير برتقال طبيعي بدون سكر مضاف عبوة لتر",
-       "Natural orange juice, no added sugar, 1 litre", 250},
-      {"6130004", "قهوة", "Coffee", 480},
-      {"6130005", "سكر أبيض", "White sugar", 95},
-      {"6130006", "زيت زيتون", "Olive oil", 1350},
-      {"6130007", "شاي أخضر", "Green tea", 310},
-      {"6130008", "أرز", "Rice", 160},
-  };
-  for (const auto& p : products) {
-    conn.execute(product_sql, {p.barcode, QString::fromUtf8(p.name), QString::fromUtf8(p.name_en),
-                               QString::fromUtf8(p.name_en), p.price, 50});
-  }
-  conn.execute(QStringLiteral("INSERT INTO customers (name, phone, debt, price_type, allow_credit, "
-                              "credit_limit) VALUES (?,?,?,?,?,?)"),
-               {QStringLiteral("Karim Benali"), QStringLiteral("0555123456"), 1850.0,
-                QStringLiteral("تجزئة"), 1, 5000.0});
-  conn.execute(
-      QStringLiteral("INSERT INTO pending_orders (customer_name, price_type, items_json, "
-                     "paid_amount, payment_method) VALUES (?, ?, ?, ?, ?)"),
-      {QStringLiteral("Karim Benali"), QStringLiteral("تجزئة"),
-       QStringLiteral("[[\"Bread\", 2.0, \"20.00\", \"40.00\", \"6130002\"]]"), 0.0, QString()});
-  conn.execute(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"),
-               {QStringLiteral("language"), lang});
-  conn.commit();
+  pos::test::seed_till_shop();
+  pos::set_setting(QStringLiteral("language"), lang);
 }
 
 void type_into_focus(const QString& text) {
@@ -125,10 +93,15 @@ int main(int argc, char** argv) {
   }
   window.activateWindow();
   pos::test::wait_until([] { return false; }, 1500);
-  type_into_focus(QStringLiteral("6130001"));
-  pos::test::wait_until([] { return false; }, 300);
-  type_into_focus(QStringLiteral("6130003"));
-  pos::test::wait_until([] { return false; }, 1500);
+  // Two scans, each confirmed in the quantity dialog (quantity, then price).
+  for (const char* barcode : {"6130001", pos::test::kTillLongNameBarcode}) {
+    type_into_focus(QString::fromLatin1(barcode));
+    pos::test::wait_until([] { return false; }, 300);
+    type_into_focus(QString());
+    type_into_focus(QString());
+    pos::test::wait_until([] { return false; }, 300);
+  }
+  pos::test::wait_until([] { return false; }, 1200);
 
   const QPixmap shot = window.screen()->grabWindow(0);
   if (shot.isNull() || !shot.save(out)) {

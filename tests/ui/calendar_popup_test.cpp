@@ -6,10 +6,13 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <map>
 
 #include "core/clock.h"
+#include "support/layout_audit.h"
 #include "support/test_clock.h"
 #include "ui/colors.h"
 #include "ui_test_util.h"
@@ -194,6 +197,31 @@ TEST_F(CalendarTest, DayNumbersAreWhiteInDarkMode) {
     EXPECT_TRUE(style.contains(want)) << mode << ": " << style.toStdString();
     EXPECT_TRUE(style.contains("#720eec"));
     popup_->close();
+  }
+}
+
+}  // namespace
+}  // namespace pos
+
+namespace pos {
+namespace {
+
+// The calendar opens over the page it was asked from, whole on that page's screen.
+TEST(CalendarPlace, OpensOverItsPageOnThePagesScreen) {
+  for (const QSize& size : test::kAuditSizes) {
+    QWidget page;
+    page.resize(size.width() - 100, size.height() - 120);
+    ASSERT_TRUE(test::show_on_screen(&page, size, false));
+    auto* entry = new QLineEdit(&page);
+    entry->show();
+    QPointer<CalendarPopup> popup = new CalendarPopup(&page, entry);
+    test::flush_events();
+    EXPECT_TRUE(page.screen()->geometry().contains(popup->frameGeometry()));
+    EXPECT_TRUE(popup->frameGeometry().contains(page.frameGeometry().center()));
+    EXPECT_TRUE(test::audit_layout(popup).isEmpty())
+        << test::audit_layout(popup).join('\n').toStdString();
+    popup->close();
+    test::flush_events();
   }
 }
 

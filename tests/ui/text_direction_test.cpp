@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -118,6 +121,24 @@ TEST(TextDirection, ADirectionChosenByThePageIsKept) {
   EXPECT_EQ(entry->layoutDirection(), Qt::LeftToRight);
 }
 
+TEST(TextDirection, DropDownListsReadTheLanguagesWay) {
+  for (const char* lang : {"ar", "en"}) {
+    SCOPED_TRACE(lang);
+    LanguageGuard language(QString::fromLatin1(lang));
+    QComboBox combo;
+    combo.addItems({kArabic, QStringLiteral("Cash")});
+    combo.show();
+    flush_events();
+    combo.showPopup();
+    flush_events();
+    const Qt::LayoutDirection want =
+        QString(lang) == "ar" ? Qt::RightToLeft : Qt::LeftToRight;
+    EXPECT_EQ(combo.layoutDirection(), want);
+    EXPECT_EQ(combo.view()->layoutDirection(), want);
+    combo.hidePopup();
+  }
+}
+
 TEST(TextDirection, TextBoxesAndMessageBoxesReadRightToLeftInArabic) {
   LanguageGuard language(QStringLiteral("ar"));
   QTextEdit edit;
@@ -146,6 +167,15 @@ TEST(QtTranslations, StandardButtonsSpeakTheInterfaceLanguage) {
   EXPECT_NE(arabic.second.remove('&'), QStringLiteral("Cancel"));
   EXPECT_TRUE(arabic.second.isRightToLeft()) << arabic.second.toStdString();
   EXPECT_EQ(french.second.remove('&'), QStringLiteral("Annuler"));
+}
+
+TEST(QtTranslations, TheArabicTranslationLeavesTheApplicationLeftToRight) {
+  ASSERT_TRUE(load_qt_translations(QStringLiteral("ar")));
+  QCoreApplication::processEvents();  // the language change Qt posts
+  EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+  QWidget page;
+  EXPECT_EQ(page.layoutDirection(), Qt::LeftToRight);
+  load_qt_translations(QStringLiteral("en"));
 }
 
 }  // namespace

@@ -23,4 +23,12 @@ void shell_open(const QString& path);
 using ShellOpener = std::function<void(const QString& path)>;
 ShellOpener set_shell_opener(ShellOpener opener);
 
+// True for an http or https address with a host: the only addresses handed to the browser.
+bool is_web_address(const QString& url);
+// Opens the web address in the default browser and returns at once; throws ShellOpenError for
+// any other kind of address (nothing is opened) or when the system refuses.
+void open_url(const QString& url);
+// Test seam beside set_shell_opener: replaces the browser for addresses that passed the check.
+ShellOpener set_url_opener(ShellOpener opener);
+
 }  // namespace pos::platform

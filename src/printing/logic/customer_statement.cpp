@@ -8,29 +8,12 @@ namespace pos::printing {
 
 namespace {
 
-// The history table shows nothing for an empty or zero amount; the statement shows "-".
-QString amount_or_dash(const QVariantMap& row, const char* key) {
-  const QVariant v = row.value(QString::fromLatin1(key));
-  if (!v.isValid() || v.isNull()) return QStringLiteral("-");
-  if (v.typeId() == QMetaType::QString) {
-    const QString s = v.toString();
-    return s.isEmpty() ? QStringLiteral("-") : s;
-  }
-  bool ok = false;
-  const double d = v.toDouble(&ok);
-  if (ok && d == 0.0) return QStringLiteral("-");
-  return plain_text(v);
-}
-
-QVariantMap as_mapping(const QVariant& v) {
-  if (v.typeId() != QMetaType::QVariantMap) throw PrintError("a statement row is not a mapping");
-  return v.toMap();
-}
+QString or_dash(const QString& text) { return text.isEmpty() ? QStringLiteral("-") : text; }
 
 }  // namespace
 
 void print_customer_statement(const QString& customer_name, const QString& customer_phone,
-                              double total_debt, const QVariantList& rows,
+                              double total_debt, const std::vector<StatementRow>& rows,
                               PrinterSystem& printers) {
   const RollPrinterChoice choice = choose_roll_printer(printers);
   const QString store_name = get_setting(QStringLiteral("store_name"));
@@ -48,15 +31,11 @@ void print_customer_statement(const QString& customer_name, const QString& custo
                    page.font_normal, page.rtl_flags, 5);
   page.draw_separator();
 
-  for (const QVariant& row_value : rows) {
-    const QVariantMap row = as_mapping(row_value);
-    const QVariant date = row.value(QStringLiteral("date"));
-    const QString date_text = date.isNull() ? QString() : plain_text(date);
-    page.draw_line(_(QStringLiteral("crm_statement_row_date_line"), {date_text}), page.font_small,
+  for (const StatementRow& row : rows) {
+    page.draw_line(_(QStringLiteral("crm_statement_row_date_line"), {row.date}), page.font_small,
                    page.rtl_flags, 4);
     page.draw_line(_(QStringLiteral("crm_statement_row_amounts_line"),
-                     {amount_or_dash(row, "total"), amount_or_dash(row, "paid"),
-                      amount_or_dash(row, "remaining")}),
+                     {or_dash(row.total), or_dash(row.paid), or_dash(row.remaining)}),
                    page.font_normal, page.rtl_flags, 5);
   }
   page.draw_separator();

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <vector>
 
 #include "platform/logic/print_surface.h"
 #include "printing/logic/invoice_document.h"
@@ -16,9 +17,16 @@ namespace pos::printing {
 // The roll receipt, in the configured number of copies (one document each).
 void print_receipt(const InvoiceDocument& doc, platform::PrinterSystem& printers);
 
-// rows: mappings with date, total, paid, remaining as the history table shows them.
+// One line of a customer's history as its table shows it; an empty amount prints as "-".
+struct StatementRow {
+  QString date;
+  QString total;
+  QString paid;
+  QString remaining;
+};
+
 void print_customer_statement(const QString& customer_name, const QString& customer_phone,
-                              double total_debt, const QVariantList& rows,
+                              double total_debt, const std::vector<StatementRow>& rows,
                               platform::PrinterSystem& printers);
 
 // items: mappings with name, needed, stock, shortfall (all required).

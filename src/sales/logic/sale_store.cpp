@@ -141,13 +141,16 @@ SaveSaleResult save_sale(const ConnectionFactory& connect, const SaleRequest& re
   conn.execute(
       QStringLiteral("INSERT INTO sales_transactions (customer_name, total_amount, paid_amount, "
                      "remaining_debt, payment_method, items_detail, date, due_date, device_type, "
-                     "created_by_name, employee_id, is_synced, customer_debt_after) "
-                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'computer', ?, ?, 0, ?)"),
+                     "created_by_name, employee_id, is_synced, customer_debt_after, shift_id) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'computer', ?, ?, 0, ?, ?)"),
       {request.customer, sale.total, sale.paid, sale.unpaid, request.payment_label,
        items_detail_text(request.lines), sale.date,
        sale.due_date.isEmpty() ? QVariant() : QVariant(sale.due_date), employee,
        request.employee_id ? QVariant(*request.employee_id) : QVariant(),
-       sale.allow_credit ? QVariant(sale.debt_after) : QVariant()});
+       sale.allow_credit ? QVariant(sale.debt_after) : QVariant(),
+       // The drawer's open shift counts this sale's cash.
+       conn.scalar(QStringLiteral("SELECT id FROM shifts WHERE status = 'open' ORDER BY id DESC "
+                                  "LIMIT 1"))});
   sale.id = conn.last_insert_rowid();
 
   log_activity(employee, QStringLiteral("بيع"), QStringLiteral("فاتورة"), QString::number(sale.id),

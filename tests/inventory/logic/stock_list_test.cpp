@@ -13,7 +13,7 @@ namespace {
 class StockListTest : public test::InventoryTest {};
 
 TEST(StockStatusTest, OutAtOrBelowZeroLowAtOrBelowTheMinimum) {
-  const QVariant null_value(QMetaType(QMetaType::Double));
+  const QVariant null_value{QMetaType(QMetaType::Double)};
   struct Case {
     QVariant stock, min;
     StockStatus status;

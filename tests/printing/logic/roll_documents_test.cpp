@@ -126,7 +126,7 @@ TEST_F(RollTest, ArabicLinesReadRightToLeftWhileTheStoreBlockStaysCentred) {
   EXPECT_EQ(s.text_call(_("inv_facture_title") + " #125").flags, kRtl);
   EXPECT_EQ(s.text_call("العميل: " + printing::isolated("Karim")).flags, kRtl);
   EXPECT_EQ(s.text_call(printing::isolated("2.0 x 150.00 = 300.00")).flags, kRtl);
-  EXPECT_EQ(s.text_call(":دين سابق " + printing::isolated(format_currency(50.0))).flags, kRtl);
+  EXPECT_EQ(s.text_call("دين سابق: " + printing::isolated(format_currency(50.0))).flags, kRtl);
   EXPECT_EQ(s.text_call("متجر الأمل").flags, kCentre);
   EXPECT_EQ(s.text_call("شكراً لزيارتكم").flags, kCentre);
 }
@@ -267,12 +267,9 @@ TEST_F(RollTest, FailingPageStartGivesUpTheJob) {
 
 TEST_F(RollTest, StatementFollowsTheWorkedGeometry) {
   set_language("fr");
-  const QVariantList rows = {
-      QVariantMap{{"date", "2025-01-02 09:30:00"},
-                  {"total", "1,200.00"},
-                  {"paid", ""},
-                  {"remaining", "1,200.00"}},
-      QVariantMap{{"total", "500.00"}, {"paid", 0}, {"remaining", QVariant()}},
+  const std::vector<printing::StatementRow> rows = {
+      {"2025-01-02 09:30:00", "1,200.00", "", "1,200.00"},
+      {"", "500.00", "", ""},
   };
   print_customer_statement("Ali", "", 1700.0, rows, *printers_);
   const RecordingSurface& s = surface();
@@ -306,8 +303,6 @@ TEST_F(RollTest, StatementPhoneAndStoreNameOnlyWhenSet) {
   EXPECT_EQ(t[4].text, kSeparator);
   EXPECT_EQ(t[5].text, kSeparator);
   EXPECT_EQ(t[6].text, "إجمالي الدين الحالي: " + format_currency(0.0));
-  EXPECT_THROW(print_customer_statement("x", "", 0, {QVariant(3)}, *printers_),
-               platform::PrintError);
 }
 
 // ---- shortage list ----

@@ -3,15 +3,12 @@
 // kill the sale rows, the stock, the debt and the log must tell the same story.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QThread>
 #include <iostream>
 
 #include "core/db.h"
 #include "sales/logic/sale_store.h"
+#include "support/crash_child.h"
 #include "support/temp_program_dir.h"
 
 namespace pos::test {
@@ -43,26 +40,8 @@ TEST(SaleCrashChild, SavesSalesUntilKilled) {
   bool announced = false;
   for (;;) {
     sales::save_sale([] { return connect_db(); }, request);
-    if (!announced) {
-      fputs("ready\n", stdout);
-      fflush(stdout);
-      announced = true;
-    }
+    announce_ready_once(announced);
   }
-}
-
-// The child's own "ready" line, not the first output (the test framework prints its banner first).
-bool wait_for_ready_line(QProcess& child) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < 30000) {
-    while (child.canReadLine()) {
-      if (child.readLine().trimmed() == "ready") return true;
-    }
-    if (child.state() == QProcess::NotRunning) return false;
-    child.waitForReadyRead(1000);
-  }
-  return false;
 }
 
 TEST(SaleCrashTest, EverySaleIsWhollyPresentOrWhollyAbsent) {
@@ -78,26 +57,14 @@ TEST(SaleCrashTest, EverySaleIsWhollyPresentOrWhollyAbsent) {
         "VALUES ('Ali', 0, 1, 0)");
     conn.commit();
   }
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(kChildEnv, dir.path());
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  auto* rng = QRandomGenerator::global();
   int kills = 0;
   int sales_seen = 0;
   for (int round = 0; round < 200; ++round) {
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=SaleCrashChild.SavesSalesUntilKilled"});
-    ASSERT_TRUE(child.waitForStarted(10000));
     // Kill either before the first sale finishes or somewhere among the following ones.
-    const bool after_first_sale = rng->bounded(4) != 0;
-    if (after_first_sale) {
-      ASSERT_TRUE(wait_for_ready_line(child)) << round;
-    }
-    QThread::usleep(rng->bounded(20000));
-    child.kill();
-    child.waitForFinished(10000);
+    const bool after_first_sale = QRandomGenerator::global()->bounded(4) != 0;
+    ASSERT_TRUE(run_child_and_kill(kChildEnv, dir.path(), "SaleCrashChild.SavesSalesUntilKilled",
+                                   after_first_sale))
+        << round;
     ++kills;
 
     auto conn = connect_db();

@@ -73,6 +73,27 @@ class SaleStoreTest : public SalesTest {
   }
 };
 
+TEST_F(SaleStoreTest, ASaleRecordsTheDrawersOpenShift) {
+  {
+    auto conn = connect_db();
+    conn.execute("INSERT INTO shifts (employee_name, status) VALUES ('Ali', 'closed')");
+    conn.execute("INSERT INTO shifts (employee_name, status) VALUES ('Ali', 'open')");
+    conn.commit();
+  }
+  const auto saved = save(request(kCash, {cart_line("Soda", 1.0, 10.00, "111")}));
+  ASSERT_TRUE(saved.sale);
+  EXPECT_EQ(value("SELECT shift_id FROM sales_transactions WHERE id = ?", {saved.sale->id}).toInt(),
+            2);
+  {
+    auto conn = connect_db();
+    conn.execute("UPDATE shifts SET status = 'closed'");
+    conn.commit();
+  }
+  const auto later = save(request(kCash, {cart_line("Soda", 1.0, 10.00, "111")}));
+  EXPECT_TRUE(
+      value("SELECT shift_id FROM sales_transactions WHERE id = ?", {later.sale->id}).isNull());
+}
+
 TEST_F(SaleStoreTest, StockFallsInPiecesForPieceAndCartonLines) {
   struct Case {
     CartLine row;

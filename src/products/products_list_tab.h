@@ -1,0 +1,112 @@
+#pragma once
+// The products page: a toolbar (add, import, categories), the search row and the products
+// table. Kept in the main window's cache and shown again as it was left; the text size and the
+// hidden columns are this computer's, kept in the settings.
+
+#include <QFrame>
+#include <QPointer>
+#include <QVariantMap>
+#include <optional>
+
+#include "core/user.h"
+#include "products/logic/product_rows.h"
+#include "products/logic/table_prefs.h"
+#include "products/products_table.h"
+#include "ui/live_scaling.h"
+
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace pos {
+
+class CloudSyncManager;
+
+namespace products {
+
+class ProductImageViewer;
+class ProductsColumnsDialog;
+class SearchRow;
+
+class ProductsListTab : public QFrame, public LiveScalingMixin {
+  Q_OBJECT
+
+ public:
+  // An empty employee record stands for the unnamed employee ("موظف").
+  ProductsListTab(QWidget* parent, const UserData& user_data = {},
+                  CloudSyncManager* cloud_manager = nullptr);
+
+  // Reads the rows of `query` in the background; none: the search field's text.
+  void load_data(const std::optional<ProductsQuery>& query = std::nullopt);
+  // Rebuilds both category maps; a database failure keeps the earlier ones and reaches the
+  // caller.
+  void refresh_categories();
+  // The main window's refresh while this page is shown.
+  void refresh_all();
+  void _adjust_table_font(int step);
+  void open_columns_dialog();
+  void _apply_column_visibility();
+  // The piece / carton menu of a row that sells by the carton, at that screen position.
+  void show_unit_menu(const QString& row_id, const QPoint& global_pos);
+  void switch_product_unit(const QString& row_id, Unit unit);
+  void view_product_image_v2(const QString& row_id);
+
+  static bool may_open(const UserData& user);
+
+  const UserData& user_data() const { return user_data_; }
+  CloudSyncManager* cloud_manager() const;
+  const QVariantMap& colors() const { return colors_; }
+  bool is_ltr() const { return is_ltr_; }
+  // The sides and anchor the product editor is given: "left"/"right", "w"/"e".
+  QString side_start() const { return is_ltr_ ? QStringLiteral("left") : QStringLiteral("right"); }
+  QString side_end() const { return is_ltr_ ? QStringLiteral("right") : QStringLiteral("left"); }
+  QString anchor_start() const { return is_ltr_ ? QStringLiteral("w") : QStringLiteral("e"); }
+  const QString& all_label() const { return all_label_; }
+  const QStringList& full_display_order() const { return full_display_order_; }
+  CategoryMaps& category_maps() { return category_maps_; }
+  ProductsTable* products_table() const { return products_table_; }
+  SearchRow* search_row() const { return search_row_; }
+  QPushButton* toolbar_button(int index) const;
+  // The table's live-scaling record: its base sizes are the text size in force.
+  const ScaleTableRecord* table_scale() const;
+  ProductsColumnsDialog* columns_dialog() const;
+  ProductImageViewer* image_viewer() const;
+  QMenu* unit_menu() const;
+
+ signals:
+  // The buttons and the row double-click whose work lives with the product tools.
+  void add_product_requested();
+  void import_requested();
+  void manage_categories_requested();
+  void filter_requested();
+  void item_double_clicked(const QString& row_id);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void create_widgets();
+  QWidget* create_toolbar(QWidget* parent);
+  void show_refusal();
+  void focus_search();
+
+  UserData user_data_;
+  QPointer<CloudSyncManager> cloud_manager_;
+  QVariantMap colors_;
+  QString all_label_;
+  bool is_ltr_ = false;
+  QString lang_;
+  CategoryMaps category_maps_;
+  QStringList full_display_order_;
+  QList<QPushButton*> toolbar_buttons_;
+  SearchRow* search_row_ = nullptr;
+  ProductsTable* products_table_ = nullptr;
+  QWidget* content_area_ = nullptr;
+  QLabel* refusal_ = nullptr;
+  QPointer<ProductsColumnsDialog> columns_dialog_;
+  QPointer<ProductImageViewer> image_viewer_;
+  QPointer<QMenu> unit_menu_;
+};
+
+}  // namespace products
+}  // namespace pos

@@ -1,0 +1,80 @@
+#include "reminders/logic/reminders.h"
+
+#include "core/display_translation.h"
+#include "core/format.h"
+#include "core/translator.h"
+
+namespace pos::reminders {
+
+std::vector<DueDebtRow> get_due_debts(db::Connection& conn, const QString& today) {
+  std::vector<DueDebtRow> rows;
+  for (const db::Row& r : conn.execute(
+           QStringLiteral("SELECT st.customer_name, st.remaining_debt, st.due_date "
+                          "FROM sales_transactions st "
+                          "LEFT JOIN customers c ON c.name = st.customer_name "
+                          "WHERE st.due_date IS NOT NULL AND st.due_date != '' AND st.due_date "
+                          "<= ? AND st.remaining_debt > 0 "
+                          "AND (c.debt IS NULL OR c.debt > 0) "
+                          "ORDER BY st.due_date ASC"),
+           {today}))
+    rows.push_back({r.text(0), r[1], r.text(2)});
+  return rows;
+}
+
+std::vector<ExpiringRow> get_expiring_products(db::Connection& conn, const QString& today) {
+  std::vector<ExpiringRow> rows;
+  for (const db::Row& r : conn.execute(
+           QStringLiteral("SELECT name, expiry_date FROM products "
+                          "WHERE expiry_date IS NOT NULL AND expiry_date != '' AND expiry_date "
+                          "<= ? ORDER BY expiry_date ASC"),
+           {today}))
+    rows.push_back({r.text(0), r.text(1)});
+  return rows;
+}
+
+std::vector<LowStockRow> get_low_stock_products(db::Connection& conn) {
+  std::vector<LowStockRow> rows;
+  for (const db::Row& r : conn.execute(
+           QStringLiteral("SELECT name, stock, min_stock FROM products "
+                          "WHERE min_stock IS NOT NULL AND min_stock > 0 AND stock <= min_stock "
+                          "ORDER BY stock ASC")))
+    rows.push_back({r.text(0), r[1], r[2]});
+  return rows;
+}
+
+std::vector<NotificationLine> build_notification_lines(const ConnectionFactory& connect,
+                                                       const QDate& today) {
+  const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
+  std::vector<NotificationLine> lines;
+  auto conn = connect();
+  for (const DueDebtRow& r : get_due_debts(conn, day))
+    lines.push_back({QStringLiteral("💰"),
+                     _(QStringLiteral("debt_notification_line"),
+                       {translate_customer_name(r.customer_name), format_currency(r.remaining_debt),
+                        r.due_date}),
+                     QStringLiteral("#f1c40f")});
+  for (const ExpiringRow& r : get_expiring_products(conn, day))
+    lines.push_back({QStringLiteral("⏳"),
+                     _(QStringLiteral("expiry_notification_line"), {r.name, r.expiry_date}),
+                     QStringLiteral("#e67e22")});
+  for (const LowStockRow& r : get_low_stock_products(conn))
+    lines.push_back({QStringLiteral("📦"),
+                     _(QStringLiteral("low_stock_notification_line"),
+                       {r.name, format_quantity(r.stock), format_quantity(r.min_stock)}),
+                     QStringLiteral("#ff6b6b")});
+  return lines;
+}
+
+int popup_height(int line_count) {
+  const int shown = std::min(line_count, kPopupMaxLines);
+  return 70 + 24 * shown + (line_count > kPopupMaxLines ? 20 : 0);
+}
+
+QRect popup_geometry(const QRect& app_area, int line_count, bool is_ltr) {
+  const int h = popup_height(line_count);
+  const int x = is_ltr ? app_area.x() + 20 : app_area.x() + app_area.width() - kPopupWidth - 20;
+  const int y = app_area.y() + app_area.height() - h - 20;
+  return QRect(x, y, kPopupWidth, h);
+}
+
+}  // namespace pos::reminders

@@ -1,0 +1,57 @@
+#pragma once
+// The periodic reminders: sales whose debt is due, products past their expiry date and products
+// at or below their minimum stock, as one ordered list of display lines.
+
+#include <QDate>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "core/db.h"
+
+namespace pos::reminders {
+
+using ConnectionFactory = std::function<db::Connection()>;
+
+struct NotificationLine {
+  QString icon;
+  QString text;
+  QString color;
+};
+
+struct DueDebtRow {
+  QString customer_name;
+  QVariant remaining_debt;
+  QString due_date;
+};
+struct ExpiringRow {
+  QString name;
+  QString expiry_date;
+};
+struct LowStockRow {
+  QString name;
+  QVariant stock;
+  QVariant min_stock;
+};
+
+// `today` is "YYYY-MM-DD".
+std::vector<DueDebtRow> get_due_debts(db::Connection& conn, const QString& today);
+std::vector<ExpiringRow> get_expiring_products(db::Connection& conn, const QString& today);
+std::vector<LowStockRow> get_low_stock_products(db::Connection& conn);
+
+// Due debts by due date, then expired products, then low stock. A failing query throws and
+// gives no partial list.
+std::vector<NotificationLine> build_notification_lines(const ConnectionFactory& connect,
+                                                       const QDate& today);
+
+// The pop-up's size for `line_count` lines: 70 + 24 a shown line (8 at most), + 20 when some
+// are left out.
+inline constexpr int kPopupWidth = 360;
+inline constexpr int kPopupMaxLines = 8;
+int popup_height(int line_count);
+// In the main window's inner area (screen coordinates): the bottom corner of the start side,
+// 20 px from its edges.
+QRect popup_geometry(const QRect& app_area, int line_count, bool is_ltr);
+
+}  // namespace pos::reminders

@@ -1,0 +1,139 @@
+#include "reminders/reminder_popup.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/translator.h"
+#include "ui/colors.h"
+#include "ui/fonts.h"
+#include "ui/logic/bidi_text.h"
+
+namespace pos::reminders {
+
+DebtNotificationPopup::DebtNotificationPopup(QWidget* app, std::vector<NotificationLine> lines)
+    : QWidget(app, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                       Qt::WindowDoesNotAcceptFocus),
+      app_(app),
+      lines_(std::move(lines)),
+      is_ltr_(pos::is_ltr()) {
+  setObjectName(QStringLiteral("debt_notification_popup"));
+  // The card paints its own rounded corners; around them the window is see-through.
+  setAttribute(Qt::WA_TranslucentBackground);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setFocusPolicy(Qt::NoFocus);
+  const int shown = std::min<int>(static_cast<int>(lines_.size()), kPopupMaxLines);
+  const int extra = static_cast<int>(lines_.size()) - shown;
+  setFixedSize(kPopupWidth, popup_height(static_cast<int>(lines_.size())));
+
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(12, 10, 12, 12);
+  col->setSpacing(0);
+  auto* header = new QHBoxLayout;
+  header->setContentsMargins(0, 0, 0, 4);
+  auto* title =
+      new QLabel(QStringLiteral("⚠ ") + _(QStringLiteral("debt_notification_popup_title")), this);
+  title->setFont(cairo_font(14, true));
+  title->setStyleSheet(QStringLiteral("color: #ecf0f1;"));
+  close_btn_ = new QPushButton(QStringLiteral("✕"), this);
+  close_btn_->setObjectName(QStringLiteral("close_btn"));
+  close_btn_->setFixedSize(26, 26);
+  close_btn_->setFocusPolicy(Qt::NoFocus);
+  QFont f = close_btn_->font();
+  f.setPointSize(13);
+  f.setBold(true);
+  close_btn_->setFont(f);
+  close_btn_->setStyleSheet(QStringLiteral(
+      "QPushButton { background: transparent; color: #ecf0f1; border: none; border-radius: 13px; } "
+      "QPushButton:hover { background: #e74c3c; }"));
+  connect(close_btn_, &QPushButton::clicked, this, &QWidget::deleteLater);
+  if (is_ltr_) {
+    header->addWidget(title);
+    header->addStretch(1);
+    header->addWidget(close_btn_);
+  } else {
+    header->addWidget(close_btn_);
+    header->addStretch(1);
+    header->addWidget(title);
+  }
+  col->addLayout(header);
+  const Qt::Alignment start =
+      (is_ltr_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter;
+  for (int i = 0; i < shown; ++i) {
+    const NotificationLine& line = lines_[i];
+    auto* label = new QLabel(ic(line.icon) + QLatin1Char(' ') + line.text, this);
+    label->setObjectName(QStringLiteral("reminder_line"));
+    label->setFont(cairo_font(12));
+    label->setAlignment(start);
+    // A line longer than the card is cut at its edge, as a one-line reminder should be.
+    label->setProperty("pos_elides", true);
+    label->setFixedHeight(24);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(line.color));
+    col->addWidget(label);
+  }
+  if (extra > 0) {
+    auto* more = new QLabel(QStringLiteral("+") + QString::number(extra), this);
+    more->setObjectName(QStringLiteral("reminder_more"));
+    more->setFont(cairo_font(11));
+    more->setAlignment(start);
+    more->setFixedHeight(20);
+    more->setStyleSheet(QStringLiteral("color: #bdc3c7;"));
+    col->addWidget(more);
+  }
+  col->addStretch(1);
+  return_focus_ = QApplication::focusWidget();
+  show();
+  const QPointer<DebtNotificationPopup> self(this);
+  QTimer::singleShot(60, this, [self] {
+    if (self) self->_apply_geometry();
+  });
+}
+
+QStringList DebtNotificationPopup::line_texts() const {
+  QStringList out;
+  for (QLabel* l : findChildren<QLabel*>(QStringLiteral("reminder_line"))) out << l->text();
+  return out;
+}
+
+void DebtNotificationPopup::_apply_geometry() {
+  if (!app_) return;
+  const QRect area(app_->mapToGlobal(QPoint(0, 0)), app_->size());
+  setGeometry(popup_geometry(area, static_cast<int>(lines_.size()), is_ltr_));
+  show();
+  raise();
+}
+
+bool DebtNotificationPopup::event(QEvent* e) {
+  // Some window systems activate every new window; the cashier's field keeps the focus.
+  if (e->type() == QEvent::WindowActivate && return_focus_) {
+    const QPointer<QWidget> back = return_focus_;
+    QTimer::singleShot(0, this, [back] {
+      if (!back) return;
+      back->window()->activateWindow();
+      back->setFocus();
+    });
+  }
+  return QWidget::event(e);
+}
+
+void DebtNotificationPopup::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath card;
+  card.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 14, 14);
+  p.fillPath(card, resolve_qcolor(ColorPair("#2c3e50", "#1a1a1a")));
+  p.setPen(QPen(QColor(QStringLiteral("#e74c3c")), 2));
+  p.drawPath(card);
+}
+
+QWidget* show_notification_popup(QWidget* app, const std::vector<NotificationLine>& lines) {
+  return new DebtNotificationPopup(app, lines);
+}
+
+}  // namespace pos::reminders

@@ -1,0 +1,43 @@
+#pragma once
+// The reminder card: floats over the bottom corner of the main window on the language's start
+// side, at most eight coloured lines and a count of the rest. It never takes the focus, so the
+// cashier's next scan still goes to the barcode entry.
+
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+#include "reminders/logic/reminders.h"
+
+class QPushButton;
+
+namespace pos::reminders {
+
+class DebtNotificationPopup : public QWidget {
+  Q_OBJECT
+
+ public:
+  DebtNotificationPopup(QWidget* app, std::vector<NotificationLine> lines);
+
+  // Places the card in the main window's inner area and raises it (run 60 ms after building).
+  void _apply_geometry();
+
+  QPushButton* close_button() const { return close_btn_; }
+  QStringList line_texts() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* e) override;
+
+ private:
+  QWidget* app_;
+  std::vector<NotificationLine> lines_;
+  bool is_ltr_;
+  QPushButton* close_btn_ = nullptr;
+  QPointer<QWidget> return_focus_;
+};
+
+// Builds the card over `app` and shows it; the caller keeps the pointer to replace it later.
+QWidget* show_notification_popup(QWidget* app, const std::vector<NotificationLine>& lines);
+
+}  // namespace pos::reminders

@@ -1,0 +1,317 @@
+#include "settings/barcode_settings_page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/translator.h"
+#include "settings/settings_cards.h"
+#include "settings/settings_tab.h"
+#include "ui/fonts.h"
+#include "ui/logic/bidi_text.h"
+#include "ui/message_box.h"
+#include "ui/text_direction.h"
+#include "ui/widget_style.h"
+
+namespace pos::settings_ui {
+namespace {
+
+QString titled(const char* key, const char* emoji, bool through_ic) {
+  const QString text = _(QString::fromLatin1(key)) + QLatin1Char(' ') + QString::fromUtf8(emoji);
+  return through_ic ? ic(text) : text;
+}
+
+QLineEdit* centred_entry(const QString& name, const QString& text, int height, QWidget* parent) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(name);
+  e->setFont(cairo_font(13));
+  e->setFixedHeight(height);
+  apply_text_direction(e);
+  e->setAlignment(Qt::AlignCenter);
+  e->setText(text);
+  return e;
+}
+
+}  // namespace
+
+BarcodeSettingsPage::BarcodeSettingsPage(SettingsTab& tab, QWidget* parent)
+    : QWidget(parent),
+      tab_(tab),
+      from_left_(tab.starts_left()),
+      placeholder_(_(QStringLiteral("select_printer_placeholder"))) {
+  setObjectName(QStringLiteral("barcode_settings_page"));
+  const QStringList printers = settings::get_printers_win32(tab.printers());
+  const auto shown = settings::label_form_from(
+      [&tab](const QString& key) { return tab.get_setting(key); }, printers, placeholder_);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(40, 20, 40, 20);
+  QVBoxLayout* container = nullptr;
+  QScrollArea* scroll = page_scroll(this, &container);
+  QWidget* body = scroll->widget();
+  outer->addWidget(scroll, 1);
+
+  auto* header = new QWidget(body);
+  auto* header_row = side_row(from_left_, header);
+  header_row->setContentsMargins(0, 0, 0, 15);
+  auto* title = new TextLabel(_(QStringLiteral("barcode_tab_title")), header);
+  title->setFont(cairo_font(20, true));
+  ui_style::set_text_color(title, kTitleText);
+  auto* icon = new TextLabel(ic(QString::fromUtf8("🏷️")), header);
+  icon->setFont(cairo_font(20));
+  header_row->addWidget(title);
+  header_row->addSpacing(10);
+  header_row->addWidget(icon);
+  header_row->addStretch(1);
+  container->addWidget(header);
+
+  auto* notice = new QFrame(body);
+  notice->setObjectName(QStringLiteral("barcode_notice"));
+  ui_style::style_panel(notice, ColorPair("#f8f9fa", "#2b2b2b"), 8);
+  auto* notice_layout = new QVBoxLayout(notice);
+  notice_layout->setContentsMargins(15, 10, 15, 10);
+  auto* notice_text = new TextLabel(_(QStringLiteral("barcode_independent_notice")), notice);
+  notice_text->setFont(cairo_font(12));
+  // Wraps only where a narrow window leaves no room for the one line.
+  notice_text->setWordWrap(true);
+  notice_text->setAlignment(Qt::AlignCenter);
+  ui_style::set_text_color(notice_text, ColorPair("#e67e22"));
+  notice_layout->addWidget(notice_text);
+  container->addWidget(notice);
+  container->addSpacing(20);
+
+  container->addWidget(build_grid(body, shown));
+  container->addSpacing(10);
+  container->addWidget(build_content_card(body, shown));
+  container->addSpacing(10);
+  container->addWidget(build_language_card(body, shown));
+  container->addSpacing(20);
+  container->addWidget(build_actions(body));
+  container->addSpacing(20);
+  container->addStretch(1);
+}
+
+QWidget* BarcodeSettingsPage::build_grid(QWidget* parent, const settings::LabelPrintForm& shown) {
+  auto* grid_frame = new QWidget(parent);
+  grid_frame->setObjectName(QStringLiteral("grid_frame"));
+  auto* grid = new QGridLayout(grid_frame);
+  grid->setContentsMargins(10, 0, 10, 0);
+  grid->setHorizontalSpacing(20);
+  grid->setVerticalSpacing(20);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 1);
+
+  QFrame* type_card = settings_card(grid_frame, QStringLiteral("type_card"));
+  auto* type_layout = new QVBoxLayout(type_card);
+  type_layout->setContentsMargins(20, 15, 20, 15);
+  type_layout->addWidget(card_title(titled("barcode_type_title", "📊", true), type_card), 0,
+                         start_alignment(from_left_));
+  barcode_type_var_ = new TileChoice(shown.barcode_type, from_left_, type_card);
+  barcode_type_var_->_build_option_tile(QStringLiteral("EAN13"), QStringLiteral("EAN13"),
+                                        _(QStringLiteral("barcode_ean13_desc")));
+  barcode_type_var_->_build_option_tile(QStringLiteral("CODE128"), QStringLiteral("CODE128"),
+                                        _(QStringLiteral("barcode_code128_desc")));
+  type_layout->addWidget(barcode_type_var_);
+  type_layout->addStretch(1);
+
+  QFrame* copies_card = settings_card(grid_frame, QStringLiteral("copies_card"));
+  auto* copies_layout = new QVBoxLayout(copies_card);
+  copies_layout->setContentsMargins(20, 15, 20, 20);
+  copies_layout->addWidget(
+      card_title(titled("barcode_default_copies_title", "🔢", true), copies_card), 0,
+      start_alignment(from_left_));
+  barcode_copies_ent_ =
+      centred_entry(QStringLiteral("barcode_copies_ent"), shown.copies, 38, copies_card);
+  barcode_copies_ent_->setFixedWidth(140);
+  copies_layout->addWidget(barcode_copies_ent_, 0, Qt::AlignHCenter);
+  copies_layout->addStretch(1);
+
+  // The grid keeps its columns in every language: type and copies at the left.
+  grid->addWidget(type_card, 0, 0);
+  grid->addWidget(build_printer_card(grid_frame, shown), 0, 1);
+  grid->addWidget(copies_card, 1, 0);
+  grid->addWidget(build_dims_card(grid_frame, shown), 1, 1);
+  return grid_frame;
+}
+
+QWidget* BarcodeSettingsPage::build_printer_card(QWidget* parent,
+                                                 const settings::LabelPrintForm& shown) {
+  QFrame* card = settings_card(parent, QStringLiteral("printer_card"));
+  auto* layout = new QVBoxLayout(card);
+  layout->setContentsMargins(20, 15, 20, 15);
+  layout->addWidget(card_title(titled("barcode_printer_title", "🖨️", true), card), 0,
+                    start_alignment(from_left_));
+  barcode_printer_combo_ = new QComboBox(card);
+  barcode_printer_combo_->setObjectName(QStringLiteral("barcode_printer_combo"));
+  barcode_printer_combo_->setEditable(true);
+  barcode_printer_combo_->setFont(cairo_font(13));
+  barcode_printer_combo_->setMinimumWidth(250);
+  barcode_printer_combo_->setFixedHeight(40);
+  barcode_printer_combo_->addItem(placeholder_);
+  barcode_printer_combo_->addItems(settings::get_printers_win32(tab_.printers()));
+  barcode_printer_combo_->setCurrentText(shown.printer);
+  layout->addWidget(barcode_printer_combo_, 0, Qt::AlignHCenter);
+  layout->addSpacing(10);
+  auto* refresh = action_button(_(QStringLiteral("refresh_list")), ColorPair("#3498db"),
+                                ColorPair("#2980b9"), 13, 35, 0, card);
+  refresh->setObjectName(QStringLiteral("refresh_barcode_printers_btn"));
+  connect(refresh, &QPushButton::clicked, this, &BarcodeSettingsPage::refresh_barcode_printers);
+  layout->addWidget(refresh, 0, Qt::AlignHCenter);
+  layout->addStretch(1);
+  return card;
+}
+
+QLineEdit* BarcodeSettingsPage::dim_field(QWidget* parent, const QString& label_text,
+                                          const QString& name, const QString& default_val) {
+  auto* col = new QWidget(parent);
+  auto* layout = new QVBoxLayout(col);
+  layout->setContentsMargins(5, 0, 5, 0);
+  layout->setSpacing(2);
+  auto* label = new TextLabel(label_text, col);
+  label->setFont(cairo_font(11));
+  label->setAlignment(Qt::AlignHCenter);
+  ui_style::set_text_color(label, ColorPair("#7f8c8d"));
+  layout->addWidget(label);
+  QLineEdit* ent = centred_entry(name, default_val, 36, col);
+  ent->setMinimumWidth(60);
+  layout->addWidget(ent);
+  static_cast<QBoxLayout*>(parent->layout())->addWidget(col, 1);
+  return ent;
+}
+
+QWidget* BarcodeSettingsPage::build_dims_card(QWidget* parent,
+                                              const settings::LabelPrintForm& shown) {
+  QFrame* card = settings_card(parent, QStringLiteral("dims_card"));
+  auto* layout = new QVBoxLayout(card);
+  layout->setContentsMargins(20, 15, 20, 15);
+  layout->addWidget(card_title(titled("label_dimensions_title", "📐", true), card), 0,
+                    start_alignment(from_left_));
+  auto* dims_row = new QWidget(card);
+  side_row(from_left_, dims_row);
+  barcode_gap_ent_ = dim_field(dims_row, _(QStringLiteral("label_gap")),
+                               QStringLiteral("barcode_gap_ent"), shown.gap);
+  barcode_height_ = dim_field(dims_row, _(QStringLiteral("label_height")),
+                              QStringLiteral("barcode_height"), shown.height);
+  barcode_width_ = dim_field(dims_row, _(QStringLiteral("label_width")),
+                             QStringLiteral("barcode_width"), shown.width);
+  layout->addWidget(dims_row);
+  layout->addSpacing(8);
+  auto* hint = new TextLabel(_(QStringLiteral("label_dimensions_hint")), card);
+  hint->setFont(cairo_font(10));
+  ui_style::set_text_color(hint, ColorPair("#7f8c8d"));
+  layout->addWidget(hint, 0, start_alignment(from_left_));
+  layout->addStretch(1);
+  return card;
+}
+
+QWidget* BarcodeSettingsPage::build_content_card(QWidget* parent,
+                                                 const settings::LabelPrintForm& shown) {
+  QFrame* card = settings_card(parent, QStringLiteral("content_card"));
+  auto* row = new FlowRow(from_left_, card, 30);
+  row->setContentsMargins(20, 15, 20, 15);
+  row->addWidget(card_title(titled("label_content_title", "✏️", false), card));
+  print_price_checkbox_ =
+      accent_check_box(_(QStringLiteral("print_price_checkbox")), shown.print_price, card);
+  print_price_checkbox_->setObjectName(QStringLiteral("print_price_checkbox"));
+  row->addWidget(print_price_checkbox_);
+  print_name_checkbox_ =
+      accent_check_box(_(QStringLiteral("print_name_checkbox")), shown.print_name, card);
+  print_name_checkbox_->setObjectName(QStringLiteral("print_name_checkbox"));
+  row->addWidget(print_name_checkbox_);
+  return card;
+}
+
+QWidget* BarcodeSettingsPage::build_language_card(QWidget* parent,
+                                                  const settings::LabelPrintForm& shown) {
+  QFrame* card = settings_card(parent, QStringLiteral("lang_card"));
+  auto* layout = new QVBoxLayout(card);
+  layout->setContentsMargins(20, 15, 20, 15);
+  layout->addWidget(card_title(titled("printer_language_title", "⚙️", false), card), 0,
+                    start_alignment(from_left_));
+  printer_language_var_ = new TileChoice(shown.printer_language, from_left_, card);
+  printer_language_var_->_build_option_tile(QStringLiteral("ESC/POS"), QStringLiteral("ESC/POS"),
+                                            _(QStringLiteral("lang_escpos_desc")));
+  printer_language_var_->_build_option_tile(QStringLiteral("ZPL"), QStringLiteral("ZPL"),
+                                            _(QStringLiteral("lang_zpl_desc")));
+  printer_language_var_->_build_option_tile(QStringLiteral("TSPL"), QStringLiteral("TSPL"),
+                                            _(QStringLiteral("lang_tspl_desc")));
+  layout->addWidget(printer_language_var_);
+  layout->addSpacing(5);
+  auto* hint = new TextLabel(_(QStringLiteral("printer_language_hint")), card);
+  hint->setFont(cairo_font(11));
+  hint->setWordWrap(true);
+  hint->setAlignment(start_alignment(from_left_));
+  ui_style::set_text_color(hint, ColorPair("#7f8c8d"));
+  layout->addWidget(hint);
+  return card;
+}
+
+QWidget* BarcodeSettingsPage::build_actions(QWidget* parent) {
+  auto* actions = new QWidget(parent);
+  auto* row = side_row(from_left_, actions);
+  row->setContentsMargins(10, 0, 10, 0);
+  row->setSpacing(20);
+  auto* save = action_button(_(QStringLiteral("save_settings")), ColorPair("#2ecc71"),
+                             ColorPair("#27ae60"), 15, 45, 200, actions);
+  save->setObjectName(QStringLiteral("save_barcode_settings_btn"));
+  connect(save, &QPushButton::clicked, this, &BarcodeSettingsPage::save_barcode_settings);
+  auto* test = action_button(_(QStringLiteral("test_barcode_print")), ColorPair("#9b59b6"),
+                             ColorPair("#8e44ad"), 15, 45, 220, actions);
+  test->setObjectName(QStringLiteral("test_barcode_print_btn"));
+  connect(test, &QPushButton::clicked, this, &BarcodeSettingsPage::test_barcode_print);
+  row->addWidget(save);
+  row->addWidget(test);
+  row->addStretch(1);
+  return actions;
+}
+
+settings::LabelPrintForm BarcodeSettingsPage::form() const {
+  settings::LabelPrintForm f;
+  f.barcode_type = barcode_type_var_->value();
+  f.printer = barcode_printer_combo_->currentText();
+  f.copies = barcode_copies_ent_->text();
+  f.gap = barcode_gap_ent_->text();
+  f.height = barcode_height_->text();
+  f.width = barcode_width_->text();
+  f.print_price = print_price_checkbox_->isChecked();
+  f.print_name = print_name_checkbox_->isChecked();
+  f.printer_language = printer_language_var_->value();
+  return f;
+}
+
+void BarcodeSettingsPage::refresh_barcode_printers() {
+  const QString current = barcode_printer_combo_->currentText();
+  const QStringList printers = settings::get_printers_win32(tab_.printers());
+  barcode_printer_combo_->clear();
+  barcode_printer_combo_->addItem(placeholder_);
+  barcode_printer_combo_->addItems(printers);
+  barcode_printer_combo_->setCurrentText(current);
+  show_info(window(), _(QStringLiteral("success")),
+            _(QStringLiteral("printers_count"), {static_cast<int>(printers.size())}));
+}
+
+void BarcodeSettingsPage::save_barcode_settings() {
+  const auto result =
+      settings::save_page_values(tab_.cache(), settings::label_print_values(form(), placeholder_));
+  if (!result.saved) {
+    show_error(window(), _(QStringLiteral("error")),
+               _(QStringLiteral("print_settings_failed"), {result.error}));
+    return;
+  }
+  show_info(window(), _(QStringLiteral("success")), _(QStringLiteral("barcode_settings_saved")));
+}
+
+void BarcodeSettingsPage::test_barcode_print() {
+  const auto summary = settings::label_test_summary(form(), placeholder_);
+  if (!summary.ready) {
+    show_warning(window(), summary.title, summary.text);
+    return;
+  }
+  show_info(window(), summary.title, summary.text);
+}
+
+}  // namespace pos::settings_ui

@@ -1,0 +1,306 @@
+#include "settings/print_settings_page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/translator.h"
+#include "settings/settings_cards.h"
+#include "settings/settings_tab.h"
+#include "ui/fonts.h"
+#include "ui/logic/bidi_text.h"
+#include "ui/message_box.h"
+#include "ui/text_direction.h"
+#include "ui/widget_style.h"
+
+namespace pos::settings_ui {
+namespace {
+
+// The receipt page's own tiles: regular radio text, 10 px above and below.
+const OptionTile::Look kReceiptTile{false, 10, 2, 10};
+
+QLineEdit* entry(const QString& name, const QString& text, int height, int width, bool from_left,
+                 QWidget* parent) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(name);
+  e->setFont(cairo_font(13));
+  e->setFixedHeight(height);
+  if (width > 0) e->setMinimumWidth(width);
+  apply_text_direction(e);
+  e->setAlignment(start_alignment(from_left) | Qt::AlignVCenter);
+  e->setText(text);
+  return e;
+}
+
+QString without_trailing_colons(QString text) {
+  while (text.endsWith(QLatin1Char(':')) || text.endsWith(QChar(0xFF1A))) text.chop(1);
+  return text.trimmed();
+}
+
+}  // namespace
+
+PrintSettingsPage::PrintSettingsPage(SettingsTab& tab, QWidget* parent)
+    : QWidget(parent), tab_(tab), from_left_(tab.starts_left()) {
+  setObjectName(QStringLiteral("print_settings_page"));
+  const QStringList printers = settings::get_printers_win32(tab.printers());
+  const auto shown = settings::receipt_form_from(
+      [&tab](const QString& key) { return tab.get_setting(key); }, printers);
+
+  auto* container = new QVBoxLayout(this);
+  container->setContentsMargins(30, 20, 30, 20);
+  container->setSpacing(0);
+  auto* header = new QWidget(this);
+  auto* header_row = side_row(from_left_, header);
+  header_row->setContentsMargins(0, 0, 0, 15);
+  auto* title = new TextLabel(_(QStringLiteral("print_settings")), header);
+  title->setFont(cairo_font(20, true));
+  ui_style::set_text_color(title, kTitleText);
+  tab.register_scale(title, std::nullopt, std::nullopt, 20, true);
+  auto* icon = new TextLabel(_(QStringLiteral("printer_icon")), header);
+  icon->setFont(cairo_font(20));
+  tab.register_scale(icon, std::nullopt, std::nullopt, 20);
+  header_row->addWidget(title);
+  header_row->addSpacing(10);
+  header_row->addWidget(icon);
+  header_row->addStretch(1);
+  container->addWidget(header);
+
+  QVBoxLayout* body_layout = nullptr;
+  QScrollArea* scroll = page_scroll(this, &body_layout);
+  QWidget* body = scroll->widget();
+  body_layout->addWidget(build_grid(body, shown));
+  for (QWidget* card : {build_logo_card(body, shown), build_taxes_card(body, shown),
+                        build_footer_card(body, shown)}) {
+    body_layout->addWidget(card);
+    body_layout->addSpacing(10);
+  }
+  body_layout->addSpacing(10);
+  body_layout->addWidget(build_actions(body));
+  body_layout->addSpacing(20);
+  body_layout->addStretch(1);
+  container->addWidget(scroll, 1);
+}
+
+QWidget* PrintSettingsPage::build_grid(QWidget* parent, const settings::ReceiptPrintForm& shown) {
+  auto* grid_frame = new QWidget(parent);
+  grid_frame->setObjectName(QStringLiteral("grid_frame"));
+  auto* grid = new QGridLayout(grid_frame);
+  grid->setContentsMargins(10, 0, 10, 10);
+  grid->setHorizontalSpacing(20);
+  grid->setVerticalSpacing(20);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 1);
+
+  auto tile_card = [&](const char* name, const QString& title, TileChoice** choice,
+                       const QString& value) {
+    QFrame* card = settings_card(grid_frame, QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(20, 15, 20, 15);
+    layout->addWidget(card_title(title, card), 0, start_alignment(from_left_));
+    layout->addSpacing(10);
+    *choice = new TileChoice(value, from_left_, card);
+    layout->addWidget(*choice);
+    layout->addStretch(1);
+    return card;
+  };
+
+  QWidget* paper =
+      tile_card("paper_card", _(QStringLiteral("paper_size")), &paper_size_var_, shown.paper_size);
+  paper_size_var_->_build_option_tile(QStringLiteral("80mm"), QStringLiteral("80mm"),
+                                      _(QStringLiteral("large_printers")), kReceiptTile);
+  paper_size_var_->_build_option_tile(QStringLiteral("58mm"), QStringLiteral("58mm"),
+                                      _(QStringLiteral("small_printers")), kReceiptTile);
+  QWidget* copies =
+      tile_card("copies_card", _(QStringLiteral("copies_count")), &print_copies_var_, shown.copies);
+  print_copies_var_->_build_option_tile(QStringLiteral("2"),
+                                        fix_arabic_bidi(_(QStringLiteral("two_copies"))),
+                                        _(QStringLiteral("for_both")), kReceiptTile);
+  print_copies_var_->_build_option_tile(QStringLiteral("1"),
+                                        fix_arabic_bidi(_(QStringLiteral("one_copy"))),
+                                        QStringLiteral(" "), kReceiptTile);
+
+  // The grid keeps its columns in every language: printer and auto print at the left.
+  grid->addWidget(build_printer_card(grid_frame, shown), 0, 0);
+  grid->addWidget(paper, 0, 1);
+  grid->addWidget(build_auto_print_card(grid_frame, shown), 1, 0);
+  grid->addWidget(copies, 1, 1);
+  return grid_frame;
+}
+
+QWidget* PrintSettingsPage::build_printer_card(QWidget* parent,
+                                               const settings::ReceiptPrintForm& shown) {
+  QFrame* card = settings_card(parent, QStringLiteral("printer_card"));
+  auto* layout = new QVBoxLayout(card);
+  layout->setContentsMargins(20, 15, 20, 15);
+  layout->addWidget(card_title(_(QStringLiteral("select_printer")), card), 0,
+                    start_alignment(from_left_));
+  layout->addSpacing(10);
+  printer_combo_ = new QComboBox(card);
+  printer_combo_->setObjectName(QStringLiteral("printer_combo"));
+  printer_combo_->setEditable(true);
+  printer_combo_->setFont(cairo_font(13));
+  printer_combo_->setMinimumWidth(250);
+  printer_combo_->setFixedHeight(40);
+  printer_combo_->addItems(settings::get_printers_win32(tab_.printers()));
+  printer_combo_->setCurrentText(shown.printer);
+  tab_.register_scale(printer_combo_, 40, 250, 13);
+  layout->addWidget(printer_combo_, 0, Qt::AlignHCenter);
+  layout->addSpacing(10);
+  auto* refresh = action_button(_(QStringLiteral("refresh_list")), ColorPair("#3498db"),
+                                ColorPair("#2980b9"), 13, 35, 0, card);
+  refresh->setObjectName(QStringLiteral("refresh_printers_btn"));
+  tab_.register_scale(refresh, 35, std::nullopt, 13, true);
+  connect(refresh, &QPushButton::clicked, this, &PrintSettingsPage::refresh_printers);
+  layout->addWidget(refresh, 0, Qt::AlignHCenter);
+  layout->addStretch(1);
+  return card;
+}
+
+QWidget* PrintSettingsPage::build_auto_print_card(QWidget* parent,
+                                                  const settings::ReceiptPrintForm& shown) {
+  QFrame* card = settings_card(parent, QStringLiteral("auto_print_card"));
+  auto* layout = new QVBoxLayout(card);
+  layout->setContentsMargins(20, 15, 20, 15);
+  layout->addWidget(card_title(_(QStringLiteral("auto_print")), card), 0,
+                    start_alignment(from_left_));
+  layout->addSpacing(10);
+  auto_print_box_ =
+      accent_check_box(_(QStringLiteral("enable_auto_print")), shown.auto_print, card);
+  auto_print_box_->setObjectName(QStringLiteral("auto_print_box"));
+  layout->addWidget(auto_print_box_, 0, start_alignment(from_left_));
+  layout->addSpacing(5);
+  auto* desc = new TextLabel(_(QStringLiteral("auto_print_desc")), card);
+  desc->setFont(cairo_font(11));
+  desc->setAlignment(start_alignment(from_left_));
+  ui_style::set_text_color(desc, ColorPair("#7f8c8d"));
+  layout->addWidget(desc, 0, start_alignment(from_left_));
+  layout->addStretch(1);
+  return card;
+}
+
+QWidget* PrintSettingsPage::build_logo_card(QWidget* parent,
+                                            const settings::ReceiptPrintForm& shown) {
+  QFrame* card = settings_card(parent, QStringLiteral("logo_card"));
+  auto* row = new FlowRow(from_left_, card, 15);
+  row->setContentsMargins(20, 15, 20, 15);
+  row->addWidget(card_title(_(QStringLiteral("store_logo")), card));
+  print_logo_box_ = accent_check_box(_(QStringLiteral("print_logo")), shown.print_logo, card);
+  print_logo_box_->setObjectName(QStringLiteral("print_logo_box"));
+  row->addWidget(print_logo_box_);
+  auto* hint = new TextLabel(_(QStringLiteral("print_logo_hint")), card);
+  hint->setFont(cairo_font(11));
+  ui_style::set_text_color(hint, ColorPair("#7f8c8d"));
+  row->addWidget(hint);
+  return card;
+}
+
+QWidget* PrintSettingsPage::build_taxes_card(QWidget* parent,
+                                             const settings::ReceiptPrintForm& shown) {
+  QFrame* card = settings_card(parent, QStringLiteral("taxes_card"));
+  auto* row = new FlowRow(from_left_, card, 20);
+  row->setContentsMargins(20, 15, 20, 15);
+  row->addWidget(card_title(_(QStringLiteral("taxes_fees_title")), card));
+  auto tax_column = [&](const char* label_key, const char* name, const QString& text) {
+    auto* col = new QWidget(card);
+    auto* line = side_row(from_left_, col);
+    line->setSpacing(10);
+    auto* label = new TextLabel(_(QString::fromLatin1(label_key)), col);
+    label->setFont(cairo_font(13));
+    QLineEdit* e = entry(QString::fromLatin1(name), text, 36, 100, from_left_, col);
+    tab_.register_scale(e, 36, 100, 13);
+    line->addWidget(label);
+    line->addWidget(e);
+    row->addWidget(col);
+    return e;
+  };
+  vat_percentage_ent_ =
+      tax_column("vat_percentage_label", "vat_percentage_ent", shown.vat_percentage);
+  stamp_duty_percentage_ent_ = tax_column("stamp_percentage_label", "stamp_duty_percentage_ent",
+                                          shown.stamp_duty_percentage);
+  return card;
+}
+
+QWidget* PrintSettingsPage::build_footer_card(QWidget* parent,
+                                              const settings::ReceiptPrintForm& shown) {
+  QFrame* card = settings_card(parent, QStringLiteral("footer_card"));
+  auto* layout = new QVBoxLayout(card);
+  layout->setContentsMargins(20, 15, 20, 15);
+  layout->addWidget(card_title(without_trailing_colons(_(QStringLiteral("invoice_footer"))), card),
+                    0, start_alignment(from_left_));
+  layout->addSpacing(5);
+  invoice_footer_ent_ =
+      entry(QStringLiteral("invoice_footer_ent"), shown.footer, 40, 0, from_left_, card);
+  tab_.register_scale(invoice_footer_ent_, 40, std::nullopt, 13);
+  layout->addWidget(invoice_footer_ent_);
+  return card;
+}
+
+QWidget* PrintSettingsPage::build_actions(QWidget* parent) {
+  auto* actions = new QWidget(parent);
+  auto* row = side_row(from_left_, actions);
+  row->setContentsMargins(10, 0, 10, 0);
+  row->setSpacing(20);
+  auto* save = action_button(_(QStringLiteral("save_print_settings")), ColorPair("#2ecc71"),
+                             ColorPair("#27ae60"), 15, 45, 250, actions);
+  save->setObjectName(QStringLiteral("save_print_settings_btn"));
+  tab_.register_scale(save, 45, 250, 15, true);
+  connect(save, &QPushButton::clicked, this, &PrintSettingsPage::save_printer_settings);
+  auto* test = action_button(_(QStringLiteral("test_print")), ColorPair("#9b59b6"),
+                             ColorPair("#8e44ad"), 15, 45, 200, actions);
+  test->setObjectName(QStringLiteral("test_print_btn"));
+  tab_.register_scale(test, 45, 200, 15, true);
+  connect(test, &QPushButton::clicked, this, &PrintSettingsPage::test_printer);
+  row->addWidget(save);
+  row->addWidget(test);
+  row->addStretch(1);
+  return actions;
+}
+
+settings::ReceiptPrintForm PrintSettingsPage::form() const {
+  settings::ReceiptPrintForm f;
+  f.printer = printer_combo_->currentText();
+  f.paper_size = paper_size_var_->value();
+  f.auto_print = auto_print_box_->isChecked();
+  f.copies = print_copies_var_->value();
+  f.print_logo = print_logo_box_->isChecked();
+  f.vat_percentage = vat_percentage_ent_->text();
+  f.stamp_duty_percentage = stamp_duty_percentage_ent_->text();
+  f.footer = invoice_footer_ent_->text();
+  return f;
+}
+
+void PrintSettingsPage::refresh_printers() {
+  const QString current = printer_combo_->currentText();
+  const QStringList printers = settings::get_printers_win32(tab_.printers());
+  printer_combo_->clear();
+  printer_combo_->addItems(printers);
+  printer_combo_->setCurrentText(current);
+  show_info(window(), _(QStringLiteral("success")),
+            _(QStringLiteral("printers_count"), {static_cast<int>(printers.size())}));
+}
+
+void PrintSettingsPage::save_printer_settings() {
+  const auto result =
+      settings::save_page_values(tab_.cache(), settings::receipt_print_values(form()));
+  if (!result.saved) {
+    show_error(window(), _(QStringLiteral("error")),
+               _(QStringLiteral("print_settings_failed"), {result.error}));
+    return;
+  }
+  show_info(window(), _(QStringLiteral("success")), _(QStringLiteral("print_settings_saved")));
+}
+
+void PrintSettingsPage::test_printer() {
+  const auto summary = settings::receipt_test_summary(printer_combo_->currentText());
+  if (!summary.ready) {
+    show_warning(window(), summary.title, summary.text);
+    return;
+  }
+  show_info(window(), summary.title, summary.text);
+}
+
+}  // namespace pos::settings_ui

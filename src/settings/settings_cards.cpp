@@ -1,0 +1,116 @@
+#include "settings/settings_cards.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "ui/fonts.h"
+#include "ui/themed_style.h"
+#include "ui/widget_style.h"
+
+namespace pos::settings_ui {
+
+QFrame* settings_card(QWidget* parent, const QString& name) {
+  auto* card = new QFrame(parent);
+  card->setObjectName(name.isEmpty() ? QStringLiteral("settings_card") : name);
+  ui_style::style_panel(card, ColorPair("white", "#242424"), 10, ColorPair("#ecf0f1", "#ecf0f1"),
+                        1);
+  return card;
+}
+
+TextLabel* card_title(const QString& text, QWidget* parent) {
+  auto* title = new TextLabel(text, parent);
+  title->setFont(cairo_font(16, true));
+  ui_style::set_text_color(title, kTitleText);
+  return title;
+}
+
+QPushButton* action_button(const QString& text, const ColorPair& fill, const ColorPair& hover,
+                           int font_size, int height, int width, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setFont(cairo_font(font_size, true));
+  button->setFixedHeight(height);
+  if (width > 0) button->setMinimumWidth(width);
+  button->setAutoDefault(false);
+  ui_style::style_button(button, fill, hover, ColorPair("#ffffff", "#ffffff"), 6);
+  return button;
+}
+
+QCheckBox* accent_check_box(const QString& text, bool checked, QWidget* parent) {
+  auto* box = new QCheckBox(text, parent);
+  box->setFont(cairo_font(13, true));
+  box->setChecked(checked);
+  box->setStyleSheet(
+      QStringLiteral("QCheckBox::indicator { width: 18px; height: 18px; border: 2px solid "
+                     "#720eec; border-radius: 4px; } QCheckBox::indicator:checked { "
+                     "background: #720eec; }"));
+  return box;
+}
+
+QCheckBox* accent_switch(bool on, QWidget* parent) {
+  auto* sw = new QCheckBox(parent);
+  set_themed_style(sw,
+                   QStringLiteral("QCheckBox::indicator { width: 44px; height: 22px; "
+                                  "border-radius: 11px; background: %1; } "
+                                  "QCheckBox::indicator:checked { background: #720eec; }"),
+                   {ColorPair("#bdc3c7", "#555555")});
+  sw->setChecked(on);
+  return sw;
+}
+
+Qt::Alignment start_alignment(bool from_left) {
+  return from_left ? (Qt::AlignLeft | Qt::AlignAbsolute) : Qt::AlignRight;
+}
+
+OptionTile::OptionTile(const QString& value, const QString& title_text, const QString& desc_text,
+                       bool is_selected, const Look& look, QWidget* parent)
+    : QFrame(parent), value_(value), accent_(is_selected) {
+  setObjectName(QStringLiteral("option_tile"));
+  ui_style::style_panel(this, ColorPair("#f8f9fa", "#1a1a1a"), 8,
+                        is_selected ? ColorPair("#720eec") : ColorPair("#ecf0f1"), 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, look.top_pad, 8, look.bottom_pad);
+  layout->setSpacing(look.gap);
+  radio_ = new QRadioButton(title_text, this);
+  radio_->setFont(cairo_font(13, look.bold_title));
+  layout->addWidget(radio_, 0, Qt::AlignHCenter);
+  auto* desc = new TextLabel(desc_text, this);
+  desc->setObjectName(QStringLiteral("option_tile_desc"));
+  desc->setFont(cairo_font(10));
+  desc->setAlignment(Qt::AlignHCenter);
+  ui_style::set_text_color(desc, ColorPair("#7f8c8d"));
+  layout->addWidget(desc);
+}
+
+TileChoice::TileChoice(const QString& initial, bool from_left, QWidget* parent)
+    : QWidget(parent), value_(initial), group_(new QButtonGroup(this)) {
+  row_ = side_row(from_left, this);
+  row_->setSpacing(10);
+  group_->setExclusive(true);
+}
+
+OptionTile* TileChoice::_build_option_tile(const QString& value, const QString& title_text,
+                                           const QString& desc_text, const OptionTile::Look& look) {
+  const bool selected = value_ == value;
+  auto* tile = new OptionTile(value, title_text, desc_text, selected, look, this);
+  tile->radio()->setChecked(selected);
+  group_->addButton(tile->radio());
+  connect(tile->radio(), &QRadioButton::toggled, this, [this, value](bool on) {
+    if (on) value_ = value;
+  });
+  row_->addWidget(tile, 1);
+  tiles_.append(tile);
+  return tile;
+}
+
+OptionTile* TileChoice::tile(const QString& value) const {
+  for (OptionTile* t : tiles_) {
+    if (t->value() == value) return t;
+  }
+  return nullptr;
+}
+
+}  // namespace pos::settings_ui

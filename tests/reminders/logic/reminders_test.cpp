@@ -1,0 +1,152 @@
+// Reminders: which debts, expiries and low stocks remind, in what order and words; the pop-up's
+// size and place; the log viewer's statement and its translated rows.
+#include "reminders/logic/reminders.h"
+
+#include <gtest/gtest.h>
+
+#include "core/db.h"
+#include "reminders/logic/log_viewer.h"
+#include "support/language_guard.h"
+#include "support/temp_program_dir.h"
+
+namespace pos::reminders {
+namespace {
+
+db::Connection conn() { return connect_db(); }
+
+void run(const QString& sql, const db::Params& params = {}) {
+  auto c = conn();
+  c.execute(sql, params);
+  c.commit();
+}
+
+void sale(const QString& customer, double remaining, const QVariant& due) {
+  run("INSERT INTO sales_transactions (customer_name, total_amount, paid_amount, remaining_debt, "
+      "due_date) VALUES (?, ?, 0, ?, ?)",
+      {customer, remaining, remaining, due});
+}
+
+void customer(const QString& name, double debt) {
+  run("INSERT INTO customers (name, debt) VALUES (?, ?)", {name, debt});
+}
+
+void product(const QString& barcode, const QString& name, const QVariant& stock,
+             const QVariant& min_stock, const QVariant& expiry = QVariant()) {
+  run("INSERT INTO products (barcode, name, stock, min_stock, expiry_date) VALUES (?, ?, ?, ?, ?)",
+      {barcode, name, stock, min_stock, expiry});
+}
+
+TEST(ReminderLines, KindsInOrderWithTheirTextsAndColours) {
+  pos::test::TempProgramDir dir;
+  pos::test::LanguageGuard en("en");
+  customer("Ali", 100);
+  customer("Paid up", 0);
+  sale("Ali", 500, "2024-03-01");
+  sale("Ali", 300, "2024-02-10");
+  sale("Ali", 0, "2024-01-01");             // nothing owed on it
+  sale("Ali", 50, "2024-05-02");            // due tomorrow
+  sale("Ali", 50, "");                      // no due date
+  sale("Paid up", 70, "2024-01-01");        // the customer owes nothing now
+  sale("Gone customer", 40, "2024-05-01");  // no such customer row: still listed
+  product("P1", "Milk", 2.5, 5, "2024-01-05");
+  product("P2", "Flour", 1200, 1200);
+  product("P3", "Salt", 0, 0);
+  product("P4", "Oil", -3, 1);
+  product("P5", "Rice", 10, 5, "2024-05-01");
+  const auto lines = build_notification_lines(conn, QDate(2024, 5, 1));
+  QStringList texts, icons, colors;
+  for (const auto& l : lines) texts << l.text, icons << l.icon, colors << l.color;
+  EXPECT_EQ(
+      texts,
+      (QStringList{"Ali  —  300.00 DZD  (Due: 2024-02-10)", "Ali  —  500.00 DZD  (Due: 2024-03-01)",
+                   "Gone customer  —  40.00 DZD  (Due: 2024-05-01)",
+                   "Milk  —  Expired (Date: 2024-01-05)", "Rice  —  Expired (Date: 2024-05-01)",
+                   "Oil  —  Low stock (-3 of 1)", "Milk  —  Low stock (2.50 of 5)",
+                   "Flour  —  Low stock (1,200 of 1,200)"}));
+  EXPECT_EQ(icons.first(), "💰");
+  EXPECT_EQ(colors.first(), "#f1c40f");
+  EXPECT_EQ(icons[3], "⏳");
+  EXPECT_EQ(colors[3], "#e67e22");
+  EXPECT_EQ(icons.last(), "📦");
+  EXPECT_EQ(colors.last(), "#ff6b6b");
+}
+
+TEST(ReminderLines, TheCashCustomerIsNamedInTheInterfaceLanguageAndAFailureGivesNothing) {
+  pos::test::TempProgramDir dir;
+  sale("العميل النقدي", 10, "2024-01-01");
+  run("UPDATE customers SET debt = 10 WHERE name = 'العميل النقدي'");
+  {
+    pos::test::LanguageGuard en("en");
+    const auto lines = build_notification_lines(conn, QDate(2024, 5, 1));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].text.startsWith("Cash Customer")) << lines[0].text.toStdString();
+  }
+  run("DROP TABLE products");
+  EXPECT_THROW(build_notification_lines(conn, QDate(2024, 5, 1)), db::DbError);
+}
+
+TEST(ReminderPopup, HeightAndPlaceFollowTheLinesAndTheLanguage) {
+  EXPECT_EQ(popup_height(1), 94);
+  EXPECT_EQ(popup_height(8), 262);
+  EXPECT_EQ(popup_height(9), 282);
+  EXPECT_EQ(popup_height(20), 282);
+  const QRect app(100, 50, 1200, 800);
+  EXPECT_EQ(popup_geometry(app, 3, true), QRect(120, 688, 360, 142));
+  EXPECT_EQ(popup_geometry(app, 3, false), QRect(920, 688, 360, 142));
+}
+
+TEST(LogQuery, StatementAndParametersPerFilter) {
+  const QString base =
+      "SELECT id, timestamp, user_name, action_type, entity_type, entity_name, details FROM "
+      "activity_log WHERE 1=1";
+  const QString end = " ORDER BY id DESC LIMIT 1000";
+  LogQuery q = build_log_query("abc", "إضافة", LogDateMode::Today, "", "");
+  EXPECT_EQ(q.sql, base +
+                       " AND (user_name LIKE ? OR entity_name LIKE ? OR details LIKE ?) AND "
+                       "action_type = ? AND DATE(timestamp) = DATE('now', 'localtime')" +
+                       end);
+  EXPECT_EQ(q.params, (db::Params{"%abc%", "%abc%", "%abc%", "إضافة"}));
+  q = build_log_query("", "الكل", LogDateMode::Custom, "2024-03-01", "");
+  EXPECT_EQ(q.sql, base + end);
+  q = build_log_query("", "الكل", LogDateMode::Custom, "2024-03-01", "2024-03-31");
+  EXPECT_EQ(q.sql, base + " AND DATE(timestamp) BETWEEN ? AND ?" + end);
+  EXPECT_EQ(q.params, (db::Params{"2024-03-01", "2024-03-31"}));
+  EXPECT_TRUE(build_log_query("", "الكل", LogDateMode::Week, "", "")
+                  .sql.contains("DATE(timestamp) >= DATE('now', '-7 days', 'localtime')"));
+  EXPECT_TRUE(build_log_query("", "الكل", LogDateMode::Month, "", "")
+                  .sql.contains("DATE(timestamp) >= DATE('now', '-30 days', 'localtime')"));
+  EXPECT_TRUE(build_log_query("", "الكل", LogDateMode::Yesterday, "", "")
+                  .sql.contains("DATE(timestamp) = DATE('now', '-1 day', 'localtime')"));
+}
+
+TEST(LogRows, TheNewestThousandShownInTheInterfaceLanguage) {
+  pos::test::TempProgramDir dir;
+  {
+    auto c = conn();
+    for (int i = 0; i < 1500; ++i)
+      c.execute(
+          "INSERT INTO activity_log (user_name, action_type, entity_type, entity_name, "
+          "details) VALUES ('admin#mobile', 'تسجيل دفعة', 'موظف', ?, '')",
+          {QStringLiteral("row %1").arg(i)});
+    c.execute("INSERT INTO products (barcode, name, name_en) VALUES ('1', 'حليب', 'Milk')");
+    c.execute(
+        "INSERT INTO activity_log (user_name, action_type, entity_type, entity_name, "
+        "details) VALUES ('Ali#computer', 'إضافة استحقاق', 'منتج', 'حليب', '')");
+    c.commit();
+  }
+  pos::test::LanguageGuard en("en");
+  auto c = conn();
+  const auto rows = log_rows(c, build_log_query("", "الكل", LogDateMode::All, "", ""));
+  ASSERT_EQ(rows.size(), 1000u);
+  EXPECT_EQ(rows[0].id, "1501");
+  EXPECT_EQ(rows[0].entity_name, "Milk");
+  EXPECT_EQ(rows[0].action_type, "Add due");
+  EXPECT_EQ(rows[0].entity_type, "Product");
+  EXPECT_EQ(rows[1].user_name, "Phone\n(admin)");
+  EXPECT_EQ(rows[1].action_type, "Record payment");
+  EXPECT_EQ(rows[1].entity_type, "Employee");
+  EXPECT_EQ(rows.back().entity_name, "row 501");  // id 502
+}
+
+}  // namespace
+}  // namespace pos::reminders

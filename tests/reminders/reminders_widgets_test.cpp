@@ -1,0 +1,193 @@
+// The reminder card and the activity log page on screen: size, place and focus of the card; the
+// log page's filters, its loads off the user-interface thread, scaling and layout.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "core/db.h"
+#include "core/translator.h"
+#include "reminders/logs_tab.h"
+#include "reminders/reminder_popup.h"
+#include "support/language_guard.h"
+#include "support/layout_audit.h"
+#include "support/temp_program_dir.h"
+#include "support/widget_test_util.h"
+#include "ui/custom_tree_table.h"
+
+namespace pos::reminders {
+namespace {
+
+std::vector<NotificationLine> lines(int n) {
+  std::vector<NotificationLine> out;
+  for (int i = 0; i < n; ++i)
+    out.push_back(
+        {QStringLiteral("📦"), QStringLiteral("Line %1").arg(i), QStringLiteral("#ff6b6b")});
+  return out;
+}
+
+TEST(ReminderCard, SizeCountPlaceAndFocus) {
+  for (const auto& [n, height, more] : std::vector<std::tuple<int, int, QString>>{
+           {1, 94, ""}, {8, 262, ""}, {9, 282, "+1"}, {20, 282, "+12"}}) {
+    QWidget app;
+    auto* popup = new DebtNotificationPopup(&app, lines(n));
+    EXPECT_EQ(popup->height(), height) << n;
+    EXPECT_EQ(popup->line_texts().size(), std::min(n, 8));
+    auto* more_label = popup->findChild<QLabel*>(QStringLiteral("reminder_more"));
+    EXPECT_EQ(more_label ? more_label->text() : QString(), more);
+  }
+  for (const char* lang : {"en", "ar"}) {
+    pos::test::LanguageGuard guard(lang);
+    QWidget app;
+    app.setGeometry(100, 50, 1200, 800);
+    auto* entry = new QLineEdit(&app);
+    app.show();
+    app.activateWindow();
+    entry->setFocus();
+    ASSERT_TRUE(pos::test::wait_until([&] { return QApplication::focusWidget() == entry; }));
+    auto* popup = new DebtNotificationPopup(&app, lines(3));
+    ASSERT_TRUE(
+        pos::test::wait_until([&] { return popup->geometry().width() == 360 && popup->y() != 0; }));
+    const QPoint inner = app.mapToGlobal(QPoint(0, 0));
+    const int expected_x =
+        QString::fromLatin1(lang) == "en" ? inner.x() + 20 : inner.x() + 1200 - 380;
+    EXPECT_EQ(popup->geometry(), QRect(expected_x, inner.y() + 800 - 142 - 20, 360, 142)) << lang;
+    // The card never keeps the focus.
+    EXPECT_TRUE(pos::test::wait_until([&] { return QApplication::focusWidget() == entry; }));
+    EXPECT_TRUE(popup->testAttribute(Qt::WA_ShowWithoutActivating));
+    popup->close_button()->click();
+    pos::test::flush_events();
+    EXPECT_TRUE(app.findChildren<DebtNotificationPopup*>().isEmpty());
+  }
+}
+
+class LogsTabTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto c = connect_db();
+    c.execute(
+        "INSERT INTO activity_log (user_name, action_type, entity_type, entity_name, "
+        "details, timestamp) VALUES ('Ali#computer', 'إضافة', 'منتج', 'Tea', '', "
+        "datetime('now', 'localtime')), ('Sara#mobile', 'حذف', 'مصروف', 'Rent', '', "
+        "'2020-01-01 10:00:00')");
+    c.commit();
+  }
+  void TearDown() override {
+    host.reset();
+    pos::test::flush_events();
+  }
+  LogsTab* open_page() {
+    host = std::make_unique<QWidget>();
+    host->resize(1366, 768);
+    auto* layout = new QVBoxLayout(host.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    page = new LogsTab(host.get());
+    layout->addWidget(page);
+    host->show();
+    EXPECT_TRUE(pos::test::wait_until([&] { return !page->loading(); }));
+    return page;
+  }
+  int rows() const { return static_cast<int>(page->table()->get_children().size()); }
+  bool reload_done() {
+    pos::test::flush_events();
+    return pos::test::wait_until([&] { return !page->loading(); });
+  }
+
+  pos::test::TempProgramDir dir;
+  std::unique_ptr<QWidget> host;
+  LogsTab* page = nullptr;
+};
+
+TEST_F(LogsTabTest, FiltersReloadTheListOffTheInterfaceThread) {
+  pos::test::LanguageGuard en("en");
+  open_page();
+  EXPECT_EQ(rows(), 2);
+  EXPECT_TRUE(page->date_button(LogDateMode::All)->property("active").toBool());
+  page->date_button(LogDateMode::Today)->click();
+  ASSERT_TRUE(reload_done());
+  EXPECT_EQ(rows(), 1);
+  page->date_button(LogDateMode::All)->click();
+  page->type_filter()->setCurrentText("Delete");
+  emit page->type_filter()->activated(page->type_filter()->currentIndex());
+  ASSERT_TRUE(reload_done());
+  ASSERT_EQ(rows(), 1);
+  const auto row = page->table()->item(page->table()->get_children().front()).values;
+  EXPECT_EQ(row.value(2).toString(), "Phone\n(Sara)");
+  EXPECT_EQ(row.value(4).toString(), "Expense");
+  // Several quick reloads: only the newest result shows.
+  page->type_filter()->setCurrentIndex(0);
+  page->search_entry()->setText("Rent");
+  page->load_data();
+  page->search_entry()->setText("Tea");
+  page->load_data();
+  ASSERT_TRUE(reload_done());
+  ASSERT_EQ(rows(), 1);
+  EXPECT_EQ(page->table()->item(page->table()->get_children().front()).values.value(5).toString(),
+            "Tea");
+  page->start_date_entry()->setText("2020-01-01");
+  page->end_date_entry()->setText("2020-01-31");
+  page->search_entry()->clear();
+  page->apply_custom_date();
+  ASSERT_TRUE(reload_done());
+  EXPECT_EQ(rows(), 1);
+  for (LogDateMode m : {LogDateMode::All, LogDateMode::Today, LogDateMode::Week})
+    EXPECT_FALSE(page->date_button(m)->property("active").toBool());
+}
+
+TEST_F(LogsTabTest, TheWindowKeepsHandlingEventsWhileALongSearchRuns) {
+  {
+    auto c = connect_db();
+    c.execute("BEGIN");
+    for (int i = 0; i < 150000; ++i)
+      c.execute(
+          "INSERT INTO activity_log (user_name, action_type, entity_type, entity_name, "
+          "details) VALUES ('Ali#computer', 'بيع', 'فاتورة بيع', ?, 'a long sentence of "
+          "details that the search has to read')",
+          {QString::number(i)});
+    c.commit();
+  }
+  open_page();
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(1);
+  page->search_entry()->setText("%no such text%");
+  page->load_data();
+  EXPECT_TRUE(page->loading());
+  ASSERT_TRUE(pos::test::wait_until([&] { return !page->loading(); }, 20000));
+  EXPECT_GT(ticks, 2);  // events ran while the statement did
+  EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(LogsTabTest, ScalesWithThePageUpToItsLimit) {
+  open_page();
+  host->resize(2000, 1000);
+  pos::test::flush_events();
+  EXPECT_EQ(page->search_entry()->size(), QSize(540, 54));
+  EXPECT_EQ(page->search_entry()->font().pointSize(), 19);
+}
+
+TEST_F(LogsTabTest, SidesFollowTheLanguageAndFitsTillScreens) {
+  for (const char* lang : {"ar", "en"}) {
+    pos::test::LanguageGuard guard(lang);
+    for (const QSize& size : pos::test::kAuditSizes) {
+      open_page();
+      ASSERT_TRUE(pos::test::show_on_screen(host.get(), size));
+      const QStringList problems = pos::test::audit_layout(host.get());
+      EXPECT_TRUE(problems.isEmpty()) << lang << " " << size.width() << "x" << size.height() << "\n"
+                                      << problems.join('\n').toStdString();
+      const int search_x = page->search_entry()->mapTo(page, QPoint(0, 0)).x();
+      EXPECT_EQ(search_x < page->width() / 2, QString::fromLatin1(lang) == "en") << lang;
+      EXPECT_EQ(page->table()->columns().first(), "id");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pos::reminders
