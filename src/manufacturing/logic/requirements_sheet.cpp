@@ -1,13 +1,9 @@
 #include "manufacturing/logic/requirements_sheet.h"
 
-#include <xlsxwriter.h>
-
-#include <QFile>
-#include <stdexcept>
-
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translator.h"
+#include "sheets/logic/sheet_writer.h"
 
 namespace pos::manufacturing {
 
@@ -44,63 +40,19 @@ QString requirements_file_name(const QString& finished_name, const QDateTime& no
          QStringLiteral(".xlsx");
 }
 
-namespace {
-
-struct Workbook {
-  lxw_workbook* wb;
-  explicit Workbook(const QString& path) : wb(workbook_new(QFile::encodeName(path).constData())) {}
-  ~Workbook() {
-    // Closing writes the file; a book that was closed on success has already been freed.
-    if (wb) workbook_close(wb);
-  }
-  void close() {
-    const lxw_error err = workbook_close(wb);
-    wb = nullptr;
-    if (err != LXW_NO_ERROR) throw std::runtime_error(lxw_strerror(err));
-  }
-};
-
-void check(lxw_error err) {
-  if (err != LXW_NO_ERROR) throw std::runtime_error(lxw_strerror(err));
-}
-
-}  // namespace
-
 void write_requirements_xlsx(const RequirementsSheet& sheet, const QString& path) {
-  Workbook book(path);
-  if (!book.wb) throw std::runtime_error("the workbook cannot be created");
-  const QByteArray sheet_name = sheet.sheet_name.toUtf8();
-  lxw_worksheet* ws = workbook_add_worksheet(book.wb, sheet_name.constData());
-  if (!ws) throw std::runtime_error("the sheet name is not accepted");
-  if (sheet.right_to_left) worksheet_right_to_left(ws);
-
-  lxw_format* title = workbook_add_format(book.wb);
-  format_set_bold(title);
-  format_set_font_size(title, 13);
-  format_set_align(title, LXW_ALIGN_CENTER);
-  lxw_format* heading = workbook_add_format(book.wb);
-  format_set_bold(heading);
-  format_set_font_color(heading, 0xFFFFFF);
-  format_set_pattern(heading, LXW_PATTERN_SOLID);
-  format_set_fg_color(heading, 0x720EEC);
-  format_set_bg_color(heading, 0x720EEC);
-  format_set_align(heading, LXW_ALIGN_CENTER);
-  lxw_format* cell = workbook_add_format(book.wb);
-  format_set_align(cell, LXW_ALIGN_CENTER);
-
-  check(worksheet_merge_range(ws, 0, 0, 0, 3, sheet.title_line.toUtf8().constData(), title));
-  for (int c = 0; c < sheet.headings.size() && c < 4; ++c)
-    check(worksheet_write_string(ws, 1, c, sheet.headings[c].toUtf8().constData(), heading));
-  lxw_row_t row = 2;
+  sheets::SheetTable table;
+  table.sheet_name = sheet.sheet_name;
+  table.right_to_left = sheet.right_to_left;
+  table.title_lines = {sheet.title_line};
+  table.headings = sheet.headings.mid(0, 4);
   for (const ShortageItem& item : sheet.items) {
-    check(worksheet_write_string(ws, row, 0, item.name.toUtf8().constData(), cell));
-    check(worksheet_write_number(ws, row, 1, item.needed, cell));
-    check(worksheet_write_number(ws, row, 2, item.stock, cell));
-    check(worksheet_write_number(ws, row, 3, item.shortfall, cell));
-    ++row;
+    table.rows.push_back(
+        {sheets::SheetCell::of_text(item.name), sheets::SheetCell::of_number(item.needed),
+         sheets::SheetCell::of_number(item.stock), sheets::SheetCell::of_number(item.shortfall)});
   }
-  for (int c = 0; c < 4; ++c) check(worksheet_set_column(ws, c, c, sheet.widths[c], nullptr));
-  book.close();
+  table.widths.assign(sheet.widths.begin(), sheet.widths.end());
+  sheets::write_xlsx(table, path);
 }
 
 }  // namespace pos::manufacturing

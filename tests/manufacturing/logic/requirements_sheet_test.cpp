@@ -4,21 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "support/language_guard.h"
 #include "support/temp_program_dir.h"
+#include "support/zip_read.h"
 
 namespace pos::manufacturing {
 namespace {
-
-QString unzip(const QString& file, const QString& member) {
-  QProcess p;
-  p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, member});
-  p.waitForFinished(10000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 TEST(RequirementsSheet, TheWorkbookHoldsTheListAsTheShopReadsIt) {
   pos::test::TempProgramDir dir;
@@ -28,10 +21,10 @@ TEST(RequirementsSheet, TheWorkbookHoldsTheListAsTheShopReadsIt) {
     const RequirementsSheet sheet = requirements_sheet("Gâteau", 5, items);
     const QString path = dir.file(QStringLiteral("req_%1.xlsx").arg(lang));
     write_requirements_xlsx(sheet, path);
-    const QString book = unzip(path, "xl/workbook.xml");
-    const QString xml = unzip(path, "xl/worksheets/sheet1.xml");
-    const QString styles = unzip(path, "xl/styles.xml");
-    const QString strings = unzip(path, "xl/sharedStrings.xml");
+    const QString book = pos::test::unzip_member(path, "xl/workbook.xml");
+    const QString xml = pos::test::unzip_member(path, "xl/worksheets/sheet1.xml");
+    const QString styles = pos::test::unzip_member(path, "xl/styles.xml");
+    const QString strings = pos::test::unzip_member(path, "xl/sharedStrings.xml");
     if (QString::fromLatin1(lang) == "fr") {
       // "Liste des besoins de fabrication" has 32 characters: the sheet keeps 31.
       EXPECT_TRUE(book.contains("name=\"Liste des besoins de fabricatio\"")) << book.toStdString();

@@ -1,0 +1,50 @@
+#pragma once
+// The grouped reports of the sales and purchases pages: one (label, amount) row per customer,
+// payment method, product, category, supplier or payment status of a period, largest first.
+// Only reads; safe on a worker thread with a connection of its own. Amounts are gross: returns
+// have a report of their own.
+
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "core/db.h"
+#include "reports/logic/report_period.h"
+
+namespace pos::reports {
+
+// One row of a grouped report; a NULL sum counts as 0.
+struct GroupedRow {
+  QString label;
+  double amount = 0;
+  bool operator==(const GroupedRow&) const = default;
+};
+using GroupedRows = std::vector<GroupedRow>;
+
+// Rows with the same label become one, summed at the first one's place.
+GroupedRows merge_same_labels(const GroupedRows& rows);
+// Largest amount first; equal amounts keep their order.
+void sort_by_amount(GroupedRows& rows);
+
+// The stored payment method in the interface language: "Unspecified" when empty, the text of
+// cash / card / credit when the label reads as one of them in any language, else as stored.
+QString payment_method_label(const QString& stored);
+
+// The sales reports take a period of form sale_date, the purchase reports one of receipt_date.
+GroupedRows sales_by_customer(db::Connection& conn, const ReportPeriod& period);
+GroupedRows sales_by_payment_method(db::Connection& conn, const ReportPeriod& period);
+GroupedRows sales_by_product(db::Connection& conn, const ReportPeriod& period);
+GroupedRows sales_by_category(db::Connection& conn, const ReportPeriod& period);
+GroupedRows purchases_by_supplier(db::Connection& conn, const ReportPeriod& period);
+// Always two rows: paid, then still owed.
+GroupedRows purchases_by_payment_status(db::Connection& conn, const ReportPeriod& period);
+GroupedRows purchases_by_product(db::Connection& conn, const ReportPeriod& period);
+GroupedRows purchases_by_category(db::Connection& conn, const ReportPeriod& period);
+
+// The value of one purchase line: its `total` (else `line_total`) when present and not null,
+// else quantity (`qty`, else `quantity`) times `cost`. nullopt when a number it reads is not
+// one; quantity and cost are read first, so a bad one fails even a line with a total.
+std::optional<double> _parse_purchase_item_total(const QJsonObject& it);
+
+}  // namespace pos::reports

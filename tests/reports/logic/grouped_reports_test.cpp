@@ -1,0 +1,265 @@
+// The grouped reports read from a real database: labels of customers, payment methods,
+// suppliers and categories, the sale-line and purchase-line rules, merging, order and periods.
+#include "reports/logic/grouped_reports.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+
+#include "core/db.h"
+#include "support/language_guard.h"
+#include "support/temp_program_dir.h"
+
+namespace pos::test {
+namespace {
+
+using reports::GroupedRow;
+using reports::GroupedRows;
+using reports::PeriodForm;
+
+const QDateTime kNow(QDate(2024, 3, 10), QTime(15, 0));
+
+class GroupedReportsTest : public ::testing::Test {
+ protected:
+  void sale(const QVariant& customer, const QVariant& method, const QVariant& total,
+            const QVariant& items = {}, const QString& date = "2024-03-10 09:00:00") {
+    run("INSERT INTO sales_transactions (customer_name, payment_method, total_amount, "
+        "items_detail, date) VALUES (?, ?, ?, ?, ?)",
+        {customer, method, total, items, date});
+  }
+  void purchase(const QVariant& supplier, const QVariant& total, const QVariant& items = {},
+                const QVariant& paid = 0, const QVariant& owed = 0,
+                const QString& date = "2024-03-10 09:00:00") {
+    run("INSERT INTO purchase_receipts (supplier_name, total_amount, paid_amount, "
+        "remaining_debt, items_json, date) VALUES (?, ?, ?, ?, ?, ?)",
+        {supplier, total, paid, owed, items, date});
+  }
+  void product(const QString& barcode, const QString& name, const QVariant& category,
+               const QVariant& name_en = {}) {
+    run("INSERT INTO products (barcode, name, category_id, name_en) VALUES (?, ?, ?, ?)",
+        {barcode, name, category, name_en});
+  }
+  void category(int id, const QString& name) {
+    run("INSERT INTO categories (id, name) VALUES (?, ?)", {id, name});
+  }
+  static void run(const QString& sql, const db::Params& params = {}) {
+    auto conn = connect_db();
+    conn.execute(sql, params);
+    conn.commit();
+  }
+  template <class Report>
+  static GroupedRows sales(Report report, const QString& filter = "All") {
+    auto conn = connect_db();
+    return report(conn, reports::report_period(filter, "", "", kNow, PeriodForm::sale_date));
+  }
+  template <class Report>
+  static GroupedRows purchases(Report report, const QString& filter = "All") {
+    auto conn = connect_db();
+    return report(conn, reports::report_period(filter, "", "", kNow, PeriodForm::receipt_date));
+  }
+
+  TempProgramDir dir_;
+  LanguageGuard lang_{QStringLiteral("en")};
+};
+
+TEST_F(GroupedReportsTest, EmptyDatabaseGivesNoRowsButPaymentStatusGivesTwoZeros) {
+  EXPECT_TRUE(sales(reports::sales_by_customer).empty());
+  EXPECT_TRUE(sales(reports::sales_by_payment_method).empty());
+  EXPECT_TRUE(sales(reports::sales_by_product).empty());
+  EXPECT_TRUE(sales(reports::sales_by_category).empty());
+  EXPECT_TRUE(purchases(reports::purchases_by_supplier).empty());
+  EXPECT_TRUE(purchases(reports::purchases_by_product).empty());
+  EXPECT_TRUE(purchases(reports::purchases_by_category).empty());
+  EXPECT_EQ(purchases(reports::purchases_by_payment_status),
+            (GroupedRows{{"Paid", 0.0}, {"Deferred (Debt)", 0.0}}));
+}
+
+TEST_F(GroupedReportsTest, CustomerLabelsMergeWhatReadsTheSame) {
+  sale({}, "Cash", 10);
+  sale("", "Cash", 20);
+  sale("العميل النقدي", "Cash", 5);
+  sale("Ali", "Cash", 100);
+  sale("Zoe", "Cash", 30);
+  sale("Yan", "Cash", 30);
+  sale("Nul", "Cash", {});
+  // NULL, empty and the Arabic cash-customer name all read "Cash Customer": one row at the
+  // place of the first (the 20 of the empty name comes before the 10 of NULL).
+  EXPECT_EQ(
+      sales(reports::sales_by_customer),
+      (GroupedRows{{"Ali", 100}, {"Yan", 30}, {"Zoe", 30}, {"Cash Customer", 35}, {"Nul", 0}}));
+}
+
+TEST_F(GroupedReportsTest, PaymentLabelsOfEveryLanguageReadInTheCurrentOne) {
+  struct Case {
+    QVariant stored;
+    QString label;
+  };
+  const Case cases[] = {
+      {{}, "Unspecified"}, {"", "Unspecified"},     {"نقد", "Cash"},      {"Cash", "Cash"},
+      {"Espèces", "Cash"}, {"cash", "Cash"},        {"بطاقة", "Card"},    {"Carte", "Card"},
+      {"card", "Card"},    {"(دين) أجل", "Credit"}, {"Crédit", "Credit"}, {"credit", "Credit"},
+      {"دين", "دين"},      {"Chèque", "Chèque"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(reports::payment_method_label(c.stored.toString()), c.label)
+        << c.stored.toString().toStdString();
+  }
+  LanguageGuard ar(QStringLiteral("ar"));
+  EXPECT_EQ(reports::payment_method_label("Card"), "بطاقة");
+  EXPECT_EQ(reports::payment_method_label(""), "غير محدد");
+}
+
+TEST_F(GroupedReportsTest, PaymentMethodRowsSumEachLabelOnce) {
+  sale("A", "نقد", 10);
+  sale("A", "Cash", 15);
+  sale("A", "Espèces", 1);
+  sale("A", "بطاقة", 40);
+  sale("A", {}, 2);
+  sale("A", "", 3);
+  EXPECT_EQ(sales(reports::sales_by_payment_method),
+            (GroupedRows{{"Card", 40}, {"Cash", 26}, {"Unspecified", 5}}));
+}
+
+TEST_F(GroupedReportsTest, SaleLinesAreCutAndReadByTheirOwnRules) {
+  struct Case {
+    const char* items;
+    GroupedRows rows;
+  };
+  const Case cases[] = {
+      {"Cola#2#50#100#613", {{"Cola", 100}}},
+      {"Cola#2#50#100", {{"Cola", 100}}},
+      {"Cola#2#50", {}},
+      {"no fields", {}},
+      {"Cola#2#50#abc#613 | Tea#1#5#5", {{"Tea", 5}}},
+      {"Cola#2#50#100|Tea#1#5#5", {{"Cola", 100}, {"Tea", 5}}},
+      {"Cola#2#50#100 | Cola (Carton)#1#600#600", {{"Cola (Carton)", 600}, {"Cola", 100}}},
+      {"Cola#2#50# 100.5 ", {{"Cola", 100.5}}},
+      {"Cola#1#1#-3", {{"Cola", -3}}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    run("DELETE FROM sales_transactions");
+    sale("A", "Cash", 1, QString::fromUtf8(c.items));
+    EXPECT_EQ(sales(reports::sales_by_product), c.rows) << c.items;
+  }
+}
+
+TEST_F(GroupedReportsTest, ProductRowsShowTheInterfaceLanguageAndKeepFirstSeenOrderOnTies) {
+  product("1", "حليب", {}, "Milk");
+  product("2", "حليب كامل", {}, "Milk");
+  sale("A", "Cash", 1, "حليب#1#5#5 | Bread#1#7#7 | حليب كامل#1#2#2 | Eggs#1#7#7");
+  EXPECT_EQ(sales(reports::sales_by_product),
+            (GroupedRows{{"Milk", 7}, {"Bread", 7}, {"Eggs", 7}}));
+  LanguageGuard ar(QStringLiteral("ar"));
+  EXPECT_EQ(sales(reports::sales_by_product),
+            (GroupedRows{{"Bread", 7}, {"Eggs", 7}, {"حليب", 5}, {"حليب كامل", 2}}));
+}
+
+TEST_F(GroupedReportsTest, CategoryFollowsBarcodeThenNameThenNameWithoutSuffix) {
+  category(1, "Drinks");
+  category(2, "Dairy");
+  product("613", "Cola", 1);
+  product("700", "Milk", 2);
+  product("800", "Loose", {});  // no category: the name rules still run
+  product("801", "Ghost", 99);  // a category that does not exist
+  product("802", "Zero", 0);
+  const char* items =
+      "Renamed#1#1#10#613"       // barcode wins over the name
+      " | Milk#1#1#20"           // by name
+      " | Milk (carton)#1#1#30"  // by the name without its suffix
+      " | Cola#1#1#1#800"        // barcode of a product without category: by name
+      " | Ghost#1#1#4 | Zero#1#1#5 | Nothing#1#1#6";
+  sale("A", "Cash", 1, QString::fromUtf8(items));
+  EXPECT_EQ(sales(reports::sales_by_category),
+            (GroupedRows{{"Dairy", 50}, {"No Category", 15}, {"Drinks", 11}}));
+}
+
+TEST_F(GroupedReportsTest, PeriodSelectsTheDaysOfTheFilter) {
+  sale("Old", "Cash", 1, "X#1#1#1", "2024-02-28 10:00:00");
+  sale("Now", "Cash", 2, "Y#1#1#2", "2024-03-10 10:00:00");
+  purchase("OldS", 1, {}, 1, 0, "2024-02-28 10:00:00");
+  purchase("NowS", 2, {}, 1, 1, "2024-03-10 10:00:00");
+  EXPECT_EQ(sales(reports::sales_by_customer, "Month"), (GroupedRows{{"Now", 2}}));
+  EXPECT_EQ(sales(reports::sales_by_product, "Today"), (GroupedRows{{"Y", 2}}));
+  EXPECT_EQ(sales(reports::sales_by_customer).size(), 2u);
+  EXPECT_EQ(purchases(reports::purchases_by_supplier, "Month"), (GroupedRows{{"NowS", 2}}));
+  EXPECT_EQ(purchases(reports::purchases_by_payment_status),
+            (GroupedRows{{"Paid", 2}, {"Deferred (Debt)", 1}}));
+  EXPECT_EQ(purchases(reports::purchases_by_payment_status, "Yesterday"),
+            (GroupedRows{{"Paid", 0}, {"Deferred (Debt)", 0}}));
+}
+
+TEST_F(GroupedReportsTest, SupplierNamesAreShownAsStored) {
+  purchase({}, 5);
+  purchase("", 7);
+  purchase("مورد", 9);
+  purchase("Acme", 9);
+  EXPECT_EQ(purchases(reports::purchases_by_supplier),
+            (GroupedRows{{"Acme", 9}, {"مورد", 9}, {"Unspecified", 12}}));
+}
+
+TEST_F(GroupedReportsTest, PurchaseLineValue) {
+  struct Case {
+    const char* json;
+    std::optional<double> value;
+  };
+  const Case cases[] = {
+      {R"({"qty": 2, "cost": 3})", 6.0},
+      {R"({"qty": 2, "cost": 3, "total": 0})", 0.0},
+      {R"({"line_total": "12.5"})", 12.5},
+      {R"({"total": 5, "line_total": 9})", 5.0},
+      {R"({"total": null, "line_total": 9, "qty": 2, "cost": 3})", 6.0},
+      {R"({"quantity": 4, "cost": 2.5})", 10.0},
+      {R"({"qty": null, "quantity": 4, "cost": 2.5})", 0.0},
+      {R"({"qty": " 3 ", "cost": "2"})", 6.0},
+      {R"({"qty": "", "cost": false})", 0.0},
+      {R"({"qty": "abc", "total": 5})", std::nullopt},
+      {R"({"qty": 1, "cost": "x"})", std::nullopt},
+      {R"({"total": "x"})", std::nullopt},
+      {R"({"total": [1]})", std::nullopt},
+      {R"({})", 0.0},
+  };
+  for (const Case& c : cases) {
+    const QJsonObject line = QJsonDocument::fromJson(c.json).object();
+    EXPECT_EQ(reports::_parse_purchase_item_total(line), c.value) << c.json;
+  }
+}
+
+TEST_F(GroupedReportsTest, PurchaseInvoicesThatCannotBeReadAddNothing) {
+  purchase("S", 1, {});
+  purchase("S", 1, "");
+  purchase("S", 1, "[]");
+  purchase("S", 1, "not json");
+  purchase("S", 1, "42");
+  purchase("S", 1, "{\"name\": \"Solo\"}");
+  purchase("S", 1, R"([7, {"name": "Tea", "qty": 1, "cost": 4}])");
+  purchase("S", 1,
+           R"([{"name": "", "qty": "bad"}, {"qty": "bad"}, {"name": "Bad", "qty": "x", "total": 3},
+               {"name": "Tea", "total": 6}, {"name": "Tea ", "total": 1},
+               {"name": "Sugar", "qty": 2, "cost": 5}])");
+  EXPECT_EQ(purchases(reports::purchases_by_product),
+            (GroupedRows{{"Tea", 10}, {"Sugar", 10}, {"Tea ", 1}}));
+}
+
+TEST_F(GroupedReportsTest, PurchaseCategoriesMatchLikeSaleCategories) {
+  category(1, "Drinks");
+  product("613", "Cola", 1);
+  product("800", "Loose", {});
+  purchase(
+      "S", 1,
+      R"J([{"name": "Cola (carton)", "total": 8}, {"name": "Other", "barcode": "613", "total": 2},
+               {"name": "Cola", "barcode": "800", "total": 1}, {"name": "Nothing", "total": 20}])J");
+  EXPECT_EQ(purchases(reports::purchases_by_category),
+            (GroupedRows{{"No Category", 20}, {"Drinks", 11}}));
+  LanguageGuard fr(QStringLiteral("fr"));
+  EXPECT_EQ(purchases(reports::purchases_by_category).front().label, "Sans catégorie");
+}
+
+TEST_F(GroupedReportsTest, AFailingStatementReachesTheCaller) {
+  run("DROP TABLE sales_transactions");
+  EXPECT_THROW(sales(reports::sales_by_customer), db::DbError);
+  EXPECT_THROW(sales(reports::sales_by_product), db::DbError);
+}
+
+}  // namespace
+}  // namespace pos::test
