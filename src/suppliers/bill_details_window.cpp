@@ -55,10 +55,13 @@ BillDetailsWindow::BillDetailsWindow(QWidget* parent, const LedgerDisplayRow& ro
 }
 
 QWidget* BillDetailsWindow::build_header(const LedgerDisplayRow& row, bool is_ltr) {
+  // The title on its own line, the operation and the date under it.
   auto* header = new QWidget(this);
-  auto* line = new QHBoxLayout(header);
+  auto* column = new QVBoxLayout(header);
+  column->setContentsMargins(20, 20, 20, 10);
+  column->setSpacing(6);
+  auto* line = new QHBoxLayout();
   line->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
-  line->setContentsMargins(20, 20, 20, 10);
   line->setSpacing(10);
   const QString type_label = transaction_type_label(row.row.type);
   QString title = row.supplier_name.isEmpty()
@@ -72,7 +75,10 @@ QWidget* BillDetailsWindow::build_header(const LedgerDisplayRow& row, bool is_lt
   title_lbl_ = label(header, title, 20, true);
   title_lbl_->setObjectName(QStringLiteral("bill_title"));
   ui_style::set_text_color(title_lbl_, ColorPair("#720eec"));
-  line->addWidget(title_lbl_);
+  title_lbl_->setWordWrap(true);
+  title_lbl_->setAlignment(is_ltr ? Qt::AlignLeft : Qt::AlignRight);
+  column->addWidget(title_lbl_);
+  column->addLayout(line);
   if (!row.supplier_name.isEmpty()) {
     line->addWidget(
         label(header, _(QStringLiteral("suppliers_operation_label"), {type_label}), 14, false));

@@ -31,10 +31,18 @@ ManagementBar::ManagementBar(QWidget* parent, QWidget* page, bool is_ltr,
     : QFrame(parent) {
   setObjectName(QStringLiteral("suppliers_management_panel"));
   ui_style::style_panel(this, ColorPair("#ffffff", "#242424"), 15);
-  auto* row = new QHBoxLayout(this);
-  row->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
-  row->setContentsMargins(20, 20, 20, 20);
-  row->setSpacing(0);
+  // Two lines: the search and the debt, then the actions, so every translation fits a till.
+  auto* lines = new QVBoxLayout(this);
+  lines->setContentsMargins(20, 20, 20, 20);
+  lines->setSpacing(12);
+  auto* row = new QHBoxLayout();
+  auto* actions = new QHBoxLayout();
+  for (QHBoxLayout* line : {row, actions}) {
+    line->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+    lines->addLayout(line);
+  }
 
   auto* caption = new QLabel(_(QStringLiteral("suppliers_choose_label")), this);
   caption->setFont(cairo_font(14));
@@ -52,7 +60,7 @@ ManagementBar::ManagementBar(QWidget* parent, QWidget* page, bool is_ltr,
   entry_->installEventFilter(this);
   scale(entry_, 40, 250, 12, false);
   row->addWidget(entry_);
-  row->addSpacing(10);
+  row->addStretch(1);
 
   auto button = [&](const char* name, const char* key, const ColorPair& fill, auto signal) {
     auto* b = new QPushButton(_(QString::fromLatin1(key)), this);
@@ -65,9 +73,9 @@ ManagementBar::ManagementBar(QWidget* parent, QWidget* page, bool is_ltr,
     ui_style::style_button(b, fill, fill, "white", 8);
     scale(b, 40, std::nullopt, 12, true);
     connect(b, &QPushButton::clicked, this, [this, signal] { emit(this->*signal)(); });
-    row->addSpacing(3);
-    row->addWidget(b);
-    row->addSpacing(3);
+    actions->addSpacing(3);
+    actions->addWidget(b);
+    actions->addSpacing(3);
     return b;
   };
   history_btn_ = button("view_history_btn", "suppliers_view_history_btn", ColorPair("#720eec"),
@@ -80,7 +88,7 @@ ManagementBar::ManagementBar(QWidget* parent, QWidget* page, bool is_ltr,
                     &ManagementBar::add_requested);
   recalc_btn_ = button("recalc_btn", "suppliers_recalc_btn", ColorPair("#34495e"),
                        &ManagementBar::recalc_requested);
-  row->addStretch(1);
+  actions->addStretch(1);
 
   balance_lbl_ = new ArabicLabel(this);
   balance_lbl_->setObjectName(QStringLiteral("balance_lbl"));

@@ -40,13 +40,20 @@ constexpr LogColumn kColumns[] = {
     {"actions", "crm_sl_col_actions", 1},
 };
 
-QStringList column_ids() {
+}  // namespace
+
+QStringList PurchaseLogView::column_ids() {
   QStringList ids;
   for (const LogColumn& c : kColumns) ids << QString::fromLatin1(c.id);
   return ids;
 }
 
-}  // namespace
+QVariantList log_row_values(const LedgerDisplayRow& r) {
+  const LedgerCells cells = ledger_cells(r);
+  return {
+      r.row.date,           cells.user,    r.supplier_name, cells.type_label,
+      cells.purchase_value, cells.payment, cells.remaining, _(QStringLiteral("crm_details_btn"))};
+}
 
 PurchaseLogView::PurchaseLogView(QWidget* parent, bool is_ltr, const ScaleRegistrar& scale)
     : QWidget(parent), is_ltr_(is_ltr) {
@@ -88,9 +95,9 @@ QWidget* PurchaseLogView::build_toolbar(const ScaleRegistrar& scale) {
   product_entry_->setPlaceholderText(_(QStringLiteral("suppliers_product_search_placeholder")));
   product_entry_->setFont(cairo_font(12));
   product_entry_->setFixedHeight(36);
-  product_entry_->setMinimumWidth(200);
+  product_entry_->setFixedWidth(240);
   apply_text_direction(product_entry_);
-  scale(product_entry_, 36, std::nullopt, 12, false);
+  scale(product_entry_, 36, 240, 12, false);
   connect(product_entry_, &QLineEdit::textEdited, this, [this] { load_all_suppliers_history(); });
   row->addSpacing(5);
   row->addWidget(product_entry_);
@@ -186,9 +193,7 @@ void PurchaseLogView::show_page(LedgerPage&& page, bool first) {
   for (auto& r : page.rows) {
     records_.push_back(std::move(r));
     const int index = static_cast<int>(records_.size()) - 1;
-    QVariantList values;
-    for (const QString& text : row_texts(index)) values << text;
-    index_of_.insert(table_->insert(values), index);
+    index_of_.insert(table_->insert(log_row_values(records_.back())), index);
   }
   next_ = page.next;
   emit rows_shown(static_cast<int>(page.rows.size()), first);

@@ -21,6 +21,9 @@ class CustomTreeTable;
 
 namespace suppliers {
 
+// A log row's cell values in column order (logical 7, the date, down to 0, the Details button).
+QVariantList log_row_values(const LedgerDisplayRow& row);
+
 class PurchaseLogView : public QWidget {
   Q_OBJECT
 
@@ -47,6 +50,8 @@ class PurchaseLogView : public QWidget {
   bool has_more() const { return next_.has_value(); }
   // The cell texts of a shown row, in logical order 7 (date) down to 0 (actions).
   QStringList row_texts(int index) const;
+  // One table column id per logical column, 7 down to 0.
+  static QStringList column_ids();
 
  signals:
   void refresh_requested();
