@@ -295,8 +295,12 @@ void BarcodeSettingsPage::refresh_barcode_printers() {
 }
 
 void BarcodeSettingsPage::save_barcode_settings() {
-  const auto result =
-      settings::save_page_values(tab_.cache(), settings::label_print_values(form(), placeholder_));
+  const auto values = settings::label_print_values(form(), placeholder_);
+  if (!values) {
+    show_warning(window(), _(QStringLiteral("warning")), _(QStringLiteral("label_number_invalid")));
+    return;
+  }
+  const auto result = settings::save_page_values(tab_.cache(), *values);
   if (!result.saved) {
     show_error(window(), _(QStringLiteral("error")),
                _(QStringLiteral("print_settings_failed"), {result.error}));

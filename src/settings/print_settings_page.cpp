@@ -284,8 +284,13 @@ void PrintSettingsPage::refresh_printers() {
 }
 
 void PrintSettingsPage::save_printer_settings() {
-  const auto result =
-      settings::save_page_values(tab_.cache(), settings::receipt_print_values(form()));
+  const auto values = settings::receipt_print_values(form());
+  if (!values) {
+    show_warning(window(), _(QStringLiteral("warning")),
+                 _(QStringLiteral("print_percentage_invalid")));
+    return;
+  }
+  const auto result = settings::save_page_values(tab_.cache(), *values);
   if (!result.saved) {
     show_error(window(), _(QStringLiteral("error")),
                _(QStringLiteral("print_settings_failed"), {result.error}));

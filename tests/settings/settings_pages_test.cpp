@@ -178,6 +178,16 @@ TEST_F(SettingsPagesTest, TheReceiptPageSavesWhatItShowsAndReportsAFailure) {
   EXPECT_EQ(stored("printer_name"), "Epson TM");
   EXPECT_EQ(stored("vat_percentage"), "19");
   EXPECT_EQ(stored("stamp_duty_percentage"), "0");
+
+  // A percentage that is no number is refused before anything is written.
+  find<QLineEdit>("vat_percentage_ent")->setText("19%");
+  find<QLineEdit>("invoice_footer_ent")->setText("changed");
+  click("save_print_settings_btn");
+  ASSERT_EQ(shown.boxes.size(), 2u);
+  EXPECT_EQ(shown.boxes[1].kind, MessageKind::Warning);
+  EXPECT_EQ(shown.boxes[1].text, _("print_percentage_invalid"));
+  EXPECT_EQ(stored("invoice_footer"), "");
+  shown.boxes.pop_back();
   EXPECT_EQ(stored("invoice_footer"), "");
   EXPECT_EQ(stored("auto_print_invoice"), "1");
 
