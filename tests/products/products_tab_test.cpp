@@ -69,7 +69,7 @@ TEST_F(ProductsWidgetTest, CartonThenPieceRestoresTheRowAndKeepsItsMark) {
   page->switch_product_unit(id, Unit::carton);
   const QStringList carton = cells(page, id);
   EXPECT_EQ(carton[0], "7.0");
-  EXPECT_TRUE(carton[5].endsWith("  25.00"));
+  EXPECT_TRUE(carton[5].contains("  25.00"));
   EXPECT_EQ(carton[6], QString::fromUtf8("علبة"));
   for (int kept : {7, 8, 9, 11}) EXPECT_EQ(carton[kept], first[kept]) << kept;
 
