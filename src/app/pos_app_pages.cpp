@@ -12,6 +12,7 @@
 #include "core/plugins.h"
 #include "core/translator.h"
 #include "customers/crm_tab.h"
+#include "customers/customer_windows.h"
 #include "expenses/expenses_tab.h"
 #include "inventory/inventory_tab.h"
 #include "manufacturing/manufacturing_tab.h"
@@ -130,6 +131,7 @@ std::vector<PageSpec> default_page_specs() {
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
         QPointer<CloudSyncManager> cloud = app.cloud_manager();
         CrmServices services;
+        services.customer_windows = customer_record_windows(app.user_data());
         if (cloud) {
           services.cloud_refresh = [cloud](std::function<void()> done) {
             return cloud && cloud->sync_products(std::move(done));

@@ -76,7 +76,11 @@ CloudSyncManager* ProductsListTab::cloud_manager() const { return cloud_manager_
 void ProductsListTab::showEvent(QShowEvent* event) {
   QFrame::showEvent(event);
   // The page guards itself, whichever way it was reached.
-  if (!may_open(user_data_)) show_refusal();
+  if (!may_open(user_data_)) {
+    show_refusal();
+    return;
+  }
+  focus_search();
 }
 
 void ProductsListTab::show_refusal() {

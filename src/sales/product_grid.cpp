@@ -138,6 +138,11 @@ void ProductGrid::paint_highlight() {
 }
 
 void ProductGrid::clear_cards() {
+  if (nothing_found_) {
+    grid_->removeWidget(nothing_found_);
+    nothing_found_->hide();
+    nothing_found_->deleteLater();
+  }
   for (ProductCard& entry : cards_) {
     if (!entry.card) continue;
     grid_->removeWidget(entry.card);
@@ -160,6 +165,7 @@ QLabel* ProductGrid::make_loading_label() {
 void ProductGrid::show_search(const QString& text, const QString& price_type) {
   clear_cards();
   highlighted_ = -1;
+  searched_text_ = text;
   start_load([text, price_type] {
     auto conn = connect_db();
     return search_products(conn, text, price_type);
@@ -168,6 +174,7 @@ void ProductGrid::show_search(const QString& text, const QString& price_type) {
 
 void ProductGrid::show_category(std::optional<qint64> category_id, const QString& price_type) {
   clear_cards();
+  searched_text_.clear();
   start_load([category_id, price_type] {
     auto conn = connect_db();
     return load_category_products(conn, category_id, price_type);
@@ -225,6 +232,17 @@ void ProductGrid::render(int load_token, const std::vector<PreparedRow>& prepare
       pictures_->insert_if_missing(row.product.image_path, QPixmap::fromImage(row.thumbnail));
     }
     add_card(row.product);
+  }
+  if (prepared.empty() && !searched_text_.trimmed().isEmpty()) {
+    // A search that finds nothing says so instead of leaving an empty grid.
+    auto* none = new QLabel(_("scan_nothing_found", {searched_text_.trimmed()}), grid_widget_);
+    none->setObjectName(QStringLiteral("nothing_found_lbl"));
+    none->setFont(cairo_font(14));
+    none->setWordWrap(true);
+    none->setAlignment(Qt::AlignCenter);
+    none->setContentsMargins(0, 30, 0, 30);
+    grid_->addWidget(none, 0, 0, 1, columns_);
+    nothing_found_ = none;
   }
   emit rendered(load_token, true);
 }

@@ -109,6 +109,9 @@ class ProductGrid : public QFrame {
   std::shared_ptr<SharedImageCache> pictures_;
   std::optional<QPixmap> placeholder_;
   bool placeholder_failed_ = false;
+  // The text of the search on the grid (empty for a category), and its "nothing found" line.
+  QString searched_text_;
+  QPointer<QLabel> nothing_found_;
 };
 
 }  // namespace pos::sales

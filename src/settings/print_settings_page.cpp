@@ -284,8 +284,19 @@ void PrintSettingsPage::refresh_printers() {
 }
 
 void PrintSettingsPage::save_printer_settings() {
-  const auto result =
-      settings::save_page_values(tab_.cache(), settings::receipt_print_values(form()));
+  const auto values = settings::receipt_print_values(form());
+  if (!values) {
+    show_warning(window(), _(QStringLiteral("warning")),
+                 _(QStringLiteral("print_percentage_invalid")));
+    // Back to the entry to mend.
+    QLineEdit* bad = settings::percentage_accepted(vat_percentage_ent_->text())
+                         ? stamp_duty_percentage_ent_
+                         : vat_percentage_ent_;
+    bad->setFocus(Qt::OtherFocusReason);
+    bad->selectAll();
+    return;
+  }
+  const auto result = settings::save_page_values(tab_.cache(), *values);
   if (!result.saved) {
     show_error(window(), _(QStringLiteral("error")),
                _(QStringLiteral("print_settings_failed"), {result.error}));

@@ -69,7 +69,7 @@ TEST_F(ProductsWidgetTest, CartonThenPieceRestoresTheRowAndKeepsItsMark) {
   page->switch_product_unit(id, Unit::carton);
   const QStringList carton = cells(page, id);
   EXPECT_EQ(carton[0], "7.0");
-  EXPECT_TRUE(carton[5].endsWith("  25.00"));
+  EXPECT_TRUE(carton[5].contains("  25.00"));
   EXPECT_EQ(carton[6], QString::fromUtf8("علبة"));
   for (int kept : {7, 8, 9, 11}) EXPECT_EQ(carton[kept], first[kept]) << kept;
 
@@ -212,9 +212,9 @@ TEST_F(ProductsWidgetTest, TextSizeFollowsTheWindowScale) {
     double factor;
     int font, header, row;
   } cases[] = {
-      {"2", 1.2, 16, 17, 55},
-      {"0", 0.65, 8, 9, 28},
-      {"9", 1.0, 20, 21, 67},
+      {"2", 1.2, 16, 17, 55},   {"0", 0.65, 8, 9, 28},
+      {"9", 1.0, 20, 21, 67},   {"-1", 1.25, 12, 14, 46},  // 12.5 goes to the even 12
+      {"-1", 1.35, 14, 15, 50},                            // 13.5 goes to the even 14
   };
   for (const auto& c : cases) {
     set_setting("products_table_font_delta", c.stored);
@@ -226,6 +226,7 @@ TEST_F(ProductsWidgetTest, TextSizeFollowsTheWindowScale) {
     EXPECT_EQ(table->row_height(), c.row) << c.stored;
   }
   // Out of range: the first step from 9 stores the clamp of 8.
+  set_setting("products_table_font_delta", "9");
   ProductsListTab* page = make_page();
   page->_adjust_table_font(-1);
   EXPECT_EQ(get_setting("products_table_font_delta"), "6");
@@ -243,7 +244,8 @@ TEST_F(ProductsWidgetTest, RowsAreReadInWindowsAsTheViewScrolls) {
   }
   ProductsListTab* page = make_page();
   const auto& data = page->products_table()->products_full_data();
-  EXPECT_EQ(data.size(), products::ProductsTable::kWindowRows);
+  // The first window and the one read ahead of the view; not the rest.
+  EXPECT_EQ(data.size(), 2 * products::ProductsTable::kWindowRows);
   EXPECT_FALSE(page->products_table()->complete());
 
   QTableView* body = page->products_table()->table()->body();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "core/db.h"
 #include "core/translator.h"
 #include "previews/preview_window.h"
+#include "sales/product_grid.h"
 #include "sales/qty_dialog.h"
 #include "sales/returns_panel.h"
 #include "sales/sales_tab.h"
@@ -202,6 +204,21 @@ TEST_F(TillKeyboardTest, AScanThatFindsNothingSaysSo) {
     EXPECT_NE(qty_dialog(), nullptr);
     qty_dialog()->dialog()->close_modal();
   }
+}
+
+TEST_F(TillKeyboardTest, ASearchThatFindsNothingSaysSoInTheGrid) {
+  QWidget* grid = tab->product_grid();
+  const auto note = [&] { return grid->findChild<QLabel*>(QStringLiteral("nothing_found_lbl")); };
+  tab->product_entry()->setText(QStringLiteral("zzz"));
+  tab->on_product_search();
+  ASSERT_TRUE(wait_until([&] { return note() != nullptr; }));
+  EXPECT_EQ(note()->text(), _("scan_nothing_found", {"zzz"}));
+  // A search that finds products shows them, and the note goes.
+  tab->product_entry()->setText(QStringLiteral("Soda"));
+  tab->on_product_search();
+  ASSERT_TRUE(wait_until([&] { return !tab->product_grid()->cards().empty(); }));
+  flush_events();
+  EXPECT_EQ(note(), nullptr);
 }
 
 }  // namespace

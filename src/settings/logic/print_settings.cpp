@@ -1,7 +1,10 @@
 #include "settings/logic/print_settings.h"
 
+#include <cmath>
 #include <exception>
+#include <limits>
 
+#include "core/text.h"
 #include "core/translator.h"
 #include "platform/logic/print_surface.h"
 
@@ -13,6 +16,23 @@ QString or_default(const QString& text, const char* fallback) {
 }
 
 QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// A typed number as stored: its default when emptied; as typed, without the blanks around it
+// and in ASCII digits, when it is a number of at least `minimum`; nullopt for anything else
+// (nothing is stored that its readers would take as 0).
+std::optional<QString> typed_number(const QString& text, const char* fallback, double minimum) {
+  if (text.isEmpty()) return QString::fromLatin1(fallback);
+  const auto value = parse_number(text);
+  if (!value || !std::isfinite(*value) || *value < minimum) return std::nullopt;
+  return to_ascii_digits(text.trimmed());
+}
+
+std::optional<QString> typed_count(const QString& text, const char* fallback) {
+  if (text.isEmpty()) return QString::fromLatin1(fallback);
+  const auto value = parse_int(text);
+  if (!value || *value < 1) return std::nullopt;
+  return QString::number(*value);
+}
 
 }  // namespace
 
@@ -32,6 +52,14 @@ QStringList get_printers_win32(platform::PrinterSystem& printers) {
   return names.isEmpty() ? fallback_printer_names() : names;
 }
 
+bool percentage_accepted(const QString& typed) {
+  return typed_number(typed, "0", -std::numeric_limits<double>::infinity()).has_value();
+}
+
+bool label_copies_accepted(const QString& typed) { return typed_count(typed, "1").has_value(); }
+
+bool label_size_accepted(const QString& typed) { return typed_number(typed, "0", 0).has_value(); }
+
 ReceiptPrintForm receipt_form_from(const SettingReader& stored, const QStringList& printers) {
   ReceiptPrintForm f;
   f.printer = stored(QStringLiteral("printer_name"));
@@ -46,16 +74,20 @@ ReceiptPrintForm receipt_form_from(const SettingReader& stored, const QStringLis
   return f;
 }
 
-std::vector<SettingValue> receipt_print_values(const ReceiptPrintForm& f) {
-  return {
+std::optional<std::vector<SettingValue>> receipt_print_values(const ReceiptPrintForm& f) {
+  constexpr double kAny = -std::numeric_limits<double>::infinity();
+  const auto vat = typed_number(f.vat_percentage, "0", kAny);
+  const auto stamp = typed_number(f.stamp_duty_percentage, "0", kAny);
+  if (!vat || !stamp) return std::nullopt;
+  return std::vector<SettingValue>{
       {QStringLiteral("printer_name"), f.printer},
       {QStringLiteral("paper_size"), f.paper_size},
       {QStringLiteral("invoice_footer"), f.footer},
       {QStringLiteral("auto_print_invoice"), flag(f.auto_print)},
       {QStringLiteral("print_copies"), f.copies},
       {QStringLiteral("print_logo"), flag(f.print_logo)},
-      {QStringLiteral("vat_percentage"), or_default(f.vat_percentage, "0")},
-      {QStringLiteral("stamp_duty_percentage"), or_default(f.stamp_duty_percentage, "0")},
+      {QStringLiteral("vat_percentage"), *vat},
+      {QStringLiteral("stamp_duty_percentage"), *stamp},
   };
 }
 
@@ -75,14 +107,20 @@ LabelPrintForm label_form_from(const SettingReader& stored, const QStringList& p
   return f;
 }
 
-std::vector<SettingValue> label_print_values(const LabelPrintForm& f, const QString& placeholder) {
-  return {
+std::optional<std::vector<SettingValue>> label_print_values(const LabelPrintForm& f,
+                                                            const QString& placeholder) {
+  const auto copies = typed_count(f.copies, "1");
+  const auto gap = typed_number(f.gap, "2", 0);
+  const auto height = typed_number(f.height, "30", 0);
+  const auto width = typed_number(f.width, "40", 0);
+  if (!copies || !gap || !height || !width) return std::nullopt;
+  return std::vector<SettingValue>{
       {QStringLiteral("barcode_type"), f.barcode_type},
       {QStringLiteral("barcode_printer_name"), f.printer == placeholder ? QString() : f.printer},
-      {QStringLiteral("barcode_default_copies"), or_default(f.copies, "1")},
-      {QStringLiteral("barcode_gap"), or_default(f.gap, "2")},
-      {QStringLiteral("barcode_height"), or_default(f.height, "30")},
-      {QStringLiteral("barcode_width"), or_default(f.width, "40")},
+      {QStringLiteral("barcode_default_copies"), *copies},
+      {QStringLiteral("barcode_gap"), *gap},
+      {QStringLiteral("barcode_height"), *height},
+      {QStringLiteral("barcode_width"), *width},
       {QStringLiteral("barcode_print_price"), flag(f.print_price)},
       {QStringLiteral("barcode_print_name"), flag(f.print_name)},
       {QStringLiteral("barcode_printer_language"), f.printer_language},

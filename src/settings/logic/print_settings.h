@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "settings/logic/settings_cache.h"
@@ -38,8 +39,14 @@ struct ReceiptPrintForm {
 
 // What the page shows for the stored values; an empty printer shows the first listed one.
 ReceiptPrintForm receipt_form_from(const SettingReader& stored, const QStringList& printers);
-// The eight values in their save order; texts as typed, an emptied percentage stores "0".
-std::vector<SettingValue> receipt_print_values(const ReceiptPrintForm& form);
+// The eight values in their save order. An emptied percentage stores "0", a typed one its
+// text without blanks around it and in ASCII digits; nullopt when a percentage is not a number.
+std::optional<std::vector<SettingValue>> receipt_print_values(const ReceiptPrintForm& form);
+
+// Whether a typed field would be stored: empty (its default) or a number the save accepts.
+bool percentage_accepted(const QString& typed);
+bool label_copies_accepted(const QString& typed);
+bool label_size_accepted(const QString& typed);
 
 // The label page's controls.
 struct LabelPrintForm {
@@ -58,9 +65,10 @@ struct LabelPrintForm {
 LabelPrintForm label_form_from(const SettingReader& stored, const QStringList& printers,
                                const QString& placeholder);
 // The nine values in their save order; the placeholder stores "", emptied numbers their
-// defaults.
-std::vector<SettingValue> label_print_values(const LabelPrintForm& form,
-                                             const QString& placeholder);
+// defaults. Copies must be a whole number from 1, the sizes numbers from 0 (stored as typed,
+// in ASCII digits); nullopt otherwise.
+std::optional<std::vector<SettingValue>> label_print_values(const LabelPrintForm& form,
+                                                            const QString& placeholder);
 
 // A test button's answer: a warning when no printer is chosen, else the summary.
 struct TestSummary {

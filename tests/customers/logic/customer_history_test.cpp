@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "customers/logic/customers_fixture.h"
+#include "platform/logic/print_recording.h"
 
 namespace pos::test {
 namespace {
@@ -126,6 +127,33 @@ TEST_F(CustomerHistoryTest, SalePopupLinesAndPreviousDebt) {
   EXPECT_EQ(invoice.lines[1].quantity, 3.5);
   EXPECT_EQ(invoice.totals.previous_debt, 140.0);
   EXPECT_EQ(invoice.totals.remaining, 170.0);
+}
+
+// The statement prints the table's rows as the details window shows them, and the pop-up's
+// receipt is the sale's own: both land on the printer as text.
+TEST_F(CustomerHistoryTest, StatementAndReceiptReachThePrinter) {
+  const qint64 id = add_customer("Ali", "0555", 300.0);
+  sale_with_id(12, "Ali", "2025-01-05 10:00:00", 300, 0, 300);
+  pay(id, 100, "2025-01-06 10:00:00");
+  conn().execute("UPDATE sales_transactions SET items_detail='Tea#2#150.0#300.0' WHERE id=12");
+  conn().commit();
+  platform::RecordingPrinters printers({{"XP-80", 203}}, "XP-80");
+  const auto h = customers::customer_history(conn(), id);
+  printing::print_customer_statement(h->customer.name, h->customer.phone, h->customer.debt,
+                                     h->statement_rows(), printers);
+  ASSERT_EQ(printers.opened().size(), 1u);
+  const auto& statement = *printers.opened()[0];
+  EXPECT_TRUE(statement.find_text("Total: 300.00 / Paid: 0.00 / Remaining: 300.00"));
+  EXPECT_TRUE(statement.find_text("2025-01-06 10:00:00"));
+  EXPECT_TRUE(statement.find_text("Total: - / Paid: 100.00 / Remaining: 200.00"));
+
+  const auto popup = customers::sale_popup(conn(), 12);
+  printing::print_receipt(
+      printing::build_invoice_document(customers::popup_invoice_sale(conn(), *popup)), printers);
+  ASSERT_GE(printers.opened().size(), 2u);
+  const auto& receipt = *printers.opened()[1];
+  EXPECT_TRUE(receipt.find_text("Tea"));
+  EXPECT_TRUE(receipt.find_text("12"));
 }
 
 }  // namespace

@@ -85,12 +85,12 @@ TEST_F(SettingsTest, ReceiptPageShowsStoredValuesAndFallbacks) {
   EXPECT_EQ(shown.footer, "");
 }
 
-TEST_F(SettingsTest, ReceiptSaveStoresTheEightKeysAsTyped) {
+TEST_F(SettingsTest, ReceiptSaveStoresTheEightKeys) {
   struct Case {
     ReceiptPrintForm form;
     std::vector<std::pair<const char*, const char*>> expected;
   } cases[] = {
-      {{"Epson", "58mm", true, "2", true, "19", "1", "Merci"},
+      {{"Epson", "58mm", true, "2", true, "19", "0.5", "Merci"},
        {{"printer_name", "Epson"},
         {"paper_size", "58mm"},
         {"invoice_footer", "Merci"},
@@ -98,7 +98,7 @@ TEST_F(SettingsTest, ReceiptSaveStoresTheEightKeysAsTyped) {
         {"print_copies", "2"},
         {"print_logo", "1"},
         {"vat_percentage", "19"},
-        {"stamp_duty_percentage", "1"}}},
+        {"stamp_duty_percentage", "0.5"}}},
       {{"", "80mm", false, "1", false, "", "", ""},
        {{"printer_name", ""},
         {"paper_size", "80mm"},
@@ -108,19 +108,28 @@ TEST_F(SettingsTest, ReceiptSaveStoresTheEightKeysAsTyped) {
         {"print_logo", "0"},
         {"vat_percentage", "0"},
         {"stamp_duty_percentage", "0"}}},
-      // Not a number: stored as typed, its readers count it as 0.
-      {{"X", "80mm", false, "1", false, " 7%", "x", "  "},
-       {{"vat_percentage", " 7%"}, {"stamp_duty_percentage", "x"}, {"invoice_footer", "  "}}},
+      // Arabic-Indic digits and blanks around a number; the footer exactly as typed.
+      {{"X", "80mm", false, "1", false, " ١٩ ", "2.50", "  "},
+       {{"vat_percentage", "19"}, {"stamp_duty_percentage", "2.50"}, {"invoice_footer", "  "}}},
   };
   for (const auto& c : cases) {
     SettingsPageCache cache;
     const auto values = receipt_print_values(c.form);
-    ASSERT_EQ(values.size(), 8u);
-    EXPECT_TRUE(save_page_values(cache, values).saved);
+    ASSERT_TRUE(values.has_value());
+    ASSERT_EQ(values->size(), 8u);
+    EXPECT_TRUE(save_page_values(cache, *values).saved);
     for (const auto& [key, value] : c.expected) {
       EXPECT_EQ(stored(key), QString::fromUtf8(value)) << key;
       EXPECT_EQ(cache.get_setting(key), QString::fromUtf8(value)) << key;
     }
+  }
+}
+
+TEST(ReceiptSave, APercentageThatIsNoNumberIsRefused) {
+  // Its readers would count it as 0 and print invoices without the tax.
+  for (const char* typed : {"19%", "abc", " ", "1,5", "inf"}) {
+    EXPECT_FALSE(receipt_print_values({"X", "80mm", false, "1", false, typed, "0", ""})) << typed;
+    EXPECT_FALSE(receipt_print_values({"X", "80mm", false, "1", false, "0", typed, ""})) << typed;
   }
 }
 
@@ -129,7 +138,7 @@ TEST_F(SettingsTest, AFailedSaveStoresNothingAndSaysWhy) {
   cache.load();
   make_writes_fail("print_logo");
   const auto result = save_page_values(
-      cache, receipt_print_values({"Epson", "58mm", true, "2", true, "19", "1", "Merci"}));
+      cache, *receipt_print_values({"Epson", "58mm", true, "2", true, "19", "1", "Merci"}));
   EXPECT_FALSE(result.saved);
   EXPECT_TRUE(result.error.contains("disk is full")) << result.error.toStdString();
   // All or none: the keys before the failing one keep their old values too.
@@ -145,7 +154,7 @@ TEST_F(SettingsTest, LabelPageSavedUnchangedOnANewDatabaseStoresTheNineDefaults)
     EXPECT_EQ(stored(key), std::nullopt) << key;
   const auto shown = label_form_from(reader(cache), {"Zebra"}, placeholder);
   EXPECT_EQ(shown.printer, placeholder);
-  ASSERT_TRUE(save_page_values(cache, label_print_values(shown, placeholder)).saved);
+  ASSERT_TRUE(save_page_values(cache, *label_print_values(shown, placeholder)).saved);
   const std::pair<const char*, const char*> expected[] = {{"barcode_type", "CODE128"},
                                                           {"barcode_printer_name", ""},
                                                           {"barcode_default_copies", "1"},
@@ -173,20 +182,42 @@ TEST_F(SettingsTest, LabelPageShowsAStoredPrinterOnlyWhileItIsListed) {
   shown = label_form_from(reader(cache), {"Epson"}, placeholder);
   EXPECT_EQ(shown.printer, placeholder);
 
-  // Emptied numbers store their defaults; anything typed is stored as it stands.
-  LabelPrintForm typed{"EAN13", "Typed One", "", " x", "", "-4", false, false, "ZPL"};
+  // Emptied numbers store their defaults, typed ones their text in ASCII digits.
+  LabelPrintForm typed{"EAN13", "Typed One", "", "٣", "", "25.5", false, false, "ZPL"};
   const auto values = label_print_values(typed, placeholder);
+  ASSERT_TRUE(values.has_value());
   const std::vector<std::pair<QString, QString>> expected = {
       {"barcode_type", "EAN13"},          {"barcode_printer_name", "Typed One"},
-      {"barcode_default_copies", "1"},    {"barcode_gap", " x"},
-      {"barcode_height", "30"},           {"barcode_width", "-4"},
+      {"barcode_default_copies", "1"},    {"barcode_gap", "3"},
+      {"barcode_height", "30"},           {"barcode_width", "25.5"},
       {"barcode_print_price", "0"},       {"barcode_print_name", "0"},
       {"barcode_printer_language", "ZPL"}};
-  ASSERT_EQ(values.size(), expected.size());
-  for (size_t i = 0; i < values.size(); ++i) {
-    EXPECT_EQ(values[i].key, expected[i].first);
-    EXPECT_EQ(values[i].value, expected[i].second) << values[i].key.toStdString();
+  ASSERT_EQ(values->size(), expected.size());
+  for (size_t i = 0; i < values->size(); ++i) {
+    EXPECT_EQ((*values)[i].key, expected[i].first);
+    EXPECT_EQ((*values)[i].value, expected[i].second) << (*values)[i].key.toStdString();
   }
+}
+
+TEST(LabelSave, CopiesAndSizesThatAreNoNumbersAreRefused) {
+  const QString placeholder = "-- Select Printer --";
+  struct Case {
+    const char* copies;
+    const char* gap;
+    const char* height;
+    const char* width;
+  } cases[] = {
+      {"0", "2", "30", "40"},  {"1.5", "2", "30", "40"}, {"two", "2", "30", "40"},
+      {"1", " x", "30", "40"}, {"1", "2", "-30", "40"},  {"1", "2", "30", "4cm"},
+  };
+  for (const auto& c : cases) {
+    LabelPrintForm form{"CODE128", placeholder, c.copies, c.gap, c.height,
+                        c.width,   false,       true,     "TSPL"};
+    EXPECT_FALSE(label_print_values(form, placeholder))
+        << c.copies << " " << c.gap << " " << c.height << " " << c.width;
+  }
+  LabelPrintForm two{"CODE128", placeholder, " ٢ ", "0", "30", "40", false, true, "TSPL"};
+  EXPECT_EQ(label_print_values(two, placeholder)->at(2).value, "2");
 }
 
 TEST(PrintTestSummaries, WarnWithoutAPrinterElseSummariseTheChoice) {

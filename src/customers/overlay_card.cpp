@@ -1,0 +1,100 @@
+#include "customers/overlay_card.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "customers/crm_style.h"
+#include "ui/fonts.h"
+#include "ui/modal_window.h"
+
+namespace pos {
+
+DimOverlay* plain_cover(QWidget* host, const QColor& color) {
+  auto* cover = new DimOverlay(host);
+  QImage fill(1, 1, QImage::Format_RGB32);
+  fill.fill(color);
+  cover->set_picture(fill);
+  cover->raise();
+  cover->show();
+  return cover;
+}
+
+OverlayCard::OverlayCard(QWidget* cover, QSize size, const QString& title, bool is_ltr)
+    : QFrame(cover), cover_(cover), wanted_(size) {
+  setObjectName(QStringLiteral("overlay_card"));
+  ui_style::style_panel(this, crm_style::kCard, 25, ColorPair("#720eec"), 2);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  auto* header = new QWidget(this);
+  auto* row = crm_style::start_row(header, is_ltr);
+  row->setContentsMargins(30, 25, 30, 10);
+  title_ = new QLabel(title, header);
+  title_->setFont(cairo_font(20, true));
+  ui_style::set_text_color(title_, ColorPair("#2c3e50", "#ecf0f1"));
+  row->addWidget(title_, 1);
+  close_mark_ = new QPushButton(QStringLiteral("✕"), header);
+  close_mark_->setObjectName(QStringLiteral("close_mark"));
+  close_mark_->setFont(cairo_font(18));
+  close_mark_->setFlat(true);
+  close_mark_->setAutoDefault(false);
+  close_mark_->setCursor(Qt::PointingHandCursor);
+  close_mark_->setFixedSize(36, 36);
+  close_mark_->setStyleSheet(
+      QStringLiteral("QPushButton { color: #7f8c8d; border: none; background: transparent; }"));
+  row->addWidget(close_mark_);
+  connect(close_mark_, &QPushButton::clicked, this, &OverlayCard::close_clicked);
+  outer->addWidget(header);
+
+  body_ = new QVBoxLayout();
+  body_->setContentsMargins(0, 0, 0, 0);
+  body_->setSpacing(0);
+  outer->addLayout(body_, 1);
+
+  cover->installEventFilter(this);
+  recentre();
+  raise();
+  show();
+}
+
+void OverlayCard::remove() {
+  cover_->hide();
+  cover_->deleteLater();
+}
+
+QPushButton* OverlayCard::add_bottom_button(const QString& text, const char* fill,
+                                            const char* hover, int min_width) {
+  auto* b = new QPushButton(text, this);
+  b->setFont(cairo_font(14, true));
+  b->setFixedHeight(50);
+  b->setMinimumWidth(min_width);
+  b->setAutoDefault(false);
+  b->setCursor(Qt::PointingHandCursor);
+  ui_style::style_button(b, ColorPair(fill), ColorPair(hover), "white", 12);
+  auto* bar = new QHBoxLayout();
+  bar->setContentsMargins(30, 15, 30, 25);
+  bar->addStretch(1);
+  bar->addWidget(b);
+  bar->addStretch(1);
+  body_->addLayout(bar);
+  return b;
+}
+
+bool OverlayCard::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == cover_ && event->type() == QEvent::Resize) recentre();
+  return QFrame::eventFilter(watched, event);
+}
+
+void OverlayCard::recentre() {
+  // Taller cards than a small screen keep their save bar in view: the body scrolls instead.
+  const int w = std::max(200, std::min(wanted_.width(), cover_->width() - 40));
+  const int h = std::max(200, std::min(wanted_.height(), cover_->height() - 40));
+  setGeometry((cover_->width() - w) / 2, (cover_->height() - h) / 2, w, h);
+}
+
+}  // namespace pos

@@ -1,0 +1,167 @@
+// The customer windows on screen: they fit till screens in both directions with their save bar
+// in view, Escape closes the payment card before the account, and the writes behind their
+// buttons close them once committed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/db.h"
+#include "crm_widget_fixture.h"
+#include "customers/customer_details_window.h"
+#include "customers/customer_form_card.h"
+#include "customers/customer_payment_card.h"
+#include "customers/customer_sale_popup.h"
+#include "customers/customer_windows.h"
+#include "customers/internal_combo_box.h"
+#include "support/layout_audit.h"
+#include "support/widget_test_util.h"
+#include "ui/custom_tree_table.h"
+
+namespace pos::test {
+namespace {
+
+class CustomerRecordsWidgetTest : public CrmWidgetTest {
+ protected:
+  qint64 customer_id(const QString& name) {
+    return connect_db().scalar("SELECT id FROM customers WHERE name=?", {name}).toLongLong();
+  }
+  template <typename T>
+  T* shown() {
+    flush_events();
+    for (T* w : window->findChildren<T*>()) {
+      if (w->isVisible()) return w;
+    }
+    return nullptr;
+  }
+  CRMTab* page_with_windows() {
+    CrmServices s;
+    s.customer_windows = customer_record_windows({});
+    return make_page(s);
+  }
+};
+
+TEST_F(CustomerRecordsWidgetTest, EveryWindowFitsTillScreensInBothDirections) {
+  add_customer("Ali", 400);
+  add_sale("Ali", "2025-01-01 10:00:00", 250);
+  for (const char* lang : {"ar", "en"}) {
+    set_language(lang);
+    for (const QSize& size : kAuditSizes) {
+      CRMTab* page = page_with_windows();
+      ASSERT_TRUE(show_on_screen(window.get(), size));
+      const auto audit = [&](const char* what, QWidget* save) {
+        flush_events();
+        const QStringList problems = audit_layout(window.get());
+        EXPECT_TRUE(problems.isEmpty()) << lang << " " << size.width() << " " << what << "\n"
+                                        << problems.join('\n').toStdString();
+        if (save) {
+          EXPECT_TRUE(fully_in_view(save)) << lang << " " << size.width() << " " << what;
+        }
+      };
+      page->add_customer_window();
+      CustomerFormCard* add = shown<CustomerFormCard>();
+      ASSERT_TRUE(add);
+      audit("add", add->save_button());
+      add->close_modal();
+      page->show_edit(customer_id("Ali"));
+      CustomerFormCard* edit = shown<CustomerFormCard>();
+      ASSERT_TRUE(edit && edit->is_edit());
+      audit("edit", edit->delete_button());
+      edit->close_modal();
+      page->show_details(customer_id("Ali"));
+      auto* details = shown<CustomerDetailsWindow>();
+      ASSERT_TRUE(details);
+      audit("details", details->recalculate_button());
+      details->record_payment_window();
+      audit("payment", details->payment_card()->confirm_button());
+      details->payment_card()->close_modal();
+      details->show_invoice_popup(1);
+      ASSERT_TRUE(details->sale_popup());
+      audit("sale", details->sale_popup()->print_button());
+      details->close_modal();
+      flush_events();
+    }
+  }
+}
+
+TEST_F(CustomerRecordsWidgetTest, EscapeClosesThePaymentCardThenTheAccount) {
+  add_customer("Ali", 400);
+  CRMTab* page = page_with_windows();
+  page->show_details(customer_id("Ali"));
+  auto* details = shown<CustomerDetailsWindow>();
+  ASSERT_TRUE(details);
+  details->record_payment_window();
+  flush_events();
+  QPointer<CustomerPaymentCard> card = details->payment_card();
+  ASSERT_TRUE(card);
+  EXPECT_EQ(QApplication::focusWidget(), card->amount_entry());
+  QTest::keyClick(card->amount_entry(), Qt::Key_Escape);
+  flush_events();
+  EXPECT_FALSE(card && card->isVisible());
+  QPointer<CustomerDetailsWindow> still(details);
+  ASSERT_TRUE(still && still->winfo_exists());
+  EXPECT_TRUE(still->table()->isAncestorOf(QApplication::focusWidget()));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  flush_events();
+  EXPECT_FALSE(still && still->winfo_exists());
+}
+
+TEST_F(CustomerRecordsWidgetTest, APaymentClosesTheCardAndReopensTheAccountWithIt) {
+  add_customer("Ali", 400);
+  CRMTab* page = page_with_windows();
+  page->show_details(customer_id("Ali"));
+  auto* details = shown<CustomerDetailsWindow>();
+  details->record_payment_window();
+  flush_events();
+  CustomerPaymentCard* card = details->payment_card();
+  card->amount_entry()->setText("abc");
+  card->confirm_button()->click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages.back().kind, MessageKind::Warning);
+  EXPECT_TRUE(card->isVisible());
+  card->amount_entry()->setText("150");
+  card->confirm_button()->click();
+  flush_events();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages.back().kind, MessageKind::Info);
+  auto* reopened = shown<CustomerDetailsWindow>();
+  ASSERT_TRUE(reopened);
+  EXPECT_NE(reopened, details);
+  EXPECT_EQ(reopened->history().customer.debt, 250.0);
+  EXPECT_EQ(reopened->table()->get_children().size(), 1);
+  EXPECT_FALSE(reopened->payment_card());
+}
+
+TEST_F(CustomerRecordsWidgetTest, TheAddFormSavesOnceAndRefusesBadAmounts) {
+  CRMTab* page = page_with_windows();
+  page->add_customer_window();
+  CustomerFormCard* card = shown<CustomerFormCard>();
+  ASSERT_TRUE(card);
+  card->entry("name")->setText(" Ali ");
+  card->entry("opening_debt")->setText("1,000");
+  card->save_button()->click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages.back().kind, MessageKind::Warning);
+  EXPECT_EQ(connect_db().scalar("SELECT COUNT(*) FROM customers").toInt(), 0);
+  card->entry("opening_debt")->setText("75");
+  card->allow_credit_box()->setChecked(false);
+  EXPECT_FALSE(card->credit_limit_row()->isVisible());
+  card->price_type_combo()->select_value(card->price_type_combo()->values().at(2));
+  card->save_button()->click();
+  flush_events();
+  EXPECT_EQ(messages.back().kind, MessageKind::Info);
+  EXPECT_FALSE(shown<CustomerFormCard>());
+  const auto row = connect_db().fetch_one(
+      "SELECT name, debt, opening_debt, allow_credit, price_type FROM customers");
+  EXPECT_EQ(row->text(0), "Ali");
+  EXPECT_EQ(row->real(1), 75.0);
+  EXPECT_EQ(row->real(2), 75.0);
+  EXPECT_EQ(row->integer(3), 0);
+  EXPECT_EQ(row->text(4), "جملة");
+}
+
+}  // namespace
+}  // namespace pos::test
