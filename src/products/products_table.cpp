@@ -14,6 +14,21 @@
 
 namespace pos::products {
 
+namespace {
+
+// The cells as the table holds them. The struck price is isolated left to right: its strokes
+// split the number into pieces that a right-to-left row would put in the wrong order.
+QVariantList table_values(const QStringList& cells) {
+  QVariantList values;
+  values.reserve(cells.size());
+  for (const QString& cell : cells) values << cell;
+  if (cells.size() > 5 && cells[5].contains(QChar(0x0336)))
+    values[5] = QChar(0x2066) + cells[5] + QChar(0x2069);
+  return values;
+}
+
+}  // namespace
+
 ProductsTable::ProductsTable(QWidget* parent, const QString& lang, const QString& select_color)
     : QWidget(parent), lang_(lang), job_(this, QStringLiteral("Error loading products: ")) {
   auto* layout = new QVBoxLayout(this);
@@ -80,8 +95,7 @@ void ProductsTable::fetch_window(bool first) {
         db::Connection conn = control.connect();
         std::vector<ShownRow> shown;
         for (ProductRow& row : load_product_rows(conn, query, after, kWindowRows)) {
-          QVariantList values;
-          for (const QString& cell : row_cells(row, Unit::piece, lang)) values << cell;
+          QVariantList values = table_values(row_cells(row, Unit::piece, lang));
           const bool low = is_low_stock(row);
           shown.push_back({std::move(row), std::move(values), low});
         }
@@ -137,9 +151,7 @@ const ProductRecord* ProductsTable::record(const QString& row_id) const {
 bool ProductsTable::show_unit(const QString& row_id, Unit unit) {
   auto it = records_.find(row_id);
   if (it == records_.end()) return false;
-  QVariantList values;
-  for (const QString& cell : row_cells(it->row, unit, lang_)) values << cell;
-  table_->item(row_id, values);
+  table_->item(row_id, table_values(row_cells(it->row, unit, lang_)));
   it->current_unit = unit;
   return true;
 }

@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 
+#include "app/logic/navigation.h"
 #include "app/pos_app.h"
 #include "app_test_util.h"
 #include "core/translator.h"
@@ -67,6 +69,27 @@ TEST_F(ScreenFitTest, MainWindowEmployeesPageAndItsDialogs) {
       expect_clean(stats, "employee statistics");
       stats->close();
       flush_events();
+    }
+  }
+}
+
+// Every page the administrator can open, as it first shows in the main window: later pages are
+// held to the same rule as the ones above.
+TEST_F(ScreenFitTest, EveryPageOfTheSidebarFitsEveryTillScreen) {
+  const UserData admin = employee(QStringLiteral("admin"), {}, 1, QStringLiteral("Admin"));
+  for (const char* lang : {"ar", "en"}) {
+    translator().set_language(QString::fromLatin1(lang));
+    for (const QSize& size : kAuditSizes) {
+      SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
+      auto window = loaded_window(admin, {}, audit_screen(size));
+      ASSERT_TRUE(show_on_screen(window.get(), size));
+      for (const app::NavEntry& entry : app::visible_entries(admin, true)) {
+        if (!window->show_page(entry.label_key)) continue;
+        // Pages finish their layout from the event loop (the sales page fits its grid after
+        // the window has its size): a page passes once it has settled.
+        wait_until([&] { return audit_layout(window.get()).isEmpty(); }, 3000);
+        expect_clean(window.get(), qPrintable(entry.label_key));
+      }
     }
   }
 }

@@ -69,7 +69,7 @@ TEST_F(ProductsWidgetTest, CartonThenPieceRestoresTheRowAndKeepsItsMark) {
   page->switch_product_unit(id, Unit::carton);
   const QStringList carton = cells(page, id);
   EXPECT_EQ(carton[0], "7.0");
-  EXPECT_TRUE(carton[5].endsWith("  25.00"));
+  EXPECT_TRUE(carton[5].contains("  25.00"));
   EXPECT_EQ(carton[6], QString::fromUtf8("علبة"));
   for (int kept : {7, 8, 9, 11}) EXPECT_EQ(carton[kept], first[kept]) << kept;
 
@@ -244,7 +244,8 @@ TEST_F(ProductsWidgetTest, RowsAreReadInWindowsAsTheViewScrolls) {
   }
   ProductsListTab* page = make_page();
   const auto& data = page->products_table()->products_full_data();
-  EXPECT_EQ(data.size(), products::ProductsTable::kWindowRows);
+  // The first window and the one read ahead of the view; not the rest.
+  EXPECT_EQ(data.size(), 2 * products::ProductsTable::kWindowRows);
   EXPECT_FALSE(page->products_table()->complete());
 
   QTableView* body = page->products_table()->table()->body();

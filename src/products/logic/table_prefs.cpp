@@ -16,12 +16,14 @@ const std::array<ColumnDef, 12>& column_defs() {
       {"price_wholesale", "wholesale", 90},
       {"price_special", "special", 90},
       {"cost", "cost", 90},
-      {"price", "price", 90},
+      // Wider than the other prices: a discount shows two amounts.
+      {"price", "price", 160},
       {"unit", "unit", 90},
       {"name", "inv_col_product_name", 180},
       {"barcode", "pt_barcode", 110},
       {"category", "pt_category", 110},
-      {"image", "image", 90},
+      // Room for the button of "No image" in every language.
+      {"image", "image", 130},
       {"expiry", "pt_col_expiry", 90},
   }};
   return defs;
