@@ -50,8 +50,11 @@ QStringList PurchaseLogView::column_ids() {
 
 QVariantList log_row_values(const LedgerDisplayRow& r) {
   const LedgerCells cells = ledger_cells(r);
+  // The table draws one line per cell: the author follows the device on the same line.
+  QString user = cells.user;
+  user.replace(QLatin1Char('\n'), QLatin1Char(' '));
   return {
-      r.row.date,           cells.user,    r.supplier_name, cells.type_label,
+      r.row.date,           user,          r.supplier_name, cells.type_label,
       cells.purchase_value, cells.payment, cells.remaining, _(QStringLiteral("crm_details_btn"))};
 }
 
