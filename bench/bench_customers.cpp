@@ -100,6 +100,7 @@ struct CustomersTarget {
 qint64 fill_customers(pos::db::Connection& conn, const CustomerFilter& filter,
                       CustomersTarget& target) {
   target.records = load_customer_rows(conn, filter);
+  target.table->reserve_rows(static_cast<int>(target.records.size()));
   for (int i = 0; i < static_cast<int>(target.records.size()); ++i) {
     target.table->add_row(target.records[i].id, i);
   }

@@ -26,6 +26,7 @@
 #include "security/employee_stats_dialog.h"
 #include "security/employees_tab.h"
 #include "settings/settings_tab.h"
+#include "suppliers/suppliers_tab.h"
 
 namespace pos::app {
 
@@ -96,6 +97,18 @@ std::vector<PageSpec> default_page_specs() {
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
         return new inventory::InventoryTab(parent, app.refresh_callback(), app.user_data(),
                                            app.cloud_manager());
+      };
+    } else if (spec.label_key == QLatin1String("suppliers")) {
+      // Cached under "purchases": shown again as it was left, without a reload.
+      spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
+        QPointer<CloudSyncManager> cloud = app.cloud_manager();
+        suppliers::CloudRefresh refresh;
+        if (cloud) {
+          refresh = [cloud](std::function<void()> done) {
+            return cloud && cloud->sync_products(std::move(done));
+          };
+        }
+        return new suppliers::SuppliersTab(parent, app.user_data(), refresh);
       };
     } else if (spec.label_key == QLatin1String("users")) {
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {

@@ -209,6 +209,8 @@ QString CrmTable::add_row(qint64 id, int record) {
   return insert({record}, {}, QString::number(id));
 }
 
+void CrmTable::reserve_rows(int count) { model()->reserve(count); }
+
 void CrmTable::clear_rows() {
   for (const QString& id : get_children()) delete_item(id);
 }

@@ -69,6 +69,8 @@ class CrmTable : public CustomTreeTable {
 
   // One row under the record's id.
   QString add_row(qint64 id, int record);
+  // Room for that many more rows before a long list is added.
+  void reserve_rows(int count);
   void clear_rows();
   int row_count() const { return static_cast<int>(get_children().size()); }
   QString cell(const QString& row_id, const QString& key) const;

@@ -263,6 +263,7 @@ void CustomersView::load_customers() {
       [this](std::vector<customers::CustomerListRow>&& rows) {
         table_->clear_rows();
         records_ = std::move(rows);
+        table_->reserve_rows(static_cast<int>(records_.size()));
         for (int i = 0; i < static_cast<int>(records_.size()); ++i) {
           table_->add_row(records_[i].id, i);
         }

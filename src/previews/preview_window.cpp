@@ -2,7 +2,6 @@
 
 #include <QBoxLayout>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPushButton>
@@ -22,19 +21,13 @@
 #include "printing/logic/print_failure.h"
 #include "ui/colors.h"
 #include "ui/message_box.h"
+#include "ui/save_dialog.h"
 
 namespace pos::previews {
 namespace {
 
-SavePathAsker& asker_slot() {
-  static SavePathAsker asker;
-  return asker;
-}
-
 QString ask_save_path(QWidget* owner, const QString& title, const QString& suggested_name) {
-  if (const SavePathAsker& asker = asker_slot()) return asker(owner, title, suggested_name);
-  return QFileDialog::getSaveFileName(owner, title, suggested_name,
-                                      QStringLiteral("PDF files (*.pdf)"));
+  return pos::ask_save_path(owner, title, suggested_name, QStringLiteral("PDF files (*.pdf)"));
 }
 
 QString error_text(const std::exception& e) { return QString::fromUtf8(e.what()); }
@@ -207,10 +200,6 @@ std::optional<QImage> _load_logo_ctk_image(int max_size) {
 
 QString _resolve_bg_color() {
   return is_dark_mode() ? QStringLiteral("#242424") : QStringLiteral("#ffffff");
-}
-
-SavePathAsker set_save_path_asker(SavePathAsker asker) {
-  return std::exchange(asker_slot(), std::move(asker));
 }
 
 QString with_default_pdf_extension(const QString& path) {

@@ -10,6 +10,7 @@
 
 #include "printing/logic/invoice_document.h"
 #include "ui/modal_window.h"
+#include "ui/save_dialog.h"
 
 class QPushButton;
 class QScrollArea;
@@ -81,11 +82,9 @@ std::optional<QImage> _load_logo_ctk_image(int max_size = 70);
 // colour: "#242424" in the dark mode, "#ffffff" otherwise.
 QString _resolve_bg_color();
 
-// Test seam for the save-file dialog of Export PDF: returns the chosen path, empty when the user
-// cancels. An empty asker restores the real dialog; returns the previous one.
-using SavePathAsker =
-    std::function<QString(QWidget* owner, const QString& title, const QString& suggested_name)>;
-SavePathAsker set_save_path_asker(SavePathAsker asker);
+// The save-file dialog of Export PDF answers through the shared seam of ui/save_dialog.h.
+using pos::SavePathAsker;
+using pos::set_save_path_asker;
 
 // A chosen file name without an extension gets ".pdf", as the dialog's default extension.
 QString with_default_pdf_extension(const QString& path);

@@ -37,9 +37,10 @@ class ProductsTable : public QWidget {
   Q_OBJECT
 
  public:
-  // Rows read per window; more are read once fewer than kPrefetchRows lie below the view.
+  // Rows read per window; the next is read as soon as fewer than a window lie below the view,
+  // so paging down never waits for the worker.
   static constexpr int kWindowRows = 300;
-  static constexpr int kPrefetchRows = 150;
+  static constexpr int kPrefetchRows = kWindowRows;
 
   // `lang`: the language of the names, fixed for the table's life.
   ProductsTable(QWidget* parent, const QString& lang, const QString& select_color);

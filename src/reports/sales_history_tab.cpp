@@ -36,7 +36,8 @@ SalesHistoryTab::SalesHistoryTab(QWidget* parent, const UserData& user)
     : QWidget(parent),
       user_(user),
       is_ltr_(pos::is_ltr()),
-      load_job_(this, QStringLiteral("Dashboard Data Error: ")) {
+      load_job_(this, QStringLiteral("Dashboard Data Error: ")),
+      grouped_(this, is_ltr_, LiveScalingMixin::scale_registrar(35, 11, 12)) {
   setObjectName(QStringLiteral("sales_history_tab"));
   setAttribute(Qt::WA_StyledBackground);
   setStyleSheet(
@@ -113,11 +114,20 @@ void SalesHistoryTab::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   // Left for another page (not minimised): the load is not wanted any more; coming back
   // loads the dashboard again.
-  if (!event->spontaneous()) load_job_.cancel();
+  if (!event->spontaneous()) {
+    load_job_.cancel();
+    grouped_.cancel();
+  }
+}
+
+void SalesHistoryTab::leave_tab() {
+  // A late result of the tab left must not land on the next one.
+  load_job_.cancel();
+  grouped_.cancel();
 }
 
 void SalesHistoryTab::show_refusal() {
-  load_job_.cancel();
+  leave_tab();
   active_tab_ = -1;
   tab_bar_->set_none_active();
   clear_content();
@@ -129,6 +139,7 @@ void SalesHistoryTab::set_active(const QString& text) { tab_bar_->set_active(tex
 void SalesHistoryTab::clear_content() {
   // Records of widgets gone with an earlier page are dropped, so reloading never grows them.
   std::erase_if(_scale_widgets, [](const ScaleWidgetRecord& r) { return r.widget.isNull(); });
+  std::erase_if(_scale_custom_tables, [](const ScaleTableRecord& r) { return r.table.isNull(); });
   const auto children =
       content_view_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
   for (QWidget* child : children) {
@@ -173,16 +184,13 @@ void SalesHistoryTab::open_tab(int index) {
 
 void SalesHistoryTab::show_unavailable(int tab_index) {
   if (!allowed()) return show_refusal();
-  // A late dashboard result must not land on another tab.
-  load_job_.cancel();
+  leave_tab();
   active_tab_ = tab_index;
   set_active(_(QString::fromLatin1(reports::kReportTabs.at(tab_index).label_key)));
   clear_content();
   add_centred_label(_(QStringLiteral("rpt_page_not_ready")), 16, false);
 }
 
-void SalesHistoryTab::show_sales_reports() { show_unavailable(1); }
-void SalesHistoryTab::show_purchases_report() { show_unavailable(2); }
 void SalesHistoryTab::show_zakat_report() { show_unavailable(3); }
 void SalesHistoryTab::show_returns() { show_unavailable(4); }
 void SalesHistoryTab::show_profits_report() { show_unavailable(5); }
@@ -191,6 +199,7 @@ void SalesHistoryTab::show_inventory_reports() { show_unavailable(7); }
 
 void SalesHistoryTab::show_dashboard() {
   if (!allowed()) return show_refusal();
+  grouped_.cancel();
   active_tab_ = kDashboardTab;
   set_active(_(QStringLiteral("rpt_tab_dashboard")));
   clear_content();
@@ -224,7 +233,12 @@ void SalesHistoryTab::cancel_load() {
 
 void SalesHistoryTab::set_active_filter(const QString& caption) {
   filter_.current_filter = caption;
-  show_dashboard();
+  reload_tab();
+}
+
+void SalesHistoryTab::reload_tab() {
+  focus_sub_report_ = false;
+  open_tab(active_tab_ < 0 ? kDashboardTab : active_tab_);
 }
 
 void SalesHistoryTab::apply_custom_filter() {
@@ -246,7 +260,7 @@ void SalesHistoryTab::apply_custom_filter() {
   filter_.current_filter = QString::fromLatin1(reports::kCustomFilter);
   filter_.custom_date_from = days[0];
   filter_.custom_date_to = days[1];
-  show_dashboard();
+  reload_tab();
 }
 
 QPixmap SalesHistoryTab::_generate_stat_icon(const QString& kind, const QString& color, int size) {
@@ -254,21 +268,13 @@ QPixmap SalesHistoryTab::_generate_stat_icon(const QString& kind, const QString&
 }
 
 QVBoxLayout* SalesHistoryTab::dashboard_page() {
-  auto* scroll = new QScrollArea(content_view_);
-  scroll->setObjectName(QStringLiteral("scroll_frame"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-  auto* inner = new QWidget(scroll);
-  inner->setObjectName(QStringLiteral("scroll_inner"));
-  inner->setStyleSheet(QStringLiteral("QWidget#scroll_inner { background: transparent; }"));
+  const ScrollFrame scroll = transparent_scroll(content_view_, QStringLiteral("scroll_frame"),
+                                                QStringLiteral("scroll_inner"));
+  QWidget* inner = scroll.inner;
   auto* column = new QVBoxLayout(inner);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  scroll->setWidget(inner);
-  scroll->viewport()->setAutoFillBackground(false);
-  content_layout_->addWidget(scroll, 1);
+  content_layout_->addWidget(scroll.area, 1);
 
   filter_bar_ = new reports::DashboardFilterBar(inner, is_ltr_, filter_.current_filter,
                                                 filter_.custom_date_from, filter_.custom_date_to,

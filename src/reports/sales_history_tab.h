@@ -8,7 +8,9 @@
 #include <QWidget>
 
 #include "core/user.h"
+#include "reports/grouped_report_host.h"
 #include "reports/logic/dashboard_data.h"
+#include "reports/logic/report_export.h"
 #include "reports/logic/report_period.h"
 #include "reports/report_tab_bar.h"
 #include "reports/stat_icons.h"
@@ -24,6 +26,7 @@ namespace pos {
 namespace reports {
 class DashboardCards;
 class DashboardFilterBar;
+class GroupedReportsPage;
 class LoadingPanel;
 }  // namespace reports
 
@@ -55,8 +58,15 @@ class SalesHistoryTab : public QWidget, public LiveScalingMixin {
   // Stops the dashboard load; the period bar stays so another period can be chosen.
   void cancel_load();
 
+  // The sales and the purchases pages: the chosen sub-report of the period, read in the
+  // background; sub-report and period stay chosen across visits.
   void show_sales_reports();
   void show_purchases_report();
+  // Which sub-report a page shows; the page is drawn again.
+  void set_report_type(const QString& value);
+  void set_purchase_report_type(const QString& value);
+  // The rows shown, with title and period, to a file the user names.
+  void export_report(reports::ExportFormat format);
   void show_zakat_report();
   void show_returns();
   void show_profits_report();
@@ -73,6 +83,9 @@ class SalesHistoryTab : public QWidget, public LiveScalingMixin {
   reports::DashboardCards* cards() const;
   reports::LoadingPanel* loading_panel() const;
   bool dashboard_loading() const { return load_job_.running(); }
+  // The grouped panels of every report page, `tree` (the newest panel's table) among them.
+  reports::GroupedReportHost& grouped() { return grouped_; }
+  reports::GroupedReportsPage* report_page() const;
   const reports::StatIconCache& stat_icons() const { return stat_icons_; }
 
  protected:
@@ -89,6 +102,10 @@ class SalesHistoryTab : public QWidget, public LiveScalingMixin {
   // The scrolling page with the period bar on top; the caller adds below it.
   QVBoxLayout* dashboard_page();
   void show_cancelled();
+  // Draws the current tab again, e.g. for another period.
+  void reload_tab();
+  void show_grouped_page(int tab_index);
+  void leave_tab();
   void add_centred_label(const QString& text, int point_size, bool bold);
   reports::RegisterScale scale_registrar();
 
@@ -107,6 +124,9 @@ class SalesHistoryTab : public QWidget, public LiveScalingMixin {
   QPointer<reports::LoadingPanel> loading_;
   reports::StatIconCache stat_icons_;
   LatestJob load_job_;
+  reports::GroupedReportHost grouped_;
+  QPointer<reports::GroupedReportsPage> report_page_;
+  bool focus_sub_report_ = false;
 };
 
 }  // namespace pos

@@ -92,6 +92,7 @@ void SalesTab::create_widgets() {
   }
 
   center_panel->installEventFilter(this);
+  categories_->installEventFilter(this);
   new BarcodeFocus(this, barcode_entry);
   QTimer::singleShot(50, this, guarded([this] { _fit_products_area_height(); }));
   on_product_search();

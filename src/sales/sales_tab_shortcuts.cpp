@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "core/translator.h"
+#include "sales/category_strip.h"
 #include "sales/customer_search.h"
 #include "sales/product_grid.h"
 #include "sales/returns_panel.h"
@@ -249,6 +250,11 @@ bool SalesTab::filter_event(QObject* watched, QEvent* event) {
   }
   if (watched == center_panel && type == QEvent::Resize) {
     _fit_products_area_height();
+    return false;
+  }
+  // The category buttons grow with the screen's scale after the grid was fitted: fit again.
+  if (watched == categories_ && type == QEvent::LayoutRequest) {
+    QTimer::singleShot(0, this, guarded([this] { _fit_products_area_height(); }));
     return false;
   }
   return QFrame::eventFilter(watched, event);

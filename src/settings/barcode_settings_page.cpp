@@ -298,6 +298,18 @@ void BarcodeSettingsPage::save_barcode_settings() {
   const auto values = settings::label_print_values(form(), placeholder_);
   if (!values) {
     show_warning(window(), _(QStringLiteral("warning")), _(QStringLiteral("label_number_invalid")));
+    // Back to the first entry to mend.
+    QLineEdit* bad = barcode_copies_ent_;
+    if (settings::label_copies_accepted(bad->text())) {
+      for (QLineEdit* size : {barcode_gap_ent_, barcode_height_, barcode_width_}) {
+        if (!settings::label_size_accepted(size->text())) {
+          bad = size;
+          break;
+        }
+      }
+    }
+    bad->setFocus(Qt::OtherFocusReason);
+    bad->selectAll();
     return;
   }
   const auto result = settings::save_page_values(tab_.cache(), *values);

@@ -288,6 +288,12 @@ void PrintSettingsPage::save_printer_settings() {
   if (!values) {
     show_warning(window(), _(QStringLiteral("warning")),
                  _(QStringLiteral("print_percentage_invalid")));
+    // Back to the entry to mend.
+    QLineEdit* bad = settings::percentage_accepted(vat_percentage_ent_->text())
+                         ? stamp_duty_percentage_ent_
+                         : vat_percentage_ent_;
+    bad->setFocus(Qt::OtherFocusReason);
+    bad->selectAll();
     return;
   }
   const auto result = settings::save_page_values(tab_.cache(), *values);

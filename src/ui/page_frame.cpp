@@ -1,6 +1,7 @@
 #include "ui/page_frame.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -30,6 +31,22 @@ QLabel* add_refusal_notice(QWidget* page) {
   ui_style::set_text_color(notice, ColorPair("#2c3e50", "#ecf0f1"));
   layout->addWidget(notice, 1);
   return notice;
+}
+
+ScrollFrame transparent_scroll(QWidget* parent, const QString& area_name,
+                               const QString& inner_name) {
+  auto* scroll = new QScrollArea(parent);
+  scroll->setObjectName(area_name);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  auto* inner = new QWidget(scroll);
+  inner->setObjectName(inner_name);
+  inner->setStyleSheet(QStringLiteral("QWidget#%1 { background: transparent; }").arg(inner_name));
+  scroll->setWidget(inner);
+  scroll->viewport()->setAutoFillBackground(false);
+  return {scroll, inner};
 }
 
 }  // namespace pos

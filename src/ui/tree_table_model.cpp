@@ -185,6 +185,11 @@ std::shared_ptr<const RowPaint> TreeTableModel::paint_for(const QStringList& tag
   return paint;
 }
 
+void TreeTableModel::reserve(int count) {
+  rows_.reserve(rows_.size() + count);
+  by_id_.reserve(by_id_.size() + count);
+}
+
 QString TreeTableModel::insert(const QVariantList& values, const QStringList& tags,
                                const QString& iid, const QString& reuse_id) {
   QString id;

@@ -142,6 +142,8 @@ class TreeTableModel : public QAbstractTableModel {
   bool has_double_click() const { return static_cast<bool>(build_->double_click); }
 
   // Rows.
+  // Room for `count` more rows, so a long list is appended without regrowing.
+  void reserve(int count);
   QString insert(const QVariantList& values = {}, const QStringList& tags = {},
                  const QString& iid = QString(), const QString& reuse_id = QString());
   RowItem item(const QString& id) const;

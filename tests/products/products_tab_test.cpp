@@ -244,7 +244,8 @@ TEST_F(ProductsWidgetTest, RowsAreReadInWindowsAsTheViewScrolls) {
   }
   ProductsListTab* page = make_page();
   const auto& data = page->products_table()->products_full_data();
-  EXPECT_EQ(data.size(), products::ProductsTable::kWindowRows);
+  // The first window and the one read ahead of the view; not the rest.
+  EXPECT_EQ(data.size(), 2 * products::ProductsTable::kWindowRows);
   EXPECT_FALSE(page->products_table()->complete());
 
   QTableView* body = page->products_table()->table()->body();

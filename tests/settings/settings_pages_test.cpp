@@ -2,6 +2,7 @@
 // option tiles, saves and their reports, the add-on cards and the version check.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -165,6 +166,8 @@ TEST_F(SettingsPagesTest, ATilesAccentBorderStaysWhereItWasBuilt) {
 TEST_F(SettingsPagesTest, TheReceiptPageSavesWhatItShowsAndReportsAFailure) {
   set_setting("printer_name", "");
   open("en", "invoice");
+  window->activateWindow();
+  test::wait_until([this] { return window->isActiveWindow(); }, 1000);
   auto* receipt = page<PrintSettingsPage>();
   EXPECT_EQ(receipt->printer_combo()->currentText(), "Epson TM");
   find<QLineEdit>("vat_percentage_ent")->setText("19");
@@ -187,6 +190,7 @@ TEST_F(SettingsPagesTest, TheReceiptPageSavesWhatItShowsAndReportsAFailure) {
   EXPECT_EQ(shown.boxes[1].kind, MessageKind::Warning);
   EXPECT_EQ(shown.boxes[1].text, _("print_percentage_invalid"));
   EXPECT_EQ(stored("invoice_footer"), "");
+  EXPECT_EQ(QApplication::focusWidget(), find<QLineEdit>("vat_percentage_ent"));
   shown.boxes.pop_back();
   EXPECT_EQ(stored("invoice_footer"), "");
   EXPECT_EQ(stored("auto_print_invoice"), "1");
@@ -216,6 +220,18 @@ TEST_F(SettingsPagesTest, RefreshKeepsTheChoiceAndCountsOnlyPrinters) {
   click("test_barcode_print_btn");
   EXPECT_EQ(shown.boxes.back().kind, MessageKind::Info);
   EXPECT_TRUE(shown.boxes.back().text.contains("Printer: Zebra ZD"));
+}
+
+TEST_F(SettingsPagesTest, ALabelSizeThatIsNoNumberIsRefusedAndTakesTheFocus) {
+  open("en", "barcode");
+  window->activateWindow();
+  test::wait_until([this] { return window->isActiveWindow(); }, 1000);
+  find<QLineEdit>("barcode_height")->setText("3 cm");
+  click("save_barcode_settings_btn");
+  ASSERT_EQ(shown.boxes.size(), 1u);
+  EXPECT_EQ(shown.boxes[0].kind, MessageKind::Warning);
+  EXPECT_EQ(QApplication::focusWidget(), find<QLineEdit>("barcode_height"));
+  EXPECT_EQ(stored("barcode_type"), std::nullopt);
 }
 
 TEST_F(SettingsPagesTest, AFailedLabelSaveIsShownAndStoresNothing) {

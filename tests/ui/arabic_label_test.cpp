@@ -11,14 +11,7 @@ namespace pos {
 namespace {
 
 using test::LanguageGuard;
-
-// Test texts write the marks as "<" (U+200F) and "|" (U+200E) so the cases stay readable.
-QString marks(const QString& s) {
-  QString out = s;
-  out.replace(QLatin1Char('<'), QChar(kRightToLeftMark));
-  out.replace(QLatin1Char('|'), QChar(kLeftToRightMark));
-  return out;
-}
+using test::marks;
 
 TEST(ArabicLabel, PreparesEveryTextItIsGiven) {
   {

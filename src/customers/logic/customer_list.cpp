@@ -54,25 +54,28 @@ Statement customers_query(const CustomerFilter& filter) {
 std::vector<CustomerListRow> load_customer_rows(db::Connection& conn,
                                                 const CustomerFilter& filter) {
   const Statement st = customers_query(filter);
-  const std::vector<db::Row> rows = conn.execute(st.sql, st.params);
   std::vector<CustomerListRow> out;
-  out.reserve(rows.size());
-  for (const db::Row& r : rows) {
-    CustomerListRow c;
+  // Read straight from the statement: a list of every customer is long, and a row of
+  // variants per customer would cost more than the reading itself.
+  const auto text = [](const db::RowCursor& r, int i) {
+    const std::string_view v = r.utf8(i);
+    return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
+  };
+  conn.each_row(st.sql, st.params, [&](const db::RowCursor& r) {
+    CustomerListRow& c = out.emplace_back();
     c.id = r.integer(0);
-    c.name = r.text(1);
-    c.phone = r.text(2);
+    c.name = text(r, 1);
+    c.phone = text(r, 2);
     c.credit_limit = r.real(3);
     c.debt = r.real(4);
     c.allow_credit = !r.is_null(5) && r.integer(5) == 1;
-    c.notes = r.text(6);
-    c.debt_status = r.text(7);
-    c.price_type = r.text(8);
+    c.notes = text(r, 6);
+    c.debt_status = text(r, 7);
+    c.price_type = text(r, 8);
     c.inv_count = r.integer(9);
     c.total_sales = r.real(10);
     c.period_debt = r.real(11);
-    out.push_back(std::move(c));
-  }
+  });
   return out;
 }
 

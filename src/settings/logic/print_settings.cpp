@@ -52,6 +52,14 @@ QStringList get_printers_win32(platform::PrinterSystem& printers) {
   return names.isEmpty() ? fallback_printer_names() : names;
 }
 
+bool percentage_accepted(const QString& typed) {
+  return typed_number(typed, "0", -std::numeric_limits<double>::infinity()).has_value();
+}
+
+bool label_copies_accepted(const QString& typed) { return typed_count(typed, "1").has_value(); }
+
+bool label_size_accepted(const QString& typed) { return typed_number(typed, "0", 0).has_value(); }
+
 ReceiptPrintForm receipt_form_from(const SettingReader& stored, const QStringList& printers) {
   ReceiptPrintForm f;
   f.printer = stored(QStringLiteral("printer_name"));

@@ -43,6 +43,11 @@ ReceiptPrintForm receipt_form_from(const SettingReader& stored, const QStringLis
 // text without blanks around it and in ASCII digits; nullopt when a percentage is not a number.
 std::optional<std::vector<SettingValue>> receipt_print_values(const ReceiptPrintForm& form);
 
+// Whether a typed field would be stored: empty (its default) or a number the save accepts.
+bool percentage_accepted(const QString& typed);
+bool label_copies_accepted(const QString& typed);
+bool label_size_accepted(const QString& typed);
+
 // The label page's controls.
 struct LabelPrintForm {
   QString barcode_type;

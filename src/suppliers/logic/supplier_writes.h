@@ -1,0 +1,97 @@
+#pragma once
+// The suppliers screen's writes: a debt payment and the edit of a supplier, each one write
+// transaction with its activity-log row, and the total the shop owes. No widgets.
+
+#include <QString>
+#include <optional>
+
+#include "core/db.h"
+#include "core/user.h"
+
+namespace pos::suppliers {
+
+// The sum of every supplier's debt; 0 when there is none or on any failure.
+double total_suppliers_debt(db::Connection& conn);
+double total_suppliers_debt();
+
+// The author written on ledger rows and in the activity log: full name, else "موظف".
+QString author_name(const std::optional<UserData>& user);
+
+struct PaymentRequest {
+  QString supplier_name;  // trimmed
+  QString amount_text;
+  QString note;  // stored as typed
+  std::optional<UserData> user;
+};
+
+enum class PaymentRefusal {
+  NotANumber,       // empty, a comma, letters, infinity
+  NotPositive,      // 0 or less
+  UnknownSupplier,  // no row of that name
+};
+
+struct SavedPayment {
+  qint64 ledger_id = 0;
+  double amount = 0;
+  double new_debt = 0;
+  QString date;
+};
+
+struct PaymentResult {
+  std::optional<PaymentRefusal> refusal;
+  std::optional<SavedPayment> saved;
+};
+
+// Lowers the debt by the amount, adds the "سداد دين" ledger row with the new balance and logs
+// it, in one write transaction; commits. A refusal writes nothing; database failures throw.
+PaymentResult record_supplier_payment(db::Connection& conn, const PaymentRequest& request);
+
+struct SupplierRecord {
+  QString name;
+  QString phone;
+  double debt = 0;
+};
+// The supplier of exactly that name; none when there is no such row.
+std::optional<SupplierRecord> find_supplier(db::Connection& conn, const QString& name);
+
+struct SupplierEdit {
+  QString old_name;
+  QString shown_debt_text;  // what the dialog showed in the debt field
+  QString name;             // as typed
+  QString phone;
+  QString debt_text;
+  std::optional<UserData> user;
+};
+
+enum class EditRefusal {
+  EmptyName,
+  DebtNotANumber,
+  NameTaken,     // another supplier has the new name
+  SupplierGone,  // no row has the old name any more
+};
+
+struct EditResult {
+  std::optional<EditRefusal> refusal;
+  QString new_name;  // trimmed
+  bool debt_written = false;
+};
+
+// The new debt when the dialog's debt text was changed; none when it was left as shown.
+// Throws nothing; `ok` false for a changed text that is not a number.
+struct DebtChange {
+  bool ok = true;
+  std::optional<double> debt;
+};
+DebtChange debt_change(const SupplierEdit& edit);
+
+// Writes name and phone (and the debt only when its text was changed) over the row found by
+// the old name; a new name is carried to the ledger and the receipts, which are marked unsynced.
+// One write transaction with its log row; commits. Database failures throw.
+EditResult update_supplier(db::Connection& conn, const SupplierEdit& edit);
+
+// Rewrites `balance_after` of every ledger row, walking each supplier's rows newest first from
+// the supplier's current debt: a purchase steps back by its unpaid part, a payment by adding
+// its amount. Debts stay. One write transaction; commits. Returns the rows rewritten.
+int recalculate_all_balances(db::Connection& conn);
+
+}  // namespace pos::suppliers
