@@ -129,4 +129,5 @@ function(pos_bench name source)
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE pos_test_support_widgets pos_test_support
                                         benchmark::benchmark ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE -Wno-missing-field-initializers)
 endfunction()
