@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
 
+#include "core/db.h"
 #include "core/translator.h"
 #include "inventory/ocr/logic/ocr_error.h"
 #include "net/http_session.h"
@@ -218,6 +220,22 @@ OcrEnginePaths ensure_ocr_engine_downloaded(const QString& base_dir, const QStri
   file.remove();
   if (!ocr_engine_present(paths)) throw incomplete();
   return paths;
+}
+
+OcrEnginePaths ocr_engine_for_this_system(const OcrStatusFn& status) {
+#ifdef _WIN32
+  QString url = get_setting(QStringLiteral("ocr_engine_download_url"),
+                            QString::fromLatin1(kOcrEngineDownloadUrlDefault))
+                    .trimmed();
+  if (url.isEmpty()) url = QString::fromLatin1(kOcrEngineDownloadUrlDefault);
+  net::HttpSession session;
+  return ensure_ocr_engine_downloaded(get_app_base_dir(), QCoreApplication::applicationDirPath(),
+                                      {url, QString::fromLatin1(kOcrEngineSha256)}, status,
+                                      session);
+#else
+  (void)status;
+  return {};
+#endif
 }
 
 }  // namespace pos::inventory::ocr

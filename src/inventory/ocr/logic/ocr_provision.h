@@ -52,6 +52,11 @@ OcrEnginePaths ensure_ocr_engine_downloaded(const QString& base_dir, const QStri
 // path, or a link refuses the whole archive, before anything is written. Throws OcrError.
 void unpack_ocr_engine(const QString& zip_path, const QString& base_dir);
 
+// The engine an import uses here: on Windows the program folder's, fetched when missing from
+// the address in "ocr_engine_download_url" and checked against the built-in digest; elsewhere
+// the system's own, whose packages hold the language data (empty paths, nothing fetched).
+OcrEnginePaths ocr_engine_for_this_system(const OcrStatusFn& status);
+
 // Lower-case hexadecimal SHA-256 of the file; empty when it cannot be read.
 QString file_sha256(const QString& path);
 
