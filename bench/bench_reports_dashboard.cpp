@@ -1,7 +1,9 @@
 // The reports dashboard on a shop of 250,000 sales of 4 lines (1,000,000 lines) over 24 months,
 // 5,000 returns, 20,000 supplier ledger rows and 10,000 expenses: the figures of one month
 // against a plain read of the same columns of every row in the same run, the figures of all
-// time, and opening the reports page on "All" until its cards are painted.
+// time, and opening the reports page on "All" until its cards are painted; and the grouped
+// sales reports "By Product" and "By Customer" of one month against a plain read of the columns
+// they read, of every sale.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,7 @@
 #include "core/translator.h"
 #include "reports/dashboard_cards.h"
 #include "reports/logic/dashboard_data.h"
+#include "reports/logic/grouped_reports.h"
 #include "reports/sales_history_tab.h"
 #include "support/temp_program_dir.h"
 
@@ -153,6 +156,58 @@ void BM_DashboardAll(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DashboardAll)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One grouped report of the month against a plain read of `columns` of every sale.
+void grouped_month_against_plain_read(
+    benchmark::State& state,
+    pos::reports::GroupedRows (*report)(pos::db::Connection&, const pos::reports::ReportPeriod&),
+    const QString& columns, int column_count) {
+  shop();
+  const auto month = pos::reports::report_period(pos::_("crm_filter_month"), "", "", kNow,
+                                                 pos::reports::PeriodForm::sale_date);
+  double report_s = 0;
+  double floor_s = 0;
+  for (auto _ : state) {
+    auto conn = pos::connect_db();
+    QElapsedTimer timer;
+    timer.start();
+    const auto rows = report(conn, month);
+    const double d = timer.nsecsElapsed() / 1e9;
+    if (rows.empty()) state.SkipWithError("no rows");
+    timer.restart();
+    qint64 touched = 0;
+    conn.each_row(QStringLiteral("SELECT %1 FROM sales_transactions").arg(columns), {},
+                  [&](const pos::db::RowCursor& r) {
+                    for (int c = 0; c < column_count; ++c)
+                      touched += static_cast<qint64>(r.utf8(c).size());
+                  });
+    benchmark::DoNotOptimize(touched);
+    const double f = timer.nsecsElapsed() / 1e9;
+    report_s += d;
+    floor_s += f;
+    state.SetIterationTime(d);
+  }
+  state.counters["floor_ms"] = floor_s * 1000 / state.iterations();
+  state.counters["ratio"] = report_s / floor_s;
+}
+
+void BM_ByProductMonthAgainstPlainRead(benchmark::State& state) {
+  grouped_month_against_plain_read(state, &pos::reports::sales_by_product,
+                                   QStringLiteral("items_detail"), 1);
+}
+BENCHMARK(BM_ByProductMonthAgainstPlainRead)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+void BM_ByCustomerMonthAgainstPlainRead(benchmark::State& state) {
+  grouped_month_against_plain_read(state, &pos::reports::sales_by_customer,
+                                   QStringLiteral("customer_name, total_amount"), 2);
+}
+BENCHMARK(BM_ByCustomerMonthAgainstPlainRead)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // Tells when the cards were first painted.
 class PaintProbe : public QObject {

@@ -19,12 +19,14 @@
 #include "products/products_list_tab.h"
 #include "reminders/logs_tab.h"
 #include "reports/sales_history_tab.h"
+#include "sales/sale_windows.h"
 #include "sales/sales_tab.h"
 // The page's header keeps guarded pointers to its dialogs, which need their full types.
 #include "security/employee_dialog.h"
 #include "security/employee_stats_dialog.h"
 #include "security/employees_tab.h"
 #include "settings/settings_tab.h"
+#include "suppliers/suppliers_tab.h"
 
 namespace pos::app {
 
@@ -96,6 +98,18 @@ std::vector<PageSpec> default_page_specs() {
         return new inventory::InventoryTab(parent, app.refresh_callback(), app.user_data(),
                                            app.cloud_manager());
       };
+    } else if (spec.label_key == QLatin1String("suppliers")) {
+      // Cached under "purchases": shown again as it was left, without a reload.
+      spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
+        QPointer<CloudSyncManager> cloud = app.cloud_manager();
+        suppliers::CloudRefresh refresh;
+        if (cloud) {
+          refresh = [cloud](std::function<void()> done) {
+            return cloud && cloud->sync_products(std::move(done));
+          };
+        }
+        return new suppliers::SuppliersTab(parent, app.user_data(), refresh);
+      };
     } else if (spec.label_key == QLatin1String("users")) {
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
         return new EmployeesTab(parent, app.user_data());
@@ -132,6 +146,13 @@ std::vector<PageSpec> default_page_specs() {
         QPointer<CloudSyncManager> cloud = app.cloud_manager();
         CrmServices services;
         services.customer_windows = customer_record_windows(app.user_data());
+        services.sale_windows.open_details = [](QWidget* parent, qint64 id) {
+          new sales::InvoiceDetailsPopup(parent, id);
+        };
+        services.sale_windows.open_edit = [](QWidget* parent, qint64 id, const UserData& user,
+                                             std::function<void()> on_saved) {
+          sales::EditSalePopup::open(parent, id, user, std::move(on_saved));
+        };
         if (cloud) {
           services.cloud_refresh = [cloud](std::function<void()> done) {
             return cloud && cloud->sync_products(std::move(done));

@@ -15,7 +15,7 @@
 #include "core/format.h"
 #include "core/translator.h"
 #include "inventory/inventory_style.h"
-#include "inventory/search_list.h"
+#include "ui/search_list.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/text_direction.h"

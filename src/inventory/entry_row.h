@@ -18,9 +18,11 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
-namespace pos::inventory {
-
+namespace pos {
 class SearchList;
+}  // namespace pos
+
+namespace pos::inventory {
 
 class EntryRow : public QFrame {
   Q_OBJECT

@@ -10,7 +10,7 @@
 #include "core/format.h"
 #include "core/translator.h"
 #include "inventory/inventory_style.h"
-#include "inventory/search_list.h"
+#include "ui/search_list.h"
 #include "ui/add_supplier_window.h"
 #include "ui/arabic_label.h"
 #include "ui/fonts.h"

@@ -15,11 +15,10 @@ class QPushButton;
 
 namespace pos {
 class ArabicLabel;
-}
+class SearchList;
+}  // namespace pos
 
 namespace pos::inventory {
-
-class SearchList;
 
 class SupplierRow : public QFrame {
   Q_OBJECT

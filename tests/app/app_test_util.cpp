@@ -6,6 +6,9 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include "core/translator.h"
+#include "support/layout_audit.h"
+
 namespace pos::test {
 
 UserData employee(const QString& role, const QStringList& permissions, qint64 id,
@@ -34,6 +37,19 @@ std::unique_ptr<app::POSApp> loaded_window(const UserData& user, std::vector<app
   EXPECT_TRUE(wait_until([&] { return loaded; }));
   QObject::disconnect(connection);
   return window;
+}
+
+void on_every_till_screen(const UserData& user, const std::function<void(app::POSApp&)>& body) {
+  for (const char* lang : {"ar", "en"}) {
+    translator().set_language(QString::fromLatin1(lang));
+    for (const QSize& size : kAuditSizes) {
+      SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
+      auto window = loaded_window(user, {}, audit_screen(size));
+      ASSERT_TRUE(show_on_screen(window.get(), size));
+      body(*window);
+    }
+  }
+  translator().set_language(QStringLiteral("ar"));
 }
 
 }  // namespace pos::test

@@ -23,4 +23,8 @@ std::unique_ptr<app::POSApp> loaded_window(const UserData& user,
                                            std::vector<app::PageSpec> pages = {},
                                            QScreen* screen = nullptr);
 
+// `body` once for each till screen of the layout audit in Arabic and in English, with a main
+// window of `user` past its loading and maximised on that screen; Arabic again afterwards.
+void on_every_till_screen(const UserData& user, const std::function<void(app::POSApp&)>& body);
+
 }  // namespace pos::test

@@ -53,77 +53,72 @@ class SalesScreenFitTest : public ::testing::Test {
 
 TEST_F(SalesScreenFitTest, PageAndItsDialogsFitEveryTillScreen) {
   const UserData admin = employee(QStringLiteral("admin"), {}, 1, QStringLiteral("Admin"));
-  for (const char* lang : {"ar", "en"}) {
-    translator().set_language(QString::fromLatin1(lang));
-    for (const QSize& size : kAuditSizes) {
-      SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
-      auto window = loaded_window(admin, {}, audit_screen(size));
-      ASSERT_TRUE(show_on_screen(window.get(), size));
-      auto* tab = qobject_cast<SalesTab*>(window->tab());
-      ASSERT_NE(tab, nullptr);
-      tab->select_customer(QString::fromUtf8(kTillCustomer),
-                           QString::fromUtf8(kTillCustomerPriceType));
+  on_every_till_screen(admin, [&](app::POSApp& main_window) {
+    app::POSApp* window = &main_window;
+    auto* tab = qobject_cast<SalesTab*>(window->tab());
+    ASSERT_NE(tab, nullptr);
+    tab->select_customer(QString::fromUtf8(kTillCustomer),
+                         QString::fromUtf8(kTillCustomerPriceType));
 
-      // Scanning the long name opens the quantity dialog.
-      tab->product_entry()->setText(QString::fromLatin1(kTillLongNameBarcode));
-      QTest::keyClick(tab->product_entry(), Qt::Key_Return);
-      flush_events();
-      if (newest_dialog(window.get())) {
-        QTest::qWait(150);  // the dialog puts the focus in its quantity field
-        expect_clean(window.get(), "quantity dialog");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // to the price
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // confirms
-        flush_events();
-      }
-      ASSERT_EQ(newest_dialog(window.get()), nullptr);
-      QTest::qWait(150);
-      flush_events();
-      expect_clean(window.get(), "sales page");
-      // What the cashier must reach without scrolling.
-      const auto chips =
-          tab->held_orders_strip()->findChildren<QPushButton*>(QStringLiteral("pending_resume"));
-      ASSERT_EQ(chips.size(), 1);
-      EXPECT_TRUE(fully_in_view(chips.first())) << "held order chip";
-      EXPECT_TRUE(fully_in_view(tab->cart_panel()->pay_button())) << "save button";
-      EXPECT_TRUE(fully_in_view(tab->cart_panel()->total_label())) << "total";
-      EXPECT_TRUE(fully_in_view(tab->product_entry())) << "barcode entry";
-
-      // Saving shows the receipt preview over the page.
-      tab->save_sale();
-      flush_events();
-      ASSERT_NE(newest_dialog(window.get()), nullptr);
-      expect_clean(window.get(), "receipt preview");
-      newest_dialog(window.get())->close_modal();
-      flush_events();
-      // The other documents of the same sale.
-      printing::InvoiceSale sale;
-      sale.id = QStringLiteral("15");
-      sale.date = QStringLiteral("2025-03-14 10:20:00");
-      sale.customer.name = QString::fromUtf8(kTillCustomer);
-      sale.customer.address = QStringLiteral("12 rue Didouche, Alger");
-      sale.lines.push_back({QStringLiteral("Natural orange juice, no added sugar, family bottle"),
-                            2, 250, 500, QString::fromLatin1(kTillLongNameBarcode)});
-      sale.totals.total = 500;
-      const printing::InvoiceDocument doc = printing::build_invoice_document(sale);
-      for (const auto& [what, show] :
-           {std::pair{"formal invoice preview", &previews::show_formal_invoice_preview},
-            std::pair{"delivery note preview", &previews::show_delivery_receipt_preview}}) {
-        show(tab, doc);
-        flush_events();
-        ASSERT_NE(newest_dialog(window.get()), nullptr);
-        expect_clean(window.get(), what);
-        newest_dialog(window.get())->close_modal();
-        flush_events();
-      }
-
-      tab->open_returns_modal();
-      flush_events();
-      ASSERT_NE(newest_dialog(window.get()), nullptr);
-      expect_clean(window.get(), "returns dialog");
-      newest_dialog(window.get())->close_modal();
+    // Scanning the long name opens the quantity dialog.
+    tab->product_entry()->setText(QString::fromLatin1(kTillLongNameBarcode));
+    QTest::keyClick(tab->product_entry(), Qt::Key_Return);
+    flush_events();
+    if (newest_dialog(window)) {
+      QTest::qWait(150);  // the dialog puts the focus in its quantity field
+      expect_clean(window, "quantity dialog");
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // to the price
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // confirms
       flush_events();
     }
-  }
+    ASSERT_EQ(newest_dialog(window), nullptr);
+    QTest::qWait(150);
+    flush_events();
+    expect_clean(window, "sales page");
+    // What the cashier must reach without scrolling.
+    const auto chips =
+        tab->held_orders_strip()->findChildren<QPushButton*>(QStringLiteral("pending_resume"));
+    ASSERT_EQ(chips.size(), 1);
+    EXPECT_TRUE(fully_in_view(chips.first())) << "held order chip";
+    EXPECT_TRUE(fully_in_view(tab->cart_panel()->pay_button())) << "save button";
+    EXPECT_TRUE(fully_in_view(tab->cart_panel()->total_label())) << "total";
+    EXPECT_TRUE(fully_in_view(tab->product_entry())) << "barcode entry";
+
+    // Saving shows the receipt preview over the page.
+    tab->save_sale();
+    flush_events();
+    ASSERT_NE(newest_dialog(window), nullptr);
+    expect_clean(window, "receipt preview");
+    newest_dialog(window)->close_modal();
+    flush_events();
+    // The other documents of the same sale.
+    printing::InvoiceSale sale;
+    sale.id = QStringLiteral("15");
+    sale.date = QStringLiteral("2025-03-14 10:20:00");
+    sale.customer.name = QString::fromUtf8(kTillCustomer);
+    sale.customer.address = QStringLiteral("12 rue Didouche, Alger");
+    sale.lines.push_back({QStringLiteral("Natural orange juice, no added sugar, family bottle"), 2,
+                          250, 500, QString::fromLatin1(kTillLongNameBarcode)});
+    sale.totals.total = 500;
+    const printing::InvoiceDocument doc = printing::build_invoice_document(sale);
+    for (const auto& [what, show] :
+         {std::pair{"formal invoice preview", &previews::show_formal_invoice_preview},
+          std::pair{"delivery note preview", &previews::show_delivery_receipt_preview}}) {
+      show(tab, doc);
+      flush_events();
+      ASSERT_NE(newest_dialog(window), nullptr);
+      expect_clean(window, what);
+      newest_dialog(window)->close_modal();
+      flush_events();
+    }
+
+    tab->open_returns_modal();
+    flush_events();
+    ASSERT_NE(newest_dialog(window), nullptr);
+    expect_clean(window, "returns dialog");
+    newest_dialog(window)->close_modal();
+    flush_events();
+  });
 }
 
 }  // namespace

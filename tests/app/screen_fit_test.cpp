@@ -39,59 +39,49 @@ TEST_F(ScreenFitTest, MainWindowEmployeesPageAndItsDialogs) {
   // The employees page first: the sales page has its own audit with its cart and dialogs.
   const UserData manager = employee(QStringLiteral("manager"), {QStringLiteral("users")}, 1,
                                     QStringLiteral("General Manager"));
-  for (const char* lang : {"ar", "en"}) {
-    translator().set_language(QString::fromLatin1(lang));
-    for (const QSize& size : kAuditSizes) {
-      SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
-      auto window = loaded_window(manager, {}, audit_screen(size));
-      ASSERT_TRUE(show_on_screen(window.get(), size));
-      auto* page = qobject_cast<EmployeesTab*>(window->tab());
-      ASSERT_NE(page, nullptr);
-      expect_clean(window.get(), "main window with the employees page");
+  on_every_till_screen(manager, [&](app::POSApp& main_window) {
+    app::POSApp* window = &main_window;
+    auto* page = qobject_cast<EmployeesTab*>(window->tab());
+    ASSERT_NE(page, nullptr);
+    expect_clean(window, "main window with the employees page");
 
-      page->add_button()->click();
-      flush_events();
-      QPointer<UserDialog> dialog = page->open_dialog();
-      ASSERT_TRUE(dialog);
-      expect_clean(window.get(), "employee dialog");
-      dialog->close_modal();
-      flush_events();
+    page->add_button()->click();
+    flush_events();
+    QPointer<UserDialog> dialog = page->open_dialog();
+    ASSERT_TRUE(dialog);
+    expect_clean(window, "employee dialog");
+    dialog->close_modal();
+    flush_events();
 
-      ASSERT_FALSE(page->rows().isEmpty());
-      EmployeesTab::stats_button(page->rows().first())->click();
-      flush_events();
-      QPointer<UserStatsDialog> stats = page->open_stats();
-      ASSERT_TRUE(stats);
-      // Over the main window, whole on its screen.
-      EXPECT_EQ(stats->screen(), window->screen());
-      EXPECT_TRUE(window->screen()->geometry().contains(stats->frameGeometry()));
-      EXPECT_TRUE(stats->frameGeometry().contains(window->frameGeometry().center()));
-      expect_clean(stats, "employee statistics");
-      stats->close();
-      flush_events();
-    }
-  }
+    ASSERT_FALSE(page->rows().isEmpty());
+    EmployeesTab::stats_button(page->rows().first())->click();
+    flush_events();
+    QPointer<UserStatsDialog> stats = page->open_stats();
+    ASSERT_TRUE(stats);
+    // Over the main window, whole on its screen.
+    EXPECT_EQ(stats->screen(), window->screen());
+    EXPECT_TRUE(window->screen()->geometry().contains(stats->frameGeometry()));
+    EXPECT_TRUE(stats->frameGeometry().contains(window->frameGeometry().center()));
+    expect_clean(stats, "employee statistics");
+    stats->close();
+    flush_events();
+  });
 }
 
 // Every page the administrator can open, as it first shows in the main window: later pages are
 // held to the same rule as the ones above.
 TEST_F(ScreenFitTest, EveryPageOfTheSidebarFitsEveryTillScreen) {
   const UserData admin = employee(QStringLiteral("admin"), {}, 1, QStringLiteral("Admin"));
-  for (const char* lang : {"ar", "en"}) {
-    translator().set_language(QString::fromLatin1(lang));
-    for (const QSize& size : kAuditSizes) {
-      SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
-      auto window = loaded_window(admin, {}, audit_screen(size));
-      ASSERT_TRUE(show_on_screen(window.get(), size));
-      for (const app::NavEntry& entry : app::visible_entries(admin, true)) {
-        if (!window->show_page(entry.label_key)) continue;
-        // Pages finish their layout from the event loop (the sales page fits its grid after
-        // the window has its size): a page passes once it has settled.
-        wait_until([&] { return audit_layout(window.get()).isEmpty(); }, 3000);
-        expect_clean(window.get(), qPrintable(entry.label_key));
-      }
+  on_every_till_screen(admin, [&](app::POSApp& main_window) {
+    app::POSApp* window = &main_window;
+    for (const app::NavEntry& entry : app::visible_entries(admin, true)) {
+      if (!window->show_page(entry.label_key)) continue;
+      // Pages finish their layout from the event loop (the sales page fits its grid after
+      // the window has its size): a page passes once it has settled.
+      wait_until([&] { return audit_layout(window).isEmpty(); }, 3000);
+      expect_clean(window, qPrintable(entry.label_key));
     }
-  }
+  });
 }
 
 }  // namespace

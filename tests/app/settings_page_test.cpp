@@ -40,7 +40,9 @@ TEST_F(SettingsPageTest, ALanguageChoiceRebuildsTheWindowAndReopensTheSettings) 
   ASSERT_TRUE(window->show_settings());
   QPointer<settings_ui::SettingsTab> first = qobject_cast<settings_ui::SettingsTab*>(window->tab());
   ASSERT_TRUE(first);
-  if (window->cloud_manager()) EXPECT_EQ(first->cloud_manager(), window->cloud_manager());
+  if (window->cloud_manager()) {
+    EXPECT_EQ(first->cloud_manager(), window->cloud_manager());
+  }
   first->findChild<QRadioButton*>("language_en")->click();
   test::flush_events();
   EXPECT_FALSE(first);

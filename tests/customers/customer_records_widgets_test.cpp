@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "core/db.h"
+#include "core/format.h"
 #include "crm_widget_fixture.h"
 #include "customers/customer_details_window.h"
 #include "customers/customer_form_card.h"
@@ -161,6 +162,38 @@ TEST_F(CustomerRecordsWidgetTest, TheAddFormSavesOnceAndRefusesBadAmounts) {
   EXPECT_EQ(row->real(2), 75.0);
   EXPECT_EQ(row->integer(3), 0);
   EXPECT_EQ(row->text(4), "جملة");
+}
+
+// The delete asks twice for a customer who owes, names the debt the second time, and closes the
+// card only once the customer is gone.
+TEST_F(CustomerRecordsWidgetTest, DeletingACustomerWhoOwesAsksASecondQuestion) {
+  add_customer("Ali", 120);
+  CRMTab* page = page_with_windows();
+  std::vector<QString> questions;
+  std::vector<MessageAnswer> answers = {MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Yes,
+                                        MessageAnswer::Yes};
+  set_message_box_handler([&](MessageKind kind, QWidget*, const QString&, const QString& text) {
+    if (kind != MessageKind::YesNo) return MessageAnswer::Ok;
+    questions.push_back(text);
+    const MessageAnswer a = answers.front();
+    answers.erase(answers.begin());
+    return a;
+  });
+  page->show_edit(customer_id("Ali"));
+  CustomerFormCard* card = shown<CustomerFormCard>();
+  ASSERT_TRUE(card);
+  card->delete_button()->click();
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_TRUE(questions[1].contains(format_currency(120.0)));
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_EQ(connect_db().scalar("SELECT COUNT(*) FROM customers").toInt(), 1);
+  card->delete_button()->click();
+  flush_events();
+  EXPECT_EQ(questions.size(), 4u);
+  EXPECT_FALSE(shown<CustomerFormCard>());
+  EXPECT_EQ(connect_db().scalar("SELECT COUNT(*) FROM customers").toInt(), 0);
+  EXPECT_EQ(connect_db().scalar("SELECT remote_id FROM deleted_records").toString(), "Ali");
+  set_message_box_handler({});  // the answers above go with this test
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "inventory/purchase_footer.h"
 #include "inventory/purchase_form.h"
 #include "inventory/purchase_lines.h"
-#include "inventory/search_list.h"
+#include "ui/search_list.h"
 #include "inventory/stock_table.h"
 #include "inventory/supplier_row.h"
 #include "support/language_guard.h"

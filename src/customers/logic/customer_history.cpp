@@ -139,18 +139,10 @@ printing::InvoiceSale popup_invoice_sale(db::Connection& conn, const SalePopup& 
   printing::InvoiceSale out;
   out.id = QString::number(sale.id);
   out.date = sale.date;
-  out.customer.name = sale.customer_name;
-  bool allow_credit = true;
-  if (const auto c = conn.fetch_one(
-          QStringLiteral("SELECT address, commercial_register_no, tax_id_no, statistical_id_no, "
-                         "allow_credit FROM customers WHERE name=?"),
-          {sale.customer_name})) {
-    out.customer.address = c->text(0);
-    out.customer.rc = c->text(1);
-    out.customer.nif = c->text(2);
-    out.customer.nis = c->text(3);
-    allow_credit = c->is_null(4) || c->integer(4) != 0;
-  }
+  out.customer = printing::stored_invoice_customer(conn, sale.customer_name, sale.customer_name);
+  const QVariant credit = conn.scalar(
+      QStringLiteral("SELECT allow_credit FROM customers WHERE name=?"), {sale.customer_name});
+  const bool allow_credit = !credit.isValid() || credit.isNull() || credit.toInt() != 0;
   for (const PopupLine& line : sale.lines) {
     out.lines.push_back({line.name, parse_number(line.quantity).value_or(0), line.unit_price,
                          line.line_total, QString()});

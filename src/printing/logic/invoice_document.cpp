@@ -31,6 +31,22 @@ std::optional<QString> payment_method_key(const QString& label) {
   return std::nullopt;
 }
 
+InvoiceCustomer stored_invoice_customer(db::Connection& conn, const QString& stored_name,
+                                        const QString& shown_name) {
+  InvoiceCustomer out;
+  out.name = shown_name;
+  if (const auto c = conn.fetch_one(
+          QStringLiteral("SELECT address, commercial_register_no, tax_id_no, statistical_id_no "
+                         "FROM customers WHERE name = ?"),
+          {stored_name})) {
+    out.address = c->text(0);
+    out.rc = c->text(1);
+    out.nif = c->text(2);
+    out.nis = c->text(3);
+  }
+  return out;
+}
+
 InvoiceDocument build_invoice_document(const InvoiceSale& sale) {
   InvoiceDocument doc;
   doc.id = sale.id;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/db.h"
 #include "printing/logic/tax_breakdown.h"
 
 namespace pos::printing {
@@ -96,6 +97,11 @@ struct InvoiceDocument {
 
 // Reads the shop's settings (identity, footer, tax rates) as they are now.
 InvoiceDocument build_invoice_document(const InvoiceSale& sale);
+
+// The identifiers the customers table holds now under `stored_name`, with `shown_name` as the
+// name; only the name when no customer has it.
+InvoiceCustomer stored_invoice_customer(db::Connection& conn, const QString& stored_name,
+                                        const QString& shown_name);
 
 // The payment-method key of a stored payment label, whatever the interface language was when
 // the sale was stored; none for an empty label or one of no known method.

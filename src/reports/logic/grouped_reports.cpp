@@ -6,7 +6,11 @@
 #include <QJsonValue>
 #include <QRegularExpression>
 #include <algorithm>
-#include <functional>
+#include <array>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/display_translation.h"
 #include "core/product_names.h"
@@ -112,30 +116,44 @@ class CategoryMatcher {
 };
 
 // (line name, line barcode, line value)
-using LineVisit = std::function<void(const QString&, const QString&, double)>;
-using EachLine = void (*)(db::Connection&, const ReportPeriod&, const LineVisit&);
+// Line readers call visit(name, barcode, value) per line; templates, as they run per line.
 
 // Sale lines as the sales reports cut them: records at " | " (else "|"), fields at "#"; a
 // record without "#", with fewer than 4 fields or a line total that is not a number is skipped.
-void each_sale_line(db::Connection& conn, const ReportPeriod& period, const LineVisit& visit) {
+// Cut on the stored bytes: only the names reach text.
+template <class Visit>
+void each_sale_line(db::Connection& conn, const ReportPeriod& period, Visit&& visit) {
   const QString sql =
       QStringLiteral("SELECT items_detail FROM sales_transactions st ") + period.where_clause();
   conn.each_row(sql, period.params, [&](const db::RowCursor& cur) {
     if (cur.is_null(0)) return;
-    const std::string_view bytes = cur.utf8(0);
-    if (bytes.empty()) return;
-    const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    const QString sep =
-        text.contains(QStringLiteral(" | ")) ? QStringLiteral(" | ") : QStringLiteral("|");
-    const QStringList records = text.contains(u'|') ? text.split(sep) : QStringList{text};
-    for (const QString& record : records) {
-      if (!record.contains(u'#')) continue;
-      const QStringList fields = record.split(u'#');
-      if (fields.size() < 4) continue;
-      const auto amount = parse_number(fields[3]);
+    const std::string_view text = cur.utf8(0);
+    if (text.empty()) return;
+    const std::string_view sep = text.find(" | ") != std::string_view::npos ? " | " : "|";
+    size_t start = 0;
+    while (start <= text.size()) {
+      size_t end = text.find(sep, start);
+      if (end == std::string_view::npos) end = text.size();
+      const std::string_view record = text.substr(start, end - start);
+      start = end + sep.size();
+      // Fields 1, 4 and 5 only: the name, the line total and the barcode.
+      std::array<size_t, 4> hash{};
+      int found = 0;
+      for (size_t at = record.find('#'); at != std::string_view::npos && found < 4;
+           at = record.find('#', at + 1)) {
+        hash[found++] = at;
+      }
+      if (found < 3) continue;
+      const size_t total_end = found == 3 ? record.size() : hash[3];
+      const auto amount = parse_number(record.substr(hash[2] + 1, total_end - hash[2] - 1));
       if (!amount) continue;
-      const QString barcode = fields.size() >= 5 ? fields[4] : QString();
-      visit(fields[0], barcode, *amount);
+      std::string_view barcode;
+      if (found == 4) {
+        const size_t next = record.find('#', hash[3] + 1);
+        barcode = record.substr(
+            hash[3] + 1, (next == std::string_view::npos ? record.size() : next) - hash[3] - 1);
+      }
+      visit(record.substr(0, hash[0]), barcode, *amount);
     }
   });
 }
@@ -169,7 +187,8 @@ QString json_text(const QJsonValue& v) {
 // Every purchase line with a name and a readable value of the period's invoices. Invoices whose
 // lines are not readable JSON (or not an array of objects) add nothing; a line whose numbers
 // are not numbers is skipped, not the whole report.
-void each_purchase_line(db::Connection& conn, const ReportPeriod& period, const LineVisit& visit) {
+template <class Visit>
+void each_purchase_line(db::Connection& conn, const ReportPeriod& period, Visit&& visit) {
   const QString sql =
       QStringLiteral("SELECT items_json FROM purchase_receipts pr ") + period.where_clause();
   conn.each_row(sql, period.params, [&](const db::RowCursor& cur) {
@@ -186,7 +205,8 @@ void each_purchase_line(db::Connection& conn, const ReportPeriod& period, const 
       if (name.isEmpty()) continue;
       const auto value = _parse_purchase_item_total(line);
       if (!value) continue;
-      visit(name, json_text(line.value(QStringLiteral("barcode"))), *value);
+      visit(name.toUtf8().toStdString(),
+            json_text(line.value(QStringLiteral("barcode"))).toUtf8().toStdString(), *value);
     }
   });
 }
@@ -220,18 +240,58 @@ GroupedRows localized_products(db::Connection& conn, const GroupedRows& by_store
   return rows;
 }
 
-GroupedRows lines_by_product(db::Connection& conn, const ReportPeriod& period, EachLine each) {
-  LabelSums by_name;
-  each(conn, period,
-       [&](const QString& name, const QString&, double value) { by_name.add(name, value); });
-  return localized_products(conn, by_name.rows());
+QString text_of(std::string_view bytes) {
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-GroupedRows lines_by_category(db::Connection& conn, const ReportPeriod& period, EachLine each) {
+struct SaleLines {
+  template <class Visit>
+  void operator()(db::Connection& conn, const ReportPeriod& period, Visit&& visit) const {
+    each_sale_line(conn, period, visit);
+  }
+};
+struct PurchaseLines {
+  template <class Visit>
+  void operator()(db::Connection& conn, const ReportPeriod& period, Visit&& visit) const {
+    each_purchase_line(conn, period, visit);
+  }
+};
+
+template <class Each>
+GroupedRows lines_by_product(db::Connection& conn, const ReportPeriod& period, Each each) {
+  // Summed under the stored bytes of the name; text is made once per name. The keys view the
+  // names kept in `names`, whose strings never move.
+  std::deque<std::string> names;
+  std::unordered_map<std::string_view, size_t> index;
+  std::vector<double> sums;
+  each(conn, period, [&](std::string_view name, std::string_view, double value) {
+    auto it = index.find(name);
+    if (it == index.end()) {
+      it = index.emplace(names.emplace_back(name), sums.size()).first;
+      sums.push_back(0.0);
+    }
+    sums[it->second] += value;
+  });
+  GroupedRows by_name;
+  for (size_t i = 0; i < names.size(); ++i) by_name.push_back({text_of(names[i]), sums[i]});
+  return localized_products(conn, by_name);
+}
+
+template <class Each>
+GroupedRows lines_by_category(db::Connection& conn, const ReportPeriod& period, Each each) {
   const CategoryMatcher matcher(conn);
+  // Each distinct (name, barcode) is matched once.
+  std::unordered_map<std::string, QString> labels;
+  std::string key;
   LabelSums sums;
-  each(conn, period, [&](const QString& name, const QString& barcode, double value) {
-    sums.add(matcher.label(name, barcode), value);
+  each(conn, period, [&](std::string_view name, std::string_view barcode, double value) {
+    key.assign(name);
+    key += '\0';
+    key += barcode;
+    auto it = labels.find(key);
+    if (it == labels.end())
+      it = labels.emplace(key, matcher.label(text_of(name), text_of(barcode))).first;
+    sums.add(it->second, value);
   });
   GroupedRows rows = sums.take();
   sort_by_amount(rows);
@@ -261,6 +321,9 @@ QString payment_method_label(const QString& stored) {
   return stored;
 }
 
+// In the grouped statements "GROUP BY +column" groups exactly as "GROUP BY column"; the "+" only
+// keeps SQLite from walking a whole (column, date) index for the grouping, so a period is read
+// through the day index.
 GroupedRows sales_by_customer(db::Connection& conn, const ReportPeriod& period) {
   const QString cash_customer = _(QStringLiteral("cash_customer"));
   return grouped_sums(
@@ -268,7 +331,7 @@ GroupedRows sales_by_customer(db::Connection& conn, const ReportPeriod& period) 
       with_where(QStringLiteral("SELECT customer_name, SUM(total_amount) as total "
                                 "FROM sales_transactions st"),
                  period,
-                 QStringLiteral("GROUP BY customer_name ORDER BY total DESC, customer_name")),
+                 QStringLiteral("GROUP BY +customer_name ORDER BY total DESC, customer_name")),
       period, [&](const QString& name) {
         return name.isEmpty() ? cash_customer : translate_customer_name(name);
       });
@@ -280,16 +343,16 @@ GroupedRows sales_by_payment_method(db::Connection& conn, const ReportPeriod& pe
       with_where(QStringLiteral("SELECT payment_method, SUM(total_amount) as total "
                                 "FROM sales_transactions st"),
                  period,
-                 QStringLiteral("GROUP BY payment_method ORDER BY total DESC, payment_method")),
+                 QStringLiteral("GROUP BY +payment_method ORDER BY total DESC, payment_method")),
       period, &payment_method_label);
 }
 
 GroupedRows sales_by_product(db::Connection& conn, const ReportPeriod& period) {
-  return lines_by_product(conn, period, &each_sale_line);
+  return lines_by_product(conn, period, SaleLines{});
 }
 
 GroupedRows sales_by_category(db::Connection& conn, const ReportPeriod& period) {
-  return lines_by_category(conn, period, &each_sale_line);
+  return lines_by_category(conn, period, SaleLines{});
 }
 
 GroupedRows purchases_by_supplier(db::Connection& conn, const ReportPeriod& period) {
@@ -299,7 +362,7 @@ GroupedRows purchases_by_supplier(db::Connection& conn, const ReportPeriod& peri
       with_where(QStringLiteral("SELECT supplier_name, SUM(total_amount) as total "
                                 "FROM purchase_receipts pr"),
                  period,
-                 QStringLiteral("GROUP BY supplier_name ORDER BY total DESC, supplier_name")),
+                 QStringLiteral("GROUP BY +supplier_name ORDER BY total DESC, supplier_name")),
       period, [&](const QString& name) { return name.isEmpty() ? unspecified : name; });
 }
 
@@ -316,11 +379,11 @@ GroupedRows purchases_by_payment_status(db::Connection& conn, const ReportPeriod
 }
 
 GroupedRows purchases_by_product(db::Connection& conn, const ReportPeriod& period) {
-  return lines_by_product(conn, period, &each_purchase_line);
+  return lines_by_product(conn, period, PurchaseLines{});
 }
 
 GroupedRows purchases_by_category(db::Connection& conn, const ReportPeriod& period) {
-  return lines_by_category(conn, period, &each_purchase_line);
+  return lines_by_category(conn, period, PurchaseLines{});
 }
 
 std::optional<double> _parse_purchase_item_total(const QJsonObject& it) {

@@ -117,44 +117,52 @@ LedgerPage fetch_ledger_page(db::Connection& conn, const LedgerQuery& query,
     match = QStringLiteral("items_json LIKE ?");
     params << QStringLiteral("%") + query.text.trimmed() + QStringLiteral("%");
   }
-  QString where;
-  if (after) {
-    // Rows without a date sort last and are compared by id alone.
-    if (after->date.isNull()) {
-      where = QStringLiteral(" WHERE date IS NULL AND id < ?");
-      params << after->id;
-    } else {
-      where = QStringLiteral(" WHERE date < ? OR (date = ? AND id < ?) OR date IS NULL");
-      params << after->date << after->date << after->id;
-    }
+  // Dated rows newest first along the date index (a range on it, never a sort), then the
+  // undated ones, which sort last.
+  const bool undated = after && after->date.isNull();
+  QString where = QStringLiteral(" WHERE date IS NOT NULL");
+  db::Params range;
+  if (after && !undated) {
+    where = QStringLiteral(" WHERE date <= ? AND NOT (date = ? AND id >= ?)");
+    range << after->date << after->date << after->id;
   }
-  const QString sql = QStringLiteral(
-                          "SELECT id, date, type, amount, note, balance_after, items_json, "
-                          "supplier_name, device_type, created_by_name, ") +
-                      match + QStringLiteral(" FROM supplier_transactions") + where +
-                      QStringLiteral(" ORDER BY date DESC, id DESC");
+  const QString columns = QStringLiteral(
+                              "SELECT id, date, type, amount, note, balance_after, items_json, "
+                              "supplier_name, device_type, created_by_name, ") +
+                          match + QStringLiteral(" FROM supplier_transactions");
+  const QString sql = columns + where + QStringLiteral(" ORDER BY date DESC, id DESC");
+  QString undated_sql = columns + QStringLiteral(" WHERE date IS NULL");
+  db::Params undated_params = params;
+  if (undated) {
+    undated_sql += QStringLiteral(" AND id < ?");
+    undated_params << after->id;
+  }
+  undated_sql += QStringLiteral(" ORDER BY id DESC");
+  params << range;
   bool full = false;
   QString last_date;
   qint64 last_id = 0;
+  const auto visit = [&](const db::RowCursor& r) {
+    if (full) throw PageFull{};
+    const bool purchase = is_purchase_utf8(r.utf8(2));
+    last_id = r.integer(0);
+    last_date = r.is_null(1) ? QString() : text_of(r, 1);
+    if (r.integer(10) != 0) {
+      LedgerDisplayRow row;
+      row.row = {last_id,       last_date, text_of(r, 2), r.real(3),
+                 text_of(r, 4), r.real(5), text_of(r, 6)};
+      if (purchase) row.purchase_number = number;
+      row.supplier_name = text_of(r, 7);
+      row.device_type = text_of(r, 8);
+      row.created_by_name = text_of(r, 9);
+      page.rows.push_back(std::move(row));
+    }
+    if (purchase) --number;
+    if (limit > 0 && static_cast<int>(page.rows.size()) >= limit) full = true;
+  };
   try {
-    conn.each_row(sql, params, [&](const db::RowCursor& r) {
-      if (full) throw PageFull{};
-      const bool purchase = is_purchase_utf8(r.utf8(2));
-      last_id = r.integer(0);
-      last_date = r.is_null(1) ? QString() : text_of(r, 1);
-      if (r.integer(10) != 0) {
-        LedgerDisplayRow row;
-        row.row = {last_id,       last_date, text_of(r, 2), r.real(3),
-                   text_of(r, 4), r.real(5), text_of(r, 6)};
-        if (purchase) row.purchase_number = number;
-        row.supplier_name = text_of(r, 7);
-        row.device_type = text_of(r, 8);
-        row.created_by_name = text_of(r, 9);
-        page.rows.push_back(std::move(row));
-      }
-      if (purchase) --number;
-      if (limit > 0 && static_cast<int>(page.rows.size()) >= limit) full = true;
-    });
+    if (!undated) conn.each_row(sql, params, visit);
+    conn.each_row(undated_sql, undated_params, visit);
   } catch (const PageFull&) {
     // Stopped on the row after a full page; that row was not read.
   }
@@ -172,9 +180,12 @@ std::vector<LedgerDisplayRow> all_suppliers_log(db::Connection& conn, const QStr
 }
 
 std::optional<double> note_paid(const QString& note) {
-  const QStringList fields = note.split(QLatin1Char('|'));
-  if (fields.size() < 2) return std::nullopt;
-  return parse_number(fields[1]);
+  // Read in place: every purchase row of the log asks, and a split would copy every field.
+  const qsizetype first = note.indexOf(QLatin1Char('|'));
+  if (first < 0) return std::nullopt;
+  const qsizetype second = note.indexOf(QLatin1Char('|'), first + 1);
+  const qsizetype end = second < 0 ? note.size() : second;
+  return parse_number(note.mid(first + 1, end - first - 1));
 }
 
 LedgerCells ledger_cells(const LedgerDisplayRow& shown) {

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <vector>
 
 #include "core/activity_log.h"
 #include "core/clock.h"
 #include "core/format.h"
 #include "core/text.h"
+#include "suppliers/logic/supplier_ledger.h"
 
 namespace pos::suppliers {
 
@@ -153,6 +155,42 @@ EditResult update_supplier(db::Connection& conn, const SupplierEdit& edit) {
                &conn);
   tx.commit();
   return result;
+}
+
+int recalculate_all_balances(db::Connection& conn) {
+  db::WriteTransaction tx(conn);
+  int rewritten = 0;
+  for (const db::Row& supplier :
+       conn.execute(QStringLiteral("SELECT name, debt FROM suppliers ORDER BY id"))) {
+    const QString name = supplier[0].toString();
+    double running = supplier[1].toDouble();
+    struct Step {
+      qint64 id;
+      double balance;
+    };
+    std::vector<Step> steps;
+    for (const db::Row& r :
+         conn.execute(QStringLiteral("SELECT id, type, amount, note FROM supplier_transactions "
+                                     "WHERE supplier_name = ? ORDER BY date DESC, id DESC"),
+                      {name})) {
+      steps.push_back({r[0].toLongLong(), running});
+      const QString type = r[1].toString();
+      const double amount = r[2].toDouble();
+      if (is_purchase_type(type)) {
+        running -= amount - note_paid(r[3].toString()).value_or(0);
+      } else if (is_payment_type(type)) {
+        running += amount;
+      }
+    }
+    for (const Step& s : steps) {
+      conn.execute(
+          QStringLiteral("UPDATE supplier_transactions SET balance_after = ? WHERE id = ?"),
+          {s.balance, s.id});
+      ++rewritten;
+    }
+  }
+  tx.commit();
+  return rewritten;
 }
 
 }  // namespace pos::suppliers

@@ -89,4 +89,9 @@ DebtChange debt_change(const SupplierEdit& edit);
 // One write transaction with its log row; commits. Database failures throw.
 EditResult update_supplier(db::Connection& conn, const SupplierEdit& edit);
 
+// Rewrites `balance_after` of every ledger row, walking each supplier's rows newest first from
+// the supplier's current debt: a purchase steps back by its unpaid part, a payment by adding
+// its amount. Debts stay. One write transaction; commits. Returns the rows rewritten.
+int recalculate_all_balances(db::Connection& conn);
+
 }  // namespace pos::suppliers

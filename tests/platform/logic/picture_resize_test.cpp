@@ -27,7 +27,9 @@ TEST(PictureResize, RedOnTransparentKeepsItsColourAtTheSoftenedEdge) {
     const QColor c = out.pixelColor(x, 3);
     SCOPED_TRACE(x);
     EXPECT_LE(c.red(), 255);
-    if (c.alpha() > 40) EXPECT_GE(c.red(), 235) << "a dark fringe at alpha " << c.alpha();
+    if (c.alpha() > 40) {
+      EXPECT_GE(c.red(), 235) << "a dark fringe at alpha " << c.alpha();
+    }
     EXPECT_LE(c.green(), 3);
     EXPECT_LE(c.blue(), 3);
   }

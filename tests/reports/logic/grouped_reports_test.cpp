@@ -10,6 +10,12 @@
 #include "support/language_guard.h"
 #include "support/temp_program_dir.h"
 
+namespace pos::reports {
+void PrintTo(const GroupedRow& r, std::ostream* os) {
+  *os << "{" << r.label.toStdString() << ", " << r.amount << "}";
+}
+}  // namespace pos::reports
+
 namespace pos::test {
 namespace {
 
@@ -135,6 +141,10 @@ TEST_F(GroupedReportsTest, SaleLinesAreCutAndReadByTheirOwnRules) {
       {"Cola#2#50#100 | Cola (Carton)#1#600#600", {{"Cola (Carton)", 600}, {"Cola", 100}}},
       {"Cola#2#50# 100.5 ", {{"Cola", 100.5}}},
       {"Cola#1#1#-3", {{"Cola", -3}}},
+      {"Cola#1#1#2 | ", {{"Cola", 2}}},
+      {"Cola|x#1#1#2 | Tea#1#1#3", {{"Tea", 3}, {"Cola|x", 2}}},
+      {"حليب#١#٢#٣٫٥", {}},
+      {"حليب#1#2#٣", {{"حليب", 3}}},
       {"", {}},
   };
   for (const Case& c : cases) {

@@ -187,6 +187,26 @@ TEST_F(SupplierWritesTest, FailedLogRowFailsTheEdit) {
   EXPECT_EQ(count("supplier_transactions WHERE supplier_name = 'A'"), 1);
 }
 
+TEST_F(SupplierWritesTest, RecalculationWalksBackFromTheDebt) {
+  add_supplier("A", 700.0);
+  add_supplier("B", 0.0);
+  const qint64 p1 = add_ledger({"A", "purchase", 1000, "2026-01-01 10:00:00", "0|200|800", {}, 5});
+  const qint64 p2 = add_ledger({"A", "شراء مشتريات", 300, "2026-01-02 10:00:00", "bad", {}, 5});
+  const qint64 pay = add_ledger({"A", "سداد دين", 400, "2026-01-03 10:00:00", "", {}, 5});
+  const qint64 other = add_ledger({"A", "adjust", 50, "2026-01-03 10:00:00", "", {}, 5});
+  auto c = connect_db();
+  EXPECT_EQ(recalculate_all_balances(c), 4);
+  auto balance = [&](qint64 id) {
+    return value("SELECT balance_after FROM supplier_transactions WHERE id = ?", {id}).toDouble();
+  };
+  // Newest first from 700: other 700, payment 700 (then 1100), p2 1100 (then 800), p1 800.
+  EXPECT_EQ(balance(other), 700);
+  EXPECT_EQ(balance(pay), 700);
+  EXPECT_EQ(balance(p2), 1100);
+  EXPECT_EQ(balance(p1), 800);
+  EXPECT_EQ(value("SELECT debt FROM suppliers WHERE name = 'A'").toDouble(), 700);
+}
+
 TEST_F(SupplierWritesTest, TotalDebt) {
   auto c = connect_db();
   EXPECT_EQ(total_suppliers_debt(c), 0);

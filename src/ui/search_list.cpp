@@ -1,4 +1,4 @@
-#include "inventory/search_list.h"
+#include "ui/search_list.h"
 
 #include <QEvent>
 #include <QPushButton>
@@ -10,7 +10,7 @@
 #include "ui/text_direction.h"
 #include "ui/themed_style.h"
 
-namespace pos::inventory {
+namespace pos {
 
 namespace {
 constexpr int kRowHeight = 35;
@@ -100,4 +100,4 @@ bool SearchList::eventFilter(QObject* watched, QEvent* event) {
   return QFrame::eventFilter(watched, event);
 }
 
-}  // namespace pos::inventory
+}  // namespace pos

@@ -9,7 +9,7 @@
 
 class QPushButton;
 
-namespace pos::inventory {
+namespace pos {
 
 class SearchList : public QFrame {
   Q_OBJECT
@@ -45,4 +45,4 @@ class SearchList : public QFrame {
   int highlight_ = -1;
 };
 
-}  // namespace pos::inventory
+}  // namespace pos

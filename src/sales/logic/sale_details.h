@@ -1,0 +1,45 @@
+#pragma once
+// A saved sale as its details card shows it and as its documents are printed again.
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "core/db.h"
+#include "printing/logic/invoice_document.h"
+
+namespace pos::sales {
+
+struct DetailLine {
+  QString name;      // as stored
+  QString qty_text;  // as stored
+  double qty = 0;
+  double price = 0;
+  double line_total = 0;  // the stored total, else quantity x price
+  QString barcode;
+};
+
+struct SaleDetails {
+  qint64 id = 0;
+  QString customer_name;
+  QString date;
+  QString payment_method;
+  double total = 0;
+  double paid = 0;
+  double remaining = 0;
+  double debt_after = 0;  // the customer's debt right after the sale; empty counts 0
+  std::vector<DetailLine> lines;
+  double previous_debt() const { return debt_after - (total - paid); }
+};
+
+// Records of fewer than three fields, or with numbers that do not read, are left out; older
+// rows joined by a bare "|" are read too.
+std::vector<DetailLine> detail_lines(const QString& items_detail);
+std::optional<SaleDetails> load_sale_details(db::Connection& conn, qint64 sale_id);
+// The sale as the receipt, delivery note and formal invoice print it again: the customer's
+// identifiers as they are now, `customer_label` as the customer's name, and the sale's own
+// unpaid part as what remains; a reprint carries no earlier debt.
+printing::InvoiceSale details_invoice_sale(db::Connection& conn, const SaleDetails& sale,
+                                           const QString& customer_label);
+
+}  // namespace pos::sales

@@ -1,0 +1,530 @@
+#include "sales/sale_windows.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "core/display_translation.h"
+#include "core/format.h"
+#include "core/product_names.h"
+#include "core/text.h"
+#include "core/translator.h"
+#include "previews/previews.h"
+#include "ui/arabic_label.h"
+#include "ui/direct_sync_host.h"
+#include "ui/fonts.h"
+#include "ui/logic/bidi_text.h"
+#include "ui/message_box.h"
+#include "ui/widget_style.h"
+
+namespace pos::sales {
+
+namespace {
+
+QHBoxLayout* row_layout(QWidget* parent, bool ltr) {
+  auto* row = new QHBoxLayout(parent);
+  row->setDirection(ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
+  return row;
+}
+
+QFrame* separator(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFixedHeight(1);
+  ui_style::style_panel(line, ColorPair("#e0e0e0", "#3a3a3a"), 0);
+  return line;
+}
+
+QPushButton* flat_button(QWidget* parent, const QString& text, const char* fill, const char* hover,
+                         int font_size, int height) {
+  auto* b = new QPushButton(text, parent);
+  b->setFont(cairo_font(font_size, true));
+  b->setFixedHeight(height);
+  ui_style::style_button(b, ColorPair(QString::fromLatin1(fill)),
+                         ColorPair(QString::fromLatin1(hover)));
+  return b;
+}
+
+// The entries' texts as numbers, an empty text counting as 0; none for a text that is no number.
+std::optional<double> entry_number(const QLineEdit* entry) {
+  const QString text = entry->text().trimmed();
+  if (text.isEmpty()) return 0.0;
+  return parse_number(text);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Details
+
+InvoiceDetailsPopup::InvoiceDetailsPopup(QWidget* parent, qint64 invoice_id)
+    : ModalWindow(parent, QString(), 450, 650), invoice_id_(invoice_id) {
+  setObjectName(QStringLiteral("invoice_details_popup"));
+  try {
+    auto conn = connect_db();
+    invoice_ = load_sale_details(conn, invoice_id_);
+  } catch (const std::exception& e) {
+    std::printf("Error loading invoice: %s\n", e.what());
+  }
+  if (invoice_) {
+    for (DetailLine& line : invoice_->lines) {
+      const ProductNameTranslations t = get_product_name_translations(line.name);
+      line.name = get_localized_product_name(line.name, t.name_en, t.name_fr);
+    }
+  }
+  const QString customer = invoice_ && !invoice_->customer_name.isEmpty()
+                               ? translate_customer_name(invoice_->customer_name)
+                               : _("cash_customer");
+  lbl_title()->setText(_("sh_invoice_details_title_customer", {customer}));
+  build_content();
+  focus_force();
+}
+
+void InvoiceDetailsPopup::build_content() {
+  if (!invoice_) return;
+  const bool ltr = is_ltr();
+  const Qt::Alignment start = ltr ? Qt::AlignLeft : Qt::AlignRight;
+
+  auto* card = new QFrame(this);
+  card->setObjectName(QStringLiteral("invoice_card"));
+  ui_style::style_panel(card, ColorPair("white", "#242424"), 10, ColorPair("#e0e0e0"), 1);
+  auto* col = new QVBoxLayout(card);
+  col->setContentsMargins(15, 12, 15, 12);
+  col->setSpacing(6);
+  content_layout()->addWidget(card, 1);
+
+  auto* heading = new QLabel(_("inv_facture_title") + QStringLiteral(" #") +
+                                 QString::number(invoice_->id),
+                             card);
+  heading->setFont(cairo_font(22, true));
+  heading->setAlignment(Qt::AlignCenter);
+  col->addWidget(heading);
+  auto* date = new QLabel(invoice_->date, card);
+  date->setFont(cairo_font(14));
+  date->setAlignment(Qt::AlignCenter);
+  ui_style::set_text_color(date, ColorPair("gray"));
+  col->addWidget(date);
+  col->addWidget(separator(card));
+
+  // Name, quantity, price, total: the name takes what the three numbers leave.
+  const auto add_cells = [&](QWidget* row, const QStringList& texts, bool bold) {
+    auto* line = row_layout(row, ltr);
+    line->setContentsMargins(4, 2, 4, 2);
+    for (int i = 0; i < texts.size(); ++i) {
+      auto* cell = new QLabel(texts[i], row);
+      cell->setFont(cairo_font(12, bold));
+      cell->setAlignment(i == 0 ? (start | Qt::AlignVCenter) : Qt::AlignCenter);
+      if (i == 0) {
+        cell->setWordWrap(true);
+        line->addWidget(cell, 1);
+      } else {
+        cell->setFixedWidth(70);
+        line->addWidget(cell);
+      }
+    }
+  };
+  auto* head = new QWidget(card);
+  add_cells(head, {_("product"), _("quantity"), _("price"), _("total")}, true);
+  col->addWidget(head);
+
+  auto* scroll = new QScrollArea(card);
+  scroll->setObjectName(QStringLiteral("invoice_lines"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setMinimumHeight(120);
+  auto* lines = new QWidget(scroll);
+  auto* lines_col = new QVBoxLayout(lines);
+  lines_col->setContentsMargins(0, 0, 0, 0);
+  lines_col->setSpacing(0);
+  for (const DetailLine& l : invoice_->lines) {
+    auto* row = new QWidget(lines);
+    add_cells(row, {l.name, l.qty_text, format_amount(l.price), format_amount(l.line_total)},
+              false);
+    lines_col->addWidget(row);
+  }
+  lines_col->addStretch(1);
+  scroll->setWidget(lines);
+  col->addWidget(scroll, 1);
+  col->addWidget(separator(card));
+
+  const auto summary_row = [&](const QString& label, double value, bool bold, const char* color,
+                               int size) {
+    auto* row = new QWidget(card);
+    auto* line = row_layout(row, ltr);
+    line->setContentsMargins(10, 1, 10, 1);
+    auto* caption = new QLabel(label, row);
+    caption->setFont(cairo_font(size, bold));
+    auto* amount = new ArabicLabel(row, format_currency(value));
+    amount->setFont(cairo_font(size, bold));
+    if (color) {
+      ui_style::set_text_color(caption, ColorPair(QString::fromLatin1(color)));
+      ui_style::set_text_color(amount, ColorPair(QString::fromLatin1(color)));
+    }
+    line->addWidget(caption);
+    line->addStretch(1);
+    line->addWidget(amount);
+    col->addWidget(row);
+  };
+  summary_row(_("final_total_label"), invoice_->total, true, "#720eec", 18);
+  summary_row(_("paid"), invoice_->paid, true, nullptr, 14);
+  summary_row(_("previous_debt_label"), invoice_->previous_debt(), false, nullptr, 14);
+  summary_row(_("new_debt_label"), invoice_->debt_after, true, "#e74c3c", 14);
+
+  // Two rows: the three texts side by side are wider than the 450-pixel card.
+  auto* buttons = new QWidget(card);
+  auto* bar = new QGridLayout(buttons);
+  bar->setContentsMargins(0, 6, 0, 0);
+  bar->setSpacing(6);
+  int slot = 0;
+  const auto add_print = [&](const char* key, void (InvoiceDetailsPopup::*action)()) {
+    auto* b = flat_button(buttons, ic(_(key)), "#34495e", "#2c3e50", 12, 38);
+    b->setObjectName(QString::fromLatin1(key));
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
+    connect(b, &QPushButton::clicked, this, action);
+    // Placed from the end of the line: the first button sits at the reading end.
+    const int column = (slot % 2 == 0) == ltr ? 1 : 0;
+    if (slot < 2) bar->addWidget(b, 0, column);
+    else bar->addWidget(b, 1, 0, 1, 2);
+    ++slot;
+    return b;
+  };
+  receipt_btn_ = add_print("sh_print_receipt_btn", &InvoiceDetailsPopup::print_receipt);
+  add_print("sh_print_delivery_btn", &InvoiceDetailsPopup::print_delivery_receipt);
+  add_print("sh_print_invoice_btn", &InvoiceDetailsPopup::print_formal_invoice);
+  col->addWidget(buttons);
+}
+
+printing::InvoiceDocument InvoiceDetailsPopup::invoice_document() const {
+  const QString customer = invoice_->customer_name.isEmpty()
+                               ? QStringLiteral("عميل نقدي")
+                               : translate_customer_name(invoice_->customer_name);
+  auto conn = connect_db();
+  return printing::build_invoice_document(details_invoice_sale(conn, *invoice_, customer));
+}
+
+void InvoiceDetailsPopup::print_receipt() {
+  if (invoice_) previews::show_receipt_preview(this, invoice_document());
+}
+
+void InvoiceDetailsPopup::print_delivery_receipt() {
+  if (invoice_) previews::show_delivery_receipt_preview(this, invoice_document());
+}
+
+void InvoiceDetailsPopup::print_formal_invoice() {
+  if (invoice_) previews::show_formal_invoice_preview(this, invoice_document());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editor. Its texts are fixed Arabic, laid out right to left in every language.
+
+EditSalePopup* EditSalePopup::open(QWidget* parent, qint64 invoice_id, const UserData& user_data,
+                                   std::function<void()> on_saved) {
+  LoadSaleResult loaded;
+  try {
+    auto conn = connect_db();
+    loaded = load_sale_for_edit(conn, invoice_id);
+  } catch (const std::exception& e) {
+    show_error(parent->window(), QStringLiteral("خطأ"),
+               QStringLiteral("فشل تحميل الفاتورة: ") + QString::fromUtf8(e.what()));
+    return nullptr;
+  }
+  if (loaded.unreadable) {
+    show_warning(parent->window(), QStringLiteral("تنبيه"),
+                 QStringLiteral("قيمة غير صحيحة في صنف: ") + loaded.unreadable->name);
+    return nullptr;
+  }
+  if (!loaded.sale) {
+    // The title shows the id that was asked for while the box is up.
+    auto* empty = new ModalWindow(parent, QStringLiteral("تعديل فاتورة بيع #") +
+                                              QString::number(invoice_id),
+                                  680, 720);
+    show_error(empty->dialog_win(), QStringLiteral("خطأ"), QStringLiteral("الفاتورة غير موجودة"));
+    empty->close_modal();
+    return nullptr;
+  }
+  return new EditSalePopup(parent, std::move(*loaded.sale), user_data, std::move(on_saved));
+}
+
+EditSalePopup::EditSalePopup(QWidget* parent, SaleForEdit sale, const UserData& user_data,
+                             std::function<void()> on_saved)
+    : ModalWindow(parent, QStringLiteral("تعديل فاتورة بيع #") + QString::number(sale.id), 680,
+                  720),
+      invoice_(std::move(sale)),
+      user_name_(user_data.full_name),
+      on_saved_(std::move(on_saved)) {
+  setObjectName(QStringLiteral("edit_sale_popup"));
+  create_widgets();
+  recalculate();
+  if (!rows_.empty()) rows_.front().qty->setFocus();
+  else paid_ent_->setFocus();
+}
+
+void EditSalePopup::create_widgets() {
+  QVBoxLayout* body = content_layout();
+
+  auto* info = new QLabel(QStringLiteral("العميل: ") +
+                              translate_customer_name(invoice_.customer_name) +
+                              QStringLiteral("    |    التاريخ: ") + invoice_.date,
+                          this);
+  info->setObjectName(QStringLiteral("info_row"));
+  info->setFont(cairo_font(13));
+  info->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  info->setContentsMargins(20, 10, 20, 5);
+  ui_style::set_text_color(info, ColorPair("gray"));
+  body->addWidget(info);
+
+  auto* header = new QFrame(this);
+  header->setObjectName(QStringLiteral("table_header"));
+  ui_style::style_panel(header, ColorPair("#f0f0f0", "#2b2b2b"), 0);
+  auto* head = row_layout(header, false);
+  head->setContentsMargins(10, 6, 10, 6);
+  head->setSpacing(4);
+  const auto heading = [&](const QString& text, int width) {
+    auto* l = new QLabel(text, header);
+    l->setFont(cairo_font(13));
+    if (width > 0) {
+      l->setFixedWidth(width);
+      l->setAlignment(Qt::AlignCenter);
+      head->addWidget(l);
+    } else {
+      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      head->addWidget(l, 1);
+    }
+  };
+  heading(QStringLiteral("المنتج"), 0);
+  heading(QStringLiteral("الكمية"), 90);
+  heading(QStringLiteral("السعر"), 90);
+  heading(QStringLiteral("الإجمالي"), 90);
+  heading(QStringLiteral("حذف"), 45);
+  auto* header_wrap = new QVBoxLayout();
+  header_wrap->setContentsMargins(20, 10, 20, 0);
+  header_wrap->addWidget(header);
+  body->addLayout(header_wrap);
+
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("items_scroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setMinimumHeight(120);
+  auto* holder = new QWidget(scroll);
+  auto* lines = new QVBoxLayout(holder);
+  lines->setContentsMargins(10, 0, 10, 0);
+  lines->setSpacing(0);
+  for (const EditableLine& line : invoice_.lines) add_line_row(lines, line);
+  lines->addStretch(1);
+  scroll->setWidget(holder);
+  auto* scroll_wrap = new QVBoxLayout();
+  scroll_wrap->setContentsMargins(20, 5, 20, 5);
+  scroll_wrap->addWidget(scroll);
+  body->addLayout(scroll_wrap, 1);
+
+  auto* summary = new QFrame(this);
+  summary->setObjectName(QStringLiteral("summary_row"));
+  ui_style::style_panel(summary, ColorPair("#f8f9fa", "#1a1a1a"), 10);
+  auto* sum = row_layout(summary, false);
+  sum->setContentsMargins(15, 10, 15, 10);
+  auto* paid_label = new QLabel(QStringLiteral("المدفوع:"), summary);
+  paid_label->setFont(cairo_font(13));
+  paid_ent_ = new QLineEdit(format_amount_plain(invoice_.paid), summary);
+  paid_ent_->setObjectName(QStringLiteral("paid_ent"));
+  paid_ent_->setFixedSize(110, 32);
+  paid_ent_->setAlignment(Qt::AlignCenter);
+  paid_ent_->setFont(cairo_font(13));
+  connect(paid_ent_, &QLineEdit::textEdited, this, &EditSalePopup::recalculate);
+  total_lbl_ = new QLabel(summary);
+  total_lbl_->setObjectName(QStringLiteral("total_lbl"));
+  total_lbl_->setFont(cairo_font(14, true));
+  total_lbl_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  total_lbl_->setWordWrap(true);
+  ui_style::set_text_color(total_lbl_, ColorPair("#720eec"));
+  sum->addWidget(paid_label);
+  sum->addWidget(paid_ent_);
+  sum->addSpacing(15);
+  sum->addWidget(total_lbl_, 1);
+  auto* summary_wrap = new QVBoxLayout();
+  summary_wrap->setContentsMargins(20, 10, 20, 10);
+  summary_wrap->addWidget(summary);
+  body->addLayout(summary_wrap);
+
+  auto* buttons = new QWidget(this);
+  buttons->setObjectName(QStringLiteral("btn_row"));
+  auto* bar = row_layout(buttons, false);
+  bar->setContentsMargins(20, 0, 20, 20);
+  bar->setSpacing(10);
+  save_btn_ = flat_button(buttons, ic(QStringLiteral("💾 حفظ التعديلات")), "#2ecc71", "#27ae60",
+                          14, 45);
+  delete_btn_ = flat_button(buttons, ic(QStringLiteral("🗑️ حذف الفاتورة بالكامل")), "#e74c3c",
+                            "#c0392b", 14, 45);
+  cancel_btn_ = flat_button(buttons, QStringLiteral("إلغاء"), "#95a5a6", "#7f8c8d", 14, 45);
+  for (QPushButton* b : {save_btn_, delete_btn_, cancel_btn_}) {
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 20);
+    bar->addWidget(b, 1);
+  }
+  connect(save_btn_, &QPushButton::clicked, this, &EditSalePopup::save_changes);
+  connect(delete_btn_, &QPushButton::clicked, this, &EditSalePopup::delete_invoice);
+  connect(cancel_btn_, &QPushButton::clicked, this, &ModalWindow::close_modal);
+  body->addWidget(buttons);
+}
+
+void EditSalePopup::add_line_row(QVBoxLayout* lines, const EditableLine& line) {
+  Row row;
+  row.id = line.id;
+  row.frame = new QFrame(lines->parentWidget());
+  auto* layout = row_layout(row.frame, false);
+  layout->setContentsMargins(0, 3, 0, 3);
+  layout->setSpacing(4);
+
+  auto* name_area = new QWidget(row.frame);
+  auto* name_row = row_layout(name_area, false);
+  name_row->setContentsMargins(10, 0, 10, 0);
+  auto* name = new QLabel(line.name, name_area);
+  name->setFont(cairo_font(13));
+  name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  name->setWordWrap(true);
+  name_row->addWidget(name, 1);
+  if (line.barcode.isEmpty()) {
+    // Its stock follows a product found by this exact name, if any.
+    auto* mark = new QLabel(QStringLiteral("⚠"), name_area);
+    mark->setObjectName(QStringLiteral("no_barcode_mark"));
+    mark->setFont(cairo_font(13));
+    mark->setFixedWidth(20);
+    ui_style::set_text_color(mark, ColorPair("#f39c12"));
+    name_row->addWidget(mark);
+  }
+  layout->addWidget(name_area, 1);
+
+  const auto entry = [&](const QString& text) {
+    auto* e = new QLineEdit(text, row.frame);
+    e->setFixedWidth(90);
+    e->setAlignment(Qt::AlignCenter);
+    e->setFont(cairo_font(13));
+    connect(e, &QLineEdit::textEdited, this, &EditSalePopup::recalculate);
+    layout->addWidget(e);
+    return e;
+  };
+  row.qty = entry(line.qty_text);
+  row.price = entry(format_amount_plain(line.price));
+  row.total = new QLabel(row.frame);
+  row.total->setFont(cairo_font(13));
+  row.total->setFixedWidth(90);
+  row.total->setAlignment(Qt::AlignCenter);
+  layout->addWidget(row.total);
+  row.remove = flat_button(row.frame, QStringLiteral("✕"), "#e74c3c", "#c0392b", 13, 30);
+  row.remove->setFixedWidth(40);
+  layout->addWidget(row.remove);
+  const int id = line.id;
+  connect(row.remove, &QPushButton::clicked, this, [this, id] { remove_row(id); });
+
+  lines->addWidget(row.frame);
+  rows_.push_back(row);
+}
+
+void EditSalePopup::remove_row(int line_id) {
+  const auto it =
+      std::find_if(rows_.begin(), rows_.end(), [line_id](const Row& r) { return r.id == line_id; });
+  if (it == rows_.end()) return;
+  it->frame->hide();
+  it->frame->deleteLater();
+  rows_.erase(it);
+  recalculate();
+}
+
+void EditSalePopup::recalculate() {
+  double total = 0;
+  for (const Row& row : rows_) {
+    const auto qty = entry_number(row.qty);
+    const auto price = entry_number(row.price);
+    const double line = qty && price ? *qty * *price : 0.0;
+    row.total->setText(format_amount(line));
+    total += line;
+  }
+  const double paid = entry_number(paid_ent_).value_or(0.0);
+  const double remaining = std::max(0.0, total - paid);
+  total_lbl_->setText(QStringLiteral("الإجمالي: ") + format_currency(total) +
+                      QStringLiteral("  |  الباقي: ") + format_currency(remaining));
+}
+
+void EditSalePopup::show_refusal(const CorrectionResult& result) {
+  QString text;
+  switch (*result.refusal) {
+    case CorrectionRefusal::InvalidValue:
+      text = QStringLiteral("قيمة غير صحيحة في صنف: ") + result.line_name;
+      break;
+    case CorrectionRefusal::NonPositiveQty:
+      text = QStringLiteral("الكمية يجب أن تكون أكبر من صفر: ") + result.line_name;
+      break;
+    case CorrectionRefusal::InvalidPaid:
+      text = _("sale_edit_invalid_paid");
+      break;
+    case CorrectionRefusal::BelowReturned:
+      text = _("sale_edit_below_returned", {result.line_name});
+      break;
+    case CorrectionRefusal::RemovedWithReturns:
+      text = _("sale_edit_removed_with_returns", {result.line_name});
+      break;
+    case CorrectionRefusal::HasReturns:
+      text = _("sale_edit_has_returns");
+      break;
+    case CorrectionRefusal::ChangedSinceOpened:
+      text = _("sale_edit_changed_meanwhile");
+      break;
+  }
+  show_warning(dialog_win(), QStringLiteral("تنبيه"), text);
+}
+
+void EditSalePopup::finish(const QString& message) {
+  nudge_direct_sync(this);
+  show_info(dialog_win(), QStringLiteral("نجاح"), message);
+  // The sale is written: the window closes even if the caller's reload fails.
+  const std::function<void()> on_saved = on_saved_;
+  close_modal();
+  if (on_saved) on_saved();
+}
+
+void EditSalePopup::save_changes() {
+  if (!ask_yes_no(dialog_win(), QStringLiteral("تأكيد"),
+                  QStringLiteral("هل أنت متأكد من حفظ التعديلات؟ سيتم تعديل المخزون تبعاً لذلك.")))
+    return;
+  SaleCorrectionRequest request;
+  request.loaded = invoice_;
+  for (const Row& row : rows_) request.lines.push_back({row.id, row.qty->text(), row.price->text()});
+  request.paid_text = paid_ent_->text();
+  request.user_name = user_name_;
+  CorrectionResult result;
+  try {
+    result = save_sale_correction([] { return connect_db(); }, request);
+  } catch (const std::exception& e) {
+    show_error(dialog_win(), QStringLiteral("خطأ"),
+               QStringLiteral("فشل حفظ التعديلات: ") + QString::fromUtf8(e.what()));
+    return;
+  }
+  if (result.refusal) return show_refusal(result);
+  finish(QStringLiteral("تم حفظ التعديلات بنجاح ✅"));
+}
+
+void EditSalePopup::delete_invoice() {
+  if (!ask_yes_no(dialog_win(), QStringLiteral("تأكيد الحذف"),
+                  QStringLiteral("هل أنت متأكد من حذف هذه الفاتورة نهائياً؟ سيتم إرجاع كل الكميات "
+                                 "للمخزون وتعديل دين العميل.")))
+    return;
+  CorrectionResult result;
+  try {
+    result = delete_sale([] { return connect_db(); }, {invoice_, user_name_});
+  } catch (const std::exception& e) {
+    show_error(dialog_win(), QStringLiteral("خطأ"),
+               QStringLiteral("فشل الحذف: ") + QString::fromUtf8(e.what()));
+    return;
+  }
+  if (result.refusal) return show_refusal(result);
+  finish(ic(QStringLiteral("تم حذف الفاتورة بنجاح 🗑️")));
+}
+
+}  // namespace pos::sales

@@ -1,0 +1,227 @@
+#include "suppliers/purchase_log_view.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/db.h"
+#include "core/translator.h"
+#include "ui/custom_tree_table.h"
+#include "ui/fonts.h"
+#include "ui/logic/bidi_text.h"
+#include "ui/text_direction.h"
+#include "ui/widget_style.h"
+
+namespace pos::suppliers {
+
+namespace {
+
+const char* const kFontDeltaKey = "purchase_log_font_delta";
+// Rows left below the view when the next page is asked for.
+constexpr int kPrefetchRows = 20;
+
+// Logical columns 7 (date) down to 0 (actions) with their headings.
+struct LogColumn {
+  const char* id;
+  const char* heading;
+  double weight;
+};
+constexpr LogColumn kColumns[] = {
+    {"date", "crm_sl_col_datetime", 2},
+    {"user", "suppliers_col_user", 1},
+    {"supplier", "suppliers_col_name", 1},
+    {"type", "suppliers_col_type", 1},
+    {"purchase", "suppliers_col_purchase_value", 1},
+    {"payment", "suppliers_col_payment_amount", 1},
+    {"remaining", "crm_sl_col_remaining", 1},
+    {"actions", "crm_sl_col_actions", 1},
+};
+
+}  // namespace
+
+QStringList PurchaseLogView::column_ids() {
+  QStringList ids;
+  for (const LogColumn& c : kColumns) ids << QString::fromLatin1(c.id);
+  return ids;
+}
+
+QVariantList log_row_values(const LedgerDisplayRow& r) {
+  const LedgerCells cells = ledger_cells(r);
+  // The table draws one line per cell: the author follows the device on the same line.
+  QString user = cells.user;
+  user.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return {
+      r.row.date,           user,          r.supplier_name, cells.type_label,
+      cells.purchase_value, cells.payment, cells.remaining, _(QStringLiteral("crm_details_btn"))};
+}
+
+PurchaseLogView::PurchaseLogView(QWidget* parent, bool is_ltr, const ScaleRegistrar& scale)
+    : QWidget(parent), is_ltr_(is_ltr) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 10, 0, 0);
+  column->setSpacing(10);
+  column->addWidget(build_toolbar(scale));
+  build_table();
+  column->addWidget(table_, 1);
+  delta_ = parse_font_delta(get_setting(QString::fromLatin1(kFontDeltaKey), QStringLiteral("0")));
+  apply_delta();
+}
+
+QWidget* PurchaseLogView::build_toolbar(const ScaleRegistrar& scale) {
+  auto* bar = new QWidget(this);
+  auto* row = new QHBoxLayout(bar);
+  row->setDirection(is_ltr_ ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(5);
+  auto step_button = [&](const QString& text) {
+    auto* b = new QPushButton(text, bar);
+    b->setFont(cairo_font(13, true));
+    b->setFixedSize(40, 36);
+    b->setAutoDefault(false);
+    ui_style::style_button(b, ColorPair("#f1f1f1"), ColorPair("#e1e1e1", "#d0d0d0"),
+                           ColorPair("black", "#1a1a1a"), 8);
+    scale(b, 36, 40, 13, true);
+    row->addWidget(b);
+    return b;
+  };
+  font_dec_btn_ = step_button(QStringLiteral("A-"));
+  font_inc_btn_ = step_button(QStringLiteral("A+"));
+  connect(font_dec_btn_, &QPushButton::clicked, this, [this] { adjust_font(-1); });
+  connect(font_inc_btn_, &QPushButton::clicked, this, [this] { adjust_font(+1); });
+  row->addStretch(1);
+
+  product_entry_ = new QLineEdit(bar);
+  product_entry_->setObjectName(QStringLiteral("purchase_log_product_entry"));
+  product_entry_->setPlaceholderText(_(QStringLiteral("suppliers_product_search_placeholder")));
+  product_entry_->setFont(cairo_font(12));
+  product_entry_->setFixedHeight(36);
+  product_entry_->setFixedWidth(240);
+  apply_text_direction(product_entry_);
+  scale(product_entry_, 36, 240, 12, false);
+  connect(product_entry_, &QLineEdit::textEdited, this, [this] { load_all_suppliers_history(); });
+  row->addSpacing(5);
+  row->addWidget(product_entry_);
+  row->addSpacing(10);
+
+  refresh_btn_ = new QPushButton(ic(QStringLiteral("🔄 ") + _(QStringLiteral("refresh"))), bar);
+  refresh_btn_->setObjectName(QStringLiteral("refresh_purchase_log_btn"));
+  refresh_btn_->setFont(cairo_font(12, true));
+  refresh_btn_->setFixedHeight(36);
+  refresh_btn_->setMinimumWidth(120);
+  refresh_btn_->setAutoDefault(false);
+  ui_style::style_button(refresh_btn_, ColorPair("#3498db"), ColorPair("#2980b9"), "white", 8);
+  scale(refresh_btn_, 36, std::nullopt, 12, true);
+  connect(refresh_btn_, &QPushButton::clicked, this, [this] { emit refresh_requested(); });
+  row->addWidget(refresh_btn_);
+  return bar;
+}
+
+void PurchaseLogView::build_table() {
+  TableOptions options;
+  options.row_height = 50;
+  options.font_size = 15;
+  options.header_font_size = 16;
+  table_ = new CustomTreeTable(this, column_ids(), options);
+  table_->setObjectName(QStringLiteral("purchase_log_table"));
+  QStringList shown;
+  for (const LogColumn& c : kColumns) {
+    const QString id = QString::fromLatin1(c.id);
+    table_->heading(id, _(QString::fromLatin1(c.heading)));
+    table_->column(id, c.weight * 100);
+    // Reading order runs from the start side: right to left in Arabic.
+    if (is_ltr_) {
+      shown.append(id);
+    } else {
+      shown.prepend(id);
+    }
+  }
+  table_->set_option(QStringLiteral("displaycolumns"), shown);
+  table_->set_column_button(QStringLiteral("actions"), ColorPair("#720eec"), ColorPair("#5a0bb8"));
+  table_->bind_column_click(QStringLiteral("actions"),
+                            [this](const QString& id, const TableEvent&) {
+                              const auto it = index_of_.constFind(id);
+                              if (it != index_of_.constEnd())
+                                emit details_requested(records_[static_cast<size_t>(*it)]);
+                              return true;
+                            });
+  connect(table_->body()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    const QScrollBar* bar = table_->body()->verticalScrollBar();
+    if (value >= bar->maximum() - kPrefetchRows * table_->row_height()) start_load(false);
+  });
+}
+
+void PurchaseLogView::load_all_suppliers_history() {
+  query_ = {LedgerQuery::Kind::all_suppliers, product_entry_->text().trimmed()};
+  start_load(true);
+}
+
+void PurchaseLogView::load_supplier_history(const QString& name) {
+  query_ = {LedgerQuery::Kind::one_supplier, name};
+  start_load(true);
+}
+
+void PurchaseLogView::start_load(bool first) {
+  if (!first && (fetching_ || !next_)) return;
+  fetching_ = true;
+  const LedgerQuery query = query_;
+  const std::optional<LedgerCursor> after = first ? std::nullopt : next_;
+  if (first) next_.reset();
+  loads_.start<LedgerPage>(
+      this, "Error loading the purchase log: ",
+      [query, after] {
+        auto conn = connect_db();
+        return fetch_ledger_page(conn, query, after, kPageSize);
+      },
+      [this, first](LedgerPage&& page) { show_page(std::move(page), first); });
+}
+
+QStringList PurchaseLogView::row_texts(int index) const {
+  const LedgerDisplayRow& r = records_[static_cast<size_t>(index)];
+  const LedgerCells cells = ledger_cells(r);
+  return {
+      r.row.date,           cells.user,    r.supplier_name, cells.type_label,
+      cells.purchase_value, cells.payment, cells.remaining, _(QStringLiteral("crm_details_btn"))};
+}
+
+void PurchaseLogView::show_page(LedgerPage&& page, bool first) {
+  fetching_ = false;
+  if (first) {
+    for (const QString& id : table_->get_children()) table_->delete_item(id);
+    records_.clear();
+    index_of_.clear();
+  }
+  for (auto& r : page.rows) {
+    records_.push_back(std::move(r));
+    const int index = static_cast<int>(records_.size()) - 1;
+    index_of_.insert(table_->insert(log_row_values(records_.back())), index);
+  }
+  next_ = page.next;
+  emit rows_shown(static_cast<int>(page.rows.size()), first);
+}
+
+void PurchaseLogView::adjust_font(int step) {
+  delta_ = step_font_delta(delta_, step);
+  try {
+    set_setting(QString::fromLatin1(kFontDeltaKey), QString::number(delta_));
+  } catch (...) {
+    // The step still applies until the program ends.
+  }
+  apply_delta();
+  emit font_step_changed();
+}
+
+void PurchaseLogView::set_scale(double scale) {
+  scale_ = scale;
+  apply_delta();
+}
+
+void PurchaseLogView::apply_delta() {
+  table_->apply_live_scale(scaled_size(50, scale_) + 3 * delta_,
+                           scaled_size(15, scale_, 0.75) + delta_,
+                           scaled_size(16, scale_, 0.75) + delta_);
+}
+
+}  // namespace pos::suppliers

@@ -1,0 +1,266 @@
+// The sale details card and the sale editor as the customers screen opens them: what they show,
+// what a save or a deletion writes, what a refusal leaves alone, and the screen fit.
+#include "sales/sale_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "core/db.h"
+#include "previews/preview_window.h"
+#include "sales_fixture.h"
+#include "support/language_guard.h"
+#include "support/layout_audit.h"
+#include "support/widget_test_util.h"
+
+namespace pos::test {
+namespace {
+
+double scalar(const QString& sql, const db::Params& p = {}) {
+  return connect_db().scalar(sql, p).toDouble();
+}
+
+class SaleWindowsTest : public SalesPageTest {
+ protected:
+  void SetUp() override {
+    SalesPageTest::SetUp();
+    add_product({.barcode = "A1", .name = "Tea"});
+    add_product({.barcode = "B1", .name = "Sugar"});
+    add_customer("Ali", "0555", 600, "retail");
+    auto c = connect_db();
+    c.execute("UPDATE products SET stock = 100");
+    c.execute(
+        "INSERT INTO sales_transactions (id, customer_name, total_amount, paid_amount, "
+        "remaining_debt, payment_method, items_detail, date, customer_debt_after) VALUES "
+        "(7, 'Ali', 450, 150, 300, 'آجل', 'Tea#2#150#300#A1 | Sugar#1#150#150', "
+        "'2024-05-01 10:00:00', 600)");
+    c.commit();
+    window = std::make_unique<QWidget>();
+    window->resize(1366, 768);
+    auto* layout = new QVBoxLayout(window.get());
+    page = new QWidget(window.get());
+    layout->addWidget(page);
+    window->show();
+    flush_events();
+  }
+  sales::EditSalePopup* editor() {
+    UserData u;
+    u.full_name = QStringLiteral("Amina");
+    return sales::EditSalePopup::open(page, 7, u, [this] { ++saved; });
+  }
+  ModalWindow* top() const {
+    ModalStack* stack = modal_stack(window.get());
+    return stack && !stack->empty() ? dynamic_cast<ModalWindow*>(stack->top()) : nullptr;
+  }
+
+  std::unique_ptr<QWidget> window;
+  QWidget* page = nullptr;
+  int saved = 0;
+};
+
+TEST_F(SaleWindowsTest, DetailsShowTheSaleAndOpenTheReceiptPreview) {
+  LanguageGuard guard("en");
+  auto* popup = new sales::InvoiceDetailsPopup(page, 7);
+  flush_events();
+  EXPECT_EQ(popup->lbl_title()->text(), "Sale Invoice Details for: Ali");
+  ASSERT_TRUE(popup->invoice());
+  QStringList texts;
+  for (const QLabel* l : popup->findChildren<QLabel*>()) texts << l->text();
+  EXPECT_TRUE(texts.contains("Invoice #7"));
+  EXPECT_TRUE(texts.contains("Tea"));
+  EXPECT_TRUE(texts.contains("Sugar"));
+  popup->receipt_button()->click();
+  flush_events();
+  auto* preview = dynamic_cast<previews::BasePreviewWindow*>(top());
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->lbl_title()->text(), "Register Receipt Preview #7");
+  preview->close_modal();
+  popup->close_modal();
+  flush_events();
+
+  // An unknown sale: the title names the cash customer and nothing else is drawn.
+  auto* empty = new sales::InvoiceDetailsPopup(page, 99);
+  flush_events();
+  EXPECT_EQ(empty->lbl_title()->text(), "Sale Invoice Details for: Cash Customer");
+  EXPECT_EQ(empty->receipt_button(), nullptr);
+  empty->close_modal();
+}
+
+TEST_F(SaleWindowsTest, TotalsFollowTheTypingAndNeverGoNegative) {
+  sales::EditSalePopup* e = editor();
+  ASSERT_NE(e, nullptr);
+  ASSERT_EQ(e->rows().size(), 2u);
+  EXPECT_EQ(e->rows()[0].qty->text(), "2");
+  EXPECT_EQ(e->rows()[0].price->text(), "150.00");
+  EXPECT_EQ(e->paid_entry()->text(), "150.00");
+  const auto totals = [&] { return e->totals_label()->text(); };
+  EXPECT_TRUE(totals().contains("450")) << totals().toStdString();
+  EXPECT_TRUE(totals().contains("300")) << totals().toStdString();
+
+  struct Case {
+    const char* qty;
+    const char* price;
+    const char* paid;
+    const char* total;
+    const char* remaining;
+  };
+  const Case cases[] = {
+      {"", "150", "0", "150", "150"},     // an empty quantity is 0
+      {"2", "abc", "0", "150", "150"},    // letters count the line as 0
+      {"2", "150", "9999", "450", "0"},   // paid above the total leaves 0, not less
+      {"2", "150", "xyz", "450", "450"},  // a paid text that is no number counts 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.qty + std::string("/") + c.price + "/" + c.paid);
+    e->rows()[0].qty->setText(c.qty);
+    e->rows()[0].price->setText(c.price);
+    QTest::keyClick(e->paid_entry(), Qt::Key_End);
+    e->paid_entry()->setText(c.paid);
+    e->recalculate();
+    const QString t = totals();
+    EXPECT_TRUE(t.startsWith(QStringLiteral("الإجمالي: "))) << t.toStdString();
+    const QString total_part = t.section("|", 0, 0), rest_part = t.section("|", 1, 1);
+    EXPECT_TRUE(total_part.contains(c.total)) << t.toStdString();
+    EXPECT_TRUE(rest_part.contains(c.remaining)) << t.toStdString();
+  }
+  // Typing drives the same recalculation.
+  e->rows()[1].qty->clear();
+  QTest::keyClicks(e->rows()[1].qty, "3");
+  EXPECT_EQ(e->rows()[1].total->text(), "450.00");
+  e->close_modal();
+}
+
+TEST_F(SaleWindowsTest, SavingMovesStockAndDebtThenReloadsAndCloses) {
+  QPointer<sales::EditSalePopup> e = editor();
+  ASSERT_TRUE(e);
+  e->rows()[0].qty->setText("3");  // one more Tea
+  e->remove_row(e->rows()[1].id);  // Sugar goes back
+  e->paid_entry()->setText("150");
+
+  shown_.answer_yes = false;
+  e->save_button()->click();
+  EXPECT_DOUBLE_EQ(scalar("SELECT stock FROM products WHERE barcode='A1'"), 100);
+  EXPECT_EQ(saved, 0);
+  ASSERT_TRUE(e);
+
+  shown_.answer_yes = true;
+  e->save_button()->click();
+  flush_events();
+  EXPECT_DOUBLE_EQ(scalar("SELECT stock FROM products WHERE barcode='A1'"), 99);
+  EXPECT_DOUBLE_EQ(scalar("SELECT stock FROM products WHERE barcode='B1'"), 101);
+  // 450 - 150 = 300 unpaid, as before: the debt stays.
+  EXPECT_DOUBLE_EQ(scalar("SELECT debt FROM customers WHERE name='Ali'"), 600);
+  EXPECT_DOUBLE_EQ(scalar("SELECT total_amount FROM sales_transactions WHERE id=7"), 450);
+  EXPECT_EQ(saved, 1);
+  EXPECT_FALSE(e);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().text, QStringLiteral("تم حفظ التعديلات بنجاح ✅"));
+}
+
+TEST_F(SaleWindowsTest, RefusalsKeepTheEditorOpenAndWriteNothing) {
+  LanguageGuard guard("en");
+  struct Case {
+    const char* qty;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"0", "الكمية يجب أن تكون أكبر من صفر: Tea"},
+      {"two", "قيمة غير صحيحة في صنف: Tea"},
+  };
+  for (const Case& c : cases) {
+    QPointer<sales::EditSalePopup> e = editor();
+    e->rows()[0].qty->setText(c.qty);
+    e->save_button()->click();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(boxes.back().text, QString::fromUtf8(c.expected));
+    e->close_modal();
+    flush_events();
+  }
+  // Another till changed the sale meanwhile: neither the save nor the deletion goes through.
+  QPointer<sales::EditSalePopup> e = editor();
+  {
+    auto c = connect_db();
+    c.execute("UPDATE sales_transactions SET paid_amount = 450, remaining_debt = 0 WHERE id=7");
+    c.commit();
+  }
+  e->save_button()->click();
+  EXPECT_EQ(boxes.back().text, _("sale_edit_changed_meanwhile"));
+  e->delete_button()->click();
+  EXPECT_EQ(boxes.back().text, _("sale_edit_changed_meanwhile"));
+  EXPECT_DOUBLE_EQ(scalar("SELECT COUNT(*) FROM sales_transactions"), 1);
+  EXPECT_DOUBLE_EQ(scalar("SELECT stock FROM products WHERE barcode='A1'"), 100);
+  EXPECT_EQ(saved, 0);
+  ASSERT_TRUE(e);
+  e->close_modal();
+}
+
+TEST_F(SaleWindowsTest, DeletionReturnsTheStoredQuantitiesNotTheTypedOnes) {
+  QPointer<sales::EditSalePopup> e = editor();
+  e->rows()[0].qty->setText("50");
+  e->remove_row(e->rows()[1].id);
+  e->delete_button()->click();
+  flush_events();
+  EXPECT_DOUBLE_EQ(scalar("SELECT COUNT(*) FROM sales_transactions"), 0);
+  EXPECT_DOUBLE_EQ(scalar("SELECT stock FROM products WHERE barcode='A1'"), 102);
+  EXPECT_DOUBLE_EQ(scalar("SELECT stock FROM products WHERE barcode='B1'"), 101);
+  EXPECT_DOUBLE_EQ(scalar("SELECT debt FROM customers WHERE name='Ali'"), 300);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM activity_log WHERE action_type='حذف'"), 1);
+  EXPECT_EQ(saved, 1);
+  EXPECT_FALSE(e);
+}
+
+TEST_F(SaleWindowsTest, AnUnknownSaleSaysSoAndOpensNothing) {
+  EXPECT_EQ(sales::EditSalePopup::open(page, 99), nullptr);
+  flush_events();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().title, QStringLiteral("خطأ"));
+  EXPECT_EQ(boxes.back().text, QStringLiteral("الفاتورة غير موجودة"));
+  EXPECT_EQ(top(), nullptr);
+}
+
+TEST_F(SaleWindowsTest, BothWindowsFitTheScreens) {
+  {
+    // Enough lines to need the scroll area.
+    QStringList items;
+    for (int i = 0; i < 30; ++i)
+      items << QStringLiteral("منتج طويل الاسم جداً رقم %1#1#10#10").arg(i);
+    auto c = connect_db();
+    c.execute("UPDATE sales_transactions SET items_detail=? WHERE id=7",
+              {items.join(QStringLiteral(" | "))});
+    c.commit();
+  }
+  for (const char* lang : {"ar", "en"}) {
+    LanguageGuard guard(lang);
+    for (const QSize& size : kAuditSizes) {
+      QWidget host;
+      auto* layout = new QVBoxLayout(&host);
+      auto* inner = new QWidget(&host);
+      layout->addWidget(inner);
+      ASSERT_TRUE(show_on_screen(&host, size));
+      const auto audit = [&](const char* what) {
+        flush_events();
+        const QStringList problems = audit_layout(&host);
+        EXPECT_TRUE(problems.isEmpty())
+            << what << " " << lang << " " << size.width() << "x" << size.height() << "\n"
+            << problems.join('\n').toStdString();
+      };
+      auto* details = new sales::InvoiceDetailsPopup(inner, 7);
+      audit("details");
+      details->close_modal();
+      sales::EditSalePopup* e = sales::EditSalePopup::open(inner, 7);
+      ASSERT_NE(e, nullptr);
+      audit("editor");
+      e->close_modal();
+      flush_events();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pos::test

@@ -1,0 +1,375 @@
+// The suppliers screen as the shop keeper uses it: finding a supplier from the keyboard, its
+// history, a payment and an edit through their dialogs, the bill window, the log's filter and
+// text size, the cloud refresh; on till-sized screens in both directions.
+#include "suppliers/suppliers_tab.h"
+
+#include <gtest/gtest.h>
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+#include "core/db.h"
+#include "core/format.h"
+#include "core/translator.h"
+#include "suppliers/bill_details_window.h"
+#include "suppliers/edit_supplier_dialog.h"
+#include "suppliers/management_bar.h"
+#include "suppliers/payment_dialog.h"
+#include "suppliers/purchase_log_view.h"
+#include "support/language_guard.h"
+#include "support/layout_audit.h"
+#include "support/shown_boxes.h"
+#include "support/temp_program_dir.h"
+#include "support/widget_test_util.h"
+#include "ui/arabic_label.h"
+#include "ui/custom_tree_table.h"
+#include "ui/direct_sync_host.h"
+#include "ui/search_list.h"
+
+namespace pos::suppliers {
+namespace {
+
+// The main window stand-in: a sidebar's width beside the page; cloud calls counted, and a sync
+// cycle that starts only when `cycles` says so and ends when the test says.
+class HostWindow : public QWidget, public DirectSyncHost {
+ public:
+  void trigger_direct_sync() override { calls << QStringLiteral("sync"); }
+  bool sync_products(std::function<void()> complete) override {
+    calls << QStringLiteral("cycle");
+    if (!cycles) return false;
+    pending = std::move(complete);
+    return true;
+  }
+  QStringList calls;
+  bool cycles = false;
+  std::function<void()> pending;
+};
+
+class SuppliersTabTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    host.reset();
+    test::flush_events();
+  }
+
+  SuppliersTab* open_page(int sidebar = 170) {
+    host = std::make_unique<HostWindow>();
+    host->resize(1366, 768);
+    auto* layout = new QHBoxLayout(host.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* side = new QWidget(host.get());
+    side->setFixedWidth(sidebar);
+    UserData user;
+    user.id = 3;
+    user.full_name = QStringLiteral("Amina");
+    page = new SuppliersTab(host.get(), user);
+    layout->addWidget(side);
+    layout->addWidget(page, 1);
+    host->show();
+    wait_log();
+    return page;
+  }
+
+  static void exec(const QString& sql, const db::Params& params = {}) {
+    auto c = connect_db();
+    c.execute(sql, params);
+    c.commit();
+  }
+  static QVariant value(const QString& sql) { return connect_db().scalar(sql); }
+
+  void seed() {
+    exec("INSERT INTO suppliers (name, phone, debt) VALUES ('Ali Tea', '0661', 1000)");
+    exec("INSERT INTO suppliers (name, phone, debt) VALUES ('Alia', '0770', 5)");
+    exec("INSERT INTO suppliers (name, phone, debt) VALUES ('Alim', '0880', 0)");
+    exec(
+        "INSERT INTO supplier_transactions (supplier_name, type, amount, note, date, "
+        "balance_after, items_json, device_type, created_by_name) VALUES ('Ali Tea', "
+        "'purchase', 1500, '2000|500|3000|Tea#2#750#1500', '2026-01-02 10:00:00', 3000, "
+        "'[{\"name\": \"Tea\", \"qty\": 2, \"cost\": 750.0, \"total\": 1500.0}]', 'computer', "
+        "'Amina')");
+    exec(
+        "INSERT INTO supplier_transactions (supplier_name, type, amount, note, date, "
+        "balance_after) VALUES ('Alia', 'سداد دين', 700, '', '2026-01-03 10:00:00', 5)");
+  }
+
+  // Waits for the log's newest load to reach the table.
+  void wait_log() {
+    PurchaseLogView* log = page->purchase_log();
+    bool shown = false;
+    auto c = QObject::connect(log, &PurchaseLogView::rows_shown, [&] { shown = true; });
+    test::wait_until([&] { return shown; }, 3000);
+    QObject::disconnect(c);
+    test::flush_events();
+  }
+
+  ManagementBar* bar() const { return page->management(); }
+  static void type(QWidget* w, const QString& text) {
+    w->setFocus();
+    QTest::keyClicks(w, text);
+    test::flush_events();
+  }
+  static void key(QWidget* w, Qt::Key k) {
+    QTest::keyClick(w, k);
+    test::flush_events();
+  }
+  template <class T>
+  T* open_dialog() const {
+    test::flush_events();
+    const auto found = host->findChildren<T*>();
+    return found.isEmpty() ? nullptr : found.back();
+  }
+
+  std::unique_ptr<HostWindow> host;
+  SuppliersTab* page = nullptr;
+};
+
+TEST_F(SuppliersTabTest, KeysChooseASupplierAndShowItsHistory) {
+  test::TempProgramDir dir;
+  seed();
+  open_page();
+  EXPECT_EQ(page->purchase_log()->records().size(), 2u);
+  EXPECT_EQ(page->total_debt_label()->text(),
+            ArabicLabel(nullptr, _("suppliers_total_debt", {format_currency(1005)})).text());
+
+  type(bar()->entry(), "Ali");
+  ASSERT_TRUE(bar()->results()->is_open());
+  EXPECT_EQ(bar()->results()->row_texts().size(), 3);
+  key(bar()->entry(), Qt::Key_Up);
+  EXPECT_EQ(bar()->highlighted(), 1);
+  key(bar()->entry(), Qt::Key_Return);
+  EXPECT_FALSE(bar()->results()->is_open());
+  EXPECT_EQ(bar()->entry()->text(), "Alia");
+  wait_log();
+  EXPECT_EQ(page->tab_view()->currentWidget(), page->purchase_log());
+  ASSERT_EQ(page->purchase_log()->records().size(), 1u);
+  EXPECT_EQ(page->purchase_log()->row_texts(0)[5], "700.00");
+
+  // One match: Return takes it without a highlight.
+  bar()->entry()->clear();
+  type(bar()->entry(), "Tea");
+  key(bar()->entry(), Qt::Key_Return);
+  EXPECT_EQ(bar()->entry()->text(), "Ali Tea");
+  wait_log();
+  const QStringList cells = page->purchase_log()->row_texts(0);
+  EXPECT_EQ(cells[4], "1,500.00");
+  EXPECT_EQ(cells[5], "500.00");
+}
+
+TEST_F(SuppliersTabTest, ResultsListClosesOnEscapeAndOnLeavingThePage) {
+  test::TempProgramDir dir;
+  seed();
+  open_page();
+  type(bar()->entry(), "Ali");
+  ASSERT_TRUE(bar()->results()->is_open());
+  key(bar()->entry(), Qt::Key_Escape);
+  EXPECT_FALSE(bar()->results()->is_open());
+  EXPECT_EQ(bar()->entry()->text(), "Ali");
+
+  type(bar()->entry(), "a");
+  ASSERT_TRUE(bar()->results()->is_open());
+  page->hide();
+  test::flush_events();
+  page->show();
+  test::flush_events();
+  EXPECT_FALSE(bar()->results()->is_open());
+}
+
+TEST_F(SuppliersTabTest, PaymentConfirmsClosesAndShowsTheNewDebt) {
+  test::TempProgramDir dir;
+  seed();
+  open_page();
+  test::ShownBoxes boxes;
+  page->payment_window();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, _("suppliers_select_first_warning"));
+  EXPECT_EQ(open_dialog<PaymentDialog>(), nullptr);
+
+  bar()->set_selected_name(" Ali Tea ");
+  page->payment_window();
+  PaymentDialog* dialog = open_dialog<PaymentDialog>();
+  ASSERT_NE(dialog, nullptr);
+  struct Case {
+    const char* amount;
+    QString text;
+  };
+  for (const Case& k : {Case{"0", _("suppliers_enter_valid_amount")},
+                        Case{"1,500", _("suppliers_amount_not_number", {"1,500"})}}) {
+    dialog->amount_entry()->setText(k.amount);
+    dialog->save();
+    EXPECT_EQ(boxes.boxes.back().text, k.text);
+    EXPECT_EQ(open_dialog<PaymentDialog>(), dialog);
+  }
+  dialog->amount_entry()->setText("300");
+  dialog->save();
+  test::flush_events();
+  EXPECT_EQ(boxes.boxes.back().text, _("suppliers_payment_recorded"));
+  EXPECT_EQ(open_dialog<PaymentDialog>(), nullptr);
+  EXPECT_EQ(value("SELECT debt FROM suppliers WHERE name = 'Ali Tea'").toDouble(), 700);
+  EXPECT_EQ(host->calls, QStringList{"sync"});
+  wait_log();
+  EXPECT_EQ(page->purchase_log()->records().front().row.balance_after, 700);
+  EXPECT_EQ(bar()->balance_label()->text(),
+            ArabicLabel(nullptr, _("suppliers_current_debt", {format_currency(700)})).text());
+  EXPECT_EQ(page->total_debt_label()->text(),
+            ArabicLabel(nullptr, _("suppliers_total_debt", {format_currency(705)})).text());
+}
+
+TEST_F(SuppliersTabTest, EditRenamesAndAsksBeforeChangingTheDebt) {
+  test::TempProgramDir dir;
+  seed();
+  open_page();
+  test::ShownBoxes boxes;
+  bar()->set_selected_name("Nobody");
+  page->edit_supplier_window();
+  EXPECT_EQ(boxes.boxes.back().text, _("suppliers_not_found"));
+
+  bar()->set_selected_name("Ali Tea");
+  page->edit_supplier_window();
+  EditSupplierDialog* dialog = open_dialog<EditSupplierDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->debt_entry()->text(), "1000.00");
+  dialog->name_entry()->setText("Alia");
+  dialog->save();
+  EXPECT_EQ(boxes.boxes.back().text, _("suppliers_update_failed", {_("suppliers_name_taken")}));
+  dialog->debt_entry()->setText("abc");
+  dialog->save();
+  EXPECT_EQ(boxes.boxes.back().text, _("suppliers_debt_not_number", {"abc"}));
+
+  // Declining the debt question writes nothing and keeps the dialog.
+  dialog->name_entry()->setText("Ali Green");
+  dialog->debt_entry()->setText("900");
+  boxes.answer_yes = false;
+  dialog->save();
+  EXPECT_EQ(open_dialog<EditSupplierDialog>(), dialog);
+  EXPECT_EQ(value("SELECT COUNT(*) FROM suppliers WHERE name = 'Ali Green'").toInt(), 0);
+  boxes.answer_yes = true;
+  dialog->save();
+  test::flush_events();
+  EXPECT_EQ(open_dialog<EditSupplierDialog>(), nullptr);
+  EXPECT_EQ(boxes.boxes.back().text, _("suppliers_updated"));
+  EXPECT_EQ(value("SELECT debt FROM suppliers WHERE name = 'Ali Green'").toDouble(), 900);
+  EXPECT_EQ(bar()->entry()->text(), "Ali Green");
+  wait_log();
+  ASSERT_EQ(page->purchase_log()->records().size(), 1u);
+  EXPECT_EQ(page->purchase_log()->records().front().supplier_name, "Ali Green");
+}
+
+TEST_F(SuppliersTabTest, BillWindowShowsLinesAndTotalsWithoutCorrections) {
+  test::TempProgramDir dir;
+  test::LanguageGuard en("en");
+  seed();
+  open_page();
+  const auto& records = page->purchase_log()->records();
+  ASSERT_EQ(records.size(), 2u);
+  page->show_bill_details_refactored(records[1]);
+  BillDetailsWindow* bill = open_dialog<BillDetailsWindow>();
+  ASSERT_NE(bill, nullptr);
+  EXPECT_EQ(bill->title_label()->text(), "Ali Tea " + _("suppliers_invoice_number_suffix", {"1"}));
+  ASSERT_NE(bill->lines_table(), nullptr);
+  EXPECT_EQ(bill->lines_table()->get_children().size(), 1);
+  EXPECT_EQ(bill->summary_texts(), (QStringList{"1,500.00", "500.00", "3,000.00"}));
+  for (QPushButton* b : bill->findChildren<QPushButton*>()) {
+    EXPECT_NE(b->text(), _("crm_edit_btn"));
+    EXPECT_NE(b->text(), _("suppliers_delete_invoice_btn"));
+  }
+  bill->close_button()->click();
+  test::flush_events();
+  EXPECT_EQ(open_dialog<BillDetailsWindow>(), nullptr);
+  // A payment: no lines, the amount as paid.
+  page->show_bill_details_refactored(records[0]);
+  bill = open_dialog<BillDetailsWindow>();
+  ASSERT_NE(bill, nullptr);
+  EXPECT_EQ(bill->lines_table(), nullptr);
+  EXPECT_EQ(bill->no_items_label(), nullptr);
+  EXPECT_EQ(bill->summary_texts(), (QStringList{"700.00", "700.00", "5.00"}));
+}
+
+TEST_F(SuppliersTabTest, FilterAndTextSize) {
+  test::TempProgramDir dir;
+  seed();
+  open_page();
+  PurchaseLogView* log = page->purchase_log();
+  type(log->product_entry(), "tea");
+  wait_log();
+  EXPECT_EQ(log->records().size(), 1u);
+  const int before = log->table()->row_height();
+  for (int i = 0; i < 5; ++i) log->font_button(-1)->click();
+  wait_log();
+  EXPECT_EQ(log->font_delta(), -3);
+  EXPECT_EQ(get_setting("purchase_log_font_delta"), "-3");
+  EXPECT_EQ(log->table()->row_height(), before - 9);
+}
+
+TEST_F(SuppliersTabTest, RefreshReloadsAtOnceWithoutACycleAndAfterOne) {
+  test::TempProgramDir dir;
+  seed();
+  open_page();
+  PurchaseLogView* log = page->purchase_log();
+  exec(
+      "INSERT INTO supplier_transactions (supplier_name, type, amount, date) "
+      "VALUES ('Alim', 'purchase', 9, '2026-02-01 10:00:00')");
+  log->refresh_button()->click();
+  wait_log();
+  EXPECT_EQ(host->calls, QStringList{"cycle"});
+  EXPECT_EQ(log->records().size(), 3u);
+
+  host->cycles = true;
+  exec(
+      "INSERT INTO supplier_transactions (supplier_name, type, amount, date) "
+      "VALUES ('Alim', 'purchase', 8, '2026-02-02 10:00:00')");
+  log->refresh_button()->click();
+  test::flush_events();
+  EXPECT_EQ(log->records().size(), 3u);  // nothing until the cycle ends
+  ASSERT_TRUE(host->pending);
+  host->pending();
+  wait_log();
+  EXPECT_EQ(log->records().size(), 4u);
+}
+
+TEST_F(SuppliersTabTest, FitsTillScreensInBothDirections) {
+  test::TempProgramDir dir;
+  seed();
+  for (const char* lang : {"ar", "en"}) {
+    test::LanguageGuard guard(lang);
+    for (const QSize& size : test::kAuditSizes) {
+      open_page(std::max(100, std::min(170, static_cast<int>(size.width() * 0.14))));
+      ASSERT_TRUE(test::show_on_screen(host.get(), size));
+      test::flush_events();
+      const QString where = QString("%1 %2x%3").arg(lang).arg(size.width()).arg(size.height());
+      const auto audit = [&](const char* what) {
+        const QStringList problems = test::audit_layout(host.get());
+        EXPECT_TRUE(problems.isEmpty()) << where.toStdString() << " " << what << "\n"
+                                        << problems.join('\n').toStdString();
+      };
+      page->tab_view()->setCurrentIndex(0);
+      type(bar()->entry(), "Ali");
+      audit("management");
+      bar()->close_results();
+      page->tab_view()->setCurrentIndex(1);
+      test::flush_events();
+      audit("log");
+      page->show_bill_details_refactored(page->purchase_log()->records().back());
+      test::flush_events();
+      audit("bill");
+      open_dialog<BillDetailsWindow>()->close_modal();
+      bar()->set_selected_name("Ali Tea");
+      page->payment_window();
+      test::flush_events();
+      audit("payment");
+      open_dialog<PaymentDialog>()->close_modal();
+      page->edit_supplier_window();
+      test::flush_events();
+      audit("edit");
+      open_dialog<EditSupplierDialog>()->close_modal();
+      test::flush_events();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pos::suppliers
