@@ -96,6 +96,8 @@ function(pos_test name)
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE pos_test_gui_main pos_test_support_widgets pos_test_support
                                         GTest::gtest GTest::gmock ${ARG_DEPS})
+  # Test records are built with designated initializers that leave the rest at its defaults.
+  target_compile_options(${name} PRIVATE -Wno-missing-field-initializers)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
@@ -114,6 +116,7 @@ function(pos_logic_test name)
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE pos_test_core_main pos_test_support
                                         GTest::gtest GTest::gmock ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE -Wno-missing-field-initializers)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
