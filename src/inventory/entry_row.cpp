@@ -171,14 +171,16 @@ QLineEdit* EntryRow::field_entry(QWidget* parent, QHBoxLayout* row, const char* 
 
 int EntryRow::needed_width() const {
   const QMargins m = rows_->contentsMargins();
+  const int import = import_btn_ ? import_btn_->sizeHint().width() + 4 : 0;
   return main_group_->sizeHint().width() + price_group_->sizeHint().width() +
-         add_btn_->sizeHint().width() + 24 + m.left() + m.right();
+         add_btn_->sizeHint().width() + import + 24 + m.left() + m.right();
 }
 
 QSize EntryRow::minimumSizeHint() const {
   const QMargins m = rows_->contentsMargins();
+  const int import = import_btn_ ? import_btn_->minimumSizeHint().width() + 4 : 0;
   const int first =
-      main_group_->minimumSizeHint().width() + add_btn_->minimumSizeHint().width() + 8;
+      main_group_->minimumSizeHint().width() + add_btn_->minimumSizeHint().width() + import + 8;
   const int second = price_group_->minimumSizeHint().width();
   QSize size = QFrame::minimumSizeHint();
   size.setWidth(std::max(first, second) + m.left() + m.right());
@@ -195,11 +197,17 @@ void EntryRow::place_groups() {
   first_->addWidget(main_group_);
   if (!wrapped_) first_->addWidget(price_group_);
   first_->addStretch(1);
+  if (import_btn_) first_->addWidget(import_btn_, 0, Qt::AlignBottom);
   first_->addWidget(add_btn_, 0, Qt::AlignBottom);
   if (wrapped_) {
     second_->addWidget(price_group_);
     second_->addStretch(1);
   }
+}
+
+void EntryRow::set_import_button(QWidget* button) {
+  import_btn_ = button;
+  place_groups();
 }
 
 void EntryRow::resizeEvent(QResizeEvent* event) {

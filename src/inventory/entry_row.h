@@ -44,6 +44,8 @@ class EntryRow : public QFrame {
   void load_line(const PurchaseLine& line);
   // After a line was added: empty fields, no product, the piece unit.
   void reset_after_add();
+  // A button of another part (the photo import) placed just inside the add button.
+  void set_import_button(QWidget* button);
 
   const std::optional<PurchaseProduct>& selected_product() const { return selected_; }
   qint64 unit_factor() const { return unit_factor_; }
@@ -112,6 +114,7 @@ class EntryRow : public QFrame {
   QLineEdit* p_price_ = nullptr;
   QLineEdit* p_expiry_ = nullptr;
   QPushButton* add_btn_ = nullptr;
+  QWidget* import_btn_ = nullptr;
   SearchList* results_ = nullptr;
 };
 

@@ -2,13 +2,17 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "core/db.h"
+#include "core/plugins.h"
 #include "core/translator.h"
 #include "inventory/entry_row.h"
 #include "inventory/inventory_style.h"
 #include "inventory/logic/purchase_store.h"
+#include "inventory/ocr/ocr_import.h"
 #include "inventory/purchase_footer.h"
 #include "inventory/purchase_lines.h"
 #include "inventory/supplier_row.h"
@@ -34,6 +38,14 @@ PurchaseForm::PurchaseForm(QWidget* parent, bool is_ltr, std::optional<UserData>
   layout->addWidget(footer_);
 
   entry_->set_supplier_source([this] { return supplier_->supplier_text(); });
+  if (is_plugin_enabled(QStringLiteral("invoice_ocr"))) {
+    ocr_ = new OcrImport(
+        entry_, [this] { return supplier_->supplier_text(); },
+        _(QStringLiteral("inv_default_unit")),
+        [this](const ocr::OcrMatchResult& result) { _add_ocr_items(result); });
+    entry_->set_import_button(ocr_->button());
+    connect(ocr_, &OcrImport::supplier_missing, this, [this] { supplier_->entry()->setFocus(); });
+  }
   connect(supplier_, &SupplierRow::debt_changed, this, &PurchaseForm::update_debt_calculation);
   connect(supplier_, &SupplierRow::chosen, this, [this] { entry_->search_entry()->setFocus(); });
   connect(entry_, &EntryRow::supplier_missing, this, [this] { supplier_->entry()->setFocus(); });
@@ -75,6 +87,21 @@ void PurchaseForm::add_to_purchase_list() {
   }
   lines_->add_line(*r.line);
   entry_->reset_after_add();
+}
+
+void PurchaseForm::_add_ocr_items(const ocr::OcrMatchResult& result) {
+  const int before = lines_->count();
+  {
+    // The figures follow once, after the last line.
+    const QSignalBlocker quiet(lines_);
+    try {
+      for (const PurchaseLine& line : result.lines) lines_->add_line(line);
+    } catch (...) {
+      while (lines_->count() > before) lines_->delete_row_frame(lines_->count() - 1);
+      throw;
+    }
+  }
+  update_debt_calculation();
 }
 
 void PurchaseForm::edit_line(const PurchaseLine& line) { entry_->load_line(line); }

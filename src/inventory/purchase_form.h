@@ -10,10 +10,14 @@
 namespace pos::inventory {
 
 class EntryRow;
+class OcrImport;
 class PurchaseFooter;
 class PurchaseLinesList;
 class SupplierRow;
 struct PurchaseLine;
+namespace ocr {
+struct OcrMatchResult;
+}
 
 class PurchaseForm : public QWidget {
   Q_OBJECT
@@ -24,11 +28,16 @@ class PurchaseForm : public QWidget {
   void add_to_purchase_list();
   void update_debt_calculation();
   void save_inventory();
+  // The lines of an invoice photo appended after those already listed, the figures once;
+  // throws, leaving the list as it was, when they cannot all be added.
+  void _add_ocr_items(const ocr::OcrMatchResult& result);
 
   SupplierRow* supplier_row() const { return supplier_; }
   EntryRow* entry_row() const { return entry_; }
   PurchaseLinesList* lines_list() const { return lines_; }
   PurchaseFooter* footer() const { return footer_; }
+  // None while the "invoice_ocr" feature was off when the form was built.
+  OcrImport* ocr_import() const { return ocr_; }
 
  signals:
   // After the commit and the form's reset: the stock table and the main window follow.
@@ -42,6 +51,7 @@ class PurchaseForm : public QWidget {
   EntryRow* entry_ = nullptr;
   PurchaseLinesList* lines_ = nullptr;
   PurchaseFooter* footer_ = nullptr;
+  OcrImport* ocr_ = nullptr;
 };
 
 }  // namespace pos::inventory

@@ -64,7 +64,10 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
 struct BodySink {
   QByteArray* body;
   qint64 cap;
+  const std::function<bool(const char*, qint64)>* stream = nullptr;
+  qint64 received = 0;
   bool too_large = false;
+  bool refused = false;
 };
 
 // libcurl calls this several times a second during a transfer; non-zero ends it.
@@ -75,9 +78,17 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto* sink = static_cast<BodySink*>(user);
   const size_t n = size * count;
-  if (sink->cap > 0 && sink->body->size() + static_cast<qint64>(n) > sink->cap) {
+  if (sink->cap > 0 && sink->received + static_cast<qint64>(n) > sink->cap) {
     sink->too_large = true;
     return 0;  // makes curl stop with CURLE_WRITE_ERROR
+  }
+  sink->received += static_cast<qint64>(n);
+  if (sink->stream && *sink->stream) {
+    if (n > 0 && !(*sink->stream)(data, static_cast<qint64>(n))) {
+      sink->refused = true;
+      return 0;
+    }
+    return n;
   }
   sink->body->append(data, static_cast<qsizetype>(n));
   return n;
@@ -343,7 +354,7 @@ void HttpSession::Impl::perform(const QString& method, const QString& url,
   const QByteArray url_bytes = full_url.toUtf8();
   const QByteArray method_bytes = method.toLatin1();
   Response out;
-  BodySink sink{&out.body, options.max_body_bytes};
+  BodySink sink{&out.body, options.max_body_bytes, &options.body_sink};
 
   curl_easy_setopt(h, CURLOPT_URL, url_bytes.constData());
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -372,6 +383,12 @@ void HttpSession::Impl::perform(const QString& method, const QString& url,
   const std::optional<double> connect =
       options.connect_timeout ? options.connect_timeout : options.timeout;
   if (connect) curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, to_ms(*connect));
+  if (options.idle_timeout && *options.idle_timeout > 0) {
+    // Below one byte a second for that long counts as no data at all.
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME,
+                     std::max(1L, static_cast<long>(std::lround(*options.idle_timeout))));
+  }
 
   if (method == QLatin1String("HEAD")) {
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
@@ -402,6 +419,8 @@ void HttpSession::Impl::perform(const QString& method, const QString& url,
   if (rc == CURLE_WRITE_ERROR && sink.too_large) {
     error.emplace(ErrorKind::TooLarge, where + ": answer larger than " +
                                            QString::number(options.max_body_bytes) + " bytes");
+  } else if (rc == CURLE_WRITE_ERROR && sink.refused) {
+    error.emplace(ErrorKind::Other, where + ": the body could not be stored");
   } else {
     error.emplace(kind_of(rc), where + ": " + detail);
   }
@@ -447,7 +466,9 @@ Response HttpSession::request(const QString& method_in, const QString& url,
     throw HttpError(ErrorKind::InvalidRequest, "not an HTTP method: " + method_in);
   }
   const bool idempotent = policy_.idempotent_methods.contains(method);
-  const int max_retries = options.retry ? policy_.max_retries : 0;
+  // A streamed body has gone to its sink already: a repeat would hand it over twice.
+  const bool repeatable = options.retry && !options.body_sink;
+  const int max_retries = repeatable ? policy_.max_retries : 0;
   int retries = 0;
   for (;;) {
     std::optional<Response> response;
@@ -455,7 +476,7 @@ Response HttpSession::request(const QString& method_in, const QString& url,
     impl_->perform(method, url, options, response, error);
 
     if (response) {
-      if (!options.retry || !idempotent || !policy_.retry_statuses.count(response->status)) {
+      if (!repeatable || !idempotent || !policy_.retry_statuses.count(response->status)) {
         return *response;
       }
       if (retries >= max_retries) {

@@ -66,6 +66,12 @@ struct RequestOptions {
   bool follow_redirects = false;
   // 0 = no cap.
   qint64 max_body_bytes = 0;
+  // Streams the body: each piece (never empty) goes here as it arrives instead of into
+  // Response::body. Returning false ends the transfer with ErrorKind::Other.
+  std::function<bool(const char* data, qint64 size)> body_sink{};
+  // Seconds without any byte received after which the transfer fails with Timeout, for a
+  // transfer of unknown length that must not be cut by a limit on its whole duration.
+  std::optional<double> idle_timeout{};
   // False: sent once, neither failed connections nor retried statuses repeated, whatever the
   // session's policy (a check the user asked for reports at once).
   bool retry = true;

@@ -180,6 +180,47 @@ TEST_F(HttpSessionTest, ABodyOverTheCapIsAnError) {
   }
 }
 
+TEST_F(HttpSessionTest, AStreamedBodyGoesToItsSinkUnderTheCapAndIsSentOnce) {
+  QByteArray body(300000, '\0');
+  for (qsizetype i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i % 251);
+  cloud.on("GET", "/file", {.body = body, .content_type = "application/zip"});
+  QByteArray streamed;
+  int pieces = 0;
+  const auto sink = [&](const char* data, qint64 size) {
+    EXPECT_GT(size, 0);
+    streamed.append(data, size);
+    ++pieces;
+    return true;
+  };
+  const Response r = session.get(cloud.base_url() + "/file",
+                                 {.max_body_bytes = 300000, .body_sink = sink, .idle_timeout = 5});
+  EXPECT_EQ(r.status, 200);
+  EXPECT_TRUE(r.body.isEmpty());
+  EXPECT_EQ(streamed, body);
+  EXPECT_GT(pieces, 1);
+
+  streamed.clear();
+  try {
+    session.get(cloud.base_url() + "/file", {.max_body_bytes = 100000, .body_sink = sink});
+    ADD_FAILURE() << "no error";
+  } catch (const HttpError& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::TooLarge);
+  }
+  EXPECT_LE(streamed.size(), 100000);
+
+  // A sink that cannot store ends the transfer; a 503 of a streamed request is not repeated.
+  try {
+    session.get(cloud.base_url() + "/file",
+                {.body_sink = [](const char*, qint64) { return false; }});
+    ADD_FAILURE() << "no error";
+  } catch (const HttpError& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::Other);
+  }
+  cloud.on("GET", "/busy", {.status = 503, .body = "busy"});
+  EXPECT_EQ(session.get(cloud.base_url() + "/busy", {.body_sink = sink}).status, 503);
+  EXPECT_EQ(cloud.count("GET", "/busy"), 1);
+}
+
 TEST_F(HttpSessionTest, ATimeOutIsAnErrorNotAHangAndIsNotRepeated) {
   cloud.on("GET", "/slow", {.delay = 5s});
   const auto start = std::chrono::steady_clock::now();

@@ -1,0 +1,34 @@
+#pragma once
+// The invoice picture: read from its file as stored, then prepared for the engine, which reads
+// phone photos with uneven light far better once they are grey, stretched in contrast,
+// sharpened and large enough.
+
+#include <QSize>
+#include <QString>
+#include <opencv2/core.hpp>
+#include <optional>
+
+namespace pos::inventory::ocr {
+
+// Larger pictures are refused before they are decoded: their pixels alone would take
+// hundreds of megabytes.
+inline constexpr qint64 kMaxInvoicePixels = 50'000'000;
+// The longer side the engine gets at least.
+inline constexpr int kOcrTargetSide = 1800;
+
+// Width and height from the file's header, without decoding it; none when unknown.
+std::optional<QSize> stored_image_size(const QString& path);
+
+// 8-bit three-channel colour (BGR), alpha dropped, orientation tags ignored. Throws OcrError
+// with a translated text for a picture that is too large or cannot be decoded.
+cv::Mat read_invoice_image(const QString& path);
+
+// Grey by the ITU-R 601-2 weights, contrast stretched with 1 % cut at each end, the 3 x 3
+// sharpen, and a Lanczos enlargement to a longer side of 1800 (sizes truncated); a picture of
+// that side or more keeps its size.
+cv::Mat preprocess_for_ocr(const cv::Mat& bgr);
+
+// The size preprocessing gives a picture of this size.
+QSize ocr_target_size(int width, int height);
+
+}  // namespace pos::inventory::ocr

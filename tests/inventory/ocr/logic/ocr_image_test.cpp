@@ -1,0 +1,115 @@
+#include "inventory/ocr/logic/ocr_image.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <opencv2/imgcodecs.hpp>
+
+#include "inventory/ocr/logic/ocr_error.h"
+
+namespace pos::inventory::ocr {
+namespace {
+
+struct SizeCase {
+  int width, height, out_width, out_height;
+};
+
+class PreprocessSizes : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(PreprocessSizes, EnlargesToTheLongerSideWithTruncation) {
+  const SizeCase& c = GetParam();
+  const cv::Mat grey =
+      preprocess_for_ocr(cv::Mat(c.height, c.width, CV_8UC3, cv::Scalar(90, 160, 30)));
+  EXPECT_EQ(grey.type(), CV_8UC1);
+  EXPECT_EQ(grey.cols, c.out_width);
+  EXPECT_EQ(grey.rows, c.out_height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PreprocessSizes,
+                         ::testing::Values(SizeCase{1000, 600, 1800, 1080},
+                                           SizeCase{600, 1000, 1080, 1800},
+                                           // 95 x (1800 / 95) is just below 1800 in doubles.
+                                           SizeCase{95, 50, 1799, 947},
+                                           SizeCase{2400, 1600, 2400, 1600},
+                                           SizeCase{900, 1800, 900, 1800}));
+
+TEST(Preprocess, GreyStretchedToTheFullRangeAndEdgesSharpened) {
+  // A dim picture: a dark grey half and a lighter grey half, already 1800 wide.
+  cv::Mat bgr(200, 1800, CV_8UC3, cv::Scalar(100, 100, 100));
+  bgr(cv::Rect(900, 0, 900, 200)).setTo(cv::Scalar(140, 140, 140));
+  const cv::Mat grey = preprocess_for_ocr(bgr);
+  EXPECT_EQ(grey.at<uchar>(100, 100), 0);
+  EXPECT_EQ(grey.at<uchar>(100, 1700), 255);
+  // The 601-2 weights: pure green is brighter than pure red, red brighter than blue.
+  const auto tone = [](cv::Scalar bgr_colour) {
+    cv::Mat m(20, 1800, CV_8UC3, cv::Scalar(255, 255, 255));
+    m(cv::Rect(0, 0, 900, 20)).setTo(bgr_colour);
+    m(cv::Rect(900, 0, 450, 20)).setTo(cv::Scalar(0, 0, 0));
+    return static_cast<int>(preprocess_for_ocr(m).at<uchar>(10, 400));
+  };
+  EXPECT_GT(tone(cv::Scalar(0, 255, 0)), tone(cv::Scalar(0, 0, 255)));
+  EXPECT_GT(tone(cv::Scalar(0, 0, 255)), tone(cv::Scalar(255, 0, 0)));
+}
+
+class InvoiceFile : public ::testing::Test {
+ protected:
+  QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+  QTemporaryDir dir;
+};
+
+TEST_F(InvoiceFile, ReadsColourAsStoredWithoutAlpha) {
+  QImage rgba(40, 30, QImage::Format_ARGB32);
+  rgba.fill(QColor(200, 10, 10, 128));  // half transparent red: the colour stays, not blended
+  ASSERT_TRUE(rgba.save(path("a.png")));
+  const cv::Mat m = read_invoice_image(path("a.png"));
+  EXPECT_EQ(m.type(), CV_8UC3);
+  EXPECT_EQ(m.cols, 40);
+  EXPECT_EQ(m.rows, 30);
+  const cv::Vec3b px = m.at<cv::Vec3b>(5, 5);
+  EXPECT_EQ(px[2], 200);
+  EXPECT_EQ(px[0], 10);
+}
+
+TEST_F(InvoiceFile, AnUnreadableFileIsAClearError) {
+  QFile f(path("not_an_image.jpg"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("this is text, not a picture");
+  f.close();
+  for (const QString& p : {path("not_an_image.jpg"), path("missing.png")}) {
+    try {
+      read_invoice_image(p);
+      ADD_FAILURE() << "no error for " << p.toStdString();
+    } catch (const OcrError& e) {
+      EXPECT_FALSE(e.text().isEmpty());
+    }
+  }
+}
+
+TEST_F(InvoiceFile, HeaderSizesAndPicturesOverFiftyMegapixelsRefusedBeforeDecoding) {
+  ASSERT_TRUE(QImage(64, 48, QImage::Format_RGB32).save(path("s.jpg")));
+  EXPECT_EQ(stored_image_size(path("s.jpg")), QSize(64, 48));
+  ASSERT_TRUE(
+      cv::imwrite(path("s.webp").toStdString(), cv::Mat(33, 77, CV_8UC3, cv::Scalar(1, 2, 3))));
+  EXPECT_EQ(stored_image_size(path("s.webp")), QSize(77, 33));
+
+  // A PNG header that claims 10000 x 6000 pixels: refused without reading the (absent) pixels.
+  QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
+  png += QByteArray::fromHex("00002710000017700802000000");
+  png += QByteArray::fromHex("95bb5f78");  // the header's CRC
+  QFile f(path("huge.png"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(png);
+  f.close();
+  EXPECT_EQ(stored_image_size(path("huge.png")), QSize(10000, 6000));
+  try {
+    read_invoice_image(path("huge.png"));
+    ADD_FAILURE() << "no error";
+  } catch (const OcrError& e) {
+    EXPECT_TRUE(e.text().contains(QStringLiteral("10000"))) << e.text().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace pos::inventory::ocr
