@@ -9,8 +9,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
-#include <cstdlib>
-#include <cstring>
 
 #include "core/translator.h"
 #include "inventory/ocr/logic/ocr_error.h"
@@ -33,10 +31,10 @@ QByteArray make_zip(const QString& path, const std::vector<Member>& members) {
   zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   EXPECT_NE(z, nullptr);
   for (const Member& m : members) {
-    // libzip reads the bytes when the archive is closed, and frees them then.
-    void* bytes = std::malloc(static_cast<size_t>(std::max<qsizetype>(m.content.size(), 1)));
-    std::memcpy(bytes, m.content.constData(), static_cast<size_t>(m.content.size()));
-    zip_source_t* src = zip_source_buffer(z, bytes, static_cast<zip_uint64_t>(m.content.size()), 1);
+    // libzip reads the bytes when the archive is closed; `members` outlives that, so it keeps
+    // them (an empty member would not be freed by libzip).
+    zip_source_t* src = zip_source_buffer(z, m.content.constData(),
+                                          static_cast<zip_uint64_t>(m.content.size()), 0);
     const QByteArray name = m.name.toUtf8();
     const zip_int64_t index = zip_file_add(z, name.constData(), src, ZIP_FL_ENC_UTF_8);
     EXPECT_GE(index, 0) << name.constData();
