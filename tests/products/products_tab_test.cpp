@@ -244,7 +244,13 @@ TEST_F(ProductsWidgetTest, RowsAreReadInWindowsAsTheViewScrolls) {
   }
   ProductsListTab* page = make_page();
   const auto& data = page->products_table()->products_full_data();
-  // The first window and the one read ahead of the view; not the rest.
+  // The first window and the one read ahead of the view; not the rest. The read-ahead starts
+  // when the first window arrives, so it may still be on its way on a slow machine.
+  ASSERT_TRUE(wait_until([&] {
+    return data.size() >= 2 * products::ProductsTable::kWindowRows &&
+           !page->products_table()->loading();
+  }));
+  flush_events();
   EXPECT_EQ(data.size(), 2 * products::ProductsTable::kWindowRows);
   EXPECT_FALSE(page->products_table()->complete());
 
