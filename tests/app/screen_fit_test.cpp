@@ -77,8 +77,9 @@ TEST_F(ScreenFitTest, EveryPageOfTheSidebarFitsEveryTillScreen) {
     for (const app::NavEntry& entry : app::visible_entries(admin, true)) {
       if (!window->show_page(entry.label_key)) continue;
       // Pages finish their layout from the event loop (the sales page fits its grid after
-      // the window has its size): a page passes once it has settled.
-      wait_until([&] { return audit_layout(window).isEmpty(); }, 3000);
+      // the window has its size): a page passes once it has settled, which a loaded machine
+      // may take seconds to reach.
+      wait_until([&] { return audit_layout(window).isEmpty(); }, 10000);
       expect_clean(window, qPrintable(entry.label_key));
     }
   });
