@@ -158,10 +158,7 @@ TEST_F(ShiftDialogsTest, AllThreeDialogsFitTillScreens) {
       ASSERT_TRUE(show_on_screen(&host, size));
       const auto audit = [&](const char* what) {
         flush_events();
-        const QStringList problems = audit_layout(&host);
-        EXPECT_TRUE(problems.isEmpty())
-            << what << " " << lang << " " << size.width() << "x" << size.height() << "\n"
-            << problems.join('\n').toStdString();
+        expect_layout_clean(&host, what);
       };
       shift.open_cash_register_dialog();
       audit("open");
