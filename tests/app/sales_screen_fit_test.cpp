@@ -18,6 +18,7 @@
 #include "printing/logic/invoice_document.h"
 #include "sales/cart_panel.h"
 #include "sales/held_orders_strip.h"
+#include "sales/products_area.h"
 #include "sales/sales_tab.h"
 #include "support/layout_audit.h"
 #include "support/shown_boxes.h"
@@ -71,8 +72,8 @@ TEST_F(SalesScreenFitTest, PageAndItsDialogsFitEveryTillScreen) {
     flush_events();
     expect_layout_clean(window, "sales page");
     // What the cashier must reach without scrolling.
-    const auto chips =
-        tab->held_orders_strip()->findChildren<QPushButton*>(QStringLiteral("pending_resume"));
+    const auto chips = tab->products_side()->held_orders()->findChildren<QPushButton*>(
+        QStringLiteral("pending_resume"));
     ASSERT_EQ(chips.size(), 1);
     EXPECT_TRUE(fully_in_view(chips.first())) << "held order chip";
     EXPECT_TRUE(fully_in_view(tab->cart_panel()->pay_button())) << "save button";
