@@ -14,8 +14,11 @@
 #include "core/translator.h"
 #include "products/product_image_viewer.h"
 #include "products/products_columns_dialog.h"
+#include "products/products_import.h"
 #include "products/search_row.h"
+#include "products_editor/product_editor.h"
 #include "ui/custom_tree_table.h"
+#include "ui/direct_sync_host.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/page_frame.h"
@@ -139,6 +142,12 @@ void ProductsListTab::create_widgets() {
           &ProductsListTab::view_product_image_v2);
   connect(products_table_, &ProductsTable::row_double_clicked, this,
           &ProductsListTab::item_double_clicked);
+  connect(this, &ProductsListTab::item_double_clicked, this,
+          &ProductsListTab::on_item_double_click);
+  connect(this, &ProductsListTab::add_product_requested, this, [this] { add_product_dialog(); });
+  importer_ = new ProductsImporter(this);
+  connect(this, &ProductsListTab::import_requested, this, &ProductsListTab::import_products);
+  connect(importer_, &ProductsImporter::imported, this, &ProductsListTab::after_catalogue_change);
 
   // Built at the sizes of no step; the stored step applies from the first scaling pass.
   const TableSizes sizes = table_base_sizes(load_table_font_delta());
@@ -299,6 +308,43 @@ void ProductsListTab::view_product_image_v2(const QString& row_id) {
                                         piece ? QStringLiteral("piece") : QStringLiteral("carton"));
   image_viewer_ = viewer;
   connect(viewer, &QObject::destroyed, this, &ProductsListTab::focus_search);
+}
+
+void ProductsListTab::add_product_dialog(const QVariantList& product_data) {
+  QPointer<ProductsListTab> self(this);
+  product_editor_ = open_add_product_dialog(
+      this, colors_, is_ltr_, side_start(), anchor_start(), user_data_,
+      &category_maps_.display_to_id, &category_maps_.id_to_display,
+      [self] {
+        if (self) self->load_data();
+      },
+      product_data, std::nullopt, cloud_manager());
+}
+
+ProductEditorDialog* ProductsListTab::product_editor() const { return product_editor_; }
+
+void ProductsListTab::on_item_double_click() {
+  if (!products_table_) return;
+  const QStringList selected = products_table_->table()->selection();
+  if (selected.isEmpty()) return;
+  const QVariantList values = products_table_->table()->item(selected.front()).values;
+  if (values.size() < 9) return;
+  add_product_dialog(values);
+}
+
+void ProductsListTab::import_products() {
+  if (importer_) importer_->import_products();
+}
+
+void ProductsListTab::after_catalogue_change() {
+  // The rows are stored: a failed refresh only leaves the earlier categories on screen.
+  try {
+    refresh_categories();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Error loading product categories: %s\n", e.what());
+  }
+  load_data();
+  nudge_direct_sync(this);
 }
 
 }  // namespace pos::products

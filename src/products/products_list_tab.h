@@ -21,11 +21,13 @@ class QPushButton;
 namespace pos {
 
 class CloudSyncManager;
+class ProductEditorDialog;
 
 namespace products {
 
 class ProductImageViewer;
 class ProductsColumnsDialog;
+class ProductsImporter;
 class SearchRow;
 
 class ProductsListTab : public QFrame, public LiveScalingMixin {
@@ -50,6 +52,13 @@ class ProductsListTab : public QFrame, public LiveScalingMixin {
   void show_unit_menu(const QString& row_id, const QPoint& global_pos);
   void switch_product_unit(const QString& row_id, Unit unit);
   void view_product_image_v2(const QString& row_id);
+  // Opens the product editor: a new product without `product_data`, else the product of a row's
+  // values (name at 7, barcode at 8). The table reloads after the editor stored a change.
+  void add_product_dialog(const QVariantList& product_data = {});
+  // The editor for the first selected row; nothing without a selection.
+  void on_item_double_click();
+  // Asks for a CSV file and imports it on a worker.
+  void import_products();
 
   static bool may_open(const UserData& user);
 
@@ -72,6 +81,8 @@ class ProductsListTab : public QFrame, public LiveScalingMixin {
   ProductsColumnsDialog* columns_dialog() const;
   ProductImageViewer* image_viewer() const;
   QMenu* unit_menu() const;
+  ProductsImporter* importer() const { return importer_; }
+  ProductEditorDialog* product_editor() const;
 
  signals:
   // The buttons and the row double-click whose work lives with the product tools.
@@ -89,6 +100,8 @@ class ProductsListTab : public QFrame, public LiveScalingMixin {
   QWidget* create_toolbar(QWidget* parent);
   void show_refusal();
   void focus_search();
+  // After a change stored outside the table: categories and rows afresh, the cloud told.
+  void after_catalogue_change();
 
   UserData user_data_;
   QPointer<CloudSyncManager> cloud_manager_;
@@ -106,6 +119,8 @@ class ProductsListTab : public QFrame, public LiveScalingMixin {
   QPointer<ProductsColumnsDialog> columns_dialog_;
   QPointer<ProductImageViewer> image_viewer_;
   QPointer<QMenu> unit_menu_;
+  ProductsImporter* importer_ = nullptr;
+  QPointer<ProductEditorDialog> product_editor_;
 };
 
 }  // namespace products
