@@ -27,6 +27,8 @@ namespace products {
 
 class ProductImageViewer;
 class ProductsColumnsDialog;
+class AdvancedFilterDialog;
+class ProductsExporter;
 class ProductsImporter;
 class SearchRow;
 
@@ -59,6 +61,10 @@ class ProductsListTab : public QFrame, public LiveScalingMixin {
   void on_item_double_click();
   // Asks for a CSV file and imports it on a worker.
   void import_products();
+  // Writes the list as shown to a workbook the user names.
+  void export_products();
+  // The low-stock and category filter; the table reloads with its choice.
+  void advanced_filter_dialog();
 
   static bool may_open(const UserData& user);
 
@@ -82,12 +88,15 @@ class ProductsListTab : public QFrame, public LiveScalingMixin {
   ProductImageViewer* image_viewer() const;
   QMenu* unit_menu() const;
   ProductsImporter* importer() const { return importer_; }
+  ProductsExporter* exporter() const { return exporter_; }
+  AdvancedFilterDialog* filter_dialog() const;
   ProductEditorDialog* product_editor() const;
 
  signals:
   // The buttons and the row double-click whose work lives with the product tools.
   void add_product_requested();
   void import_requested();
+  void export_requested();
   void manage_categories_requested();
   void filter_requested();
   void item_double_clicked(const QString& row_id);
@@ -120,6 +129,8 @@ class ProductsListTab : public QFrame, public LiveScalingMixin {
   QPointer<ProductImageViewer> image_viewer_;
   QPointer<QMenu> unit_menu_;
   ProductsImporter* importer_ = nullptr;
+  ProductsExporter* exporter_ = nullptr;
+  QPointer<AdvancedFilterDialog> filter_dialog_;
   QPointer<ProductEditorDialog> product_editor_;
 };
 
