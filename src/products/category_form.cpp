@@ -175,7 +175,11 @@ void CategoryForm::build(const Look& look) {
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  scroll_->viewport()->setObjectName(QStringLiteral("category_form_viewport"));
+  // Only these two: the dialog's own rounded fill and border show around the form.
+  scroll_->setStyleSheet(
+      QStringLiteral("QScrollArea#category_form_area, QWidget#category_form_viewport "
+                     "{ background: transparent; }"));
   auto* main_frame = new QWidget(scroll_);
   main_frame->setObjectName(QStringLiteral("main_frame"));
   main_frame->setAttribute(Qt::WA_TranslucentBackground);
@@ -195,7 +199,11 @@ void CategoryForm::build(const Look& look) {
   column->addWidget(build_picture(main_frame, look));
   column->addStretch(1);
   scroll_->setWidget(main_frame);
-  content_layout()->addWidget(scroll_, 1);
+  // Clear of the dialog's rounded border.
+  auto* inset = new QHBoxLayout();
+  inset->setContentsMargins(3, 0, 3, 0);
+  inset->addWidget(scroll_);
+  content_layout()->addLayout(inset, 1);
   build_buttons(look);
 
   if (editing()) {
@@ -229,12 +237,17 @@ QWidget* CategoryForm::build_name_tabs(QWidget* parent, const Look& look) {
     entry->setFont(look.entry_font);
     entry->setFixedHeight(look.entry.height());
     entry->setMaximumWidth(look.entry.width());
-    entry->setMinimumWidth(std::min(look.entry.width(), 240));
+    entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     entry->setPlaceholderText(look.placeholder[i]);
     // Each field holds its own language, whatever the interface reads.
     entry->setLayoutDirection(i == 0 ? Qt::RightToLeft : Qt::LeftToRight);
     if (look.entry_centred) entry->setAlignment(Qt::AlignCenter);
-    box->addWidget(entry, 0, Qt::AlignHCenter);
+    // Its full width where the dialog has room, narrower inside a scrolling form.
+    auto* centred = new QHBoxLayout();
+    centred->addStretch(0);
+    centred->addWidget(entry, 1);
+    centred->addStretch(0);
+    box->addLayout(centred);
     box->addStretch(1);
     *entries[i] = entry;
     tab_view_->addTab(tab, names[i]);

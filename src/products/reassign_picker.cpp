@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,12 +29,23 @@ QPushButton* picker_button(QWidget* parent, const QString& text, int width, cons
   return b;
 }
 
+// Room for the question when a long name wraps it past two lines.
+int picker_height(const QString& message) {
+  const QFontMetrics metrics(cairo_font(14, true));
+  const int text =
+      metrics.boundingRect(QRect(0, 0, 380, 100000), Qt::TextWordWrap | Qt::AlignCenter, message)
+          .height();
+  return std::max(280, 232 + text);
+}
+
 }  // namespace
 
 ReassignPicker::ReassignPicker(QWidget* parent, const QString& category_name, int count,
                                const std::vector<CategoryTarget>& targets,
                                std::function<void(qint64 target)> on_chosen)
-    : ModalWindow(parent, _(QStringLiteral("inv_reassign_category_title")), 450, 280),
+    : ModalWindow(
+          parent, _(QStringLiteral("inv_reassign_category_title")), 450,
+          picker_height(_(QStringLiteral("inv_reassign_category_msg"), {category_name, count}))),
       on_chosen_(std::move(on_chosen)) {
   if (is_closing()) return;
   auto* frame = new QWidget(this);
@@ -47,7 +59,7 @@ ReassignPicker::ReassignPicker(QWidget* parent, const QString& category_name, in
   message_->setObjectName(QStringLiteral("reassign_message"));
   message_->setFont(cairo_font(14, true));
   message_->setWordWrap(true);
-  message_->setMaximumWidth(380);
+  message_->setFixedWidth(380);
   message_->setAlignment(Qt::AlignCenter);
   column->addWidget(message_, 0, Qt::AlignHCenter);
   column->addSpacing(15 + 10);
