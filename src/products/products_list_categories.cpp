@@ -47,6 +47,7 @@ void ProductsListTab::manage_categories_window() {
     if (self) self->refresh_categories();
   };
   category_manager_ = new CategoryManagerWindow(std::move(args));
+  connect(category_manager_, &QObject::destroyed, this, &ProductsListTab::focus_search);
 }
 
 CategoryManagerWindow* ProductsListTab::category_manager() const { return category_manager_; }
