@@ -29,6 +29,10 @@ class DirectSyncHost {
   // Starts one full sync cycle; `complete` runs on the user-interface thread when it ends.
   // False when no cycle was started (the feature is off or one is running): no completion.
   virtual bool sync_products(std::function<void()> /*complete*/) { return false; }
+  // A pull of the store's categories from the cloud service into the local table, to run on a
+  // worker thread: it holds no window, never throws and answers true when the table was
+  // updated. Empty when this window has no cloud manager to pull with.
+  virtual std::function<bool()> category_pull() { return {}; }
 };
 
 // The host of the top-level window of `widget`, or null.
