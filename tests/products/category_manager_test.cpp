@@ -281,6 +281,29 @@ TEST_F(CategoryManagerTest, ACategoryNoOtherCanTakeIsRefusedWithItsCount) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM categories"), 2);
 }
 
+TEST_F(CategoryManagerTest, TheEditorsQuickAddOpensThePagesFormAndSelectsTheNewCategory) {
+  category("مشروبات", "Drinks");
+  products::ProductsListTab* page = make_page("en");
+  page->add_product_dialog();
+  flush_events();
+  ProductEditorDialog* editor = page->product_editor();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(editor->button("add_category_btn"), nullptr);
+  editor->button("add_category_btn")->click();
+  flush_events();
+  CategoryForm* add = form();
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add->lbl_title()->text(), _("add_new_category"));
+  add->name_entry("ar")->setText("عصائر");
+  add->name_entry("en")->setText("Juice");
+  add->confirm_button()->click();
+  flush_events();
+  EXPECT_EQ(form(), nullptr);
+  EXPECT_EQ(editor->category_combo()->currentText(), "Juice");
+  EXPECT_EQ(combo_items(editor->category_combo()), (QStringList{"Drinks", "Juice"}));
+  EXPECT_TRUE(page->category_maps().display_to_id.contains("Juice"));
+}
+
 TEST_F(CategoryManagerTest, ManagerDialogsAndPickerFitTillScreensInBothDirections) {
   const qint64 drinks = category("مشروبات طويلة الاسم جدا للتجربة على الشاشة",
                                  "Drinks with a rather long English name for the list");
