@@ -16,6 +16,7 @@
 #include "products/category_form.h"
 #include "products/category_manager_window.h"
 #include "products/reassign_picker.h"
+#include "products/search_row.h"
 #include "products_widget_fixture.h"
 #include "support/layout_audit.h"
 #include "support/open_dialogs.h"
@@ -346,6 +347,7 @@ TEST_F(CategoryManagerTest, ManagerDialogsAndPickerFitTillScreensInBothDirection
       picker->close_modal();
       manager->close_modal();
       flush_events();
+      EXPECT_TRUE(page->search_row()->search_entry()->hasFocus()) << where.toStdString();
     }
   }
 }
