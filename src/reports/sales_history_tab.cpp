@@ -16,6 +16,9 @@
 #include "reports/dashboard_filter_bar.h"
 #include "reports/loading_panel.h"
 #include "reports/report_tab_bar.h"
+#include "reports/returns_page.h"
+#include "reports/typed_report_page.h"
+#include "reports/zakat_page.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
@@ -125,6 +128,10 @@ void SalesHistoryTab::hideEvent(QHideEvent* event) {
 }
 
 void SalesHistoryTab::leave_tab() {
+  // The pages of the tab left go with the next clear_content.
+  typed_page_ = nullptr;
+  zakat_page_ = nullptr;
+  returns_page_ = nullptr;
   // A late result of the tab left must not land on the next one.
   load_job_.cancel();
   grouped_.cancel();

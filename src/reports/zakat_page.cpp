@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "core/format.h"
 #include "core/translator.h"
@@ -74,6 +76,7 @@ ZakatPage::ZakatPage(QWidget* parent, bool is_ltr, const ZakatFigures& figures,
   QFrame* calc = card_frame(inner);
   auto* calc_box = static_cast<QVBoxLayout*>(calc->layout());
   calc_box->addWidget(heading(calc, _(QStringLiteral("rpt_zakat_calc_title")), 16, start));
+  std::vector<QWidget*> amounts;
   auto sheet_row = [&](QWidget* amount, const QString& caption, QFont font) {
     auto* row = new QHBoxLayout();
     row->setDirection(reading);
@@ -84,7 +87,7 @@ ZakatPage::ZakatPage(QWidget* parent, bool is_ltr, const ZakatFigures& figures,
     label->setAlignment(start | Qt::AlignVCenter);
     ui_style::set_text_color(label, kHeadingText);
     row->addWidget(label, 1);
-    amount->setFixedWidth(kAmountWidth);
+    amounts.push_back(amount);
     row->addWidget(amount);
     calc_box->addLayout(row);
     return label;
@@ -122,6 +125,10 @@ ZakatPage::ZakatPage(QWidget* parent, bool is_ltr, const ZakatFigures& figures,
   total_lbl_ = amount_label(format_amount(figures.ah), cairo_font(18, true));
   total_lbl_->setObjectName(QStringLiteral("hawl_total"));
   sheet_row(total_lbl_, _(QStringLiteral("rpt_al_hawl_total")), cairo_font(15, true));
+  // One amount column: 150 wide, or as wide as its widest amount so none is cut.
+  int amount_width = kAmountWidth;
+  for (QWidget* w : amounts) amount_width = std::max(amount_width, w->sizeHint().width() + 10);
+  for (QWidget* w : amounts) w->setFixedWidth(amount_width);
   column->addWidget(calc);
   column->addSpacing(20);
 
