@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <atomic>
+#include <memory>
 
 #include "core/translator.h"
 #include "products/tools_progress_dialog.h"
@@ -39,6 +41,7 @@ QString import_refusal_text(const ImportRefusal& r) {
       return _(QStringLiteral("pt_import_not_a_number"), at);
     case ImportFault::not_a_whole_number:
       return _(QStringLiteral("pt_import_not_whole"), at);
+    case ImportFault::stopped:
     case ImportFault::database:
       break;
   }
@@ -65,13 +68,15 @@ void ProductsImporter::import_file(const QString& path) {
                                            _(QStringLiteral("pt_import_running")),
                                            QStringLiteral("pt_import_progress"));
   progress_ = progress;
-  connect(progress, &ToolsProgressDialog::cancel_requested, this, [this] {
-    // The statement running is interrupted and the transaction rolled back: nothing stays.
-    job_.cancel();
+  // Stopped between two lines the import stores nothing; past its commit it reports what it
+  // stored, so the result is always delivered.
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  connect(progress, &ToolsProgressDialog::cancel_requested, this, [this, stop] {
+    stop->store(true);
     close_progress();
   });
   job_.start<Outcome>(
-      [path](JobControl& control) {
+      [path, stop](JobControl& control) {
         Outcome out;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -85,7 +90,8 @@ void ProductsImporter::import_file(const QString& path) {
         }
         db::Connection conn = control.connect();
         out.result = import_products_csv(
-            conn, bytes, [&control](int done, int total) { control.progress(done, total); });
+            conn, bytes, [&control](int done, int total) { control.progress(done, total); },
+            stop.get());
         return out;
       },
       [this](Outcome outcome) { finish(outcome); },
@@ -107,6 +113,7 @@ void ProductsImporter::close_progress() {
 
 void ProductsImporter::finish(const Outcome& outcome) {
   close_progress();
+  if (outcome.result.refusal && outcome.result.refusal->fault == ImportFault::stopped) return;
   QString error = outcome.read_error;
   if (error.isEmpty() && outcome.result.refusal)
     error = import_refusal_text(*outcome.result.refusal);

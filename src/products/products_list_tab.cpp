@@ -69,6 +69,8 @@ ProductsListTab::ProductsListTab(QWidget* parent, const UserData& user_data,
     return;
   }
   create_widgets();
+  connect(this, &ProductsListTab::manage_categories_requested, this,
+          &ProductsListTab::manage_categories_window);
   load_data();
 }
 

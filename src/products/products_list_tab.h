@@ -12,6 +12,7 @@
 #include "products/logic/product_rows.h"
 #include "products/logic/table_prefs.h"
 #include "products/products_table.h"
+#include "products_editor/product_editor.h"
 #include "ui/live_scaling.h"
 
 class QLabel;
@@ -25,6 +26,7 @@ class ProductEditorDialog;
 
 namespace products {
 
+class CategoryManagerWindow;
 class ProductImageViewer;
 class ProductsColumnsDialog;
 class AdvancedFilterDialog;
@@ -32,7 +34,7 @@ class ProductsExporter;
 class ProductsImporter;
 class SearchRow;
 
-class ProductsListTab : public QFrame, public LiveScalingMixin {
+class ProductsListTab : public QFrame, public LiveScalingMixin, public CategoryDialogHost {
   Q_OBJECT
 
  public:
@@ -65,6 +67,18 @@ class ProductsListTab : public QFrame, public LiveScalingMixin {
   void export_products();
   // The low-stock and category filter; the table reloads with its choice.
   void advanced_filter_dialog();
+
+  // The page's category manager and its dialogs (products_list_categories.cpp). After a stored
+  // change each rebuilds the category maps, reloads the rows, then calls `success_callback`.
+  void manage_categories_window();
+  void add_category_dialog(std::function<void()> success_callback = {}) override;
+  void edit_category_dialog(qint64 category_id, const QString& category_name,
+                            const QString& current_image_path,
+                            std::function<void()> success_callback = {},
+                            const QString& name_en = {}, const QString& name_fr = {});
+  void delete_category(qint64 category_id, const QString& category_name,
+                       std::function<void()> success_callback = {});
+  CategoryManagerWindow* category_manager() const;
 
   static bool may_open(const UserData& user);
 
@@ -128,6 +142,7 @@ class ProductsListTab : public QFrame, public LiveScalingMixin {
   QPointer<ProductsColumnsDialog> columns_dialog_;
   QPointer<ProductImageViewer> image_viewer_;
   QPointer<QMenu> unit_menu_;
+  QPointer<CategoryManagerWindow> category_manager_;
   ProductsImporter* importer_ = nullptr;
   ProductsExporter* exporter_ = nullptr;
   QPointer<AdvancedFilterDialog> filter_dialog_;

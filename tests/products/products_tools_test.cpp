@@ -3,10 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 
@@ -18,11 +20,13 @@
 #include "products/products_import.h"
 #include "products/products_table.h"
 #include "products/search_row.h"
+#include "products/tools_progress_dialog.h"
 #include "products_editor/product_editor.h"
 #include "products_widget_fixture.h"
 #include "support/widget_test_util.h"
 #include "support/zip_read.h"
 #include "ui/custom_tree_table.h"
+#include "ui/direct_sync_host.h"
 #include "ui/save_dialog.h"
 
 namespace pos::test {
@@ -97,6 +101,66 @@ TEST_F(ProductsToolsTest, ARefusedImportNamesTheLineAndStoresNothing) {
   import_through_button(page, dir->file("missing.csv"));
   ASSERT_EQ(boxes->boxes.size(), 1u);
   EXPECT_EQ(boxes->boxes[0].kind, MessageKind::Error);
+}
+
+// A main window with a cloud manager: it counts the direct syncs asked of it.
+class SyncingWindow : public QWidget, public DirectSyncHost {
+ public:
+  void trigger_direct_sync() override { ++syncs; }
+  int syncs = 0;
+};
+
+TEST_F(ProductsToolsTest, OnlyAStoredImportAsksTheCloudForAPush) {
+  SyncingWindow host;
+  host.resize(1366, 768);
+  UserData admin;
+  admin.username = QStringLiteral("admin");
+  admin.role = QStringLiteral("admin");
+  auto* page = new ProductsListTab(&host, admin);
+  auto* layout = new QHBoxLayout(&host);
+  layout->addWidget(page);
+  host.show();
+  ASSERT_TRUE(wait_loaded(page));
+  import_through_button(page, write_file("bad.csv", "barcode,name,stock\n1,A,x\n"));
+  EXPECT_EQ(host.syncs, 0);
+  import_through_button(page, write_file("good.csv", "barcode,name,stock\n1,A,3\n"));
+  EXPECT_EQ(host.syncs, 1);
+  EXPECT_FALSE(row_of(page, "1").isEmpty());
+}
+
+TEST_F(ProductsToolsTest, CancelStopsTheImportAndStoresNothing) {
+  ProductsListTab* page = make_page();
+  QByteArray csv = "barcode,name\n";
+  for (int i = 0; i < 20000; ++i) csv += QByteArray::number(i) + ",P\n";
+  page->importer()->import_file(write_file("big.csv", csv));
+  ASSERT_NE(page->importer()->progress_dialog(), nullptr);
+  page->importer()->progress_dialog()->cancel_button()->click();
+  ASSERT_TRUE(wait_until([page] { return !page->importer()->running(); }, 20000));
+  flush_events();
+  EXPECT_EQ(page->importer()->progress_dialog(), nullptr);
+  EXPECT_TRUE(boxes->boxes.empty());
+  EXPECT_EQ(count("SELECT COUNT(*) FROM products"), 0);
+}
+
+TEST_F(ProductsToolsTest, EveryRefusalIsToldWithItsLineInEachLanguage) {
+  using products::ImportFault;
+  const ImportFault faults[] = {ImportFault::not_text,         ImportFault::unclosed_quote,
+                                ImportFault::text_after_quote, ImportFault::no_barcode,
+                                ImportFault::no_name,          ImportFault::missing_cell,
+                                ImportFault::not_a_number,     ImportFault::not_a_whole_number,
+                                ImportFault::database};
+  for (const char* lang : {"ar", "en", "fr"}) {
+    translator().set_language(lang);
+    QSet<QString> texts;
+    for (ImportFault fault : faults) {
+      const QString text =
+          products::import_refusal_text({fault, 4217, "price", "1,5", "disk I/O error"});
+      EXPECT_TRUE(text.contains("4217")) << lang << " " << text.toStdString();
+      EXPECT_FALSE(text.contains("pt_import")) << lang << " " << text.toStdString();
+      texts.insert(text);
+    }
+    EXPECT_EQ(texts.size(), static_cast<qsizetype>(std::size(faults))) << lang;
+  }
 }
 
 TEST_F(ProductsToolsTest, ACancelledChoiceImportsNothing) {

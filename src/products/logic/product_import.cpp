@@ -185,7 +185,7 @@ class Importer {
 }  // namespace
 
 CsvImportResult import_products_csv(db::Connection& conn, const QByteArray& bytes,
-                                    const ImportProgress& progress) {
+                                    const ImportProgress& progress, const std::atomic<bool>* stop) {
   CsvImportResult result;
   CsvReadResult csv = read_csv(bytes);
   if (csv.error) {
@@ -202,6 +202,11 @@ CsvImportResult import_products_csv(db::Connection& conn, const QByteArray& byte
     for (int i = 1; i <= total; ++i) {
       const CsvRecord& record = csv.records[static_cast<size_t>(i)];
       line = record.line;
+      if (stop && stop->load(std::memory_order_relaxed)) {
+        result.count = 0;
+        result.refusal = ImportRefusal{ImportFault::stopped, line, {}, {}, {}};
+        return result;
+      }
       if (auto refusal = importer.write(record)) {
         result.refusal = std::move(refusal);
         result.count = 0;
@@ -211,6 +216,11 @@ CsvImportResult import_products_csv(db::Connection& conn, const QByteArray& byte
       if (progress && (i % kProgressEvery == 0 || i == total)) progress(i, total);
     }
     line = 0;
+    if (stop && stop->load()) {
+      result.count = 0;
+      result.refusal = ImportRefusal{ImportFault::stopped, 0, {}, {}, {}};
+      return result;
+    }
     tx.commit();
   } catch (const db::DbError& e) {
     result.count = 0;

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -22,6 +23,7 @@ enum class ImportFault {
   not_a_number,        // a decimal column that is empty or not a number ("1,5")
   not_a_whole_number,  // stock that is empty or not a whole number ("2.5")
   database,            // the database refused a write or stayed locked; `detail` says why
+  stopped,             // the user stopped the import before its commit
 };
 
 struct ImportRefusal {
@@ -43,8 +45,11 @@ using ImportProgress = std::function<void(int done, int total)>;
 // Writes every data line inside one db::WriteTransaction on `conn` and commits; on a refusal
 // nothing is stored, new categories included. An existing product keeps every column the file
 // does not carry; every product written is marked for the cloud (is_synced 0, last_updated
-// now), and the carton count of a product sold by the carton follows a new stock.
+// now), and the carton count of a product sold by the carton follows a new stock. A `stop` set
+// before the commit ends the import with nothing stored; once the commit is done it is too late,
+// and the result says what was stored.
 CsvImportResult import_products_csv(db::Connection& conn, const QByteArray& bytes,
-                                    const ImportProgress& progress = {});
+                                    const ImportProgress& progress = {},
+                                    const std::atomic<bool>* stop = nullptr);
 
 }  // namespace pos::products

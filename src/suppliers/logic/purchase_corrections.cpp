@@ -155,6 +155,20 @@ std::optional<double> entry_value(const QString& text, double stored, bool loade
 
 QString entry_text(double value) { return format_amount_plain(value); }
 
+std::optional<PickedProduct> product_for_added_line(db::Connection& conn, const QString& typed) {
+  const QString text = typed.trimmed();
+  if (text.isEmpty()) return std::nullopt;
+  auto p = conn.fetch_one(
+      QStringLiteral("SELECT barcode, name, cost FROM products WHERE barcode = ?"), {text});
+  if (!p) {
+    p = conn.fetch_one(QStringLiteral("SELECT barcode, name, cost FROM products WHERE name = ? "
+                                      "ORDER BY rowid LIMIT 1"),
+                       {text});
+  }
+  if (!p) return std::nullopt;
+  return PickedProduct{p->text(0), p->text(1), p->real(2)};
+}
+
 QString edited_items_json(const std::vector<EditedLineValues>& lines) {
   json::Array items;
   items.reserve(lines.size());

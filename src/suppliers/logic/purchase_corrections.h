@@ -82,6 +82,15 @@ LoadPurchaseResult load_purchase_for_edit(db::Connection& conn, qint64 id);
 // What an editor entry starts from for a loaded value.
 QString entry_text(double value);
 
+// The product a line added in the editor moves: the one chosen from the results, else the one
+// whose barcode is the typed text, else the first of exactly that name.
+struct PickedProduct {
+  QString barcode;
+  QString name;
+  double cost = 0;
+};
+std::optional<PickedProduct> product_for_added_line(db::Connection& conn, const QString& typed);
+
 // One line of the edited invoice, in order.
 struct EditedLine {
   std::optional<size_t> stored;  // index into the loaded lines; none for an added line

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <atomic>
 
 #include "core/db.h"
 #include "products_fixture.h"
@@ -259,6 +260,21 @@ TEST_F(ProductImportTest, ProgressCountsDataLinesUpToTheEnd) {
   ASSERT_FALSE(reports.empty());
   EXPECT_EQ(reports.back(), std::make_pair(1203, 1203));
   for (size_t i = 1; i < reports.size(); ++i) EXPECT_LT(reports[i - 1].first, reports[i].first);
+}
+
+TEST_F(ProductImportTest, AStopBeforeTheCommitStoresNothing) {
+  QByteArray csv = "barcode,name,category\n";
+  for (int i = 0; i < 1200; ++i) csv += QByteArray::number(i) + ",P,Fresh\n";
+  const QStringList before = categories();
+  std::atomic<bool> stop{false};
+  auto conn = connect_db();
+  const CsvImportResult r = import_products_csv(
+      conn, csv, [&](int done, int) { stop = done >= 500; }, &stop);
+  ASSERT_TRUE(r.refusal);
+  EXPECT_EQ(r.refusal->fault, ImportFault::stopped);
+  EXPECT_EQ(r.count, 0);
+  EXPECT_TRUE(products().isEmpty());
+  EXPECT_EQ(categories(), before);
 }
 
 }  // namespace
