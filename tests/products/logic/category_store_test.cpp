@@ -241,15 +241,11 @@ TEST_F(CategoryStoreTest, EditKeepsReplacesOrRemovesThePicture) {
     QString current, choice;
     Expect expect;
   } cases[] = {
-      {current, current, Keep},
-      {missing, missing, Keep},  // the file went away: the stored path
-                                 // stays
-      {current, deleted, Keep},  // chosen, then deleted before saving
-      {current, other, Replace},
-      {"", other, Replace},
-      {missing, other, Replace},
-      {current, "", Remove},
-      {"", "", Remove},
+      {current, current, Keep},  {missing, missing, Keep},  // the file went away: the stored path
+                                                            // stays
+      {current, deleted, Keep},                             // chosen, then deleted before saving
+      {current, other, Replace}, {"", other, Replace},     {missing, other, Replace},
+      {current, "", Remove},     {"", "", Remove},
   };
   int n = 0;
   for (const auto& c : cases) {
