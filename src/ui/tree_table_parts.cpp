@@ -16,7 +16,7 @@ constexpr int kButtonRadius = 6;
 constexpr int kButtonPadX = 4;
 constexpr int kButtonTextPad = 12;
 // Laid-out texts kept per font: a few screens of a wide table.
-constexpr qsizetype kMaxLaidOutTexts = 4096;
+constexpr qsizetype kMaxLaidOutTexts = 2048;
 
 }  // namespace
 
@@ -77,7 +77,9 @@ void TreeTableBody::sync_layout() {
 }
 
 TreeTableDelegate::TreeTableDelegate(CustomTreeTable* table, QObject* parent)
-    : QStyledItemDelegate(parent), table_(table) {}
+    : QStyledItemDelegate(parent), table_(table) {
+  for (TextCache& cache : caches_) cache.texts.setMaxCost(kMaxLaidOutTexts);
+}
 
 QRect TreeTableDelegate::content_rect(const QRect& cell, int column) const {
   QRect r = cell;
@@ -100,10 +102,9 @@ const TreeTableDelegate::LaidOutText& TreeTableDelegate::laid_out(QPainter* pain
     cache.font = font;
     cache.direction = painter->layoutDirection();
   }
-  if (auto it = cache.texts.constFind(text); it != cache.texts.constEnd()) return *it;
-  // A long scroll meets ever new texts; past a few screens' worth they are laid out again.
-  if (cache.texts.size() >= kMaxLaidOutTexts) cache.texts.clear();
-  LaidOutText laid;
+  if (const LaidOutText* known = cache.texts.object(text)) return *known;
+  auto* laid_ptr = new LaidOutText;
+  LaidOutText& laid = *laid_ptr;
   laid.advance = QFontMetrics(font).horizontalAdvance(text);
   for (const QChar c : text) {
     if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator ||
@@ -122,7 +123,8 @@ const TreeTableDelegate::LaidOutText& TreeTableDelegate::laid_out(QPainter* pain
     laid.text.setPerformanceHint(QStaticText::ModerateCaching);
     laid.text.prepare(QTransform(), font);
   }
-  return *cache.texts.insert(text, std::move(laid));
+  cache.texts.insert(text, laid_ptr);
+  return laid;
 }
 
 // Places the laid-out text in `rect` as QPainter::drawText(rect, align, text) would.

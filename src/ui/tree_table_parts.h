@@ -1,8 +1,8 @@
 #pragma once
 // Building blocks of CustomTreeTable's view: header strip, header divider, body view, cell painter.
 
+#include <QCache>
 #include <QFont>
-#include <QHash>
 #include <QScrollBar>
 #include <QStaticText>
 #include <QStyledItemDelegate>
@@ -91,7 +91,9 @@ class TreeTableDelegate : public QStyledItemDelegate {
   // Per font (cell, button): the texts laid out in it, for the font and direction they were
   // laid out with.
   struct TextCache {
-    QHash<QString, LaidOutText> texts;
+    // The least recently drawn text leaves first, one at a time, so a long scroll never stops
+    // to drop thousands at once.
+    QCache<QString, LaidOutText> texts;
     QFont font;
     Qt::LayoutDirection direction = Qt::LeftToRight;
   };
