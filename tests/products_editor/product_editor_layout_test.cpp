@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <functional>
@@ -94,18 +96,27 @@ TEST_F(ProductEditorLayoutTest, EveryTabFitsTillScreensInBothDirections) {
         ASSERT_TRUE(d);
         flush_events();
         const std::string mode = editing ? "edit" : "add";
+        auto* form = d->findChild<QScrollArea*>();
+        ASSERT_TRUE(form);
         for (int tab = 0; tab < d->tabs()->count(); ++tab) {
           d->tabs()->setCurrentIndex(tab);
           flush_events();
-          test::expect_layout_clean(host.get(),
-                                    mode + " " + d->tabs()->tabText(tab).toStdString());
+          const std::string what = mode + " " + d->tabs()->tabText(tab).toStdString();
+          test::expect_layout_clean(host.get(), what);
+          // The form scrolls up and down only: nothing sits beyond its right or left edge.
+          EXPECT_FALSE(form->horizontalScrollBar()->isVisible())
+              << what << " " << lang << " " << size.width() << ": the form needs "
+              << form->widget()->minimumSizeHint().width() << " px in "
+              << form->viewport()->width();
         }
         // The buttons never scroll away with the form.
-        for (const char* name : {"save_btn", "cancel_btn"})
-          EXPECT_TRUE(test::fully_in_view(d->button(name))) << mode << " " << name << " " << lang
-                                                           << " " << size.width();
-        if (editing)
-          EXPECT_TRUE(test::fully_in_view(d->button("delete_btn"))) << lang << " " << size.width();
+        for (const char* name : {"save_btn", "delete_btn", "cancel_btn"}) {
+          if (QPushButton* b = d->button(name)) {
+            EXPECT_TRUE(test::fully_in_view(b))
+                << mode << " " << name << " " << lang << " " << size.width();
+          }
+        }
+        EXPECT_EQ(d->button("delete_btn") != nullptr, editing);
         d->close_modal();
         flush_events();
       }
