@@ -1,17 +1,22 @@
 // The profit and returns reports on the reports-screen bench shop, with its 3,000 products given
 // costs, categories and carton units, and its returns raised to 50,000 by an older history:
 // profit by product of one month against a plain read of the same columns of every sale in the
-// same run.
+// same run; and the returns list opened without a long turn of the user-interface thread.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <algorithm>
+#include <memory>
 
 #include "core/db.h"
 #include "core/translator.h"
 #include "reports/logic/profit_report.h"
+#include "reports/returns_page.h"
+#include "reports/sales_history_tab.h"
 #include "reports_bench_shop.h"
+#include "ui/custom_tree_table.h"
 
 namespace {
 
@@ -67,6 +72,65 @@ BENCHMARK(BM_ProfitByProductMonthAgainstPlainRead)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+
+// Opening the returns list of 50,000 rows: the longest single turn of the user-interface thread's
+// event loop from the tab press until the table holds every row, against a plain read of the
+// list's columns in the same run. The rows are read on a worker and put in the table a slice per
+// turn, so no turn comes near the time of the whole read.
+void BM_ReturnsListOpensWithoutBlocking(benchmark::State& state) {
+  shop_with_catalog();
+  pos::UserData admin;
+  admin.id = 1;
+  admin.role = "admin";
+  double longest_turn_s = 0;
+  double open_s = 0;
+  double floor_s = 0;
+  for (auto _ : state) {
+    auto page = std::make_unique<pos::SalesHistoryTab>(nullptr, admin);
+    page->resize(1366, 768);
+    page->show();
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    page->show_returns();
+    double longest = timer.nsecsElapsed() / 1e9;
+    while ((!page->returns_page() || !page->returns_page()->filled()) && timer.elapsed() < 60000) {
+      QElapsedTimer turn;
+      turn.start();
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+      longest = std::max(longest, turn.nsecsElapsed() / 1e9);
+    }
+    const double opened = timer.nsecsElapsed() / 1e9;
+    if (page->returns_page()->table()->model()->size() != kReturns)
+      state.SkipWithError("not every return listed");
+    state.SetIterationTime(longest);
+    longest_turn_s += longest;
+    open_s += opened;
+    page.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    auto conn = pos::connect_db();
+    timer.restart();
+    qint64 touched = 0;
+    conn.each_row(
+        "SELECT sr.id, sr.sale_id, sr.product_name, sr.quantity, sr.total, sr.reason, sr.date, "
+        "st.customer_name FROM sales_returns sr LEFT JOIN sales_transactions st "
+        "ON st.id = sr.sale_id ORDER BY sr.date DESC",
+        {}, [&](const pos::db::RowCursor& r) {
+          for (int c = 0; c < 8; ++c) touched += static_cast<qint64>(r.utf8(c).size());
+        });
+    benchmark::DoNotOptimize(touched);
+    floor_s += timer.nsecsElapsed() / 1e9;
+  }
+  state.counters["rows"] = kReturns;
+  state.counters["open_ms"] = open_s * 1000 / state.iterations();
+  state.counters["floor_ms"] = floor_s * 1000 / state.iterations();
+  state.counters["longest_turn_ratio"] = longest_turn_s / floor_s;
+}
+BENCHMARK(BM_ReturnsListOpensWithoutBlocking)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 

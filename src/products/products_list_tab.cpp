@@ -329,6 +329,8 @@ void ProductsListTab::add_product_dialog(const QVariantList& product_data) {
         if (self) self->load_data();
       },
       product_data, std::nullopt, cloud_manager());
+  if (product_editor_)
+    connect(product_editor_, &QObject::destroyed, this, &ProductsListTab::focus_search);
 }
 
 ProductEditorDialog* ProductsListTab::product_editor() const { return product_editor_; }

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -188,6 +189,7 @@ TEST_F(ProductsToolsTest, DoubleClickOpensTheEditorForTheClickedRowOnly) {
   EXPECT_EQ(page->product_editor()->lbl_title()->text(), _("pt_edit_product_title", {"First"}));
   page->product_editor()->close_modal();
   flush_events();
+  EXPECT_TRUE(page->search_row()->search_entry()->hasFocus());
 
   // With another row selected before, the row double-clicked is the one edited.
   page->products_table()->table()->selection_set(row_of(page, "B1"));
@@ -302,6 +304,28 @@ TEST_F(ProductsExportTest, EveryRowOfTheListIsWrittenThoughTheTableReadOnlyItsFi
   EXPECT_EQ(w.rows, 750);
   EXPECT_EQ(w.headings.size(), 10);
   EXPECT_FALSE(w.headings.contains(_("cost"))) << w.headings.join(',').toStdString();
+}
+
+TEST_F(ProductsExportTest, ACartonRowIsWrittenAsShownWithThePiecePicture) {
+  QImage image(64, 64, QImage::Format_RGB32);
+  image.fill(Qt::darkGreen);
+  ASSERT_TRUE(image.save(dir->file("piece.png")));
+  add_product("C1", "Soda",
+              {{"can_sell_carton", 1},
+               {"unit", QString::fromUtf8("علبة|6")},
+               {"price", 5.0},
+               {"carton_price", 28.0},
+               {"image_path", dir->file("piece.png")},
+               {"carton_image", dir->file("no_carton.png")}});
+  ProductsListTab* page = make_page();
+  page->switch_product_unit(row_of(page, "C1"), products::Unit::carton);
+  answer_ = dir->file("carton.xlsx");
+  export_and_wait(page);
+  const QString strings = unzip_member(answer_, "xl/sharedStrings.xml");
+  EXPECT_TRUE(strings.contains(QString::fromUtf8("علبة"))) << strings.toStdString();
+  EXPECT_TRUE(strings.contains("28.00"));
+  EXPECT_FALSE(strings.contains(_("pt_no_image")));
+  EXPECT_TRUE(unzip_member(answer_, "xl/drawings/drawing1.xml").contains("<xdr:pic>"));
 }
 
 TEST_F(ProductsExportTest, AFilteredListWritesOnlyItsRows) {

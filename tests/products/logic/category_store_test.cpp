@@ -411,6 +411,14 @@ TEST_F(CategoryStoreTest, DeletingAnEmptyCategoryLeavesOneTombstoneAndOneLogRow)
   EXPECT_EQ(log_rows(), 1);
 }
 
+TEST_F(CategoryStoreTest, DeletingAnUnnamedCategoryLeavesNoTombstone) {
+  const qint64 nameless = add_category("");
+  ASSERT_TRUE(delete_category(connect(), nameless, std::nullopt, "").ok());
+  EXPECT_EQ(categories(), 0);
+  EXPECT_TRUE(tombstones().isEmpty());
+  EXPECT_EQ(log_rows(), 1);
+}
+
 TEST_F(CategoryStoreTest, DeletingWithAMoveGivesEveryProductTheTargetAndMarksItUnsynced) {
   const qint64 drinks = add_category("مشروبات");
   const qint64 food = add_category("طعام");
