@@ -1,7 +1,11 @@
 // The purchases screen's category manager and its add, edit and delete dialogs.
+#include <QLineEdit>
 #include <QPointer>
+#include <QTabWidget>
 
+#include "inventory/entry_row.h"
 #include "inventory/inventory_tab.h"
+#include "inventory/purchase_form.h"
 #include "inventory/stock_table.h"
 #include "products/category_delete.h"
 #include "products/category_form.h"
@@ -38,6 +42,15 @@ void InventoryTab::manage_categories_window() {
   };
   if (DirectSyncHost* host = direct_sync_host(this)) args.pull = host->category_pull();
   category_manager_ = new products::CategoryManagerWindow(std::move(args));
+  // Back to the search entry of the sub-tab the user works in.
+  connect(category_manager_, &QObject::destroyed, this, [self] {
+    if (!self || !self->tab_view_) return;
+    if (self->tab_view_->currentWidget() == self->stock_) {
+      self->stock_->search_entry()->setFocus();
+    } else if (self->form_) {
+      self->form_->entry_row()->search_entry()->setFocus();
+    }
+  });
 }
 
 products::CategoryManagerWindow* InventoryTab::category_manager() const {

@@ -78,14 +78,20 @@ void ProductEditorDialog::_after_added() {
   auto& by_display = *args_.cat_display_to_id;
   auto& by_id = *args_.cat_id_to_display_cache;
   const QString keep = prices_->category_text();
+  // The new category is the one the box did not offer yet: a host may already have rebuilt the
+  // shared maps with it before calling back.
+  QStringList offered;
+  for (int i = 0; i < prices_->category_combo()->count(); ++i)
+    offered << prices_->category_combo()->itemText(i);
   QString newest;
   try {
     for (const auto& category : products::list_editor_categories()) {
-      if (by_display.has_id(category.id)) continue;
       const QString display = products::category_display_name(category, current_lang_);
-      by_display.set(display, category.id);
-      by_id.insert(category.id, display);
-      newest = display;
+      if (!by_display.has_id(category.id)) {
+        by_display.set(display, category.id);
+        by_id.insert(category.id, display);
+      }
+      if (!offered.contains(display)) newest = display;
     }
   } catch (...) {
     // What was added stays; the list is refreshed with it.

@@ -122,6 +122,29 @@ TEST(ProductSearchIndex, StartUpBuildsItForAFileThatLacksItOrHoldsAStaleOne) {
   EXPECT_EQ(conn.scalar("PRAGMA data_version").toLongLong(), before);
 }
 
+TEST(ProductSearchIndex, AStartAfterManyChangesRanksItWholeAndTheNextStartWritesNothing) {
+  test::TempProgramDir dir;
+  {
+    auto conn = connect_db();
+    for (int i = 0; i < 2100; ++i) {
+      conn.execute(
+          "INSERT INTO products (barcode, name, is_pinned) VALUES (?, ?, ?)",
+          {QString("b%1").arg((i * 37) % 2100), QString("n%1").arg(i % 700), qint64(i % 11 == 0)});
+    }
+    conn.commit();
+  }
+  init_db();
+  expect_index_matches_products("ranked");
+  auto conn = connect_db();
+  EXPECT_EQ(products_changed_since_ranking(conn, 10000), 0);
+  const qint64 before = conn.scalar("PRAGMA data_version").toLongLong();
+  init_db();
+  EXPECT_EQ(conn.scalar("PRAGMA data_version").toLongLong(), before);
+  run("UPDATE products SET name = 'n0 renamed', is_pinned = 1 WHERE barcode = 'b5'");
+  expect_index_matches_products("changed after ranking");
+  EXPECT_EQ(products_changed_since_ranking(conn, 10000), 1);
+}
+
 TEST(ProductSearchIndex, QueryOnlyForTextsTheIndexCanAnswer) {
   const QString apple = QString::fromUtf8("\xF0\x9F\x8D\x8E");
   struct Case {

@@ -18,7 +18,9 @@
 
 #include "core/db.h"
 #include "core/translator.h"
+#include "inventory/entry_row.h"
 #include "inventory/inventory_tab.h"
+#include "inventory/purchase_form.h"
 #include "inventory/stock_table.h"
 #include "products/category_form.h"
 #include "products/category_manager_window.h"
@@ -117,6 +119,9 @@ TEST_F(InventoryCategoriesTest, ListsEveryRowByItsStoredNameWithoutCounts) {
   EXPECT_EQ(manager->badges(), (QStringList{"", "", ""}));
   EXPECT_NE(manager->edit_button(1), nullptr);
   EXPECT_NE(manager->delete_button(1), nullptr);
+  manager->close_modal();
+  test::flush_events();
+  EXPECT_TRUE(page->purchase_form()->entry_row()->search_entry()->hasFocus());
 }
 
 TEST_F(InventoryCategoriesTest, AddStoresSyncsAndRefreshesListFilterAndScreen) {

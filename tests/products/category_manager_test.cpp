@@ -16,6 +16,7 @@
 #include "products/category_form.h"
 #include "products/category_manager_window.h"
 #include "products/reassign_picker.h"
+#include "products/search_row.h"
 #include "products_widget_fixture.h"
 #include "support/layout_audit.h"
 #include "support/open_dialogs.h"
@@ -281,6 +282,29 @@ TEST_F(CategoryManagerTest, ACategoryNoOtherCanTakeIsRefusedWithItsCount) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM categories"), 2);
 }
 
+TEST_F(CategoryManagerTest, TheEditorsQuickAddOpensThePagesFormAndSelectsTheNewCategory) {
+  category("مشروبات", "Drinks");
+  products::ProductsListTab* page = make_page("en");
+  page->add_product_dialog();
+  flush_events();
+  ProductEditorDialog* editor = page->product_editor();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(editor->button("add_category_btn"), nullptr);
+  editor->button("add_category_btn")->click();
+  flush_events();
+  CategoryForm* add = form();
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add->lbl_title()->text(), _("add_new_category"));
+  add->name_entry("ar")->setText("عصائر");
+  add->name_entry("en")->setText("Juice");
+  add->confirm_button()->click();
+  flush_events();
+  EXPECT_EQ(form(), nullptr);
+  EXPECT_EQ(editor->category_combo()->currentText(), "Juice");
+  EXPECT_EQ(combo_items(editor->category_combo()), (QStringList{"Drinks", "Juice"}));
+  EXPECT_TRUE(page->category_maps().display_to_id.contains("Juice"));
+}
+
 TEST_F(CategoryManagerTest, ManagerDialogsAndPickerFitTillScreensInBothDirections) {
   const qint64 drinks = category("مشروبات طويلة الاسم جدا للتجربة على الشاشة",
                                  "Drinks with a rather long English name for the list");
@@ -323,6 +347,7 @@ TEST_F(CategoryManagerTest, ManagerDialogsAndPickerFitTillScreensInBothDirection
       picker->close_modal();
       manager->close_modal();
       flush_events();
+      EXPECT_TRUE(page->search_row()->search_entry()->hasFocus()) << where.toStdString();
     }
   }
 }

@@ -262,6 +262,20 @@ TEST_F(ProductEditorTest, QuickAddOpensTheHostsFormAndChoosesTheNewCategory) {
   EXPECT_EQ(by_id.value(sweets), "حلويات");
   EXPECT_GE(d->category_combo()->findText("مشروبات"), 0);
 
+  // A host that rebuilt the shared maps before calling back: still the new one is chosen.
+  d->category_combo()->setCurrentText("مشروبات");
+  d->button("add_category_btn")->click();
+  const qint64 bread = add_category("خبز");
+  by_display.set("خبز", bread);
+  by_id.insert(bread, "خبز");
+  host->commit();
+  EXPECT_EQ(d->category_combo()->currentText(), "خبز");
+  // Nothing new: the choice stays.
+  d->category_combo()->setCurrentText("مشروبات");
+  d->button("add_category_btn")->click();
+  host->commit();
+  EXPECT_EQ(d->category_combo()->currentText(), "مشروبات");
+
   // The form committing after the editor closed touches nothing.
   d->button("add_category_btn")->click();
   d->close_modal();
