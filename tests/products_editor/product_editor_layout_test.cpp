@@ -150,17 +150,24 @@ TEST_F(ProductEditorLayoutTest, TheFormTakesTheKeyboardAtTheBarcodeAndGivesItBac
 
 TEST_F(ProductEditorLayoutTest, ARefusedSaveShowsTheFieldToMend) {
   ASSERT_TRUE(test::show_on_screen(host.get(), test::kAuditSizes[0]));
+  add_product("222", "خبز");
+  // One field typed wrong; the save is refused and the keyboard lands in that field, on its tab.
   struct Case {
-    const char* what;
-    std::function<void(ProductEditorDialog*)> spoil;
     const char* field;
+    const char* text;
   };
   const std::vector<Case> cases = {
-      {"no barcode", [](ProductEditorDialog* d) { d->entry("barcode_ent")->clear(); },
-       "barcode_ent"},
-      {"no name", [](ProductEditorDialog* d) { d->entry("name_ent")->clear(); }, "name_ent"},
-      {"bad expiry", [](ProductEditorDialog* d) { d->entry("expiry_date_ent")->setText("31/12"); },
-       "expiry_date_ent"},
+      {"barcode_ent", ""},
+      {"name_ent", " "},
+      {"barcode_ent", "222"},
+      {"name_ent", "خبز"},
+      {"expiry_date_ent", "31/12"},
+      {"price_retail_ent", "abc"},
+      {"min_stock_ent", "x"},
+      {"unit_cost_ent", "abc"},
+      {"unit_min_stock_ent", "?"},
+      {"discount_price_ent", "abc"},
+      {"carton_discount_price_ent", "abc"},
   };
   for (const Case& c : cases) {
     ProductEditorDialog* d = open(true);
@@ -168,13 +175,13 @@ TEST_F(ProductEditorLayoutTest, ARefusedSaveShowsTheFieldToMend) {
     flush_events();
     d->tabs()->setCurrentIndex(3);
     d->button("cancel_btn")->setFocus();
-    c.spoil(d);
+    d->entry(c.field)->setText(QString::fromUtf8(c.text));
     d->button("save_btn")->click();
     flush_events();
-    ASSERT_TRUE(d->winfo_exists()) << c.what;
+    ASSERT_TRUE(d->winfo_exists()) << c.field << " " << c.text;
     QLineEdit* field = d->entry(c.field);
-    EXPECT_TRUE(field->isVisible()) << c.what;
-    EXPECT_TRUE(field->hasFocus()) << c.what;
+    EXPECT_TRUE(field->isVisible()) << c.field << " " << c.text;
+    EXPECT_TRUE(field->hasFocus()) << c.field << " " << c.text;
     d->close_modal();
     flush_events();
   }
