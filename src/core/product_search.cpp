@@ -59,9 +59,10 @@ const char* const kUpdateTrigger =
     "VALUES (last_insert_rowid(), new.name, new.barcode, new.name_en, new.name_fr); "
     "END";
 
-// More products added or changed since the last ranking than this, and the next start ranks
-// them all again.
+// More products added or changed since the last ranking than this, or than this share of the
+// shop when that is more, and the next start ranks them all again.
 constexpr qint64 kRankAfterChanges = 2000;
+constexpr qint64 kRankAfterShare = 20;  // a twentieth
 
 void ensure_update_trigger(db::Connection& conn) {
   const QString body = QString::fromUtf8(kUpdateTrigger);
@@ -99,13 +100,13 @@ void create_product_search_index(db::Connection& conn) {
   conn.execute(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS ") + QLatin1String(kIndexTable));
   for (const char* sql : kCreate) conn.execute(QString::fromUtf8(sql));
   ensure_update_trigger(conn);
-  const qint64 missing = conn.scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM products) - "
-                                                    "(SELECT COUNT(*) FROM product_search_keys)"))
-                             .toLongLong();
-  if (missing != 0 ||
-      products_changed_since_ranking(conn, kRankAfterChanges + 1) > kRankAfterChanges) {
-    refill(conn);
-  }
+  const auto counts = conn.fetch_one(QStringLiteral(
+      "SELECT (SELECT COUNT(*) FROM products), (SELECT COUNT(*) FROM product_search_keys)"));
+  const qint64 products = counts ? counts->integer(0) : 0;
+  const bool missing = !counts || products != counts->integer(1);
+  // A ranking rewrites the whole index, so a large shop waits for changes to a share of it.
+  const qint64 rank_after = std::max(kRankAfterChanges, products / kRankAfterShare);
+  if (missing || products_changed_since_ranking(conn, rank_after + 1) > rank_after) refill(conn);
   savepoint.release();
 }
 
@@ -117,19 +118,21 @@ qint64 products_changed_since_ranking(db::Connection& conn, qint64 cap) {
       .toLongLong();
 }
 
-std::optional<QString> product_search_query(const QString& text) {
+std::optional<QString> product_search_query(const QString& text, PieceCover cover) {
   if (text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_'))) return std::nullopt;
   const auto chars = text.toUcs4();
   if (chars.size() < 3) return std::nullopt;
-  // Pieces side by side, the last one ending with the text: every character is in one, and
-  // few pieces are cheaper to intersect than every overlapping one.
+  // Side by side: pieces side by side, the last one ending with the text, so every character is
+  // in one. Overlapping: every piece, once each.
+  const qsizetype step = cover == PieceCover::kSideBySide ? 3 : 1;
   QStringList terms;
   const qsizetype last = chars.size() - 3;
-  for (qsizetype i = 0;; i += 3) {
+  for (qsizetype i = 0;; i += step) {
     const qsizetype at = std::min(i, last);
     QString piece = QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData() + at), 3);
     piece.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    terms << QLatin1Char('"') + piece + QLatin1Char('"');
+    const QString term = QLatin1Char('"') + piece + QLatin1Char('"');
+    if (!terms.contains(term)) terms << term;
     if (at == last) break;
   }
   return terms.join(QStringLiteral(" AND "));

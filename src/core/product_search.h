@@ -30,6 +30,12 @@ qint64 products_changed_since_ranking(db::Connection& conn, qint64 cap);
 // "%" or "_" that the search must treat as a wildcard. Those products are a superset of what
 // LIKE matches (the pieces may stand apart or in another column, and the index also folds the
 // case of letters beyond A to Z), so callers keep their LIKE test on the rows.
-std::optional<QString> product_search_query(const QString& text);
+//
+// Side by side takes the fewest pieces that cover the text: the fewest lists to intersect.
+// Overlapping takes every piece: more lists, but fewer products that do not match pass them,
+// which pays when each one passed costs a read of its row.
+enum class PieceCover { kSideBySide, kOverlapping };
+std::optional<QString> product_search_query(const QString& text,
+                                            PieceCover cover = PieceCover::kSideBySide);
 
 }  // namespace pos

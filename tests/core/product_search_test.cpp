@@ -151,6 +151,15 @@ TEST(ProductSearchIndex, QueryOnlyForTextsTheIndexCanAnswer) {
     QString text;
     std::optional<QString> query;
   };
+  const auto check = [](const std::vector<Case>& cases, PieceCover cover) {
+    for (const auto& c : cases) {
+      const auto got = product_search_query(c.text, cover);
+      EXPECT_EQ(got.has_value(), c.query.has_value()) << c.text.toStdString();
+      if (got && c.query) {
+        EXPECT_TEXT_EQ(*got, *c.query);
+      }
+    }
+  };
   const std::vector<Case> cases = {
       {"milk", QString("\"mil\" AND \"ilk\"")},
       {"حلي", QString("\"حلي\"")},
@@ -165,13 +174,20 @@ TEST(ProductSearchIndex, QueryOnlyForTextsTheIndexCanAnswer) {
       {"mi_k", std::nullopt},
       {"%%%", std::nullopt},
   };
-  for (const auto& c : cases) {
-    const auto got = product_search_query(c.text);
-    EXPECT_EQ(got.has_value(), c.query.has_value()) << c.text.toStdString();
-    if (got && c.query) {
-      EXPECT_TEXT_EQ(*got, *c.query);
-    }
-  }
+  check(cases, PieceCover::kSideBySide);
+
+  // Every overlapping piece, each once; the same texts as above are refused.
+  const std::vector<Case> overlapping = {
+      {"milk", QString("\"mil\" AND \"ilk\"")},
+      {"Product", QString("\"Pro\" AND \"rod\" AND \"odu\" AND \"duc\" AND \"uct\"")},
+      {"aaaaa", QString("\"aaa\"")},
+      {"abab ab", QString("\"aba\" AND \"bab\" AND \"ab \" AND \"b a\" AND \" ab\"")},
+      {"y \"ch", QString("\"y \"\"\" AND \" \"\"c\" AND \"\"\"ch\"")},
+      {apple + apple + "ab", "\"" + apple + apple + "a\" AND \"" + apple + "ab\""},
+      {"OR", std::nullopt},
+      {"mi%k", std::nullopt},
+  };
+  check(overlapping, PieceCover::kOverlapping);
 }
 
 }  // namespace

@@ -161,8 +161,11 @@ std::vector<PreparedProduct> search_products(db::Connection& conn, const QString
     try {
       const qint64 changed = products_changed_since_ranking(conn, kIndexedCandidateLimit + 1);
       if (changed <= kIndexedCandidateLimit) {
+        // Every match passed costs a read of its row, and the read in grid order passes them
+        // all up to the 30th true one: every piece keeps the others out.
         return prepare_rows(
-            conn.execute(ranked_search_sql(kSearchLimit, changed > 0), {*match, pattern}),
+            conn.execute(ranked_search_sql(kSearchLimit, changed > 0),
+                         {*product_search_query(query, PieceCover::kOverlapping), pattern}),
             price_type);
       }
       const qint64 candidates =
