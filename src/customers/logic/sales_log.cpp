@@ -58,10 +58,11 @@ struct DeviceLabels {
   }
   QString user_cell(const QString& device_type, const QString& created_by_name) const {
     const QString label = of(device_type);
-    if (label != QLatin1String("-") && !created_by_name.isEmpty()) {
-      return label + QStringLiteral("\n(") + created_by_name + QLatin1Char(')');
-    }
-    return label;
+    if (label == QLatin1String("-") || created_by_name.isEmpty()) return label;
+    QString text;
+    text.reserve(label.size() + created_by_name.size() + 3);
+    return text.append(label).append(QLatin1String("\n(")).append(created_by_name).append(
+        QLatin1Char(')'));
   }
 };
 
@@ -83,6 +84,13 @@ std::vector<SalesLogRow> load_sales_log_rows(db::Connection& conn, const SalesLo
                                              int limit) {
   const Statement st = sales_log_query(filter, after, limit);
   const DeviceLabels labels;
+  // A log holds few devices and sellers: their texts and the user cell made from them are shared
+  // down the batch.
+  db::RepeatedTexts devices;
+  db::RepeatedTexts sellers;
+  QString last_device;
+  QString last_seller;
+  QString last_user;
   std::vector<SalesLogRow> out;
   if (limit > 0) out.reserve(static_cast<size_t>(limit));
   // Read straight from the statement: a row of variants per sale would cost more than the
@@ -95,9 +103,15 @@ std::vector<SalesLogRow> load_sales_log_rows(db::Connection& conn, const SalesLo
     s.total_amount = r.real(3);
     s.paid_amount = r.real(4);
     s.customer_debt_after = r.real(5);
-    s.device_type = text_of(r, 6);
-    s.created_by_name = text_of(r, 7);
-    s.user_text = labels.user_cell(s.device_type, s.created_by_name);
+    s.device_type = devices.text(r, 6);
+    s.created_by_name = sellers.text(r, 7);
+    if (out.size() == 1 || !s.device_type.isSharedWith(last_device) ||
+        !s.created_by_name.isSharedWith(last_seller)) {
+      last_device = s.device_type;
+      last_seller = s.created_by_name;
+      last_user = labels.user_cell(s.device_type, s.created_by_name);
+    }
+    s.user_text = last_user;
   });
   return out;
 }

@@ -141,6 +141,11 @@ LedgerPage fetch_ledger_page(db::Connection& conn, const LedgerQuery& query,
   undated_sql += QStringLiteral(" ORDER BY id DESC");
   params << range;
   bool full = false;
+  // Few type words, suppliers, devices and users recur down the ledger: decoded once each.
+  db::RepeatedTexts types;
+  db::RepeatedTexts suppliers;
+  db::RepeatedTexts devices;
+  db::RepeatedTexts users;
   QString last_date;
   qint64 last_id = 0;
   const auto visit = [&](const db::RowCursor& r) {
@@ -150,12 +155,12 @@ LedgerPage fetch_ledger_page(db::Connection& conn, const LedgerQuery& query,
     last_date = r.is_null(1) ? QString() : text_of(r, 1);
     if (r.integer(10) != 0) {
       LedgerDisplayRow row;
-      row.row = {last_id,       last_date, text_of(r, 2), r.real(3),
+      row.row = {last_id,       last_date, types.text(r, 2), r.real(3),
                  text_of(r, 4), r.real(5), text_of(r, 6)};
       if (purchase) row.purchase_number = number;
-      row.supplier_name = text_of(r, 7);
-      row.device_type = text_of(r, 8);
-      row.created_by_name = text_of(r, 9);
+      row.supplier_name = suppliers.text(r, 7);
+      row.device_type = devices.text(r, 8);
+      row.created_by_name = users.text(r, 9);
       page.rows.push_back(std::move(row));
     }
     if (purchase) --number;
