@@ -398,7 +398,8 @@ double RowCursor::real(int i, double fallback) const {
 }
 
 qint64 RowCursor::integer(int i, qint64 fallback) const {
-  return fallback != 0 && is_null(i) ? fallback : static_cast<qint64>(sqlite3_column_int64(stmt_, i));
+  return fallback != 0 && is_null(i) ? fallback
+                                     : static_cast<qint64>(sqlite3_column_int64(stmt_, i));
 }
 
 QString RepeatedTexts::text(const RowCursor& row, int i) {

@@ -61,8 +61,10 @@ struct DeviceLabels {
     if (label == QLatin1String("-") || created_by_name.isEmpty()) return label;
     QString text;
     text.reserve(label.size() + created_by_name.size() + 3);
-    return text.append(label).append(QLatin1String("\n(")).append(created_by_name).append(
-        QLatin1Char(')'));
+    return text.append(label)
+        .append(QLatin1String("\n("))
+        .append(created_by_name)
+        .append(QLatin1Char(')'));
   }
 };
 
