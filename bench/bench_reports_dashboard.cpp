@@ -18,81 +18,13 @@
 #include "reports/logic/dashboard_data.h"
 #include "reports/logic/grouped_reports.h"
 #include "reports/sales_history_tab.h"
-#include "support/temp_program_dir.h"
+#include "reports_bench_shop.h"
 
 namespace {
 
-constexpr int kSales = 250000;
-constexpr int kReturns = 5000;
-constexpr int kLedger = 20000;
-constexpr int kExpenses = 10000;
-const QDateTime kStart(QDate(2023, 1, 1), QTime(8, 0));
-// 24 months, to the end of 2024.
-constexpr qint64 kSpanSeconds = 731LL * 86400;
-const QDateTime kNow(QDate(2024, 12, 31), QTime(20, 0));
-
-QString stamp_at(int i, int count) {
-  return kStart.addSecs(kSpanSeconds * i / count).toString("yyyy-MM-dd HH:mm:ss");
-}
-
-void fill_shop() {
-  auto conn = pos::connect_db();
-  const QString methods[] = {QStringLiteral("نقد"), QStringLiteral("بطاقة"),
-                             QStringLiteral("(دين) أجل"), QStringLiteral("Cash")};
-  for (int i = 0; i < kSales; ++i) {
-    QStringList lines;
-    double total = 0;
-    for (int l = 0; l < 4; ++l) {
-      const int p = (i * 7 + l * 131) % 3000;
-      const int qty = 1 + (i + l) % 3;
-      const double price = 5.0 + p % 40;
-      total += qty * price;
-      lines << QString("منتج %1#%2#%3#%4#61300%1").arg(p).arg(qty).arg(price).arg(qty * price);
-    }
-    conn.execute(
-        "INSERT INTO sales_transactions (customer_name, employee_id, total_amount, paid_amount, "
-        "payment_method, remaining_debt, date, items_detail) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-        {QString("Customer %1").arg(i % 900), 1 + i % 5, total, total, methods[i % 4],
-         i % 4 == 2 ? total : 0.0, stamp_at(i, kSales), lines.join(" | ")});
-  }
-  for (int i = 0; i < kReturns; ++i) {
-    conn.execute(
-        "INSERT INTO sales_returns (sale_id, product_name, quantity, price, total, date) "
-        "VALUES (?, 'منتج', 1, 10, 10, ?)",
-        {1 + i * 50, stamp_at(i, kReturns)});
-  }
-  const QString types[] = {QStringLiteral("purchase"), QStringLiteral("purchase"),
-                           QStringLiteral("سداد دين"), QStringLiteral("سداد مشتريات نقد"),
-                           QStringLiteral("purchase_return")};
-  for (int i = 0; i < kLedger; ++i) {
-    const QString& type = types[i % 5];
-    const QString note = type == QLatin1String("purchase")
-                             ? QString("0|%1|%2|Flour#%3#10#30|Oil#2#15#30")
-                                   .arg(i % 60)
-                                   .arg(60 - i % 60)
-                                   .arg(1 + i % 4)
-                             : QString();
-    conn.execute(
-        "INSERT INTO supplier_transactions (supplier_name, type, amount, note, date) "
-        "VALUES (?, ?, 60, ?, ?)",
-        {QString("Supplier %1").arg(i % 80), type, note, stamp_at(i, kLedger)});
-  }
-  for (int i = 0; i < kExpenses; ++i) {
-    conn.execute("INSERT INTO expenses (title, amount, date) VALUES ('rent', ?, ?)",
-                 {10.0 + i % 30, stamp_at(i, kExpenses)});
-  }
-  conn.commit();
-}
-
-struct Shop {
-  Shop() : dir(std::make_unique<pos::test::TempProgramDir>()) { fill_shop(); }
-  std::unique_ptr<pos::test::TempProgramDir> dir;
-};
-
-const Shop& shop() {
-  static const Shop s;
-  return s;
-}
+using reports_bench::kNow;
+using reports_bench::kSales;
+using reports_bench::shop;
 
 const pos::reports::ConnectionFactory kConnect = [] { return pos::connect_db(); };
 
@@ -162,33 +94,11 @@ void grouped_month_against_plain_read(
     benchmark::State& state,
     pos::reports::GroupedRows (*report)(pos::db::Connection&, const pos::reports::ReportPeriod&),
     const QString& columns, int column_count) {
-  shop();
   const auto month = pos::reports::report_period(pos::_("crm_filter_month"), "", "", kNow,
                                                  pos::reports::PeriodForm::sale_date);
-  double report_s = 0;
-  double floor_s = 0;
-  for (auto _ : state) {
-    auto conn = pos::connect_db();
-    QElapsedTimer timer;
-    timer.start();
-    const auto rows = report(conn, month);
-    const double d = timer.nsecsElapsed() / 1e9;
-    if (rows.empty()) state.SkipWithError("no rows");
-    timer.restart();
-    qint64 touched = 0;
-    conn.each_row(QStringLiteral("SELECT %1 FROM sales_transactions").arg(columns), {},
-                  [&](const pos::db::RowCursor& r) {
-                    for (int c = 0; c < column_count; ++c)
-                      touched += static_cast<qint64>(r.utf8(c).size());
-                  });
-    benchmark::DoNotOptimize(touched);
-    const double f = timer.nsecsElapsed() / 1e9;
-    report_s += d;
-    floor_s += f;
-    state.SetIterationTime(d);
-  }
-  state.counters["floor_ms"] = floor_s * 1000 / state.iterations();
-  state.counters["ratio"] = report_s / floor_s;
+  reports_bench::against_plain_read(
+      state, [&](pos::db::Connection& conn) { return !report(conn, month).empty(); }, columns,
+      column_count);
 }
 
 void BM_ByProductMonthAgainstPlainRead(benchmark::State& state) {

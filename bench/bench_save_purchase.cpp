@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include "bare_sqlite.h"
 #include "core/db.h"
 #include "inventory/logic/purchase_store.h"
 #include "inventory/logic/stock_list.h"
@@ -76,34 +77,25 @@ void BM_SavePurchase50Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_SavePurchase50Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-void check(int rc, sqlite3* db) {
-  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-    throw std::runtime_error(sqlite3_errmsg(db));
-  }
-}
-
 // One purchase's rows written with the C API on statements prepared once.
 class BareWriter {
  public:
   explicit BareWriter(const pos::inventory::PurchaseRequest& r) {
-    check(sqlite3_open(pos::db_path().toUtf8().constData(), &db_), db_);
-    sqlite3_busy_timeout(db_, 30000);
-    check(sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), db_);
-    product_ = prepare(
+    product_ = db_.prepare(
         "UPDATE products SET stock = COALESCE(stock, 0) + ?, carton_stock = CASE WHEN "
         "can_sell_carton THEN (COALESCE(stock, 0) + ?) / ? ELSE carton_stock END, cost = ?, "
         "price = ?, price_special = ?, price_wholesale = ?, price_semi_wholesale = ?, "
         "last_updated = ?, is_synced = 0 WHERE barcode = ?");
-    supplier_ = prepare("UPDATE suppliers SET debt = ?, is_synced = 0 WHERE id = 1");
-    receipt_ = prepare(
+    supplier_ = db_.prepare("UPDATE suppliers SET debt = ?, is_synced = 0 WHERE id = 1");
+    receipt_ = db_.prepare(
         "INSERT INTO purchase_receipts (supplier_name, total_amount, paid_amount, "
         "remaining_debt, items_json, date, employee_id, device_type, created_by_name) "
         "VALUES (?, 1000, 100, 900, ?, ?, 1, 'computer', 'bench')");
-    ledger_ = prepare(
+    ledger_ = db_.prepare(
         "INSERT INTO supplier_transactions (supplier_name, type, amount, note, date, "
         "balance_after, items_json, employee_id, device_type, created_by_name, receipt_id) "
         "VALUES (?, 'purchase', 1000, ?, ?, 900, ?, 1, 'computer', 'bench', ?)");
-    log_ = prepare(
+    log_ = db_.prepare(
         "INSERT INTO activity_log (user_name, action_type, entity_type, entity_name, details, "
         "is_synced) VALUES (?, ?, ?, ?, ?, 0)");
     supplier_name_ = r.supplier_text.toUtf8();
@@ -111,59 +103,42 @@ class BareWriter {
     note_ = pos::inventory::purchase_note(0.0, 100, 900, r.lines).toUtf8();
     for (const auto& line : r.lines) barcodes_.push_back(line.barcode.toUtf8());
   }
-  ~BareWriter() {
-    for (sqlite3_stmt* s : {product_, supplier_, receipt_, ledger_, log_}) sqlite3_finalize(s);
-    sqlite3_close(db_);
-  }
 
   void write() {
     const QByteArray stamp = "2026-01-01 10:00:00";
-    check(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db_);
+    db_.exec("BEGIN IMMEDIATE");
     for (const QByteArray& b : barcodes_) {
       sqlite3_bind_double(product_, 1, 2.0);
       sqlite3_bind_double(product_, 2, 2.0);
       sqlite3_bind_double(product_, 3, 12.0);
       for (int i = 4; i <= 8; ++i) sqlite3_bind_double(product_, i, 20.0 + i);
-      text(product_, 9, stamp);
-      text(product_, 10, b);
-      run(product_);
+      db_.text(product_, 9, stamp);
+      db_.text(product_, 10, b);
+      db_.run(product_);
     }
     sqlite3_bind_double(supplier_, 1, 900.0);
-    run(supplier_);
-    text(receipt_, 1, supplier_name_);
-    text(receipt_, 2, json_);
-    text(receipt_, 3, stamp);
-    run(receipt_);
-    text(ledger_, 1, supplier_name_);
-    text(ledger_, 2, note_);
-    text(ledger_, 3, stamp);
-    text(ledger_, 4, json_);
-    sqlite3_bind_int64(ledger_, 5, sqlite3_last_insert_rowid(db_));
-    run(ledger_);
-    text(log_, 1, "bench#computer");
-    text(log_, 2, "شراء");
-    text(log_, 3, "مورد");
-    text(log_, 4, supplier_name_);
-    text(log_, 5, "details");
-    run(log_);
-    check(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr), db_);
+    db_.run(supplier_);
+    db_.text(receipt_, 1, supplier_name_);
+    db_.text(receipt_, 2, json_);
+    db_.text(receipt_, 3, stamp);
+    db_.run(receipt_);
+    db_.text(ledger_, 1, supplier_name_);
+    db_.text(ledger_, 2, note_);
+    db_.text(ledger_, 3, stamp);
+    db_.text(ledger_, 4, json_);
+    sqlite3_bind_int64(ledger_, 5, sqlite3_last_insert_rowid(db_.handle()));
+    db_.run(ledger_);
+    db_.text(log_, 1, "bench#computer");
+    db_.text(log_, 2, "شراء");
+    db_.text(log_, 3, "مورد");
+    db_.text(log_, 4, supplier_name_);
+    db_.text(log_, 5, "details");
+    db_.run(log_);
+    db_.exec("COMMIT");
   }
 
  private:
-  sqlite3_stmt* prepare(const char* sql) {
-    sqlite3_stmt* s = nullptr;
-    check(sqlite3_prepare_v2(db_, sql, -1, &s, nullptr), db_);
-    return s;
-  }
-  static void text(sqlite3_stmt* s, int i, const QByteArray& t) {
-    sqlite3_bind_text(s, i, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-  }
-  void run(sqlite3_stmt* s) {
-    check(sqlite3_step(s), db_);
-    sqlite3_reset(s);
-  }
-
-  sqlite3* db_ = nullptr;
+  pos::bench::BareDb db_;
   sqlite3_stmt* product_ = nullptr;
   sqlite3_stmt* supplier_ = nullptr;
   sqlite3_stmt* receipt_ = nullptr;
@@ -199,17 +174,12 @@ BENCHMARK(BM_ListStock100k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_BareStockSelect100k(benchmark::State& state) {
   pos::test::TempProgramDir dir;
   fill_shop();
-  sqlite3* db = nullptr;
-  check(sqlite3_open(pos::db_path().toUtf8().constData(), &db), db);
-  sqlite3_stmt* s = nullptr;
-  check(sqlite3_prepare_v2(
-            db,
-            "SELECT p.barcode, p.name, c.name, p.stock, p.price, p.min_stock, p.name_en, "
-            "p.name_fr, c.name_en, c.name_fr FROM products p LEFT JOIN categories c "
-            "ON p.category_id = c.id WHERE (p.name LIKE '%%' OR p.barcode LIKE '%%' OR "
-            "p.name_en LIKE '%%' OR p.name_fr LIKE '%%')",
-            -1, &s, nullptr),
-        db);
+  pos::bench::BareDb db;
+  sqlite3_stmt* s = db.prepare(
+      "SELECT p.barcode, p.name, c.name, p.stock, p.price, p.min_stock, p.name_en, "
+      "p.name_fr, c.name_en, c.name_fr FROM products p LEFT JOIN categories c "
+      "ON p.category_id = c.id WHERE (p.name LIKE '%%' OR p.barcode LIKE '%%' OR "
+      "p.name_en LIKE '%%' OR p.name_fr LIKE '%%')");
   for (auto _ : state) {
     int n = 0;
     while (sqlite3_step(s) == SQLITE_ROW) {
@@ -219,8 +189,6 @@ void BM_BareStockSelect100k(benchmark::State& state) {
     sqlite3_reset(s);
     benchmark::DoNotOptimize(n);
   }
-  sqlite3_finalize(s);
-  sqlite3_close(db);
 }
 BENCHMARK(BM_BareStockSelect100k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include "bare_sqlite.h"
 #include "core/db.h"
 #include "sales/logic/sale_store.h"
 #include "support/temp_program_dir.h"
@@ -59,85 +60,59 @@ void BM_SaveSale20Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveSale20Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-void check(int rc, sqlite3* db) {
-  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-    throw std::runtime_error(sqlite3_errmsg(db));
-  }
-}
-
 // One sale's rows written with the C API: BEGIN, the 20 stock updates, the debt, the sale row,
 // the log row, COMMIT, on statements prepared once per connection.
 class BareWriter {
  public:
   explicit BareWriter(const pos::sales::SaleRequest& r) {
-    check(sqlite3_open(pos::db_path().toUtf8().constData(), &db_), db_);
-    sqlite3_busy_timeout(db_, 30000);
-    check(sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), db_);
-    stock_ = prepare(
+    stock_ = db_.prepare(
         "UPDATE products SET stock = stock - ?, carton_stock = CASE WHEN can_sell_carton "
         "THEN (stock - ?) / ? ELSE carton_stock END, last_updated = ?, is_synced = 0 "
         "WHERE barcode = ?");
-    sale_ = prepare(
+    sale_ = db_.prepare(
         "INSERT INTO sales_transactions (customer_name, total_amount, paid_amount, "
         "remaining_debt, payment_method, items_detail, date, due_date, device_type, "
         "created_by_name, employee_id, is_synced, customer_debt_after) "
         "VALUES (?, 500, 100, 400, ?, ?, ?, NULL, 'computer', ?, 1, 0, 0)");
-    debt_ = prepare("UPDATE customers SET debt = debt + 400 WHERE name = ?");
-    log_ = prepare(
+    debt_ = db_.prepare("UPDATE customers SET debt = debt + 400 WHERE name = ?");
+    log_ = db_.prepare(
         "INSERT INTO activity_log (user_name, action_type, entity_type, entity_name, details, "
         "is_synced) VALUES (?, ?, ?, ?, ?, 0)");
     customer_ = r.customer.toUtf8();
     detail_ = pos::sales::items_detail_text(r.lines).toUtf8();
     for (const auto& line : r.lines) barcodes_.push_back(line.barcode.toUtf8());
   }
-  ~BareWriter() {
-    for (sqlite3_stmt* s : {stock_, sale_, debt_, log_}) sqlite3_finalize(s);
-    sqlite3_close(db_);
-  }
 
   void write() {
     const QByteArray stamp = "2026-01-01 10:00:00";
-    check(sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr), db_);
+    db_.exec("BEGIN");
     for (const QByteArray& b : barcodes_) {
       sqlite3_bind_double(stock_, 1, 2.0);
       sqlite3_bind_double(stock_, 2, 2.0);
       sqlite3_bind_double(stock_, 3, 12.0);
-      text(stock_, 4, stamp);
-      text(stock_, 5, b);
-      run(stock_);
+      db_.text(stock_, 4, stamp);
+      db_.text(stock_, 5, b);
+      db_.run(stock_);
     }
-    text(debt_, 1, customer_);
-    run(debt_);
-    text(sale_, 1, customer_);
-    text(sale_, 2, "نقد");
-    text(sale_, 3, detail_);
-    text(sale_, 4, stamp);
-    text(sale_, 5, "bench");
-    run(sale_);
-    text(log_, 1, "bench#computer");
-    text(log_, 2, "بيع");
-    text(log_, 3, "فاتورة");
-    text(log_, 4, "1");
-    text(log_, 5, "details");
-    run(log_);
-    check(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr), db_);
+    db_.text(debt_, 1, customer_);
+    db_.run(debt_);
+    db_.text(sale_, 1, customer_);
+    db_.text(sale_, 2, "نقد");
+    db_.text(sale_, 3, detail_);
+    db_.text(sale_, 4, stamp);
+    db_.text(sale_, 5, "bench");
+    db_.run(sale_);
+    db_.text(log_, 1, "bench#computer");
+    db_.text(log_, 2, "بيع");
+    db_.text(log_, 3, "فاتورة");
+    db_.text(log_, 4, "1");
+    db_.text(log_, 5, "details");
+    db_.run(log_);
+    db_.exec("COMMIT");
   }
 
  private:
-  sqlite3_stmt* prepare(const char* sql) {
-    sqlite3_stmt* s = nullptr;
-    check(sqlite3_prepare_v2(db_, sql, -1, &s, nullptr), db_);
-    return s;
-  }
-  static void text(sqlite3_stmt* s, int i, const QByteArray& t) {
-    sqlite3_bind_text(s, i, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-  }
-  void run(sqlite3_stmt* s) {
-    check(sqlite3_step(s), db_);
-    sqlite3_reset(s);
-  }
-
-  sqlite3* db_ = nullptr;
+  pos::bench::BareDb db_;
   sqlite3_stmt* stock_ = nullptr;
   sqlite3_stmt* sale_ = nullptr;
   sqlite3_stmt* debt_ = nullptr;

@@ -14,6 +14,7 @@
 #include "inventory/logic/stock_list.h"
 #include "inventory/purchase_form.h"
 #include "inventory/stock_table.h"
+#include "products/logic/table_prefs.h"
 #include "products_editor/product_editor.h"
 #include "ui/custom_tree_table.h"
 #include "ui/fonts.h"
@@ -71,12 +72,19 @@ void InventoryTab::create_widgets() {
   _register_scale(title, std::nullopt, std::nullopt, 20, QStringLiteral("Cairo"), true);
   add_product_btn_ = button(content_, "add_product_btn", _(QStringLiteral("inv_add_product_btn")),
                             kPrimaryColor, ColorPair("#5f0dc7"));
+  manage_categories_btn_ =
+      button(content_, "manage_categories_btn", _(QStringLiteral("inv_manage_categories_btn")),
+             ColorPair("#2c3e50"), ColorPair("#34495e"));
   header->addWidget(title);
   header->addStretch(1);
+  header->addWidget(manage_categories_btn_);
   header->addWidget(add_product_btn_);
   layout->addLayout(header);
   connect(add_product_btn_, &QPushButton::clicked, this,
           [this] { run_guarded("add_new_product_window", [this] { add_new_product_window(); }); });
+  connect(manage_categories_btn_, &QPushButton::clicked, this, [this] {
+    run_guarded("manage_categories_window", [this] { manage_categories_window(); });
+  });
 
   tab_view_ = new QTabWidget(content_);
   tab_view_->setObjectName(QStringLiteral("tab_view"));
@@ -98,20 +106,10 @@ void InventoryTab::create_widgets() {
 }
 
 void InventoryTab::add_new_product_window() {
-  const QString lang = translator().current_language();
-  cat_display_to_id_ = {};
-  cat_id_to_display_.clear();
-  auto conn = connect_db();
-  // Raw materials have their own screen; a category without a name cannot be chosen.
-  for (const db::Row& r : conn.execute(
-           QStringLiteral("SELECT id, name, name_en, name_fr FROM categories "
-                          "WHERE name IS NOT NULL AND name != '' AND name != 'مواد أولية'"))) {
-    QString shown = r.text(1);
-    if (lang == QLatin1String("en") && !r.text(2).isEmpty()) shown = r.text(2);
-    if (lang == QLatin1String("fr") && !r.text(3).isEmpty()) shown = r.text(3);
-    cat_display_to_id_.set(shown, r.integer(0));
-    cat_id_to_display_.insert(r.integer(0), shown);
-  }
+  // Built afresh at every press, so changes made elsewhere since are offered.
+  products::CategoryMaps maps = products::category_maps(translator().current_language());
+  cat_display_to_id_ = std::move(maps.display_to_id);
+  cat_id_to_display_ = std::move(maps.id_to_display);
   const QVariantMap colors = {{"primary", "#720eec"},
                               {"secondary", "#2c3e50"},
                               {"success", "#2ecc71"},

@@ -59,16 +59,6 @@ QPushButton* outline_button(QWidget* parent, const QString& text) {
 
 db::Connection open_connection() { return connect_db(); }
 
-QVariantList shortage_maps(const std::vector<ShortageItem>& items) {
-  QVariantList out;
-  for (const ShortageItem& i : items)
-    out << QVariantMap{{QStringLiteral("name"), i.name},
-                       {QStringLiteral("needed"), i.needed},
-                       {QStringLiteral("stock"), i.stock},
-                       {QStringLiteral("shortfall"), i.shortfall}};
-  return out;
-}
-
 }  // namespace
 
 ProductionOrderForm::ProductionOrderForm(QWidget* parent, bool is_ltr, const UserData& user,
@@ -422,7 +412,7 @@ void ProductionOrderForm::print_requirements() {
   if (!req) return;
   try {
     printing::print_materials_requirements(current_recipe()->finished_name, req->quantity,
-                                           shortage_maps(req->items), printers_());
+                                           req->items, printers_());
   } catch (const std::exception& e) {
     show_error(window(), _(QStringLiteral("error")),
                _(QStringLiteral("mfg_print_requirements_error"), {QString::fromUtf8(e.what())}));

@@ -12,10 +12,15 @@
 
 #include "cloud/cloud_sync_manager.h"
 #include "core/translator.h"
+#include "products/advanced_filter_dialog.h"
 #include "products/product_image_viewer.h"
 #include "products/products_columns_dialog.h"
+#include "products/products_export.h"
+#include "products/products_import.h"
 #include "products/search_row.h"
+#include "products_editor/product_editor.h"
 #include "ui/custom_tree_table.h"
+#include "ui/direct_sync_host.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/page_frame.h"
@@ -64,6 +69,8 @@ ProductsListTab::ProductsListTab(QWidget* parent, const UserData& user_data,
     return;
   }
   create_widgets();
+  connect(this, &ProductsListTab::manage_categories_requested, this,
+          &ProductsListTab::manage_categories_window);
   load_data();
 }
 
@@ -139,6 +146,15 @@ void ProductsListTab::create_widgets() {
           &ProductsListTab::view_product_image_v2);
   connect(products_table_, &ProductsTable::row_double_clicked, this,
           &ProductsListTab::item_double_clicked);
+  connect(this, &ProductsListTab::item_double_clicked, this,
+          &ProductsListTab::on_item_double_click);
+  connect(this, &ProductsListTab::add_product_requested, this, [this] { add_product_dialog(); });
+  importer_ = new ProductsImporter(this);
+  connect(this, &ProductsListTab::import_requested, this, &ProductsListTab::import_products);
+  connect(importer_, &ProductsImporter::imported, this, &ProductsListTab::after_catalogue_change);
+  exporter_ = new ProductsExporter(this, products_table_, lang_);
+  connect(this, &ProductsListTab::export_requested, this, &ProductsListTab::export_products);
+  connect(this, &ProductsListTab::filter_requested, this, &ProductsListTab::advanced_filter_dialog);
 
   // Built at the sizes of no step; the stored step applies from the first scaling pass.
   const TableSizes sizes = table_base_sizes(load_table_font_delta());
@@ -168,6 +184,8 @@ QWidget* ProductsListTab::create_toolbar(QWidget* parent) {
       {_(QStringLiteral("inv_manage_categories_btn")), 120, 12,
        ColorPair(colors_.value("secondary").toString()), ColorPair("#34495e"),
        &ProductsListTab::manage_categories_requested},
+      {_(QStringLiteral("pt_export_excel")), 140, 13, ColorPair("#2980b9"), ColorPair("#2471a3"),
+       &ProductsListTab::export_requested},
   };
   for (const Spec& spec : specs) {
     auto* b = new QPushButton(spec.text, toolbar);
@@ -181,14 +199,15 @@ QWidget* ProductsListTab::create_toolbar(QWidget* parent) {
     connect(b, &QPushButton::clicked, this, spec.signal);
     toolbar_buttons_ << b;
   }
-  // Lined up from the start edge in their order.
+  // Lined up from the start edge: add, import, export beside it, categories.
+  QList<QPushButton*> shown = toolbar_buttons_;
+  shown.move(3, 2);
   if (is_ltr_) {
-    for (QPushButton* b : toolbar_buttons_) row->addWidget(b);
+    for (QPushButton* b : shown) row->addWidget(b);
     row->addStretch(1);
   } else {
     row->addStretch(1);
-    for (auto it = toolbar_buttons_.crbegin(); it != toolbar_buttons_.crend(); ++it)
-      row->addWidget(*it);
+    for (auto it = shown.crbegin(); it != shown.crend(); ++it) row->addWidget(*it);
   }
   return toolbar;
 }
@@ -299,6 +318,69 @@ void ProductsListTab::view_product_image_v2(const QString& row_id) {
                                         piece ? QStringLiteral("piece") : QStringLiteral("carton"));
   image_viewer_ = viewer;
   connect(viewer, &QObject::destroyed, this, &ProductsListTab::focus_search);
+}
+
+void ProductsListTab::add_product_dialog(const QVariantList& product_data) {
+  QPointer<ProductsListTab> self(this);
+  product_editor_ = open_add_product_dialog(
+      this, colors_, is_ltr_, side_start(), anchor_start(), user_data_,
+      &category_maps_.display_to_id, &category_maps_.id_to_display,
+      [self] {
+        if (self) self->load_data();
+      },
+      product_data, std::nullopt, cloud_manager());
+  if (product_editor_)
+    connect(product_editor_, &QObject::destroyed, this, &ProductsListTab::focus_search);
+}
+
+ProductEditorDialog* ProductsListTab::product_editor() const { return product_editor_; }
+
+void ProductsListTab::on_item_double_click() {
+  if (!products_table_) return;
+  const QStringList selected = products_table_->table()->selection();
+  if (selected.isEmpty()) return;
+  const QVariantList values = products_table_->table()->item(selected.front()).values;
+  if (values.size() < 9) return;
+  add_product_dialog(values);
+}
+
+void ProductsListTab::import_products() {
+  if (importer_) importer_->import_products();
+}
+
+void ProductsListTab::export_products() {
+  if (exporter_) exporter_->export_products();
+}
+
+void ProductsListTab::advanced_filter_dialog() {
+  FilterChoices choices;
+  try {
+    choices = filter_choices(all_label_, lang_);
+  } catch (const std::exception& e) {
+    // Without its categories the dialog could only mislead: the reason instead, no dialog.
+    show_error(window(), _(QStringLiteral("error")),
+               _(QStringLiteral("pt_filter_categories_failed"), {QString::fromUtf8(e.what())}));
+    return;
+  }
+  auto* dialog =
+      new AdvancedFilterDialog(this, std::move(choices), colors_.value("primary").toString());
+  filter_dialog_ = dialog;
+  connect(dialog, &AdvancedFilterDialog::applied, this,
+          [this](const ProductsQuery& query) { load_data(query); });
+  connect(dialog, &QObject::destroyed, this, &ProductsListTab::focus_search);
+}
+
+AdvancedFilterDialog* ProductsListTab::filter_dialog() const { return filter_dialog_; }
+
+void ProductsListTab::after_catalogue_change() {
+  // The rows are stored: a failed refresh only leaves the earlier categories on screen.
+  try {
+    refresh_categories();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Error loading product categories: %s\n", e.what());
+  }
+  load_data();
+  nudge_direct_sync(this);
 }
 
 }  // namespace pos::products

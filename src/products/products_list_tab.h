@@ -12,6 +12,7 @@
 #include "products/logic/product_rows.h"
 #include "products/logic/table_prefs.h"
 #include "products/products_table.h"
+#include "products_editor/product_editor.h"
 #include "ui/live_scaling.h"
 
 class QLabel;
@@ -21,14 +22,19 @@ class QPushButton;
 namespace pos {
 
 class CloudSyncManager;
+class ProductEditorDialog;
 
 namespace products {
 
+class CategoryManagerWindow;
 class ProductImageViewer;
 class ProductsColumnsDialog;
+class AdvancedFilterDialog;
+class ProductsExporter;
+class ProductsImporter;
 class SearchRow;
 
-class ProductsListTab : public QFrame, public LiveScalingMixin {
+class ProductsListTab : public QFrame, public LiveScalingMixin, public CategoryDialogHost {
   Q_OBJECT
 
  public:
@@ -50,6 +56,29 @@ class ProductsListTab : public QFrame, public LiveScalingMixin {
   void show_unit_menu(const QString& row_id, const QPoint& global_pos);
   void switch_product_unit(const QString& row_id, Unit unit);
   void view_product_image_v2(const QString& row_id);
+  // Opens the product editor: a new product without `product_data`, else the product of a row's
+  // values (name at 7, barcode at 8). The table reloads after the editor stored a change.
+  void add_product_dialog(const QVariantList& product_data = {});
+  // The editor for the first selected row; nothing without a selection.
+  void on_item_double_click();
+  // Asks for a CSV file and imports it on a worker.
+  void import_products();
+  // Writes the list as shown to a workbook the user names.
+  void export_products();
+  // The low-stock and category filter; the table reloads with its choice.
+  void advanced_filter_dialog();
+
+  // The page's category manager and its dialogs (products_list_categories.cpp). After a stored
+  // change each rebuilds the category maps, reloads the rows, then calls `success_callback`.
+  void manage_categories_window();
+  void add_category_dialog(std::function<void()> success_callback = {}) override;
+  void edit_category_dialog(qint64 category_id, const QString& category_name,
+                            const QString& current_image_path,
+                            std::function<void()> success_callback = {},
+                            const QString& name_en = {}, const QString& name_fr = {});
+  void delete_category(qint64 category_id, const QString& category_name,
+                       std::function<void()> success_callback = {});
+  CategoryManagerWindow* category_manager() const;
 
   static bool may_open(const UserData& user);
 
@@ -72,11 +101,16 @@ class ProductsListTab : public QFrame, public LiveScalingMixin {
   ProductsColumnsDialog* columns_dialog() const;
   ProductImageViewer* image_viewer() const;
   QMenu* unit_menu() const;
+  ProductsImporter* importer() const { return importer_; }
+  ProductsExporter* exporter() const { return exporter_; }
+  AdvancedFilterDialog* filter_dialog() const;
+  ProductEditorDialog* product_editor() const;
 
  signals:
   // The buttons and the row double-click whose work lives with the product tools.
   void add_product_requested();
   void import_requested();
+  void export_requested();
   void manage_categories_requested();
   void filter_requested();
   void item_double_clicked(const QString& row_id);
@@ -89,6 +123,8 @@ class ProductsListTab : public QFrame, public LiveScalingMixin {
   QWidget* create_toolbar(QWidget* parent);
   void show_refusal();
   void focus_search();
+  // After a change stored outside the table: categories and rows afresh, the cloud told.
+  void after_catalogue_change();
 
   UserData user_data_;
   QPointer<CloudSyncManager> cloud_manager_;
@@ -106,6 +142,11 @@ class ProductsListTab : public QFrame, public LiveScalingMixin {
   QPointer<ProductsColumnsDialog> columns_dialog_;
   QPointer<ProductImageViewer> image_viewer_;
   QPointer<QMenu> unit_menu_;
+  QPointer<CategoryManagerWindow> category_manager_;
+  ProductsImporter* importer_ = nullptr;
+  ProductsExporter* exporter_ = nullptr;
+  QPointer<AdvancedFilterDialog> filter_dialog_;
+  QPointer<ProductEditorDialog> product_editor_;
 };
 
 }  // namespace products

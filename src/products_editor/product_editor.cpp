@@ -21,26 +21,14 @@
 #include "core/format.h"
 #include "core/translator.h"
 #include "products_editor/catalogue_lookup.h"
+#include "products_editor/product_display_tab.h"
+#include "products_editor/product_names_tab.h"
+#include "products_editor/product_prices_tab.h"
+#include "products_editor/product_unit_block.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 
 namespace pos {
-
-QPixmap _get_product_dialog_icon(const QString& name) {
-  // Shared by every editor for the life of the process; failures are remembered too.
-  static QHash<QString, QPixmap> _product_dialog_icon_cache;
-  const auto it = _product_dialog_icon_cache.constFind(name);
-  if (it != _product_dialog_icon_cache.constEnd()) return *it;
-  QPixmap icon;
-  const QString path =
-      QDir(get_app_base_dir())
-          .filePath(QStringLiteral("assets/nav_icons/") + name + QStringLiteral(".png"));
-  QPixmap loaded;
-  if (loaded.load(path))
-    icon = loaded.scaled(18, 18, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  _product_dialog_icon_cache.insert(name, icon);
-  return icon;
-}
 
 ProductEditorDialog::ProductEditorDialog(const Args& args, const QString& title,
                                          std::optional<db::Row> full_data)
@@ -74,6 +62,7 @@ ProductEditorDialog::ProductEditorDialog(const Args& args, const QString& title,
   scroll->setWidget(body);
 
   tab_view = new QTabWidget(body);
+  tab_view->setObjectName(QStringLiteral("tab_view"));
   tab_view->setMinimumHeight(580);
   tab_view->tabBar()->setFont(cairo_font(14, true));
   tab_view->setStyleSheet(
@@ -87,93 +76,31 @@ ProductEditorDialog::ProductEditorDialog(const Args& args, const QString& title,
   body_layout->addWidget(tab_view);
   body_layout->addSpacing(10);
 
+  build_tabs();
   // The tab order is the same in every language.
-  const auto make_tab = [this](const char* key) {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    tab_view->addTab(page, _(key));
-    return page;
-  };
-  prices_tab = make_tab("pt_tab_prices");
-  unit_tab = make_tab("pt_tab_unit");
-  sync_tab = make_tab("pt_tab_sync");
-  lang_tab = make_tab("pt_tab_languages");
-
-  build_prices_and_languages();
-  build_unit_tab();
-  build_category_image_location();
+  tab_view->addTab(prices_, _("pt_tab_prices"));
+  tab_view->addTab(unit_tab, _("pt_tab_unit"));
+  tab_view->addTab(display_, _("pt_tab_sync"));
+  tab_view->addTab(names_, _("pt_tab_languages"));
 
   lookup_ = new CatalogueLookup(this, args_.cloud_manager, current_lang_, original_barcode_);
   connect(lookup_, &CatalogueLookup::found, this, &ProductEditorDialog::apply_catalog_result);
-  barcode_ent->installEventFilter(this);
+  connect(prices_, &ProductPricesTab::barcode_left, this,
+          [this] { lookup_barcode_in_shared_catalog(false); });
   if (is_editing())
     QTimer::singleShot(400, this, [this] { lookup_barcode_in_shared_catalog(true); });
 
-  build_sync_tab();
-  apply_field_visibility();
-
   actions_frame = new QWidget(body);
+  actions_frame->setObjectName(QStringLiteral("actions_frame"));
   body_layout->addWidget(actions_frame);
   build_actions();
   body_layout->addStretch(1);
 
-  for (QWidget* tab : {prices_tab, unit_tab, sync_tab, lang_tab})
-    static_cast<QVBoxLayout*>(tab->layout())->addStretch(1);
-
   update_carton_quantities();
   QTimer::singleShot(100, this, [this] { update_carton_quantities(); });
-  for (QLineEdit* e : {stock_ent, min_stock_ent})
-    connect(e, &QLineEdit::textEdited, this, [this] { update_carton_quantities(); });
+  connect(prices_, &ProductPricesTab::quantities_edited, this,
+          [this] { update_carton_quantities(); });
   tab_view->setCurrentIndex(0);
-  name_parts();
-}
-
-void ProductEditorDialog::name_parts() {
-  const std::pair<QObject*, const char*> parts[] = {
-      {tab_view, "tab_view"},
-      {prices_tab, "prices_tab"},
-      {unit_tab, "unit_tab"},
-      {sync_tab, "sync_tab"},
-      {lang_tab, "lang_tab"},
-      {barcode_ent, "barcode_ent"},
-      {name_ent, "name_ent"},
-      {cost_ent, "cost_ent"},
-      {price_special_ent, "price_special_ent"},
-      {price_wholesale_ent, "price_wholesale_ent"},
-      {price_semi_wholesale_ent, "price_semi_wholesale_ent"},
-      {price_retail_ent, "price_retail_ent"},
-      {stock_ent, "stock_ent"},
-      {min_stock_ent, "min_stock_ent"},
-      {cat_combo, "cat_combo"},
-      {add_category_btn, "add_category_btn"},
-      {location_ent, "location_ent"},
-      {is_pinned_var, "is_pinned_var"},
-      {is_raw_material_var, "is_raw_material_var"},
-      {show_on_website_var, "show_on_website_var"},
-      {show_price_on_website_var, "show_price_on_website_var"},
-      {is_discounted_var, "is_discounted_var"},
-      {is_carton_discounted_var, "is_carton_discounted_var"},
-      {show_expiry_var, "show_expiry_var"},
-      {discount_price_ent, "discount_price_ent"},
-      {carton_discount_price_ent, "carton_discount_price_ent"},
-      {discount_details_frame, "discount_details_frame"},
-      {carton_discount_details_frame, "carton_discount_details_frame"},
-      {old_price_label, "old_price_label"},
-      {carton_old_price_label, "carton_old_price_label"},
-      {expiry_date_ent, "expiry_date_ent"},
-      {expiry_row, "expiry_row"},
-      {show_expiry_row, "show_expiry_row"},
-      {unit_en_ent, "unit_en_ent"},
-      {unit_fr_ent, "unit_fr_ent"},
-      {actions_frame, "actions_frame"},
-      {save_btn, "save_btn"},
-      {delete_btn, "delete_btn"},
-      {cancel_btn, "cancel_btn"},
-  };
-  for (const auto& [object, name] : parts)
-    if (object) object->setObjectName(QString::fromLatin1(name));
 }
 
 namespace {
@@ -200,6 +127,10 @@ QLabel* ProductEditorDialog::label(const QString& name) const {
 QWidget* ProductEditorDialog::part(const QString& name) const {
   return named_part<QWidget>(this, name);
 }
+QComboBox* ProductEditorDialog::category_combo() const { return prices_->category_combo(); }
+QLineEdit* ProductEditorDialog::other_name_entry(const QString& lang) const {
+  return names_->name_entry(lang);
+}
 
 QVariant ProductEditorDialog::loaded(const QString& column) const {
   if (!full_data_ || !full_data_->has(column)) return {};
@@ -221,7 +152,7 @@ bool ProductEditorDialog::loaded_flag(const QString& column, bool default_value)
   return !v.isNull() && v.toDouble() != 0;
 }
 
-void ProductEditorDialog::build_prices_and_languages() {
+products::ProductForm ProductEditorDialog::form_at_open() const {
   const auto name_of = [this](const QString& code) -> QString {
     if (code == QLatin1String("ar")) {
       if (is_editing()) return loaded_text("name");
@@ -233,46 +164,61 @@ void ProductEditorDialog::build_prices_and_languages() {
   const auto amount = [this](const char* column) {
     return is_editing() ? loaded_amount(column) : QStringLiteral("0");
   };
-
-  barcode_ent =
-      rows_.create_input(prices_tab, _("pt_barcode"), is_editing() ? loaded_text("barcode") : "");
-  name_ent = rows_.create_input(prices_tab, _("inv_col_product_name"), name_of(current_lang_));
-  cost_ent = rows_.create_input(prices_tab, _("pt_product_cost"), amount("cost"));
-  price_special_ent =
-      rows_.create_input(prices_tab, _("pt_special_price"), amount("price_special"));
-  price_wholesale_ent =
-      rows_.create_input(prices_tab, _("pt_wholesale_price"), amount("price_wholesale"));
-  price_semi_wholesale_ent =
-      rows_.create_input(prices_tab, _("pt_semi_wholesale_price"), amount("price_semi_wholesale"));
-  price_retail_ent = rows_.create_input(prices_tab, _("pt_retail_price"), amount("price"));
-  stock_ent = rows_.create_input(prices_tab, _("pt_available_qty"), amount("stock"));
-  min_stock_ent = rows_.create_input(
-      prices_tab, _("pt_min_qty"),
-      is_editing() && !loaded("min_stock").isNull() ? loaded_amount("min_stock") : "5");
-
-  const QHash<QString, const char*> name_keys = {
-      {"ar", "name_ar_product"}, {"en", "name_en_product"}, {"fr", "name_fr_product"}};
-  for (const QString& code : other_langs_)
-    name_lang_ents.insert(code,
-                          rows_.create_input(lang_tab, _(name_keys.value(code)), name_of(code)));
-  auto* lang_layout = static_cast<QVBoxLayout*>(lang_tab->layout());
-  lang_layout->addSpacing(10);
-  auto* sep_box = new QWidget(lang_tab);
-  auto* sep_layout = new QHBoxLayout(sep_box);
-  sep_layout->setContentsMargins(20, 10, 20, 10);
-  auto* sep = new QFrame(sep_box);
-  sep->setFixedHeight(2);
-  sep->setStyleSheet(QStringLiteral("background: gray;"));
-  sep_layout->addWidget(sep);
-  lang_layout->addWidget(sep_box);
-  unit_en_ent = rows_.create_input(lang_tab, _("unit_en_name"), loaded_text("unit_en"));
-  unit_fr_ent = rows_.create_input(lang_tab, _("unit_fr_name"), loaded_text("unit_fr"));
+  products::ProductForm f;
+  f.language = current_lang_;
+  f.barcode = is_editing() ? loaded_text("barcode") : QString();
+  f.name = name_of(current_lang_);
+  for (const QString& code : other_langs_) f.other_names.insert(code, name_of(code));
+  f.cost = amount("cost");
+  f.price_special = amount("price_special");
+  f.price_wholesale = amount("price_wholesale");
+  f.price_semi_wholesale = amount("price_semi_wholesale");
+  f.price = amount("price");
+  f.stock = amount("stock");
+  f.min_stock = is_editing() && !loaded("min_stock").isNull() ? loaded_amount("min_stock")
+                                                              : QStringLiteral("5");
+  f.image_path = is_editing()                ? loaded_text("image_path")
+                 : args_.prefill.has_value() ? args_.prefill->value("image_path").toString()
+                                             : QString();
+  f.location = loaded_text("location");
+  f.is_pinned = loaded_flag("is_pinned", false);
+  f.is_raw_material = loaded_flag("is_raw_material", false);
+  f.show_on_website = loaded_flag("show_on_website", true);
+  f.show_price_on_website = loaded_flag("show_price_on_website", true);
+  f.is_discounted = loaded_flag("is_discounted", false);
+  f.discounted_price = amount("discounted_price");
+  f.carton_is_discounted = loaded_flag("carton_is_discounted", false);
+  f.carton_discounted_price = amount("carton_discounted_price");
+  f.expiry_date = loaded_text("expiry_date");
+  f.show_expiry_on_website = loaded_flag("show_expiry_on_website", false);
+  f.unit_en = loaded_text("unit_en");
+  f.unit_fr = loaded_text("unit_fr");
+  return f;
 }
 
-bool ProductEditorDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == barcode_ent && event->type() == QEvent::FocusOut)
-    lookup_barcode_in_shared_catalog(false);
-  return ModalWindow::eventFilter(watched, event);
+void ProductEditorDialog::build_tabs() {
+  const products::ProductForm start = form_at_open();
+  auto* host = dynamic_cast<CategoryDialogHost*>(args_.parent);
+  prices_ =
+      new ProductPricesTab(rows_, start, host != nullptr, [this] { return pick_image_path(); });
+  // The host's own category form; the new category is listed and chosen once committed.
+  connect(prices_, &ProductPricesTab::add_category_clicked, this, [this] {
+    QPointer<ProductEditorDialog> self(this);
+    dynamic_cast<CategoryDialogHost*>(args_.parent)->add_category_dialog([self] {
+      if (self) self->_after_added();
+    });
+  });
+  show_stored_category();
+  build_unit_tab();
+
+  ProductDisplayTab::Prices prices;
+  prices.retail = [this] { return prices_->retail_price(); };
+  prices.unit_name = [this] { return unit_block_->unit_name(); };
+  prices.unit_retail = [this] { return unit_block_->retail_price(); };
+  display_ = new ProductDisplayTab(
+      rows_, start, is_editing() ? unit_block_->name_at_open() : QStringLiteral("قطعة"),
+      std::move(prices));
+  names_ = new ProductNamesTab(rows_, other_langs_, start);
 }
 
 ProductEditorDialog* open_add_product_dialog(

@@ -1,10 +1,10 @@
 #pragma once
 // The one add/edit product form of the program: four tabs (prices and quantity, carton unit,
-// display and sync options, names in the other languages), the buttons bar, and the lookup of
-// the barcode in the shared catalogue. The writes are products/product_store's.
+// display and sync options, names in the other languages), each a component of its own, the
+// buttons bar, and the lookup of the barcode in the shared catalogue. The dialog opens the
+// components with the stored values, maps the category text, and saves what they fill in; the
+// writes are products/product_store's.
 
-#include <QHash>
-#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
@@ -22,19 +22,18 @@
 
 class QCheckBox;
 class QComboBox;
-class QFrame;
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QVBoxLayout;
 
 namespace pos {
 
 class CatalogueLookup;
 class CloudSyncManager;
-class PictureChooser;
+class ProductDisplayTab;
+class ProductNamesTab;
+class ProductPricesTab;
 class ProductUnitBlock;
 
 // A host page that offers its own new-category form: the editor's quick-add button opens it, and
@@ -44,10 +43,6 @@ class CategoryDialogHost {
   virtual ~CategoryDialogHost() = default;
   virtual void add_category_dialog(std::function<void()> success_callback) = 0;
 };
-
-// The row icon of the display-and-sync tab, loaded once per process; a null pixmap when the file
-// is missing or unreadable (also remembered).
-QPixmap _get_product_dialog_icon(const QString& name);
 
 class ProductEditorDialog : public ModalWindow {
   Q_OBJECT
@@ -77,8 +72,6 @@ class ProductEditorDialog : public ModalWindow {
 
   // Recomputes the carton quantities from the piece quantities.
   void update_carton_quantities();
-  void toggle_discount_uis();
-  void on_website_visibility_change();
   // Starts a shared-catalogue lookup of the barcode field (see the guards in the source).
   void lookup_barcode_in_shared_catalog(bool force = false);
   // The host's category form committed a new category: list and select it.
@@ -95,73 +88,33 @@ class ProductEditorDialog : public ModalWindow {
   QPushButton* button(const QString& name) const;
   QLabel* label(const QString& name) const;
   QWidget* part(const QString& name) const;
-  QComboBox* category_combo() const { return cat_combo; }
+  QComboBox* category_combo() const;
   QTabWidget* tabs() const { return tab_view; }
   // The name in another language than the interface's ("ar", "en", "fr").
-  QLineEdit* other_name_entry(const QString& lang) const { return name_lang_ents.value(lang); }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  QLineEdit* other_name_entry(const QString& lang) const;
 
  private:
-  // The form's widgets; each carries its member name as its object name.
+  // The dialog's own widgets; each carries its member name as its object name.
   QTabWidget* tab_view = nullptr;
-  QWidget* prices_tab = nullptr;
   QWidget* unit_tab = nullptr;
-  QWidget* sync_tab = nullptr;
-  QWidget* lang_tab = nullptr;
-  QLineEdit* barcode_ent = nullptr;
-  QLineEdit* name_ent = nullptr;
-  QLineEdit* cost_ent = nullptr;
-  QLineEdit* price_special_ent = nullptr;
-  QLineEdit* price_wholesale_ent = nullptr;
-  QLineEdit* price_semi_wholesale_ent = nullptr;
-  QLineEdit* price_retail_ent = nullptr;
-  QLineEdit* stock_ent = nullptr;
-  QLineEdit* min_stock_ent = nullptr;
-  QComboBox* cat_combo = nullptr;
-  QPushButton* add_category_btn = nullptr;
-  QLineEdit* location_ent = nullptr;
-  QCheckBox* is_pinned_var = nullptr;
-  QCheckBox* is_raw_material_var = nullptr;
-  QCheckBox* show_on_website_var = nullptr;
-  QCheckBox* show_price_on_website_var = nullptr;
-  QCheckBox* is_discounted_var = nullptr;
-  QCheckBox* is_carton_discounted_var = nullptr;
-  QCheckBox* show_expiry_var = nullptr;
-  QLineEdit* discount_price_ent = nullptr;
-  QLineEdit* carton_discount_price_ent = nullptr;
-  QWidget* discount_details_frame = nullptr;
-  QWidget* carton_discount_details_frame = nullptr;
-  QLabel* old_price_label = nullptr;
-  QLabel* carton_old_price_label = nullptr;
-  QLineEdit* expiry_date_ent = nullptr;
-  QWidget* expiry_row = nullptr;
-  QWidget* show_expiry_row = nullptr;
-  QHash<QString, QLineEdit*> name_lang_ents;
-  QLineEdit* unit_en_ent = nullptr;
-  QLineEdit* unit_fr_ent = nullptr;
   QWidget* actions_frame = nullptr;
   QPushButton* save_btn = nullptr;
   QPushButton* delete_btn = nullptr;
   QPushButton* cancel_btn = nullptr;
 
-  // Gives every widget above its member name as object name.
-  void name_parts();
-
-  QCheckBox* checkbox_row(QWidget* parent_widget, const QString& icon_name,
-                          const QString& label_text, QWidget** row_out = nullptr);
   QVariant loaded(const QString& column) const;
   QString loaded_text(const QString& column) const;
   QString loaded_amount(const QString& column) const;
   bool loaded_flag(const QString& column, bool default_value) const;
 
-  void build_prices_and_languages();
+  // What the tabs open with: the stored values as the fields show them, or a new product's
+  // defaults (with the name and picture handed in). The carton unit reads its own.
+  products::ProductForm form_at_open() const;
+  void build_tabs();
   void build_unit_tab();
-  void build_category_image_location();
-  void build_sync_tab();
   void build_actions();
-  void apply_field_visibility();
+  // The stored category, listed even when the host left it out.
+  void show_stored_category();
   void refresh_category_combo(const QString& text);
   QString pick_image_path();
   products::ProductForm read_form() const;
@@ -175,11 +128,11 @@ class ProductEditorDialog : public ModalWindow {
   QString current_lang_;
   QStringList other_langs_;
   // The form's components.
-  CatalogueLookup* lookup_ = nullptr;
+  ProductPricesTab* prices_ = nullptr;
   ProductUnitBlock* unit_block_ = nullptr;
-  PictureChooser* product_picture_ = nullptr;
-  QHBoxLayout* discount_row_ = nullptr;
-  QHBoxLayout* carton_discount_row_ = nullptr;
+  ProductDisplayTab* display_ = nullptr;
+  ProductNamesTab* names_ = nullptr;
+  CatalogueLookup* lookup_ = nullptr;
 };
 
 // Opens the product form over `parent`'s window and returns at once: in edit mode when

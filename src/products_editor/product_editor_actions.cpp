@@ -8,8 +8,10 @@
 
 #include "core/translator.h"
 #include "products_editor/catalogue_lookup.h"
-#include "products_editor/picture_chooser.h"
+#include "products_editor/product_display_tab.h"
 #include "products_editor/product_editor.h"
+#include "products_editor/product_names_tab.h"
+#include "products_editor/product_prices_tab.h"
 #include "products_editor/product_unit_block.h"
 #include "ui/direct_sync_host.h"
 #include "ui/message_box.h"
@@ -44,15 +46,18 @@ void ProductEditorDialog::build_actions() {
   bar->setContentsMargins(0, 5, 0, 5);
   bar->setSpacing(4);
   save_btn = bar_button(actions_frame, _("inv_save_product_btn"), "#2ecc71", "#27ae60");
+  save_btn->setObjectName(QStringLiteral("save_btn"));
   connect(save_btn, &QPushButton::clicked, this, [this] { save(); });
   QList<QWidget*> buttons{save_btn};
   if (!args_.product_data.isEmpty()) {
     const QString danger = args_.colors.value("danger", QStringLiteral("#e74c3c")).toString();
     delete_btn = bar_button(actions_frame, _("pt_delete_product_btn"), danger, QString());
+    delete_btn->setObjectName(QStringLiteral("delete_btn"));
     connect(delete_btn, &QPushButton::clicked, this, [this] { delete_product(); });
     buttons << delete_btn;
   }
   cancel_btn = bar_button(actions_frame, _("pt_cancel_x"), "#95a5a6", "#7f8c8d");
+  cancel_btn->setObjectName(QStringLiteral("cancel_btn"));
   connect(cancel_btn, &QPushButton::clicked, this, [this] { close_modal(); });
   buttons << cancel_btn;
   rows_.pack_from_start(bar, buttons);
@@ -61,33 +66,11 @@ void ProductEditorDialog::build_actions() {
 products::ProductForm ProductEditorDialog::read_form() const {
   products::ProductForm f;
   f.language = current_lang_;
-  f.barcode = barcode_ent->text();
-  f.name = name_ent->text();
-  for (auto it = name_lang_ents.cbegin(); it != name_lang_ents.cend(); ++it)
-    f.other_names.insert(it.key(), it.value()->text());
-  f.cost = cost_ent->text();
-  f.price_special = price_special_ent->text();
-  f.price_wholesale = price_wholesale_ent->text();
-  f.price_semi_wholesale = price_semi_wholesale_ent->text();
-  f.price = price_retail_ent->text();
-  f.stock = stock_ent->text();
-  f.min_stock = min_stock_ent->text();
-  f.category_id = args_.cat_display_to_id->id(cat_combo->currentText());
-  f.image_path = product_picture_->path();
-  f.location = location_ent->text();
+  prices_->fill(f);
+  names_->fill(f);
+  f.category_id = args_.cat_display_to_id->id(prices_->category_text());
   unit_block_->fill(f);
-  f.is_pinned = is_pinned_var->isChecked();
-  f.is_raw_material = is_raw_material_var->isChecked();
-  f.show_on_website = show_on_website_var->isChecked();
-  f.show_price_on_website = show_price_on_website_var->isChecked();
-  f.is_discounted = is_discounted_var->isChecked();
-  f.discounted_price = discount_price_ent->text();
-  f.carton_is_discounted = is_carton_discounted_var->isChecked();
-  f.carton_discounted_price = carton_discount_price_ent->text();
-  f.expiry_date = expiry_date_ent->text();
-  f.show_expiry_on_website = show_expiry_var->isChecked();
-  f.unit_en = unit_en_ent->text();
-  f.unit_fr = unit_fr_ent->text();
+  display_->fill(f);
   return f;
 }
 
@@ -123,7 +106,7 @@ void ProductEditorDialog::save() {
   const auto on_saved = args_.on_saved;
   const bool added = !is_editing();
   CloudSyncManager* cloud = args_.cloud_manager;
-  const QString category_text = cat_combo->currentText();
+  const QString category_text = prices_->category_text();
   const QPointer<QWidget> box_owner(owner);
   close_modal();
   if (parent) nudge_direct_sync(parent);
@@ -156,7 +139,7 @@ void ProductEditorDialog::delete_product() {
 }
 
 void ProductEditorDialog::lookup_barcode_in_shared_catalog(bool force) {
-  lookup_->lookup(barcode_ent->text().trimmed(), name_ent->text(), force);
+  lookup_->lookup(prices_->barcode().trimmed(), prices_->name(), force);
 }
 
 void ProductEditorDialog::apply_catalog_result(const QString& barcode_val,
@@ -164,14 +147,14 @@ void ProductEditorDialog::apply_catalog_result(const QString& barcode_val,
   if (!winfo_exists()) return;
   products::CatalogFormState state;
   state.editing = is_editing();
-  state.barcode = barcode_ent->text().trimmed();
-  state.name = name_ent->text();
-  state.image_path = product_picture_->path();
-  state.has_category = args_.cat_display_to_id->contains(cat_combo->currentText());
+  state.barcode = prices_->barcode().trimmed();
+  state.name = prices_->name();
+  state.image_path = prices_->picture_path();
+  state.has_category = args_.cat_display_to_id->contains(prices_->category_text());
   const products::CatalogFill fill = products::plan_catalog_fill(barcode_val, record, state);
   if (!fill.apply) return;
-  if (fill.name) name_ent->setText(*fill.name);
-  if (fill.image_path) product_picture_->set_path(*fill.image_path);
+  if (fill.name) prices_->set_name(*fill.name);
+  if (fill.image_path) prices_->set_picture_path(*fill.image_path);
   if (!fill.category) return;
   const QString category = *fill.category;
   if (!args_.cat_display_to_id->contains(category)) {
@@ -190,8 +173,7 @@ void ProductEditorDialog::apply_catalog_result(const QString& barcode_val,
     refresh_category_combo(category);
     return;
   }
-  cat_combo->setCurrentText(category);
-  cat_combo->setEditText(category);
+  prices_->set_category_text(category);
 }
 
 }  // namespace pos

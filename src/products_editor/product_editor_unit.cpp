@@ -1,4 +1,4 @@
-// The carton unit tab, and the category, picture and location rows of the prices tab.
+// The carton unit tab, the category list of the prices tab, and the picture file dialog.
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "core/translator.h"
-#include "products_editor/picture_chooser.h"
 #include "products_editor/product_editor.h"
+#include "products_editor/product_prices_tab.h"
 #include "products_editor/product_unit_block.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
@@ -35,16 +35,22 @@ void ProductEditorDialog::build_unit_tab() {
   v.stock = amount("carton_stock");
   v.min_stock = amount("carton_min_stock");
   v.image = loaded_text("carton_image");
+  unit_tab = new QWidget;
+  unit_tab->setObjectName(QStringLiteral("unit_tab"));
+  auto* layout = new QVBoxLayout(unit_tab);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
   unit_block_ = new ProductUnitBlock(unit_tab, rows_, v, [this] { return pick_image_path(); });
+  layout->addStretch(1);
   connect(unit_block_, &ProductUnitBlock::count_edited, this,
           [this] { update_carton_quantities(); });
 }
 
 void ProductEditorDialog::update_carton_quantities() {
-  unit_block_->update_quantities(stock_ent->text(), min_stock_ent->text());
+  unit_block_->update_quantities(prices_->stock(), prices_->min_stock());
 }
 
-void ProductEditorDialog::build_category_image_location() {
+void ProductEditorDialog::show_stored_category() {
   auto& by_display = *args_.cat_display_to_id;
   auto& by_id = *args_.cat_id_to_display_cache;
   const QVariant cat_value = loaded("category_id");
@@ -61,69 +67,31 @@ void ProductEditorDialog::build_category_image_location() {
     } catch (...) {
     }
   }
-
-  QWidget* cat_frame = nullptr;
-  QHBoxLayout* cat_row = rows_.new_row(prices_tab, &cat_frame);
-  QLabel* cat_label = rows_.row_label(cat_frame, _("pt_category"));
-  cat_combo = new QComboBox(cat_frame);
-  cat_combo->setEditable(true);
-  cat_combo->setInsertPolicy(QComboBox::NoInsert);
-  cat_combo->setFixedHeight(38);
-  cat_combo->setFont(cairo_font(14));
-  cat_combo->view()->setFont(cairo_font(13));
-  cat_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  apply_text_direction(cat_combo->lineEdit());
   refresh_category_combo(cat_id ? by_id.value(*cat_id) : QString());
-  QList<QWidget*> widgets{cat_label, cat_combo};
-  if (dynamic_cast<CategoryDialogHost*>(args_.parent)) {
-    QString text = _("inv_add_category_btn");
-    while (text.startsWith('+') || text.startsWith(' ')) text.remove(0, 1);
-    add_category_btn = new QPushButton(QStringLiteral("+ ") + text.trimmed(), cat_frame);
-    add_category_btn->setFixedSize(100, 38);
-    add_category_btn->setFont(cairo_font(13, true));
-    add_category_btn->setStyleSheet(
-        QStringLiteral("QPushButton { background: #2ecc71; color: white; border-radius: 6px; }"
-                       "QPushButton:hover { background: #27ae60; }"));
-    connect(add_category_btn, &QPushButton::clicked, this, [this] {
-      QPointer<ProductEditorDialog> self(this);
-      dynamic_cast<CategoryDialogHost*>(args_.parent)->add_category_dialog([self] {
-        if (self) self->_after_added();
-      });
-    });
-    widgets << add_category_btn;
-  }
-  rows_.pack_from_start(cat_row, widgets);
-
-  const QString image = is_editing()                ? loaded_text("image_path")
-                        : args_.prefill.has_value() ? args_.prefill->value("image_path").toString()
-                                                    : QString();
-  product_picture_ = new PictureChooser(
-      prices_tab, rows_, _("pt_product_image"), image, [this] { return pick_image_path(); },
-      QStringLiteral("image_path_var"));
-
-  location_ent = rows_.create_input(prices_tab, _("pt_location"), loaded_text("location"));
 }
 
 void ProductEditorDialog::refresh_category_combo(const QString& text) {
-  const QStringList keys = args_.cat_display_to_id->keys();
-  cat_combo->clear();
-  cat_combo->addItems(keys.isEmpty() ? QStringList{_("pt_general_category")} : keys);
-  cat_combo->setCurrentText(text);
-  cat_combo->setEditText(text);
+  prices_->show_categories(args_.cat_display_to_id->keys(), text);
 }
 
 void ProductEditorDialog::_after_added() {
   auto& by_display = *args_.cat_display_to_id;
   auto& by_id = *args_.cat_id_to_display_cache;
-  const QString keep = cat_combo->currentText();
+  const QString keep = prices_->category_text();
+  // The new category is the one the box did not offer yet: a host may already have rebuilt the
+  // shared maps with it before calling back.
+  QStringList offered;
+  for (int i = 0; i < prices_->category_combo()->count(); ++i)
+    offered << prices_->category_combo()->itemText(i);
   QString newest;
   try {
     for (const auto& category : products::list_editor_categories()) {
-      if (by_display.has_id(category.id)) continue;
       const QString display = products::category_display_name(category, current_lang_);
-      by_display.set(display, category.id);
-      by_id.insert(category.id, display);
-      newest = display;
+      if (!by_display.has_id(category.id)) {
+        by_display.set(display, category.id);
+        by_id.insert(category.id, display);
+      }
+      if (!offered.contains(display)) newest = display;
     }
   } catch (...) {
     // What was added stays; the list is refreshed with it.

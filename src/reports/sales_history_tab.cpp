@@ -16,6 +16,9 @@
 #include "reports/dashboard_filter_bar.h"
 #include "reports/loading_panel.h"
 #include "reports/report_tab_bar.h"
+#include "reports/returns_page.h"
+#include "reports/typed_report_page.h"
+#include "reports/zakat_page.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
@@ -37,7 +40,9 @@ SalesHistoryTab::SalesHistoryTab(QWidget* parent, const UserData& user)
       user_(user),
       is_ltr_(pos::is_ltr()),
       load_job_(this, QStringLiteral("Dashboard Data Error: ")),
-      grouped_(this, is_ltr_, LiveScalingMixin::scale_registrar(35, 11, 12)) {
+      grouped_(this, is_ltr_, LiveScalingMixin::scale_registrar(35, 11, 12)),
+      zakat_job_(this, QStringLiteral("Zakat Error: ")),
+      returns_job_(this, QStringLiteral("Returns Load Error: ")) {
   setObjectName(QStringLiteral("sales_history_tab"));
   setAttribute(Qt::WA_StyledBackground);
   setStyleSheet(
@@ -117,13 +122,21 @@ void SalesHistoryTab::hideEvent(QHideEvent* event) {
   if (!event->spontaneous()) {
     load_job_.cancel();
     grouped_.cancel();
+    zakat_job_.cancel();
+    returns_job_.cancel();
   }
 }
 
 void SalesHistoryTab::leave_tab() {
+  // The pages of the tab left go with the next clear_content.
+  typed_page_ = nullptr;
+  zakat_page_ = nullptr;
+  returns_page_ = nullptr;
   // A late result of the tab left must not land on the next one.
   load_job_.cancel();
   grouped_.cancel();
+  zakat_job_.cancel();
+  returns_job_.cancel();
 }
 
 void SalesHistoryTab::show_refusal() {
@@ -182,24 +195,11 @@ void SalesHistoryTab::open_tab(int index) {
   }
 }
 
-void SalesHistoryTab::show_unavailable(int tab_index) {
-  if (!allowed()) return show_refusal();
-  leave_tab();
-  active_tab_ = tab_index;
-  set_active(_(QString::fromLatin1(reports::kReportTabs.at(tab_index).label_key)));
-  clear_content();
-  add_centred_label(_(QStringLiteral("rpt_page_not_ready")), 16, false);
-}
-
-void SalesHistoryTab::show_zakat_report() { show_unavailable(3); }
-void SalesHistoryTab::show_returns() { show_unavailable(4); }
-void SalesHistoryTab::show_profits_report() { show_unavailable(5); }
-void SalesHistoryTab::show_cashier_reports() { show_unavailable(6); }
-void SalesHistoryTab::show_inventory_reports() { show_unavailable(7); }
-
 void SalesHistoryTab::show_dashboard() {
   if (!allowed()) return show_refusal();
   grouped_.cancel();
+  zakat_job_.cancel();
+  returns_job_.cancel();
   active_tab_ = kDashboardTab;
   set_active(_(QStringLiteral("rpt_tab_dashboard")));
   clear_content();

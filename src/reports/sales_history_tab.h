@@ -28,6 +28,9 @@ class DashboardCards;
 class DashboardFilterBar;
 class GroupedReportsPage;
 class LoadingPanel;
+class ReturnsPage;
+class TypedReportPage;
+class ZakatPage;
 }  // namespace reports
 
 class SalesHistoryTab : public QWidget, public LiveScalingMixin {
@@ -67,11 +70,21 @@ class SalesHistoryTab : public QWidget, public LiveScalingMixin {
   void set_purchase_report_type(const QString& value);
   // The rows shown, with title and period, to a file the user names.
   void export_report(reports::ExportFormat format);
+  // The zakat figures of all time, then the page with its cash what-if.
   void show_zakat_report();
+  // Every return, newest first.
   void show_returns();
+  // Profit, staff figures and stock value: the chosen type (kept across visits) in a grouped
+  // panel, read in the background.
   void show_profits_report();
   void show_cashier_reports();
   void show_inventory_reports();
+  void set_profit_report_type(const QString& value);
+  void set_cashier_report_type(const QString& value);
+  void set_inventory_report_type(const QString& value);
+  QString profit_report_type() const { return profit_report_type_; }
+  QString cashier_report_type() const { return cashier_report_type_; }
+  QString inventory_report_type() const { return inventory_report_type_; }
 
   // The card icon of (kind, colour, size), drawn once per page.
   QPixmap _generate_stat_icon(const QString& kind, const QString& color, int size = 32);
@@ -86,6 +99,10 @@ class SalesHistoryTab : public QWidget, public LiveScalingMixin {
   // The grouped panels of every report page, `tree` (the newest panel's table) among them.
   reports::GroupedReportHost& grouped() { return grouped_; }
   reports::GroupedReportsPage* report_page() const;
+  reports::TypedReportPage* typed_page() const;
+  reports::ZakatPage* zakat_page() const;
+  reports::ReturnsPage* returns_page() const;
+  bool page_loading() const { return zakat_job_.running() || returns_job_.running(); }
   const reports::StatIconCache& stat_icons() const { return stat_icons_; }
 
  protected:
@@ -95,7 +112,12 @@ class SalesHistoryTab : public QWidget, public LiveScalingMixin {
  private:
   void create_layout();
   void open_tab(int index);
-  void show_unavailable(int tab_index);
+  // The zakat and returns pages: marks the tab and shows the loading panel.
+  reports::LoadingPanel* start_page(int tab_index, const QString& loading_text);
+  void show_page_cancelled();
+  // The profit, staff and inventory pages share one drawing.
+  void show_typed_page(int tab_index);
+  void focus_typed_page();
   void show_refusal();
   bool allowed() const;
   void _render_dashboard_ui(const reports::DashboardData& data);
@@ -113,6 +135,9 @@ class SalesHistoryTab : public QWidget, public LiveScalingMixin {
   reports::ReportFilter filter_;
   QString report_type_ = QStringLiteral("invoices");
   QString purchase_report_type_ = QStringLiteral("purchase_supplier");
+  QString profit_report_type_ = QStringLiteral("customer");
+  QString cashier_report_type_ = QStringLiteral("sales");
+  QString inventory_report_type_ = QStringLiteral("purchase");
   bool is_ltr_ = true;
   int active_tab_ = -1;
 
@@ -126,6 +151,12 @@ class SalesHistoryTab : public QWidget, public LiveScalingMixin {
   LatestJob load_job_;
   reports::GroupedReportHost grouped_;
   QPointer<reports::GroupedReportsPage> report_page_;
+  QPointer<reports::TypedReportPage> typed_page_;
+  QPointer<reports::ZakatPage> zakat_page_;
+  QPointer<reports::ReturnsPage> returns_page_;
+  // The zakat and returns reads; a newer one (or leaving the tab) drops the older.
+  LatestJob zakat_job_;
+  LatestJob returns_job_;
   bool focus_sub_report_ = false;
 };
 

@@ -1,25 +1,16 @@
-// Held orders on the sales page: holding the cart, the strip of chips, resuming and deleting.
 #include "sales/held_orders_strip.h"
 
-#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include "core/db.h"
 #include "core/display_translation.h"
 #include "core/format.h"
 #include "core/translator.h"
-#include "sales/cart_panel.h"
-#include "sales/cart_table.h"
-#include "sales/customer_search.h"
 #include "sales/logic/held_orders.h"
-#include "sales/sales_tab.h"
 #include "sales/sales_tab_style.h"
-#include "ui/custom_tree_table.h"
-#include "ui/message_box.h"
 
 namespace pos::sales {
 
@@ -36,74 +27,6 @@ QPushButton* chip_button(const QString& text, const QString& hover) {
 }
 
 }  // namespace
-
-void SalesTab::hold_current_order(bool silent) {
-  const QList<CartLine> lines = cart->lines();
-  if (lines.isEmpty()) {
-    if (!silent) show_warning(window(), _("warning"), _("empty_cart_hold_warning"));
-    return;
-  }
-  HeldOrder order{customer_search_->customer(), customer_search_->price_type(), lines,
-                  held_paid_amount(cart_panel_->paid_text()), cart_panel_->payment_label()};
-  {
-    auto conn = connect_db();
-    hold_order(conn, order);
-  }
-  reset_ui();
-  pending_strip_->refresh();
-  if (!silent) show_info(window(), _("success"), _("order_held_success"));
-}
-
-void SalesTab::resume_pending_order(qint64 order_id) {
-  {
-    // Look before touching the cart: an order that cannot be read stays, and so does the cart.
-    auto conn = connect_db();
-    const TakenOrder peek = read_held_order(conn, order_id);
-    if (peek.status == TakeStatus::Unreadable) {
-      show_warning(window(), _("warning"), _("held_order_unreadable"));
-      return;
-    }
-    if (peek.status == TakeStatus::Missing) {
-      pending_strip_->refresh();
-      return;
-    }
-  }
-  if (!cart->empty()) hold_current_order(true);
-  TakenOrder taken;
-  {
-    auto conn = connect_db();
-    taken = take_held_order(conn, order_id);
-  }
-  if (taken.status != TakeStatus::Taken) {
-    pending_strip_->refresh();
-    return;
-  }
-  const HeldOrder& order = taken.order;
-  cart->clear();
-  customer_search_->show_customer(order.customer_name, order.price_type.isEmpty()
-                                                           ? QString::fromUtf8(kRetail)
-                                                           : order.price_type);
-  // Lines come back as held: no merging, no price look-up, no dialog.
-  for (const CartLine& line : order.lines) cart->append(line);
-  cart_panel_->set_paid_text(order.paid_amount != 0 ? format_amount_plain(order.paid_amount)
-                                                    : QStringLiteral("0"));
-  // A label held in another interface language is put back as it was stored.
-  if (!order.payment_method.isEmpty()) cart_panel_->set_payment_label(order.payment_method);
-  update_total();
-  update_debt_labels();
-  pending_strip_->refresh();
-}
-
-void SalesTab::delete_pending_order(qint64 order_id) {
-  if (!ask_yes_no(window(), _("confirm"), _("delete_pending_confirm"))) return;
-  {
-    auto conn = connect_db();
-    delete_held_order(conn, order_id);
-  }
-  pending_strip_->refresh();
-}
-
-void SalesTab::refresh_pending_orders_strip() { pending_strip_->refresh(); }
 
 HeldOrdersStrip::HeldOrdersStrip(QWidget* parent, bool is_ltr) : QFrame(parent), is_ltr_(is_ltr) {
   setObjectName(QStringLiteral("pending_orders_frame"));

@@ -11,12 +11,12 @@
 
 #include "core/db.h"
 #include "core/text.h"
+#include "sales/cart_flow.h"
 #include "sales/cart_panel.h"
 #include "sales/cart_table.h"
 #include "sales/customer_search.h"
 #include "sales/logic/cart.h"
 #include "sales/logic/product_lookup.h"
-#include "sales/sales_tab.h"
 #include "sales/sales_tab_style.h"
 #include "ui/custom_tree_table.h"
 #include "ui/message_box.h"
@@ -54,11 +54,11 @@ QLineEdit* number_entry(const QString& text) {
 
 }  // namespace
 
-QtyPriceDialog::QtyPriceDialog(SalesTab* tab, ModalWindow* dialog)
-    : QObject(dialog), tab_(tab), dialog_(dialog) {}
+QtyPriceDialog::QtyPriceDialog(CartFlow* cart, ModalWindow* dialog)
+    : QObject(dialog), cart_(cart), dialog_(dialog) {}
 
-QtyPriceDialog* QtyPriceDialog::open(SalesTab* tab, const QString& product_name_raw, double price,
-                                     const QString& barcode,
+QtyPriceDialog* QtyPriceDialog::open(QWidget* page, CartFlow* cart, const QString& product_name_raw,
+                                     double price, const QString& barcode,
                                      const std::optional<QString>& edit_row) {
   const LineUnit split = split_line_name(product_name_raw);
   std::optional<QtyProduct> product;
@@ -66,8 +66,8 @@ QtyPriceDialog* QtyPriceDialog::open(SalesTab* tab, const QString& product_name_
     auto conn = connect_db();
     product = find_qty_product(conn, barcode, split.product_name);
   }
-  auto* dialog = new ModalWindow(tab, QStringLiteral("إدخال الكمية والسعر"), 450, 400);
-  auto* self = new QtyPriceDialog(tab, dialog);
+  auto* dialog = new ModalWindow(page, QStringLiteral("إدخال الكمية والسعر"), 450, 400);
+  auto* self = new QtyPriceDialog(cart, dialog);
   self->product_name_ = split.product_name;
   self->unit_ = split.unit;
   self->barcode_ = barcode.isEmpty() && product ? product->barcode : barcode;
@@ -106,9 +106,8 @@ void QtyPriceDialog::build(double price) {
   }
 
   QString qty_text = QStringLiteral("1");
-  if (edit_row_ && tab_) {
-    if (const auto line = tab_->cart_panel()->cart().line(*edit_row_))
-      qty_text = number_text(line->quantity);
+  if (edit_row_ && cart_) {
+    if (const auto line = cart_->line(*edit_row_)) qty_text = number_text(line->quantity);
   }
   qty_entry_ = number_entry(qty_text);
   qty_entry_->setPlaceholderText(QStringLiteral("1"));
@@ -141,9 +140,9 @@ void QtyPriceDialog::build(double price) {
   qty_entry_->installEventFilter(this);
   price_entry_->installEventFilter(this);
   // Escape closes the dialog through its own stack; the cashier is back in the barcode field.
-  QPointer<SalesTab> tab = tab_;
-  connect(dialog_, &QObject::destroyed, [tab] {
-    if (tab && tab->product_entry()) tab->product_entry()->setFocus(Qt::OtherFocusReason);
+  QPointer<CartFlow> cart = cart_;
+  connect(dialog_, &QObject::destroyed, [cart] {
+    if (cart) cart->restore_focus();
   });
   QTimer::singleShot(100, this, guarded([this] { set_focus(); }));
 }
@@ -169,9 +168,8 @@ QString QtyPriceDialog::current_unit() const {
 
 void QtyPriceDialog::on_unit_change() {
   if (!product_) return;
-  const QString price_type = tab_ && !tab_->customer_search()->price_type().isEmpty()
-                                 ? tab_->customer_search()->price_type()
-                                 : QString::fromUtf8(kRetail);
+  const QString price_type =
+      cart_ && !cart_->price_type().isEmpty() ? cart_->price_type() : QString::fromUtf8(kRetail);
   const auto price = unit_price(*product_, current_unit(), price_type);
   price_entry_->clear();
   if (price) price_entry_->setText(two_decimals(*price));
@@ -191,23 +189,21 @@ void QtyPriceDialog::confirm() {
                QStringLiteral("أدخل قيماً صحيحة: ") + input.error);
     return;
   }
-  if (input.ignored || !tab_) return;
+  if (input.ignored || !cart_) return;
   const QString name = line_name(
       product_name_, current_unit().trimmed().isEmpty() ? kPiece : current_unit().trimmed());
-  SalesTab* tab = tab_;
-  if (edit_row_ && tab->cart_panel()->cart().replace(
-                       *edit_row_, cart_line(name, input.qty, input.price, barcode_))) {
-    tab->update_total();
-  } else {
-    tab->add_to_cart_final(name, input.qty, input.price, barcode_);
+  CartFlow* cart = cart_;
+  if (!edit_row_ ||
+      !cart->replace_line(*edit_row_, cart_line(name, input.qty, input.price, barcode_))) {
+    cart->add_to_cart_final(name, input.qty, input.price, barcode_);
   }
   dialog_->close_modal();
-  tab->focus_search_field();
+  cart->focus_search_field();
 }
 
 void QtyPriceDialog::on_cancel() {
   dialog_->close_modal();
-  if (tab_ && tab_->product_entry()) tab_->product_entry()->setFocus(Qt::OtherFocusReason);
+  if (cart_) cart_->restore_focus();
 }
 
 void QtyPriceDialog::set_focus() {

@@ -18,16 +18,17 @@ namespace pos {
 class ModalWindow;
 namespace sales {
 
-class SalesTab;
+class CartFlow;
 
 class QtyPriceDialog : public QObject {
   Q_OBJECT
 
  public:
-  // Opens over the page and returns at once; the dialog owns itself. With `edit_row`, the
-  // field starts at that cart row's quantity and the confirmed quantity replaces it.
-  static QtyPriceDialog* open(SalesTab* tab, const QString& product_name_raw, double price,
-                              const QString& barcode,
+  // Opens over the page and returns at once; the dialog owns itself and hands the line to
+  // `cart`. With `edit_row`, the field starts at that cart row's quantity and the confirmed
+  // quantity replaces it.
+  static QtyPriceDialog* open(QWidget* page, CartFlow* cart, const QString& product_name_raw,
+                              double price, const QString& barcode,
                               const std::optional<QString>& edit_row = std::nullopt);
 
   void on_unit_change();
@@ -46,11 +47,11 @@ class QtyPriceDialog : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QtyPriceDialog(SalesTab* tab, ModalWindow* dialog);
+  QtyPriceDialog(CartFlow* cart, ModalWindow* dialog);
   void build(double price);
   QString current_unit() const;
 
-  QPointer<SalesTab> tab_;
+  QPointer<CartFlow> cart_;
   ModalWindow* dialog_;
   QString product_name_;
   QString unit_;

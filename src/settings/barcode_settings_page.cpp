@@ -251,22 +251,13 @@ QWidget* BarcodeSettingsPage::build_language_card(QWidget* parent,
 }
 
 QWidget* BarcodeSettingsPage::build_actions(QWidget* parent) {
-  auto* actions = new QWidget(parent);
-  auto* row = side_row(from_left_, actions);
-  row->setContentsMargins(10, 0, 10, 0);
-  row->setSpacing(20);
-  auto* save = action_button(_(QStringLiteral("save_settings")), ColorPair("#2ecc71"),
-                             ColorPair("#27ae60"), 15, 45, 200, actions);
-  save->setObjectName(QStringLiteral("save_barcode_settings_btn"));
-  connect(save, &QPushButton::clicked, this, &BarcodeSettingsPage::save_barcode_settings);
-  auto* test = action_button(_(QStringLiteral("test_barcode_print")), ColorPair("#9b59b6"),
-                             ColorPair("#8e44ad"), 15, 45, 220, actions);
-  test->setObjectName(QStringLiteral("test_barcode_print_btn"));
-  connect(test, &QPushButton::clicked, this, &BarcodeSettingsPage::test_barcode_print);
-  row->addWidget(save);
-  row->addWidget(test);
-  row->addStretch(1);
-  return actions;
+  const SaveTestButtons foot = save_test_row(
+      {_(QStringLiteral("save_settings")), QStringLiteral("save_barcode_settings_btn"), 200},
+      {_(QStringLiteral("test_barcode_print")), QStringLiteral("test_barcode_print_btn"), 220},
+      from_left_, parent);
+  connect(foot.save, &QPushButton::clicked, this, &BarcodeSettingsPage::save_barcode_settings);
+  connect(foot.test, &QPushButton::clicked, this, &BarcodeSettingsPage::test_barcode_print);
+  return foot.row;
 }
 
 settings::LabelPrintForm BarcodeSettingsPage::form() const {
@@ -284,14 +275,8 @@ settings::LabelPrintForm BarcodeSettingsPage::form() const {
 }
 
 void BarcodeSettingsPage::refresh_barcode_printers() {
-  const QString current = barcode_printer_combo_->currentText();
-  const QStringList printers = settings::get_printers_win32(tab_.printers());
-  barcode_printer_combo_->clear();
-  barcode_printer_combo_->addItem(placeholder_);
-  barcode_printer_combo_->addItems(printers);
-  barcode_printer_combo_->setCurrentText(current);
-  show_info(window(), _(QStringLiteral("success")),
-            _(QStringLiteral("printers_count"), {static_cast<int>(printers.size())}));
+  refill_printers(barcode_printer_combo_, settings::get_printers_win32(tab_.printers()),
+                  placeholder_);
 }
 
 void BarcodeSettingsPage::save_barcode_settings() {

@@ -240,24 +240,14 @@ QWidget* PrintSettingsPage::build_footer_card(QWidget* parent,
 }
 
 QWidget* PrintSettingsPage::build_actions(QWidget* parent) {
-  auto* actions = new QWidget(parent);
-  auto* row = side_row(from_left_, actions);
-  row->setContentsMargins(10, 0, 10, 0);
-  row->setSpacing(20);
-  auto* save = action_button(_(QStringLiteral("save_print_settings")), ColorPair("#2ecc71"),
-                             ColorPair("#27ae60"), 15, 45, 250, actions);
-  save->setObjectName(QStringLiteral("save_print_settings_btn"));
-  tab_.register_scale(save, 45, 250, 15, true);
-  connect(save, &QPushButton::clicked, this, &PrintSettingsPage::save_printer_settings);
-  auto* test = action_button(_(QStringLiteral("test_print")), ColorPair("#9b59b6"),
-                             ColorPair("#8e44ad"), 15, 45, 200, actions);
-  test->setObjectName(QStringLiteral("test_print_btn"));
-  tab_.register_scale(test, 45, 200, 15, true);
-  connect(test, &QPushButton::clicked, this, &PrintSettingsPage::test_printer);
-  row->addWidget(save);
-  row->addWidget(test);
-  row->addStretch(1);
-  return actions;
+  const SaveTestButtons foot = save_test_row(
+      {_(QStringLiteral("save_print_settings")), QStringLiteral("save_print_settings_btn"), 250},
+      {_(QStringLiteral("test_print")), QStringLiteral("test_print_btn"), 200}, from_left_, parent);
+  tab_.register_scale(foot.save, 45, 250, 15, true);
+  tab_.register_scale(foot.test, 45, 200, 15, true);
+  connect(foot.save, &QPushButton::clicked, this, &PrintSettingsPage::save_printer_settings);
+  connect(foot.test, &QPushButton::clicked, this, &PrintSettingsPage::test_printer);
+  return foot.row;
 }
 
 settings::ReceiptPrintForm PrintSettingsPage::form() const {
@@ -274,13 +264,7 @@ settings::ReceiptPrintForm PrintSettingsPage::form() const {
 }
 
 void PrintSettingsPage::refresh_printers() {
-  const QString current = printer_combo_->currentText();
-  const QStringList printers = settings::get_printers_win32(tab_.printers());
-  printer_combo_->clear();
-  printer_combo_->addItems(printers);
-  printer_combo_->setCurrentText(current);
-  show_info(window(), _(QStringLiteral("success")),
-            _(QStringLiteral("printers_count"), {static_cast<int>(printers.size())}));
+  refill_printers(printer_combo_, settings::get_printers_win32(tab_.printers()));
 }
 
 void PrintSettingsPage::save_printer_settings() {

@@ -3,11 +3,15 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/translator.h"
+#include "settings/settings_style.h"
 #include "ui/fonts.h"
+#include "ui/message_box.h"
 #include "ui/themed_style.h"
 #include "ui/widget_style.h"
 
@@ -37,6 +41,35 @@ QPushButton* action_button(const QString& text, const ColorPair& fill, const Col
   button->setAutoDefault(false);
   ui_style::style_button(button, fill, hover, ColorPair("#ffffff", "#ffffff"), 6);
   return button;
+}
+
+SaveTestButtons save_test_row(const FootButton& save, const FootButton& test, bool from_left,
+                              QWidget* parent) {
+  SaveTestButtons made;
+  made.row = new QWidget(parent);
+  auto* row = side_row(from_left, made.row);
+  row->setContentsMargins(10, 0, 10, 0);
+  row->setSpacing(20);
+  made.save = action_button(save.text, ColorPair("#2ecc71"), ColorPair("#27ae60"), 15, 45,
+                            save.min_width, made.row);
+  made.save->setObjectName(save.name);
+  made.test = action_button(test.text, ColorPair("#9b59b6"), ColorPair("#8e44ad"), 15, 45,
+                            test.min_width, made.row);
+  made.test->setObjectName(test.name);
+  row->addWidget(made.save);
+  row->addWidget(made.test);
+  row->addStretch(1);
+  return made;
+}
+
+void refill_printers(QComboBox* combo, const QStringList& printers, const QString& first_item) {
+  const QString current = combo->currentText();
+  combo->clear();
+  if (!first_item.isEmpty()) combo->addItem(first_item);
+  combo->addItems(printers);
+  combo->setCurrentText(current);
+  show_info(combo->window(), _(QStringLiteral("success")),
+            _(QStringLiteral("printers_count"), {static_cast<int>(printers.size())}));
 }
 
 QCheckBox* accent_check_box(const QString& text, bool checked, QWidget* parent) {

@@ -12,6 +12,7 @@
 class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QPushButton;
 class QRadioButton;
 
@@ -30,6 +31,24 @@ QCheckBox* accent_check_box(const QString& text, bool checked, QWidget* parent);
 QCheckBox* accent_switch(bool on, QWidget* parent);
 // The horizontal alignment of the start side.
 Qt::Alignment start_alignment(bool from_left);
+
+// The foot of a print page: a green save button then a purple test button from the start side.
+struct FootButton {
+  QString text;
+  QString name;
+  int min_width = 0;
+};
+struct SaveTestButtons {
+  QWidget* row = nullptr;
+  QPushButton* save = nullptr;
+  QPushButton* test = nullptr;
+};
+SaveTestButtons save_test_row(const FootButton& save, const FootButton& test, bool from_left,
+                              QWidget* parent);
+// Lists the printers again under an optional first item, keeping what the user typed, and
+// tells how many were found.
+void refill_printers(QComboBox* combo, const QStringList& printers,
+                     const QString& first_item = QString());
 
 // A framed choice: a radio button over a short grey text. The accent border marks the tile
 // whose value was stored when the page was built and stays there while the user picks others.

@@ -38,16 +38,30 @@ BillDetailsWindow::BillDetailsWindow(QWidget* parent, const LedgerDisplayRow& ro
 
   auto* buttons = new QWidget(this);
   auto* button_row = new QHBoxLayout(buttons);
+  button_row->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
   button_row->setContentsMargins(0, 15, 0, 0);
+  button_row->setSpacing(10);
   button_row->addStretch(1);
-  close_btn_ = new QPushButton(_(QStringLiteral("close")), buttons);
-  close_btn_->setObjectName(QStringLiteral("bill_close_btn"));
-  close_btn_->setFont(cairo_font(14, true));
-  close_btn_->setMinimumSize(110, 36);
-  close_btn_->setAutoDefault(false);
-  ui_style::style_button(close_btn_, ColorPair("#7f8c8d"), ColorPair("#6c7a7b"), "white", 8);
+  const auto button = [&](const QString& text, const char* name, const char* fill,
+                          const char* hover) {
+    auto* b = new QPushButton(text, buttons);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFont(cairo_font(14, true));
+    b->setMinimumSize(110, 36);
+    b->setAutoDefault(false);
+    ui_style::style_button(b, ColorPair(fill), ColorPair(hover), "white", 8);
+    button_row->addWidget(b);
+    return b;
+  };
+  edit_btn_ = button(_(QStringLiteral("crm_edit_btn")), "bill_edit_btn", "#e67e22", "#d35400");
+  connect(edit_btn_, &QPushButton::clicked, this, [this] { emit edit_requested(); });
+  if (is_purchase_type(row.row.type)) {
+    delete_btn_ = button(_(QStringLiteral("suppliers_delete_invoice_btn")), "bill_delete_btn",
+                         "#e74c3c", "#c0392b");
+    connect(delete_btn_, &QPushButton::clicked, this, [this] { emit delete_requested(); });
+  }
+  close_btn_ = button(_(QStringLiteral("close")), "bill_close_btn", "#7f8c8d", "#6c7a7b");
   connect(close_btn_, &QPushButton::clicked, this, [this] { close_modal(); });
-  button_row->addWidget(close_btn_);
   button_row->addStretch(1);
   body->addWidget(buttons);
   body->addWidget(build_summary(row.row, is_ltr));

@@ -1,7 +1,7 @@
 #pragma once
 // One ledger row in full: the header with the supplier, the invoice number and the date, the
-// purchased lines of a purchase, and the boxes of invoice total, amount paid and new debt. The
-// corrections' Edit and Delete are not offered here yet.
+// purchased lines of a purchase, the boxes of invoice total, amount paid and new debt, and the
+// buttons: Edit for every row and Delete for a purchase, both carried out by the page.
 
 #include "suppliers/logic/supplier_ledger.h"
 #include "ui/modal_window.h"
@@ -26,6 +26,12 @@ class BillDetailsWindow : public ModalWindow {
   // The three boxes' values: invoice total, amount paid, new debt.
   QStringList summary_texts() const;
   QPushButton* close_button() const { return close_btn_; }
+  QPushButton* edit_button() const { return edit_btn_; }
+  QPushButton* delete_button() const { return delete_btn_; }  // null unless a purchase
+
+ signals:
+  void edit_requested();
+  void delete_requested();
 
  private:
   QWidget* build_header(const LedgerDisplayRow& row, bool is_ltr);
@@ -37,6 +43,8 @@ class BillDetailsWindow : public ModalWindow {
   QLabel* no_items_lbl_ = nullptr;
   QList<QLabel*> summary_values_;
   QPushButton* close_btn_ = nullptr;
+  QPushButton* edit_btn_ = nullptr;
+  QPushButton* delete_btn_ = nullptr;
 };
 
 }  // namespace suppliers

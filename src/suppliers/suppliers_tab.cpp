@@ -12,10 +12,14 @@
 #include "core/format.h"
 #include "core/translator.h"
 #include "suppliers/bill_details_window.h"
+#include "suppliers/correction_messages.h"
 #include "suppliers/edit_supplier_dialog.h"
+#include "suppliers/edit_transaction_window.h"
+#include "suppliers/logic/purchase_corrections.h"
 #include "suppliers/logic/supplier_writes.h"
 #include "suppliers/management_bar.h"
 #include "suppliers/payment_dialog.h"
+#include "suppliers/purchase_invoice_editor.h"
 #include "suppliers/purchase_log_view.h"
 #include "ui/add_supplier_window.h"
 #include "ui/arabic_label.h"
@@ -218,7 +222,66 @@ void SuppliersTab::manual_refresh_purchase_log() {
 }
 
 void SuppliersTab::show_bill_details_refactored(const LedgerDisplayRow& row) {
-  new BillDetailsWindow(this, row, is_ltr_);
+  auto* win = new BillDetailsWindow(this, row, is_ltr_);
+  const LedgerRow ledger = row.row;
+  connect(win, &BillDetailsWindow::edit_requested, this, [this, win, ledger] {
+    // _open_edit_from_details: the bill closes before the editor opens.
+    win->close_modal();
+    if (is_purchase_type(ledger.type)) {
+      edit_purchase_window(ledger);
+    } else {
+      edit_transaction_window(ledger);
+    }
+  });
+  connect(win, &BillDetailsWindow::delete_requested, this,
+          [this, win, ledger] { delete_purchase_invoice(ledger, win); });
+}
+
+QString SuppliersTab::user_name() const { return author_name(user_data_); }
+
+void SuppliersTab::after_correction() {
+  refresh_history_view();
+  update_total_debt();
+}
+
+void SuppliersTab::edit_purchase_window(const LedgerRow& row) {
+  QPointer<SuppliersTab> self(this);
+  PurchaseInvoiceEditor::open(this, row.id, user_name(), [self] {
+    if (self) self->after_correction();
+  });
+}
+
+void SuppliersTab::edit_transaction_window(const LedgerRow& row) {
+  QPointer<SuppliersTab> self(this);
+  new EditTransactionWindow(this, row, user_name(), [self] {
+    if (self) self->after_correction();
+  });
+}
+
+void SuppliersTab::delete_purchase_invoice(const LedgerRow& row, ModalWindow* win) {
+  if (!ask_yes_no(this, _(QStringLiteral("warning")),
+                  _(QStringLiteral("suppliers_confirm_delete_invoice")))) {
+    return;
+  }
+  CorrectionResult result;
+  try {
+    result = suppliers::delete_purchase_invoice([] { return connect_db(); }, {row, user_name()});
+  } catch (const std::exception& e) {
+    show_save_failure(this, e.what());
+    return;
+  }
+  if (result.refusal) {
+    show_refusal(this, result);
+    return;
+  }
+  if (win) win->close_modal();
+  const bool tombstone = result.notice == CloudNotice::Tombstone;
+  with_direct_sync_host(this, [tombstone](DirectSyncHost& host) {
+    host.trigger_direct_sync();
+    if (tombstone) host.push_purchase_deletions();
+  });
+  show_info(this, _(QStringLiteral("success")), _(QStringLiteral("suppliers_invoice_deleted")));
+  after_correction();
 }
 
 void SuppliersTab::resizeEvent(QResizeEvent* event) {

@@ -17,6 +17,7 @@ class QTabWidget;
 namespace pos {
 
 class ArabicLabel;
+class ModalWindow;
 
 namespace suppliers {
 
@@ -46,6 +47,11 @@ class SuppliersTab : public QFrame, public LiveScalingMixin {
   void recalculate_all_balances();
   void manual_refresh_purchase_log();
   void show_bill_details_refactored(const LedgerDisplayRow& row);
+  // The corrections reached from the bill window.
+  void edit_purchase_window(const LedgerRow& row);
+  void edit_transaction_window(const LedgerRow& row);
+  // Asks first; deletes the purchase and closes `win` once it is gone.
+  void delete_purchase_invoice(const LedgerRow& row, ModalWindow* win);
   void update_total_debt();
 
   ManagementBar* management() const { return management_; }
@@ -60,6 +66,9 @@ class SuppliersTab : public QFrame, public LiveScalingMixin {
 
  private:
   QWidget* build_header();
+  QString user_name() const;
+  // After a committed correction: the log again and the total owed.
+  void after_correction();
 
   std::optional<UserData> user_data_;
   CloudRefresh cloud_refresh_;

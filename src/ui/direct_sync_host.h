@@ -22,11 +22,17 @@ class DirectSyncHost {
   virtual void push_pending_wage_transactions() {}
   virtual void push_pending_recipes() {}
   virtual void push_pending_customer_payments() {}
+  // Sends the queued deletions of purchases the cloud service holds.
+  virtual void push_purchase_deletions() {}
   // Asks the cloud service to delete a removed salaried employee.
   virtual void delete_wage_employee_remote(const QString& /*remote_id*/) {}
   // Starts one full sync cycle; `complete` runs on the user-interface thread when it ends.
   // False when no cycle was started (the feature is off or one is running): no completion.
   virtual bool sync_products(std::function<void()> /*complete*/) { return false; }
+  // A pull of the store's categories from the cloud service into the local table, to run on a
+  // worker thread: it holds no window, never throws and answers true when the table was
+  // updated. Empty when this window has no cloud manager to pull with.
+  virtual std::function<bool()> category_pull() { return {}; }
 };
 
 // The host of the top-level window of `widget`, or null.

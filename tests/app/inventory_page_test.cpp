@@ -35,8 +35,7 @@ TEST(InventoryPageTest, KeptAsItWasLeftAndWholeOnTillScreens) {
       auto* page = qobject_cast<inventory::InventoryTab*>(window->tab());
       ASSERT_NE(page, nullptr);
       ASSERT_TRUE(page->allowed());
-      const QStringList problems = audit_layout(window.get());
-      EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+      expect_layout_clean(window.get());
       EXPECT_TRUE(page->purchase_form()->footer()->save_button()->isVisible());
 
       // Left with a typed supplier, shown again from the cache with it.

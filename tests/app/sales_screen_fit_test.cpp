@@ -18,6 +18,7 @@
 #include "printing/logic/invoice_document.h"
 #include "sales/cart_panel.h"
 #include "sales/held_orders_strip.h"
+#include "sales/products_area.h"
 #include "sales/sales_tab.h"
 #include "support/layout_audit.h"
 #include "support/shown_boxes.h"
@@ -33,11 +34,6 @@ class SalesScreenFitTest : public ::testing::Test {
  protected:
   void SetUp() override { seed_till_shop(); }
   void TearDown() override { translator().set_language(QStringLiteral("ar")); }
-
-  static void expect_clean(QWidget* window, const char* what) {
-    const QStringList problems = audit_layout(window);
-    EXPECT_TRUE(problems.isEmpty()) << what << ":\n" << problems.join('\n').toStdString();
-  }
 
   static ModalWindow* newest_dialog(QWidget* window) {
     const QList<ModalWindow*> open = window->findChildren<ModalWindow*>();
@@ -66,7 +62,7 @@ TEST_F(SalesScreenFitTest, PageAndItsDialogsFitEveryTillScreen) {
     flush_events();
     if (newest_dialog(window)) {
       QTest::qWait(150);  // the dialog puts the focus in its quantity field
-      expect_clean(window, "quantity dialog");
+      expect_layout_clean(window, "quantity dialog");
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // to the price
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // confirms
       flush_events();
@@ -74,10 +70,10 @@ TEST_F(SalesScreenFitTest, PageAndItsDialogsFitEveryTillScreen) {
     ASSERT_EQ(newest_dialog(window), nullptr);
     QTest::qWait(150);
     flush_events();
-    expect_clean(window, "sales page");
+    expect_layout_clean(window, "sales page");
     // What the cashier must reach without scrolling.
-    const auto chips =
-        tab->held_orders_strip()->findChildren<QPushButton*>(QStringLiteral("pending_resume"));
+    const auto chips = tab->products_side()->held_orders()->findChildren<QPushButton*>(
+        QStringLiteral("pending_resume"));
     ASSERT_EQ(chips.size(), 1);
     EXPECT_TRUE(fully_in_view(chips.first())) << "held order chip";
     EXPECT_TRUE(fully_in_view(tab->cart_panel()->pay_button())) << "save button";
@@ -88,7 +84,7 @@ TEST_F(SalesScreenFitTest, PageAndItsDialogsFitEveryTillScreen) {
     tab->save_sale();
     flush_events();
     ASSERT_NE(newest_dialog(window), nullptr);
-    expect_clean(window, "receipt preview");
+    expect_layout_clean(window, "receipt preview");
     newest_dialog(window)->close_modal();
     flush_events();
     // The other documents of the same sale.
@@ -107,7 +103,7 @@ TEST_F(SalesScreenFitTest, PageAndItsDialogsFitEveryTillScreen) {
       show(tab, doc);
       flush_events();
       ASSERT_NE(newest_dialog(window), nullptr);
-      expect_clean(window, what);
+      expect_layout_clean(window, what);
       newest_dialog(window)->close_modal();
       flush_events();
     }
@@ -115,7 +111,7 @@ TEST_F(SalesScreenFitTest, PageAndItsDialogsFitEveryTillScreen) {
     tab->open_returns_modal();
     flush_events();
     ASSERT_NE(newest_dialog(window), nullptr);
-    expect_clean(window, "returns dialog");
+    expect_layout_clean(window, "returns dialog");
     newest_dialog(window)->close_modal();
     flush_events();
   });

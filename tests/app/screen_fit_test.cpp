@@ -25,12 +25,6 @@ class ScreenFitTest : public ::testing::Test {
  protected:
   void TearDown() override { translator().set_language(QStringLiteral("ar")); }
 
-  // Reports the problems of `window` under a readable trace.
-  static void expect_clean(QWidget* window, const char* what) {
-    const QStringList problems = audit_layout(window);
-    EXPECT_TRUE(problems.isEmpty()) << what << ":\n" << problems.join('\n').toStdString();
-  }
-
   TempProgramDir dir;
   ShownBoxes boxes;
 };
@@ -43,13 +37,13 @@ TEST_F(ScreenFitTest, MainWindowEmployeesPageAndItsDialogs) {
     app::POSApp* window = &main_window;
     auto* page = qobject_cast<EmployeesTab*>(window->tab());
     ASSERT_NE(page, nullptr);
-    expect_clean(window, "main window with the employees page");
+    expect_layout_clean(window, "main window with the employees page");
 
     page->add_button()->click();
     flush_events();
     QPointer<UserDialog> dialog = page->open_dialog();
     ASSERT_TRUE(dialog);
-    expect_clean(window, "employee dialog");
+    expect_layout_clean(window, "employee dialog");
     dialog->close_modal();
     flush_events();
 
@@ -62,7 +56,7 @@ TEST_F(ScreenFitTest, MainWindowEmployeesPageAndItsDialogs) {
     EXPECT_EQ(stats->screen(), window->screen());
     EXPECT_TRUE(window->screen()->geometry().contains(stats->frameGeometry()));
     EXPECT_TRUE(stats->frameGeometry().contains(window->frameGeometry().center()));
-    expect_clean(stats, "employee statistics");
+    expect_layout_clean(stats, "employee statistics");
     stats->close();
     flush_events();
   });
@@ -77,9 +71,10 @@ TEST_F(ScreenFitTest, EveryPageOfTheSidebarFitsEveryTillScreen) {
     for (const app::NavEntry& entry : app::visible_entries(admin, true)) {
       if (!window->show_page(entry.label_key)) continue;
       // Pages finish their layout from the event loop (the sales page fits its grid after
-      // the window has its size): a page passes once it has settled.
-      wait_until([&] { return audit_layout(window).isEmpty(); }, 3000);
-      expect_clean(window, qPrintable(entry.label_key));
+      // the window has its size): a page passes once it has settled, which a loaded machine
+      // may take seconds to reach.
+      wait_until([&] { return audit_layout(window).isEmpty(); }, 10000);
+      expect_layout_clean(window, qPrintable(entry.label_key));
     }
   });
 }

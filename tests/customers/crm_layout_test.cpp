@@ -37,10 +37,7 @@ TEST_F(CrmWidgetTest, BothViewsFitTillScreensInBothDirections) {
         ASSERT_TRUE(show_on_screen(window.get(), size));
         ASSERT_TRUE(sales_log ? wait_sales_rows(1) : wait_customers_rows(1));
         flush_events();
-        const QStringList problems = audit_layout(window.get());
-        EXPECT_TRUE(problems.isEmpty())
-            << lang << " " << size.width() << " " << (sales_log ? "sales log" : "customers") << "\n"
-            << problems.join('\n').toStdString();
+        expect_layout_clean(window.get(), sales_log ? "sales log" : "customers");
         if (sales_log) {
           EXPECT_EQ(page->sales_log_view()->quick_periods_on_second_row(), size.width() < 1920)
               << lang << " " << size.width();
@@ -60,9 +57,7 @@ TEST_F(CrmWidgetTest, TheColumnsDialogFitsAndGivesTheFocusBackToTheSearch) {
       view->columns_btn()->click();
       flush_events();
       ASSERT_TRUE(view->columns_dialog());
-      const QStringList problems = audit_layout(window.get());
-      EXPECT_TRUE(problems.isEmpty()) << lang << " " << size.width() << "\n"
-                                      << problems.join('\n').toStdString();
+      expect_layout_clean(window.get());
       view->columns_dialog()->close_modal();
       flush_events();
       EXPECT_TRUE(view->search_entry()->hasFocus()) << lang << " " << size.width();

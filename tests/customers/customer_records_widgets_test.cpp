@@ -55,9 +55,7 @@ TEST_F(CustomerRecordsWidgetTest, EveryWindowFitsTillScreensInBothDirections) {
       ASSERT_TRUE(show_on_screen(window.get(), size));
       const auto audit = [&](const char* what, QWidget* save) {
         flush_events();
-        const QStringList problems = audit_layout(window.get());
-        EXPECT_TRUE(problems.isEmpty()) << lang << " " << size.width() << " " << what << "\n"
-                                        << problems.join('\n').toStdString();
+        expect_layout_clean(window.get(), what);
         if (save) {
           EXPECT_TRUE(fully_in_view(save)) << lang << " " << size.width() << " " << what;
         }

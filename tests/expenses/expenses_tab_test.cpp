@@ -183,9 +183,7 @@ TEST_F(ExpensesTabTest, FitsTillScreensInBothDirections) {
     for (const QSize& size : test::kAuditSizes) {
       open_page();
       ASSERT_TRUE(test::show_on_screen(host.get(), size));
-      const QStringList problems = test::audit_layout(host.get());
-      EXPECT_TRUE(problems.isEmpty()) << lang << " " << size.width() << "x" << size.height() << "\n"
-                                      << problems.join('\n').toStdString();
+      test::expect_layout_clean(host.get());
     }
   }
 }

@@ -214,12 +214,7 @@ TEST_F(WagesViewTest, EveryWindowFitsTillScreensInBothDirections) {
     for (const QSize& size : test::kAuditSizes) {
       WagesView* view = open_wages();
       ASSERT_TRUE(test::show_on_screen(window(), size));
-      const auto audit = [&](const char* what) {
-        const QStringList problems = test::audit_layout(window());
-        EXPECT_TRUE(problems.isEmpty())
-            << what << " " << lang << " " << size.width() << "x" << size.height() << "\n"
-            << problems.join('\n').toStdString();
-      };
+      const auto audit = [&](const char* what) { test::expect_layout_clean(window(), what); };
       audit("list");
       view->add_button()->click();
       test::flush_events();

@@ -186,9 +186,7 @@ TEST_F(ManufacturingTabTest, FitsTillScreensInBothDirections) {
       open_page();
       form()->qty_entry()->setText("5");
       ASSERT_TRUE(pos::test::show_on_screen(host.get(), size));
-      const QStringList problems = pos::test::audit_layout(host.get());
-      EXPECT_TRUE(problems.isEmpty()) << lang << " " << size.width() << "x" << size.height() << "\n"
-                                      << problems.join('\n').toStdString();
+      pos::test::expect_layout_clean(host.get());
     }
   }
 }

@@ -222,10 +222,7 @@ TEST_F(RecipesWidgetsTest, EveryWindowFitsTillScreensInBothDirections) {
       ASSERT_TRUE(pos::test::show_on_screen(host.get(), size));
       const auto audit = [&](const char* what) {
         pos::test::flush_events();
-        const QStringList problems = pos::test::audit_layout(host.get());
-        EXPECT_TRUE(problems.isEmpty())
-            << what << " " << lang << " " << size.width() << "x" << size.height() << "\n"
-            << problems.join('\n').toStdString();
+        pos::test::expect_layout_clean(host.get(), what);
       };
       page->subtab_button("materials")->click();
       audit("materials");

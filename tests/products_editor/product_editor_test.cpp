@@ -227,6 +227,64 @@ TEST_F(ProductEditorTest, DeleteAsksAndThenRemovesTheProduct) {
   EXPECT_EQ(boxes.size(), 2u);  // the two questions, no success box
 }
 
+// A page with its own category form; the form "commits" when the test calls `commit`.
+class CategoryHostPage : public QWidget, public CategoryDialogHost {
+ public:
+  void add_category_dialog(std::function<void()> success_callback) override {
+    ++opened;
+    commit = std::move(success_callback);
+  }
+  int opened = 0;
+  std::function<void()> commit;
+};
+
+TEST_F(ProductEditorTest, QuickAddOpensTheHostsFormAndChoosesTheNewCategory) {
+  // A host without its own category form: no quick-add button.
+  ProductEditorDialog* plain = open();
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->button("add_category_btn"));
+  plain->close_modal();
+
+  auto* host = new CategoryHostPage;
+  host->setParent(root.get());
+  const auto open_on_host = [&] {
+    return open_add_product_dialog(host, {}, false, "right", "e", user, &by_display, &by_id);
+  };
+  ProductEditorDialog* d = open_on_host();
+  ASSERT_TRUE(d);
+  ASSERT_TRUE(d->button("add_category_btn"));
+  d->button("add_category_btn")->click();
+  ASSERT_EQ(host->opened, 1);
+  const qint64 sweets = add_category("حلويات");
+  host->commit();
+  EXPECT_EQ(d->category_combo()->currentText(), "حلويات");
+  EXPECT_EQ(by_display.id("حلويات"), sweets);
+  EXPECT_EQ(by_id.value(sweets), "حلويات");
+  EXPECT_GE(d->category_combo()->findText("مشروبات"), 0);
+
+  // A host that rebuilt the shared maps before calling back: still the new one is chosen.
+  d->category_combo()->setCurrentText("مشروبات");
+  d->button("add_category_btn")->click();
+  const qint64 bread = add_category("خبز");
+  by_display.set("خبز", bread);
+  by_id.insert(bread, "خبز");
+  host->commit();
+  EXPECT_EQ(d->category_combo()->currentText(), "خبز");
+  // Nothing new: the choice stays.
+  d->category_combo()->setCurrentText("مشروبات");
+  d->button("add_category_btn")->click();
+  host->commit();
+  EXPECT_EQ(d->category_combo()->currentText(), "مشروبات");
+
+  // The form committing after the editor closed touches nothing.
+  d->button("add_category_btn")->click();
+  d->close_modal();
+  flush_events();
+  add_category("خضر");
+  host->commit();
+  EXPECT_FALSE(by_display.contains("خضر"));
+}
+
 class EditorCatalogTest : public ProductEditorTest {
  protected:
   void SetUp() override {

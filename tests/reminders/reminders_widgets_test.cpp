@@ -179,9 +179,7 @@ TEST_F(LogsTabTest, SidesFollowTheLanguageAndFitsTillScreens) {
     for (const QSize& size : pos::test::kAuditSizes) {
       open_page();
       ASSERT_TRUE(pos::test::show_on_screen(host.get(), size));
-      const QStringList problems = pos::test::audit_layout(host.get());
-      EXPECT_TRUE(problems.isEmpty()) << lang << " " << size.width() << "x" << size.height() << "\n"
-                                      << problems.join('\n').toStdString();
+      pos::test::expect_layout_clean(host.get());
       const int search_x = page->search_entry()->mapTo(page, QPoint(0, 0)).x();
       EXPECT_EQ(search_x < page->width() / 2, QString::fromLatin1(lang) == "en") << lang;
       EXPECT_EQ(page->table()->columns().first(), "id");

@@ -158,7 +158,9 @@ TEST_F(SalesHistoryTabTest, ALateResultAfterAnotherTabOpenedIsDropped) {
   wait_until([] { return false; }, 300);
   EXPECT_EQ(page->cards(), nullptr);
   EXPECT_EQ(active_tabs(*page), QList<int>{3});
-  EXPECT_EQ(content_texts(*page), QStringList{_("rpt_page_not_ready")});
+  // What the content area holds is the zakat tab's own.
+  EXPECT_TRUE(wait_until([&] { return page->zakat_page() != nullptr; }));
+  EXPECT_EQ(page->cards(), nullptr);
 }
 
 TEST_F(SalesHistoryTabTest, OnlyTheNewestLoadIsDrawn) {

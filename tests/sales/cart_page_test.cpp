@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -17,6 +18,8 @@
 #include "sales/cart_table.h"
 #include "sales/customer_search.h"
 #include "sales/held_orders_strip.h"
+#include "sales/logic/product_lookup.h"
+#include "sales/products_area.h"
 #include "sales/qty_dialog.h"
 #include "sales/returns_panel.h"
 #include "sales/sales_tab.h"
@@ -136,7 +139,8 @@ TEST_F(CartPageTest, QuantityDialogUnitsAndConfirmation) {
 
   // Editing the row: the dialog opens on its unit and quantity, and the typed quantity replaces it.
   tab->cart_panel()->table()->selection_set(tab->cart_panel()->table()->get_children().first());
-  tab->edit_cart_item();
+  // Enter on the cart table edits the selected line.
+  QTest::keyClick(tab->cart_panel()->table()->body(), Qt::Key_Return);
   d = open_dialog();
   ASSERT_TRUE(d);
   EXPECT_EQ(d->unit_combo()->currentText(), kCarton);
@@ -187,8 +191,9 @@ TEST_F(CartPageTest, HeldOrdersStripHoldResumeAndUnreadable) {
   auto chips = [&] {
     QApplication::processEvents();
     QStringList texts;
-    for (auto* b : tab->held_orders_strip()->findChildren<QPushButton*>("pending_resume")) {
-      if (b->isVisibleTo(tab->held_orders_strip())) texts << b->text();
+    for (auto* b :
+         tab->products_side()->held_orders()->findChildren<QPushButton*>("pending_resume")) {
+      if (b->isVisibleTo(tab->products_side()->held_orders())) texts << b->text();
     }
     return texts;
   };
@@ -206,7 +211,8 @@ TEST_F(CartPageTest, HeldOrdersStripHoldResumeAndUnreadable) {
   add("222");
   tab->hold_current_order();
   EXPECT_TRUE(rows().isEmpty());
-  EXPECT_EQ(tab->customer_search()->customer(), QString::fromUtf8(sales::kCashCustomer));
+  EXPECT_EQ(tab->cart_panel()->customer_search()->customer(),
+            QString::fromUtf8(sales::kCashCustomer));
   EXPECT_EQ(chips(), QStringList{"Ali (2)"});
 
   // Resuming while the cart holds a line parks that line first.
@@ -215,8 +221,9 @@ TEST_F(CartPageTest, HeldOrdersStripHoldResumeAndUnreadable) {
   const qint64 first = conn.scalar("SELECT MIN(id) FROM pending_orders").toLongLong();
   tab->resume_pending_order(first);
   EXPECT_EQ(rows().size(), 2);
-  EXPECT_EQ(tab->customer_search()->customer(), "Ali");
-  EXPECT_EQ(tab->customer_search()->price_type(), QString::fromUtf8(sales::kWholesale));
+  EXPECT_EQ(tab->cart_panel()->customer_search()->customer(), "Ali");
+  EXPECT_EQ(tab->cart_panel()->customer_search()->price_type(),
+            QString::fromUtf8(sales::kWholesale));
   EXPECT_EQ(chips().size(), 1);
   EXPECT_EQ(chips()[0], translate_customer_name(QString::fromUtf8(sales::kCashCustomer)) + " (1)");
 

@@ -245,10 +245,7 @@ TEST_F(SaleWindowsTest, BothWindowsFitTheScreens) {
       ASSERT_TRUE(show_on_screen(&host, size));
       const auto audit = [&](const char* what) {
         flush_events();
-        const QStringList problems = audit_layout(&host);
-        EXPECT_TRUE(problems.isEmpty())
-            << what << " " << lang << " " << size.width() << "x" << size.height() << "\n"
-            << problems.join('\n').toStdString();
+        expect_layout_clean(&host, what);
       };
       auto* details = new sales::InvoiceDetailsPopup(inner, 7);
       audit("details");

@@ -9,8 +9,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -21,7 +23,9 @@
 #include "sales/cart_table.h"
 #include "sales/customer_search.h"
 #include "sales/held_orders_strip.h"
+#include "sales/logic/product_lookup.h"
 #include "sales/product_grid.h"
+#include "sales/products_area.h"
 #include "sales/qty_dialog.h"
 #include "sales_fixture.h"
 #include "support/widget_test_util.h"
@@ -188,9 +192,9 @@ TEST_F(SalesTabTest, WindowKeysActOnlyWhileThePageIsShown) {
 
   // F4 moves to the customer entry with its whole text selected.
   QTest::keyClick(tab->product_entry(), Qt::Key_F4);
-  EXPECT_EQ(QApplication::focusWidget(), tab->customer_search()->entry());
-  EXPECT_EQ(tab->customer_search()->entry()->selectedText(),
-            tab->customer_search()->entry()->text());
+  EXPECT_EQ(QApplication::focusWidget(), tab->cart_panel()->customer_search()->entry());
+  EXPECT_EQ(tab->cart_panel()->customer_search()->entry()->selectedText(),
+            tab->cart_panel()->customer_search()->entry()->text());
 
   // Another page shown: the sales page's keys do nothing.
   scan("111");
@@ -262,14 +266,17 @@ TEST_F(SalesTabTest, CartArrowsMoveTheSelection) {
   scan("222");
   scan("333");
   const QStringList ids = tab->cart_panel()->table()->get_children();
-  tab->navigate_cart_up();
+  QWidget* table = tab->cart_panel()->table()->body();
+  const auto up = [&] { QTest::keyClick(table, Qt::Key_Up); };
+  const auto down = [&] { QTest::keyClick(table, Qt::Key_Down); };
+  up();
   EXPECT_EQ(tab->cart_panel()->table()->selection(), QStringList{ids[2]});
-  tab->navigate_cart_down();
+  down();
   EXPECT_EQ(tab->cart_panel()->table()->selection(),
             QStringList{ids[2]});  // stays at the last line
-  tab->navigate_cart_up();
-  tab->navigate_cart_up();
-  tab->navigate_cart_up();
+  up();
+  up();
+  up();
   EXPECT_EQ(tab->cart_panel()->table()->selection(), QStringList{ids[0]});
 }
 
@@ -280,29 +287,32 @@ TEST_F(SalesTabTest, CustomerSearchSelectsAndShowsTheDebtRows) {
   EXPECT_TRUE(tab->cart_panel()->previous_debt_row()->isHidden());
   EXPECT_TRUE(tab->cart_panel()->new_debt_row()->isHidden());
   EXPECT_TRUE(tab->cart_panel()->due_date_row()->isHidden());
-  EXPECT_EQ(tab->customer_search()->entry()->text(), QString::fromUtf8(sales::kCashCustomer));
+  EXPECT_EQ(tab->cart_panel()->customer_search()->entry()->text(),
+            QString::fromUtf8(sales::kCashCustomer));
 
-  tab->customer_search()->entry()->setFocus();
-  tab->customer_search()->entry()->clear();
-  QTest::keyClicks(tab->customer_search()->entry(), "Ahm");
-  ASSERT_EQ(tab->customer_search()->suggestions().size(), 2u);
-  EXPECT_EQ(tab->customer_search()->suggestions_frame()->height(), 70);
-  const auto rows = tab->customer_search()->suggestions_frame()->findChildren<QPushButton*>();
+  tab->cart_panel()->customer_search()->entry()->setFocus();
+  tab->cart_panel()->customer_search()->entry()->clear();
+  QTest::keyClicks(tab->cart_panel()->customer_search()->entry(), "Ahm");
+  ASSERT_EQ(tab->cart_panel()->customer_search()->suggestions().size(), 2u);
+  EXPECT_EQ(tab->cart_panel()->customer_search()->suggestions_frame()->height(), 70);
+  const auto rows =
+      tab->cart_panel()->customer_search()->suggestions_frame()->findChildren<QPushButton*>();
   ASSERT_EQ(rows.size(), 2);
   EXPECT_TRUE(rows[0]->text().contains(QStringLiteral(" (دين: ")));
 
-  QTest::keyClick(tab->customer_search()->entry(), Qt::Key_Down);
-  EXPECT_EQ(tab->customer_search()->highlighted(), 0);
-  QTest::keyClick(tab->customer_search()->entry(), Qt::Key_Up);
-  EXPECT_EQ(tab->customer_search()->highlighted(), 0);
+  QTest::keyClick(tab->cart_panel()->customer_search()->entry(), Qt::Key_Down);
+  EXPECT_EQ(tab->cart_panel()->customer_search()->highlighted(), 0);
+  QTest::keyClick(tab->cart_panel()->customer_search()->entry(), Qt::Key_Up);
+  EXPECT_EQ(tab->cart_panel()->customer_search()->highlighted(), 0);
   // The release goes where the press moved the focus, as a real keyboard's does.
-  QTest::keyPress(tab->customer_search()->entry(), Qt::Key_Return);
+  QTest::keyPress(tab->cart_panel()->customer_search()->entry(), Qt::Key_Return);
   QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(tab->customer_search()->customer(), "Ahmed Ali");
-  EXPECT_EQ(tab->customer_search()->price_type(), QString::fromUtf8(sales::kWholesale));
-  EXPECT_EQ(tab->customer_search()->entry()->text(), "Ahmed Ali");
-  EXPECT_EQ(tab->customer_search()->suggestions_frame()->height(), 0);
-  EXPECT_EQ(tab->customer_search()->highlighted(), -1);
+  EXPECT_EQ(tab->cart_panel()->customer_search()->customer(), "Ahmed Ali");
+  EXPECT_EQ(tab->cart_panel()->customer_search()->price_type(),
+            QString::fromUtf8(sales::kWholesale));
+  EXPECT_EQ(tab->cart_panel()->customer_search()->entry()->text(), "Ahmed Ali");
+  EXPECT_EQ(tab->cart_panel()->customer_search()->suggestions_frame()->height(), 0);
+  EXPECT_EQ(tab->cart_panel()->customer_search()->highlighted(), -1);
   EXPECT_EQ(QApplication::focusWidget(), tab->product_entry());
 
   // Ahmed may buy on credit: previous debt 200, a sale of 80 paid 30 leaves 250 and a due date.
@@ -320,22 +330,23 @@ TEST_F(SalesTabTest, CustomerSearchSelectsAndShowsTheDebtRows) {
 
 TEST_F(SalesTabTest, EnterOnTypedNameTakesItAtRetail) {
   build();
-  tab->customer_search()->entry()->setFocus();
-  tab->customer_search()->entry()->clear();
-  QTest::keyClicks(tab->customer_search()->entry(), "Ahmed Ali");
-  QTest::keyClick(tab->customer_search()->entry(), Qt::Key_Return);
-  EXPECT_EQ(tab->customer_search()->customer(), "Ahmed Ali");
-  EXPECT_EQ(tab->customer_search()->price_type(), QString::fromUtf8(sales::kRetail));
+  tab->cart_panel()->customer_search()->entry()->setFocus();
+  tab->cart_panel()->customer_search()->entry()->clear();
+  QTest::keyClicks(tab->cart_panel()->customer_search()->entry(), "Ahmed Ali");
+  QTest::keyClick(tab->cart_panel()->customer_search()->entry(), Qt::Key_Return);
+  EXPECT_EQ(tab->cart_panel()->customer_search()->customer(), "Ahmed Ali");
+  EXPECT_EQ(tab->cart_panel()->customer_search()->price_type(), QString::fromUtf8(sales::kRetail));
   // An empty entry selects nothing.
-  tab->customer_search()->entry()->clear();
-  QTest::keyClick(tab->customer_search()->entry(), Qt::Key_Return);
-  EXPECT_EQ(tab->customer_search()->customer(), "Ahmed Ali");
+  tab->cart_panel()->customer_search()->entry()->clear();
+  QTest::keyClick(tab->cart_panel()->customer_search()->entry(), Qt::Key_Return);
+  EXPECT_EQ(tab->cart_panel()->customer_search()->customer(), "Ahmed Ali");
 }
 
 TEST_F(SalesTabTest, EnglishShowsTheCashCustomersDisplayName) {
   build("en");
-  EXPECT_EQ(tab->customer_search()->entry()->text(), "Cash Customer");
-  EXPECT_EQ(tab->customer_search()->customer(), QString::fromUtf8(sales::kCashCustomer));
+  EXPECT_EQ(tab->cart_panel()->customer_search()->entry()->text(), "Cash Customer");
+  EXPECT_EQ(tab->cart_panel()->customer_search()->customer(),
+            QString::fromUtf8(sales::kCashCustomer));
 }
 
 TEST_F(SalesTabTest, GridCardsHighlightAndQuickAdd) {
@@ -489,10 +500,20 @@ TEST_F(SalesTabTest, SidesFollowTheLanguage) {
 
 TEST_F(SalesTabTest, DraggedCartWidthIsStored) {
   build("en");
-  tab->_on_drag_start(1000);
-  tab->_on_drag_motion(950);  // toward the products: wider
+  QWidget* handle = tab->resize_handle();
+  const auto mouse = [&](QEvent::Type type, int x_root, Qt::MouseButton button,
+                         Qt::MouseButtons buttons) {
+    const QPointF global(x_root, 300);
+    QMouseEvent e(type, handle->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(handle, &e);
+  };
+  // A move without a press changes nothing.
+  mouse(QEvent::MouseMove, 900, Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(tab->cart_panel()->width(), 382);
+  mouse(QEvent::MouseButtonPress, 1000, Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseMove, 950, Qt::NoButton, Qt::LeftButton);  // toward the products: wider
   EXPECT_EQ(tab->cart_panel()->width(), 432);
-  tab->_on_drag_release();
+  mouse(QEvent::MouseButtonRelease, 950, Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(get_setting("sales_cart_width"), "432");
   tab->adjust_cart_width(400);
   EXPECT_EQ(tab->cart_panel()->width(), 280);

@@ -55,7 +55,7 @@ class ShiftDialogsTest : public SalesPageTest {
 TEST_F(ShiftDialogsTest, OpeningRefusesBadAmountsAndAcceptsArabicDigits) {
   for (const char* text : {"abc", "", "-5", "12,5"}) {
     boxes.clear();
-    tab->open_cash_register_dialog();
+    tab->shift_dialogs()->open_cash_register_dialog();
     dialogs()->amount_entry()->setText(QString::fromUtf8(text));
     dialogs()->action_button()->click();
     ASSERT_EQ(boxes.size(), 1u) << text;
@@ -64,7 +64,7 @@ TEST_F(ShiftDialogsTest, OpeningRefusesBadAmountsAndAcceptsArabicDigits) {
     flush_events();
   }
   EXPECT_EQ(count("SELECT COUNT(*) FROM shifts"), 0);
-  tab->open_cash_register_dialog();
+  tab->shift_dialogs()->open_cash_register_dialog();
   dialogs()->amount_entry()->setText(QStringLiteral("١٢٠٠"));
   dialogs()->action_button()->click();
   flush_events();
@@ -83,7 +83,7 @@ TEST_F(ShiftDialogsTest, TheDifferenceShowsItsColourAndEscapeLeavesTheShiftOpen)
         "INSERT INTO shifts (employee_name, start_cash, status) VALUES ('Ali', 1000, 'open')");
     c.commit();
   }
-  tab->open_cash_register_dialog();
+  tab->shift_dialogs()->open_cash_register_dialog();
   ASSERT_NE(dialogs()->difference_label(), nullptr);
   const struct {
     const char* text;
@@ -100,7 +100,7 @@ TEST_F(ShiftDialogsTest, TheDifferenceShowsItsColourAndEscapeLeavesTheShiftOpen)
   EXPECT_EQ(dialogs()->dialog(), nullptr);
   EXPECT_EQ(count("SELECT COUNT(*) FROM shifts WHERE status='open'"), 1);
 
-  tab->open_cash_register_dialog();
+  tab->shift_dialogs()->open_cash_register_dialog();
   dialogs()->amount_entry()->setText(QStringLiteral("1200"));
   dialogs()->action_button()->click();
   flush_events();
@@ -109,7 +109,7 @@ TEST_F(ShiftDialogsTest, TheDifferenceShowsItsColourAndEscapeLeavesTheShiftOpen)
 }
 
 TEST_F(ShiftDialogsTest, HistoryRowsTagsAndTheEmptyState) {
-  tab->show_shift_history_dialog();
+  tab->shift_dialogs()->show_shift_history_dialog();
   ASSERT_NE(dialogs()->dialog(), nullptr);
   EXPECT_EQ(dialogs()->history_table(), nullptr);  // "No past shifts"
   dialogs()->dialog()->close_modal();
@@ -123,7 +123,7 @@ TEST_F(ShiftDialogsTest, HistoryRowsTagsAndTheEmptyState) {
         "'closed'), ('Ali', '2024-05-03 09:00:00', 1000, 1100, 1000, 100, 'closed')");
     c.commit();
   }
-  tab->show_shift_history_dialog();
+  tab->shift_dialogs()->show_shift_history_dialog();
   ASSERT_NE(dialogs()->history_table(), nullptr);
   const auto ids = dialogs()->history_table()->get_children();
   ASSERT_EQ(ids.size(), 3);
@@ -158,10 +158,7 @@ TEST_F(ShiftDialogsTest, AllThreeDialogsFitTillScreens) {
       ASSERT_TRUE(show_on_screen(&host, size));
       const auto audit = [&](const char* what) {
         flush_events();
-        const QStringList problems = audit_layout(&host);
-        EXPECT_TRUE(problems.isEmpty())
-            << what << " " << lang << " " << size.width() << "x" << size.height() << "\n"
-            << problems.join('\n').toStdString();
+        expect_layout_clean(&host, what);
       };
       shift.open_cash_register_dialog();
       audit("open");
@@ -197,7 +194,7 @@ TEST_F(ShiftDialogsTest, ADatabaseErrorShowsAnErrorAndWritesNothing) {
         "'disk full'); END");
     c.commit();
   }
-  tab->open_cash_register_dialog();
+  tab->shift_dialogs()->open_cash_register_dialog();
   dialogs()->amount_entry()->setText("10");
   dialogs()->action_button()->click();
   ASSERT_FALSE(boxes.empty());

@@ -27,8 +27,7 @@ TEST_F(LoginLayoutTest, FitsEveryTillScreenWithTheLoginButtonInView) {
       window->setScreen(test::audit_screen(size));
       window->center_window();
       ASSERT_TRUE(test::show_on_screen(window, size, false));
-      const QStringList problems = test::audit_layout(window);
-      EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+      test::expect_layout_clean(window);
       EXPECT_TRUE(test::fully_in_view(window->login_btn()));
       delete window.data();
     }

@@ -449,10 +449,7 @@ TEST_F(SettingsPagesTest, ThePagesFitTheTillScreens) {
       for (const QSize& size : test::kAuditSizes) {
         open(lang, key);
         ASSERT_TRUE(test::show_on_screen(window.get(), size));
-        const QStringList problems = test::audit_layout(window.get());
-        EXPECT_TRUE(problems.isEmpty())
-            << lang << " " << key << " " << size.width() << "x" << size.height() << "\n"
-            << problems.join('\n').toStdString();
+        test::expect_layout_clean(window.get(), key);
       }
     }
   }

@@ -442,10 +442,7 @@ TEST_F(SettingsTabTest, EveryPageFitsTheTillScreensInEveryLanguage) {
         open(lang);
         tab->switch_subtab(key);
         ASSERT_TRUE(test::show_on_screen(window.get(), size));
-        const QStringList problems = test::audit_layout(window.get());
-        EXPECT_TRUE(problems.isEmpty())
-            << lang << " " << key << " " << size.width() << "x" << size.height() << "\n"
-            << problems.join('\n').toStdString();
+        test::expect_layout_clean(window.get(), key);
       }
     }
   }

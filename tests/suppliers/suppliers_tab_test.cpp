@@ -17,8 +17,11 @@
 #include "core/translator.h"
 #include "suppliers/bill_details_window.h"
 #include "suppliers/edit_supplier_dialog.h"
+#include "suppliers/edit_transaction_window.h"
 #include "suppliers/management_bar.h"
 #include "suppliers/payment_dialog.h"
+#include "suppliers/purchase_editor_lines.h"
+#include "suppliers/purchase_invoice_editor.h"
 #include "suppliers/purchase_log_view.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
@@ -38,6 +41,8 @@ namespace {
 class HostWindow : public QWidget, public DirectSyncHost {
  public:
   void trigger_direct_sync() override { calls << QStringLiteral("sync"); }
+  void push_pending_purchase_receipts() override { calls << QStringLiteral("receipts"); }
+  void push_purchase_deletions() override { calls << QStringLiteral("deletions"); }
   bool sync_products(std::function<void()> complete) override {
     calls << QStringLiteral("cycle");
     if (!cycles) return false;
@@ -259,7 +264,7 @@ TEST_F(SuppliersTabTest, EditRenamesAndAsksBeforeChangingTheDebt) {
   EXPECT_EQ(page->purchase_log()->records().front().supplier_name, "Ali Green");
 }
 
-TEST_F(SuppliersTabTest, BillWindowShowsLinesAndTotalsWithoutCorrections) {
+TEST_F(SuppliersTabTest, BillWindowShowsLinesTotalsAndTheCorrectionsOfItsKind) {
   test::TempProgramDir dir;
   test::LanguageGuard en("en");
   seed();
@@ -273,10 +278,10 @@ TEST_F(SuppliersTabTest, BillWindowShowsLinesAndTotalsWithoutCorrections) {
   ASSERT_NE(bill->lines_table(), nullptr);
   EXPECT_EQ(bill->lines_table()->get_children().size(), 1);
   EXPECT_EQ(bill->summary_texts(), (QStringList{"1,500.00", "500.00", "3,000.00"}));
-  for (QPushButton* b : bill->findChildren<QPushButton*>()) {
-    EXPECT_NE(b->text(), _("crm_edit_btn"));
-    EXPECT_NE(b->text(), _("suppliers_delete_invoice_btn"));
-  }
+  ASSERT_NE(bill->edit_button(), nullptr);
+  EXPECT_EQ(bill->edit_button()->text(), _("crm_edit_btn"));
+  ASSERT_NE(bill->delete_button(), nullptr);
+  EXPECT_EQ(bill->delete_button()->text(), _("suppliers_delete_invoice_btn"));
   bill->close_button()->click();
   test::flush_events();
   EXPECT_EQ(open_dialog<BillDetailsWindow>(), nullptr);
@@ -287,6 +292,9 @@ TEST_F(SuppliersTabTest, BillWindowShowsLinesAndTotalsWithoutCorrections) {
   EXPECT_EQ(bill->lines_table(), nullptr);
   EXPECT_EQ(bill->no_items_label(), nullptr);
   EXPECT_EQ(bill->summary_texts(), (QStringList{"700.00", "700.00", "5.00"}));
+  // A payment is corrected by its amount and never deleted here.
+  ASSERT_NE(bill->edit_button(), nullptr);
+  EXPECT_EQ(bill->delete_button(), nullptr);
 }
 
 TEST_F(SuppliersTabTest, TheLogDrawsEachRecordOnItsRowAndDetailsOpensThatRecord) {
@@ -396,6 +404,217 @@ TEST_F(SuppliersTabTest, FitsTillScreensInBothDirections) {
       audit("edit");
       open_dialog<EditSupplierDialog>()->close_modal();
       test::flush_events();
+    }
+  }
+}
+
+// Corrections from the bill window
+
+class CorrectionsTest : public SuppliersTabTest {
+ protected:
+  void seed_shop() {
+    seed();
+    exec("INSERT INTO products (barcode, name, stock, cost) VALUES ('t1', 'Tea', 10, 700)");
+    exec("INSERT INTO products (barcode, name, stock, cost) VALUES ('c1', 'Coffee', 0, 40)");
+    exec(
+        "INSERT INTO purchase_receipts (supplier_name, total_amount, date, remote_id) VALUES "
+        "('Ali Tea', 1500, '2026-01-02 10:00:00', 'r9')");
+    open_page();
+  }
+  const LedgerDisplayRow& record(const char* type) {
+    for (const auto& r : page->purchase_log()->records())
+      if (r.row.type == QString::fromUtf8(type)) return r;
+    ADD_FAILURE() << type;
+    return page->purchase_log()->records().front();
+  }
+  BillDetailsWindow* bill(const char* type) {
+    page->show_bill_details_refactored(record(type));
+    return open_dialog<BillDetailsWindow>();
+  }
+  PurchaseInvoiceEditor* editor() {
+    BillDetailsWindow* b = bill("purchase");
+    if (!b) return nullptr;
+    b->edit_button()->click();
+    test::flush_events();
+    return open_dialog<PurchaseInvoiceEditor>();
+  }
+  static double stock(const char* barcode) {
+    auto c = connect_db();
+    return c.scalar("SELECT stock FROM products WHERE barcode = ?", {barcode}).toDouble();
+  }
+};
+
+TEST_F(CorrectionsTest, DeletionAsksFirstThenRemovesTheInvoiceAndTellsTheCloud) {
+  test::TempProgramDir dir;
+  seed_shop();
+  test::ShownBoxes boxes;
+  BillDetailsWindow* b = bill("purchase");
+  ASSERT_NE(b, nullptr);
+  boxes.answer_yes = false;
+  b->delete_button()->click();
+  test::flush_events();
+  EXPECT_EQ(open_dialog<BillDetailsWindow>(), b);
+  EXPECT_EQ(value("SELECT COUNT(*) FROM supplier_transactions").toInt(), 2);
+
+  boxes.answer_yes = true;
+  b->delete_button()->click();
+  wait_log();
+  EXPECT_EQ(open_dialog<BillDetailsWindow>(), nullptr);
+  EXPECT_EQ(boxes.boxes.back().text, _("suppliers_invoice_deleted"));
+  EXPECT_EQ(stock("t1"), 8);
+  EXPECT_EQ(value("SELECT debt FROM suppliers WHERE name = 'Ali Tea'").toDouble(), 0);
+  EXPECT_EQ(page->purchase_log()->records().size(), 1u);
+  EXPECT_EQ(page->total_debt_label()->text(),
+            ArabicLabel(nullptr, _("suppliers_total_debt", {format_currency(5)})).text());
+  EXPECT_EQ(host->calls, (QStringList{"sync", "deletions"}));
+  EXPECT_EQ(value("SELECT remote_id FROM deleted_records").toString(), "r9");
+}
+
+TEST_F(CorrectionsTest, UnreadablePurchaseIsNeitherDeletedNorOpened) {
+  test::TempProgramDir dir;
+  seed_shop();
+  exec(
+      "UPDATE supplier_transactions SET items_json = '[{\"name\": \"Tea\", \"qty\": \"abc\"}]' "
+      "WHERE type = 'purchase'");
+  page->refresh_history_view();
+  wait_log();
+  test::ShownBoxes boxes;
+  bill("purchase")->delete_button()->click();
+  test::flush_events();
+  EXPECT_EQ(boxes.boxes.back().text, _("suppliers_line_unreadable", {"Tea"}));
+  EXPECT_NE(open_dialog<BillDetailsWindow>(), nullptr);
+  open_dialog<BillDetailsWindow>()->edit_button()->click();
+  test::flush_events();
+  EXPECT_EQ(open_dialog<PurchaseInvoiceEditor>(), nullptr);
+  EXPECT_EQ(boxes.boxes.back().text,
+            _("suppliers_invoice_read_failed", {_("suppliers_line_unreadable", {"Tea"})}));
+  EXPECT_EQ(stock("t1"), 10);
+  EXPECT_EQ(value("SELECT COUNT(*) FROM supplier_transactions").toInt(), 2);
+}
+
+TEST_F(CorrectionsTest, EditorTotalsFollowTheEntriesAndTheSaveCarriesThemThrough) {
+  test::TempProgramDir dir;
+  test::LanguageGuard en("en");
+  seed_shop();
+  test::ShownBoxes boxes;
+  PurchaseInvoiceEditor* e = editor();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(open_dialog<BillDetailsWindow>(), nullptr);  // the bill closed first
+  PurchaseEditorLines* lines = e->lines();
+  ASSERT_EQ(lines->row_count(), 1);
+  EXPECT_EQ(lines->qty_entry(0)->text(), "2.00");
+  EXPECT_EQ(e->paid_entry()->text(), "500.00");
+  EXPECT_EQ(e->total_text(), _("suppliers_total_amount_label", {format_currency(1500)}));
+
+  // Live totals: a number recomputes, a decimal comma keeps the last good value.
+  lines->qty_entry(0)->selectAll();
+  type(lines->qty_entry(0), "3");
+  EXPECT_EQ(lines->total_label(0)->text(), "2,250.00");
+  type(lines->qty_entry(0), ",5");
+  EXPECT_EQ(lines->total_label(0)->text(), "2,250.00");
+  EXPECT_EQ(e->total_text(), _("suppliers_total_amount_label", {format_currency(2250)}));
+
+  // The save reads the entries: "3,5" is refused, naming the line, and nothing is stored.
+  e->save_button()->click();
+  test::flush_events();
+  EXPECT_EQ(boxes.boxes.back().text, _("suppliers_line_value_invalid", {"Tea"}));
+  EXPECT_EQ(open_dialog<PurchaseInvoiceEditor>(), e);
+  EXPECT_EQ(stock("t1"), 10);
+  lines->qty_entry(0)->setText("3");
+
+  // A product found through the search; a name that matches none is refused.
+  type(e->search_entry(), "Cof");
+  ASSERT_TRUE(e->results()->is_open());
+  EXPECT_EQ(e->results()->row_texts(), QStringList{"Coffee"});
+  key(e->search_entry(), Qt::Key_Down);
+  key(e->search_entry(), Qt::Key_Return);
+  EXPECT_FALSE(e->results()->is_open());
+  EXPECT_EQ(e->search_entry()->text(), "Coffee");
+  EXPECT_EQ(e->cost_entry()->text(), "40.00");
+  EXPECT_TRUE(e->qty_entry()->hasFocus());
+  type(e->qty_entry(), "5");
+  e->add_button()->click();
+  test::flush_events();
+  ASSERT_EQ(lines->row_count(), 2);
+  EXPECT_TRUE(e->search_entry()->text().isEmpty());
+  type(e->search_entry(), "Nothing like it");
+  type(e->qty_entry(), "1");
+  type(e->cost_entry(), "1");
+  e->add_button()->click();
+  test::flush_events();
+  EXPECT_EQ(boxes.boxes.back().text, _("suppliers_product_unknown", {"Nothing like it"}));
+  EXPECT_EQ(lines->row_count(), 2);
+
+  e->save_button()->click();
+  wait_log();
+  EXPECT_EQ(open_dialog<PurchaseInvoiceEditor>(), nullptr);
+  EXPECT_EQ(boxes.boxes.back().text, _("suppliers_purchase_updated"));
+  EXPECT_EQ(stock("t1"), 11);
+  EXPECT_EQ(stock("c1"), 5);
+  EXPECT_EQ(value("SELECT amount FROM supplier_transactions WHERE type = 'purchase'").toDouble(),
+            2450);
+  // Unpaid part 1000 before, 1950 after.
+  EXPECT_EQ(value("SELECT debt FROM suppliers WHERE name = 'Ali Tea'").toDouble(), 1950);
+  EXPECT_EQ(host->calls, (QStringList{"sync", "receipts"}));
+  EXPECT_EQ(page->total_debt_label()->text(),
+            ArabicLabel(nullptr, _("suppliers_total_debt", {format_currency(1955)})).text());
+}
+
+TEST_F(CorrectionsTest, LedgerRowEditorCorrectsAPayment) {
+  test::TempProgramDir dir;
+  test::LanguageGuard en("en");
+  seed_shop();
+  test::ShownBoxes boxes;
+  bill("سداد دين")->edit_button()->click();
+  test::flush_events();
+  auto* w = open_dialog<EditTransactionWindow>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->amount_entry()->text(), "700.00");
+  EXPECT_TRUE(w->amount_entry()->hasFocus());
+  w->amount_entry()->setText("1,200");
+  w->save_button()->click();
+  test::flush_events();
+  EXPECT_EQ(boxes.boxes.back().text, _("suppliers_amount_not_number", {"1,200"}));
+  EXPECT_EQ(open_dialog<EditTransactionWindow>(), w);
+  w->amount_entry()->setText("900");
+  QTest::keyClick(w->amount_entry(), Qt::Key_Return);
+  wait_log();
+  EXPECT_EQ(open_dialog<EditTransactionWindow>(), nullptr);
+  EXPECT_EQ(boxes.boxes.back().text, _("suppliers_transaction_updated"));
+  EXPECT_EQ(value("SELECT debt FROM suppliers WHERE name = 'Alia'").toDouble(), -195);
+  EXPECT_EQ(host->calls, QStringList{"sync"});
+}
+
+TEST_F(CorrectionsTest, EditorsFitTillScreensInBothDirections) {
+  test::TempProgramDir dir;
+  for (const char* lang : {"ar", "en"}) {
+    test::LanguageGuard guard(lang);
+    for (const QSize& size : test::kAuditSizes) {
+      seed_shop();
+      exec(
+          "UPDATE products SET name_en = 'Ceylon tea from the high gardens' WHERE barcode = "
+          "'t1'");
+      ASSERT_TRUE(test::show_on_screen(host.get(), size));
+      const QString where = QString("%1 %2x%3").arg(lang).arg(size.width()).arg(size.height());
+      const auto audit = [&](const char* what) {
+        test::flush_events();
+        const QStringList problems = test::audit_layout(host.get());
+        EXPECT_TRUE(problems.isEmpty()) << where.toStdString() << " " << what << "\n"
+                                        << problems.join('\n').toStdString();
+      };
+      PurchaseInvoiceEditor* e = editor();
+      ASSERT_NE(e, nullptr);
+      type(e->search_entry(), "Co");
+      audit("invoice editor");
+      e->close_modal();
+      bill("سداد دين")->edit_button()->click();
+      audit("ledger row editor");
+      open_dialog<EditTransactionWindow>()->close_modal();
+      host.reset();
+      exec("DELETE FROM suppliers");
+      exec("DELETE FROM supplier_transactions");
+      exec("DELETE FROM products");
+      exec("DELETE FROM purchase_receipts");
     }
   }
 }

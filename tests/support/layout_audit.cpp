@@ -1,5 +1,6 @@
 #include "support/layout_audit.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -25,6 +26,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include "core/translator.h"
 #include "support/widget_test_util.h"
 
 namespace pos::test {
@@ -280,6 +282,15 @@ QStringList audit_layout(QWidget* window) {
       check_combo(c, out);
   }
   return out;
+}
+
+void expect_layout_clean(QWidget* window, const std::string& what) {
+  const QStringList problems = audit_layout(window);
+  const QSize screen = window->screen() ? window->screen()->size() : QSize();
+  EXPECT_TRUE(problems.isEmpty()) << what << (what.empty() ? "" : " ")
+                                  << translator().current_language().toStdString() << " "
+                                  << screen.width() << "x" << screen.height() << "\n"
+                                  << problems.join('\n').toStdString();
 }
 
 }  // namespace pos::test

@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QStringList>
 #include <array>
+#include <string>
 
 class QScreen;
 class QWidget;
@@ -35,6 +36,10 @@ bool show_on_screen(QWidget* window, QSize size, bool maximise = true);
 // One line per problem in the shown top-level `window` and every visible widget in it:
 // "<widget>: <problem>". Empty when nothing is hidden, cut or clipped.
 QStringList audit_layout(QWidget* window);
+
+// Fails the running test with every problem `audit_layout` finds in `window`, naming `what`,
+// the language and the window's screen size.
+void expect_layout_clean(QWidget* window, const std::string& what = {});
 
 // True when the whole of `w` can be seen without scrolling: inside its window and inside the
 // shown part of every scroll area around it (the save button, the login button).

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/db.h"
+#include "printing/logic/shortage_item.h"
 
 namespace pos::manufacturing {
 
@@ -68,12 +69,7 @@ struct Preview {
 // What `qty` consumes; an unreadable quantity counts as 0 (nothing can run).
 Preview consumption_preview(const RecipeEntry& recipe, double qty);
 
-struct ShortageItem {
-  QString name;  // the stored name
-  double needed = 0;
-  double stock = 0;
-  double shortfall = 0;
-};
+using printing::ShortageItem;
 
 enum class RequirementsRefusal { NoRecipe, InvalidQuantity, NoShortage };
 

@@ -6,11 +6,11 @@
 // as an exception, a platform::PrintError for printer and data faults, and the job is given up.
 
 #include <QString>
-#include <QVariantList>
 #include <vector>
 
 #include "platform/logic/print_surface.h"
 #include "printing/logic/invoice_document.h"
+#include "printing/logic/shortage_item.h"
 
 namespace pos::printing {
 
@@ -29,9 +29,10 @@ void print_customer_statement(const QString& customer_name, const QString& custo
                               double total_debt, const std::vector<StatementRow>& rows,
                               platform::PrinterSystem& printers);
 
-// items: mappings with name, needed, stock, shortfall (all required).
-void print_materials_requirements(const QString& recipe_name, const QVariant& produce_qty,
-                                  const QVariantList& items, platform::PrinterSystem& printers);
+// The shortage list: one name line and one figures line per short material.
+void print_materials_requirements(const QString& recipe_name, double produce_qty,
+                                  const std::vector<ShortageItem>& items,
+                                  platform::PrinterSystem& printers);
 
 void print_delivery_receipt(const InvoiceDocument& doc, platform::PrinterSystem& printers);
 

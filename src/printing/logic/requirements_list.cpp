@@ -6,18 +6,8 @@
 
 namespace pos::printing {
 
-namespace {
-
-QVariant required(const QVariantMap& item, const char* key) {
-  const QString k = QString::fromLatin1(key);
-  if (!item.contains(k)) throw PrintError(std::string("an item has no '") + key + "'");
-  return item.value(k);
-}
-
-}  // namespace
-
-void print_materials_requirements(const QString& recipe_name, const QVariant& produce_qty,
-                                  const QVariantList& items, PrinterSystem& printers) {
+void print_materials_requirements(const QString& recipe_name, double produce_qty,
+                                  const std::vector<ShortageItem>& items, PrinterSystem& printers) {
   const RollPrinterChoice choice = choose_roll_printer(printers);
   const QString store_name = get_setting(QStringLiteral("store_name"));
   RollPage page(printers, choice.printer_name, choice.paper_width_mm,
@@ -32,17 +22,11 @@ void print_materials_requirements(const QString& recipe_name, const QVariant& pr
                  page.font_normal, page.rtl_flags, 5);
   page.draw_separator();
 
-  for (const QVariant& item_value : items) {
-    if (item_value.typeId() != QMetaType::QVariantMap)
-      throw PrintError("a requirements item is not a mapping");
-    const QVariantMap item = item_value.toMap();
-    page.draw_line(plain_text(required(item, "name"), QStringLiteral("None")), page.font_bold,
-                   page.rtl_flags, 5);
-    // Read in this order after the name line, so a missing key stops right there.
-    const QString needed = format_quantity(required(item, "needed"));
-    const QString stock = format_quantity(required(item, "stock"));
-    const QString shortfall = format_quantity(required(item, "shortfall"));
-    page.draw_line(_(QStringLiteral("mfg_requirements_item_line"), {needed, stock, shortfall}),
+  for (const ShortageItem& item : items) {
+    page.draw_line(item.name, page.font_bold, page.rtl_flags, 5);
+    page.draw_line(_(QStringLiteral("mfg_requirements_item_line"),
+                     {format_quantity(item.needed), format_quantity(item.stock),
+                      format_quantity(item.shortfall)}),
                    page.font_normal, page.rtl_flags, 5);
   }
   page.draw_separator();

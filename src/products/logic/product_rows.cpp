@@ -123,9 +123,9 @@ RowsStatement product_rows_statement(const ProductsQuery& query, qint64 after_ke
     QString where = QStringLiteral("WHERE 1");
     if (query.low_stock_only)
       where += QStringLiteral(" AND COALESCE(p.stock, 0) <= COALESCE(p.min_stock, 5)");
-    if (query.category_id) {
-      where += QStringLiteral(" AND p.category_id = ?");
-      st.params << *query.category_id;
+    if (query.category_name) {
+      where += QStringLiteral(" AND c.name = ?");
+      st.params << *query.category_name;
     }
     st.sql = QString::fromLatin1(kColumns) + QStringLiteral("FROM products p ") + joined + where +
              window;

@@ -45,7 +45,7 @@ struct ProductsQuery {
   QString search;  // used untrimmed; "%" and "_" act as wildcards
   bool filtered = false;
   bool low_stock_only = false;
-  std::optional<qint64> category_id;
+  std::optional<QString> category_name;  // the category's stored name, compared exactly
 
   bool operator==(const ProductsQuery&) const = default;
 };

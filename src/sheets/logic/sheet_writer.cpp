@@ -99,13 +99,18 @@ void write_xlsx(const SheetTable& table, const QString& path) {
   format_set_align(title, LXW_ALIGN_CENTER);
   lxw_format* heading = workbook_add_format(book.wb);
   format_set_bold(heading);
-  format_set_font_color(heading, 0xFFFFFF);
-  format_set_pattern(heading, LXW_PATTERN_SOLID);
-  format_set_fg_color(heading, 0x720EEC);
-  format_set_bg_color(heading, 0x720EEC);
   format_set_align(heading, LXW_ALIGN_CENTER);
-  lxw_format* cell = workbook_add_format(book.wb);
-  format_set_align(cell, LXW_ALIGN_CENTER);
+  if (table.heading_style == HeadingStyle::accent) {
+    format_set_font_color(heading, 0xFFFFFF);
+    format_set_pattern(heading, LXW_PATTERN_SOLID);
+    format_set_fg_color(heading, 0x720EEC);
+    format_set_bg_color(heading, 0x720EEC);
+  }
+  lxw_format* cell = nullptr;
+  if (table.centre_cells) {
+    cell = workbook_add_format(book.wb);
+    format_set_align(cell, LXW_ALIGN_CENTER);
+  }
 
   const int columns = column_count(table);
   lxw_row_t row = 0;
@@ -123,6 +128,7 @@ void write_xlsx(const SheetTable& table, const QString& path) {
       check(worksheet_write_string(ws, row, c, table.headings[c].toUtf8().constData(), heading));
     ++row;
   }
+  const lxw_row_t first_row = row;
   for (const auto& cells : table.rows) {
     for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
       if (cells[c].number) {
@@ -132,6 +138,17 @@ void write_xlsx(const SheetTable& table, const QString& path) {
       }
     }
     ++row;
+  }
+  for (const auto& [index, height] : table.row_heights)
+    check(worksheet_set_row(ws, first_row + static_cast<lxw_row_t>(index), height, nullptr));
+  for (const SheetPicture& picture : table.pictures) {
+    lxw_image_options options{};
+    options.x_scale = picture.x_scale;
+    options.y_scale = picture.y_scale;
+    check(worksheet_insert_image_buffer_opt(
+        ws, first_row + static_cast<lxw_row_t>(picture.row), static_cast<lxw_col_t>(picture.column),
+        reinterpret_cast<const unsigned char*>(picture.image.constData()),
+        static_cast<size_t>(picture.image.size()), &options));
   }
   const std::vector<double> widths = table.widths.empty() ? content_widths(table) : table.widths;
   for (int c = 0; c < static_cast<int>(widths.size()); ++c)

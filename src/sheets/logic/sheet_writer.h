@@ -20,14 +20,34 @@ struct SheetCell {
   static SheetCell of_number(double v) { return {QString(), v}; }
 };
 
+// A picture over a cell, anchored at the cell's top-left corner.
+struct SheetPicture {
+  int row = 0;  // index into SheetTable::rows
+  int column = 0;
+  QByteArray image;  // PNG or JPEG bytes
+  double x_scale = 1.0;
+  double y_scale = 1.0;
+};
+
+enum class HeadingStyle {
+  accent,        // bold white on the accent colour
+  bold_centred,  // bold and centred, no fill
+};
+
 struct SheetTable {
   QString sheet_name;  // cut to 31 characters when written
   bool right_to_left = false;
   QStringList title_lines;
   QStringList headings;
+  HeadingStyle heading_style = HeadingStyle::accent;
   std::vector<std::vector<SheetCell>> rows;
+  bool centre_cells = true;  // false: the cells keep the sheet's default alignment
   // Column widths in characters; where missing, the longest text of the column plus 4.
   std::vector<double> widths;
+  // Heights in points of the rows named by their index into `rows`; the others keep the
+  // default height.
+  std::vector<std::pair<int, double>> row_heights;
+  std::vector<SheetPicture> pictures;
 };
 
 // The longest text of each column plus 4; the title lines count in the first column and numbers

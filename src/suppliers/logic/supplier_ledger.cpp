@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 #include "core/format.h"
 #include "core/json.h"
@@ -257,6 +258,132 @@ double bill_paid_amount(const LedgerRow& row) {
   if (!is_purchase_type(row.type)) return row.amount;
   if (row.note.isEmpty() || !row.note.contains(QLatin1Char('|'))) return 0;
   return note_paid(row.note).value_or(0);
+}
+
+namespace {
+
+// A stored number for the corrections: JSON numbers and number texts; missing, null and empty
+// text give `missing`; anything else (a word, a bool, infinity) none.
+std::optional<double> strict_number(const json::Value* v, double missing) {
+  if (!v || v->is_null()) return missing;
+  std::optional<double> n;
+  if (v->is_number()) {
+    n = v->as_double();
+  } else if (v->is_string()) {
+    if (v->as_string().trimmed().isEmpty()) return missing;
+    n = parse_number(v->as_string());
+  }
+  if (!n || !std::isfinite(*n)) return std::nullopt;
+  return n;
+}
+
+QString stored_text(const json::Value* v) {
+  if (!v || v->is_null()) return {};
+  if (v->is_string()) return v->as_string();
+  return qty_text(*v);
+}
+
+QString line_label(const QString& name, size_t index) {
+  return name.isEmpty() ? QStringLiteral("#") + QString::number(index + 1) : name;
+}
+
+// The first key of `keys` the object holds.
+QString present_key(const json::Object& object, std::initializer_list<const char*> keys) {
+  for (const char* k : keys) {
+    const QString key = QString::fromLatin1(k);
+    if (object.find(key)) return key;
+  }
+  return {};
+}
+
+bool strict_line_from_json(const json::Object& object, size_t index, StoredPurchaseLine& out,
+                           QString& unreadable) {
+  inventory::PurchaseLine& line = out.line;
+  line.name = stored_text(object.find(QStringLiteral("name")));
+  unreadable = line_label(line.name, index);
+  line.barcode = stored_text(object.find(QStringLiteral("barcode"))).trimmed();
+  const auto qty = strict_number(object.find(QStringLiteral("qty")), 0);
+  out.cost_key = present_key(object, {"cost", "price"});
+  const auto cost = out.cost_key.isEmpty() ? std::optional<double>(0)
+                                           : strict_number(object.find(out.cost_key), 0);
+  out.total_key = present_key(object, {"total", "line_total"});
+  const auto total = out.total_key.isEmpty() ? std::optional<double>(0)
+                                             : strict_number(object.find(out.total_key), 0);
+  const auto factor = strict_number(object.find(QStringLiteral("unit_factor")), 1);
+  if (!qty || !cost || !total || !factor) return false;
+  // A factor of 0 (never written by the purchase form) counts as one piece per unit.
+  if (*factor < 0 || *factor != std::floor(*factor) || *factor > 1e9) return false;
+  line.qty = *qty;
+  line.cost = *cost;
+  line.total = *total != 0 ? *total : *qty * *cost;
+  line.unit_factor = *factor == 0 ? 1 : static_cast<qint64>(*factor);
+  line.unit_label = stored_text(object.find(QStringLiteral("unit_label")));
+  const auto lenient = [&](const char* key) {
+    return strict_number(object.find(QString::fromLatin1(key)), 0).value_or(0);
+  };
+  line.piece_cost = lenient("piece_cost");
+  if (out.cost_key == QLatin1String("cost")) line.price = lenient("price");
+  line.special = lenient("special");
+  line.wholesale = lenient("wholesale");
+  line.semi = lenient("semi");
+  line.expiry_date = stored_text(object.find(QStringLiteral("expiry_date")));
+  out.stored = object;
+  return true;
+}
+
+}  // namespace
+
+StrictPurchaseLines purchase_lines_strict(const LedgerRow& row) {
+  StrictPurchaseLines result;
+  if (!row.items_json.trimmed().isEmpty()) {
+    const auto parsed = json::parse(row.items_json);
+    if (!parsed || !parsed->is_array()) {
+      result.unreadable = line_label({}, 0);
+      return result;
+    }
+    const json::Array& items = parsed->as_array();
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (!items[i].is_object()) {
+        result.unreadable = line_label({}, i);
+        result.lines.clear();
+        return result;
+      }
+      StoredPurchaseLine line;
+      QString label;
+      if (!strict_line_from_json(items[i].as_object(), i, line, label)) {
+        result.unreadable = label;
+        result.lines.clear();
+        return result;
+      }
+      result.lines.push_back(std::move(line));
+    }
+    // An empty array falls through to the note, as the bill window reads it.
+    if (!result.lines.empty()) return result;
+  }
+  const QStringList fields = row.note.split(QLatin1Char('|'));
+  for (qsizetype i = 3; i < fields.size(); ++i) {
+    if (!fields[i].contains(QLatin1Char('#'))) continue;
+    const QStringList parts = fields[i].split(QLatin1Char('#'));
+    double values[3] = {0, 0, 0};
+    bool readable = parts.size() == 4;
+    for (int k = 0; readable && k < 3; ++k) {
+      const auto v = parse_number(parts[k + 1]);
+      readable = v && std::isfinite(*v);
+      if (readable) values[k] = *v;
+    }
+    if (!readable) {
+      result.unreadable = line_label(parts[0], result.lines.size());
+      result.lines.clear();
+      return result;
+    }
+    StoredPurchaseLine line;
+    line.line.name = parts[0];
+    line.line.qty = values[0];
+    line.line.cost = values[1];
+    line.line.total = values[2];
+    result.lines.push_back(std::move(line));
+  }
+  return result;
 }
 
 }  // namespace pos::suppliers

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/db.h"
+#include "core/json.h"
+#include "inventory/logic/purchase_line.h"
 
 namespace pos::suppliers {
 
@@ -105,5 +107,26 @@ std::vector<BillLine> purchase_lines(const LedgerRow& row);
 // What the bill shows as paid: for a purchase the note's paid part (0 when unread), otherwise
 // the amount.
 double bill_paid_amount(const LedgerRow& row);
+
+// One stored line of a purchase as the corrections take it: its values typed, and the object it
+// was stored as (every key in stored order; empty for a line read from the note).
+struct StoredPurchaseLine {
+  inventory::PurchaseLine line;  // unit_factor 1 when none was stored
+  json::Object stored;
+  // The stored keys that gave the cost and the total ("price", "line_total" on older lines).
+  QString cost_key;
+  QString total_key;
+};
+
+struct StrictPurchaseLines {
+  std::vector<StoredPurchaseLine> lines;
+  // Set when a line cannot be read: its name, or "#n" for a line without one.
+  std::optional<QString> unreadable;
+};
+// The lines a correction reverses and edits, read strictly: from `items_json` when it holds
+// any, else from the note's product fields (what the bill window shows). One line whose
+// quantity, cost, total or unit factor is no number, a note field that is not four parts, or
+// `items_json` that is no array of objects makes the whole purchase unreadable.
+StrictPurchaseLines purchase_lines_strict(const LedgerRow& row);
 
 }  // namespace pos::suppliers

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/activity_log.h"
@@ -157,40 +160,61 @@ EditResult update_supplier(db::Connection& conn, const SupplierEdit& edit) {
   return result;
 }
 
+namespace {
+
+// The note's paid part read on the stored bytes, as note_paid reads it.
+double paid_in_note(std::string_view note) {
+  const size_t first = note.find('|');
+  if (first == std::string_view::npos) return 0;
+  const size_t second = note.find('|', first + 1);
+  const size_t end = second == std::string_view::npos ? note.size() : second;
+  return parse_number(note.substr(first + 1, end - first - 1)).value_or(0);
+}
+
+}  // namespace
+
 int recalculate_all_balances(db::Connection& conn) {
   db::WriteTransaction tx(conn);
-  int rewritten = 0;
-  for (const db::Row& supplier :
-       conn.execute(QStringLiteral("SELECT name, debt FROM suppliers ORDER BY id"))) {
-    const QString name = supplier[0].toString();
-    double running = supplier[1].toDouble();
-    struct Step {
-      qint64 id;
-      double balance;
-    };
-    std::vector<Step> steps;
-    for (const db::Row& r :
-         conn.execute(QStringLiteral("SELECT id, type, amount, note FROM supplier_transactions "
-                                     "WHERE supplier_name = ? ORDER BY date DESC, id DESC"),
-                      {name})) {
-      steps.push_back({r[0].toLongLong(), running});
-      const QString type = r[1].toString();
-      const double amount = r[2].toDouble();
-      if (is_purchase_type(type)) {
-        running -= amount - note_paid(r[3].toString()).value_or(0);
-      } else if (is_payment_type(type)) {
-        running += amount;
-      }
+  // Every supplier's running balance, walked in one pass over the ledger newest first along
+  // the date index; a NULL debt or amount counts as 0.
+  std::unordered_map<std::string, double> running;
+  conn.each_row(QStringLiteral("SELECT name, debt FROM suppliers"), {},
+                [&](const db::RowCursor& r) {
+                  if (!r.is_null(0)) running.emplace(std::string(r.utf8(0)), r.real(1));
+                });
+  struct Step {
+    qint64 id;
+    double balance;
+  };
+  std::vector<Step> steps;
+  std::string name;
+  const auto visit = [&](const db::RowCursor& r) {
+    if (r.is_null(1)) return;
+    name.assign(r.utf8(1));
+    const auto it = running.find(name);
+    if (it == running.end()) return;  // a row of no supplier is left as it is
+    steps.push_back({r.integer(0), it->second});
+    const std::string_view type = r.utf8(2);
+    const double amount = r.real(3);
+    if (type == "purchase" || type == "شراء مشتريات") {
+      it->second -= amount - paid_in_note(r.utf8(4));
+    } else if (type == "سداد دين" || type == "payment") {
+      it->second += amount;
     }
-    for (const Step& s : steps) {
-      conn.execute(
-          QStringLiteral("UPDATE supplier_transactions SET balance_after = ? WHERE id = ?"),
-          {s.balance, s.id});
-      ++rewritten;
-    }
-  }
+  };
+  // Dated rows newest first, then the undated ones, which sort last in that order too.
+  conn.each_row(QStringLiteral("SELECT id, supplier_name, type, amount, note FROM "
+                               "supplier_transactions WHERE date IS NOT NULL "
+                               "ORDER BY date DESC, id DESC"),
+                {}, visit);
+  conn.each_row(QStringLiteral("SELECT id, supplier_name, type, amount, note FROM "
+                               "supplier_transactions WHERE date IS NULL ORDER BY id DESC"),
+                {}, visit);
+  const QString update =
+      QStringLiteral("UPDATE supplier_transactions SET balance_after = ? WHERE id = ?");
+  for (const Step& s : steps) conn.execute(update, {s.balance, s.id});
   tx.commit();
-  return rewritten;
+  return static_cast<int>(steps.size());
 }
 
 }  // namespace pos::suppliers

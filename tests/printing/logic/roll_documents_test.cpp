@@ -308,9 +308,9 @@ TEST_F(RollTest, StatementPhoneAndStoreNameOnlyWhenSet) {
 // ---- shortage list ----
 
 TEST_F(RollTest, RequirementsListFollowsTheWorkedGeometry) {
-  const QVariantList items = {
-      QVariantMap{{"name", "Flour"}, {"needed", 1200}, {"stock", 200.0}, {"shortfall", 1000.5}},
-      QVariantMap{{"name", 42}, {"needed", 3}, {"stock", 1}, {"shortfall", 2}},
+  const std::vector<printing::ShortageItem> items = {
+      {"Flour", 1200, 200.0, 1000.5},
+      {"42", 3, 1, 2},
   };
   print_materials_requirements("Bread", 5.0, items, *printers_);
   const RecordingSurface& s = surface();
@@ -330,16 +330,11 @@ TEST_F(RollTest, RequirementsListFollowsTheWorkedGeometry) {
   expect_lines(s, expected);
 }
 
-TEST_F(RollTest, RequirementsItemWithoutStockStopsAfterItsNameLine) {
-  const QVariantList items = {QVariantMap{{"name", "Sugar"}, {"needed", 4}, {"shortfall", 1}}};
-  try {
-    print_materials_requirements("Cake", 2, items, *printers_);
-    FAIL() << "no error";
-  } catch (const platform::PrintError& e) {
-    EXPECT_NE(std::string(e.what()).find("stock"), std::string::npos);
-  }
+TEST_F(RollTest, RequirementsListThatFailsToDrawIsAbandoned) {
+  const std::vector<printing::ShortageItem> items = {{"Sugar", 4, 3, 1}};
+  printers_->on_open = [](RecordingSurface& s) { s.fail_on(Op::DrawText); };
+  EXPECT_THROW(print_materials_requirements("Cake", 2, items, *printers_), platform::PrintError);
   const RecordingSurface& s = surface();
-  EXPECT_EQ(s.texts().back().text, "Sugar");
   EXPECT_EQ(s.calls_of(Op::AbortDoc).size(), 1u);
   EXPECT_TRUE(s.calls_of(Op::EndDoc).empty());
 }

@@ -112,7 +112,7 @@ TEST_F(ProductRowsTest, FilterNarrowsByLowStockAndCategoryRawMaterialsIncluded) 
   EXPECT_EQ(barcodes(query), (QStringList{"1", "2", "3", "4", "5"}));
   query.low_stock_only = true;
   EXPECT_EQ(barcodes(query), (QStringList{"1", "3", "4", "5"}));
-  query.category_id = drinks;
+  query.category_name = QStringLiteral("Drinks");
   EXPECT_EQ(barcodes(query), (QStringList{"1"}));
   query.low_stock_only = false;
   EXPECT_EQ(barcodes(query), (QStringList{"1", "2"}));

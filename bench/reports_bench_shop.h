@@ -1,0 +1,124 @@
+#pragma once
+// The reports-screen bench shop, shared by the report benchmarks: 250,000 sales of 4 lines
+// (1,000,000 lines) over 24 months, 5,000 returns, 20,000 supplier ledger rows and 10,000
+// expenses, built once per program in a temporary program folder.
+
+#include <benchmark/benchmark.h>
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "core/db.h"
+#include "support/temp_program_dir.h"
+
+namespace reports_bench {
+
+inline constexpr int kSales = 250000;
+inline constexpr int kReturns = 5000;
+inline constexpr int kLedger = 20000;
+inline constexpr int kExpenses = 10000;
+inline const QDateTime kStart(QDate(2023, 1, 1), QTime(8, 0));
+// 24 months, to the end of 2024.
+inline constexpr qint64 kSpanSeconds = 731LL * 86400;
+inline const QDateTime kNow(QDate(2024, 12, 31), QTime(20, 0));
+
+inline QString stamp_at(int i, int count) {
+  return kStart.addSecs(kSpanSeconds * i / count).toString("yyyy-MM-dd HH:mm:ss");
+}
+
+inline void fill_shop() {
+  auto conn = pos::connect_db();
+  const QString methods[] = {QStringLiteral("نقد"), QStringLiteral("بطاقة"),
+                             QStringLiteral("(دين) أجل"), QStringLiteral("Cash")};
+  for (int i = 0; i < kSales; ++i) {
+    QStringList lines;
+    double total = 0;
+    for (int l = 0; l < 4; ++l) {
+      const int p = (i * 7 + l * 131) % 3000;
+      const int qty = 1 + (i + l) % 3;
+      const double price = 5.0 + p % 40;
+      total += qty * price;
+      lines << QString("منتج %1#%2#%3#%4#61300%1").arg(p).arg(qty).arg(price).arg(qty * price);
+    }
+    conn.execute(
+        "INSERT INTO sales_transactions (customer_name, employee_id, total_amount, paid_amount, "
+        "payment_method, remaining_debt, date, items_detail) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        {QString("Customer %1").arg(i % 900), 1 + i % 5, total, total, methods[i % 4],
+         i % 4 == 2 ? total : 0.0, stamp_at(i, kSales), lines.join(" | ")});
+  }
+  for (int i = 0; i < kReturns; ++i) {
+    conn.execute(
+        "INSERT INTO sales_returns (sale_id, product_name, quantity, price, total, date) "
+        "VALUES (?, 'منتج', 1, 10, 10, ?)",
+        {1 + i * 50, stamp_at(i, kReturns)});
+  }
+  const QString types[] = {QStringLiteral("purchase"), QStringLiteral("purchase"),
+                           QStringLiteral("سداد دين"), QStringLiteral("سداد مشتريات نقد"),
+                           QStringLiteral("purchase_return")};
+  for (int i = 0; i < kLedger; ++i) {
+    const QString& type = types[i % 5];
+    const QString note = type == QLatin1String("purchase")
+                             ? QString("0|%1|%2|Flour#%3#10#30|Oil#2#15#30")
+                                   .arg(i % 60)
+                                   .arg(60 - i % 60)
+                                   .arg(1 + i % 4)
+                             : QString();
+    conn.execute(
+        "INSERT INTO supplier_transactions (supplier_name, type, amount, note, date) "
+        "VALUES (?, ?, 60, ?, ?)",
+        {QString("Supplier %1").arg(i % 80), type, note, stamp_at(i, kLedger)});
+  }
+  for (int i = 0; i < kExpenses; ++i) {
+    conn.execute("INSERT INTO expenses (title, amount, date) VALUES ('rent', ?, ?)",
+                 {10.0 + i % 30, stamp_at(i, kExpenses)});
+  }
+  conn.commit();
+}
+
+struct Shop {
+  Shop() : dir(std::make_unique<pos::test::TempProgramDir>()) { fill_shop(); }
+  std::unique_ptr<pos::test::TempProgramDir> dir;
+};
+
+inline const Shop& shop() {
+  static const Shop s;
+  return s;
+}
+
+// One report run against a plain read of `columns` (`column_count` of them) of every sale, on a
+// fresh connection per iteration; the ratio is the report's time over the read's. `report`
+// returns false when it found no rows.
+template <class Report>
+void against_plain_read(benchmark::State& state, Report report, const QString& columns,
+                        int column_count) {
+  shop();
+  double report_s = 0;
+  double floor_s = 0;
+  for (auto _ : state) {
+    auto conn = pos::connect_db();
+    QElapsedTimer timer;
+    timer.start();
+    const bool found = report(conn);
+    const double d = timer.nsecsElapsed() / 1e9;
+    if (!found) state.SkipWithError("no rows");
+    timer.restart();
+    qint64 touched = 0;
+    conn.each_row(QStringLiteral("SELECT %1 FROM sales_transactions").arg(columns), {},
+                  [&](const pos::db::RowCursor& r) {
+                    for (int c = 0; c < column_count; ++c)
+                      touched += static_cast<qint64>(r.utf8(c).size());
+                  });
+    benchmark::DoNotOptimize(touched);
+    const double f = timer.nsecsElapsed() / 1e9;
+    report_s += d;
+    floor_s += f;
+    state.SetIterationTime(d);
+  }
+  state.counters["floor_ms"] = floor_s * 1000 / state.iterations();
+  state.counters["ratio"] = report_s / floor_s;
+}
+
+}  // namespace reports_bench

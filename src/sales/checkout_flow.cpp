@@ -1,0 +1,122 @@
+#include "sales/checkout_flow.h"
+
+#include "core/db.h"
+#include "core/format.h"
+#include "core/translator.h"
+#include "platform/print_printers.h"
+#include "previews/previews.h"
+#include "printing/logic/print_failure.h"
+#include "printing/logic/receipt_printer.h"
+#include "sales/cart_flow.h"
+#include "sales/cart_panel.h"
+#include "sales/cart_table.h"
+#include "sales/customer_search.h"
+#include "sales/logic/sale_store.h"
+#include "ui/direct_sync_host.h"
+#include "ui/message_box.h"
+
+namespace pos::sales {
+
+namespace {
+
+const QString kWarningTitle = QStringLiteral("تنبيه");
+
+}  // namespace
+
+CheckoutFlow::CheckoutFlow(QWidget* page, CartPanel* panel, CartFlow* cart, UserData user,
+                           std::function<void()> after_sale)
+    : QObject(page),
+      page_(page),
+      panel_(panel),
+      cart_(cart),
+      user_(std::move(user)),
+      after_sale_(std::move(after_sale)) {}
+
+void CheckoutFlow::save_sale() {
+  SaleRequest request;
+  request.lines = panel_->cart().lines();
+  if (request.lines.isEmpty()) {
+    show_warning(page_->window(), kWarningTitle, QStringLiteral("فارغة المشتريات سلة"));
+    return;
+  }
+  request.customer = panel_->customer_search()->customer();
+  request.payment_label = panel_->payment_label();
+  request.credit_payment = request.payment_label == _("credit");
+  request.paid_text = panel_->paid_text();
+  request.due_date_text = panel_->due_date_text();
+  request.employee_name = user_.full_name;
+  if (user_.id > 0) request.employee_id = user_.id;
+
+  SaveSaleResult result;
+  try {
+    const ConnectionFactory connect = [] { return connect_db(); };
+    result = sales::save_sale(connect, request);
+    if (result.refusal == SaleRefusal::CreditLimitQuestion) {
+      if (!ask_yes_no(page_->window(), _("warning"),
+                      _("credit_limit_exceeded_confirm", {format_currency(result.limit_debt),
+                                                          format_currency(result.credit_limit)}))) {
+        return;
+      }
+      request.credit_limit_confirmed = true;
+      result = sales::save_sale(connect, request);
+    }
+  } catch (const std::exception& e) {
+    show_error(page_->window(), _("error"), _("sale_save_failed", {QString::fromUtf8(e.what())}));
+    return;
+  }
+  if (result.refusal) {
+    switch (*result.refusal) {
+      case SaleRefusal::EmptyCart:
+        show_warning(page_->window(), kWarningTitle, QStringLiteral("فارغة المشتريات سلة"));
+        break;
+      case SaleRefusal::CreditNotAllowed:
+        show_warning(page_->window(), kWarningTitle,
+                     QStringLiteral("بالأجل البيع لـ مسجل عميل اختيار يرجى"));
+        break;
+      case SaleRefusal::InvalidDueDate:
+        show_warning(page_->window(), _("warning"), _("invalid_due_date"));
+        break;
+      case SaleRefusal::InvalidPaidAmount:
+        show_warning(page_->window(), _("warning"), _("sale_invalid_paid_amount"));
+        break;
+      case SaleRefusal::CreditLimitQuestion:
+        break;
+    }
+    return;
+  }
+  if (!result.sale) return;
+
+  // Stored: the cart goes at once, so a second press cannot save it twice; every later step
+  // reports its own failure.
+  const QString msg = sale_message(*result.sale);
+  const printing::InvoiceDocument doc =
+      printing::build_invoice_document(invoice_sale(request, *result.sale));
+  cart_->clear_sale();
+  nudge_direct_sync(page_);
+  try {
+    if (after_sale_) after_sale_();
+  } catch (const std::exception& e) {
+    show_error(page_->window(), _("error"), QString::fromUtf8(e.what()));
+  }
+  show_info(page_->window(), _("sale_saved_title"), msg);
+  if (get_setting(QStringLiteral("auto_print_invoice"), QStringLiteral("0")) ==
+      QLatin1String("1")) {
+    send_to_printer(doc);
+  } else {
+    try {
+      previews::show_receipt_preview(page_, doc);
+    } catch (const std::exception& e) {
+      show_error(page_->window(), _("error"), QString::fromUtf8(e.what()));
+    }
+  }
+}
+
+void CheckoutFlow::send_to_printer(const printing::InvoiceDocument& doc) {
+  try {
+    printing::print_receipt(doc, platform::system_printers());
+  } catch (const std::exception& e) {
+    show_error(page_->window(), _("print_error_title"), printing::print_failure_text(e));
+  }
+}
+
+}  // namespace pos::sales

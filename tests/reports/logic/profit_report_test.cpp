@@ -1,0 +1,166 @@
+// Profit per customer, product and category from real sales: the line rule (barcode, name, name
+// without its bracket, unknown product, NULL cost, carton lines), unreadable records, the
+// period's returns, labels and order.
+#include "reports/logic/profit_report.h"
+
+#include "report_fixture_rows.h"
+#include "reports/logic/line_profit.h"
+
+namespace pos::test {
+namespace {
+
+using reports::GroupedRows;
+using reports::ProfitGrouping;
+
+const QDateTime kNow(QDate(2024, 3, 10), QTime(15, 0));
+
+class ProfitReportTest : public ReportRowsTest {
+ protected:
+  void SetUp() override {
+    run("INSERT INTO categories (id, name) VALUES (1, 'Drinks'), (2, 'Food')");
+  }
+  static GroupedRows rows(ProfitGrouping g, const QString& filter = "الكل",
+                          const QString& from = {}, const QString& to = {}) {
+    auto conn = connect_db();
+    return reports::profit_rows(conn, reports::profit_period({filter, from, to}, kNow), g);
+  }
+};
+
+TEST_F(ProfitReportTest, ALineCostsItsQuantityTimesItsProductsCurrentCost) {
+  product("111", "Cola", 100, 1, "كرتون|12");
+  product("222", "Bread", QVariant(), 2);
+  product("333", "Renamed now", 10, 2);
+  struct Case {
+    const char* line;
+    const char* product_group;
+    const char* category;
+    double profit;
+  };
+  const Case cases[] = {
+      // By barcode.
+      {"Cola#3#150#450#111", "Cola", "Drinks", 450 - 3 * 100},
+      // By name, then by the name without its bracket; a carton is 12 pieces of Cola.
+      {"Cola#1#150#150", "Cola", "Drinks", 150 - 100},
+      {"Cola (كرتون)#2#1500#3000", "Cola (كرتون)", "Drinks", 3000 - 2 * 12 * 100},
+      // The barcode wins over a changed name; the group keeps the name on the line.
+      {"Old name#2#20#40#333", "Old name", "Food", 40 - 2 * 10},
+      // Unknown product: all profit, no category.
+      {"Ghost#2#5#10", "Ghost", "بدون فئة", 10},
+      // NULL cost: all profit.
+      {"Bread#4#5#20", "Bread", "Food", 20},
+  };
+  for (const Case& c : cases) {
+    run("DELETE FROM sales_transactions");
+    sale("Ali", QString::fromUtf8(c.line));
+    EXPECT_EQ(rows(ProfitGrouping::customer), (GroupedRows{{"Ali", c.profit}})) << c.line;
+    EXPECT_EQ(rows(ProfitGrouping::product),
+              (GroupedRows{{QString::fromUtf8(c.product_group), c.profit}}))
+        << c.line;
+    EXPECT_EQ(rows(ProfitGrouping::category),
+              (GroupedRows{{QString::fromUtf8(c.category), c.profit}}))
+        << c.line;
+  }
+}
+
+TEST_F(ProfitReportTest, ACartonOfAProductWithoutUnitCostsOnePieceEach) {
+  product("", "Cola", 100, 1);
+  sale("Ali", "Cola (carton)#2#150#300");
+  EXPECT_EQ(rows(ProfitGrouping::product), (GroupedRows{{"Cola (carton)", 100}}));
+}
+
+TEST_F(ProfitReportTest, UnreadableRecordsAddNothingAndTheRestStillCounts) {
+  product("1", "Tea", 1);
+  struct Case {
+    const char* items;
+    double profit;
+  };
+  const Case cases[] = {
+      {"Tea#2#5", 0},                              // three fields
+      {"Tea#x#5#10", 0},                           // quantity not a number
+      {"Tea#2#5#ten", 0},                          // total not a number
+      {"no hash here | Tea#2#5#10", 8},            // a record without "#"
+      {"Tea#2#5#10|Tea#1#5#5", 8 + 4},             // bare "|"
+      {"  Tea#2#5#10  |   Tea # 1 # 5 # 5 ", 12},  // white space around "|" and fields
+      {"Tea#2#x#10", 8},                           // the unit price is not read
+      {"Ta\\#x#1#5#5", 5},                         // an escaped "#" in the name
+  };
+  for (const Case& c : cases) {
+    run("DELETE FROM sales_transactions");
+    sale("Ali", QString::fromUtf8(c.items));
+    const GroupedRows got = rows(ProfitGrouping::customer);
+    EXPECT_EQ(got, (GroupedRows{{"Ali", c.profit}})) << c.items;
+  }
+  // An empty or NULL text is no sale line at all: no group.
+  run("DELETE FROM sales_transactions");
+  sale("Ali", "");
+  sale(QVariant(), QString());
+  EXPECT_TRUE(rows(ProfitGrouping::customer).empty());
+}
+
+TEST_F(ProfitReportTest, EscapedFieldsReadBackAsWritten) {
+  std::vector<std::string> names;
+  reports::each_sold_record("A\\|B#1#2#3 | C\\\\#1#1#1#\\#9", [&](const reports::SoldRecord& r) {
+    names.emplace_back(r.name);
+    names.emplace_back(r.barcode);
+  });
+  EXPECT_EQ(names, (std::vector<std::string>{"A|B", "", "C\\", "#9"}));
+}
+
+TEST_F(ProfitReportTest, ReturnsOfThePeriodTakeBackTheirProfit) {
+  product("111", "Cola", 100, 1);
+  const qint64 s = sale("Ali", "Cola#3#150#450#111");
+  // Returned by barcode text and by name; the one of last month is not in "Month".
+  sales_return(s, "111", 1, 150);
+  sales_return(s, "Cola", 1, 150, "2024-02-28 10:00:00");
+  const GroupedRows month = rows(ProfitGrouping::customer, "الشهر");
+  EXPECT_EQ(month, (GroupedRows{{"Ali", (450 - 300) - (150 - 100)}}));
+  // All time: both returns, each 150 - 100; a return from a deleted sale lands on the cash
+  // customer.
+  sales_return(999, "Cola", 1, 120);
+  EXPECT_EQ(rows(ProfitGrouping::customer),
+            (GroupedRows{{"Ali", 150 - 50 - 50}, {"العميل النقدي", -(120 - 100)}}));
+  EXPECT_EQ(rows(ProfitGrouping::category), (GroupedRows{{"Drinks", 150 - 50 - 50 - 20}}));
+}
+
+TEST_F(ProfitReportTest, LabelsOrderAndPeriods) {
+  product("1", "شاي", 1, 1, {}, "Tea");
+  sale("", "شاي#1#3#3");
+  sale("العميل النقدي", "شاي#1#3#3");
+  sale("Zoe", "شاي#1#0#0", "2024-03-09 09:00:00");
+  sale("Sam", "شاي#1#0#0", "2024-03-09 10:00:00");
+  sale("Loss", "شاي#2#0#0", "2024-03-01 10:00:00");
+  sale("Future", "شاي#1#11#11", "2024-04-01 10:00:00");
+  {
+    LanguageGuard en("en");
+    // No customer and the seeded cash customer are one group; equal totals keep their first
+    // sale's order; a loss comes last.
+    EXPECT_EQ(rows(ProfitGrouping::customer, "All"),
+              (GroupedRows{
+                  {"Future", 10}, {"Cash Customer", 4}, {"Zoe", -1}, {"Sam", -1}, {"Loss", -2}}));
+    EXPECT_EQ(rows(ProfitGrouping::product, "All"), (GroupedRows{{"Tea", 10}}));
+    // A caption of another language is no period: every sale.
+    EXPECT_EQ(rows(ProfitGrouping::product, "اليوم"), (GroupedRows{{"Tea", 10}}));
+  }
+  struct Case {
+    QString filter, from, to;
+    std::vector<QString> customers;
+  };
+  const Case cases[] = {
+      {"اليوم", {}, {}, {"العميل النقدي"}},
+      {"أمس", {}, {}, {"Zoe", "Sam"}},
+      // Eight days up to today, with no upper bound.
+      {"الأسبوع", {}, {}, {"Future", "العميل النقدي", "Zoe", "Sam"}},
+      {"custom", "2024-03-09", "2024-03-09", {"Zoe", "Sam"}},
+      {"custom", "2024-03-10", "2024-03-01", {}},
+      {"custom", "2024-03-09", "", {"Future", "العميل النقدي", "Zoe", "Sam", "Loss"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<QString> got;
+    for (const auto& r : rows(ProfitGrouping::customer, c.filter, c.from, c.to))
+      got.push_back(r.label);
+    EXPECT_EQ(got, c.customers) << c.filter.toStdString() << c.from.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace pos::test
