@@ -211,10 +211,11 @@ void BM_SalesLogMonthFirstBatch(benchmark::State& state) {
         return fill_sales(conn, filter, pos::SalesLogView::kBatchSize, false, target);
       });
 }
+// A batch is a fraction of a millisecond: enough runs that a busy machine's noise averages out.
 BENCHMARK(BM_SalesLogMonthFirstBatch)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(300);
 
 // The whole month, scrolled to its end batch by batch, against its one bare statement.
 void BM_SalesLogMonthAllBatches(benchmark::State& state) {
