@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/db.h"
+#include "core/schema.h"
 #include "sales/logic/product_lookup.h"
 #include "support/temp_program_dir.h"
 
@@ -39,6 +40,8 @@ void fill_products(int products = kProducts) {
          qint64(i % 10 == 0), 70.0});
   }
   conn.commit();
+  // Measured as the program finds the shop when it starts, its search index ranked.
+  pos::init_db();
 }
 
 struct Shop {

@@ -7,16 +7,19 @@ namespace pos {
 
 namespace {
 
-// The key table gives each product a number that never changes: products are keyed by their
-// barcode, and their own row numbers may change when the file is compacted. AUTOINCREMENT, so a
-// number is never given twice.
+// Documents only, no positions: a fifth of the size, and the query below needs none.
+const char* const kIndexTable =
+    "product_search USING fts5(name, barcode, name_en, name_fr, tokenize='trigram', "
+    "detail='none')";
+
+// The key table gives each product its number in the index: products are keyed by their
+// barcode, and their own row numbers may change when the file is compacted. A ranking numbers
+// every product below zero in grid order, so that the index hands out matches in the order the
+// grid lists them; products added or changed afterwards get numbers above zero from
+// AUTOINCREMENT, which never gives one twice and never one below 1.
 const char* const kCreate[] = {
     "CREATE TABLE IF NOT EXISTS product_search_keys ("
     "doc INTEGER PRIMARY KEY AUTOINCREMENT, barcode TEXT UNIQUE)",
-
-    // Documents only, no positions: a fifth of the size, and the query below needs none.
-    "CREATE VIRTUAL TABLE IF NOT EXISTS product_search USING fts5("
-    "name, barcode, name_en, name_fr, tokenize='trigram', detail='none')",
 
     // Also covers INSERT OR REPLACE, whose removal of the old row fires no delete trigger.
     "CREATE TRIGGER IF NOT EXISTS products_search_insert AFTER INSERT ON products BEGIN "
@@ -34,58 +37,102 @@ const char* const kCreate[] = {
     "DELETE FROM product_search_keys WHERE barcode = old.barcode; "
     "END",
 
-    // Only a change of a searched column: stock and price updates leave the index alone.
-    "CREATE TRIGGER IF NOT EXISTS products_search_update "
-    "AFTER UPDATE OF name, barcode, name_en, name_fr ON products BEGIN "
+    // The grid's order, so the first products of a search or of the whole list are read in
+    // order and the read stops after them.
+    "CREATE INDEX IF NOT EXISTS idx_products_grid ON products(is_pinned DESC, name, barcode)",
+};
+
+// Only a change of a searched column or of the grid order, and only when a value really
+// changes: stock and price updates, and a form saved as it was, leave the index alone. Kept
+// apart so that a file with an older form of it gets this one.
+const char* const kUpdateTrigger =
+    "products_search_update "
+    "AFTER UPDATE OF name, barcode, name_en, name_fr, is_pinned ON products "
+    "WHEN old.name IS NOT new.name OR old.barcode IS NOT new.barcode "
+    "OR old.name_en IS NOT new.name_en OR old.name_fr IS NOT new.name_fr "
+    "OR old.is_pinned IS NOT new.is_pinned BEGIN "
     "DELETE FROM product_search WHERE rowid IN "
     "(SELECT doc FROM product_search_keys WHERE barcode IN (old.barcode, new.barcode)); "
     "DELETE FROM product_search_keys WHERE barcode IN (old.barcode, new.barcode); "
     "INSERT INTO product_search_keys (barcode) VALUES (new.barcode); "
     "INSERT INTO product_search (rowid, name, barcode, name_en, name_fr) "
     "VALUES (last_insert_rowid(), new.name, new.barcode, new.name_en, new.name_fr); "
-    "END",
+    "END";
 
-    // The grid's order, so the first products of a search or of the whole list are read in
-    // order and the read stops after them.
-    "CREATE INDEX IF NOT EXISTS idx_products_grid ON products(is_pinned DESC, name, barcode)",
-};
+// More products added or changed since the last ranking than this, or than this share of the
+// shop when that is more, and the next start ranks them all again.
+constexpr qint64 kRankAfterChanges = 2000;
+constexpr qint64 kRankAfterShare = 20;  // a twentieth
 
+void ensure_update_trigger(db::Connection& conn) {
+  const QString body = QString::fromUtf8(kUpdateTrigger);
+  const QVariant stored = conn.scalar(QStringLiteral(
+      "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = 'products_search_update'"));
+  if (stored.toString() == QStringLiteral("CREATE TRIGGER ") + body) return;
+  conn.execute(QStringLiteral("DROP TRIGGER IF EXISTS products_search_update"));
+  conn.execute(QStringLiteral("CREATE TRIGGER ") + body);
+}
+
+// Numbers every product by its place in the grid order, below zero, and indexes it again. The
+// index is made anew rather than emptied: rows deleted from it stay behind as markers that
+// every later query steps over, until it is merged.
 void refill(db::Connection& conn) {
-  conn.execute(QStringLiteral("DELETE FROM product_search"));
+  conn.execute(QStringLiteral("DROP TABLE IF EXISTS product_search"));
+  conn.execute(QStringLiteral("CREATE VIRTUAL TABLE ") + QLatin1String(kIndexTable));
   conn.execute(QStringLiteral("DELETE FROM product_search_keys"));
-  conn.execute(QStringLiteral(
-      "INSERT INTO product_search_keys (barcode) SELECT barcode FROM products ORDER BY barcode"));
+  conn.execute(QStringLiteral("INSERT INTO product_search_keys (doc, barcode) "
+                              "SELECT ROW_NUMBER() OVER (ORDER BY ") +
+               QLatin1String(kProductGridOrder) +
+               QStringLiteral(") - (SELECT COUNT(*) FROM products) - 1, barcode FROM products"));
   conn.execute(
       QStringLiteral("INSERT INTO product_search (rowid, name, barcode, name_en, name_fr) "
                      "SELECT k.doc, p.name, p.barcode, p.name_en, p.name_fr "
-                     "FROM products p JOIN product_search_keys k ON k.barcode = p.barcode"));
+                     "FROM product_search_keys k JOIN products p ON p.barcode = k.barcode "
+                     "ORDER BY k.doc"));
+  // One segment instead of the many a bulk insert leaves: each query opens one list per piece.
+  conn.execute(QStringLiteral("INSERT INTO product_search (product_search) VALUES ('optimize')"));
 }
 
 }  // namespace
 
 void create_product_search_index(db::Connection& conn) {
   db::Savepoint savepoint(conn, QStringLiteral("product_search_index"));
+  conn.execute(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS ") + QLatin1String(kIndexTable));
   for (const char* sql : kCreate) conn.execute(QString::fromUtf8(sql));
-  const qint64 missing = conn.scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM products) - "
-                                                    "(SELECT COUNT(*) FROM product_search_keys)"))
-                             .toLongLong();
-  if (missing != 0) refill(conn);
+  ensure_update_trigger(conn);
+  const auto counts = conn.fetch_one(QStringLiteral(
+      "SELECT (SELECT COUNT(*) FROM products), (SELECT COUNT(*) FROM product_search_keys)"));
+  const qint64 products = counts ? counts->integer(0) : 0;
+  const bool missing = !counts || products != counts->integer(1);
+  // A ranking rewrites the whole index, so a large shop waits for changes to a share of it.
+  const qint64 rank_after = std::max(kRankAfterChanges, products / kRankAfterShare);
+  if (missing || products_changed_since_ranking(conn, rank_after + 1) > rank_after) refill(conn);
   savepoint.release();
 }
 
-std::optional<QString> product_search_query(const QString& text) {
+qint64 products_changed_since_ranking(db::Connection& conn, qint64 cap) {
+  return conn
+      .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM product_search_keys "
+                             "WHERE doc > 0 LIMIT ?)"),
+              {cap})
+      .toLongLong();
+}
+
+std::optional<QString> product_search_query(const QString& text, PieceCover cover) {
   if (text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_'))) return std::nullopt;
   const auto chars = text.toUcs4();
   if (chars.size() < 3) return std::nullopt;
-  // Pieces side by side, the last one ending with the text: every character is in one, and
-  // few pieces are cheaper to intersect than every overlapping one.
+  // Side by side: pieces side by side, the last one ending with the text, so every character is
+  // in one. Overlapping: every piece, once each.
+  const qsizetype step = cover == PieceCover::kSideBySide ? 3 : 1;
   QStringList terms;
   const qsizetype last = chars.size() - 3;
-  for (qsizetype i = 0;; i += 3) {
+  for (qsizetype i = 0;; i += step) {
     const qsizetype at = std::min(i, last);
     QString piece = QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData() + at), 3);
     piece.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    terms << QLatin1Char('"') + piece + QLatin1Char('"');
+    const QString term = QLatin1Char('"') + piece + QLatin1Char('"');
+    if (!terms.contains(term)) terms << term;
     if (at == last) break;
   }
   return terms.join(QStringLiteral(" AND "));

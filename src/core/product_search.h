@@ -10,16 +10,32 @@
 
 namespace pos {
 
+// The order the sales grid lists products in: pinned first, then by stored name, the barcode
+// settling equal names.
+inline constexpr char kProductGridOrder[] = "is_pinned DESC, name ASC, barcode ASC";
+
 // Creates the index, its key table, its triggers and the grid-order index when missing, and
-// refills the index when it does not hold one entry per product (a file from before it, or a
-// restored copy). All of it lands or none of it does.
+// refills the index, ranked in grid order, when it does not hold one entry per product (a file
+// from before it, or a restored copy) or when many products were added or changed since its
+// last ranking. All of it lands or none of it does.
 void create_product_search_index(db::Connection& conn);
+
+// In the index, a product numbered below zero was ranked: the numbers below zero follow the
+// grid order. A product numbered above zero was added or changed since, in no order. This
+// counts the latter, stopping at `cap`.
+qint64 products_changed_since_ranking(db::Connection& conn, qint64 cap);
 
 // The full-text query for the products whose texts hold every three-character piece of `text`,
 // ignoring case, or none when the index cannot answer it: fewer than three characters, or a
 // "%" or "_" that the search must treat as a wildcard. Those products are a superset of what
 // LIKE matches (the pieces may stand apart or in another column, and the index also folds the
 // case of letters beyond A to Z), so callers keep their LIKE test on the rows.
-std::optional<QString> product_search_query(const QString& text);
+//
+// Side by side takes the fewest pieces that cover the text: the fewest lists to intersect.
+// Overlapping takes every piece: more lists, but fewer products that do not match pass them,
+// which pays when each one passed costs a read of its row.
+enum class PieceCover { kSideBySide, kOverlapping };
+std::optional<QString> product_search_query(const QString& text,
+                                            PieceCover cover = PieceCover::kSideBySide);
 
 }  // namespace pos

@@ -23,7 +23,9 @@ PictureChooser::PictureChooser(QWidget* parent, const FormRows& rows, const QStr
   path_ = FormRows::path_entry(this, path);
   path_->setObjectName(entry_name);
   auto* button = new QPushButton(_("inv_choose_image_short"), this);
-  button->setFixedSize(100, 38);
+  // 100 px is the least: the translated text never gets cut.
+  button->setMinimumWidth(100);
+  button->setFixedHeight(38);
   button->setFont(cairo_font(13));
   connect(button, &QPushButton::clicked, this, [this, pick = std::move(pick)] {
     const QString chosen = pick();

@@ -17,6 +17,10 @@ namespace pos {
 
 namespace {
 
+// The row icons and the space after them.
+constexpr int kIconWidth = 18;
+constexpr int kIconGap = 8;
+
 const QString kCheckboxStyle = QStringLiteral(
     "QCheckBox::indicator { border: 2px solid #1ebbd7; border-radius: 5px; width: 18px; "
     "height: 18px; }"
@@ -36,7 +40,7 @@ QLabel* icon_label(QWidget* parent, const QString& icon_name) {
   if (icon.isNull()) return nullptr;
   auto* label = new QLabel(parent);
   label->setPixmap(icon);
-  label->setContentsMargins(0, 0, 8, 0);
+  label->setContentsMargins(0, 0, kIconGap, 0);
   return label;
 }
 
@@ -57,7 +61,7 @@ QPixmap _get_product_dialog_icon(const QString& name) {
           .filePath(QStringLiteral("assets/nav_icons/") + name + QStringLiteral(".png"));
   QPixmap loaded;
   if (loaded.load(path))
-    icon = loaded.scaled(18, 18, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    icon = loaded.scaled(kIconWidth, kIconWidth, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   _product_dialog_icon_cache.insert(name, icon);
   return icon;
 }
@@ -130,16 +134,26 @@ ProductDisplayTab::DiscountGroup ProductDisplayTab::discount_group(const QString
                                                                    bool checked,
                                                                    const QString& price) {
   DiscountGroup g;
-  QWidget* frame = nullptr;
-  QHBoxLayout* row = rows_.new_row(this, &frame);
-  row->setContentsMargins(30, 5, 30, 5);
+  auto* frame = new QWidget(this);
+  layout()->addWidget(frame);
+  auto* lines = new QVBoxLayout(frame);
+  lines->setContentsMargins(30, 5, 30, 5);
+  lines->setSpacing(0);
+  auto* row = new QHBoxLayout;
+  lines->addLayout(row);
   QList<QWidget*> widgets;
   if (QLabel* icon = icon_label(frame, icon_name)) widgets << icon;
   g.check = styled_check(frame, text, checked);
   widgets << g.check;
+  rows_.pack_from_start(row, widgets);
+  // The details go on a line of their own under the check box's text, so a long translation
+  // or price never makes the form wider than the dialog.
+  auto* details_row = new QHBoxLayout;
+  lines->addLayout(details_row);
   g.details = new QWidget(frame);
   auto* d = new QHBoxLayout(g.details);
-  d->setContentsMargins(0, 5, 0, 0);
+  const int indent = kIconWidth + kIconGap;
+  d->setContentsMargins(rows_.from_right() ? 0 : indent, 5, rows_.from_right() ? indent : 0, 0);
   g.price = new QLineEdit(price, g.details);
   g.price->setFixedSize(100, 35);
   g.price->setFont(cairo_font(14));
@@ -154,8 +168,7 @@ ProductDisplayTab::DiscountGroup ProductDisplayTab::discount_group(const QString
   QList<QWidget*> inner{g.price, caption, g.old_price};
   if (rows_.from_right()) std::reverse(inner.begin(), inner.end());
   for (QWidget* w : inner) d->addWidget(w);
-  widgets << g.details;
-  rows_.pack_from_start(row, widgets);
+  rows_.pack_from_start(details_row, {g.details});
   return g;
 }
 
@@ -170,9 +183,10 @@ void ProductDisplayTab::build_expiry(const products::ProductForm& v) {
   expiry_label->setContentsMargins(0, 0, 10, 0);
   expiry_date_ent = new QLineEdit(v.expiry_date, expiry_row);
   named(expiry_date_ent, "expiry_date_ent");
-  expiry_date_ent->setFixedSize(140, 35);
+  expiry_date_ent->setFixedHeight(35);
   expiry_date_ent->setFont(cairo_font(13));
   expiry_date_ent->setPlaceholderText(_("pt_expiry_date_placeholder"));
+  FormRows::fit_placeholder(expiry_date_ent, 140);
   expiry_date_ent->setAlignment(Qt::AlignCenter);
   widgets << expiry_label << expiry_date_ent;
   rows_.pack_from_start(expiry, widgets);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -85,22 +86,49 @@ ProductEditorDialog::ProductEditorDialog(const Args& args, const QString& title,
 
   lookup_ = new CatalogueLookup(this, args_.cloud_manager, current_lang_, original_barcode_);
   connect(lookup_, &CatalogueLookup::found, this, &ProductEditorDialog::apply_catalog_result);
-  connect(prices_, &ProductPricesTab::barcode_left, this,
-          [this] { lookup_barcode_in_shared_catalog(false); });
+  // Not when the barcode loses the keyboard because the form is closing.
+  connect(prices_, &ProductPricesTab::barcode_left, this, [this] {
+    if (winfo_exists()) lookup_barcode_in_shared_catalog(false);
+  });
   if (is_editing())
     QTimer::singleShot(400, this, [this] { lookup_barcode_in_shared_catalog(true); });
 
-  actions_frame = new QWidget(body);
+  // The buttons stay under the scrolling form, in view on a low screen too.
+  actions_frame = new QWidget(outer);
   actions_frame->setObjectName(QStringLiteral("actions_frame"));
-  body_layout->addWidget(actions_frame);
+  outer_layout->addWidget(actions_frame);
   build_actions();
   body_layout->addStretch(1);
+
+  // 700 px wide, or as wide as the form's longest line needs (a translation).
+  const QMargins outside = outer_layout->contentsMargins();
+  widen_to(body->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() +
+           2 * scroll->frameWidth() + outside.left() + outside.right());
 
   update_carton_quantities();
   QTimer::singleShot(100, this, [this] { update_carton_quantities(); });
   connect(prices_, &ProductPricesTab::quantities_edited, this,
           [this] { update_carton_quantities(); });
   tab_view->setCurrentIndex(0);
+  // The cashier starts at the barcode (a scan); the page gets its field back on closing.
+  focus_before_ = root() ? root()->focusWidget() : nullptr;
+  // Once the new widgets are shown (they show from the event loop).
+  QTimer::singleShot(0, this, [this] {
+    if (winfo_exists()) show_field(entry(QStringLiteral("barcode_ent")));
+  });
+}
+
+void ProductEditorDialog::close_modal() {
+  const bool was_open = winfo_exists();
+  ModalWindow::close_modal();
+  if (was_open && focus_before_) focus_before_->setFocus(Qt::OtherFocusReason);
+}
+
+void ProductEditorDialog::show_field(QWidget* field) {
+  if (!field) return;
+  for (int i = 0; i < tab_view->count(); ++i)
+    if (tab_view->widget(i)->isAncestorOf(field)) tab_view->setCurrentIndex(i);
+  field->setFocus(Qt::OtherFocusReason);
 }
 
 namespace {

@@ -66,6 +66,9 @@ class ProductEditorDialog : public ModalWindow {
 
   ProductEditorDialog(const Args& args, const QString& title, std::optional<db::Row> full_data);
 
+  // Closes, and gives the keyboard back to the page's field that had it when the form opened.
+  void close_modal() override;
+
   // The buttons' commands.
   void save();
   void delete_product();
@@ -119,6 +122,8 @@ class ProductEditorDialog : public ModalWindow {
   QString pick_image_path();
   products::ProductForm read_form() const;
   void apply_catalog_result(const QString& barcode_val, const products::CatalogRecord& record);
+  // Brings the tab holding `field` up and puts the keyboard there (a field to mend).
+  void show_field(QWidget* field);
 
   Args args_;
   FormRows rows_;
@@ -133,6 +138,7 @@ class ProductEditorDialog : public ModalWindow {
   ProductDisplayTab* display_ = nullptr;
   ProductNamesTab* names_ = nullptr;
   CatalogueLookup* lookup_ = nullptr;
+  QPointer<QWidget> focus_before_;
 };
 
 // Opens the product form over `parent`'s window and returns at once: in edit mode when

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -37,6 +38,32 @@ QPushButton* bar_button(QWidget* parent, const QString& text, const QString& col
   button->setAutoDefault(false);
   button->setDefault(false);
   return button;
+}
+
+// The entry of the number that was refused, by the label the refusal names.
+QString number_field(const QString& label_key, const products::ProductForm& form) {
+  static const QHash<QString, QString> by_label = {
+      {"pt_retail_price", "price_retail_ent"},
+      {"pt_special_price", "price_special_ent"},
+      {"pt_wholesale_price", "price_wholesale_ent"},
+      {"pt_semi_wholesale_price", "price_semi_wholesale_ent"},
+      {"pt_product_cost", "cost_ent"},
+      {"pt_available_qty", "stock_ent"},
+      {"pt_min_qty", "min_stock_ent"},
+      {"pt_unit_cost", "unit_cost_ent"},
+      {"pt_unit_retail_price", "unit_retail_price_ent"},
+      {"pt_unit_special_price", "unit_special_price_ent"},
+      {"pt_unit_wholesale_price", "unit_wholesale_price_ent"},
+      {"pt_unit_semi_wholesale_price", "unit_semi_wholesale_price_ent"},
+      {"pt_unit_available_qty", "unit_stock_ent"},
+      {"pt_unit_min_qty", "unit_min_stock_ent"},
+  };
+  // Both discount prices carry the same label: the piece's is read first.
+  if (label_key == QLatin1String("pt_discounted_price_label"))
+    return products::field_number(form.discounted_price)
+               ? QStringLiteral("carton_discount_price_ent")
+               : QStringLiteral("discount_price_ent");
+  return by_label.value(label_key);
 }
 
 }  // namespace
@@ -82,18 +109,24 @@ void ProductEditorDialog::save() {
   const products::SaveResult r = products::save_product(form, edit_target_, user);
   switch (r.status) {
     case SaveStatus::missing_barcode_or_name:
-      return show_warning(owner, _("warning"), _("pt_barcode_name_required"));
+      show_warning(owner, _("warning"), _("pt_barcode_name_required"));
+      return show_field(entry(form.barcode.trimmed().isEmpty() ? QStringLiteral("barcode_ent")
+                                                               : QStringLiteral("name_ent")));
     case SaveStatus::missing_category:
-      return show_warning(owner, _("warning"), _("pt_category_required"));
+      show_warning(owner, _("warning"), _("pt_category_required"));
+      return show_field(category_combo());
     case SaveStatus::barcode_taken:
-      return show_warning(owner, _("warning"), _("pt_barcode_already_used", {r.detail}));
+      show_warning(owner, _("warning"), _("pt_barcode_already_used", {r.detail}));
+      return show_field(entry(QStringLiteral("barcode_ent")));
     case SaveStatus::name_taken:
-      return show_warning(owner, _("warning"), _("pt_name_already_used", {r.detail}));
+      show_warning(owner, _("warning"), _("pt_name_already_used", {r.detail}));
+      return show_field(entry(QStringLiteral("name_ent")));
     case SaveStatus::bad_expiry:
-      return show_warning(owner, _("warning"), _("pt_invalid_expiry_date"));
+      show_warning(owner, _("warning"), _("pt_invalid_expiry_date"));
+      return show_field(entry(QStringLiteral("expiry_date_ent")));
     case SaveStatus::bad_number:
-      return show_error(owner, _("error"),
-                        _("inv_save_error", {_("invalid_input", {_(r.detail)})}));
+      show_error(owner, _("error"), _("inv_save_error", {_("invalid_input", {_(r.detail)})}));
+      return show_field(entry(number_field(r.detail, form)));
     case SaveStatus::not_found:
       return show_error(owner, _("error"), _("inv_save_error", {_("pt_product_no_longer_exists")}));
     case SaveStatus::failed:

@@ -5,11 +5,20 @@
 #include <QLineEdit>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 
 namespace pos {
+
+namespace {
+
+constexpr int kLeastLabelWidth = 150;
+// Marks the labels of a tab's label column.
+constexpr char kColumnProperty[] = "pos_label_column";
+
+}  // namespace
 
 QHBoxLayout* FormRows::new_row(QWidget* parent_widget, QWidget** frame_out) const {
   auto* frame = new QWidget(parent_widget);
@@ -36,11 +45,29 @@ void FormRows::pack_from_start(QHBoxLayout* row, const QList<QWidget*>& widgets)
 
 QLabel* FormRows::row_label(QWidget* parent, const QString& text) const {
   auto* label = new QLabel(text, parent);
-  label->setFixedWidth(150);
+  // 150 px is the least: a longer text (a translation, a carton unit's name) widens the column.
+  label->setMinimumWidth(kLeastLabelWidth);
+  label->setProperty(kColumnProperty, true);
   label->setFont(cairo_font(14, true));
   label->setAlignment((label_east_ ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
   label->setContentsMargins(10, 0, 5, 0);
   return label;
+}
+
+void FormRows::align_label_column(QWidget* container) {
+  const QList<QLabel*> labels = container->findChildren<QLabel*>();
+  int widest = kLeastLabelWidth;
+  for (const QLabel* label : labels)
+    if (label->property(kColumnProperty).toBool())
+      widest = std::max(widest, label->sizeHint().width());
+  for (QLabel* label : labels)
+    if (label->property(kColumnProperty).toBool()) label->setMinimumWidth(widest);
+}
+
+void FormRows::fit_placeholder(QLineEdit* entry, int least_width) {
+  // The frame and the text margins take a few pixels on each side.
+  const int hint = entry->fontMetrics().horizontalAdvance(entry->placeholderText()) + 16;
+  entry->setFixedWidth(std::max(least_width, hint));
 }
 
 QLineEdit* FormRows::create_input(QWidget* parent_widget, const QString& label,
@@ -49,7 +76,8 @@ QLineEdit* FormRows::create_input(QWidget* parent_widget, const QString& label,
   QHBoxLayout* row = new_row(parent_widget, &frame);
   QLabel* lbl = row_label(frame, label);
   auto* entry = new QLineEdit(default_text, frame);
-  entry->setMinimumWidth(width);
+  // `width` is what the entry asks for; it gives up to half of it to a wide label column.
+  entry->setMinimumWidth(width / 2);
   entry->setFixedHeight(38);
   entry->setFont(cairo_font(14));
   entry->setAlignment(Qt::AlignCenter);

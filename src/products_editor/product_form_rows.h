@@ -21,7 +21,12 @@ class FormRows {
   QHBoxLayout* new_row(QWidget* parent_widget, QWidget** frame_out = nullptr) const;
   // Widgets into a row from the start side; the rest stays empty unless one of them expands.
   void pack_from_start(QHBoxLayout* row, const QList<QWidget*>& widgets) const;
+  // A row's label: 150 px or as wide as its text.
   QLabel* row_label(QWidget* parent, const QString& text) const;
+  // Gives every row label inside `container` the width of the widest, so the fields line up.
+  static void align_label_column(QWidget* container);
+  // A fixed-width entry widened, past `least_width`, until its placeholder shows whole.
+  static void fit_placeholder(QLineEdit* entry, int least_width);
   // One labelled entry row; the row is reachable from the entry's "row" property.
   QLineEdit* create_input(QWidget* parent_widget, const QString& label,
                           const QString& default_text = QString(), int width = 380) const;

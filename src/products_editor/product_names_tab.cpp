@@ -33,6 +33,7 @@ ProductNamesTab::ProductNamesTab(const FormRows& rows, const QStringList& langua
   unit_en_ent->setObjectName(QStringLiteral("unit_en_ent"));
   unit_fr_ent = rows.create_input(this, _("unit_fr_name"), v.unit_fr);
   unit_fr_ent->setObjectName(QStringLiteral("unit_fr_ent"));
+  FormRows::align_label_column(this);
   layout->addStretch(1);
 }
 

@@ -48,6 +48,7 @@ ProductPricesTab::ProductPricesTab(const FormRows& rows, const products::Product
                                 QStringLiteral("image_path_var"));
   location_ent = input("location_ent", "pt_location", v.location);
   apply_field_visibility();
+  FormRows::align_label_column(this);
   layout->addStretch(1);
 }
 
@@ -70,7 +71,9 @@ void ProductPricesTab::build_category_row(bool with_add_category) {
     while (text.startsWith('+') || text.startsWith(' ')) text.remove(0, 1);
     add_category_btn = new QPushButton(QStringLiteral("+ ") + text.trimmed(), cat_frame);
     add_category_btn->setObjectName(QStringLiteral("add_category_btn"));
-    add_category_btn->setFixedSize(100, 38);
+    // 100 px is the least: the translated text never gets cut.
+    add_category_btn->setMinimumWidth(100);
+    add_category_btn->setFixedHeight(38);
     add_category_btn->setFont(cairo_font(13, true));
     add_category_btn->setStyleSheet(
         QStringLiteral("QPushButton { background: #2ecc71; color: white; border-radius: 6px; }"

@@ -43,7 +43,7 @@ ProductUnitBlock::ProductUnitBlock(QWidget* parent, const FormRows& rows, const 
   unit_name_ent->setPlaceholderText(_("pt_unit_name_placeholder"));
   unit_count_ent = FormRows::path_entry(unit_frame, unit.count);
   unit_count_ent->setPlaceholderText(_("pt_count_placeholder"));
-  unit_count_ent->setFixedWidth(80);
+  FormRows::fit_placeholder(unit_count_ent, 80);
   apply_text_direction(unit_name_ent);
   rows.pack_from_start(row, {label, unit_name_ent, unit_count_ent});
   connect(unit_count_ent, &QLineEdit::textEdited, this, &ProductUnitBlock::count_edited);
@@ -92,6 +92,7 @@ ProductUnitBlock::ProductUnitBlock(QWidget* parent, const FormRows& rows, const 
       {unit_min_stock_ent, "unit_min_stock_ent"},
   };
   for (const auto& [widget, name] : parts) widget->setObjectName(QString::fromLatin1(name));
+  FormRows::align_label_column(this);
 
   connect(can_sell_by_unit_var, &QCheckBox::toggled, this, [this] { toggle_details(); });
   toggle_details();

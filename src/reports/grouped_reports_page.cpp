@@ -6,6 +6,7 @@
 
 #include "core/translator.h"
 #include "reports/dashboard_filter_bar.h"
+#include "reports/report_type_bar.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
@@ -17,11 +18,11 @@ namespace {
 
 const ColorPair kFrameFill("white", "#242424");
 
-QPushButton* row_button(QWidget* parent, const QString& caption, int least_width, int font_size) {
+QPushButton* export_button(QWidget* parent, const QString& caption) {
   auto* b = new QPushButton(caption, parent);
-  b->setFont(cairo_font(font_size, true));
+  b->setFont(cairo_font(12, true));
   b->setFixedHeight(35);
-  b->setMinimumWidth(least_width);
+  b->setMinimumWidth(80);
   b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   b->setCursor(Qt::PointingHandCursor);
   // A scanner's Enter must never press a report button.
@@ -48,28 +49,16 @@ GroupedReportsPage::GroupedReportsPage(QWidget* parent, bool is_ltr,
 
   auto* tabs = new QHBoxLayout();
   tabs->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
-  tabs->setContentsMargins(0, 5, 0, 5);
+  tabs->setContentsMargins(0, 0, 0, 0);
   tabs->setSpacing(10);
-  for (const SubReport& sub : sub_reports) {
-    const QString value = QString::fromLatin1(sub.value);
-    auto* b = row_button(this, _(QString::fromLatin1(sub.caption)), 110, 13);
-    b->setObjectName(value);
-    const bool active = value == chosen;
-    ui_style::style_button(b, active ? ColorPair(kAccentColor) : ColorPair("white"),
-                           active ? ColorPair("#5a0bbd") : ColorPair("#e8e8e8"),
-                           active ? ColorPair("white") : ColorPair("black"), 8);
-    connect(b, &QPushButton::clicked, this, [this, value] { emit sub_report_chosen(value); });
-    sub_buttons_.push_back(b);
-    sub_active_.push_back(active);
-    tabs->addWidget(b);
-    if (register_scale) register_scale(b, 35, std::nullopt, 13, true);
-  }
-  tabs->addStretch(1);
+  type_bar_ = new ReportTypeBar(this, is_ltr, sub_reports, chosen, 110, register_scale);
+  connect(type_bar_, &ReportTypeBar::type_chosen, this, &GroupedReportsPage::sub_report_chosen);
+  tabs->addWidget(type_bar_, 1);
   // In reading order CSV, then Excel at the end edge.
-  csv_btn_ = row_button(this, ic(QStringLiteral("CSV 📄")), 80, 12);
+  csv_btn_ = export_button(this, ic(QStringLiteral("CSV 📄")));
   csv_btn_->setObjectName(QStringLiteral("export_csv"));
   ui_style::style_button(csv_btn_, "#2ecc71", "#27ae60", "white", 8);
-  excel_btn_ = row_button(this, ic(QStringLiteral("Excel 📈")), 80, 12);
+  excel_btn_ = export_button(this, ic(QStringLiteral("Excel 📈")));
   excel_btn_->setObjectName(QStringLiteral("export_excel"));
   ui_style::style_button(excel_btn_, "#27ae60", "#1e8449", "white", 8);
   tabs->addWidget(csv_btn_);
@@ -93,5 +82,11 @@ GroupedReportsPage::GroupedReportsPage(QWidget* parent, bool is_ltr,
   column->addWidget(report_frame_, 1);
   column->addSpacing(10);
 }
+
+QPushButton* GroupedReportsPage::sub_report_button(int index) const {
+  return type_bar_->button(index);
+}
+
+bool GroupedReportsPage::sub_report_active(int index) const { return type_bar_->is_active(index); }
 
 }  // namespace pos::reports

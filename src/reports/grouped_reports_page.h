@@ -9,6 +9,7 @@
 #include "reports/logic/report_export.h"
 #include "reports/logic/report_period.h"
 #include "reports/report_tab_bar.h"
+#include "reports/report_type_bar.h"
 
 class QPushButton;
 class QVBoxLayout;
@@ -16,11 +17,6 @@ class QVBoxLayout;
 namespace pos::reports {
 
 class DashboardFilterBar;
-
-struct SubReport {
-  const char* value;    // stored as the page's sub-report
-  const char* caption;  // translation key
-};
 
 inline constexpr std::array<SubReport, 4> kSalesSubReports = {{
     {"invoices", "rpt_by_customer"},
@@ -46,8 +42,8 @@ class GroupedReportsPage : public QWidget {
   DashboardFilterBar* filter_bar() const { return filter_bar_; }
   // The frame the sub-report draws into.
   QFrame* report_frame() const { return report_frame_; }
-  QPushButton* sub_report_button(int index) const { return sub_buttons_.at(index); }
-  bool sub_report_active(int index) const { return sub_active_.at(index); }
+  QPushButton* sub_report_button(int index) const;
+  bool sub_report_active(int index) const;
   QPushButton* excel_button() const { return excel_btn_; }
   QPushButton* csv_button() const { return csv_btn_; }
 
@@ -58,8 +54,7 @@ class GroupedReportsPage : public QWidget {
  private:
   DashboardFilterBar* filter_bar_ = nullptr;
   QFrame* report_frame_ = nullptr;
-  std::vector<QPushButton*> sub_buttons_;
-  std::vector<bool> sub_active_;
+  ReportTypeBar* type_bar_ = nullptr;
   QPushButton* excel_btn_ = nullptr;
   QPushButton* csv_btn_ = nullptr;
 };

@@ -7,12 +7,16 @@
 #include <span>
 #include <vector>
 
-#include "reports/grouped_reports_page.h"
 #include "reports/report_tab_bar.h"
 
 class QPushButton;
 
 namespace pos::reports {
+
+struct SubReport {
+  const char* value;    // stored as the page's choice
+  const char* caption;  // translation key
+};
 
 class ReportTypeBar : public QWidget {
   Q_OBJECT

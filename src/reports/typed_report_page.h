@@ -4,11 +4,12 @@
 
 #include <QFrame>
 #include <QString>
+#include <array>
 #include <span>
 
-#include "reports/grouped_reports_page.h"
 #include "reports/logic/report_period.h"
 #include "reports/report_tab_bar.h"
+#include "reports/report_type_bar.h"
 
 namespace pos::reports {
 

@@ -46,7 +46,8 @@ SalesKeys::SalesKeys(QWidget* page, CartPanel* panel, ProductGrid* grid, CartFlo
       entry_(panel->product_entry()),
       table_(panel->table()) {
   entry_->installEventFilter(this);
-  if (table_->body()) table_->body()->installEventFilter(this);
+  table_body_ = table_->body();
+  if (table_body_) table_body_->installEventFilter(this);
   table_->installEventFilter(this);
 }
 
@@ -83,7 +84,7 @@ bool SalesKeys::eventFilter(QObject* watched, QEvent* event) {
 
 bool SalesKeys::filter_event(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  const bool is_cart = watched == table_ || watched == table_->body();
+  const bool is_cart = watched == table_ || (table_body_ && watched == table_body_);
   if (type == QEvent::ShortcutOverride) {
     auto* e = static_cast<QKeyEvent*>(event);
     if (entry_overrides_shortcut(watched, e)) {

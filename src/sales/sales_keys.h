@@ -67,6 +67,9 @@ class SalesKeys : public QObject {
   CustomerSearch* customer_search_;
   QLineEdit* entry_;
   CustomTreeTable* table_;
+  // Its body as it was when watched: the filter compares against it, never calls into the table,
+  // which still sends events while it is being destroyed.
+  QObject* table_body_ = nullptr;
   QString last_search_query_;
   std::vector<QPointer<QShortcut>> global_shortcuts_;
 };

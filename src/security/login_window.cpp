@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -34,6 +35,19 @@ namespace pos {
 namespace {
 
 const ColorPair kTitleText("#2c3e50", "#ecf0f1");
+
+// The language buttons' flags are drawn by the colour emoji font whatever their font names.
+// Naming it after Cairo finds them there at once, instead of asking the system about every
+// fallback font in turn, which took most of the login window's build; nothing else in their
+// labels is missing from Cairo, so they look the same.
+QFont flag_font(int point_size) {
+  QFont font = cairo_font(point_size);
+  const QString emoji = QStringLiteral("Noto Color Emoji");
+  if (QFontDatabase::hasFamily(QStringLiteral("Cairo")) && QFontDatabase::hasFamily(emoji)) {
+    font.setFamilies({QStringLiteral("Cairo"), emoji});
+  }
+  return font;
+}
 
 PasswordPrompt& prompt_slot() {
   static PasswordPrompt prompt;
@@ -196,7 +210,7 @@ void LoginWindow::create_widgets() {
   auto* group = new QButtonGroup(this);
   auto make_radio = [&](const QString& label, const QString& code) {
     auto* b = new QRadioButton(ic(label), lang_options);
-    b->setFont(cairo_font(13));
+    b->setFont(flag_font(13));
     b->setProperty("lang_code", code);
     b->setChecked(code == login_language_var_);
     group->addButton(b);

@@ -314,6 +314,12 @@ void ModalWindow::destroy() {
   deleteLater();
 }
 
+void ModalWindow::widen_to(int width) {
+  if (!overlay_ || width <= this->width()) return;
+  setFixedWidth(std::min(width, std::max(overlay_->width() - 40, 200)));
+  recentre();
+}
+
 void ModalWindow::focus_force() { setFocus(Qt::OtherFocusReason); }
 
 void ModalWindow::paintEvent(QPaintEvent*) {

@@ -119,6 +119,9 @@ class ModalWindow : public QFrame, public ModalEntry {
   // The same closing for callers that destroy the dialog like a widget.
   void destroy();
   void focus_force();
+  // Widens a dialog whose content needs more than the width it opened with (a long
+  // translation), within the same limits as at opening, and centres it again.
+  void widen_to(int width);
   // Open from construction until closing starts.
   bool winfo_exists() const { return !_is_closing; }
 

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QTextOption>
 
 #include "ui/custom_tree_table.h"
 
@@ -13,6 +15,8 @@ const ColorPair kDividerLineColor{"#d5d5d5", "#3a3a3a"};
 constexpr int kButtonRadius = 6;
 constexpr int kButtonPadX = 4;
 constexpr int kButtonTextPad = 12;
+// Laid-out texts kept per font: a few screens of a wide table.
+constexpr qsizetype kMaxLaidOutTexts = 2048;
 
 }  // namespace
 
@@ -73,7 +77,9 @@ void TreeTableBody::sync_layout() {
 }
 
 TreeTableDelegate::TreeTableDelegate(CustomTreeTable* table, QObject* parent)
-    : QStyledItemDelegate(parent), table_(table) {}
+    : QStyledItemDelegate(parent), table_(table) {
+  for (TextCache& cache : caches_) cache.texts.setMaxCost(kMaxLaidOutTexts);
+}
 
 QRect TreeTableDelegate::content_rect(const QRect& cell, int column) const {
   QRect r = cell;
@@ -84,6 +90,60 @@ QRect TreeTableDelegate::content_rect(const QRect& cell, int column) const {
 
 QSize TreeTableDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
   return QSize(1, table_->row_height() + 2);
+}
+
+const TreeTableDelegate::LaidOutText& TreeTableDelegate::laid_out(QPainter* painter,
+                                                                  const QString& text,
+                                                                  bool button) const {
+  TextCache& cache = caches_[button ? 1 : 0];
+  const QFont& font = painter->font();
+  if (cache.font != font || cache.direction != painter->layoutDirection()) {
+    cache.texts.clear();
+    cache.font = font;
+    cache.direction = painter->layoutDirection();
+  }
+  if (const LaidOutText* known = cache.texts.object(text)) return *known;
+  auto* laid_ptr = new LaidOutText;
+  LaidOutText& laid = *laid_ptr;
+  laid.advance = QFontMetrics(font).horizontalAdvance(text);
+  for (const QChar c : text) {
+    if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator ||
+        c == QChar::ParagraphSeparator) {
+      laid.plain = false;
+      break;
+    }
+  }
+  if (laid.plain) {
+    laid.text.setText(text);
+    laid.text.setTextFormat(Qt::PlainText);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(painter->layoutDirection());
+    laid.text.setTextOption(option);
+    laid.text.setPerformanceHint(QStaticText::ModerateCaching);
+    laid.text.prepare(QTransform(), font);
+  }
+  cache.texts.insert(text, laid_ptr);
+  return laid;
+}
+
+// Places the laid-out text in `rect` as QPainter::drawText(rect, align, text) would.
+void TreeTableDelegate::draw_text(QPainter* painter, const QRect& rect, Qt::Alignment align,
+                                  const QString& text, const LaidOutText& laid) const {
+  if (!laid.plain) {
+    painter->drawText(rect, static_cast<int>(align), text);
+    return;
+  }
+  const QSizeF size = laid.text.size();
+  const Qt::Alignment visual = QStyle::visualAlignment(painter->layoutDirection(), align);
+  qreal x = rect.x();
+  if (visual & Qt::AlignRight) {
+    x = rect.x() + rect.width() - size.width();
+  } else if (visual & Qt::AlignHCenter) {
+    x = rect.x() + (rect.width() - size.width()) / 2;
+  }
+  const qreal y = rect.y() + (rect.height() - size.height()) / 2;
+  painter->drawStaticText(QPointF(x, y), laid.text);
 }
 
 void TreeTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -106,8 +166,9 @@ void TreeTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   const auto button = row->build->buttons.constFind(col);
   if (button != row->build->buttons.constEnd()) {
     painter->setFont(table_->button_font());
+    const LaidOutText& laid = laid_out(painter, text, true);
     const int h = std::max(22, row->build->row_height - 12);
-    const int text_w = painter->fontMetrics().horizontalAdvance(text) + 2 * kButtonTextPad;
+    const int text_w = laid.advance + 2 * kButtonTextPad;
     const int w = std::min(std::max(text_w, h), std::max(0, cell.width() - 2 * kButtonPadX));
     const QRect br(cell.x() + (cell.width() - w) / 2, cell.y() + (cell.height() - h) / 2, w, h);
     const bool hover = option.state & QStyle::State_MouseOver;
@@ -116,7 +177,7 @@ void TreeTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setBrush(resolve_qcolor(hover ? button->hover_color : button->fg_color));
     painter->drawRoundedRect(QRectF(br), kButtonRadius, kButtonRadius);
     painter->setPen(resolve_qcolor(button->text_color));
-    painter->drawText(br, Qt::AlignCenter, text);
+    draw_text(painter, br, Qt::AlignCenter, text, laid);
   } else {
     painter->setFont(table_->cell_font());
     painter->setPen(row->paint->text_qcolor[mode]);
@@ -124,7 +185,7 @@ void TreeTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     Qt::Alignment align = Qt::AlignCenter;
     if (anchor == QLatin1String("w")) align = Qt::AlignLeft | Qt::AlignVCenter;
     if (anchor == QLatin1String("e")) align = Qt::AlignRight | Qt::AlignVCenter;
-    painter->drawText(cell, static_cast<int>(align), text);
+    draw_text(painter, cell, align, text, laid_out(painter, text, false));
   }
   painter->restore();
 }

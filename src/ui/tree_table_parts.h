@@ -1,7 +1,10 @@
 #pragma once
 // Building blocks of CustomTreeTable's view: header strip, header divider, body view, cell painter.
 
+#include <QCache>
+#include <QFont>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QWidget>
@@ -72,7 +75,29 @@ class TreeTableDelegate : public QStyledItemDelegate {
   QRect content_rect(const QRect& cell, int column) const;
 
  private:
+  // A cell text laid out once: shaping a text costs far more than drawing it, and scrolling
+  // paints the same texts again and again.
+  struct LaidOutText {
+    QStaticText text;
+    int advance = 0;
+    // Texts with breaks or tabs keep the painter's own text drawing.
+    bool plain = true;
+  };
+  const LaidOutText& laid_out(QPainter* painter, const QString& text, bool button) const;
+  void draw_text(QPainter* painter, const QRect& rect, Qt::Alignment align, const QString& text,
+                 const LaidOutText& laid) const;
+
   CustomTreeTable* table_;
+  // Per font (cell, button): the texts laid out in it, for the font and direction they were
+  // laid out with.
+  struct TextCache {
+    // The least recently drawn text leaves first, one at a time, so a long scroll never stops
+    // to drop thousands at once.
+    QCache<QString, LaidOutText> texts;
+    QFont font;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+  };
+  mutable TextCache caches_[2];
 };
 
 }  // namespace pos

@@ -122,11 +122,43 @@ TEST(ProductSearchIndex, StartUpBuildsItForAFileThatLacksItOrHoldsAStaleOne) {
   EXPECT_EQ(conn.scalar("PRAGMA data_version").toLongLong(), before);
 }
 
+TEST(ProductSearchIndex, AStartAfterManyChangesRanksItWholeAndTheNextStartWritesNothing) {
+  test::TempProgramDir dir;
+  {
+    auto conn = connect_db();
+    for (int i = 0; i < 2100; ++i) {
+      conn.execute(
+          "INSERT INTO products (barcode, name, is_pinned) VALUES (?, ?, ?)",
+          {QString("b%1").arg((i * 37) % 2100), QString("n%1").arg(i % 700), qint64(i % 11 == 0)});
+    }
+    conn.commit();
+  }
+  init_db();
+  expect_index_matches_products("ranked");
+  auto conn = connect_db();
+  EXPECT_EQ(products_changed_since_ranking(conn, 10000), 0);
+  const qint64 before = conn.scalar("PRAGMA data_version").toLongLong();
+  init_db();
+  EXPECT_EQ(conn.scalar("PRAGMA data_version").toLongLong(), before);
+  run("UPDATE products SET name = 'n0 renamed', is_pinned = 1 WHERE barcode = 'b5'");
+  expect_index_matches_products("changed after ranking");
+  EXPECT_EQ(products_changed_since_ranking(conn, 10000), 1);
+}
+
 TEST(ProductSearchIndex, QueryOnlyForTextsTheIndexCanAnswer) {
   const QString apple = QString::fromUtf8("\xF0\x9F\x8D\x8E");
   struct Case {
     QString text;
     std::optional<QString> query;
+  };
+  const auto check = [](const std::vector<Case>& cases, PieceCover cover) {
+    for (const auto& c : cases) {
+      const auto got = product_search_query(c.text, cover);
+      EXPECT_EQ(got.has_value(), c.query.has_value()) << c.text.toStdString();
+      if (got && c.query) {
+        EXPECT_TEXT_EQ(*got, *c.query);
+      }
+    }
   };
   const std::vector<Case> cases = {
       {"milk", QString("\"mil\" AND \"ilk\"")},
@@ -142,13 +174,20 @@ TEST(ProductSearchIndex, QueryOnlyForTextsTheIndexCanAnswer) {
       {"mi_k", std::nullopt},
       {"%%%", std::nullopt},
   };
-  for (const auto& c : cases) {
-    const auto got = product_search_query(c.text);
-    EXPECT_EQ(got.has_value(), c.query.has_value()) << c.text.toStdString();
-    if (got && c.query) {
-      EXPECT_TEXT_EQ(*got, *c.query);
-    }
-  }
+  check(cases, PieceCover::kSideBySide);
+
+  // Every overlapping piece, each once; the same texts as above are refused.
+  const std::vector<Case> overlapping = {
+      {"milk", QString("\"mil\" AND \"ilk\"")},
+      {"Product", QString("\"Pro\" AND \"rod\" AND \"odu\" AND \"duc\" AND \"uct\"")},
+      {"aaaaa", QString("\"aaa\"")},
+      {"abab ab", QString("\"aba\" AND \"bab\" AND \"ab \" AND \"b a\" AND \" ab\"")},
+      {"y \"ch", QString("\"y \"\"\" AND \" \"\"c\" AND \"\"\"ch\"")},
+      {apple + apple + "ab", "\"" + apple + apple + "a\" AND \"" + apple + "ab\""},
+      {"OR", std::nullopt},
+      {"mi%k", std::nullopt},
+  };
+  check(overlapping, PieceCover::kOverlapping);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <iterator>
 
@@ -68,6 +69,46 @@ TEST(ParseNumber, AcceptsArabicIndicDigitsAndSpacesRefusesTheRest) {
   }
   EXPECT_EQ(parse_number(std::string_view("\t7\n")), 7.0);
   EXPECT_EQ(parse_number(std::string_view("\u00A08")), 8.0);  // after a no-break space
+}
+
+TEST(ParseNumber, StoredBytesReadAsTheNearestDouble) {
+  // Short plain decimals take a quicker road than the rest: both must give the same double.
+  const char* const cases[] = {
+      "0.1",
+      "0.2",
+      "0.3",
+      "24",
+      "1.005",
+      "2.675",
+      "-0",
+      "-0.0",
+      "+0.5",
+      "007.50",
+      "5.",
+      "99.99",
+      "123456789012345",
+      "1234567890123456",
+      "9007199254740993",
+      "0.000000000000001",
+      "0.1234567890123456",
+      "123456.7890123",
+      "-98765.4321",
+      "1e2",
+      "4.35",
+      "1.15",
+      "0.015",
+  };
+  for (const char* text : cases) {
+    const auto got = parse_number(std::string_view(text));
+    ASSERT_TRUE(got) << text;
+    // The standard's locale-free reading, correctly rounded.
+    const std::string_view digits = text[0] == '+' ? std::string_view(text + 1) : text;
+    double want = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), want);
+    EXPECT_EQ(*got, want) << text;
+    EXPECT_EQ(std::signbit(*got), std::signbit(want)) << text;
+    EXPECT_EQ(parse_number(QString::fromLatin1(text)), *got) << text;
+  }
 }
 
 TEST(ParseInt, WholeNumbersOnly) {

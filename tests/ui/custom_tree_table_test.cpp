@@ -169,6 +169,72 @@ TEST(CustomTreeTableCells, ButtonCellsKeepTheirColoursWhenTheRowIsSelected) {
   EXPECT_EQ(table->body()->itemDelegate()->sizeHint({}, {}).height(), 37);
 }
 
+// The box of the text's dark pixels inside `cell`; empty when none.
+QRect ink_box(const QImage& image, const QRect& cell) {
+  QRect box;
+  for (int y = cell.top(); y <= cell.bottom(); ++y) {
+    for (int x = cell.left(); x <= cell.right(); ++x) {
+      if (image.pixelColor(x, y).lightness() < 128) box |= QRect(x, y, 1, 1);
+    }
+  }
+  return box;
+}
+
+TEST(CustomTreeTableCells, TextsSitWhereTheirAnchorSaysAndFollowNewTextsAndFonts) {
+  Table table = make_table({"w", "e", "c"});
+  table->column("w", std::nullopt, QString("w"));
+  table->column("e", std::nullopt, QString("e"));
+  table->insert({"HHHH", "HHHH", "HHHH"});
+  table->insert({"HHHH", "HHHH", "HHHH"});
+  show(*table, 3 * 200 + 2 * 8 + 18, 200);
+
+  struct Case {
+    int col;
+    const char* where;
+  };
+  const Case cases[] = {{0, "left"}, {1, "right"}, {2, "centre"}};
+  const QImage image = table->body()->viewport()->grab().toImage();
+  for (const Case& c : cases) {
+    // The cell less the gap that follows it.
+    const QRect cell = cell_rect(*table, 0, c.col).adjusted(0, 1, c.col < 2 ? -8 : 0, -1);
+    const QRect ink = ink_box(image, cell);
+    ASSERT_FALSE(ink.isEmpty()) << c.where;
+    const int left = ink.left() - cell.left();
+    const int right = cell.right() - ink.right();
+    const QLatin1String where(c.where);
+    if (where == QLatin1String("left")) {
+      EXPECT_LT(left, 4);
+    } else if (where == QLatin1String("right")) {
+      EXPECT_LT(right, 4);
+    } else {
+      EXPECT_LE(std::abs(left - right), 2);
+    }
+    EXPECT_LE(std::abs((ink.top() - cell.top()) - (cell.bottom() - ink.bottom())), 3) << c.where;
+    // Rows of the same texts look the same.
+    EXPECT_EQ(ink_box(image, cell.translated(
+                                 0, cell_rect(*table, 1, 0).top() - cell_rect(*table, 0, 0).top())),
+              ink.translated(0, cell_rect(*table, 1, 0).top() - cell_rect(*table, 0, 0).top()))
+        << c.where;
+  }
+
+  const QRect first = cell_rect(*table, 0, 2).adjusted(0, 1, 0, -1);
+  const QRect before = ink_box(image, first);
+  // A new text is drawn as itself, not as the one the cell showed before.
+  table->item("I0", QVariantList{"HHHH", "HHHH", "HHHHHHHH"});
+  QCoreApplication::processEvents();
+  const QRect longer = ink_box(table->body()->viewport()->grab().toImage(), first);
+  EXPECT_GT(longer.width(), before.width() * 3 / 2);
+  // A larger font draws larger letters.
+  table->apply_live_scale(35, 16, 12);
+  QCoreApplication::processEvents();
+  const QRect larger = ink_box(table->body()->viewport()->grab().toImage(), first);
+  EXPECT_GT(larger.height(), before.height());
+  // A text with a line break is still drawn.
+  table->item("I0", QVariantList{"HHHH", "HHHH", "HH\nHH"});
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(ink_box(table->body()->viewport()->grab().toImage(), first).isEmpty());
+}
+
 TEST(CustomTreeTableCells, ColumnHandlersRunBeforeTheRowClickAndMayStopIt) {
   TableOptions options;
   options.selectable = true;

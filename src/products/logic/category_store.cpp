@@ -181,7 +181,8 @@ CategoryWriteResult delete_category(const ConnectionFactory& connect, qint64 id,
     }
     conn.execute(QStringLiteral("DELETE FROM categories WHERE id = ?"), {id});
     if (conn.changes() != 1) return refusal(CategoryOutcome::Vanished, id, name);
-    write_tombstone(conn, kTable, name);
+    // The cloud knows categories by name; an unnamed row never reached it.
+    if (!name.trimmed().isEmpty()) write_tombstone(conn, kTable, name);
     log_activity(who(employee), QStringLiteral("حذف"), kEntity, name,
                  QStringLiteral("تم حذف الفئة: ") + name, &conn);
     tx.commit();

@@ -7,10 +7,10 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
-#include <deque>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "core/display_translation.h"
 #include "core/product_names.h"
@@ -24,20 +24,27 @@ namespace {
 // Sums under labels in order of first appearance.
 class LabelSums {
  public:
-  void add(const QString& label, double amount) {
+  // Returns the label's place, for further amounts through add_at.
+  size_t add(const QString& label, double amount) {
     auto it = index_.constFind(label);
     if (it == index_.constEnd()) {
-      index_.insert(label, static_cast<int>(rows_.size()));
+      index_.insert(label, rows_.size());
       rows_.push_back({label, amount});
-    } else {
-      rows_[*it].amount += amount;
+      return rows_.size() - 1;
     }
+    rows_[*it].amount += amount;
+    return *it;
+  }
+  void add_at(size_t place, double amount) { rows_[place].amount += amount; }
+  void reserve(size_t labels) {
+    index_.reserve(static_cast<qsizetype>(labels));
+    rows_.reserve(labels);
   }
   GroupedRows take() { return std::move(rows_); }
   const GroupedRows& rows() const { return rows_; }
 
  private:
-  QHash<QString, int> index_;
+  QHash<QString, size_t> index_;
   GroupedRows rows_;
 };
 
@@ -115,46 +122,158 @@ class CategoryMatcher {
   QString no_category_;
 };
 
-// (line name, line barcode, line value)
+// A hash of a short byte string, eight bytes at a time.
+std::uint64_t hash_bytes(std::string_view s) {
+  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t h = s.size() * kMul;
+  const auto mix = [&h](std::uint64_t word) {
+    h = (h ^ word) * kMul;
+    h ^= h >> 31;
+  };
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    mix(word);
+  }
+  if (i < s.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, s.data() + i, s.size() - i);
+    mix(word);
+  }
+  h *= 0xBF58476D1CE4E5B9ULL;
+  return h ^ (h >> 32);
+}
+
+// Distinct byte strings numbered in order of first sight: one hash and one compare per look-up,
+// the bytes kept once in one buffer, as the line readers meet tens of thousands of lines.
+class ByteKeys {
+ public:
+  ByteKeys() : slots_(kInitialSlots) {}
+
+  // The number of `key`; a new key takes the next one.
+  size_t index_of(std::string_view key) {
+    const std::uint64_t hash = hash_bytes(key);
+    const uint32_t tag = static_cast<uint32_t>(hash >> 32);
+    size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot& slot = slots_[i];
+      if (slot.index == 0) break;
+      const Key& k = keys_[slot.index - 1];
+      if (slot.tag == tag && k.size == key.size() &&
+          std::memcmp(bytes_.data() + k.offset, key.data(), key.size()) == 0) {
+        return slot.index - 1;
+      }
+    }
+    keys_.push_back({bytes_.size(), key.size()});
+    bytes_.append(key);
+    if (keys_.size() * 2 > slots_.size()) {
+      grow();
+      mask = slots_.size() - 1;
+    }
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      if (slots_[i].index == 0) {
+        slots_[i] = {tag, static_cast<uint32_t>(keys_.size())};
+        break;
+      }
+    }
+    return keys_.size() - 1;
+  }
+  size_t size() const { return keys_.size(); }
+  std::string_view key(size_t index) const {
+    return std::string_view(bytes_).substr(keys_[index].offset, keys_[index].size);
+  }
+
+ private:
+  static constexpr size_t kInitialSlots = 1024;
+  struct Slot {
+    uint32_t tag = 0;
+    uint32_t index = 0;  // key number + 1; 0 for a free slot
+  };
+  struct Key {
+    size_t offset;
+    size_t size;
+  };
+  void grow() {
+    std::vector<Slot> table(slots_.size() * 2);
+    const size_t mask = table.size() - 1;
+    for (uint32_t n = 0; n < keys_.size(); ++n) {
+      const std::uint64_t hash = hash_bytes(key(n));
+      size_t i = hash & mask;
+      while (table[i].index != 0) i = (i + 1) & mask;
+      table[i] = {static_cast<uint32_t>(hash >> 32), n + 1};
+    }
+    slots_ = std::move(table);
+  }
+
+  std::vector<Slot> slots_;
+  std::vector<Key> keys_;
+  std::string bytes_;
+};
+
 // Line readers call visit(name, barcode, value) per line; templates, as they run per line.
 
-// Sale lines as the sales reports cut them: records at " | " (else "|"), fields at "#"; a
-// record without "#", with fewer than 4 fields or a line total that is not a number is skipped.
-// Cut on the stored bytes: only the names reach text.
+// Where `c` next occurs in [from, end), else `end`.
+size_t find_byte(const char* p, size_t from, size_t end, char c) {
+  const void* hit = from < end ? std::memchr(p + from, c, end - from) : nullptr;
+  return hit ? static_cast<size_t>(static_cast<const char*>(hit) - p) : end;
+}
+
+// Cuts one stored sale-line text as the sales reports do: records at " | " when the text holds
+// one, else at "|"; fields at "#". A record with fewer than 4 fields or whose line total is not a
+// number is skipped; visit(name, barcode, total) gets the others, the barcode empty unless
+// `with_barcode`.
 template <class Visit>
-void each_sale_line(db::Connection& conn, const ReportPeriod& period, Visit&& visit) {
+void cut_sale_lines(std::string_view text, bool with_barcode, Visit& visit) {
+  const char* const p = text.data();
+  const size_t n = text.size();
+  // A bar at `i` that is part of a " | " beginning at or after `start`.
+  const auto spaced_bar = [&](size_t i, size_t start) {
+    return i > start && i + 1 < n && p[i - 1] == ' ' && p[i + 1] == ' ';
+  };
+  // The first " | " decides the separator; records are cut from there.
+  size_t first_bar = find_byte(p, 0, n, '|');
+  while (first_bar < n && !spaced_bar(first_bar, 0))
+    first_bar = find_byte(p, first_bar + 1, n, '|');
+  const bool spaced = first_bar < n;
+  size_t bar = spaced ? first_bar : find_byte(p, 0, n, '|');
+  for (size_t start = 0; start <= n;) {
+    // The record ends at the next separator.
+    if (spaced) {
+      while (bar < n && !spaced_bar(bar, start)) bar = find_byte(p, bar + 1, n, '|');
+    }
+    const size_t end = spaced && bar < n ? bar - 1 : bar;
+    const size_t next = spaced ? bar + 2 : bar + 1;
+    // Fields 1, 4 and 5 only: the name, the line total and the barcode. The quantity and price
+    // between them are short, so their ends are found byte by byte.
+    const size_t name_end = find_byte(p, start, end, '#');
+    std::array<size_t, 3> hash{};
+    int found = 0;
+    for (size_t i = name_end + 1; i < end && found < 3; ++i) {
+      if (p[i] == '#') hash[found++] = i;
+    }
+    if (name_end < end && found >= 2) {
+      const size_t total_end = found == 2 ? end : hash[2];
+      if (const auto amount = parse_number(text.substr(hash[1] + 1, total_end - hash[1] - 1))) {
+        std::string_view barcode;
+        if (with_barcode && found == 3)
+          barcode = text.substr(hash[2] + 1, find_byte(p, hash[2] + 1, end, '#') - hash[2] - 1);
+        visit(text.substr(start, name_end - start), barcode, *amount);
+      }
+    }
+    start = next;
+    if (bar < n) bar = find_byte(p, bar + 1, n, '|');
+  }
+}
+
+// Every sale line of the period's sales, in the stored order.
+template <class Visit>
+void each_sale_line(db::Connection& conn, const ReportPeriod& period, bool with_barcode,
+                    Visit&& visit) {
   const QString sql =
       QStringLiteral("SELECT items_detail FROM sales_transactions st ") + period.where_clause();
   conn.each_row(sql, period.params, [&](const db::RowCursor& cur) {
-    if (cur.is_null(0)) return;
-    const std::string_view text = cur.utf8(0);
-    if (text.empty()) return;
-    const std::string_view sep = text.find(" | ") != std::string_view::npos ? " | " : "|";
-    size_t start = 0;
-    while (start <= text.size()) {
-      size_t end = text.find(sep, start);
-      if (end == std::string_view::npos) end = text.size();
-      const std::string_view record = text.substr(start, end - start);
-      start = end + sep.size();
-      // Fields 1, 4 and 5 only: the name, the line total and the barcode.
-      std::array<size_t, 4> hash{};
-      int found = 0;
-      for (size_t at = record.find('#'); at != std::string_view::npos && found < 4;
-           at = record.find('#', at + 1)) {
-        hash[found++] = at;
-      }
-      if (found < 3) continue;
-      const size_t total_end = found == 3 ? record.size() : hash[3];
-      const auto amount = parse_number(record.substr(hash[2] + 1, total_end - hash[2] - 1));
-      if (!amount) continue;
-      std::string_view barcode;
-      if (found == 4) {
-        const size_t next = record.find('#', hash[3] + 1);
-        barcode = record.substr(
-            hash[3] + 1, (next == std::string_view::npos ? record.size() : next) - hash[3] - 1);
-      }
-      visit(record.substr(0, hash[0]), barcode, *amount);
-    }
+    if (!cur.is_null(0)) cut_sale_lines(cur.utf8(0), with_barcode, visit);
   });
 }
 
@@ -216,6 +335,7 @@ GroupedRows localized_products(db::Connection& conn, const GroupedRows& by_store
   const QString lang = translator().current_language();
   const bool translated = lang == QLatin1String("en") || lang == QLatin1String("fr");
   LabelSums sums;
+  sums.reserve(by_stored_name.size());
   for (const GroupedRow& row : by_stored_name) {
     QString label = row.label;
     if (translated) {
@@ -245,9 +365,10 @@ QString text_of(std::string_view bytes) {
 }
 
 struct SaleLines {
+  bool with_barcode = true;
   template <class Visit>
   void operator()(db::Connection& conn, const ReportPeriod& period, Visit&& visit) const {
-    each_sale_line(conn, period, visit);
+    each_sale_line(conn, period, with_barcode, visit);
   }
 };
 struct PurchaseLines {
@@ -259,39 +380,38 @@ struct PurchaseLines {
 
 template <class Each>
 GroupedRows lines_by_product(db::Connection& conn, const ReportPeriod& period, Each each) {
-  // Summed under the stored bytes of the name; text is made once per name. The keys view the
-  // names kept in `names`, whose strings never move.
-  std::deque<std::string> names;
-  std::unordered_map<std::string_view, size_t> index;
+  // Summed under the stored bytes of the name; text is made once per name.
+  ByteKeys names;
   std::vector<double> sums;
   each(conn, period, [&](std::string_view name, std::string_view, double value) {
-    auto it = index.find(name);
-    if (it == index.end()) {
-      it = index.emplace(names.emplace_back(name), sums.size()).first;
-      sums.push_back(0.0);
-    }
-    sums[it->second] += value;
+    const size_t i = names.index_of(name);
+    if (i == sums.size()) sums.push_back(0.0);
+    sums[i] += value;
   });
   GroupedRows by_name;
-  for (size_t i = 0; i < names.size(); ++i) by_name.push_back({text_of(names[i]), sums[i]});
+  by_name.reserve(names.size());
+  for (size_t i = 0; i < names.size(); ++i) by_name.push_back({text_of(names.key(i)), sums[i]});
   return localized_products(conn, by_name);
 }
 
 template <class Each>
 GroupedRows lines_by_category(db::Connection& conn, const ReportPeriod& period, Each each) {
   const CategoryMatcher matcher(conn);
-  // Each distinct (name, barcode) is matched once.
-  std::unordered_map<std::string, QString> labels;
+  // Each distinct (name, barcode) is matched once; its lines add to its label's place.
+  ByteKeys keys;
+  std::vector<size_t> place_of_key;
   std::string key;
   LabelSums sums;
   each(conn, period, [&](std::string_view name, std::string_view barcode, double value) {
     key.assign(name);
     key += '\0';
     key += barcode;
-    auto it = labels.find(key);
-    if (it == labels.end())
-      it = labels.emplace(key, matcher.label(text_of(name), text_of(barcode))).first;
-    sums.add(it->second, value);
+    const size_t k = keys.index_of(key);
+    if (k == place_of_key.size()) {
+      place_of_key.push_back(sums.add(matcher.label(text_of(name), text_of(barcode)), value));
+    } else {
+      sums.add_at(place_of_key[k], value);
+    }
   });
   GroupedRows rows = sums.take();
   sort_by_amount(rows);
@@ -348,7 +468,7 @@ GroupedRows sales_by_payment_method(db::Connection& conn, const ReportPeriod& pe
 }
 
 GroupedRows sales_by_product(db::Connection& conn, const ReportPeriod& period) {
-  return lines_by_product(conn, period, SaleLines{});
+  return lines_by_product(conn, period, SaleLines{.with_barcode = false});
 }
 
 GroupedRows sales_by_category(db::Connection& conn, const ReportPeriod& period) {

@@ -92,6 +92,9 @@ bool read_escaped_record(std::string_view record, std::vector<std::string>& deco
 ProductCatalog::ProductCatalog(db::Connection& conn) {
   const QString lang = translator().current_language();
   translate_ = lang == QLatin1String("en") || lang == QLatin1String("fr");
+  const qint64 count = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong();
+  by_barcode_.reserve(static_cast<size_t>(count));
+  by_name_.reserve(static_cast<size_t>(count));
   conn.each_row(QStringLiteral("SELECT name, cost, category_id, barcode, unit, name_en, name_fr "
                                "FROM products"),
                 {}, [&](const db::RowCursor& p) {
@@ -112,7 +115,7 @@ ProductCatalog::ProductCatalog(db::Connection& conn) {
                 });
 }
 
-LineMatch ProductCatalog::find(std::string_view name, std::string_view barcode) const {
+LineMatch ProductCatalog::lookup(std::string_view name, std::string_view barcode) const {
   const ProductEntry* found = nullptr;
   if (!barcode.empty()) {
     const auto it = by_barcode_.find(barcode);
@@ -139,7 +142,8 @@ LineMatch ProductCatalog::find(std::string_view name, std::string_view barcode) 
   m.unit_cost = e.cost;
   // Carton lines cost what they move in stock: quantity x pieces per carton pieces. Only a
   // product whose unit text names its pieces ("name|pieces") has cartons.
-  if (e.unit.find('|') != std::string::npos) {
+  if (e.unit.find('|') != std::string::npos && name != e.name && name != e.name_en &&
+      name != e.name_fr) {
     const QStringList names = {text_of(e.name), text_of(e.name_en), text_of(e.name_fr)};
     m.unit_cost *= sales::stock_factor(text_of(name), names, text_of(e.unit));
   }
@@ -153,7 +157,7 @@ LineMatch ProductCatalog::match(std::string_view name, std::string_view barcode)
   key += '\0';
   key += barcode;
   auto it = matched_.find(key);
-  if (it == matched_.end()) it = matched_.emplace(std::move(key), find(name, barcode)).first;
+  if (it == matched_.end()) it = matched_.emplace(std::move(key), lookup(name, barcode)).first;
   return it->second;
 }
 

@@ -46,12 +46,12 @@ class ProductCatalog {
 
   // By the stored bytes of the line's name and barcode; each distinct pair is sought once.
   LineMatch match(std::string_view name, std::string_view barcode) const;
+  // The same without remembering it, for a caller that keeps its own.
+  LineMatch lookup(std::string_view name, std::string_view barcode) const;
   // The stored name shown in the interface language, by the first product of that name.
   QString product_label(const QString& stored_name) const;
 
  private:
-  LineMatch find(std::string_view name, std::string_view barcode) const;
-
   // A deque: the maps' keys view the entries' own strings, which never move.
   std::deque<ProductEntry> entries_;
   std::unordered_map<std::string_view, const ProductEntry*> by_barcode_;

@@ -46,6 +46,8 @@ class ProfitGroups {
     for (const db::Row& c : conn.execute(QStringLiteral("SELECT id, name FROM categories"))) {
       if (!c.is_null(0)) categories_.insert(c.integer(0), c.text(1));
     }
+    lines_.reserve(4096);
+    customer_index_.reserve(1024);
     cash_customer_ = _(QStringLiteral("cash_customer"));
     no_category_ = _(QStringLiteral("rpt_no_category"));
   }
@@ -72,8 +74,7 @@ class ProfitGroups {
     key_ += barcode;
     auto it = lines_.find(std::string_view(key_));
     if (it == lines_.end()) {
-      it =
-          lines_.emplace(keep(key_), line_info(catalog_.match(name, barcode), text_of(name))).first;
+      it = lines_.emplace(keep(key_), line_info(catalog_.lookup(name, barcode), name)).first;
     }
     const Line& line = it->second;
     const double profit = line_profit(line.match, quantity, total);
@@ -101,13 +102,24 @@ class ProfitGroups {
     int category_group;
   };
 
-  Line line_info(const LineMatch& match, const QString& name) {
-    QString category = no_category_;
-    if (match.product && match.product->category_id) {
-      category = categories_.value(*match.product->category_id, no_category_);
+  // The groups of a line first met, each label made once per name and per category.
+  Line line_info(const LineMatch& match, std::string_view name) {
+    auto product = product_index_.find(name);
+    if (product == product_index_.end()) {
+      product = product_index_
+                    .emplace(kept_.emplace_back(name),
+                             products_.index_of(catalog_.product_label(text_of(name))))
+                    .first;
     }
-    return {match, products_.index_of(catalog_.product_label(name)),
-            categories_groups_.index_of(category)};
+    const qint64 category_id =
+        match.product && match.product->category_id ? *match.product->category_id : 0;
+    auto category = category_index_.find(category_id);
+    if (category == category_index_.end()) {
+      const QString label =
+          category_id ? categories_.value(category_id, no_category_) : no_category_;
+      category = category_index_.emplace(category_id, categories_groups_.index_of(label)).first;
+    }
+    return {match, product->second, category->second};
   }
 
   ProductCatalog catalog_;
@@ -121,6 +133,8 @@ class ProfitGroups {
   std::string_view keep(std::string_view bytes) { return kept_.emplace_back(bytes); }
   std::deque<std::string> kept_;
   std::unordered_map<std::string_view, Line> lines_;
+  std::unordered_map<std::string_view, int> product_index_;
+  std::unordered_map<qint64, int> category_index_;  // 0: no category
   std::unordered_map<std::string_view, int> customer_index_;
   std::string key_;
 };

@@ -33,9 +33,37 @@ const QString kGridColumns = QStringLiteral(
 const QString kSellable = QStringLiteral("(is_raw_material = 0 OR is_raw_material IS NULL)");
 // The barcode settles equal names, so every way of reading lists the same products in the same
 // order.
-const QString kGridOrder = QStringLiteral(" ORDER BY is_pinned DESC, name ASC, barcode ASC");
+const QString kGridOrder = QStringLiteral(" ORDER BY ") + QLatin1String(kProductGridOrder);
 // Above this many index matches the search reads the products in grid order instead.
 constexpr qint64 kIndexedCandidateLimit = 12000;
+
+// The products the index matches, read through it, with the LIKE test and the sellable filter
+// on the products' own columns; `docs` picks the ranked or the unranked part of the index.
+QString indexed_matches(const QString& docs) {
+  return QStringLiteral(
+             "SELECT p.barcode, p.name, p.price, p.price_special, p.price_wholesale, "
+             "p.price_semi_wholesale, p.image_path, p.is_pinned, p.is_discounted, "
+             "p.discounted_price, p.name_en, p.name_fr "
+             "FROM product_search s CROSS JOIN product_search_keys k CROSS JOIN products p "
+             "WHERE product_search MATCH ?1 AND ") +
+         docs +
+         QStringLiteral(
+             " AND k.doc = s.rowid AND p.barcode = k.barcode "
+             "AND (p.name LIKE ?2 OR p.barcode LIKE ?2 OR p.name_en LIKE ?2 OR p.name_fr LIKE ?2) "
+             "AND (p.is_raw_material = 0 OR p.is_raw_material IS NULL)");
+}
+
+// The first matches among the ranked products come out of the index in grid order, so their
+// read stops at the limit however many products match; the products changed since the
+// ranking are few, and all their matches are read. The two are sorted together.
+QString ranked_search_sql(int limit, bool with_changed) {
+  const QString ranked = indexed_matches(QStringLiteral("s.rowid < 0")) +
+                         QStringLiteral(" ORDER BY s.rowid LIMIT %1").arg(limit);
+  if (!with_changed) return ranked;
+  return QStringLiteral("SELECT * FROM (SELECT * FROM (") + ranked +
+         QStringLiteral(") UNION ALL ") + indexed_matches(QStringLiteral("s.rowid > 0")) +
+         QStringLiteral(")") + kGridOrder + QStringLiteral(" LIMIT %1").arg(limit);
+}
 
 std::vector<PreparedProduct> prepare_rows(const std::vector<db::Row>& rows,
                                           const QString& price_type) {
@@ -125,11 +153,21 @@ std::vector<PreparedProduct> search_products(db::Connection& conn, const QString
       QStringLiteral("(name LIKE ? OR barcode LIKE ? OR name_en LIKE ? OR name_fr LIKE ?) AND ");
   const db::Params params{pattern, pattern, pattern, pattern};
 
-  // A text the index can answer, matched by few enough products, is looked up through the
-  // index; a common text is better served by reading the products in grid order, where the
-  // first 30 matches come early.
+  // A text the index can answer is looked up through it. While few products changed since the
+  // index was ranked, the index lists them in grid order. Otherwise a text matched by few
+  // enough products is still looked up through the index; a common one is better served by
+  // reading the products in grid order, where the first 30 matches come early.
   if (const auto match = product_search_query(query)) {
     try {
+      const qint64 changed = products_changed_since_ranking(conn, kIndexedCandidateLimit + 1);
+      if (changed <= kIndexedCandidateLimit) {
+        // Every match passed costs a read of its row, and the read in grid order passes them
+        // all up to the 30th true one: every piece keeps the others out.
+        return prepare_rows(
+            conn.execute(ranked_search_sql(kSearchLimit, changed > 0),
+                         {*product_search_query(query, PieceCover::kOverlapping), pattern}),
+            price_type);
+      }
       const qint64 candidates =
           conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT rowid FROM product_search "
                                      "WHERE product_search MATCH ? LIMIT %1)")

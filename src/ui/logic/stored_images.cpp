@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/logic/image_codecs.h"
 #include "platform/logic/print_image.h"
 
 namespace pos {
@@ -45,7 +46,7 @@ cv::Mat decode(const QString& source_path) {
   }
   const QByteArray bytes = file.readAll();
   const std::vector<uchar> buffer(bytes.begin(), bytes.end());
-  cv::Mat image = buffer.empty() ? cv::Mat() : cv::imdecode(buffer, cv::IMREAD_UNCHANGED);
+  cv::Mat image = buffer.empty() ? cv::Mat() : platform::image_decode(buffer, cv::IMREAD_UNCHANGED);
   if (image.empty()) {
     throw std::runtime_error("cannot identify image file '" + source_path.toStdString() + "'");
   }
@@ -156,7 +157,7 @@ QString save_and_resize_image(const QString& source_path, const QString& prefix,
     if (image.cols != size.width() || image.rows != size.height())
       image = platform::resize_lanczos(image, size.width(), size.height());
     std::vector<uchar> jpeg;
-    if (!cv::imencode(".jpg", image, jpeg, {cv::IMWRITE_JPEG_QUALITY, kJpegQuality})) {
+    if (!platform::image_encode(".jpg", image, jpeg, {cv::IMWRITE_JPEG_QUALITY, kJpegQuality})) {
       throw std::runtime_error("the picture could not be encoded as JPEG");
     }
     write_file(destination, jpeg);

@@ -241,11 +241,15 @@ TEST_F(CategoryStoreTest, EditKeepsReplacesOrRemovesThePicture) {
     QString current, choice;
     Expect expect;
   } cases[] = {
-      {current, current, Keep},  {missing, missing, Keep},  // the file went away: the stored path
-                                                            // stays
-      {current, deleted, Keep},                             // chosen, then deleted before saving
-      {current, other, Replace}, {"", other, Replace},     {missing, other, Replace},
-      {current, "", Remove},     {"", "", Remove},
+      {current, current, Keep},
+      {missing, missing, Keep},  // the file went away: the stored path
+                                 // stays
+      {current, deleted, Keep},  // chosen, then deleted before saving
+      {current, other, Replace},
+      {"", other, Replace},
+      {missing, other, Replace},
+      {current, "", Remove},
+      {"", "", Remove},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -404,6 +408,14 @@ TEST_F(CategoryStoreTest, DeletingAnEmptyCategoryLeavesOneTombstoneAndOneLogRow)
   EXPECT_EQ(log->text(1), "فئة");
   EXPECT_EQ(log->text(2), "مشروبات");
   EXPECT_EQ(log->text(3), "تم حذف الفئة: مشروبات");
+  EXPECT_EQ(log_rows(), 1);
+}
+
+TEST_F(CategoryStoreTest, DeletingAnUnnamedCategoryLeavesNoTombstone) {
+  const qint64 nameless = add_category("");
+  ASSERT_TRUE(delete_category(connect(), nameless, std::nullopt, "").ok());
+  EXPECT_EQ(categories(), 0);
+  EXPECT_TRUE(tombstones().isEmpty());
   EXPECT_EQ(log_rows(), 1);
 }
 

@@ -146,11 +146,39 @@ TEST_F(GroupedReportsTest, SaleLinesAreCutAndReadByTheirOwnRules) {
       {"حليب#١#٢#٣٫٥", {}},
       {"حليب#1#2#٣", {{"حليب", 3}}},
       {"", {}},
+      // Separators at the ends and side by side.
+      {" | Cola#1#1#2", {{"Cola", 2}}},
+      {"Cola#1#1#2|", {{"Cola", 2}}},
+      {"Cola#1#1#2 | | Tea#1#1#3", {{"| Tea", 3}, {"Cola", 2}}},
+      {"Cola#1#1#2  |  Tea#1#1#3", {{" Tea", 3}, {"Cola", 2}}},
+      // Fields past the barcode, an empty name, a total in exponent form.
+      {"Cola#1#1#2#613#x#y", {{"Cola", 2}}},
+      {"#1#1#2", {{"", 2}}},
+      {"Cola#1#1#1e2", {{"Cola", 100}}},
+      // Totals add up as doubles, in the stored order.
+      {"Cola#1#1#0.1 | Cola#1#1#0.2 | Tea#1#1#0.3", {{"Cola", 0.1 + 0.2}, {"Tea", 0.3}}},
   };
   for (const Case& c : cases) {
     run("DELETE FROM sales_transactions");
     sale("A", "Cash", 1, QString::fromUtf8(c.items));
     EXPECT_EQ(sales(reports::sales_by_product), c.rows) << c.items;
+  }
+}
+
+TEST_F(GroupedReportsTest, ManyProductsEachKeepTheirOwnSum) {
+  // Thousands of names, met again in later sales: none is lost or merged with another.
+  constexpr int kNames = 3000;
+  QStringList lines;
+  for (int i = 0; i < kNames; ++i) lines << QStringLiteral("منتج %1#1#1#%2").arg(i).arg(i + 1);
+  const QString items = lines.join(" | ");
+  sale("A", "Cash", 1, items);
+  sale("A", "Cash", 1, items);
+  const GroupedRows rows = sales(reports::sales_by_product);
+  ASSERT_EQ(rows.size(), static_cast<size_t>(kNames));
+  for (int i = 0; i < kNames; ++i) {
+    EXPECT_EQ(rows[i],
+              (GroupedRow{QStringLiteral("منتج %1").arg(kNames - 1 - i), 2.0 * (kNames - i)}))
+        << i;
   }
 }
 
@@ -178,10 +206,11 @@ TEST_F(GroupedReportsTest, CategoryFollowsBarcodeThenNameThenNameWithoutSuffix) 
       " | Milk#1#1#20"           // by name
       " | Milk (carton)#1#1#30"  // by the name without its suffix
       " | Cola#1#1#1#800"        // barcode of a product without category: by name
+      " | Other#1#1#7#613#x"     // the barcode is field 5 alone
       " | Ghost#1#1#4 | Zero#1#1#5 | Nothing#1#1#6";
   sale("A", "Cash", 1, QString::fromUtf8(items));
   EXPECT_EQ(sales(reports::sales_by_category),
-            (GroupedRows{{"Dairy", 50}, {"No Category", 15}, {"Drinks", 11}}));
+            (GroupedRows{{"Dairy", 50}, {"Drinks", 18}, {"No Category", 15}}));
 }
 
 TEST_F(GroupedReportsTest, PeriodSelectsTheDaysOfTheFilter) {

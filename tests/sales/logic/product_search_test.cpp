@@ -1,8 +1,12 @@
 // The product search answers alike whichever way it reads the products: through the substring
-// index for a rare text, in grid order for a common or short one, or with no index at all.
+// index for a rare text, in grid order for a common or short one, through the index's ranked
+// order and the products changed since, or with no index at all.
+#include "core/product_search.h"
+
 #include <QStringList>
 
 #include "core/db.h"
+#include "core/schema.h"
 #include "sales/logic/product_lookup.h"
 #include "sales_fixture.h"
 
@@ -131,6 +135,74 @@ TEST_F(ProductSearchTest, ACommonTextListsTheFirstThirtyInGridOrder) {
   const QStringList common = barcodes(sales::search_products(conn, "ITEM", kRetail));
   ASSERT_EQ(common.size(), 30);
   EXPECT_EQ(common.mid(0, 3), (QStringList{"z1", "i00001", "i00002"}));
+}
+
+TEST_F(ProductSearchTest, FindsWhatAFullReadFindsWhileTheShopChangesAfterRanking) {
+  // Enough products for a start to rank the index, inserted out of grid order, some names
+  // shared, some pinned, some raw materials.
+  {
+    auto conn = connect_db();
+    for (int i = 0; i < 2400; ++i) {
+      const int n = (i * 7919) % 2400;
+      conn.execute(
+          "INSERT INTO products (barcode, name, name_fr, is_pinned, is_raw_material) "
+          "VALUES (?, ?, ?, ?, ?)",
+          {QString("i%1").arg(n, 4, 10, QChar('0')),
+           QString("Item %1").arg(n % 2300, 4, 10, QChar('0')), QString("Article %1").arg(n),
+           qint64(n % 150 == 7), qint64(n % 97 == 0)});
+    }
+    conn.commit();
+  }
+  // A start of a file whose index came from an older version: its update trigger did not follow
+  // the pinning.
+  const QString older_start =
+      "DROP TRIGGER products_search_update; "
+      "CREATE TRIGGER products_search_update AFTER UPDATE OF name, barcode, name_en, name_fr "
+      "ON products BEGIN "
+      "DELETE FROM product_search WHERE rowid IN (SELECT doc FROM product_search_keys WHERE "
+      "barcode IN (old.barcode, new.barcode)); "
+      "DELETE FROM product_search_keys WHERE barcode IN (old.barcode, new.barcode); "
+      "INSERT INTO product_search_keys (barcode) VALUES (new.barcode); "
+      "INSERT INTO product_search (rowid, name, barcode, name_en, name_fr) VALUES "
+      "(last_insert_rowid(), new.name, new.barcode, new.name_en, new.name_fr); END";
+  const QString start = "start";
+  struct Step {
+    const char* what;
+    QString script;
+    bool ranked_only;  // no product changed since the index was ranked
+  };
+  const std::vector<Step> steps = {
+      {"before any ranking", "", false},
+      {"older file started", older_start + "; " + start, true},
+      {"pinned", "UPDATE products SET is_pinned = 1 WHERE barcode IN ('i0777', 'i2001')", false},
+      {"unpinned", "UPDATE products SET is_pinned = 0 WHERE barcode = 'i0157'", false},
+      {"renamed to the front", "UPDATE products SET name = 'Aaa item' WHERE barcode = 'i1999'",
+       false},
+      {"added", "INSERT INTO products (barcode, name) VALUES ('k1', 'Item 0000'), ('a1', 'Ab')",
+       false},
+      {"deleted", "DELETE FROM products WHERE barcode IN ('i0001', 'i0002')", false},
+      {"new barcode", "UPDATE products SET barcode = 'a0' WHERE barcode = 'i0003'", false},
+      {"raw material", "UPDATE products SET is_raw_material = 1 WHERE barcode = 'i0004'", false},
+      {"many renamed, started", "UPDATE products SET name = name || ' x'; " + start, true},
+      {"saved as it was", "UPDATE products SET name = name, is_pinned = is_pinned, price = 7",
+       true},
+  };
+  const QStringList texts = {"item",       "ITEM 00",  "tem 1", "Item 2299", "Item 0000",
+                             "Article 12", "rticle 5", "Aaa",   "m 0",       "0 x",
+                             "i00",        "zzz",      "ab"};
+  for (const Step& step : steps) {
+    QString script = step.script;
+    const bool starts = script.endsWith(start);
+    if (starts) script.chop(start.size());
+    if (!script.isEmpty()) write(script);
+    if (starts) init_db();
+    auto conn = connect_db();
+    EXPECT_EQ(products_changed_since_ranking(conn, 100000) == 0, step.ranked_only) << step.what;
+    for (const QString& text : texts) {
+      EXPECT_EQ(barcodes(sales::search_products(conn, text, kRetail)), full_read(conn, text))
+          << step.what << ": " << text.toStdString();
+    }
+  }
 }
 
 }  // namespace

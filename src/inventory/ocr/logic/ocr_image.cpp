@@ -10,6 +10,7 @@
 
 #include "core/translator.h"
 #include "inventory/ocr/logic/ocr_error.h"
+#include "platform/logic/image_codecs.h"
 
 namespace pos::inventory::ocr {
 
@@ -87,9 +88,9 @@ cv::Mat read_invoice_image(const QString& path) {
   }
   cv::Mat image;
   try {
-    image = cv::imread(QFile::encodeName(path).toStdString(),
-                       cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
-  } catch (const cv::Exception&) {
+    image = platform::image_read(QFile::encodeName(path).toStdString(),
+                                 cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
+  } catch (const std::exception&) {
     throw OcrError(unreadable(path));
   }
   if (image.empty() || image.type() != CV_8UC3) throw OcrError(unreadable(path));

@@ -1,0 +1,191 @@
+// The product form on till-sized screens: every tab whole and readable in both reading
+// directions, its buttons in view, and the keyboard where the user works.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <functional>
+#include <memory>
+
+#include "core/translator.h"
+#include "editor_dialog_fixture.h"
+#include "products_editor/product_editor.h"
+#include "support/language_guard.h"
+#include "support/layout_audit.h"
+
+namespace pos {
+namespace {
+
+using test::flush_events;
+
+// A page with a search entry and its own category form, as the products list is, so the form
+// shows every part it can have (the quick-add button too).
+class HostPage : public QWidget, public CategoryDialogHost {
+ public:
+  HostPage() : search(new QLineEdit(this)) {
+    search->setObjectName(QStringLiteral("host_search"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(search);
+    layout->addStretch(1);
+  }
+  void add_category_dialog(std::function<void()>) override {}
+  QLineEdit* search;
+};
+
+class ProductEditorLayoutTest : public test::EditorDialogTest {
+ protected:
+  void SetUp() override {
+    EditorDialogTest::SetUp();
+    drinks = add_category("مشروبات", "Drinks");
+    // Every optional part shown: carton unit sold, both discounts on, an expiry date empty so
+    // its hint shows.
+    add_product("111", "عصير برتقال طبيعي",
+                {{"name_en", "Natural orange juice"},
+                 {"category_id", drinks},
+                 {"unit", "كرتونة|12"},
+                 {"can_sell_carton", 1},
+                 {"show_on_website", 1},
+                 {"is_discounted", 1},
+                 {"discounted_price", 9.5},
+                 {"carton_is_discounted", 1},
+                 {"carton_discounted_price", 100},
+                 {"price", 12.25}});
+  }
+  void TearDown() override {
+    EXPECT_TRUE(products::wait_for_shared_catalog_idle(std::chrono::seconds(20)));
+    flush_events();
+    host.reset();
+    EditorDialogTest::TearDown();
+  }
+
+  ProductEditorDialog* open(bool editing) {
+    by_display = {};
+    by_id = {};
+    const QString cat = translator().current_language() == QLatin1String("ar")
+                            ? QStringLiteral("مشروبات")
+                            : QStringLiteral("Drinks");
+    by_display.set(cat, drinks);
+    by_id.insert(drinks, cat);
+    const bool ltr = is_ltr();
+    const QVariantList row =
+        editing ? QVariantList{0, 0, 0, 0, 0, 0, 0, "عصير برتقال طبيعي", "111"} : QVariantList{};
+    return open_add_product_dialog(host.get(), {{"danger", "#e74c3c"}}, ltr, ltr ? "left" : "right",
+                                   ltr ? "w" : "e", user, &by_display, &by_id, {}, row);
+  }
+
+  std::unique_ptr<HostPage> host = std::make_unique<HostPage>();
+  products::CategoryDisplayMap by_display;
+  products::CategoryIdMap by_id;
+  qint64 drinks = 0;
+  UserData user;
+};
+
+TEST_F(ProductEditorLayoutTest, EveryTabFitsTillScreensInBothDirections) {
+  for (const char* lang : {"ar", "en"}) {
+    test::LanguageGuard language(QString::fromLatin1(lang));
+    for (const QSize& size : test::kAuditSizes) {
+      ASSERT_TRUE(test::show_on_screen(host.get(), size));
+      for (const bool editing : {false, true}) {
+        ProductEditorDialog* d = open(editing);
+        ASSERT_TRUE(d);
+        flush_events();
+        const std::string mode = editing ? "edit" : "add";
+        auto* form = d->findChild<QScrollArea*>();
+        ASSERT_TRUE(form);
+        for (int tab = 0; tab < d->tabs()->count(); ++tab) {
+          d->tabs()->setCurrentIndex(tab);
+          flush_events();
+          const std::string what = mode + " " + d->tabs()->tabText(tab).toStdString();
+          test::expect_layout_clean(host.get(), what);
+          // The form scrolls up and down only: nothing sits beyond its right or left edge.
+          EXPECT_FALSE(form->horizontalScrollBar()->isVisible())
+              << what << " " << lang << " " << size.width() << ": the form needs "
+              << form->widget()->minimumSizeHint().width() << " px in "
+              << form->viewport()->width();
+        }
+        // The buttons never scroll away with the form.
+        for (const char* name : {"save_btn", "delete_btn", "cancel_btn"}) {
+          if (QPushButton* b = d->button(name)) {
+            EXPECT_TRUE(test::fully_in_view(b))
+                << mode << " " << name << " " << lang << " " << size.width();
+          }
+        }
+        EXPECT_EQ(d->button("delete_btn") != nullptr, editing);
+        d->close_modal();
+        flush_events();
+      }
+    }
+  }
+}
+
+TEST_F(ProductEditorLayoutTest, TheFormTakesTheKeyboardAtTheBarcodeAndGivesItBackOnClosing) {
+  ASSERT_TRUE(test::show_on_screen(host.get(), test::kAuditSizes[0]));
+  // Each way of closing the form hands the keyboard back to the page's field.
+  const std::vector<std::pair<const char*, std::function<void(ProductEditorDialog*)>>> closings = {
+      {"cancel", [](ProductEditorDialog* d) { d->button("cancel_btn")->click(); }},
+      {"close button", [](ProductEditorDialog* d) { d->btn_close()->click(); }},
+      {"delete", [this](ProductEditorDialog* d) {
+         answer_yes = true;
+         d->button("delete_btn")->click();
+       }}};
+  for (const auto& [how, close] : closings) {
+    host->search->setFocus();
+    flush_events();
+    ProductEditorDialog* d = open(true);
+    ASSERT_TRUE(d);
+    flush_events();
+    EXPECT_TRUE(d->entry("barcode_ent")->hasFocus()) << how;
+    close(d);
+    flush_events();
+    EXPECT_FALSE(d->winfo_exists()) << how;
+    EXPECT_TRUE(host->search->hasFocus()) << how;
+  }
+}
+
+TEST_F(ProductEditorLayoutTest, ARefusedSaveShowsTheFieldToMend) {
+  ASSERT_TRUE(test::show_on_screen(host.get(), test::kAuditSizes[0]));
+  add_product("222", "خبز");
+  // One field typed wrong; the save is refused and the keyboard lands in that field, on its tab.
+  struct Case {
+    const char* field;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"barcode_ent", ""},
+      {"name_ent", " "},
+      {"barcode_ent", "222"},
+      {"name_ent", "خبز"},
+      {"expiry_date_ent", "31/12"},
+      {"price_retail_ent", "abc"},
+      {"min_stock_ent", "x"},
+      {"unit_cost_ent", "abc"},
+      {"unit_min_stock_ent", "?"},
+      {"discount_price_ent", "abc"},
+      {"carton_discount_price_ent", "abc"},
+  };
+  for (const Case& c : cases) {
+    ProductEditorDialog* d = open(true);
+    ASSERT_TRUE(d);
+    flush_events();
+    d->tabs()->setCurrentIndex(3);
+    d->button("cancel_btn")->setFocus();
+    d->entry(c.field)->setText(QString::fromUtf8(c.text));
+    d->button("save_btn")->click();
+    flush_events();
+    ASSERT_TRUE(d->winfo_exists()) << c.field << " " << c.text;
+    QLineEdit* field = d->entry(c.field);
+    EXPECT_TRUE(field->isVisible()) << c.field << " " << c.text;
+    EXPECT_TRUE(field->hasFocus()) << c.field << " " << c.text;
+    d->close_modal();
+    flush_events();
+  }
+}
+
+}  // namespace
+}  // namespace pos
