@@ -25,22 +25,6 @@ QString text_of(std::string_view bytes) {
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-bool is_special(char c) { return c == '\\' || c == '#' || c == '|'; }
-
-// Fields 2, 4 and 5 of a record cut into `fields`.
-bool fill(const std::string_view* fields, size_t count, SoldRecord& out) {
-  if (count < 4) return false;
-  const auto qty = parse_number(fields[1]);
-  if (!qty) return false;
-  const auto total = parse_number(fields[3]);
-  if (!total) return false;
-  out.name = detail::trim_blanks(fields[0]);
-  out.quantity = *qty;
-  out.total = *total;
-  out.barcode = count >= 5 ? fields[4] : std::string_view();
-  return true;
-}
-
 }  // namespace
 
 namespace detail {
@@ -51,40 +35,17 @@ std::string_view trim_blanks(std::string_view s) {
   return s.substr(b, s.find_last_not_of(kBlanks) - b + 1);
 }
 
-bool read_record(std::string_view record, SoldRecord& out) {
-  // Only the first five fields are read.
-  std::string_view fields[5];
-  size_t count = 0;
-  size_t from = 0;
-  for (size_t at = record.find('#'); at != std::string_view::npos && count < 4;
-       at = record.find('#', from)) {
-    fields[count++] = record.substr(from, at - from);
-    from = at + 1;
-  }
-  if (count == 0) return false;
-  const size_t next = record.find('#', from);
-  fields[count++] = record.substr(from, next == std::string_view::npos ? record.npos : next - from);
-  return fill(fields, count, out);
-}
-
-bool read_escaped_record(std::string_view record, std::vector<std::string>& decoded,
-                         SoldRecord& out) {
-  decoded.assign(1, std::string());
-  for (size_t k = 0; k < record.size(); ++k) {
-    const char c = record[k];
-    if (c == '\\' && k + 1 < record.size() && is_special(record[k + 1])) {
-      decoded.back() += record[++k];
-    } else if (c == '#') {
-      decoded.emplace_back();
-    } else {
-      decoded.back() += c;
-    }
-  }
-  if (decoded.size() < 2) return false;
-  std::string_view fields[5];
-  const size_t count = std::min<size_t>(decoded.size(), 5);
-  for (size_t i = 0; i < count; ++i) fields[i] = decoded[i];
-  return fill(fields, count, out);
+bool read_sold_record(const LineFields& fields, SoldRecord& out) {
+  if (fields.size() < 4) return false;
+  const auto qty = parse_number(fields[1]);
+  if (!qty) return false;
+  const auto total = parse_number(fields[3]);
+  if (!total) return false;
+  out.name = trim_blanks(fields[0]);
+  out.quantity = *qty;
+  out.total = *total;
+  out.barcode = fields.size() >= 5 ? fields[4] : std::string_view();
+  return true;
 }
 
 }  // namespace detail

@@ -74,10 +74,7 @@ struct SoldRecord {
 
 namespace detail {
 std::string_view trim_blanks(std::string_view s);
-// A record that holds an escaped character; its fields are decoded into `decoded`.
-bool read_escaped_record(std::string_view record, std::vector<std::string>& decoded,
-                         SoldRecord& out);
-bool read_record(std::string_view record, SoldRecord& out);
+bool read_sold_record(const LineFields& fields, SoldRecord& out);
 }  // namespace detail
 
 // Every readable record of a stored line text: records cut at each unescaped "|" with the white
@@ -86,29 +83,13 @@ bool read_record(std::string_view record, SoldRecord& out);
 // skipped.
 template <class Visit>
 void each_sold_record(std::string_view items_detail, Visit&& visit) {
-  const std::string_view text = detail::trim_blanks(items_detail);
-  if (text.empty()) return;
-  std::vector<std::string> decoded;
   SoldRecord r;
-  size_t start = 0;
-  for (;;) {
-    size_t end = start;
-    bool escaped = false;
-    while (end < text.size() && text[end] != '|') {
-      if (text[end] == '\\') {
-        escaped = true;
-        end += end + 1 < text.size() ? 2 : 1;
-      } else {
-        ++end;
-      }
-    }
-    if (end > text.size()) end = text.size();
-    const std::string_view record = detail::trim_blanks(text.substr(start, end - start));
-    if (escaped ? detail::read_escaped_record(record, decoded, r) : detail::read_record(record, r))
-      visit(static_cast<const SoldRecord&>(r));
-    if (end >= text.size()) return;
-    start = end + 1;
-  }
+  each_line_record(
+      items_detail,
+      [&](const LineFields& fields) {
+        if (detail::read_sold_record(fields, r)) visit(static_cast<const SoldRecord&>(r));
+      },
+      LineBars::any_trimmed);
 }
 
 }  // namespace pos::reports
