@@ -6,7 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
-#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -63,26 +64,34 @@ class LineFields {
  public:
   size_t size() const { return count_; }
   std::string_view operator[](size_t i) const {
-    return i < kInline ? inline_[i] : spill_[i - kInline];
+    const Span& f = i < kInline ? inline_[i] : spill_[i - kInline];
+    return std::string_view(f.data, f.size);
   }
   void clear() {
     count_ = 0;
     spill_.clear();
   }
   void push(std::string_view field) {
+    const Span f{field.data(), field.size()};
     if (count_ < kInline) {
-      inline_[count_] = field;
+      inline_[count_] = f;
     } else {
-      spill_.push_back(field);
+      spill_.push_back(f);
     }
     ++count_;
   }
 
  private:
+  // Left unset until pushed: clearing the inline slots for every text would cost more than
+  // reading a short one.
+  struct Span {
+    const char* data;
+    size_t size;
+  };
   // Stored records have five fields; more than this only costs a heap block.
   static constexpr size_t kInline = 8;
-  std::array<std::string_view, kInline> inline_;
-  std::vector<std::string_view> spill_;
+  Span inline_[kInline];
+  std::vector<Span> spill_;
   size_t count_ = 0;
 };
 
@@ -102,20 +111,42 @@ inline bool line_byte_escaped(const char* p, size_t i) {
   return ((i - k) & 1) != 0;
 }
 
+// " ", "\t", "\n", "\v", "\f" and "\r" off both ends.
 inline std::string_view trim_line_blanks(std::string_view s) {
-  constexpr std::string_view blanks = " \t\n\r\f\v";
-  const size_t b = s.find_first_not_of(blanks);
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(blanks) - b + 1);
+  const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  size_t b = 0;
+  size_t e = s.size();
+  while (b < e && blank(s[b])) ++b;
+  while (e > b && blank(s[e - 1])) --e;
+  return s.substr(b, e - b);
 }
 
 inline void cut_line_fields(std::string_view record, LineFields& fields) {
   const char* const p = record.data();
   const size_t n = record.size();
-  size_t from = 0;
-  for (size_t at = find_line_byte(p, 0, n, '#'); at < n; at = find_line_byte(p, from, n, '#')) {
-    fields.push(record.substr(from, at - from));
-    from = at + 1;
+  // The name is the long field; the short numbers after it are cut eight bytes at a time.
+  size_t from = find_line_byte(p, 0, n, '#');
+  fields.push(record.substr(0, from));
+  if (from == n) return;
+  size_t i = ++from;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      const std::uint64_t x = word ^ 0x2323232323232323ULL;  // "#" bytes become 0
+      for (std::uint64_t hit = ~(((x & low7) + low7) | x | low7); hit; hit &= hit - 1) {
+        const size_t at = i + static_cast<size_t>(std::countr_zero(hit) >> 3);
+        fields.push(record.substr(from, at - from));
+        from = at + 1;
+      }
+    }
+  }
+  for (; i < n; ++i) {
+    if (p[i] == '#') {
+      fields.push(record.substr(from, i - from));
+      from = i + 1;
+    }
   }
   fields.push(record.substr(from));
 }
@@ -152,13 +183,20 @@ void each_line_record(std::string_view utf8, Visit&& visit, LineBars bars = Line
   const char* const p = text.data();
   const size_t n = text.size();
   const bool escapes = std::memchr(p, '\\', n) != nullptr;
-  // A "|" after a blank is never escaped, so " | " in the bytes is a separator.
-  const bool spaced = bars == LineBars::spaced ||
-                      (bars == LineBars::spaced_else_bare && text.find(" | ") != text.npos);
+  size_t bar = detail::find_line_byte(p, 0, n, '|');
+  bool spaced = bars == LineBars::spaced;
+  if (bars == LineBars::spaced_else_bare) {
+    // A "|" after a blank is never escaped, so any " | " in the bytes is a separator.
+    for (size_t i = bar; i < n; i = detail::find_line_byte(p, i + 1, n, '|')) {
+      if (i > 0 && p[i - 1] == ' ' && i + 1 < n && p[i + 1] == ' ') {
+        spaced = true;
+        break;
+      }
+    }
+  }
   LineFields fields;
   std::string scratch;
   size_t start = 0;
-  size_t bar = detail::find_line_byte(p, 0, n, '|');
   for (;;) {
     size_t end = n;
     size_t next = n + 1;
