@@ -72,8 +72,7 @@ TEST_F(SalesScreenFitTest, PageAndItsDialogsFitEveryTillScreen) {
       flush_events();
     }
     ASSERT_EQ(newest_dialog(window), nullptr);
-    QTest::qWait(150);
-    flush_events();
+    wait_layout_settled(window);
     expect_layout_clean(window, "sales page");
     // What the cashier must reach without scrolling.
     const auto chips = tab->products_side()->held_orders()->findChildren<QPushButton*>(
