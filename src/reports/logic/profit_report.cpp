@@ -1,9 +1,6 @@
 #include "reports/logic/profit_report.h"
 
 #include <QHash>
-#include <cstdint>
-#include <cstring>
-#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,82 +39,6 @@ QString text_of(std::string_view bytes) {
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-std::uint64_t mix_bytes(std::string_view s, std::uint64_t h) {
-  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ULL;
-  size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, s.data() + i, 8);
-    h = (h ^ w) * kMul;
-    h ^= h >> 29;
-  }
-  std::uint64_t w = 0;
-  std::memcpy(&w, s.data() + i, s.size() - i);
-  h = (h ^ w ^ (static_cast<std::uint64_t>(s.size()) << 56)) * kMul;
-  return h ^ (h >> 32);
-}
-
-// Small numbers for the distinct (first, second) byte pairs met, in the order met. A report
-// looks up every sold line, so the pairs sit in one open-addressing table with their bytes in
-// one buffer: no node to chase and no key to build per look-up.
-class PairIndex {
- public:
-  PairIndex() { slots_.assign(1024, Slot{}); }
-
-  // The pair's number, or -1 when it was not met yet.
-  int find(std::string_view first, std::string_view second) {
-    hash_ = mix_bytes(second, mix_bytes(first, 0x243F6A8885A308D3ULL));
-    for (size_t i = hash_ & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
-      const Slot& s = slots_[i];
-      if (s.number < 0) {
-        free_ = i;
-        return -1;
-      }
-      if (s.hash == hash_ && s.first_size == first.size() && s.second_size == second.size() &&
-          std::string_view(bytes_.data() + s.offset, first.size()) == first &&
-          std::string_view(bytes_.data() + s.offset + first.size(), second.size()) == second)
-        return s.number;
-    }
-  }
-
-  // Numbers the pair the last find() missed, with those same arguments.
-  int add(std::string_view first, std::string_view second) {
-    const int number = count_++;
-    slots_[free_] = {hash_, bytes_.size(), static_cast<std::uint32_t>(first.size()),
-                     static_cast<std::uint32_t>(second.size()), number};
-    bytes_.append(first);
-    bytes_.append(second);
-    if (static_cast<size_t>(count_) * 2 > slots_.size()) grow();
-    return number;
-  }
-
- private:
-  struct Slot {
-    std::uint64_t hash = 0;
-    size_t offset = 0;
-    std::uint32_t first_size = 0;
-    std::uint32_t second_size = 0;
-    int number = -1;
-  };
-
-  void grow() {
-    std::vector<Slot> old(slots_.size() * 2, Slot{});
-    old.swap(slots_);
-    for (const Slot& s : old) {
-      if (s.number < 0) continue;
-      size_t i = s.hash & (slots_.size() - 1);
-      while (slots_[i].number >= 0) i = (i + 1) & (slots_.size() - 1);
-      slots_[i] = s;
-    }
-  }
-
-  std::vector<Slot> slots_;
-  std::string bytes_;
-  std::uint64_t hash_ = 0;
-  size_t free_ = 0;
-  int count_ = 0;
-};
-
 // Only the asked grouping is summed: a product or category report needs no customer per sale.
 class ProfitGroups {
  public:
@@ -137,9 +58,9 @@ class ProfitGroups {
 
   // The customer's group, by the stored bytes of the name.
   int customer(std::string_view stored) {
-    int known = customer_index_.find(stored, {});
+    int known = customer_index_.find(stored);
     if (known < 0) {
-      customer_index_.add(stored, {});
+      customer_index_.add(stored);
       const QString name = text_of(stored);
       known = groups_.index_of(name.isEmpty() ? cash_customer_ : translate_customer_name(name));
       customer_groups_.push_back(known);
@@ -174,14 +95,14 @@ class ProfitGroups {
   Line line_info(const LineMatch& match, std::string_view name) {
     Line line{match.unit_cost, 0};
     if (grouping_ == ProfitGrouping::product) {
-      auto product = product_index_.find(name);
-      if (product == product_index_.end()) {
-        product = product_index_
-                      .emplace(kept_.emplace_back(name),
-                               groups_.index_of(catalog_.product_label(text_of(name))))
-                      .first;
+      const int known = product_index_.find(name);
+      if (known >= 0) {
+        line.group = product_groups_[static_cast<size_t>(known)];
+      } else {
+        product_index_.add(name);
+        line.group = groups_.index_of(catalog_.product_label(name));
+        product_groups_.push_back(line.group);
       }
-      line.group = product->second;
     } else if (grouping_ == ProfitGrouping::category) {
       const qint64 category_id =
           match.product && match.product->category_id ? *match.product->category_id : 0;
@@ -202,13 +123,12 @@ class ProfitGroups {
   QString cash_customer_;
   QString no_category_;
   Groups groups_;
-  PairIndex line_index_;
+  BytePairIndex line_index_;
   std::vector<Line> lines_;  // by line number
-  PairIndex customer_index_;
+  BytePairIndex customer_index_;
   std::vector<int> customer_groups_;  // by customer number
-  // The map's keys view the strings kept here, which never move.
-  std::deque<std::string> kept_;
-  std::unordered_map<std::string_view, int> product_index_;
+  BytePairIndex product_index_;
+  std::vector<int> product_groups_;                 // by product name number
   std::unordered_map<qint64, int> category_index_;  // 0: no category
 };
 
