@@ -52,20 +52,21 @@ std::string_view trim_blanks(std::string_view s) {
   return s.substr(b, s.find_last_not_of(kBlanks) - b + 1);
 }
 
-bool read_record(std::string_view record, SoldRecord& out) {
-  // Only the first five fields are read.
-  std::string_view fields[5];
-  size_t count = 0;
-  size_t from = 0;
-  for (size_t at = record.find('#'); at != std::string_view::npos && count < 4;
-       at = record.find('#', from)) {
-    fields[count++] = record.substr(from, at - from);
-    from = at + 1;
-  }
+bool read_marked_record(const char* data, size_t first, size_t last, const size_t* marks, int count,
+                        SoldRecord& out) {
+  // The cuts read_record makes: four fields at the first four marks, the fifth up to the next.
   if (count == 0) return false;
-  const size_t next = record.find('#', from);
-  fields[count++] = record.substr(from, next == std::string_view::npos ? record.npos : next - from);
-  return fill(fields, count, out);
+  std::string_view fields[5];
+  size_t n = 0;
+  size_t from = first;
+  const int cut = std::min(count, 4);
+  for (int j = 0; j < cut; ++j) {
+    fields[n++] = std::string_view(data + from, marks[j] - from);
+    from = marks[j] + 1;
+  }
+  const size_t to = count > 4 ? marks[4] : last;
+  fields[n++] = std::string_view(data + from, to - from);
+  return fill(fields, n, out);
 }
 
 bool read_escaped_record(std::string_view record, std::vector<std::string>& decoded,

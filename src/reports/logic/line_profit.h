@@ -111,7 +111,11 @@ std::string_view trim_blanks(std::string_view s);
 // A record that holds an escaped character; its fields are decoded into `decoded`.
 bool read_escaped_record(std::string_view record, std::vector<std::string>& decoded,
                          SoldRecord& out);
-bool read_record(std::string_view record, SoldRecord& out);
+inline bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// A record without escapes from data[first, last), its blanks trimmed, with the places of its
+// first `count` (at most five) "#".
+bool read_marked_record(const char* data, size_t first, size_t last, const size_t* marks, int count,
+                        SoldRecord& out);
 }  // namespace detail
 
 // Every readable record of a stored line text: records cut at each unescaped "|" with the white
@@ -124,23 +128,43 @@ void each_sold_record(std::string_view items_detail, Visit&& visit) {
   if (text.empty()) return;
   std::vector<std::string> decoded;
   SoldRecord r;
+  const char* const data = text.data();
+  const size_t size = text.size();
   size_t start = 0;
   for (;;) {
+    // One pass finds the record's end, its blanks and its first five "#"; a record with a "\\"
+    // is decoded apart.
     size_t end = start;
+    size_t first = std::string_view::npos;
+    size_t last = start;
+    size_t marks[5];
+    int count = 0;
     bool escaped = false;
-    while (end < text.size() && text[end] != '|') {
-      if (text[end] == '\\') {
+    while (end < size) {
+      const char c = data[end];
+      if (c == '|') break;
+      if (c == '\\') {
         escaped = true;
-        end += end + 1 < text.size() ? 2 : 1;
-      } else {
-        ++end;
+        end += end + 1 < size ? 2 : 1;
+        continue;
       }
+      if (!detail::is_blank(c)) {
+        if (first == std::string_view::npos) first = end;
+        last = end + 1;
+        if (c == '#' && count < 5) marks[count++] = end;
+      }
+      ++end;
     }
-    if (end > text.size()) end = text.size();
-    const std::string_view record = detail::trim_blanks(text.substr(start, end - start));
-    if (escaped ? detail::read_escaped_record(record, decoded, r) : detail::read_record(record, r))
+    if (end > size) end = size;
+    if (escaped) {
+      if (detail::read_escaped_record(detail::trim_blanks(text.substr(start, end - start)), decoded,
+                                      r))
+        visit(static_cast<const SoldRecord&>(r));
+    } else if (first != std::string_view::npos &&
+               detail::read_marked_record(data, first, last, marks, count, r)) {
       visit(static_cast<const SoldRecord&>(r));
-    if (end >= text.size()) return;
+    }
+    if (end >= size) return;
     start = end + 1;
   }
 }
