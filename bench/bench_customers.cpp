@@ -71,24 +71,37 @@ Shop& shop() {
 }
 
 // Steps every row of the statement without reading a column: the floor of any list built on it.
-qint64 step_bare(pos::db::Connection& conn, const Statement& st) {
-  sqlite3_stmt* stmt = nullptr;
-  const QByteArray sql = st.sql.toUtf8();
-  sqlite3_prepare_v2(conn.handle(), sql.constData(), -1, &stmt, nullptr);
-  for (int i = 0; i < st.params.size(); ++i) {
-    const QVariant& v = st.params[i];
-    if (v.typeId() == QMetaType::QString) {
-      const QByteArray text = v.toString().toUtf8();
-      sqlite3_bind_text(stmt, i + 1, text.constData(), text.size(), SQLITE_TRANSIENT);
-    } else {
-      sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
-    }
+// Prepared once, as the load's connection keeps its statements prepared; bound at each run.
+class BareStatement {
+ public:
+  BareStatement(pos::db::Connection& conn, const Statement& st) : st_(st) {
+    const QByteArray sql = st.sql.toUtf8();
+    sqlite3_prepare_v2(conn.handle(), sql.constData(), -1, &stmt_, nullptr);
   }
-  qint64 rows = 0;
-  while (sqlite3_step(stmt) == SQLITE_ROW) ++rows;
-  sqlite3_finalize(stmt);
-  return rows;
-}
+  BareStatement(const BareStatement&) = delete;
+  BareStatement& operator=(const BareStatement&) = delete;
+  ~BareStatement() { sqlite3_finalize(stmt_); }
+
+  qint64 step() {
+    for (int i = 0; i < st_.params.size(); ++i) {
+      const QVariant& v = st_.params[i];
+      if (v.typeId() == QMetaType::QString) {
+        const QByteArray text = v.toString().toUtf8();
+        sqlite3_bind_text(stmt_, i + 1, text.constData(), text.size(), SQLITE_TRANSIENT);
+      } else {
+        sqlite3_bind_int64(stmt_, i + 1, v.toLongLong());
+      }
+    }
+    qint64 rows = 0;
+    while (sqlite3_step(stmt_) == SQLITE_ROW) ++rows;
+    sqlite3_reset(stmt_);
+    return rows;
+  }
+
+ private:
+  Statement st_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
 
 // What a load ends with in the view: the records kept, the table given one row per record.
 struct CustomersTarget {
@@ -136,13 +149,14 @@ qint64 fill_sales(pos::db::Connection& conn, const SalesLogFilter& filter, int b
 template <class Target, class Full>
 void against_bare(benchmark::State& state, const Statement& st, Full full) {
   auto conn = pos::connect_db();
+  BareStatement bare_statement(conn, st);
   double bare_total = 0;
   double full_total = 0;
   for (auto _ : state) {
     auto target = std::make_unique<Target>();
     QElapsedTimer timer;
     timer.start();
-    const qint64 bare_rows = step_bare(conn, st);
+    const qint64 bare_rows = bare_statement.step();
     const double bare = timer.nsecsElapsed() / 1e9;
     timer.restart();
     const qint64 rows = full(conn, *target);
@@ -197,10 +211,11 @@ void BM_SalesLogMonthFirstBatch(benchmark::State& state) {
         return fill_sales(conn, filter, pos::SalesLogView::kBatchSize, false, target);
       });
 }
+// A batch is a fraction of a millisecond: enough runs that a busy machine's noise averages out.
 BENCHMARK(BM_SalesLogMonthFirstBatch)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(300);
 
 // The whole month, scrolled to its end batch by batch, against its one bare statement.
 void BM_SalesLogMonthAllBatches(benchmark::State& state) {

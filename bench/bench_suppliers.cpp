@@ -64,7 +64,8 @@ Shop& shop() {
   return s;
 }
 
-// The same rows in the same order, every column read, without numbers or display texts.
+// The same rows in the same order, every column read, without purchase numbers or display
+// texts.
 qint64 step_bare(pos::db::Connection& conn, const LedgerQuery& query) {
   const bool one = query.kind == LedgerQuery::Kind::one_supplier;
   const QByteArray sql =
@@ -78,15 +79,29 @@ qint64 step_bare(pos::db::Connection& conn, const LedgerQuery& query) {
   if (one) sqlite3_bind_text(stmt, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
   qint64 rows = 0;
   qint64 bytes = 0;
+  double sum = 0;
+  // Each value is read as what it is stored as, as the load reads it: numbers are not made text.
   while (sqlite3_step(stmt) == SQLITE_ROW) {
     for (int c = 0; c < 10; ++c) {
-      sqlite3_column_text(stmt, c);
-      bytes += sqlite3_column_bytes(stmt, c);
+      switch (sqlite3_column_type(stmt, c)) {
+        case SQLITE_INTEGER:
+          bytes += sqlite3_column_int64(stmt, c);
+          break;
+        case SQLITE_FLOAT:
+          sum += sqlite3_column_double(stmt, c);
+          break;
+        case SQLITE_NULL:
+          break;
+        default:
+          sqlite3_column_text(stmt, c);
+          bytes += sqlite3_column_bytes(stmt, c);
+      }
     }
     ++rows;
   }
   sqlite3_finalize(stmt);
   benchmark::DoNotOptimize(bytes);
+  benchmark::DoNotOptimize(sum);
   return rows;
 }
 
@@ -96,13 +111,14 @@ struct Target {
       std::make_unique<pos::CustomTreeTable>(nullptr, PurchaseLogView::column_ids());
 };
 
-// Pages as the view fetches them, until the end or after the first.
+// Pages as the view fetches them, until the end or after the first; like the view's, the rows
+// carry their record's index as their id and their texts are made when drawn.
 qint64 fill(pos::db::Connection& conn, const LedgerQuery& query, bool all, Target& target) {
   std::optional<LedgerCursor> after;
   for (;;) {
     LedgerPage page = fetch_ledger_page(conn, query, after, PurchaseLogView::kPageSize);
     for (auto& row : page.rows) {
-      target.table->insert(log_row_values(row));
+      target.table->insert({}, {}, QString::number(target.records.size()));
       target.records.push_back(std::move(row));
     }
     after = page.next;

@@ -392,12 +392,28 @@ std::string_view RowCursor::utf8(int i) const {
   return std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, i)));
 }
 
+// SQLite reads NULL as 0 itself: only another fallback needs the type looked up.
 double RowCursor::real(int i, double fallback) const {
-  return is_null(i) ? fallback : sqlite3_column_double(stmt_, i);
+  return fallback != 0.0 && is_null(i) ? fallback : sqlite3_column_double(stmt_, i);
 }
 
 qint64 RowCursor::integer(int i, qint64 fallback) const {
-  return is_null(i) ? fallback : static_cast<qint64>(sqlite3_column_int64(stmt_, i));
+  return fallback != 0 && is_null(i) ? fallback
+                                     : static_cast<qint64>(sqlite3_column_int64(stmt_, i));
+}
+
+QString RepeatedTexts::text(const RowCursor& row, int i) {
+  const std::string_view v = row.utf8(i);
+  if (v.empty()) return QString::fromUtf8(v.data(), 0);
+  for (const Slot& slot : slots_) {
+    if (slot.used && slot.utf8 == v) return slot.text;
+  }
+  Slot& slot = slots_[next_];
+  next_ = (next_ + 1) % kSlots;
+  slot.utf8.assign(v);
+  slot.text = QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
+  slot.used = true;
+  return slot.text;
 }
 
 void Connection::each_row(const QString& sql, const Params& params,

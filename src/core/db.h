@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -77,6 +78,24 @@ class RowCursor {
 
  private:
   sqlite3_stmt* stmt_;
+};
+
+// The text of a value as RowCursor reads it (empty for NULL). Values that come back again and
+// again down a long result (a type word, a seller's name) are decoded once: a value equal to one
+// of the last few read shares the text already made.
+class RepeatedTexts {
+ public:
+  QString text(const RowCursor& row, int i);
+
+ private:
+  static constexpr int kSlots = 8;
+  struct Slot {
+    std::string utf8;
+    QString text;
+    bool used = false;
+  };
+  Slot slots_[kSlots];
+  int next_ = 0;
 };
 
 struct InterruptState;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "core/db.h"
@@ -70,16 +71,34 @@ int cached_currency_index() {
 // Fixed-point text of a finite value, rounded half to even from its exact binary value
 // (std::to_chars is exact and ignores the locale), optionally grouped by threes with ",".
 QString fixed_text(double value, int decimals, bool grouped) {
-  std::string buf(static_cast<size_t>(330 + decimals), '\0');
-  const auto res =
-      std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, decimals);
-  std::string text(buf.data(), res.ptr);
-  if (!grouped) return QString::fromLatin1(text.c_str());
-  const size_t start = text[0] == '-' ? 1 : 0;
-  size_t end = text.find('.');
-  if (end == std::string::npos) end = text.size();
-  for (size_t i = end; i > start + 3; i -= 3) text.insert(i - 3, 1, ',');
-  return QString::fromLatin1(text.c_str());
+  // Written on the stack and copied once into the text: every amount cell of a long list
+  // passes here.
+  const size_t need = static_cast<size_t>(330 + decimals);
+  char stack[400];
+  std::string heap;
+  char* buf = stack;
+  if (need > sizeof(stack)) {
+    heap.resize(need);
+    buf = heap.data();
+  }
+  const auto res = std::to_chars(buf, buf + need, value, std::chars_format::fixed, decimals);
+  const qsizetype len = res.ptr - buf;
+  if (!grouped) return QString::fromLatin1(buf, len);
+  const qsizetype start = buf[0] == '-' ? 1 : 0;
+  const char* point = static_cast<const char*>(std::memchr(buf, '.', static_cast<size_t>(len)));
+  const qsizetype end = point ? point - buf : len;
+  const qsizetype digits = end - start;
+  const qsizetype commas = digits > 3 ? (digits - 1) / 3 : 0;
+  QString text(len + commas, Qt::Uninitialized);
+  QChar* out = text.data();
+  for (qsizetype i = 0; i < start; ++i) *out++ = QLatin1Char(buf[i]);
+  for (qsizetype i = start; i < end; ++i) {
+    *out++ = QLatin1Char(buf[i]);
+    const qsizetype left = end - i - 1;
+    if (left > 0 && left % 3 == 0) *out++ = QLatin1Char(',');
+  }
+  for (qsizetype i = end; i < len; ++i) *out++ = QLatin1Char(buf[i]);
+  return text;
 }
 
 QString amount_text(double value, bool grouped) {

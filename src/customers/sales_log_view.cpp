@@ -249,10 +249,10 @@ void SalesLogView::show_batch(std::vector<customers::SalesLogRow>&& rows, bool f
   }
   for (auto& row : rows) {
     table_->add_row(row.id, static_cast<int>(records_.size()));
-    records_.push_back(row);
+    records_.push_back(std::move(row));
   }
   more_ = static_cast<int>(rows.size()) == kBatchSize;
-  if (!rows.empty()) cursor_ = customers::SalesLogCursor{rows.back().date, rows.back().id};
+  if (!rows.empty()) cursor_ = customers::SalesLogCursor{records_.back().date, records_.back().id};
   emit rows_shown(static_cast<int>(rows.size()), first);
 }
 

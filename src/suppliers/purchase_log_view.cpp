@@ -48,14 +48,23 @@ QStringList PurchaseLogView::column_ids() {
   return ids;
 }
 
-QVariantList log_row_values(const LedgerDisplayRow& r) {
-  const LedgerCells cells = ledger_cells(r);
-  // The table draws one line per cell: the author follows the device on the same line.
-  QString user = cells.user;
-  user.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  return {
-      r.row.date,           user,          r.supplier_name, cells.type_label,
-      cells.purchase_value, cells.payment, cells.remaining, _(QStringLiteral("crm_details_btn"))};
+LogRowTexts::LogRowTexts() : details(_(QStringLiteral("crm_details_btn"))) {}
+
+QString log_cell_text(const LedgerDisplayRow& r, const QString& column, const LogRowTexts& texts) {
+  if (column == QLatin1String("date")) return r.row.date;
+  if (column == QLatin1String("supplier")) return r.supplier_name;
+  if (column == QLatin1String("actions")) return texts.details;
+  LedgerCells cells = ledger_cells(r, texts.labels);
+  if (column == QLatin1String("user")) {
+    // The table draws one line per cell: the author follows the device on the same line.
+    QString user = std::move(cells.user);
+    return user.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  }
+  if (column == QLatin1String("type")) return cells.type_label;
+  if (column == QLatin1String("purchase")) return cells.purchase_value;
+  if (column == QLatin1String("payment")) return cells.payment;
+  if (column == QLatin1String("remaining")) return cells.remaining;
+  return {};
 }
 
 PurchaseLogView::PurchaseLogView(QWidget* parent, bool is_ltr, const ScaleRegistrar& scale)
@@ -140,11 +149,20 @@ void PurchaseLogView::build_table() {
   }
   table_->set_option(QStringLiteral("displaycolumns"), shown);
   table_->set_column_button(QStringLiteral("actions"), ColorPair("#720eec"), ColorPair("#5a0bb8"));
+  // Rows carry only their record's index as their id; the texts are made when drawn, so a log
+  // of any length costs only its visible rows.
+  table_->model()->set_cell_source([this](const TableRow& row, const QString& col) {
+    bool ok = false;
+    const qsizetype index = row.id.toLongLong(&ok);
+    if (!ok || index < 0 || index >= std::ssize(records_)) return QString();
+    return log_cell_text(records_[static_cast<size_t>(index)], col, texts_);
+  });
   table_->bind_column_click(QStringLiteral("actions"),
                             [this](const QString& id, const TableEvent&) {
-                              const auto it = index_of_.constFind(id);
-                              if (it != index_of_.constEnd())
-                                emit details_requested(records_[static_cast<size_t>(*it)]);
+                              bool ok = false;
+                              const qsizetype index = id.toLongLong(&ok);
+                              if (ok && index >= 0 && index < std::ssize(records_))
+                                emit details_requested(records_[static_cast<size_t>(index)]);
                               return true;
                             });
   connect(table_->body()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
@@ -189,14 +207,13 @@ QStringList PurchaseLogView::row_texts(int index) const {
 void PurchaseLogView::show_page(LedgerPage&& page, bool first) {
   fetching_ = false;
   if (first) {
-    for (const QString& id : table_->get_children()) table_->delete_item(id);
+    table_->model()->clear();
     records_.clear();
-    index_of_.clear();
+    texts_ = LogRowTexts();
   }
   for (auto& r : page.rows) {
+    table_->insert({}, {}, QString::number(records_.size()));
     records_.push_back(std::move(r));
-    const int index = static_cast<int>(records_.size()) - 1;
-    index_of_.insert(table_->insert(log_row_values(records_.back())), index);
   }
   next_ = page.next;
   emit rows_shown(static_cast<int>(page.rows.size()), first);

@@ -3,7 +3,6 @@
 // ledger table of eight mirrored columns. It shows one supplier's history or every supplier's
 // log, newest first, fetched in pages off the user-interface thread as the table scrolls.
 
-#include <QHash>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -21,8 +20,14 @@ class CustomTreeTable;
 
 namespace suppliers {
 
-// A log row's cell values in column order (logical 7, the date, down to 0, the Details button).
-QVariantList log_row_values(const LedgerDisplayRow& row);
+// The translated words the log's rows share, made once per load.
+struct LogRowTexts {
+  LedgerLabels labels = ledger_labels();
+  QString details;
+  LogRowTexts();
+};
+// The text of a log row's cell in the table by column id (see column_ids); "" for others.
+QString log_cell_text(const LedgerDisplayRow& row, const QString& column, const LogRowTexts& texts);
 
 class PurchaseLogView : public QWidget {
   Q_OBJECT
@@ -78,7 +83,7 @@ class PurchaseLogView : public QWidget {
   int delta_ = 0;
 
   std::vector<LedgerDisplayRow> records_;
-  QHash<QString, int> index_of_;  // table row id -> records_
+  LogRowTexts texts_;
   LatestLoad loads_;
   LedgerQuery query_;
   std::optional<LedgerCursor> next_;

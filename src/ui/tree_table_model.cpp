@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QMetaObject>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "core/text.h"
@@ -16,6 +17,13 @@ const ColorPair kDefaultTextColor{"#1a1a1a", "#ecf0f1"};
 constexpr int kMinDragWidth = 20;
 // More separate deleted ranges than this are published as one reset.
 constexpr int kMaxRemovalRanges = 64;
+
+// "I<n>" made in one piece: every row of a long list without its own id gets one.
+QString auto_id(int n) {
+  char buf[16] = {'I'};
+  const auto res = std::to_chars(buf + 1, buf + sizeof(buf), n);
+  return QString::fromLatin1(buf, res.ptr - buf);
+}
 
 Qt::Alignment alignment_for(const QString& anchor) {
   if (anchor == QLatin1String("w")) return Qt::AlignLeft | Qt::AlignVCenter;
@@ -149,6 +157,7 @@ void TreeTableModel::update_build(const std::function<void(RowBuild&)>& change) 
 void TreeTableModel::tag_configure(const QString& tag, const QVariantMap& options) {
   tag_styles_.insert(tag, options);
   paint_cache_.clear();
+  untagged_paint_.reset();
 }
 
 void TreeTableModel::set_column_button(const QString& col, const ButtonStyle& style) {
@@ -164,6 +173,8 @@ void TreeTableModel::set_double_click(TableEventHandler handler) {
 }
 
 std::shared_ptr<const RowPaint> TreeTableModel::paint_for(const QStringList& tags) {
+  // Most rows have no tags: their colours are kept apart from the keyed cache.
+  if (tags.isEmpty() && untagged_paint_) return untagged_paint_;
   const QString key = tags.join(QChar(0x1f));
   if (auto it = paint_cache_.constFind(key); it != paint_cache_.constEnd()) return it.value();
   auto paint = std::make_shared<RowPaint>();
@@ -182,12 +193,14 @@ std::shared_ptr<const RowPaint> TreeTableModel::paint_for(const QStringList& tag
   paint->bg_qcolor[0] = to_qcolor(paint->own_bg.light);
   paint->bg_qcolor[1] = to_qcolor(paint->own_bg.dark);
   paint_cache_.insert(key, paint);
+  if (tags.isEmpty()) untagged_paint_ = paint;
   return paint;
 }
 
 void TreeTableModel::reserve(int count) {
-  rows_.reserve(rows_.size() + count);
-  by_id_.reserve(by_id_.size() + count);
+  // Never below doubling: a caller reserving page by page keeps appends amortised.
+  const size_t need = rows_.size() + static_cast<size_t>(std::max(count, 0));
+  if (need > rows_.capacity()) rows_.reserve(std::max(need, 2 * rows_.capacity()));
 }
 
 QString TreeTableModel::insert(const QVariantList& values, const QStringList& tags,
@@ -198,7 +211,7 @@ QString TreeTableModel::insert(const QVariantList& values, const QStringList& ta
   } else if (!reuse_id.isEmpty()) {
     id = reuse_id;
   } else {
-    id = QStringLiteral("I") + QString::number(next_id_);
+    id = auto_id(next_id_);
   }
   ++next_id_;
   auto row = std::make_shared<TableRow>();
@@ -208,14 +221,26 @@ QString TreeTableModel::insert(const QVariantList& values, const QStringList& ta
   row->paint = paint_for(tags);
   row->build = build_;
   row->pos = static_cast<int>(rows_.size());
-  by_id_.insert(id, row.get());
   rows_.push_back(std::move(row));
   ++live_;
   schedule_flush();
   return id;
 }
 
-TableRow* TreeTableModel::live_row(const QString& id) const { return by_id_.value(id, nullptr); }
+void TreeTableModel::index_ids() const {
+  if (indexed_ >= rows_.size()) return;
+  by_id_.reserve(by_id_.size() + static_cast<qsizetype>(rows_.size() - indexed_));
+  // In insertion order: a later row under an id already used takes the id over.
+  for (size_t i = indexed_; i < rows_.size(); ++i) {
+    if (rows_[i]) by_id_.insert(rows_[i]->id, rows_[i].get());
+  }
+  indexed_ = rows_.size();
+}
+
+TableRow* TreeTableModel::live_row(const QString& id) const {
+  index_ids();
+  return by_id_.value(id, nullptr);
+}
 
 const TableRow* TreeTableModel::find(const QString& id) const { return live_row(id); }
 
@@ -264,8 +289,29 @@ void TreeTableModel::delete_item(const QString& id) {
   schedule_flush();
 }
 
+void TreeTableModel::clear() {
+  if (live_ == 0 && holes_ == 0) return;
+  // A selection is forgotten only with its row, as deleting that row would.
+  if (selected_ && std::any_of(rows_.begin(), rows_.end(),
+                               [&](const auto& r) { return r && r->id == *selected_; })) {
+    selected_.reset();
+  }
+  for (auto& row : rows_) {
+    if (row) row->removed = true;
+  }
+  rows_.clear();
+  by_id_.clear();
+  indexed_ = 0;
+  live_ = 0;
+  holes_ = 0;
+  schedule_flush();
+}
+
 void TreeTableModel::compact() {
+  // Deleting indexes every row, so the rows not indexed yet are a tail without holes.
+  const size_t unindexed = rows_.size() - std::min(indexed_, rows_.size());
   std::erase_if(rows_, [](const std::shared_ptr<TableRow>& r) { return !r; });
+  indexed_ = rows_.size() - unindexed;
   for (size_t i = 0; i < rows_.size(); ++i) rows_[i]->pos = static_cast<int>(i);
   holes_ = 0;
 }
@@ -356,7 +402,9 @@ QString TreeTableModel::cell_text(const TableRow& row, int col) const {
   if (!row.cells.isEmpty()) return col < row.cells.size() ? row.cells[col] : QString();
   if (col < 0 || col >= static_cast<int>(value_index_.size())) return {};
   const int p = value_index_[col];
-  if (p < 0 || p >= row.values.size()) return {};
+  if (p < 0 || p >= row.values.size()) {
+    return cell_source_ ? cell_source_(row, displaycolumns_[col]) : QString();
+  }
   return value_text(row.values[p]);
 }
 

@@ -152,6 +152,8 @@ class TreeTableModel : public QAbstractTableModel {
   std::optional<RowItem> item(const QString& id, const std::optional<QVariantList>& values,
                               const std::optional<QStringList>& tags = std::nullopt);
   void delete_item(const QString& id);
+  // Deletes every row at once: what deleting each would do, without the work per row.
+  void clear();
   QStringList get_children() const;
   QStringList selection() const;
   void selection_set(const QString& id);
@@ -161,7 +163,7 @@ class TreeTableModel : public QAbstractTableModel {
   // Rebuilds every row in place under its id: current registrations, drawn unselected.
   void reflow_rows();
 
-  bool contains(const QString& id) const { return by_id_.contains(id); }
+  bool contains(const QString& id) const { return live_row(id) != nullptr; }
   int size() const { return live_; }
   int next_id() const { return next_id_; }
   bool selectable() const { return options_.selectable; }
@@ -171,6 +173,11 @@ class TreeTableModel : public QAbstractTableModel {
   const TableRow* find(const QString& id) const;
   // Text shown in display column `col` of a row.
   QString cell_text(const TableRow& row, int col) const;
+  // Makes the text of the cells a row's values do not reach, when they are drawn (called with
+  // the row and the column's id): rows of a long list then carry no texts. Without a source
+  // such cells are empty.
+  using CellSource = std::function<QString(const TableRow& row, const QString& col)>;
+  void set_cell_source(CellSource source) { cell_source_ = std::move(source); }
 
   int row_height() const { return row_height_; }
   int font_size() const { return font_size_; }
@@ -205,6 +212,7 @@ class TreeTableModel : public QAbstractTableModel {
   void compact();
   void emit_row_changed(const TableRow& row);
   TableRow* live_row(const QString& id) const;
+  void index_ids() const;
 
   TableOptions options_;
   QStringList columns_;
@@ -215,6 +223,7 @@ class TreeTableModel : public QAbstractTableModel {
   QHash<QString, QString> col_anchor_;
   QHash<QString, QVariantMap> tag_styles_;
   QHash<QString, std::shared_ptr<const RowPaint>> paint_cache_;
+  std::shared_ptr<const RowPaint> untagged_paint_;
   std::shared_ptr<const RowBuild> build_;
   int row_height_;
   int font_size_;
@@ -222,7 +231,11 @@ class TreeTableModel : public QAbstractTableModel {
 
   std::vector<std::shared_ptr<TableRow>> rows_;  // display order; null where a row was deleted
   std::vector<std::shared_ptr<TableRow>> published_;
-  QHash<QString, TableRow*> by_id_;
+  // Ids of rows_[0, indexed_): the rest are added at the first look-up, so a long list is
+  // appended without a look-up table it may never need.
+  mutable QHash<QString, TableRow*> by_id_;
+  mutable size_t indexed_ = 0;
+  CellSource cell_source_;
   int live_ = 0;
   int holes_ = 0;
   int next_id_ = 0;

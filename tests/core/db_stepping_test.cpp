@@ -30,6 +30,38 @@ TEST(EachRow, StepsEveryRowWithItsValuesAndNulls) {
   EXPECT_EQ(seen, (std::vector<std::string>{"1|شاي|2.500000", "2||null", "3|x|7.000000"}));
 }
 
+TEST(EachRow, RepeatedTextsGiveEachRowItsOwnValue) {
+  test::TempProgramDir dir(false);
+  auto c = connect_db();
+  c.execute("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT)");
+  // More distinct values than are kept, values coming back after others, NULL, "" and numbers.
+  const QVariantList values{"Sam", "Sam",      "Ali", "Sam", "a",   "b", "c",
+                            "d",   "e",        "f",   "g",   "h",   "i", "Sam",
+                            "Ali", QVariant(), "",    "شاي", "شاي", 12,  "12"};
+  for (const QVariant& v : values) c.execute("INSERT INTO t (name) VALUES (?)", {v});
+  c.commit();
+  db::RepeatedTexts texts;
+  QList<QString> seen;
+  c.each_row("SELECT name FROM t ORDER BY id", {},
+             [&](const db::RowCursor& r) { seen << texts.text(r, 0); });
+  ASSERT_EQ(seen.size(), values.size());
+  for (int i = 0; i < values.size(); ++i) EXPECT_EQ(seen[i], values[i].toString()) << i;
+}
+
+TEST(EachRow, NumbersReadNullAsTheFallback) {
+  test::TempProgramDir dir(false);
+  auto c = connect_db();
+  std::vector<std::string> seen;
+  c.each_row("SELECT NULL, 0, 4, 'x'", {}, [&](const db::RowCursor& r) {
+    for (int i = 0; i < 4; ++i) {
+      seen.push_back(std::to_string(r.integer(i)) + "/" + std::to_string(r.integer(i, 9)) + "/" +
+                     std::to_string(r.real(i)) + "/" + std::to_string(r.real(i, 1.5)));
+    }
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"0/9/0.000000/1.500000", "0/0/0.000000/0.000000",
+                                            "4/4/4.000000/4.000000", "0/0/0.000000/0.000000"}));
+}
+
 TEST(EachRow, AFailingVisitLeavesTheConnectionUsableAndWritesAreRefused) {
   test::TempProgramDir dir(false);
   auto c = connect_db();

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <memory>
 
@@ -295,6 +296,35 @@ TEST_F(SuppliersTabTest, BillWindowShowsLinesTotalsAndTheCorrectionsOfItsKind) {
   // A payment is corrected by its amount and never deleted here.
   ASSERT_NE(bill->edit_button(), nullptr);
   EXPECT_EQ(bill->delete_button(), nullptr);
+}
+
+TEST_F(SuppliersTabTest, TheLogDrawsEachRecordOnItsRowAndDetailsOpensThatRecord) {
+  test::TempProgramDir dir;
+  test::LanguageGuard en("en");
+  seed();
+  open_page();
+  PurchaseLogView* log = page->purchase_log();
+  CustomTreeTable* table = log->table();
+  TreeTableModel* model = table->model();
+  model->flush();
+  ASSERT_EQ(model->rowCount(), 2);
+  ASSERT_EQ(table->displaycolumns(), PurchaseLogView::column_ids()) << "left to right in English";
+  for (int r = 0; r < 2; ++r) {
+    QStringList drawn;
+    for (int c = 0; c < model->columnCount(); ++c) drawn << model->cell_text(*model->row_at(r), c);
+    QStringList expected = log->row_texts(r);
+    expected[1].replace('\n', ' ');
+    EXPECT_EQ(drawn, expected) << r;
+  }
+  EXPECT_EQ(model->cell_text(*model->row_at(1), 1), _("suppliers_device_computer") + " (Amina)")
+      << "the author on the device's line";
+
+  const int actions = static_cast<int>(PurchaseLogView::column_ids().indexOf("actions"));
+  const QRect cell = table->body()->visualRect(model->index(1, actions));
+  QTest::mouseClick(table->body()->viewport(), Qt::LeftButton, {}, cell.center());
+  BillDetailsWindow* bill = open_dialog<BillDetailsWindow>();
+  ASSERT_NE(bill, nullptr);
+  EXPECT_EQ(bill->title_label()->text(), "Ali Tea " + _("suppliers_invoice_number_suffix", {"1"}));
 }
 
 TEST_F(SuppliersTabTest, FilterAndTextSize) {

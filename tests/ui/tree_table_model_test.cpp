@@ -34,6 +34,72 @@ TEST(TreeTableModelIds, GeneratedIdsCountEveryInsertAndAreNeverReused) {
   EXPECT_EQ(model.get_children(), (QStringList{"I0", "I1", "I3", "x", "I5", "I3b"}));
 }
 
+TEST(TreeTableModelIds, LookUpsFindEveryRowAcrossDeletesCompactionAndReusedIds) {
+  TreeTableModel model(kColumns);
+  for (int i = 0; i < 5; ++i) model.insert({i}, {}, QStringLiteral("r%1").arg(i));
+  model.delete_item("r1");
+  model.delete_item("r3");
+  // Rows added after the deletes, then the holes closed while those rows were never looked up.
+  for (int i = 5; i < 8; ++i) model.insert({i}, {}, QStringLiteral("r%1").arg(i));
+  model.flush();
+  for (const char* gone : {"r1", "r3"}) EXPECT_FALSE(model.contains(gone)) << gone;
+  for (int i : {0, 2, 4, 5, 6, 7}) {
+    const QString id = QStringLiteral("r%1").arg(i);
+    ASSERT_NE(model.find(id), nullptr) << i;
+    EXPECT_EQ(model.item(id).values, QVariantList{i}) << i;
+  }
+  EXPECT_EQ(model.next("r4"), "r5");
+  EXPECT_EQ(model.prev("r5"), "r4");
+  // An id given twice names the newer row; deleting it leaves the older one in place.
+  model.insert({"old"}, {}, "dup");
+  model.insert({"new"}, {}, "dup");
+  EXPECT_EQ(model.item("dup").values, QVariantList{"new"});
+  model.delete_item("dup");
+  EXPECT_FALSE(model.contains("dup"));
+  EXPECT_EQ(model.get_children().count("dup"), 1);
+}
+
+TEST(TreeTableModelIds, ClearingEndsAsDeletingEveryRowDoes) {
+  // Rows published and not yet published, a hole, and the selection on a row or on no row.
+  for (const QString& selected : {QString("r2"), QString("gone")}) {
+    TreeTableModel each(kColumns);
+    TreeTableModel all(kColumns);
+    for (TreeTableModel* m : {&each, &all}) {
+      for (int i = 0; i < 4; ++i) m->insert({i}, {}, QStringLiteral("r%1").arg(i));
+      m->flush();
+      m->insert({9}, {}, "late");
+      m->delete_item("r1");
+      m->selection_set(selected);
+    }
+    for (const QString& id : each.get_children()) each.delete_item(id);
+    all.clear();
+    for (TreeTableModel* m : {&each, &all}) {
+      m->flush();
+      m->insert({5});
+      m->flush();
+    }
+    EXPECT_EQ(all.get_children(), each.get_children()) << selected.toStdString();
+    EXPECT_EQ(all.rowCount(), each.rowCount()) << selected.toStdString();
+    EXPECT_EQ(all.size(), 1) << selected.toStdString();
+    EXPECT_EQ(all.selection(), each.selection()) << selected.toStdString();
+    EXPECT_FALSE(all.contains("r2")) << selected.toStdString();
+    EXPECT_TRUE(all.contains(all.get_children().front())) << selected.toStdString();
+  }
+}
+
+TEST(TreeTableModelValues, CellsTheValuesDoNotReachComeFromTheSource) {
+  TreeTableModel model(kColumns);
+  const QString bare = model.insert({}, {}, "7");
+  const QString partial = model.insert({"tea"}, {}, "8");
+  EXPECT_EQ(shown_texts(model, bare), (QStringList{"", "", ""})) << "no source: empty";
+  model.set_cell_source(
+      [](const TableRow& row, const QString& col) { return col + QLatin1Char('@') + row.id; });
+  EXPECT_EQ(shown_texts(model, bare), (QStringList{"name@7", "qty@7", "price@7"}));
+  EXPECT_EQ(shown_texts(model, partial), (QStringList{"tea", "qty@8", "price@8"}));
+  model.set_displaycolumns({"price", "name"});
+  EXPECT_EQ(shown_texts(model, bare), (QStringList{"price@7", "name@7"}));
+}
+
 TEST(TreeTableModelValues, CellsFollowTheColumnPositionInColumns) {
   TreeTableModel model(kColumns);
   model.set_displaycolumns({"price", "name"});
@@ -289,6 +355,10 @@ TEST(TreeTableModelQt, PassesTheModelTesterThroughEveryChange) {
   for (int i = 0; i < ids.size(); i += 2) model.delete_item(ids[i]);
   model.flush();
   EXPECT_EQ(model.rowCount(), model.size());
+  model.insert({"unpublished"});
+  model.clear();
+  model.flush();
+  EXPECT_EQ(model.rowCount(), 0);
   EXPECT_TRUE(messages.failures().isEmpty()) << messages.failures().join("\n").toStdString();
 }
 

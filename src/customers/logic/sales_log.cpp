@@ -44,41 +44,77 @@ Statement sales_log_query(const SalesLogFilter& filter, const std::optional<Sale
   return st;
 }
 
-QString device_label(const QString& device_type) {
-  if (device_type == QLatin1String("computer"))
-    return _(QStringLiteral("suppliers_device_computer"));
-  if (device_type == QLatin1String("phone")) return _(QStringLiteral("suppliers_device_phone"));
-  return QStringLiteral("-");
+namespace {
+
+// The device words, translated once per load rather than once per row.
+struct DeviceLabels {
+  QString computer = _(QStringLiteral("suppliers_device_computer"));
+  QString phone = _(QStringLiteral("suppliers_device_phone"));
+
+  QString of(const QString& device_type) const {
+    if (device_type == QLatin1String("computer")) return computer;
+    if (device_type == QLatin1String("phone")) return phone;
+    return QStringLiteral("-");
+  }
+  QString user_cell(const QString& device_type, const QString& created_by_name) const {
+    const QString label = of(device_type);
+    if (label == QLatin1String("-") || created_by_name.isEmpty()) return label;
+    QString text;
+    text.reserve(label.size() + created_by_name.size() + 3);
+    return text.append(label)
+        .append(QLatin1String("\n("))
+        .append(created_by_name)
+        .append(QLatin1Char(')'));
+  }
+};
+
+QString text_of(const db::RowCursor& r, int i) {
+  const std::string_view v = r.utf8(i);
+  return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
 }
 
+}  // namespace
+
+QString device_label(const QString& device_type) { return DeviceLabels().of(device_type); }
+
 QString user_cell_text(const QString& device_type, const QString& created_by_name) {
-  const QString label = device_label(device_type);
-  if (label != QLatin1String("-") && !created_by_name.isEmpty()) {
-    return label + QStringLiteral("\n(") + created_by_name + QLatin1Char(')');
-  }
-  return label;
+  return DeviceLabels().user_cell(device_type, created_by_name);
 }
 
 std::vector<SalesLogRow> load_sales_log_rows(db::Connection& conn, const SalesLogFilter& filter,
                                              const std::optional<SalesLogCursor>& after,
                                              int limit) {
   const Statement st = sales_log_query(filter, after, limit);
-  const std::vector<db::Row> rows = conn.execute(st.sql, st.params);
+  const DeviceLabels labels;
+  // A log holds few devices and sellers: their texts and the user cell made from them are shared
+  // down the batch.
+  db::RepeatedTexts devices;
+  db::RepeatedTexts sellers;
+  QString last_device;
+  QString last_seller;
+  QString last_user;
   std::vector<SalesLogRow> out;
-  out.reserve(rows.size());
-  for (const db::Row& r : rows) {
-    SalesLogRow s;
+  if (limit > 0) out.reserve(static_cast<size_t>(limit));
+  // Read straight from the statement: a row of variants per sale would cost more than the
+  // reading itself.
+  conn.each_row(st.sql, st.params, [&](const db::RowCursor& r) {
+    SalesLogRow& s = out.emplace_back();
     s.id = r.integer(0);
-    s.date = r.text(1);
-    s.customer_name = r.text(2);
+    s.date = text_of(r, 1);
+    s.customer_name = text_of(r, 2);
     s.total_amount = r.real(3);
     s.paid_amount = r.real(4);
     s.customer_debt_after = r.real(5);
-    s.device_type = r.text(6);
-    s.created_by_name = r.text(7);
-    s.user_text = user_cell_text(s.device_type, s.created_by_name);
-    out.push_back(std::move(s));
-  }
+    s.device_type = devices.text(r, 6);
+    s.created_by_name = sellers.text(r, 7);
+    if (out.size() == 1 || !s.device_type.isSharedWith(last_device) ||
+        !s.created_by_name.isSharedWith(last_seller)) {
+      last_device = s.device_type;
+      last_seller = s.created_by_name;
+      last_user = labels.user_cell(s.device_type, s.created_by_name);
+    }
+    s.user_text = last_user;
+  });
   return out;
 }
 

@@ -101,6 +101,7 @@ QString transaction_type_label(const QString& type) {
 LedgerPage fetch_ledger_page(db::Connection& conn, const LedgerQuery& query,
                              const std::optional<LedgerCursor>& after, int limit) {
   LedgerPage page;
+  if (limit > 0) page.rows.reserve(static_cast<size_t>(limit));
   qint64 number = 0;
   if (after) {
     number = after->number;
@@ -141,6 +142,11 @@ LedgerPage fetch_ledger_page(db::Connection& conn, const LedgerQuery& query,
   undated_sql += QStringLiteral(" ORDER BY id DESC");
   params << range;
   bool full = false;
+  // Few type words, suppliers, devices and users recur down the ledger: decoded once each.
+  db::RepeatedTexts types;
+  db::RepeatedTexts suppliers;
+  db::RepeatedTexts devices;
+  db::RepeatedTexts users;
   QString last_date;
   qint64 last_id = 0;
   const auto visit = [&](const db::RowCursor& r) {
@@ -150,12 +156,12 @@ LedgerPage fetch_ledger_page(db::Connection& conn, const LedgerQuery& query,
     last_date = r.is_null(1) ? QString() : text_of(r, 1);
     if (r.integer(10) != 0) {
       LedgerDisplayRow row;
-      row.row = {last_id,       last_date, text_of(r, 2), r.real(3),
+      row.row = {last_id,       last_date, types.text(r, 2), r.real(3),
                  text_of(r, 4), r.real(5), text_of(r, 6)};
       if (purchase) row.purchase_number = number;
-      row.supplier_name = text_of(r, 7);
-      row.device_type = text_of(r, 8);
-      row.created_by_name = text_of(r, 9);
+      row.supplier_name = suppliers.text(r, 7);
+      row.device_type = devices.text(r, 8);
+      row.created_by_name = users.text(r, 9);
       page.rows.push_back(std::move(row));
     }
     if (purchase) --number;
@@ -189,7 +195,17 @@ std::optional<double> note_paid(const QString& note) {
   return parse_number(note.mid(first + 1, end - first - 1));
 }
 
+LedgerLabels ledger_labels() {
+  return {_(QStringLiteral("supplier_type_purchase")), _(QStringLiteral("supplier_type_payment")),
+          _(QStringLiteral("suppliers_device_phone")),
+          _(QStringLiteral("suppliers_device_computer"))};
+}
+
 LedgerCells ledger_cells(const LedgerDisplayRow& shown) {
+  return ledger_cells(shown, ledger_labels());
+}
+
+LedgerCells ledger_cells(const LedgerDisplayRow& shown, const LedgerLabels& labels) {
   const LedgerRow& row = shown.row;
   LedgerCells cells;
   cells.purchase_value = QStringLiteral("-");
@@ -198,16 +214,19 @@ LedgerCells ledger_cells(const LedgerDisplayRow& shown) {
     cells.purchase_value = format_amount(row.amount);
     const auto paid = note_paid(row.note);
     if (paid && *paid > 0) cells.payment = format_amount(*paid);
+    cells.type_label = labels.purchase;
   } else if (is_payment_type(row.type)) {
     cells.payment = format_amount(row.amount);
+    cells.type_label = labels.payment;
+  } else {
+    cells.type_label = row.type;
   }
   cells.remaining = format_amount(row.balance_after);
-  cells.type_label = transaction_type_label(row.type);
   QString device = QStringLiteral("-");
   if (shown.device_type == QLatin1String("phone")) {
-    device = _(QStringLiteral("suppliers_device_phone"));
+    device = labels.phone;
   } else if (shown.device_type == QLatin1String("computer")) {
-    device = _(QStringLiteral("suppliers_device_computer"));
+    device = labels.computer;
   }
   cells.user = device;
   if (device != QLatin1String("-") && !shown.created_by_name.isEmpty()) {

@@ -78,6 +78,15 @@ struct LedgerCells {
   QString user;  // device word, then the author in parentheses on a second line
 };
 LedgerCells ledger_cells(const LedgerDisplayRow& row);
+// The translated words of the cells, made once for a page of rows rather than once per row.
+struct LedgerLabels {
+  QString purchase;
+  QString payment;
+  QString phone;
+  QString computer;
+};
+LedgerLabels ledger_labels();
+LedgerCells ledger_cells(const LedgerDisplayRow& row, const LedgerLabels& labels);
 
 // The log's text-size step as stored: a whole number, anything else 0.
 inline constexpr int kMinFontDelta = -3;

@@ -160,6 +160,35 @@ TEST_F(SalesLogRowsTest, CellTexts) {
   EXPECT_EQ(user_cell_text("Computer", "Ali"), "-") << "the device type is compared exactly";
 }
 
+TEST_F(SalesLogRowsTest, EachRowGetsItsOwnUserCellWhenSellersAndDevicesRepeat) {
+  set_language("en");
+  // Newest first: alternating sellers, a device change under one seller, and more sellers than
+  // a batch keeps decoded.
+  struct Sale {
+    const char* device;
+    const char* seller;
+  };
+  const Sale sales[] = {{"computer", "Sam"}, {"computer", "Ali"}, {"computer", "Sam"},
+                        {"phone", "Sam"},    {"phone", "Sam"},    {"computer", "Sam"},
+                        {"computer", "a"},   {"computer", "b"},   {"computer", "c"},
+                        {"computer", "d"},   {"computer", "e"},   {"computer", "f"},
+                        {"computer", "g"},   {"computer", "h"},   {"computer", "Ali"}};
+  QStringList expected;
+  int minute = 59;
+  for (const Sale& s : sales) {
+    add_sale({"Eve", QStringLiteral("2025-01-01 10:%1:00").arg(minute--), 1.0, 1.0, 0.0, 0.0,
+              s.device, s.seller});
+    expected << user_cell_text(s.device, s.seller);
+  }
+  SalesLogFilter f;
+  f.customer = "Eve";
+  QStringList users;
+  for (const auto& r : load_sales_log_rows(conn(), f)) users << r.user_text;
+  EXPECT_EQ(users, expected);
+  EXPECT_EQ(users[1], "Computer\n(Ali)");
+  EXPECT_EQ(users[3], "Phone\n(Sam)");
+}
+
 TEST_F(SalesLogRowsTest, SeededCustomerNamesShowInTheInterfaceLanguage) {
   set_language("fr");
   add_sale({QString::fromUtf8("العميل النقدي"), "2024-07-01 10:00:00"});
