@@ -211,9 +211,7 @@ QString CrmTable::add_row(qint64 id, int record) {
 
 void CrmTable::reserve_rows(int count) { model()->reserve(count); }
 
-void CrmTable::clear_rows() {
-  for (const QString& id : get_children()) delete_item(id);
-}
+void CrmTable::clear_rows() { model()->clear(); }
 
 QString CrmTable::cell_of(const TableRow& row, const QString& key) const {
   if (!text_ || row.values.isEmpty()) return {};

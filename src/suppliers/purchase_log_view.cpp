@@ -207,7 +207,7 @@ QStringList PurchaseLogView::row_texts(int index) const {
 void PurchaseLogView::show_page(LedgerPage&& page, bool first) {
   fetching_ = false;
   if (first) {
-    for (const QString& id : table_->get_children()) table_->delete_item(id);
+    table_->model()->clear();
     records_.clear();
     texts_ = LogRowTexts();
   }

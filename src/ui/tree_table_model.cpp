@@ -289,6 +289,24 @@ void TreeTableModel::delete_item(const QString& id) {
   schedule_flush();
 }
 
+void TreeTableModel::clear() {
+  if (live_ == 0 && holes_ == 0) return;
+  // A selection is forgotten only with its row, as deleting that row would.
+  if (selected_ && std::any_of(rows_.begin(), rows_.end(),
+                               [&](const auto& r) { return r && r->id == *selected_; })) {
+    selected_.reset();
+  }
+  for (auto& row : rows_) {
+    if (row) row->removed = true;
+  }
+  rows_.clear();
+  by_id_.clear();
+  indexed_ = 0;
+  live_ = 0;
+  holes_ = 0;
+  schedule_flush();
+}
+
 void TreeTableModel::compact() {
   // Deleting indexes every row, so the rows not indexed yet are a tail without holes.
   const size_t unindexed = rows_.size() - std::min(indexed_, rows_.size());

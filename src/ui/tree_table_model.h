@@ -152,6 +152,8 @@ class TreeTableModel : public QAbstractTableModel {
   std::optional<RowItem> item(const QString& id, const std::optional<QVariantList>& values,
                               const std::optional<QStringList>& tags = std::nullopt);
   void delete_item(const QString& id);
+  // Deletes every row at once: what deleting each would do, without the work per row.
+  void clear();
   QStringList get_children() const;
   QStringList selection() const;
   void selection_set(const QString& id);

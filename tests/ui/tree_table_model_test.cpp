@@ -59,6 +59,34 @@ TEST(TreeTableModelIds, LookUpsFindEveryRowAcrossDeletesCompactionAndReusedIds) 
   EXPECT_EQ(model.get_children().count("dup"), 1);
 }
 
+TEST(TreeTableModelIds, ClearingEndsAsDeletingEveryRowDoes) {
+  // Rows published and not yet published, a hole, and the selection on a row or on no row.
+  for (const QString& selected : {QString("r2"), QString("gone")}) {
+    TreeTableModel each(kColumns);
+    TreeTableModel all(kColumns);
+    for (TreeTableModel* m : {&each, &all}) {
+      for (int i = 0; i < 4; ++i) m->insert({i}, {}, QStringLiteral("r%1").arg(i));
+      m->flush();
+      m->insert({9}, {}, "late");
+      m->delete_item("r1");
+      m->selection_set(selected);
+    }
+    for (const QString& id : each.get_children()) each.delete_item(id);
+    all.clear();
+    for (TreeTableModel* m : {&each, &all}) {
+      m->flush();
+      m->insert({5});
+      m->flush();
+    }
+    EXPECT_EQ(all.get_children(), each.get_children()) << selected.toStdString();
+    EXPECT_EQ(all.rowCount(), each.rowCount()) << selected.toStdString();
+    EXPECT_EQ(all.size(), 1) << selected.toStdString();
+    EXPECT_EQ(all.selection(), each.selection()) << selected.toStdString();
+    EXPECT_FALSE(all.contains("r2")) << selected.toStdString();
+    EXPECT_TRUE(all.contains(all.get_children().front())) << selected.toStdString();
+  }
+}
+
 TEST(TreeTableModelValues, CellsTheValuesDoNotReachComeFromTheSource) {
   TreeTableModel model(kColumns);
   const QString bare = model.insert({}, {}, "7");
@@ -327,6 +355,10 @@ TEST(TreeTableModelQt, PassesTheModelTesterThroughEveryChange) {
   for (int i = 0; i < ids.size(); i += 2) model.delete_item(ids[i]);
   model.flush();
   EXPECT_EQ(model.rowCount(), model.size());
+  model.insert({"unpublished"});
+  model.clear();
+  model.flush();
+  EXPECT_EQ(model.rowCount(), 0);
   EXPECT_TRUE(messages.failures().isEmpty()) << messages.failures().join("\n").toStdString();
 }
 
