@@ -3,7 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "core/db.h"
+#include "core/product_search.h"
 #include "core/schema.h"
 #include "support/temp_program_dir.h"
 
@@ -36,6 +39,29 @@ void BM_InitDbUpToDate(benchmark::State& state) {
   for (auto _ : state) pos::init_db();
 }
 BENCHMARK(BM_InitDbUpToDate)->Unit(benchmark::kMillisecond);
+
+// A start right after a big import: every product changed since the search index was ranked.
+// The ranking belongs to the background job, so the start costs what a start of the ranked
+// file costs, measured on the same shop.
+void BM_InitDbAfterBigImport(benchmark::State& state) {
+  using clock = std::chrono::steady_clock;
+  pos::test::TempProgramDir dir;
+  fill_shop(100000, 0);
+  const auto time_starts = [] {
+    const auto from = clock::now();
+    for (int i = 0; i < 5; ++i) pos::init_db();
+    return std::chrono::duration<double>(clock::now() - from).count();
+  };
+  pos::init_db();
+  double after_import = 0;
+  for (auto _ : state) after_import += time_starts();
+  auto conn = pos::connect_db();
+  if (!pos::rank_product_search_if_due(conn)) state.SkipWithError("index not ranked");
+  double ranked = 0;
+  for (int i = 0; i < state.iterations(); ++i) ranked += time_starts();
+  state.counters["after_import_over_ranked"] = after_import / ranked;
+}
+BENCHMARK(BM_InitDbAfterBigImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_GetSetting(benchmark::State& state) {
   pos::test::TempProgramDir dir;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/db.h"
+#include "core/product_search.h"
 #include "core/schema.h"
 #include "sales/logic/product_lookup.h"
 #include "support/temp_program_dir.h"
@@ -40,8 +41,11 @@ void fill_products(int products = kProducts) {
          qint64(i % 10 == 0), 70.0});
   }
   conn.commit();
-  // Measured as the program finds the shop when it starts, its search index ranked.
+  // Measured as the program has the shop once it started: its search index ranked by the job
+  // the main window runs in the background.
   pos::init_db();
+  auto ranking = pos::connect_db();
+  if (!pos::rank_product_search_if_due(ranking)) throw std::runtime_error("index not ranked");
 }
 
 struct Shop {

@@ -14,9 +14,11 @@
 #include "app/sync_bar_state.h"
 #include "cloud/cloud_sync_manager.h"
 #include "core/db.h"
+#include "core/product_search.h"
 #include "core/schema.h"
 #include "core/text.h"
 #include "core/translator.h"
+#include "ui/background_job.h"
 #include "ui/colors.h"
 
 namespace pos::app {
@@ -126,6 +128,23 @@ void POSApp::finish_loading() {
   }
   QTimer::singleShot(150, this, [this] { _ensure_maximized(); });
   load_main_interface();
+  start_search_ranking();
+}
+
+void POSApp::start_search_ranking() {
+  if (search_ranking_job_) return;
+  search_ranking_job_ =
+      std::make_unique<LatestJob>(this, QStringLiteral("Product Search Ranking Error: "));
+  std::function<bool(db::Connection&)> rank = options_.rank_product_search;
+  if (!rank) rank = rank_product_search_if_due;
+  // The job prints its own failure; nothing waits on its result.
+  search_ranking_job_->start<bool>(
+      [rank](JobControl& control) {
+        if (control.cancelled()) return false;
+        auto conn = control.connect();
+        return rank(conn);
+      },
+      [](bool) {});
 }
 
 void POSApp::_ensure_maximized() {

@@ -27,7 +27,11 @@
 
 namespace pos {
 class CloudSyncManager;
+class LatestJob;
+namespace db {
+class Connection;
 }
+}  // namespace pos
 
 namespace pos::app {
 
@@ -43,6 +47,8 @@ class POSApp : public QMainWindow {
     int loading_step_ms = 500;
     int loading_done_ms = 600;
     std::vector<PageSpec> pages;  // empty: default_page_specs()
+    // Run in the background once the window is up; empty: rank_product_search_if_due.
+    std::function<bool(db::Connection&)> rank_product_search;
   };
 
   explicit POSApp(const UserData& user_data);
@@ -148,6 +154,8 @@ class POSApp : public QMainWindow {
   const PageSpec* find_page(const QString& label_key) const;
   void place_page(QWidget* page);
   void run_resource_refresh(int generation);
+  // The products' search index re-ranked off this thread: at a large shop it takes seconds.
+  void start_search_ranking();
 
   UserData user_data_;
   Options options_;
@@ -186,6 +194,7 @@ class POSApp : public QMainWindow {
   platform::CpuUsageMeter cpu_meter_;
   std::optional<SafeAfterJob> debt_notification_job_;
   QPointer<QWidget> debt_notification_popup_;
+  std::unique_ptr<LatestJob> search_ranking_job_;
 };
 
 }  // namespace pos::app

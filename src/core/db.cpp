@@ -30,6 +30,13 @@ struct InterruptState {
   }
 };
 
+// sqlite3_interrupt does nothing while no statement runs, so a cancel landing between a
+// statement's preparation and its first step would be lost; SQLite also asks this every
+// thousand steps of its machine and stops the statement once the flag is up.
+int stop_when_interrupted(void* state) {
+  return static_cast<InterruptState*>(state)->interrupted.load(std::memory_order_relaxed) ? 1 : 0;
+}
+
 namespace {
 
 constexpr int kBusyTimeoutMs = 30000;
@@ -146,7 +153,9 @@ Connection Connection::open(const QString& path) {
   return c;
 }
 
-Connection::Connection(sqlite3* db) : db_(db), interrupt_(std::make_shared<InterruptState>(db)) {}
+Connection::Connection(sqlite3* db) : db_(db), interrupt_(std::make_shared<InterruptState>(db)) {
+  if (db_) sqlite3_progress_handler(db_, 1000, &stop_when_interrupted, interrupt_.get());
+}
 
 Connection::Connection(Connection&& other) noexcept
     : db_(other.db_),
@@ -252,6 +261,7 @@ void Connection::close() {
   open_txn_ = false;
   if (!db_) return;
   // No interrupter may reach the handle once it is closed or kept for another operation.
+  sqlite3_progress_handler(db_, 0, nullptr, nullptr);
   if (interrupt_) interrupt_->forget();
   interrupt_.reset();
   if (reuse_key_ != 0) {

@@ -60,7 +60,7 @@ const char* const kUpdateTrigger =
     "END";
 
 // More products added or changed since the last ranking than this, or than this share of the
-// shop when that is more, and the next start ranks them all again.
+// shop when that is more, and the index is ranked again.
 constexpr qint64 kRankAfterChanges = 2000;
 constexpr qint64 kRankAfterShare = 20;  // a twentieth
 
@@ -93,6 +93,13 @@ void refill(db::Connection& conn) {
   conn.execute(QStringLiteral("INSERT INTO product_search (product_search) VALUES ('optimize')"));
 }
 
+// A ranking rewrites the whole index, so a large shop waits for changes to a share of it.
+bool ranking_due(db::Connection& conn) {
+  const qint64 products = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong();
+  const qint64 rank_after = std::max(kRankAfterChanges, products / kRankAfterShare);
+  return products_changed_since_ranking(conn, rank_after + 1) > rank_after;
+}
+
 }  // namespace
 
 void create_product_search_index(db::Connection& conn) {
@@ -102,12 +109,19 @@ void create_product_search_index(db::Connection& conn) {
   ensure_update_trigger(conn);
   const auto counts = conn.fetch_one(QStringLiteral(
       "SELECT (SELECT COUNT(*) FROM products), (SELECT COUNT(*) FROM product_search_keys)"));
-  const qint64 products = counts ? counts->integer(0) : 0;
-  const bool missing = !counts || products != counts->integer(1);
-  // A ranking rewrites the whole index, so a large shop waits for changes to a share of it.
-  const qint64 rank_after = std::max(kRankAfterChanges, products / kRankAfterShare);
-  if (missing || products_changed_since_ranking(conn, rank_after + 1) > rank_after) refill(conn);
+  if (!counts || counts->integer(0) != counts->integer(1)) refill(conn);
   savepoint.release();
+}
+
+bool rank_product_search_if_due(db::Connection& conn) {
+  // Counted before the lock is taken, so a start with nothing due writes nothing.
+  if (!ranking_due(conn)) return false;
+  db::WriteTransaction tx(conn);
+  // Another window's job may have ranked it in the meantime.
+  if (!ranking_due(conn)) return false;
+  refill(conn);
+  tx.commit();
+  return true;
 }
 
 qint64 products_changed_since_ranking(db::Connection& conn, qint64 cap) {

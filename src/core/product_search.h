@@ -16,9 +16,14 @@ inline constexpr char kProductGridOrder[] = "is_pinned DESC, name ASC, barcode A
 
 // Creates the index, its key table, its triggers and the grid-order index when missing, and
 // refills the index, ranked in grid order, when it does not hold one entry per product (a file
-// from before it, or a restored copy) or when many products were added or changed since its
-// last ranking. All of it lands or none of it does.
+// from before it, or a restored copy). All of it lands or none of it does.
 void create_product_search_index(db::Connection& conn);
+
+// Ranks the whole index again in grid order when many products were added or changed since its
+// last ranking; true when it did. Searches are right without it, only slower, and at a large
+// shop it takes seconds, so the program runs it in the background once its window is up. It
+// takes the write lock for the ranking alone, and nothing when no ranking is due.
+bool rank_product_search_if_due(db::Connection& conn);
 
 // In the index, a product numbered below zero was ranked: the numbers below zero follow the
 // grid order. A product numbered above zero was added or changed since, in no order. This

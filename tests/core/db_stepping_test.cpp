@@ -1,6 +1,7 @@
 // Reading long results row by row, and stopping a running statement from another thread.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -106,6 +107,38 @@ TEST(Interrupt, AnInterruptBeforeTheFirstStatementStillStopsIt) {
   auto c = connect_db();
   c.interrupt();
   EXPECT_THROW(c.each_row("SELECT 1", {}, [](const db::RowCursor&) {}), db::DbError);
+}
+
+TEST(Interrupt, ACancelAtAnyMomentAroundTheStatementsStartStopsIt) {
+  test::TempProgramDir dir(false);
+  // The cancel lands before, during or just after the statement's preparation; each time the
+  // statement must end promptly.
+  for (int i = 0; i < 200; ++i) {
+    auto c = connect_db();
+    const auto stop = c.interrupter();
+    std::atomic<bool> finished{false};
+    std::thread reader([&] {
+      try {
+        c.scalar(kEndless);
+      } catch (const db::DbError&) {
+      }
+      finished.store(true);
+    });
+    std::this_thread::sleep_for(std::chrono::microseconds(i % 25));
+    stop();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!finished.load() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!finished.load()) {
+      ADD_FAILURE() << "a cancel " << i % 25 << " us after the start was lost";
+      // A second cancel reaches the running statement, so the thread can be joined.
+      while (!finished.load()) {
+        c.interrupt();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    reader.join();
+  }
 }
 
 TEST(Interrupt, ReachesNothingOnceTheConnectionIsClosedAndKeptForReuse) {

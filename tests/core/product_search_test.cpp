@@ -122,7 +122,25 @@ TEST(ProductSearchIndex, StartUpBuildsItForAFileThatLacksItOrHoldsAStaleOne) {
   EXPECT_EQ(conn.scalar("PRAGMA data_version").toLongLong(), before);
 }
 
-TEST(ProductSearchIndex, AStartAfterManyChangesRanksItWholeAndTheNextStartWritesNothing) {
+// The products as the index numbers them, and as the grid lists them.
+QStringList by_number(db::Connection& conn) {
+  QStringList out;
+  for (const auto& r : conn.execute("SELECT barcode FROM product_search_keys ORDER BY doc")) {
+    out << r.text(0);
+  }
+  return out;
+}
+
+QStringList in_grid_order(db::Connection& conn) {
+  QStringList out;
+  for (const auto& r :
+       conn.execute(QString("SELECT barcode FROM products ORDER BY ") + kProductGridOrder)) {
+    out << r.text(0);
+  }
+  return out;
+}
+
+TEST(ProductSearchIndex, ManyChangesAreRankedByTheirOwnCallNotByTheStart) {
   test::TempProgramDir dir;
   {
     auto conn = connect_db();
@@ -133,16 +151,60 @@ TEST(ProductSearchIndex, AStartAfterManyChangesRanksItWholeAndTheNextStartWrites
     }
     conn.commit();
   }
+  // The start keeps the index whole but leaves the ranking to the background.
   init_db();
-  expect_index_matches_products("ranked");
+  expect_index_matches_products("started");
   auto conn = connect_db();
+  EXPECT_EQ(products_changed_since_ranking(conn, 10000), 2100);
+
+  EXPECT_TRUE(rank_product_search_if_due(conn));
+  expect_index_matches_products("ranked");
   EXPECT_EQ(products_changed_since_ranking(conn, 10000), 0);
+  EXPECT_EQ(by_number(conn), in_grid_order(conn));
+
+  // Nothing due: neither a second ranking nor a start writes anything.
   const qint64 before = conn.scalar("PRAGMA data_version").toLongLong();
+  EXPECT_FALSE(rank_product_search_if_due(conn));
   init_db();
   EXPECT_EQ(conn.scalar("PRAGMA data_version").toLongLong(), before);
+
   run("UPDATE products SET name = 'n0 renamed', is_pinned = 1 WHERE barcode = 'b5'");
   expect_index_matches_products("changed after ranking");
   EXPECT_EQ(products_changed_since_ranking(conn, 10000), 1);
+  EXPECT_FALSE(rank_product_search_if_due(conn)) << "one change is not worth a ranking";
+  EXPECT_EQ(products_changed_since_ranking(conn, 10000), 1);
+}
+
+TEST(ProductSearchIndex, RankingIsDueAfterTwoThousandChangesOrATwentiethOfTheShop) {
+  struct Case {
+    int shop;     // products ranked first
+    int changed;  // of them renamed afterwards
+    bool due;
+  };
+  const std::vector<Case> cases = {
+      {2500, 2000, false},
+      {2500, 2001, true},
+      {50000, 2500, false},  // a twentieth of it
+      {50000, 2501, true},
+  };
+  for (const Case& c : cases) {
+    test::TempProgramDir dir;
+    auto conn = connect_db();
+    conn.execute(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT INTO products (barcode, name) SELECT 'b' || i, 'n' || i FROM n",
+        {qint64(c.shop - 1)});
+    conn.commit();
+    ASSERT_TRUE(rank_product_search_if_due(conn));
+    conn.execute(
+        "UPDATE products SET name = name || ' x' "
+        "WHERE barcode IN (SELECT barcode FROM products ORDER BY rowid LIMIT ?)",
+        {qint64(c.changed)});
+    conn.commit();
+    EXPECT_EQ(rank_product_search_if_due(conn), c.due) << c.shop << " " << c.changed;
+    EXPECT_EQ(products_changed_since_ranking(conn, 100000) == 0, c.due)
+        << c.shop << " " << c.changed;
+  }
 }
 
 TEST(ProductSearchIndex, QueryOnlyForTextsTheIndexCanAnswer) {

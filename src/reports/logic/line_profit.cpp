@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <cstring>
 
 #include "core/product_names.h"
 #include "core/translator.h"
@@ -50,16 +51,86 @@ bool read_sold_record(const LineFields& fields, SoldRecord& out) {
 
 }  // namespace detail
 
+BytePairIndex::BytePairIndex() : slots_(1024) {}
+
+std::uint64_t BytePairIndex::hash_of(std::string_view first, std::string_view second) {
+  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t h = 0x243F6A8885A308D3ULL;
+  for (const std::string_view s : {first, second}) {
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, s.data() + i, 8);
+      h = (h ^ w) * kMul;
+      h ^= h >> 29;
+    }
+    std::uint64_t w = 0;
+    std::memcpy(&w, s.data() + i, s.size() - i);
+    h = (h ^ w ^ (static_cast<std::uint64_t>(s.size()) << 56)) * kMul;
+    h ^= h >> 32;
+  }
+  return h;
+}
+
+int BytePairIndex::find(std::string_view first, std::string_view second) const {
+  const std::uint64_t hash = hash_of(first, second);
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& s = slots_[i];
+    if (s.number < 0) return -1;
+    if (s.hash == hash && s.first_size == first.size() && s.second_size == second.size() &&
+        std::string_view(bytes_.data() + s.offset, first.size()) == first &&
+        std::string_view(bytes_.data() + s.offset + first.size(), second.size()) == second)
+      return s.number;
+  }
+}
+
+int BytePairIndex::add(std::string_view first, std::string_view second) {
+  const std::uint64_t hash = hash_of(first, second);
+  const size_t mask = slots_.size() - 1;
+  size_t i = hash & mask;
+  while (slots_[i].number >= 0) i = (i + 1) & mask;
+  const int number = count_++;
+  slots_[i] = {hash, bytes_.size(), static_cast<std::uint32_t>(first.size()),
+               static_cast<std::uint32_t>(second.size()), number};
+  bytes_.append(first);
+  bytes_.append(second);
+  // At most half full, so a miss ends soon.
+  if (static_cast<size_t>(count_) * 2 > slots_.size()) grow();
+  return number;
+}
+
+void BytePairIndex::grow() {
+  std::vector<Slot> old(slots_.size() * 2);
+  old.swap(slots_);
+  const size_t mask = slots_.size() - 1;
+  for (const Slot& s : old) {
+    if (s.number < 0) continue;
+    size_t i = s.hash & mask;
+    while (slots_[i].number >= 0) i = (i + 1) & mask;
+    slots_[i] = s;
+  }
+}
+
 ProductCatalog::ProductCatalog(db::Connection& conn) {
   const QString lang = translator().current_language();
   translate_ = lang == QLatin1String("en") || lang == QLatin1String("fr");
   const qint64 count = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong();
-  by_barcode_.reserve(static_cast<size_t>(count));
-  by_name_.reserve(static_cast<size_t>(count));
+  entries_.reserve(static_cast<size_t>(count));
+  const auto keep = [](BytePairIndex& index, std::vector<int>& entries, std::string_view key,
+                       int entry, bool last_decides) {
+    const int known = index.find(key);
+    if (known < 0) {
+      index.add(key);
+      entries.push_back(entry);
+    } else if (last_decides) {
+      entries[static_cast<size_t>(known)] = entry;
+    }
+  };
   conn.each_row(QStringLiteral("SELECT name, cost, category_id, barcode, unit, name_en, name_fr "
                                "FROM products"),
                 {}, [&](const db::RowCursor& p) {
-                  ProductEntry e;
+                  ProductEntry& e = entries_.emplace_back();
                   e.cost = p.real(1, 0.0);
                   e.category_id = category_of(p, 2);
                   e.name.assign(p.utf8(0));
@@ -69,31 +140,31 @@ ProductCatalog::ProductCatalog(db::Connection& conn) {
                   e.name_en.assign(p.utf8(5));
                   e.name_fr.assign(p.utf8(6));
                   e.barcode.assign(p.utf8(3));
-                  const ProductEntry& kept = entries_.emplace_back(std::move(e));
-                  if (!kept.barcode.empty()) by_barcode_[kept.barcode] = &kept;
-                  by_name_[kept.name] = &kept;
-                  if (translate_) first_of_.try_emplace(kept.name, &kept);
+                  const int entry = static_cast<int>(entries_.size()) - 1;
+                  if (!e.barcode.empty())
+                    keep(by_barcode_, barcode_entries_, e.barcode, entry, true);
+                  keep(by_name_, name_entries_, e.name, entry, true);
+                  if (translate_) keep(first_of_, first_entries_, e.name, entry, false);
                 });
 }
 
+const ProductEntry* ProductCatalog::entry(const BytePairIndex& index,
+                                          const std::vector<int>& entries,
+                                          std::string_view key) const {
+  const int known = index.find(key);
+  return known < 0 ? nullptr : &entries_[static_cast<size_t>(entries[static_cast<size_t>(known)])];
+}
+
 LineMatch ProductCatalog::lookup(std::string_view name, std::string_view barcode) const {
-  const ProductEntry* found = nullptr;
-  if (!barcode.empty()) {
-    const auto it = by_barcode_.find(barcode);
-    if (it != by_barcode_.end()) found = it->second;
-  }
-  if (!found) {
-    const auto it = by_name_.find(name);
-    if (it != by_name_.end()) found = it->second;
-  }
+  const ProductEntry* found =
+      barcode.empty() ? nullptr : entry(by_barcode_, barcode_entries_, barcode);
+  if (!found) found = entry(by_name_, name_entries_, name);
   if (!found) {
     static const QRegularExpression suffix(QStringLiteral("\\s*\\([^)]*\\)\\s*$"));
     const QString line_name = text_of(name);
     const QString stripped = QString(line_name).remove(suffix).trimmed();
     if (stripped != line_name) {
-      const std::string bytes = stripped.toStdString();
-      const auto it = by_name_.find(bytes);
-      if (it != by_name_.end()) found = it->second;
+      found = entry(by_name_, name_entries_, stripped.toStdString());
     }
   }
   LineMatch m;
@@ -112,22 +183,18 @@ LineMatch ProductCatalog::lookup(std::string_view name, std::string_view barcode
 }
 
 LineMatch ProductCatalog::match(std::string_view name, std::string_view barcode) const {
-  std::string key;
-  key.reserve(name.size() + barcode.size() + 1);
-  key.assign(name);
-  key += '\0';
-  key += barcode;
-  auto it = matched_.find(key);
-  if (it == matched_.end()) it = matched_.emplace(std::move(key), lookup(name, barcode)).first;
-  return it->second;
+  const int known = matched_.find(name, barcode);
+  if (known >= 0) return matches_[static_cast<size_t>(known)];
+  matched_.add(name, barcode);
+  return matches_.emplace_back(lookup(name, barcode));
 }
 
-QString ProductCatalog::product_label(const QString& stored_name) const {
+QString ProductCatalog::product_label(std::string_view stored_bytes) const {
+  const QString stored_name = text_of(stored_bytes);
   if (!translate_) return stored_name;
-  const std::string bytes = stored_name.toStdString();
-  const auto it = first_of_.find(bytes);
-  if (it == first_of_.end()) return stored_name;
-  const ProductEntry& e = *it->second;
+  const ProductEntry* found = entry(first_of_, first_entries_, stored_bytes);
+  if (!found) return stored_name;
+  const ProductEntry& e = *found;
   return get_localized_product_name(
       stored_name, e.has_en ? std::optional<QString>(text_of(e.name_en)) : std::nullopt,
       e.has_fr ? std::optional<QString>(text_of(e.name_fr)) : std::nullopt);

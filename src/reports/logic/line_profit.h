@@ -6,17 +6,44 @@
 // memory, each distinct (name, barcode) only once.
 
 #include <QString>
-#include <deque>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/db.h"
 #include "core/text.h"
 
 namespace pos::reports {
+
+// Small numbers for distinct (first, second) byte pairs, in the order they were added. Reports
+// look up every sold line, so the pairs sit in one open-addressing table with their bytes in one
+// buffer: no node to chase and no key to build per look-up.
+class BytePairIndex {
+ public:
+  BytePairIndex();
+  // The pair's number, or -1 when it was never added.
+  int find(std::string_view first, std::string_view second = {}) const;
+  // Numbers a pair that find() does not know.
+  int add(std::string_view first, std::string_view second = {});
+  int size() const { return count_; }
+
+ private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    size_t offset = 0;
+    std::uint32_t first_size = 0;
+    std::uint32_t second_size = 0;
+    int number = -1;
+  };
+  static std::uint64_t hash_of(std::string_view first, std::string_view second);
+  void grow();
+
+  std::vector<Slot> slots_;
+  std::string bytes_;
+  int count_ = 0;
+};
 
 struct ProductEntry {
   double cost = 0;                    // NULL counts as 0
@@ -48,17 +75,24 @@ class ProductCatalog {
   LineMatch match(std::string_view name, std::string_view barcode) const;
   // The same without remembering it, for a caller that keeps its own.
   LineMatch lookup(std::string_view name, std::string_view barcode) const;
-  // The stored name shown in the interface language, by the first product of that name.
-  QString product_label(const QString& stored_name) const;
+  // The stored name (UTF-8) shown in the interface language, by the first product of that name.
+  QString product_label(std::string_view stored_name) const;
 
  private:
-  // A deque: the maps' keys view the entries' own strings, which never move.
-  std::deque<ProductEntry> entries_;
-  std::unordered_map<std::string_view, const ProductEntry*> by_barcode_;
-  std::unordered_map<std::string_view, const ProductEntry*> by_name_;   // last of a name
-  std::unordered_map<std::string_view, const ProductEntry*> first_of_;  // first of a name
+  const ProductEntry* entry(const BytePairIndex& index, const std::vector<int>& entries,
+                            std::string_view key) const;
+
+  std::vector<ProductEntry> entries_;
+  // Entry numbers by the index's numbers.
+  BytePairIndex by_barcode_;
+  std::vector<int> barcode_entries_;
+  BytePairIndex by_name_;
+  std::vector<int> name_entries_;  // last of a name
+  BytePairIndex first_of_;
+  std::vector<int> first_entries_;  // first of a name
   bool translate_ = false;
-  mutable std::unordered_map<std::string, LineMatch> matched_;
+  mutable BytePairIndex matched_;
+  mutable std::vector<LineMatch> matches_;
 };
 
 // total - quantity x the line's unit cost.

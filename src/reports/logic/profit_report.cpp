@@ -1,7 +1,6 @@
 #include "reports/logic/profit_report.h"
 
 #include <QHash>
-#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -40,103 +39,97 @@ QString text_of(std::string_view bytes) {
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// Only the asked grouping is summed: a product or category report needs no customer per sale.
 class ProfitGroups {
  public:
-  explicit ProfitGroups(db::Connection& conn) : catalog_(conn) {
-    for (const db::Row& c : conn.execute(QStringLiteral("SELECT id, name FROM categories"))) {
-      if (!c.is_null(0)) categories_.insert(c.integer(0), c.text(1));
+  ProfitGroups(db::Connection& conn, ProfitGrouping grouping)
+      : grouping_(grouping), catalog_(conn) {
+    if (grouping_ == ProfitGrouping::category) {
+      for (const db::Row& c : conn.execute(QStringLiteral("SELECT id, name FROM categories"))) {
+        if (!c.is_null(0)) categories_.insert(c.integer(0), c.text(1));
+      }
+      no_category_ = _(QStringLiteral("rpt_no_category"));
     }
+    if (grouping_ == ProfitGrouping::customer) cash_customer_ = _(QStringLiteral("cash_customer"));
     lines_.reserve(4096);
-    customer_index_.reserve(1024);
-    cash_customer_ = _(QStringLiteral("cash_customer"));
-    no_category_ = _(QStringLiteral("rpt_no_category"));
   }
+
+  bool by_customer() const { return grouping_ == ProfitGrouping::customer; }
 
   // The customer's group, by the stored bytes of the name.
   int customer(std::string_view stored) {
-    auto it = customer_index_.find(stored);
-    if (it == customer_index_.end()) {
+    int known = customer_index_.find(stored);
+    if (known < 0) {
+      customer_index_.add(stored);
       const QString name = text_of(stored);
-      it = customer_index_
-               .emplace(keep(stored),
-                        customers_.index_of(name.isEmpty() ? cash_customer_
-                                                           : translate_customer_name(name)))
-               .first;
+      known = groups_.index_of(name.isEmpty() ? cash_customer_ : translate_customer_name(name));
+      customer_groups_.push_back(known);
+      return known;
     }
-    return it->second;
+    return customer_groups_[static_cast<size_t>(known)];
   }
 
-  // A line adds its profit to its customer's, its product's and its category's group.
+  // A line adds its profit to its customer's (customer_group, by customer only), its product's
+  // or its category's group.
   void add_line(int customer_group, std::string_view name, std::string_view barcode,
                 double quantity, double total) {
-    key_.assign(name);
-    key_ += '\0';
-    key_ += barcode;
-    auto it = lines_.find(std::string_view(key_));
-    if (it == lines_.end()) {
-      it = lines_.emplace(keep(key_), line_info(catalog_.lookup(name, barcode), name)).first;
+    int known = line_index_.find(name, barcode);
+    if (known < 0) {
+      known = line_index_.add(name, barcode);
+      lines_.push_back(line_info(catalog_.lookup(name, barcode), name));
     }
-    const Line& line = it->second;
-    const double profit = line_profit(line.match, quantity, total);
-    customers_.add(customer_group, profit);
-    products_.add(line.product_group, profit);
-    categories_groups_.add(line.category_group, profit);
+    const Line& line = lines_[static_cast<size_t>(known)];
+    groups_.add(by_customer() ? customer_group : line.group,
+                line_profit({nullptr, line.unit_cost}, quantity, total));
   }
 
-  GroupedRows take(ProfitGrouping grouping) {
-    switch (grouping) {
-      case ProfitGrouping::customer:
-        return customers_.take();
-      case ProfitGrouping::product:
-        return products_.take();
-      case ProfitGrouping::category:
-        break;
-    }
-    return categories_groups_.take();
-  }
+  GroupedRows take() { return groups_.take(); }
 
  private:
   struct Line {
-    LineMatch match;
-    int product_group;
-    int category_group;
+    double unit_cost;
+    int group;  // product or category; unused by customer
   };
 
-  // The groups of a line first met, each label made once per name and per category.
+  // The group of a line first met, each label made once per name and per category.
   Line line_info(const LineMatch& match, std::string_view name) {
-    auto product = product_index_.find(name);
-    if (product == product_index_.end()) {
-      product = product_index_
-                    .emplace(kept_.emplace_back(name),
-                             products_.index_of(catalog_.product_label(text_of(name))))
-                    .first;
+    Line line{match.unit_cost, 0};
+    if (grouping_ == ProfitGrouping::product) {
+      const int known = product_index_.find(name);
+      if (known >= 0) {
+        line.group = product_groups_[static_cast<size_t>(known)];
+      } else {
+        product_index_.add(name);
+        line.group = groups_.index_of(catalog_.product_label(name));
+        product_groups_.push_back(line.group);
+      }
+    } else if (grouping_ == ProfitGrouping::category) {
+      const qint64 category_id =
+          match.product && match.product->category_id ? *match.product->category_id : 0;
+      auto category = category_index_.find(category_id);
+      if (category == category_index_.end()) {
+        const QString label =
+            category_id ? categories_.value(category_id, no_category_) : no_category_;
+        category = category_index_.emplace(category_id, groups_.index_of(label)).first;
+      }
+      line.group = category->second;
     }
-    const qint64 category_id =
-        match.product && match.product->category_id ? *match.product->category_id : 0;
-    auto category = category_index_.find(category_id);
-    if (category == category_index_.end()) {
-      const QString label =
-          category_id ? categories_.value(category_id, no_category_) : no_category_;
-      category = category_index_.emplace(category_id, categories_groups_.index_of(label)).first;
-    }
-    return {match, product->second, category->second};
+    return line;
   }
 
+  ProfitGrouping grouping_;
   ProductCatalog catalog_;
   QHash<qint64, QString> categories_;
   QString cash_customer_;
   QString no_category_;
-  Groups customers_;
-  Groups products_;
-  Groups categories_groups_;
-  // The maps' keys view the strings kept here, which never move.
-  std::string_view keep(std::string_view bytes) { return kept_.emplace_back(bytes); }
-  std::deque<std::string> kept_;
-  std::unordered_map<std::string_view, Line> lines_;
-  std::unordered_map<std::string_view, int> product_index_;
+  Groups groups_;
+  BytePairIndex line_index_;
+  std::vector<Line> lines_;  // by line number
+  BytePairIndex customer_index_;
+  std::vector<int> customer_groups_;  // by customer number
+  BytePairIndex product_index_;
+  std::vector<int> product_groups_;                 // by product name number
   std::unordered_map<qint64, int> category_index_;  // 0: no category
-  std::unordered_map<std::string_view, int> customer_index_;
-  std::string key_;
 };
 
 }  // namespace
@@ -171,15 +164,16 @@ std::vector<PeriodReturn> period_returns(db::Connection& conn, const ReportPerio
 }
 
 GroupedRows profit_rows(db::Connection& conn, const ReportPeriod& period, ProfitGrouping grouping) {
-  ProfitGroups groups(conn);
-  const QString sql =
-      QStringLiteral("SELECT customer_name, items_detail FROM sales_transactions ") +
-      period.where_clause();
+  ProfitGroups groups(conn, grouping);
+  const bool by_customer = groups.by_customer();
+  const QString sql = (by_customer ? QStringLiteral("SELECT customer_name, items_detail ")
+                                   : QStringLiteral("SELECT NULL, items_detail ")) +
+                      QStringLiteral("FROM sales_transactions ") + period.where_clause();
   conn.each_row(sql, period.params, [&](const db::RowCursor& cur) {
     if (cur.is_null(1)) return;
     const std::string_view items = cur.utf8(1);
     if (items.empty()) return;
-    const int customer = groups.customer(cur.utf8(0));
+    const int customer = by_customer ? groups.customer(cur.utf8(0)) : 0;
     each_sold_record(items, [&](const SoldRecord& r) {
       groups.add_line(customer, r.name, r.barcode, r.quantity, r.total);
     });
@@ -187,11 +181,12 @@ GroupedRows profit_rows(db::Connection& conn, const ReportPeriod& period, Profit
   // A return takes back its total and the profit it had made; the product is sought by the
   // returned name as a barcode, then as a name.
   for (const PeriodReturn& r : period_returns(conn, period)) {
-    const std::string name = r.product_name.toStdString();
-    groups.add_line(groups.customer(r.customer_name.toStdString()), name, name, -r.quantity,
-                    -r.total);
+    const QByteArray name = r.product_name.toUtf8();
+    const std::string_view bytes(name.constData(), static_cast<size_t>(name.size()));
+    const int customer = by_customer ? groups.customer(r.customer_name.toStdString()) : 0;
+    groups.add_line(customer, bytes, bytes, -r.quantity, -r.total);
   }
-  return groups.take(grouping);
+  return groups.take();
 }
 
 }  // namespace pos::reports

@@ -3,6 +3,9 @@
 // period's returns, labels and order.
 #include "reports/logic/profit_report.h"
 
+#include <string>
+#include <vector>
+
 #include "report_fixture_rows.h"
 #include "reports/logic/line_profit.h"
 
@@ -104,6 +107,41 @@ TEST_F(ProfitReportTest, EscapedFieldsReadBackAsWritten) {
     names.emplace_back(r.barcode);
   });
   EXPECT_EQ(names, (std::vector<std::string>{"A|B", "", "C\\", "#9"}));
+}
+
+TEST_F(ProfitReportTest, RecordsAreCutAtTheirMarksAndBlanks) {
+  struct Case {
+    const char* items;
+    std::vector<std::string> read;  // name, quantity, total, barcode of each record read
+  };
+  const Case cases[] = {
+      {"Tea#2#5#10", {"Tea", "2", "10", ""}},
+      {"Tea#2#5#10#77", {"Tea", "2", "10", "77"}},
+      // Only the fifth field is the barcode; a sixth is not read.
+      {"Tea#2#5#10#77#old#x", {"Tea", "2", "10", "77"}},
+      {"Tea#2#5#10#", {"Tea", "2", "10", ""}},
+      // Blanks around a record go; inside it, only the name is trimmed.
+      {" \t Tea #2#5#10#  77 \r\n", {"Tea", "2", "10", "  77"}},
+      {"\vTea#1#1#1\f|\fCake#3#2#6#9\v", {"Tea", "1", "1", "", "Cake", "3", "6", "9"}},
+      // Empty and blank records between bars are skipped.
+      {"| |Tea#1#1#1||  |", {"Tea", "1", "1", ""}},
+      {"#1#1#1", {"", "1", "1", ""}},
+      {"Tea#1#1", {}},
+      {"Tea", {}},
+      {"   ", {}},
+      // A "\\" at the very end is kept as it is.
+      {"Tea#1#1#1#7\\", {"Tea", "1", "1", "7\\"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> read;
+    reports::each_sold_record(c.items, [&](const reports::SoldRecord& r) {
+      read.emplace_back(r.name);
+      read.push_back(QString::number(r.quantity).toStdString());
+      read.push_back(QString::number(r.total).toStdString());
+      read.emplace_back(r.barcode);
+    });
+    EXPECT_EQ(read, c.read) << c.items;
+  }
 }
 
 TEST_F(ProfitReportTest, ReturnsOfThePeriodTakeBackTheirProfit) {

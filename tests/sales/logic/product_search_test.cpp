@@ -138,7 +138,7 @@ TEST_F(ProductSearchTest, ACommonTextListsTheFirstThirtyInGridOrder) {
 }
 
 TEST_F(ProductSearchTest, FindsWhatAFullReadFindsWhileTheShopChangesAfterRanking) {
-  // Enough products for a start to rank the index, inserted out of grid order, some names
+  // Enough products for the index to be ranked again, inserted out of grid order, some names
   // shared, some pinned, some raw materials.
   {
     auto conn = connect_db();
@@ -165,38 +165,47 @@ TEST_F(ProductSearchTest, FindsWhatAFullReadFindsWhileTheShopChangesAfterRanking
       "INSERT INTO product_search_keys (barcode) VALUES (new.barcode); "
       "INSERT INTO product_search (rowid, name, barcode, name_en, name_fr) VALUES "
       "(last_insert_rowid(), new.name, new.barcode, new.name_en, new.name_fr); END";
-  const QString start = "start";
+  // A start keeps the index whole but leaves its ranking to the background job.
+  enum class Then { kNothing, kStart, kRank };
   struct Step {
     const char* what;
     QString script;
+    Then then;
     bool ranked_only;  // no product changed since the index was ranked
   };
   const std::vector<Step> steps = {
-      {"before any ranking", "", false},
-      {"older file started", older_start + "; " + start, true},
-      {"pinned", "UPDATE products SET is_pinned = 1 WHERE barcode IN ('i0777', 'i2001')", false},
-      {"unpinned", "UPDATE products SET is_pinned = 0 WHERE barcode = 'i0157'", false},
+      {"before any ranking", "", Then::kNothing, false},
+      {"older file started", older_start, Then::kStart, false},
+      {"ranked", "", Then::kRank, true},
+      {"pinned", "UPDATE products SET is_pinned = 1 WHERE barcode IN ('i0777', 'i2001')",
+       Then::kNothing, false},
+      {"unpinned", "UPDATE products SET is_pinned = 0 WHERE barcode = 'i0157'", Then::kNothing,
+       false},
       {"renamed to the front", "UPDATE products SET name = 'Aaa item' WHERE barcode = 'i1999'",
-       false},
+       Then::kNothing, false},
       {"added", "INSERT INTO products (barcode, name) VALUES ('k1', 'Item 0000'), ('a1', 'Ab')",
+       Then::kNothing, false},
+      {"deleted", "DELETE FROM products WHERE barcode IN ('i0001', 'i0002')", Then::kNothing,
        false},
-      {"deleted", "DELETE FROM products WHERE barcode IN ('i0001', 'i0002')", false},
-      {"new barcode", "UPDATE products SET barcode = 'a0' WHERE barcode = 'i0003'", false},
-      {"raw material", "UPDATE products SET is_raw_material = 1 WHERE barcode = 'i0004'", false},
-      {"many renamed, started", "UPDATE products SET name = name || ' x'; " + start, true},
+      {"new barcode", "UPDATE products SET barcode = 'a0' WHERE barcode = 'i0003'", Then::kNothing,
+       false},
+      {"raw material", "UPDATE products SET is_raw_material = 1 WHERE barcode = 'i0004'",
+       Then::kNothing, false},
+      {"many renamed, started", "UPDATE products SET name = name || ' x'", Then::kStart, false},
+      {"ranked again", "", Then::kRank, true},
       {"saved as it was", "UPDATE products SET name = name, is_pinned = is_pinned, price = 7",
-       true},
+       Then::kNothing, true},
   };
   const QStringList texts = {"item",       "ITEM 00",  "tem 1", "Item 2299", "Item 0000",
                              "Article 12", "rticle 5", "Aaa",   "m 0",       "0 x",
                              "i00",        "zzz",      "ab"};
   for (const Step& step : steps) {
-    QString script = step.script;
-    const bool starts = script.endsWith(start);
-    if (starts) script.chop(start.size());
-    if (!script.isEmpty()) write(script);
-    if (starts) init_db();
+    if (!step.script.isEmpty()) write(step.script);
+    if (step.then == Then::kStart) init_db();
     auto conn = connect_db();
+    if (step.then == Then::kRank) {
+      EXPECT_TRUE(rank_product_search_if_due(conn)) << step.what;
+    }
     EXPECT_EQ(products_changed_since_ranking(conn, 100000) == 0, step.ranked_only) << step.what;
     for (const QString& text : texts) {
       EXPECT_EQ(barcodes(sales::search_products(conn, text, kRetail)), full_read(conn, text))
