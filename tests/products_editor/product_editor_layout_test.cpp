@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -141,9 +142,10 @@ TEST_F(ProductEditorLayoutTest, TheFormTakesTheKeyboardAtTheBarcodeAndGivesItBac
     ASSERT_TRUE(d);
     flush_events();
     EXPECT_TRUE(d->entry("barcode_ent")->hasFocus()) << how;
+    const QPointer<ProductEditorDialog> shown(d);
     close(d);
     flush_events();
-    EXPECT_FALSE(d->winfo_exists()) << how;
+    EXPECT_TRUE(shown.isNull() || !shown->winfo_exists()) << how;
     EXPECT_TRUE(host->search->hasFocus()) << how;
   }
 }

@@ -16,7 +16,8 @@ struct Codecs {
   PosImageDecode decode = nullptr;
   PosImageRead read = nullptr;
   PosImageEncode encode = nullptr;
-  std::string failure;  // why the module is not there, when it is not
+  std::string failure;          // why the module is not there, when it is not
+  QLibrary* library = nullptr;  // kept for the whole run
 };
 
 // Beside the program first; a test or benchmark runs from its own folder and finds the module
@@ -45,8 +46,12 @@ Codecs load() {
     codecs.decode = reinterpret_cast<PosImageDecode>(library->resolve("pos_image_decode"));
     codecs.read = reinterpret_cast<PosImageRead>(library->resolve("pos_image_read"));
     codecs.encode = reinterpret_cast<PosImageEncode>(library->resolve("pos_image_encode"));
-    if (codecs.decode && codecs.read && codecs.encode) return codecs;
+    if (codecs.decode && codecs.read && codecs.encode) {
+      codecs.library = library;
+      return codecs;
+    }
     errors << library->errorString();
+    delete library;
     codecs = {};
   }
   codecs.failure = "the picture codecs could not be loaded: " + errors.join("; ").toStdString();

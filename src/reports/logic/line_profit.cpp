@@ -65,7 +65,8 @@ std::uint64_t BytePairIndex::hash_of(std::string_view first, std::string_view se
       h ^= h >> 29;
     }
     std::uint64_t w = 0;
-    std::memcpy(&w, s.data() + i, s.size() - i);
+    // An empty view may have no data at all.
+    if (i < s.size()) std::memcpy(&w, s.data() + i, s.size() - i);
     h = (h ^ w ^ (static_cast<std::uint64_t>(s.size()) << 56)) * kMul;
     h ^= h >> 32;
   }
