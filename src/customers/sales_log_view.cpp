@@ -250,7 +250,8 @@ void SalesLogView::append_batch(CrmTable& table, std::vector<customers::SalesLog
   if (records.empty()) {
     records = std::move(rows);
   } else {
-    records.reserve(std::max(first + rows.size(), 2 * records.capacity()));
+    const size_t need = first + rows.size();
+    if (need > records.capacity()) records.reserve(std::max(need, 2 * records.capacity()));
     records.insert(records.end(), std::make_move_iterator(rows.begin()),
                    std::make_move_iterator(rows.end()));
   }
