@@ -98,9 +98,13 @@ function(pos_test name)
                                         GTest::gtest GTest::gmock ${ARG_DEPS})
   # Test records are built with designated initializers that leave the rest at its defaults.
   target_compile_options(${name} PRIVATE -Wno-missing-field-initializers)
+  # ctest runs many test processes at once; the OCR engine's OpenMP threads spin at their
+  # barriers and, one team per process on every core, starve each other until a one-second read
+  # takes half a minute: each test keeps to one thread.
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION
+               "OMP_THREAD_LIMIT=set:1")
 endfunction()
 
 # pos_logic_test(<name> [DIR <subdir>] [DEPS ...]): one logic-test executable (a
@@ -117,9 +121,11 @@ function(pos_logic_test name)
   target_link_libraries(${name} PRIVATE pos_test_core_main pos_test_support
                                         GTest::gtest GTest::gmock ${ARG_DEPS})
   target_compile_options(${name} PRIVATE -Wno-missing-field-initializers)
+  # One thread per test process, as for pos_test.
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION
+               "OMP_THREAD_LIMIT=set:1")
   set_property(GLOBAL APPEND PROPERTY POS_LOGIC_TESTS ${name})
 endfunction()
 

@@ -6,8 +6,13 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace pos {
 
@@ -45,5 +50,183 @@ QStringList split_lines(const QString& text);
 QString join_line_records(const QList<QStringList>& records);
 // The records of a stored line text; none for an empty text.
 QList<QStringList> split_line_records(const QString& text);
+
+// Where a stored line text is cut into records.
+enum class LineBars {
+  spaced,            // at each " | ", as split_line_records
+  spaced_else_bare,  // at each " | " when the text holds one, else at each "|"
+  any_trimmed,       // at each "|", dropping the blanks around it and around the whole text
+};
+
+// The fields of one record. The views last only while the record is visited: they point into the
+// text, or into a scratch copy for a record holding an escape.
+class LineFields {
+ public:
+  size_t size() const { return count_; }
+  std::string_view operator[](size_t i) const {
+    const Span& f = i < kInline ? inline_[i] : spill_[i - kInline];
+    return std::string_view(f.data, f.size);
+  }
+  void clear() {
+    count_ = 0;
+    spill_.clear();
+  }
+  void push(std::string_view field) {
+    const Span f{field.data(), field.size()};
+    if (count_ < kInline) {
+      inline_[count_] = f;
+    } else {
+      spill_.push_back(f);
+    }
+    ++count_;
+  }
+
+ private:
+  // Left unset until pushed: clearing the inline slots for every text would cost more than
+  // reading a short one.
+  struct Span {
+    const char* data;
+    size_t size;
+  };
+  // Stored records have five fields; more than this only costs a heap block.
+  static constexpr size_t kInline = 8;
+  Span inline_[kInline];
+  std::vector<Span> spill_;
+  size_t count_ = 0;
+};
+
+namespace detail {
+
+inline size_t find_line_byte(const char* p, size_t from, size_t end, char c) {
+  const void* hit = from < end ? std::memchr(p + from, c, end - from) : nullptr;
+  return hit ? static_cast<size_t>(static_cast<const char*>(hit) - p) : end;
+}
+
+inline bool is_line_special(char c) { return c == '\\' || c == '#' || c == '|'; }
+
+// Whether the byte at `i` follows an odd run of backslashes, which escapes it.
+inline bool line_byte_escaped(const char* p, size_t i) {
+  size_t k = i;
+  while (k > 0 && p[k - 1] == '\\') --k;
+  return ((i - k) & 1) != 0;
+}
+
+// " ", "\t", "\n", "\v", "\f" and "\r" off both ends.
+inline std::string_view trim_line_blanks(std::string_view s) {
+  const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  size_t b = 0;
+  size_t e = s.size();
+  while (b < e && blank(s[b])) ++b;
+  while (e > b && blank(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+inline void cut_line_fields(std::string_view record, LineFields& fields) {
+  const char* const p = record.data();
+  const size_t n = record.size();
+  // The name is the long field; the short numbers after it are cut eight bytes at a time.
+  size_t from = find_line_byte(p, 0, n, '#');
+  fields.push(record.substr(0, from));
+  if (from == n) return;
+  size_t i = ++from;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      const std::uint64_t x = word ^ 0x2323232323232323ULL;  // "#" bytes become 0
+      for (std::uint64_t hit = ~(((x & low7) + low7) | x | low7); hit; hit &= hit - 1) {
+        const size_t at = i + static_cast<size_t>(std::countr_zero(hit) >> 3);
+        fields.push(record.substr(from, at - from));
+        from = at + 1;
+      }
+    }
+  }
+  for (; i < n; ++i) {
+    if (p[i] == '#') {
+      fields.push(record.substr(from, i - from));
+      from = i + 1;
+    }
+  }
+  fields.push(record.substr(from));
+}
+
+inline void decode_line_fields(std::string_view record, std::string& scratch, LineFields& fields) {
+  scratch.clear();
+  // Decoding never outgrows the record, so views into `scratch` stay put.
+  scratch.reserve(record.size());
+  size_t from = 0;
+  for (size_t k = 0; k < record.size(); ++k) {
+    const char c = record[k];
+    if (c == '\\' && k + 1 < record.size() && is_line_special(record[k + 1])) {
+      scratch += record[++k];
+    } else if (c == '#') {
+      fields.push(std::string_view(scratch).substr(from));
+      from = scratch.size();
+    } else {
+      scratch += c;
+    }
+  }
+  fields.push(std::string_view(scratch).substr(from));
+}
+
+}  // namespace detail
+
+// Calls visit(const LineFields&) for each record of a stored line text (UTF-8), in order; none
+// for an empty text. With LineBars::spaced the records and fields are exactly those of
+// split_line_records. Texts without a backslash are cut in place without copying.
+template <class Visit>
+void each_line_record(std::string_view utf8, Visit&& visit, LineBars bars = LineBars::spaced) {
+  const std::string_view text =
+      bars == LineBars::any_trimmed ? detail::trim_line_blanks(utf8) : utf8;
+  if (text.empty()) return;
+  const char* const p = text.data();
+  const size_t n = text.size();
+  const bool escapes = std::memchr(p, '\\', n) != nullptr;
+  size_t bar = detail::find_line_byte(p, 0, n, '|');
+  bool spaced = bars == LineBars::spaced;
+  if (bars == LineBars::spaced_else_bare) {
+    // A "|" after a blank is never escaped, so any " | " in the bytes is a separator.
+    for (size_t i = bar; i < n; i = detail::find_line_byte(p, i + 1, n, '|')) {
+      if (i > 0 && p[i - 1] == ' ' && i + 1 < n && p[i + 1] == ' ') {
+        spaced = true;
+        break;
+      }
+    }
+  }
+  LineFields fields;
+  std::string scratch;
+  size_t start = 0;
+  for (;;) {
+    size_t end = n;
+    size_t next = n + 1;
+    for (; bar < n; bar = detail::find_line_byte(p, bar + 1, n, '|')) {
+      if (spaced) {
+        // The blank before the bar belongs to this record, not to the separator before it.
+        if (bar > start && p[bar - 1] == ' ' && bar + 1 < n && p[bar + 1] == ' ') {
+          end = bar - 1;
+          next = bar + 2;
+          break;
+        }
+      } else if (!escapes || !detail::line_byte_escaped(p, bar)) {
+        end = bar;
+        next = bar + 1;
+        break;
+      }
+    }
+    std::string_view record = text.substr(start, end - start);
+    if (bars == LineBars::any_trimmed) record = detail::trim_line_blanks(record);
+    fields.clear();
+    if (escapes && !record.empty() && std::memchr(record.data(), '\\', record.size()) != nullptr) {
+      detail::decode_line_fields(record, scratch, fields);
+    } else {
+      detail::cut_line_fields(record, fields);
+    }
+    visit(static_cast<const LineFields&>(fields));
+    if (next > n) return;
+    start = next;
+    bar = detail::find_line_byte(p, next, n, '|');
+  }
+}
 
 }  // namespace pos

@@ -53,6 +53,8 @@ class PurchaseLogView : public QWidget {
   int font_delta() const { return delta_; }
   const std::vector<LedgerDisplayRow>& records() const { return records_; }
   bool has_more() const { return next_.has_value(); }
+  // A load was started and its page has not reached the table yet.
+  bool loading() const { return fetching_; }
   // The cell texts of a shown row, in logical order 7 (date) down to 0 (actions).
   QStringList row_texts(int index) const;
   // One table column id per logical column, 7 down to 0.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <map>
 
@@ -151,12 +152,23 @@ TEST_F(PageCacheTest, ResizeBurstAdjustsOnceWithTheWindowWidth) {
   auto window = test::loaded_window(test::employee("admin", {}), counting_pages(counters_));
   window->setWindowState(Qt::WindowNoState);
   window->show();
-  test::wait_until([] { return false; }, 300);
-  counters_.adjusted.clear();
-  for (int i = 0; i < 10; ++i) {
-    window->resize(1100 + i * 10, 800);
-    test::wait_until([] { return false; }, 30);
+  // Resizes 30 ms apart, each well inside the 120 ms wait. A loaded machine can stall the test
+  // longer than that between two of them, which makes two bursts: such a run is done again.
+  bool one_burst = false;
+  for (int attempt = 0; attempt < 5 && !one_burst; ++attempt) {
+    test::wait_until([] { return false; }, 300);
+    counters_.adjusted.clear();
+    one_burst = true;
+    QElapsedTimer gap;
+    gap.start();
+    for (int i = 0; i < 10; ++i) {
+      window->resize(1100 + i * 10, 800);
+      test::wait_until([] { return false; }, 30);
+      if (gap.restart() >= 90) one_burst = false;
+    }
   }
+  ASSERT_TRUE(one_burst) << "the machine never left the test a steady burst";
+  ASSERT_TRUE(test::wait_until([this] { return counters_.adjusted["sales"] > 0; }));
   test::wait_until([] { return false; }, 400);
   EXPECT_EQ(counters_.adjusted["sales"], 1);
   EXPECT_EQ(counters_.last_width, window->width());

@@ -60,16 +60,19 @@ TEST_F(SalesScreenFitTest, PageAndItsDialogsFitEveryTillScreen) {
     tab->product_entry()->setText(QString::fromLatin1(kTillLongNameBarcode));
     QTest::keyClick(tab->product_entry(), Qt::Key_Return);
     flush_events();
-    if (newest_dialog(window)) {
-      QTest::qWait(150);  // the dialog puts the focus in its quantity field
+    if (ModalWindow* dialog = newest_dialog(window)) {
+      // The dialog puts the focus in its quantity field a moment after it opens.
+      ASSERT_TRUE(wait_until([dialog] {
+        QWidget* f = QApplication::focusWidget();
+        return qobject_cast<QLineEdit*>(f) && dialog->isAncestorOf(f);
+      }));
       expect_layout_clean(window, "quantity dialog");
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // to the price
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // confirms
       flush_events();
     }
     ASSERT_EQ(newest_dialog(window), nullptr);
-    QTest::qWait(150);
-    flush_events();
+    wait_layout_settled(window);
     expect_layout_clean(window, "sales page");
     // What the cashier must reach without scrolling.
     const auto chips = tab->products_side()->held_orders()->findChildren<QPushButton*>(

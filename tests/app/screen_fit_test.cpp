@@ -73,7 +73,7 @@ TEST_F(ScreenFitTest, EveryPageOfTheSidebarFitsEveryTillScreen) {
       // Pages finish their layout from the event loop (the sales page fits its grid after
       // the window has its size): a page passes once it has settled, which a loaded machine
       // may take seconds to reach.
-      wait_until([&] { return audit_layout(window).isEmpty(); }, 10000);
+      wait_layout_settled(window);
       expect_layout_clean(window, qPrintable(entry.label_key));
     }
   });

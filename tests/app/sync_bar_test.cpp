@@ -61,12 +61,16 @@ TEST_F(SyncBarTest, CountdownReachesTheLabelFromTheSyncThread) {
 TEST_F(SyncBarTest, StartsWithTheLastTwoStoredLines) {
   add_sync_rows(5);
   auto window = test::loaded_window(test::employee("admin", {}));
-  test::wait_until([] { return false; }, 50);
-  // The manager's own start-up line is the newest.
+  // The manager's own start-up line is the newest; the lines may reach the label a moment later.
+  const QString startup = QString::fromUtf8("المزامنة التلقائية غير متوفرة");
+  test::wait_until([&] {
+    const QString text = window->sync_log_label()->text();
+    return text.contains(startup) && text.contains("row 5");
+  });
   const QStringList shown = window->sync_log_label()->text().split('\n');
   ASSERT_EQ(shown.size(), 2);
   EXPECT_EQ(shown[0], "[10:00:00] row 5");
-  EXPECT_TRUE(shown[1].contains(QString::fromUtf8("المزامنة التلقائية غير متوفرة")));
+  EXPECT_TRUE(shown[1].contains(startup));
 }
 
 TEST_F(SyncBarTest, ManagerStartsOncePerWindowNotOnRebuild) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 #include <iterator>
+#include <random>
 
 #include "core/clock.h"
 #include "core/json.h"
@@ -229,6 +231,147 @@ TEST(LineRecords, EarlierTextsReadAsBefore) {
     QList<QStringList> before;
     for (const QString& record : text.split(" | ")) before << record.split('#');
     EXPECT_EQ(split_line_records(text), before) << text.toStdString();
+  }
+}
+
+QList<QStringList> byte_records(const QString& text, LineBars bars = LineBars::spaced) {
+  const QByteArray utf8 = text.toUtf8();
+  QList<QStringList> records;
+  each_line_record(
+      std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
+      [&](const LineFields& fields) {
+        QStringList record;
+        for (size_t i = 0; i < fields.size(); ++i) {
+          record << QString::fromUtf8(fields[i].data(), static_cast<qsizetype>(fields[i].size()));
+        }
+        records << record;
+      },
+      bars);
+  return records;
+}
+
+// The byte reader cuts every text, stored or odd, into the records split_line_records gives.
+TEST(LineRecordBytes, ReadLikeTheTextReader) {
+  const QString texts[] = {
+      "",
+      "one",
+      "Soda#2.0#90.00#180.00#111 | Loose#1.5#2.00#3.00#",
+      QString::fromUtf8("A＃1 ｜ B#0.25#4.00#1.00#333"),
+      QString::fromUtf8("قهوة (كرتون)#2.0#90.00#180.00#611 | حليب#1#1#1"),
+      "Combo | | Large#1.0",
+      " | ",
+      " | | ",
+      "|",
+      " |",
+      "| ",
+      "a  | b |",
+      "A|B#1 |x#2 | C",
+      "a# | b",
+      "a #| b",
+      "#",
+      "##",
+      "a#b#c#d#e#f#g#h#i#j#k",
+      "x#y\\z",
+      "A\\|B#1#2#3 | C\\\\#1#1#1#\\#9",
+      "a \\| b",
+      "a\\ | b",
+      "a\\\\ | b",
+      "\\",
+      "\\\\\\",
+      "end\\",
+      "\\#\\|\\\\ | \\ | \\",
+      "  lead#and trail  ",
+      "tab\t|\tx",
+  };
+  for (const QString& text : texts) {
+    EXPECT_EQ(byte_records(text), split_line_records(text)) << text.toStdString();
+  }
+}
+
+// Records written by join_line_records read back whole whatever the fields hold, and texts
+// pieced together at random read like split_line_records reads them.
+TEST(LineRecordBytes, RandomTextsReadLikeTheTextReader) {
+  const QString pieces[] = {"#",
+                            "|",
+                            "\\",
+                            " ",
+                            "  ",
+                            " | ",
+                            "a",
+                            "Cola",
+                            "12.5",
+                            "\t",
+                            "\n",
+                            "ب",
+                            QString::fromUtf8("قهوة"),
+                            QString::fromUtf8("＃"),
+                            QString::fromUtf8(" ｜ "),
+                            "\\|",
+                            "\\#",
+                            "\\\\"};
+  std::mt19937 rng(20261226);
+  const auto pick = [&](int below) {
+    return std::uniform_int_distribution<int>(0, below - 1)(rng);
+  };
+  const auto random_text = [&](int most) {
+    QString s;
+    for (int k = pick(most + 1); k > 0; --k) s += pieces[pick(std::size(pieces))];
+    return s;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    QList<QStringList> records;
+    for (int r = pick(5) + 1; r > 0; --r) {
+      QStringList record;
+      for (int f = pick(6) + 1; f > 0; --f) record << random_text(4);
+      records << record;
+    }
+    const QString joined = join_line_records(records);
+    const bool only_empty = records == QList<QStringList>{{QString()}};
+    ASSERT_EQ(byte_records(joined), only_empty ? QList<QStringList>{} : records)
+        << joined.toStdString();
+    // Records joined by " | " are the only bars left unescaped, so every way of cutting
+    // agrees; cutting at bars with their blanks only trims the ends of each record.
+    if (!only_empty) {
+      ASSERT_EQ(byte_records(joined, LineBars::spaced_else_bare), records) << joined.toStdString();
+      QList<QStringList> trimmed = records;
+      for (QStringList& record : trimmed) {
+        record.front() = QString(record.front()).remove(QRegularExpression("^[ \t\n\r\f\v]+"));
+        record.back() = QString(record.back()).remove(QRegularExpression("[ \t\n\r\f\v]+$"));
+      }
+      if (trimmed != QList<QStringList>{{QString()}}) {
+        ASSERT_EQ(byte_records(joined, LineBars::any_trimmed), trimmed) << joined.toStdString();
+      }
+    }
+    const QString odd = random_text(12);
+    ASSERT_EQ(byte_records(odd), split_line_records(odd)) << odd.toStdString();
+  }
+}
+
+// The reports also read records joined by a bare "|", and the profit figures cut at every bar
+// with the blanks around it.
+TEST(LineRecordBytes, OtherBarsCutAsTheirReportsRead) {
+  using Records = QList<QStringList>;
+  struct Case {
+    QString text;
+    Records spaced_else_bare;
+    Records any_trimmed;
+  };
+  const Case cases[] = {
+      {"", {}, {}},
+      {"   ", {{"   "}}, {}},
+      {"A|B#1#2#3", {{"A"}, {"B", "1", "2", "3"}}, {{"A"}, {"B", "1", "2", "3"}}},
+      {"a#1 |b#2 | c", {{"a", "1 |b", "2"}, {"c"}}, {{"a", "1"}, {"b", "2"}, {"c"}}},
+      {"  x#1  ", {{"  x", "1  "}}, {{"x", "1"}}},
+      {"a\\|b|c", {{"a|b"}, {"c"}}, {{"a|b"}, {"c"}}},
+      {"a\\\\|b", {{"a\\"}, {"b"}}, {{"a\\"}, {"b"}}},
+      {"a\\\\\\|b", {{"a\\|b"}}, {{"a\\|b"}}},
+      {"||", {{""}, {""}, {""}}, {{""}, {""}, {""}}},
+      {"\t a#1\t|\tb \\ | c ", {{"\t a", "1\t|\tb \\"}, {"c "}}, {{"a", "1"}, {"b \\"}, {"c"}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(byte_records(c.text, LineBars::spaced_else_bare), c.spaced_else_bare)
+        << c.text.toStdString();
+    EXPECT_EQ(byte_records(c.text, LineBars::any_trimmed), c.any_trimmed) << c.text.toStdString();
   }
 }
 

@@ -70,6 +70,13 @@ class TillKeyboardTest : public SalesPageTest {
     QTest::keyClick(tab->product_entry(), Qt::Key_Return);
     flush_events();
   }
+  // The dialog puts the focus in its first field a moment after it opens.
+  static bool wait_field_focus(ModalWindow* dialog) {
+    return wait_until([dialog] {
+      QWidget* f = QApplication::focusWidget();
+      return qobject_cast<QLineEdit*>(f) && dialog->isAncestorOf(f);
+    });
+  }
   bool focus_in_entry() {
     flush_events();
     return QApplication::focusWidget() == tab->product_entry();
@@ -110,7 +117,7 @@ TEST_F(TillKeyboardTest, FocusReturnsToTheBarcodeEntryAfterEveryDialog) {
       opener.open();
       ModalWindow* dialog = newest_dialog();
       ASSERT_NE(dialog, nullptr);
-      QTest::qWait(150);  // the dialog puts the focus in its first field
+      ASSERT_TRUE(wait_field_focus(dialog));
       way.close(dialog);
       EXPECT_EQ(newest_dialog(), nullptr);
       EXPECT_TRUE(focus_in_entry());
@@ -121,7 +128,7 @@ TEST_F(TillKeyboardTest, FocusReturnsToTheBarcodeEntryAfterEveryDialog) {
     SCOPED_TRACE(button);
     scan("111");
     ASSERT_NE(qty_dialog(), nullptr);
-    QTest::qWait(150);
+    ASSERT_TRUE(wait_field_focus(newest_dialog()));
     QTest::mouseClick(newest_dialog()->findChild<QPushButton*>(QString::fromLatin1(button)),
                       Qt::LeftButton);
     EXPECT_EQ(newest_dialog(), nullptr);
@@ -154,7 +161,7 @@ TEST_F(TillKeyboardTest, FocusLandingOnAButtonOutsideThePageGoesBackToTheEntry) 
   EXPECT_TRUE(focus_in_entry());
   // While a dialog is open the focus is the dialog's.
   tab->open_returns_modal();
-  QTest::qWait(150);
+  ASSERT_TRUE(wait_field_focus(newest_dialog()));
   outside->setFocus(Qt::MouseFocusReason);
   flush_events();
   EXPECT_NE(QApplication::focusWidget(), tab->product_entry());

@@ -167,7 +167,7 @@ TEST_F(SettingsPagesTest, TheReceiptPageSavesWhatItShowsAndReportsAFailure) {
   set_setting("printer_name", "");
   open("en", "invoice");
   window->activateWindow();
-  test::wait_until([this] { return window->isActiveWindow(); }, 1000);
+  test::wait_until([this] { return window->isActiveWindow(); });
   auto* receipt = page<PrintSettingsPage>();
   EXPECT_EQ(receipt->printer_combo()->currentText(), "Epson TM");
   find<QLineEdit>("vat_percentage_ent")->setText("19");
@@ -225,7 +225,7 @@ TEST_F(SettingsPagesTest, RefreshKeepsTheChoiceAndCountsOnlyPrinters) {
 TEST_F(SettingsPagesTest, ALabelSizeThatIsNoNumberIsRefusedAndTakesTheFocus) {
   open("en", "barcode");
   window->activateWindow();
-  test::wait_until([this] { return window->isActiveWindow(); }, 1000);
+  test::wait_until([this] { return window->isActiveWindow(); });
   find<QLineEdit>("barcode_height")->setText("3 cm");
   click("save_barcode_settings_btn");
   ASSERT_EQ(shown.boxes.size(), 1u);

@@ -179,7 +179,7 @@ TEST_F(SettingsTabTest, OpensOnTheApplicationPageAndEverySwitchReadsTheSettingsA
   EXPECT_TRUE(first.isNull());
   EXPECT_EQ(combo_text("currency_combo"), _("dl"));
   window->activateWindow();
-  test::wait_until([this] { return window->isActiveWindow(); }, 1000);
+  test::wait_until([this] { return window->isActiveWindow(); });
   tab->subtab_bar()->button("store")->click();
   EXPECT_NE(store_page(), nullptr);
   EXPECT_EQ(active_buttons(), QStringList{"store"});

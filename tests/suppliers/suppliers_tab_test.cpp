@@ -103,13 +103,10 @@ class SuppliersTabTest : public ::testing::Test {
         "balance_after) VALUES ('Alia', 'سداد دين', 700, '', '2026-01-03 10:00:00', 5)");
   }
 
-  // Waits for the log's newest load to reach the table.
+  // Waits for the log's newest load to reach the table (it may have arrived already).
   void wait_log() {
     PurchaseLogView* log = page->purchase_log();
-    bool shown = false;
-    auto c = QObject::connect(log, &PurchaseLogView::rows_shown, [&] { shown = true; });
-    test::wait_until([&] { return shown; }, 3000);
-    QObject::disconnect(c);
+    EXPECT_TRUE(test::wait_until([log] { return !log->loading(); }, 20000));
     test::flush_events();
   }
 

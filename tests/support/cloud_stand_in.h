@@ -76,7 +76,7 @@ class CloudStandIn {
   int count(const QString& method, const QString& path) const;
   void clear_requests();
   // Waits until at least n requests have been recorded; false after the time-out.
-  bool wait_for_requests(int n, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  bool wait_for_requests(int n, std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
 
  private:
   struct Impl;

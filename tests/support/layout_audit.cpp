@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -23,6 +24,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextDocument>
+#include <QThread>
 #include <QToolButton>
 #include <QWindow>
 
@@ -282,6 +284,22 @@ QStringList audit_layout(QWidget* window) {
       check_combo(c, out);
   }
   return out;
+}
+
+bool wait_layout_settled(QWidget* window, int timeout_ms, int quiet_ms) {
+  QElapsedTimer total;
+  QElapsedTimer quiet;
+  total.start();
+  quiet.start();
+  while (total.elapsed() < timeout_ms) {
+    if (!audit_layout(window).isEmpty()) {
+      quiet.restart();
+    } else if (quiet.elapsed() >= quiet_ms) {
+      return true;
+    }
+    QThread::msleep(5);
+  }
+  return false;
 }
 
 void expect_layout_clean(QWidget* window, const std::string& what) {

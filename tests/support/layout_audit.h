@@ -37,6 +37,11 @@ bool show_on_screen(QWidget* window, QSize size, bool maximise = true);
 // "<widget>: <problem>". Empty when nothing is hidden, cut or clipped.
 QStringList audit_layout(QWidget* window);
 
+// Runs the event loop until `window` audits clean and stays clean for `quiet_ms`, longer than
+// the timers by which pages finish their layout (a page can pass through a clean state on its
+// way to the final one). False when that does not happen within `timeout_ms`.
+bool wait_layout_settled(QWidget* window, int timeout_ms = 10000, int quiet_ms = 300);
+
 // Fails the running test with every problem `audit_layout` finds in `window`, naming `what`,
 // the language and the window's screen size.
 void expect_layout_clean(QWidget* window, const std::string& what = {});

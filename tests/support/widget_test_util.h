@@ -20,7 +20,8 @@ namespace pos::test {
 // run too.
 void flush_events();
 
-// Runs the event loop until `done` holds (true) or the time is up (false).
-bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000);
+// Runs the event loop until `done` holds (true) or the time is up (false). The default ceiling
+// leaves room for a machine loaded by many test processes; a wait ends as soon as `done` holds.
+bool wait_until(const std::function<bool()>& done, int timeout_ms = 20000);
 
 }  // namespace pos::test

@@ -58,34 +58,28 @@ using ProductTallies = std::unordered_map<std::string, ProductTally, NameHash, s
 void tally_sale_lines(std::string_view detail, qint64 sale_id, ProductTallies& tallies,
                       double& sold_items) {
   int line = 0;
-  for_each_piece(detail, '|', [&](std::string_view piece) {
-    piece = trim_blanks(piece);
-    if (piece.find('#') == std::string_view::npos) return true;
-    std::string_view fields[4];
-    int count = 0;
-    for_each_piece(piece, '#', [&](std::string_view field) {
-      if (count < 4) fields[count] = field;
-      return ++count < 4;
-    });
-    if (count < 4) return true;
-    const auto quantity = parse_number(fields[1]);
-    const auto revenue = parse_number(fields[3]);
-    if (!quantity || !revenue) return true;
-    sold_items += *quantity;
-    const std::string_view name = trim_blanks(fields[0]);
-    auto it = tallies.find(name);
-    const bool added = it == tallies.end();
-    if (added) it = tallies.emplace(std::string(name), ProductTally{}).first;
-    ProductTally& t = it->second;
-    if (added || sale_id < t.first_sale || (sale_id == t.first_sale && line < t.first_line)) {
-      t.first_sale = sale_id;
-      t.first_line = line;
-    }
-    t.quantity += *quantity;
-    t.revenue += *revenue;
-    ++line;
-    return true;
-  });
+  each_line_record(
+      detail,
+      [&](const LineFields& fields) {
+        if (fields.size() < 4) return;
+        const auto quantity = parse_number(fields[1]);
+        const auto revenue = parse_number(fields[3]);
+        if (!quantity || !revenue) return;
+        sold_items += *quantity;
+        const std::string_view name = trim_blanks(fields[0]);
+        auto it = tallies.find(name);
+        const bool added = it == tallies.end();
+        if (added) it = tallies.emplace(std::string(name), ProductTally{}).first;
+        ProductTally& t = it->second;
+        if (added || sale_id < t.first_sale || (sale_id == t.first_sale && line < t.first_line)) {
+          t.first_sale = sale_id;
+          t.first_line = line;
+        }
+        t.quantity += *quantity;
+        t.revenue += *revenue;
+        ++line;
+      },
+      LineBars::any_trimmed);
 }
 
 std::vector<ProductSales> top_five(const ProductTallies& tallies) {

@@ -6,9 +6,7 @@
 #include <QJsonValue>
 #include <QRegularExpression>
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -213,67 +211,23 @@ class ByteKeys {
 
 // Line readers call visit(name, barcode, value) per line; templates, as they run per line.
 
-// Where `c` next occurs in [from, end), else `end`.
-size_t find_byte(const char* p, size_t from, size_t end, char c) {
-  const void* hit = from < end ? std::memchr(p + from, c, end - from) : nullptr;
-  return hit ? static_cast<size_t>(static_cast<const char*>(hit) - p) : end;
-}
-
-// Cuts one stored sale-line text as the sales reports do: records at " | " when the text holds
-// one, else at "|"; fields at "#". A record with fewer than 4 fields or whose line total is not a
-// number is skipped; visit(name, barcode, total) gets the others, the barcode empty unless
-// `with_barcode`.
-template <class Visit>
-void cut_sale_lines(std::string_view text, bool with_barcode, Visit& visit) {
-  const char* const p = text.data();
-  const size_t n = text.size();
-  // A bar at `i` that is part of a " | " beginning at or after `start`.
-  const auto spaced_bar = [&](size_t i, size_t start) {
-    return i > start && i + 1 < n && p[i - 1] == ' ' && p[i + 1] == ' ';
-  };
-  // The first " | " decides the separator; records are cut from there.
-  size_t first_bar = find_byte(p, 0, n, '|');
-  while (first_bar < n && !spaced_bar(first_bar, 0))
-    first_bar = find_byte(p, first_bar + 1, n, '|');
-  const bool spaced = first_bar < n;
-  size_t bar = spaced ? first_bar : find_byte(p, 0, n, '|');
-  for (size_t start = 0; start <= n;) {
-    // The record ends at the next separator.
-    if (spaced) {
-      while (bar < n && !spaced_bar(bar, start)) bar = find_byte(p, bar + 1, n, '|');
-    }
-    const size_t end = spaced && bar < n ? bar - 1 : bar;
-    const size_t next = spaced ? bar + 2 : bar + 1;
-    // Fields 1, 4 and 5 only: the name, the line total and the barcode. The quantity and price
-    // between them are short, so their ends are found byte by byte.
-    const size_t name_end = find_byte(p, start, end, '#');
-    std::array<size_t, 3> hash{};
-    int found = 0;
-    for (size_t i = name_end + 1; i < end && found < 3; ++i) {
-      if (p[i] == '#') hash[found++] = i;
-    }
-    if (name_end < end && found >= 2) {
-      const size_t total_end = found == 2 ? end : hash[2];
-      if (const auto amount = parse_number(text.substr(hash[1] + 1, total_end - hash[1] - 1))) {
-        std::string_view barcode;
-        if (with_barcode && found == 3)
-          barcode = text.substr(hash[2] + 1, find_byte(p, hash[2] + 1, end, '#') - hash[2] - 1);
-        visit(text.substr(start, name_end - start), barcode, *amount);
-      }
-    }
-    start = next;
-    if (bar < n) bar = find_byte(p, bar + 1, n, '|');
-  }
-}
-
 // Every sale line of the period's sales, in the stored order.
 template <class Visit>
 void each_sale_line(db::Connection& conn, const ReportPeriod& period, bool with_barcode,
                     Visit&& visit) {
   const QString sql =
       QStringLiteral("SELECT items_detail FROM sales_transactions st ") + period.where_clause();
+  // Records at each " | ", else at each "|"; a record with fewer than 4 fields or whose line
+  // total is not a number is skipped. visit(name, barcode, total) gets the others, the barcode
+  // empty unless `with_barcode`.
+  const auto read = [&](const LineFields& fields) {
+    if (fields.size() < 4) return;
+    const auto amount = parse_number(fields[3]);
+    if (!amount) return;
+    visit(fields[0], with_barcode && fields.size() >= 5 ? fields[4] : std::string_view(), *amount);
+  };
   conn.each_row(sql, period.params, [&](const db::RowCursor& cur) {
-    if (!cur.is_null(0)) cut_sale_lines(cur.utf8(0), with_barcode, visit);
+    if (!cur.is_null(0)) each_line_record(cur.utf8(0), read, LineBars::spaced_else_bare);
   });
 }
 

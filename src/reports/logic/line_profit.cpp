@@ -26,22 +26,6 @@ QString text_of(std::string_view bytes) {
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-bool is_special(char c) { return c == '\\' || c == '#' || c == '|'; }
-
-// Fields 2, 4 and 5 of a record cut into `fields`.
-bool fill(const std::string_view* fields, size_t count, SoldRecord& out) {
-  if (count < 4) return false;
-  const auto qty = parse_number(fields[1]);
-  if (!qty) return false;
-  const auto total = parse_number(fields[3]);
-  if (!total) return false;
-  out.name = detail::trim_blanks(fields[0]);
-  out.quantity = *qty;
-  out.total = *total;
-  out.barcode = count >= 5 ? fields[4] : std::string_view();
-  return true;
-}
-
 }  // namespace
 
 namespace detail {
@@ -52,41 +36,17 @@ std::string_view trim_blanks(std::string_view s) {
   return s.substr(b, s.find_last_not_of(kBlanks) - b + 1);
 }
 
-bool read_marked_record(const char* data, size_t first, size_t last, const size_t* marks, int count,
-                        SoldRecord& out) {
-  // The cuts read_record makes: four fields at the first four marks, the fifth up to the next.
-  if (count == 0) return false;
-  std::string_view fields[5];
-  size_t n = 0;
-  size_t from = first;
-  const int cut = std::min(count, 4);
-  for (int j = 0; j < cut; ++j) {
-    fields[n++] = std::string_view(data + from, marks[j] - from);
-    from = marks[j] + 1;
-  }
-  const size_t to = count > 4 ? marks[4] : last;
-  fields[n++] = std::string_view(data + from, to - from);
-  return fill(fields, n, out);
-}
-
-bool read_escaped_record(std::string_view record, std::vector<std::string>& decoded,
-                         SoldRecord& out) {
-  decoded.assign(1, std::string());
-  for (size_t k = 0; k < record.size(); ++k) {
-    const char c = record[k];
-    if (c == '\\' && k + 1 < record.size() && is_special(record[k + 1])) {
-      decoded.back() += record[++k];
-    } else if (c == '#') {
-      decoded.emplace_back();
-    } else {
-      decoded.back() += c;
-    }
-  }
-  if (decoded.size() < 2) return false;
-  std::string_view fields[5];
-  const size_t count = std::min<size_t>(decoded.size(), 5);
-  for (size_t i = 0; i < count; ++i) fields[i] = decoded[i];
-  return fill(fields, count, out);
+bool read_sold_record(const LineFields& fields, SoldRecord& out) {
+  if (fields.size() < 4) return false;
+  const auto qty = parse_number(fields[1]);
+  if (!qty) return false;
+  const auto total = parse_number(fields[3]);
+  if (!total) return false;
+  out.name = trim_blanks(fields[0]);
+  out.quantity = *qty;
+  out.total = *total;
+  out.barcode = fields.size() >= 5 ? fields[4] : std::string_view();
+  return true;
 }
 
 }  // namespace detail

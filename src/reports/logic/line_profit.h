@@ -108,14 +108,7 @@ struct SoldRecord {
 
 namespace detail {
 std::string_view trim_blanks(std::string_view s);
-// A record that holds an escaped character; its fields are decoded into `decoded`.
-bool read_escaped_record(std::string_view record, std::vector<std::string>& decoded,
-                         SoldRecord& out);
-inline bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-// A record without escapes from data[first, last), its blanks trimmed, with the places of its
-// first `count` (at most five) "#".
-bool read_marked_record(const char* data, size_t first, size_t last, const size_t* marks, int count,
-                        SoldRecord& out);
+bool read_sold_record(const LineFields& fields, SoldRecord& out);
 }  // namespace detail
 
 // Every readable record of a stored line text: records cut at each unescaped "|" with the white
@@ -124,49 +117,13 @@ bool read_marked_record(const char* data, size_t first, size_t last, const size_
 // skipped.
 template <class Visit>
 void each_sold_record(std::string_view items_detail, Visit&& visit) {
-  const std::string_view text = detail::trim_blanks(items_detail);
-  if (text.empty()) return;
-  std::vector<std::string> decoded;
   SoldRecord r;
-  const char* const data = text.data();
-  const size_t size = text.size();
-  size_t start = 0;
-  for (;;) {
-    // One pass finds the record's end, its blanks and its first five "#"; a record with a "\\"
-    // is decoded apart.
-    size_t end = start;
-    size_t first = std::string_view::npos;
-    size_t last = start;
-    size_t marks[5];
-    int count = 0;
-    bool escaped = false;
-    while (end < size) {
-      const char c = data[end];
-      if (c == '|') break;
-      if (c == '\\') {
-        escaped = true;
-        end += end + 1 < size ? 2 : 1;
-        continue;
-      }
-      if (!detail::is_blank(c)) {
-        if (first == std::string_view::npos) first = end;
-        last = end + 1;
-        if (c == '#' && count < 5) marks[count++] = end;
-      }
-      ++end;
-    }
-    if (end > size) end = size;
-    if (escaped) {
-      if (detail::read_escaped_record(detail::trim_blanks(text.substr(start, end - start)), decoded,
-                                      r))
-        visit(static_cast<const SoldRecord&>(r));
-    } else if (first != std::string_view::npos &&
-               detail::read_marked_record(data, first, last, marks, count, r)) {
-      visit(static_cast<const SoldRecord&>(r));
-    }
-    if (end >= size) return;
-    start = end + 1;
-  }
+  each_line_record(
+      items_detail,
+      [&](const LineFields& fields) {
+        if (detail::read_sold_record(fields, r)) visit(static_cast<const SoldRecord&>(r));
+      },
+      LineBars::any_trimmed);
 }
 
 }  // namespace pos::reports

@@ -45,6 +45,8 @@ TEST(FreezeWatchdog, ShortStallWritesNothingLongStallOneDump) {
 
   stall(std::chrono::seconds(6));
   run_events(1200);
+  // Writing every thread's stack can outlast the stall on a loaded machine.
+  ASSERT_TRUE(test::wait_until([&] { return watchdog.dumps_written() > 0; }));
   EXPECT_EQ(watchdog.dumps_written(), 1);
   const QString text = read_all(log);
   EXPECT_TRUE(text.startsWith("earlier run\n")) << "the log is appended to, never truncated";
@@ -73,8 +75,10 @@ TEST(FreezeWatchdog, NoDumpOnceDisarmedAndNoStartWithoutAFile) {
   watchdog.watch(&window);
   stall(std::chrono::milliseconds(800));
   run_events(200);
+  ASSERT_TRUE(test::wait_until([&] { return watchdog.dumps_written() > 0; }));
   stall(std::chrono::milliseconds(800));
   run_events(200);
+  ASSERT_TRUE(test::wait_until([&] { return watchdog.dumps_written() > 1; }));
   EXPECT_EQ(watchdog.dumps_written(), 2);
 }
 

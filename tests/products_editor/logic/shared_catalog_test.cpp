@@ -117,14 +117,14 @@ TEST_F(SharedCatalogTest, AManagerGoingAwayEndsItsLookupsAndContributions) {
   testing::internal::CaptureStderr();
   start_catalog_lookup(doomed.get(), "1", "ar", [&](const CatalogRecord&) { called = true; });
   _push_new_product_to_shared_catalog(doomed.get(), "2", "x", "", "", "", "");
-  for (int i = 0; i < 100 && cloud.requests().size() < 2; ++i)
+  for (int i = 0; i < 400 && cloud.requests().size() < 2; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_EQ(cloud.count("GET", "/parts-catalog/by-barcode"), 1);
   ASSERT_EQ(cloud.count("POST", "/parts-catalog"), 1);
   const auto start = std::chrono::steady_clock::now();
   doomed.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
-  EXPECT_TRUE(wait_for_shared_catalog_idle(std::chrono::seconds(5)));
+  EXPECT_TRUE(wait_for_shared_catalog_idle(std::chrono::seconds(20)));
   testing::internal::GetCapturedStderr();
   EXPECT_FALSE(called);
 }

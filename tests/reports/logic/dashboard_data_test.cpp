@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/db.h"
+#include "core/text.h"
 #include "support/language_guard.h"
 #include "support/temp_program_dir.h"
 
@@ -112,6 +113,14 @@ TEST_F(DashboardDataTest, SaleLinesThatCannotBeReadAreSkippedAlone) {
   EXPECT_DOUBLE_EQ(d.total_sold_items, 5.5);
   const std::vector<ProductSales> expected = {{"Tea", 2, 10}, {"Coffee", 1.5, 3}, {"Bread", 2, 2}};
   EXPECT_EQ(d.top, expected);
+}
+
+// A name holding "#" or "|" is stored escaped and counts whole.
+TEST_F(DashboardDataTest, EscapedNamesCountUnderTheirWholeName) {
+  sale(10.0, "نقد", 0.0, join_line_records({{"Cola #1", "2", "5", "10"}, {"A|B", "1", "3", "3"}}));
+  sale(10.0, "نقد", 0.0, join_line_records({{"A|B", "1", "4", "4"}}));
+  const std::vector<ProductSales> expected = {{"Cola #1", 2, 10}, {"A|B", 2, 7}};
+  EXPECT_EQ(fetch().top, expected);
 }
 
 TEST_F(DashboardDataTest, TopFiveByRevenueWithTiesToTheEarlierSale) {

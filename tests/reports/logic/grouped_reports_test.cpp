@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 
 #include "core/db.h"
+#include "core/text.h"
 #include "support/language_guard.h"
 #include "support/temp_program_dir.h"
 
@@ -163,6 +164,24 @@ TEST_F(GroupedReportsTest, SaleLinesAreCutAndReadByTheirOwnRules) {
     sale("A", "Cash", 1, QString::fromUtf8(c.items));
     EXPECT_EQ(sales(reports::sales_by_product), c.rows) << c.items;
   }
+}
+
+// Names holding "#", "|" or "\\" are stored escaped; each reads back whole, in a single record
+// too, where a bare "|" would otherwise cut records.
+TEST_F(GroupedReportsTest, EscapedNamesAreSummedUnderTheirWholeName) {
+  category(1, "Drinks");
+  product("1", "Cola #1", 1);
+  product("9#9", "A|B", 1);
+  const QList<QStringList> lines = {{"Cola #1", "1", "1", "10"},
+                                    {"A|B", "1", "1", "4"},
+                                    {"Cola #1", "2", "1", "5"},
+                                    {"C:\\x | y", "1", "1", "1"},
+                                    {"Renamed", "1", "1", "3", "9#9"}};
+  sale("A", "Cash", 1, join_line_records(lines));
+  sale("A", "Cash", 1, join_line_records({{"A|B", "1", "1", "2"}}));
+  EXPECT_EQ(sales(reports::sales_by_product),
+            (GroupedRows{{"Cola #1", 15}, {"A|B", 6}, {"Renamed", 3}, {"C:\\x | y", 1}}));
+  EXPECT_EQ(sales(reports::sales_by_category), (GroupedRows{{"Drinks", 24}, {"No Category", 1}}));
 }
 
 TEST_F(GroupedReportsTest, ManyProductsEachKeepTheirOwnSum) {
