@@ -133,11 +133,9 @@ qint64 fill_sales(pos::db::Connection& conn, const SalesLogFilter& filter, int b
   std::optional<SalesLogCursor> after;
   for (;;) {
     std::vector<SalesLogRow> rows = load_sales_log_rows(conn, filter, after, batch);
-    for (auto& row : rows) {
-      target.table->add_row(row.id, static_cast<int>(target.records.size()));
-      target.records.push_back(std::move(row));
-    }
-    if (!all || static_cast<int>(rows.size()) < batch) break;
+    const int count = static_cast<int>(rows.size());
+    pos::SalesLogView::append_batch(*target.table, target.records, std::move(rows));
+    if (!all || count < batch) break;
     after = SalesLogCursor{target.records.back().date, target.records.back().id};
   }
   target.table->model()->flush();

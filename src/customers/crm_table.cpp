@@ -14,8 +14,6 @@ namespace pos {
 namespace {
 
 const QString kActions = QStringLiteral("actions");
-// A hidden value column: the row's index in the view's list of records.
-const QString kRecord = QStringLiteral("__record");
 
 constexpr int kHeadingBase = 13;
 constexpr int kCellBase = 12;
@@ -80,9 +78,8 @@ class CrmTableDelegate : public TreeTableDelegate {
   CrmTable* table_;
 };
 
-// The record index comes first: a row's values are that index alone.
-QStringList with_record(const std::vector<customers::ColumnDef>& defs) {
-  QStringList keys{kRecord};
+QStringList keys_of(const std::vector<customers::ColumnDef>& defs) {
+  QStringList keys;
   for (const auto& d : defs) keys << d.key;
   return keys;
 }
@@ -91,7 +88,7 @@ QStringList with_record(const std::vector<customers::ColumnDef>& defs) {
 
 CrmTable::CrmTable(QWidget* parent, const std::vector<customers::ColumnDef>& defs, bool is_ltr,
                    int row_height, int row_step, QSize button_size)
-    : CustomTreeTable(parent, with_record(defs),
+    : CustomTreeTable(parent, keys_of(defs),
                       TableOptions{row_height,
                                    kCellBase,
                                    kHeadingBase,
@@ -101,7 +98,7 @@ CrmTable::CrmTable(QWidget* parent, const std::vector<customers::ColumnDef>& def
                                    {"white", "#242424"},
                                    {"transparent"}}),
       defs_(defs),
-      keys_(with_record(defs)),
+      keys_(keys_of(defs)),
       is_ltr_(is_ltr),
       base_row_height_(row_height),
       row_step_(row_step),
@@ -206,7 +203,8 @@ void CrmTable::apply_sizes() {
 }
 
 QString CrmTable::add_row(qint64 id, int record) {
-  return insert({record}, {}, QString::number(id));
+  // The row keeps the index of its record alone: a long list is added without values per row.
+  return model()->insert_keyed(record, QString::number(id));
 }
 
 void CrmTable::reserve_rows(int count) { model()->reserve(count); }
@@ -214,12 +212,12 @@ void CrmTable::reserve_rows(int count) { model()->reserve(count); }
 void CrmTable::clear_rows() { model()->clear(); }
 
 QString CrmTable::cell_of(const TableRow& row, const QString& key) const {
-  if (!text_ || row.values.isEmpty()) return {};
-  return text_(row.values.front().toInt(), key);
+  if (!text_ || row.key < 0) return {};
+  return text_(static_cast<int>(row.key), key);
 }
 
 bool CrmTable::is_red_row(const TableRow& row) const {
-  return red_ && !row.values.isEmpty() && red_(row.values.front().toInt());
+  return red_ && row.key >= 0 && red_(static_cast<int>(row.key));
 }
 
 QString CrmTable::cell(const QString& row_id, const QString& key) const {

@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 #include "core/clock.h"
 #include "core/db.h"
@@ -241,19 +243,35 @@ void SalesLogView::fetch_more() {
       [this](std::vector<customers::SalesLogRow>&& rows) { show_batch(std::move(rows), false); });
 }
 
+void SalesLogView::append_batch(CrmTable& table, std::vector<customers::SalesLogRow>& records,
+                                std::vector<customers::SalesLogRow>&& rows) {
+  const size_t first = records.size();
+  // The first batch is taken over whole; later ones are moved in without regrowing row by row.
+  if (records.empty()) {
+    records = std::move(rows);
+  } else {
+    const size_t need = first + rows.size();
+    if (need > records.capacity()) records.reserve(std::max(need, 2 * records.capacity()));
+    records.insert(records.end(), std::make_move_iterator(rows.begin()),
+                   std::make_move_iterator(rows.end()));
+  }
+  table.reserve_rows(static_cast<int>(records.size() - first));
+  for (size_t i = first; i < records.size(); ++i) {
+    table.add_row(records[i].id, static_cast<int>(i));
+  }
+}
+
 void SalesLogView::show_batch(std::vector<customers::SalesLogRow>&& rows, bool first) {
   fetching_ = false;
   if (first) {
     table_->clear_rows();
     records_.clear();
   }
-  for (auto& row : rows) {
-    table_->add_row(row.id, static_cast<int>(records_.size()));
-    records_.push_back(std::move(row));
-  }
-  more_ = static_cast<int>(rows.size()) == kBatchSize;
-  if (!rows.empty()) cursor_ = customers::SalesLogCursor{records_.back().date, records_.back().id};
-  emit rows_shown(static_cast<int>(rows.size()), first);
+  const size_t count = rows.size();
+  append_batch(*table_, records_, std::move(rows));
+  more_ = static_cast<int>(count) == kBatchSize;
+  if (count > 0) cursor_ = customers::SalesLogCursor{records_.back().date, records_.back().id};
+  emit rows_shown(static_cast<int>(count), first);
 }
 
 }  // namespace pos

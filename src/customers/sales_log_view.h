@@ -28,6 +28,9 @@ class SalesLogView : public QWidget {
 
  public:
   static constexpr int kBatchSize = 200;
+  // Appends a batch to the records kept for `table` and gives the table one row per record.
+  static void append_batch(CrmTable& table, std::vector<customers::SalesLogRow>& records,
+                           std::vector<customers::SalesLogRow>&& rows);
 
   // `quick_period`: the label applied last on this page, or empty for "All".
   SalesLogView(QWidget* parent, QWidget* page, bool is_ltr, ScaleRegistrar register_scale,

@@ -213,18 +213,28 @@ QString TreeTableModel::insert(const QVariantList& values, const QStringList& ta
   } else {
     id = auto_id(next_id_);
   }
+  append_row(id, tags).values = values;
+  return id;
+}
+
+QString TreeTableModel::insert_keyed(qint64 key, const QString& iid) {
+  append_row(iid, {}).key = key;
+  return iid;
+}
+
+TableRow& TreeTableModel::append_row(QString id, const QStringList& tags) {
   ++next_id_;
   auto row = std::make_shared<TableRow>();
-  row->id = id;
-  row->values = values;
+  row->id = std::move(id);
   row->tags = tags;
   row->paint = paint_for(tags);
   row->build = build_;
   row->pos = static_cast<int>(rows_.size());
+  TableRow& added = *row;
   rows_.push_back(std::move(row));
   ++live_;
   schedule_flush();
-  return id;
+  return added;
 }
 
 void TreeTableModel::index_ids() const {
@@ -468,6 +478,8 @@ void TreeTableModel::flush() {
   while (tail > 0 && !rows_[tail - 1]->published) --tail;
   if (tail < rows_.size()) {
     const int first = static_cast<int>(published_.size());
+    const size_t need = published_.size() + (rows_.size() - tail);
+    if (need > published_.capacity()) published_.reserve(std::max(need, 2 * published_.capacity()));
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows_.size() - tail) - 1);
     for (size_t i = tail; i < rows_.size(); ++i) {
       rows_[i]->published = true;

@@ -96,6 +96,9 @@ struct TableRow {
   QStringList tags;
   std::shared_ptr<const RowPaint> paint;
   std::shared_ptr<const RowBuild> build;
+  // What the table's owner keeps for a row inserted without values, such as the index of its
+  // record: its cells then come from the cell source alone.
+  qint64 key = -1;
   // Cell texts in display order where they no longer follow `values`; empty otherwise.
   QStringList cells;
   bool highlighted = false;
@@ -146,6 +149,8 @@ class TreeTableModel : public QAbstractTableModel {
   void reserve(int count);
   QString insert(const QVariantList& values = {}, const QStringList& tags = {},
                  const QString& iid = QString(), const QString& reuse_id = QString());
+  // A row of a long list under `iid`, carrying only `key`: no values to build per row.
+  QString insert_keyed(qint64 key, const QString& iid);
   RowItem item(const QString& id) const;
   // Stores new values (cell texts change where the values reach) and/or tags; returns the
   // row's record only when neither is given.
@@ -204,6 +209,7 @@ class TreeTableModel : public QAbstractTableModel {
 
  private:
   std::shared_ptr<const RowPaint> paint_for(const QStringList& tags);
+  TableRow& append_row(QString id, const QStringList& tags);
   void update_build(const std::function<void(RowBuild&)>& change);
   void update_value_index();
   void rebuild_rows();

@@ -100,6 +100,20 @@ TEST(TreeTableModelValues, CellsTheValuesDoNotReachComeFromTheSource) {
   EXPECT_EQ(shown_texts(model, bare), (QStringList{"price@7", "name@7"}));
 }
 
+// Rows of a long list carry only their record's index; it must survive rows deleted before them.
+TEST(TreeTableModelValues, KeyedRowsKeepTheirKeyAndTakeEveryCellFromTheSource) {
+  TreeTableModel model(kColumns);
+  model.set_cell_source([](const TableRow& row, const QString& col) {
+    return col + QLatin1Char('#') + QString::number(row.key);
+  });
+  for (int i = 0; i < 40; ++i) model.insert_keyed(i, QString::number(100 + i));
+  for (int i = 0; i < 39; ++i) model.delete_item(QString::number(100 + i));
+  model.flush();
+  ASSERT_EQ(model.get_children(), QStringList{"139"});
+  EXPECT_EQ(shown_texts(model, "139"), (QStringList{"name#39", "qty#39", "price#39"}));
+  EXPECT_TRUE(model.item("139").values.isEmpty());
+}
+
 TEST(TreeTableModelValues, CellsFollowTheColumnPositionInColumns) {
   TreeTableModel model(kColumns);
   model.set_displaycolumns({"price", "name"});
