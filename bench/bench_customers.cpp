@@ -17,6 +17,7 @@
 #include "customers/logic/sales_log.h"
 #include "customers/sales_log_view.h"
 #include "support/temp_program_dir.h"
+#include "widget_bench_main.h"
 
 namespace {
 
@@ -249,11 +250,4 @@ BENCHMARK(BM_SalesLogAllFirstScreenful)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+POS_WIDGET_BENCHMARK_MAIN()

@@ -21,6 +21,7 @@
 #include "products/products_list_tab.h"
 #include "support/temp_program_dir.h"
 #include "ui/custom_tree_table.h"
+#include "widget_bench_main.h"
 
 namespace {
 
@@ -242,11 +243,4 @@ BENCHMARK(BM_ProductsPageDown)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+POS_WIDGET_BENCHMARK_MAIN()

@@ -19,6 +19,7 @@
 #include "reports/logic/grouped_reports.h"
 #include "reports/sales_history_tab.h"
 #include "reports_bench_shop.h"
+#include "widget_bench_main.h"
 
 namespace {
 
@@ -162,11 +163,4 @@ BENCHMARK(BM_OpenReportsOnAllToPaintedCards)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+POS_WIDGET_BENCHMARK_MAIN()

@@ -17,6 +17,7 @@
 #include "reports/sales_history_tab.h"
 #include "reports_bench_shop.h"
 #include "ui/custom_tree_table.h"
+#include "widget_bench_main.h"
 
 namespace {
 
@@ -134,11 +135,4 @@ BENCHMARK(BM_ReturnsListOpensWithoutBlocking)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+POS_WIDGET_BENCHMARK_MAIN()

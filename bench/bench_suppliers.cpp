@@ -17,6 +17,7 @@
 #include "support/temp_program_dir.h"
 #include "ui/custom_tree_table.h"
 #include "ui/tree_table_model.h"
+#include "widget_bench_main.h"
 
 namespace {
 
@@ -184,11 +185,4 @@ BENCHMARK(BM_AllSuppliersLogFirstScreenful)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+POS_WIDGET_BENCHMARK_MAIN()

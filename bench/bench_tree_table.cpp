@@ -10,6 +10,7 @@
 
 #include "core/text.h"
 #include "ui/custom_tree_table.h"
+#include "widget_bench_main.h"
 
 namespace {
 
@@ -93,11 +94,4 @@ BENCHMARK(BM_TreeTableRefresh100kRows)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+POS_WIDGET_BENCHMARK_MAIN()
