@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,7 +19,6 @@
 #include "inventory/purchase_footer.h"
 #include "inventory/purchase_form.h"
 #include "inventory/purchase_lines.h"
-#include "ui/search_list.h"
 #include "inventory/stock_table.h"
 #include "inventory/supplier_row.h"
 #include "support/language_guard.h"
@@ -31,6 +29,7 @@
 #include "ui/add_supplier_window.h"
 #include "ui/custom_tree_table.h"
 #include "ui/direct_sync_host.h"
+#include "ui/search_list.h"
 
 namespace pos::inventory {
 namespace {
@@ -53,19 +52,13 @@ class InventoryTabTest : public ::testing::Test {
   InventoryTab* open_page(int sidebar = 170) {
     host = std::make_unique<HostWindow>();
     host->resize(1366, 768);
-    auto* layout = new QHBoxLayout(host.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* side = new QWidget(host.get());
-    side->setFixedWidth(sidebar);
     UserData admin;
     admin.id = 3;
     admin.role = QStringLiteral("admin");
     admin.full_name = QStringLiteral("Amina");
     page = new InventoryTab(
         host.get(), [this] { ++refreshes; }, admin);
-    layout->addWidget(side);
-    layout->addWidget(page, 1);
+    test::place_beside_sidebar(host.get(), page, sidebar);
     host->show();
     test::flush_events();
     return page;

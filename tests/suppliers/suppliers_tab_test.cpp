@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -65,17 +64,11 @@ class SuppliersTabTest : public ::testing::Test {
   SuppliersTab* open_page(int sidebar = 170) {
     host = std::make_unique<HostWindow>();
     host->resize(1366, 768);
-    auto* layout = new QHBoxLayout(host.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* side = new QWidget(host.get());
-    side->setFixedWidth(sidebar);
     UserData user;
     user.id = 3;
     user.full_name = QStringLiteral("Amina");
     page = new SuppliersTab(host.get(), user);
-    layout->addWidget(side);
-    layout->addWidget(page, 1);
+    test::place_beside_sidebar(host.get(), page, sidebar);
     host->show();
     wait_log();
     return page;

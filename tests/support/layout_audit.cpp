@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -309,6 +310,16 @@ void expect_layout_clean(QWidget* window, const std::string& what) {
                                   << translator().current_language().toStdString() << " "
                                   << screen.width() << "x" << screen.height() << "\n"
                                   << problems.join('\n').toStdString();
+}
+
+void place_beside_sidebar(QWidget* window, QWidget* page, int sidebar_width) {
+  auto* row = new QHBoxLayout(window);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  auto* sidebar = new QWidget(window);
+  sidebar->setFixedWidth(sidebar_width);
+  row->addWidget(sidebar);
+  row->addWidget(page, 1);
 }
 
 }  // namespace pos::test

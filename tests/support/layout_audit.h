@@ -33,6 +33,10 @@ QScreen* audit_screen(QSize size);
 // pending events. Returns false when there is no such screen.
 bool show_on_screen(QWidget* window, QSize size, bool maximise = true);
 
+// Lays `window` out as the main window does: a sidebar of that width at the left, `page` (a child
+// of `window`) filling the rest.
+void place_beside_sidebar(QWidget* window, QWidget* page, int sidebar_width);
+
 // One line per problem in the shown top-level `window` and every visible widget in it:
 // "<widget>: <problem>". Empty when nothing is hidden, cut or clipped.
 QStringList audit_layout(QWidget* window);
