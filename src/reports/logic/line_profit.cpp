@@ -51,7 +51,13 @@ bool read_sold_record(const LineFields& fields, SoldRecord& out) {
 
 }  // namespace detail
 
-BytePairIndex::BytePairIndex() : slots_(1024) {}
+BytePairIndex::BytePairIndex(size_t expected) {
+  // At most half full, so a miss ends soon.
+  size_t capacity = 64;
+  while (capacity < expected * 2) capacity *= 2;
+  slots_.resize(capacity);
+  keys_.reserve(expected);
+}
 
 std::uint64_t BytePairIndex::hash_of(std::string_view first, std::string_view second) {
   constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ULL;
@@ -75,13 +81,16 @@ std::uint64_t BytePairIndex::hash_of(std::string_view first, std::string_view se
 
 int BytePairIndex::find(std::string_view first, std::string_view second) const {
   const std::uint64_t hash = hash_of(first, second);
+  const auto tag = static_cast<std::uint32_t>(hash >> 32);
   const size_t mask = slots_.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Slot& s = slots_[i];
+    const Slot s = slots_[i];
     if (s.number < 0) return -1;
-    if (s.hash == hash && s.first_size == first.size() && s.second_size == second.size() &&
-        std::string_view(bytes_.data() + s.offset, first.size()) == first &&
-        std::string_view(bytes_.data() + s.offset + first.size(), second.size()) == second)
+    if (s.tag != tag) continue;
+    const Key& k = keys_[static_cast<size_t>(s.number)];
+    if (k.hash == hash && k.first_size == first.size() && k.second_size == second.size() &&
+        std::string_view(bytes_.data() + k.offset, first.size()) == first &&
+        std::string_view(bytes_.data() + k.offset + first.size(), second.size()) == second)
       return s.number;
   }
 }
@@ -91,13 +100,13 @@ int BytePairIndex::add(std::string_view first, std::string_view second) {
   const size_t mask = slots_.size() - 1;
   size_t i = hash & mask;
   while (slots_[i].number >= 0) i = (i + 1) & mask;
-  const int number = count_++;
-  slots_[i] = {hash, bytes_.size(), static_cast<std::uint32_t>(first.size()),
-               static_cast<std::uint32_t>(second.size()), number};
+  const int number = size();
+  slots_[i] = {static_cast<std::uint32_t>(hash >> 32), number};
+  keys_.push_back({hash, bytes_.size(), static_cast<std::uint32_t>(first.size()),
+                   static_cast<std::uint32_t>(second.size())});
   bytes_.append(first);
   bytes_.append(second);
-  // At most half full, so a miss ends soon.
-  if (static_cast<size_t>(count_) * 2 > slots_.size()) grow();
+  if (keys_.size() * 2 > slots_.size()) grow();
   return number;
 }
 
@@ -107,17 +116,23 @@ void BytePairIndex::grow() {
   const size_t mask = slots_.size() - 1;
   for (const Slot& s : old) {
     if (s.number < 0) continue;
-    size_t i = s.hash & mask;
+    size_t i = keys_[static_cast<size_t>(s.number)].hash & mask;
     while (slots_[i].number >= 0) i = (i + 1) & mask;
     slots_[i] = s;
   }
 }
 
-ProductCatalog::ProductCatalog(db::Connection& conn) {
+ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories) {
   const QString lang = translator().current_language();
   translate_ = lang == QLatin1String("en") || lang == QLatin1String("fr");
-  const qint64 count = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong();
-  entries_.reserve(static_cast<size_t>(count));
+  const auto count = static_cast<size_t>(
+      conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong());
+  entries_.reserve(count);
+  by_barcode_ = BytePairIndex(count);
+  by_name_ = BytePairIndex(count);
+  if (translate_) first_of_ = BytePairIndex(count);
+  barcode_entries_.reserve(count);
+  name_entries_.reserve(count);
   const auto keep = [](BytePairIndex& index, std::vector<int>& entries, std::string_view key,
                        int entry, bool last_decides) {
     const int known = index.find(key);
@@ -128,25 +143,31 @@ ProductCatalog::ProductCatalog(db::Connection& conn) {
       entries[static_cast<size_t>(known)] = entry;
     }
   };
-  conn.each_row(QStringLiteral("SELECT name, cost, category_id, barcode, unit, name_en, name_fr "
-                               "FROM products"),
-                {}, [&](const db::RowCursor& p) {
-                  ProductEntry& e = entries_.emplace_back();
-                  e.cost = p.real(1, 0.0);
-                  e.category_id = category_of(p, 2);
-                  e.name.assign(p.utf8(0));
-                  e.unit.assign(p.utf8(4));
-                  e.has_en = !p.is_null(5);
-                  e.has_fr = !p.is_null(6);
-                  e.name_en.assign(p.utf8(5));
-                  e.name_fr.assign(p.utf8(6));
-                  e.barcode.assign(p.utf8(3));
-                  const int entry = static_cast<int>(entries_.size()) - 1;
-                  if (!e.barcode.empty())
-                    keep(by_barcode_, barcode_entries_, e.barcode, entry, true);
-                  keep(by_name_, name_entries_, e.name, entry, true);
-                  if (translate_) keep(first_of_, first_entries_, e.name, entry, false);
-                });
+  // Untranslated names need only the translations of products with cartons; every column left
+  // out is one value less per product to step over.
+  const QString sql =
+      QStringLiteral("SELECT name, cost, barcode, unit, ") +
+      (translate_ ? QStringLiteral("name_en, name_fr, ")
+                  : QStringLiteral("CASE WHEN instr(unit, '|') THEN name_en END, "
+                                   "CASE WHEN instr(unit, '|') THEN name_fr END, ")) +
+      (with_categories ? QStringLiteral("category_id") : QStringLiteral("NULL")) +
+      QStringLiteral(" FROM products");
+  conn.each_row(sql, {}, [&](const db::RowCursor& p) {
+    ProductEntry& e = entries_.emplace_back();
+    e.cost = p.real(1, 0.0);
+    if (with_categories) e.category_id = category_of(p, 6);
+    e.name.assign(p.utf8(0));
+    e.unit.assign(p.utf8(3));
+    e.has_en = !p.is_null(4);
+    e.has_fr = !p.is_null(5);
+    if (e.has_en) e.name_en.assign(p.utf8(4));
+    if (e.has_fr) e.name_fr.assign(p.utf8(5));
+    e.barcode.assign(p.utf8(2));
+    const int entry = static_cast<int>(entries_.size()) - 1;
+    if (!e.barcode.empty()) keep(by_barcode_, barcode_entries_, e.barcode, entry, true);
+    keep(by_name_, name_entries_, e.name, entry, true);
+    if (translate_) keep(first_of_, first_entries_, e.name, entry, false);
+  });
 }
 
 const ProductEntry* ProductCatalog::entry(const BytePairIndex& index,

@@ -16,6 +16,10 @@ namespace {
 // Totals under labels, in the order the labels were first met.
 class Groups {
  public:
+  void reserve(int count) {
+    index_.reserve(count);
+    rows_.reserve(static_cast<size_t>(count));
+  }
   int index_of(const QString& label) {
     auto it = index_.constFind(label);
     if (it != index_.constEnd()) return *it;
@@ -43,7 +47,11 @@ QString text_of(std::string_view bytes) {
 class ProfitGroups {
  public:
   ProfitGroups(db::Connection& conn, ProfitGrouping grouping)
-      : grouping_(grouping), catalog_(conn) {
+      : grouping_(grouping),
+        catalog_(conn, grouping == ProfitGrouping::category),
+        line_index_(static_cast<size_t>(catalog_.size())),
+        product_index_(grouping == ProfitGrouping::product ? static_cast<size_t>(catalog_.size())
+                                                           : 0) {
     if (grouping_ == ProfitGrouping::category) {
       for (const db::Row& c : conn.execute(QStringLiteral("SELECT id, name FROM categories"))) {
         if (!c.is_null(0)) categories_.insert(c.integer(0), c.text(1));
@@ -51,7 +59,8 @@ class ProfitGroups {
       no_category_ = _(QStringLiteral("rpt_no_category"));
     }
     if (grouping_ == ProfitGrouping::customer) cash_customer_ = _(QStringLiteral("cash_customer"));
-    lines_.reserve(4096);
+    lines_.reserve(static_cast<size_t>(catalog_.size()));
+    groups_.reserve(grouping == ProfitGrouping::product ? catalog_.size() : 64);
   }
 
   bool by_customer() const { return grouping_ == ProfitGrouping::customer; }
