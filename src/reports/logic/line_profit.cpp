@@ -59,24 +59,48 @@ BytePairIndex::BytePairIndex(size_t expected) {
   keys_.reserve(expected);
 }
 
-std::uint64_t BytePairIndex::hash_of(std::string_view first, std::string_view second) {
+namespace {
+
+// Up to eight bytes as one word, without a call to memcpy of a variable size.
+std::uint64_t short_word(const char* p, size_t n) {
+  if (n >= 4) {
+    std::uint32_t lo, hi;
+    std::memcpy(&lo, p, 4);
+    std::memcpy(&hi, p + n - 4, 4);
+    return lo | static_cast<std::uint64_t>(hi) << 32;
+  }
+  if (n == 0) return 0;
+  const auto b = [p](size_t i) {
+    return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i]));
+  };
+  return b(0) | b(n / 2) << 8 | b(n - 1) << 16;
+}
+
+std::uint64_t mix_bytes(std::uint64_t h, std::string_view s) {
   constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ULL;
-  std::uint64_t h = 0x243F6A8885A308D3ULL;
-  for (const std::string_view s : {first, second}) {
+  const char* p = s.data();
+  const size_t n = s.size();
+  std::uint64_t w;
+  if (n > 8) {
     size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-      std::uint64_t w;
-      std::memcpy(&w, s.data() + i, 8);
+    for (; i + 8 < n; i += 8) {
+      std::memcpy(&w, p + i, 8);
       h = (h ^ w) * kMul;
       h ^= h >> 29;
     }
-    std::uint64_t w = 0;
-    // An empty view may have no data at all.
-    if (i < s.size()) std::memcpy(&w, s.data() + i, s.size() - i);
-    h = (h ^ w ^ (static_cast<std::uint64_t>(s.size()) << 56)) * kMul;
-    h ^= h >> 32;
+    // The last eight bytes, overlapping the words before when the size is no multiple of 8.
+    std::memcpy(&w, p + n - 8, 8);
+  } else {
+    w = short_word(p, n);
   }
-  return h;
+  h = (h ^ w ^ (static_cast<std::uint64_t>(n) << 56)) * kMul;
+  return h ^ (h >> 32);
+}
+
+}  // namespace
+
+std::uint64_t BytePairIndex::hash_of(std::string_view first, std::string_view second) {
+  return mix_bytes(mix_bytes(0x243F6A8885A308D3ULL, first), second);
 }
 
 int BytePairIndex::find(std::string_view first, std::string_view second) const {

@@ -154,22 +154,30 @@ ReportPeriod profit_period(const ReportFilter& filter, const QDateTime& now) {
   return report_period(filter, now, PeriodForm::row_date);
 }
 
-std::vector<PeriodReturn> period_returns(db::Connection& conn, const ReportPeriod& period) {
+void each_period_return(db::Connection& conn, const ReportPeriod& period, bool with_sale,
+                        const std::function<void(const PeriodReturn&)>& visit) {
   // The period tests the return's own `date`, inside the sub-select, before the sale is joined;
   // no ORDER BY, which would trade the day index for a scan of every return.
-  const QString sql = QStringLiteral(
-                          "SELECT sr.product_name, sr.quantity, sr.total, st.customer_name, "
-                          "st.employee_id FROM (SELECT id, sale_id, product_name, quantity, total, "
-                          "date FROM sales_returns ") +
+  const QString sql =
+      with_sale ? QStringLiteral(
+                      "SELECT sr.product_name, sr.quantity, sr.total, st.customer_name, "
+                      "st.employee_id FROM (SELECT id, sale_id, product_name, quantity, "
+                      "total, date FROM sales_returns ") +
                       period.where_clause() +
-                      QStringLiteral(") sr LEFT JOIN sales_transactions st ON st.id = sr.sale_id");
-  std::vector<PeriodReturn> returns;
-  for (const db::Row& r : conn.execute(sql, period.params)) {
-    PeriodReturn ret{r.text(0), r.real(1, 0.0), r.real(2, 0.0), r.text(3), std::nullopt};
-    if (!r.is_null(4)) ret.employee_id = r.integer(4);
-    returns.push_back(std::move(ret));
-  }
-  return returns;
+                      QStringLiteral(") sr LEFT JOIN sales_transactions st ON st.id = sr.sale_id")
+                : QStringLiteral(
+                      "SELECT product_name, quantity, total, NULL, NULL FROM "
+                      "sales_returns ") +
+                      period.where_clause();
+  PeriodReturn ret;
+  conn.each_row(sql, period.params, [&](const db::RowCursor& r) {
+    ret.product_name = r.utf8(0);
+    ret.quantity = r.real(1, 0.0);
+    ret.total = r.real(2, 0.0);
+    ret.customer_name = r.utf8(3);
+    ret.employee_id = r.is_null(4) ? std::nullopt : std::optional<qint64>(r.integer(4));
+    visit(static_cast<const PeriodReturn&>(ret));
+  });
 }
 
 GroupedRows profit_rows(db::Connection& conn, const ReportPeriod& period, ProfitGrouping grouping) {
@@ -189,12 +197,10 @@ GroupedRows profit_rows(db::Connection& conn, const ReportPeriod& period, Profit
   });
   // A return takes back its total and the profit it had made; the product is sought by the
   // returned name as a barcode, then as a name.
-  for (const PeriodReturn& r : period_returns(conn, period)) {
-    const QByteArray name = r.product_name.toUtf8();
-    const std::string_view bytes(name.constData(), static_cast<size_t>(name.size()));
-    const int customer = by_customer ? groups.customer(r.customer_name.toStdString()) : 0;
-    groups.add_line(customer, bytes, bytes, -r.quantity, -r.total);
-  }
+  each_period_return(conn, period, by_customer, [&](const PeriodReturn& r) {
+    const int customer = by_customer ? groups.customer(r.customer_name) : 0;
+    groups.add_line(customer, r.product_name, r.product_name, -r.quantity, -r.total);
+  });
   return groups.take();
 }
 
