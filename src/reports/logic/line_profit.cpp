@@ -12,8 +12,6 @@ namespace pos::reports {
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t\n\r\f\v";
-
 std::optional<qint64> category_of(const db::RowCursor& row, int i) {
   if (row.is_null(i)) return std::nullopt;
   // A category stored as text counts when it reads as a whole number.
@@ -27,29 +25,6 @@ QString text_of(std::string_view bytes) {
 }
 
 }  // namespace
-
-namespace detail {
-
-std::string_view trim_blanks(std::string_view s) {
-  const size_t b = s.find_first_not_of(kBlanks);
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(kBlanks) - b + 1);
-}
-
-bool read_sold_record(const LineFields& fields, SoldRecord& out) {
-  if (fields.size() < 4) return false;
-  const auto qty = parse_number(fields[1]);
-  if (!qty) return false;
-  const auto total = parse_number(fields[3]);
-  if (!total) return false;
-  out.name = trim_blanks(fields[0]);
-  out.quantity = *qty;
-  out.total = *total;
-  out.barcode = fields.size() >= 5 ? fields[4] : std::string_view();
-  return true;
-}
-
-}  // namespace detail
 
 BytePairIndex::BytePairIndex(size_t expected) {
   // At most half full, so a miss ends soon.
@@ -103,20 +78,36 @@ std::uint64_t BytePairIndex::hash_of(std::string_view first, std::string_view se
   return mix_bytes(mix_bytes(0x243F6A8885A308D3ULL, first), second);
 }
 
-int BytePairIndex::find(std::string_view first, std::string_view second) const {
-  const std::uint64_t hash = hash_of(first, second);
+size_t BytePairIndex::slot_of(std::uint64_t hash, std::string_view first,
+                              std::string_view second) const {
   const auto tag = static_cast<std::uint32_t>(hash >> 32);
   const size_t mask = slots_.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot s = slots_[i];
-    if (s.number < 0) return -1;
+    if (s.number < 0) return i;
     if (s.tag != tag) continue;
     const Key& k = keys_[static_cast<size_t>(s.number)];
     if (k.hash == hash && k.first_size == first.size() && k.second_size == second.size() &&
         std::string_view(bytes_.data() + k.offset, first.size()) == first &&
         std::string_view(bytes_.data() + k.offset + first.size(), second.size()) == second)
-      return s.number;
+      return i;
   }
+}
+
+int BytePairIndex::insert(size_t slot, std::uint64_t hash, std::string_view first,
+                          std::string_view second) {
+  const int number = size();
+  slots_[slot] = {static_cast<std::uint32_t>(hash >> 32), number};
+  keys_.push_back({hash, bytes_.size(), static_cast<std::uint32_t>(first.size()),
+                   static_cast<std::uint32_t>(second.size())});
+  bytes_.append(first);
+  bytes_.append(second);
+  if (keys_.size() * 2 > slots_.size()) grow();
+  return number;
+}
+
+int BytePairIndex::find(std::string_view first, std::string_view second) const {
+  return slots_[slot_of(hash_of(first, second), first, second)].number;
 }
 
 int BytePairIndex::add(std::string_view first, std::string_view second) {
@@ -124,14 +115,14 @@ int BytePairIndex::add(std::string_view first, std::string_view second) {
   const size_t mask = slots_.size() - 1;
   size_t i = hash & mask;
   while (slots_[i].number >= 0) i = (i + 1) & mask;
-  const int number = size();
-  slots_[i] = {static_cast<std::uint32_t>(hash >> 32), number};
-  keys_.push_back({hash, bytes_.size(), static_cast<std::uint32_t>(first.size()),
-                   static_cast<std::uint32_t>(second.size())});
-  bytes_.append(first);
-  bytes_.append(second);
-  if (keys_.size() * 2 > slots_.size()) grow();
-  return number;
+  return insert(i, hash, first, second);
+}
+
+int BytePairIndex::find_or_add(std::string_view first, std::string_view second, bool& added) {
+  const std::uint64_t hash = hash_of(first, second);
+  const size_t slot = slot_of(hash, first, second);
+  added = slots_[slot].number < 0;
+  return added ? insert(slot, hash, first, second) : slots_[slot].number;
 }
 
 void BytePairIndex::grow() {
@@ -159,9 +150,9 @@ ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories) {
   name_entries_.reserve(count);
   const auto keep = [](BytePairIndex& index, std::vector<int>& entries, std::string_view key,
                        int entry, bool last_decides) {
-    const int known = index.find(key);
-    if (known < 0) {
-      index.add(key);
+    bool added = false;
+    const int known = index.find_or_add(key, {}, added);
+    if (added) {
       entries.push_back(entry);
     } else if (last_decides) {
       entries[static_cast<size_t>(known)] = entry;
@@ -186,9 +177,9 @@ ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories) {
     e.has_fr = !p.is_null(5);
     if (e.has_en) e.name_en.assign(p.utf8(4));
     if (e.has_fr) e.name_fr.assign(p.utf8(5));
-    e.barcode.assign(p.utf8(2));
     const int entry = static_cast<int>(entries_.size()) - 1;
-    if (!e.barcode.empty()) keep(by_barcode_, barcode_entries_, e.barcode, entry, true);
+    if (const std::string_view barcode = p.utf8(2); !barcode.empty())
+      keep(by_barcode_, barcode_entries_, barcode, entry, true);
     keep(by_name_, name_entries_, e.name, entry, true);
     if (translate_) keep(first_of_, first_entries_, e.name, entry, false);
   });
@@ -229,9 +220,9 @@ LineMatch ProductCatalog::lookup(std::string_view name, std::string_view barcode
 }
 
 LineMatch ProductCatalog::match(std::string_view name, std::string_view barcode) const {
-  const int known = matched_.find(name, barcode);
-  if (known >= 0) return matches_[static_cast<size_t>(known)];
-  matched_.add(name, barcode);
+  bool added = false;
+  const int known = matched_.find_or_add(name, barcode, added);
+  if (!added) return matches_[static_cast<size_t>(known)];
   return matches_.emplace_back(lookup(name, barcode));
 }
 

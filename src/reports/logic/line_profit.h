@@ -28,6 +28,8 @@ class BytePairIndex {
   int find(std::string_view first, std::string_view second = {}) const;
   // Numbers a pair that find() does not know.
   int add(std::string_view first, std::string_view second = {});
+  // The pair's number, adding it when new (then `added` is set).
+  int find_or_add(std::string_view first, std::string_view second, bool& added);
   int size() const { return static_cast<int>(keys_.size()); }
 
  private:
@@ -42,6 +44,9 @@ class BytePairIndex {
     std::uint32_t second_size;
   };
   static std::uint64_t hash_of(std::string_view first, std::string_view second);
+  // The slot holding the pair, or the empty slot where it would go.
+  size_t slot_of(std::uint64_t hash, std::string_view first, std::string_view second) const;
+  int insert(size_t slot, std::uint64_t hash, std::string_view first, std::string_view second);
   void grow();
 
   std::vector<Slot> slots_;
@@ -53,7 +58,6 @@ struct ProductEntry {
   double cost = 0;                    // NULL counts as 0
   std::optional<qint64> category_id;  // none for NULL, 0 or a non-number, or when not read
   std::string name;
-  std::string barcode;
   std::string unit;  // "name|pieces" for a product sold by a larger unit
   // Read when names are translated, and for products with cartons (a carton line's name may be
   // a translated name).
@@ -115,8 +119,19 @@ struct SoldRecord {
 };
 
 namespace detail {
-std::string_view trim_blanks(std::string_view s);
-bool read_sold_record(const LineFields& fields, SoldRecord& out);
+// Inline: it runs for every sold line.
+inline bool read_sold_record(const LineFields& fields, SoldRecord& out) {
+  if (fields.size() < 4) return false;
+  const auto qty = parse_number(fields[1]);
+  if (!qty) return false;
+  const auto total = parse_number(fields[3]);
+  if (!total) return false;
+  out.name = pos::detail::trim_line_blanks(fields[0]);
+  out.quantity = *qty;
+  out.total = *total;
+  out.barcode = fields.size() >= 5 ? fields[4] : std::string_view();
+  return true;
+}
 }  // namespace detail
 
 // Every readable record of a stored line text: records cut at each unescaped "|" with the white

@@ -67,13 +67,12 @@ class ProfitGroups {
 
   // The customer's group, by the stored bytes of the name.
   int customer(std::string_view stored) {
-    int known = customer_index_.find(stored);
-    if (known < 0) {
-      customer_index_.add(stored);
+    bool added = false;
+    const int known = customer_index_.find_or_add(stored, {}, added);
+    if (added) {
       const QString name = text_of(stored);
-      known = groups_.index_of(name.isEmpty() ? cash_customer_ : translate_customer_name(name));
-      customer_groups_.push_back(known);
-      return known;
+      customer_groups_.push_back(
+          groups_.index_of(name.isEmpty() ? cash_customer_ : translate_customer_name(name)));
     }
     return customer_groups_[static_cast<size_t>(known)];
   }
@@ -82,11 +81,9 @@ class ProfitGroups {
   // or its category's group.
   void add_line(int customer_group, std::string_view name, std::string_view barcode,
                 double quantity, double total) {
-    int known = line_index_.find(name, barcode);
-    if (known < 0) {
-      known = line_index_.add(name, barcode);
-      lines_.push_back(line_info(catalog_.lookup(name, barcode), name));
-    }
+    bool added = false;
+    const int known = line_index_.find_or_add(name, barcode, added);
+    if (added) lines_.push_back(line_info(catalog_.lookup(name, barcode), name));
     const Line& line = lines_[static_cast<size_t>(known)];
     groups_.add(by_customer() ? customer_group : line.group,
                 line_profit({nullptr, line.unit_cost}, quantity, total));
@@ -104,14 +101,10 @@ class ProfitGroups {
   Line line_info(const LineMatch& match, std::string_view name) {
     Line line{match.unit_cost, 0};
     if (grouping_ == ProfitGrouping::product) {
-      const int known = product_index_.find(name);
-      if (known >= 0) {
-        line.group = product_groups_[static_cast<size_t>(known)];
-      } else {
-        product_index_.add(name);
-        line.group = groups_.index_of(catalog_.product_label(name));
-        product_groups_.push_back(line.group);
-      }
+      bool added = false;
+      const int known = product_index_.find_or_add(name, {}, added);
+      if (added) product_groups_.push_back(groups_.index_of(catalog_.product_label(name)));
+      line.group = product_groups_[static_cast<size_t>(known)];
     } else if (grouping_ == ProfitGrouping::category) {
       const qint64 category_id =
           match.product && match.product->category_id ? *match.product->category_id : 0;
