@@ -66,6 +66,25 @@ void TreeTableDivider::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
 }
 
+namespace {
+
+// A picture that covers every pixel is kept without alpha: the raster engine then copies it
+// line by line, where a picture with alpha is blended through its worker threads.
+QPixmap opaque_if_covered(const QPixmap& picture) {
+  const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(line[x]) != 255) return picture;
+    }
+  }
+  QPixmap opaque = QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB32));
+  opaque.setDevicePixelRatio(picture.devicePixelRatio());
+  return opaque;
+}
+
+}  // namespace
+
 // The style a TreeTableScrollBar would have had, except that the groove comes from the bar's
 // kept picture: the bar's own paint builds the option (hover, pressed part), so the picture
 // and the parts drawn over it are exactly what the style draws.
@@ -100,7 +119,7 @@ class GrooveKeepingStyle : public QProxyStyle {
       groove.subControls = SC_ScrollBarGroove;
       QProxyStyle::drawComplexControl(control, &groove, &p, widget);
       p.end();
-      keeper->groove_ = picture;
+      keeper->groove_ = opaque_if_covered(picture);
       keeper->groove_key_ = key;
       ++keeper->groove_renders_;
     }
