@@ -29,10 +29,13 @@ void prepare_process(const QString& argv0) {
   // The text tables of every language are read while the fonts load: the two take about as
   // long, the first window needs both, and neither waits for the other.
   std::jthread tables([] {
+    // On failure the first text asked for on the main thread reads them again.
     try {
       translator();
+    } catch (const std::exception& e) {
+      std::cerr << "Error loading text tables: " << e.what() << std::endl;
     } catch (...) {
-      // Read again on this thread by the first text asked for.
+      std::cerr << "Error loading text tables: unknown failure" << std::endl;
     }
   });
   // Windows are shown and closed in turn (login, main window, login again): the program ends
