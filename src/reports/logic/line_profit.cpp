@@ -125,14 +125,6 @@ int BytePairIndex::find(std::string_view first, std::string_view second) const {
   return slots_[slot_of(hash_of(first, second), first, second)].number;
 }
 
-int BytePairIndex::add(std::string_view first, std::string_view second) {
-  const std::uint64_t hash = hash_of(first, second);
-  const size_t mask = slots_.size() - 1;
-  size_t i = hash & mask;
-  while (slots_[i].number >= 0) i = (i + 1) & mask;
-  return insert(i, hash, first, second);
-}
-
 int BytePairIndex::find_or_add(std::string_view first, std::string_view second, bool& added) {
   const std::uint64_t hash = hash_of(first, second);
   const size_t slot = slot_of(hash, first, second);
