@@ -11,16 +11,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 
 #include "app/pos_app.h"
-#include "app/startup.h"
 #include "core/db.h"
 #include "core/schema.h"
-#include "security/login_window.h"
 
 namespace {
 
@@ -52,7 +47,10 @@ void BM_ProcessStartToLoginPaint(benchmark::State& state) {
     child.start(g_child, {g_folder});
     child.waitForFinished(30000);
     state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-    if (child.exitCode() != 0) state.SkipWithError("child failed");
+    if (child.error() == QProcess::FailedToStart || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0) {
+      state.SkipWithError("child failed");
+    }
   }
 }
 BENCHMARK(BM_ProcessStartToLoginPaint)

@@ -21,10 +21,11 @@ QStringList module_folders() {
   return out;
 }
 
-// Loaded modules stay reachable to the end: what they made may outlive any caller.
+// Loaded modules stay reachable to the end, past static destructors: what they made may
+// outlive any caller.
 std::vector<QLibrary*>& kept() {
-  static std::vector<QLibrary*> libraries;
-  return libraries;
+  static auto* libraries = new std::vector<QLibrary*>;
+  return *libraries;
 }
 
 }  // namespace
