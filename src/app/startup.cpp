@@ -26,12 +26,15 @@
 namespace pos::app {
 
 void prepare_process(const QString& argv0) {
-  // The text tables of every language are read while the fonts load: the two take about as
-  // long, the first window needs both, and neither waits for the other.
-  std::jthread tables([] {
-    // On failure the first text asked for on the main thread reads them again.
+  // The language is chosen and its text table read while the fonts load: the two take about
+  // as long, the first window needs both, and neither waits for the other. The other languages'
+  // tables are read only when asked for.
+  bool chosen = false;
+  std::jthread tables([&chosen] {
+    // On failure the choice is made again on the main thread.
     try {
-      translator();
+      translator().load(choose_interface_language().language);
+      chosen = true;
     } catch (const std::exception& e) {
       std::cerr << "Error loading text tables: " << e.what() << std::endl;
     } catch (...) {
@@ -45,7 +48,7 @@ void prepare_process(const QString& argv0) {
   _load_bundled_fonts();
   apply_appearance(QStringLiteral("light"));
   tables.join();
-  choose_interface_language();
+  if (!chosen) choose_interface_language();
   load_qt_translations(translator().current_language());
   install_text_direction_hook();
   apply_appearance(get_appearance_mode());
