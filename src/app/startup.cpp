@@ -6,6 +6,7 @@
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 #include "app/appearance.h"
 #include "app/logic/freeze_watchdog.h"
@@ -25,12 +26,25 @@
 namespace pos::app {
 
 void prepare_process(const QString& argv0) {
+  // The text tables of every language are read while the fonts load: the two take about as
+  // long, the first window needs both, and neither waits for the other.
+  std::jthread tables([] {
+    // On failure the first text asked for on the main thread reads them again.
+    try {
+      translator();
+    } catch (const std::exception& e) {
+      std::cerr << "Error loading text tables: " << e.what() << std::endl;
+    } catch (...) {
+      std::cerr << "Error loading text tables: unknown failure" << std::endl;
+    }
+  });
   // Windows are shown and closed in turn (login, main window, login again): the program ends
   // when the start-up says so, not when the last window happens to close.
   QApplication::setQuitOnLastWindowClosed(false);
   install_window_icon(argv0);
   _load_bundled_fonts();
   apply_appearance(QStringLiteral("light"));
+  tables.join();
   choose_interface_language();
   load_qt_translations(translator().current_language());
   install_text_direction_hook();

@@ -51,6 +51,21 @@ std::uint64_t short_word(const char* p, size_t n) {
   return b(0) | b(n / 2) << 8 | b(n - 1) << 16;
 }
 
+// Whether n bytes are equal, a word at a time: keys are short, and two calls to memcmp per
+// sold line cost more than the compare itself.
+bool same_bytes(const char* a, const char* b, size_t n) {
+  if (n <= 8) return short_word(a, n) == short_word(b, n);
+  std::uint64_t x, y;
+  for (size_t i = 0; i + 8 < n; i += 8) {
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  std::memcpy(&x, a + n - 8, 8);
+  std::memcpy(&y, b + n - 8, 8);
+  return x == y;
+}
+
 std::uint64_t mix_bytes(std::uint64_t h, std::string_view s) {
   constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ULL;
   const char* p = s.data();
@@ -88,8 +103,8 @@ size_t BytePairIndex::slot_of(std::uint64_t hash, std::string_view first,
     if (s.tag != tag) continue;
     const Key& k = keys_[static_cast<size_t>(s.number)];
     if (k.hash == hash && k.first_size == first.size() && k.second_size == second.size() &&
-        std::string_view(bytes_.data() + k.offset, first.size()) == first &&
-        std::string_view(bytes_.data() + k.offset + first.size(), second.size()) == second)
+        same_bytes(bytes_.data() + k.offset, first.data(), first.size()) &&
+        same_bytes(bytes_.data() + k.offset + first.size(), second.data(), second.size()))
       return i;
   }
 }
@@ -108,14 +123,6 @@ int BytePairIndex::insert(size_t slot, std::uint64_t hash, std::string_view firs
 
 int BytePairIndex::find(std::string_view first, std::string_view second) const {
   return slots_[slot_of(hash_of(first, second), first, second)].number;
-}
-
-int BytePairIndex::add(std::string_view first, std::string_view second) {
-  const std::uint64_t hash = hash_of(first, second);
-  const size_t mask = slots_.size() - 1;
-  size_t i = hash & mask;
-  while (slots_[i].number >= 0) i = (i + 1) & mask;
-  return insert(i, hash, first, second);
 }
 
 int BytePairIndex::find_or_add(std::string_view first, std::string_view second, bool& added) {

@@ -26,9 +26,7 @@ class BytePairIndex {
   explicit BytePairIndex(size_t expected = 0);
   // The pair's number, or -1 when it was never added.
   int find(std::string_view first, std::string_view second = {}) const;
-  // Numbers a pair that find() does not know.
-  int add(std::string_view first, std::string_view second = {});
-  // The pair's number, adding it when new (then `added` is set).
+  // The pair's number, numbering it when new (then `added` is set).
   int find_or_add(std::string_view first, std::string_view second, bool& added);
   int size() const { return static_cast<int>(keys_.size()); }
 

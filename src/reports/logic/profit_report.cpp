@@ -180,8 +180,7 @@ GroupedRows profit_rows(db::Connection& conn, const ReportPeriod& period, Profit
                                    : QStringLiteral("SELECT NULL, items_detail ")) +
                       QStringLiteral("FROM sales_transactions ") + period.where_clause();
   conn.each_row(sql, period.params, [&](const db::RowCursor& cur) {
-    if (cur.is_null(1)) return;
-    const std::string_view items = cur.utf8(1);
+    const std::string_view items = cur.utf8(1);  // empty for NULL
     if (items.empty()) return;
     const int customer = by_customer ? groups.customer(cur.utf8(0)) : 0;
     each_sold_record(items, [&](const SoldRecord& r) {
