@@ -120,62 +120,90 @@ class CategoryMatcher {
   QString no_category_;
 };
 
-// A hash of a short byte string, eight bytes at a time.
-std::uint64_t hash_bytes(std::string_view s) {
-  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ULL;
-  std::uint64_t h = s.size() * kMul;
-  const auto mix = [&h](std::uint64_t word) {
-    h = (h ^ word) * kMul;
-    h ^= h >> 31;
-  };
-  size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, s.data() + i, 8);
-    mix(word);
-  }
-  if (i < s.size()) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, s.data() + i, s.size() - i);
-    mix(word);
-  }
-  h *= 0xBF58476D1CE4E5B9ULL;
-  return h ^ (h >> 32);
+std::uint64_t load_word(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
 }
 
-// Distinct byte strings numbered in order of first sight: one hash and one compare per look-up,
-// the bytes kept once in one buffer, as the line readers meet tens of thousands of lines.
+std::uint64_t load_half(const char* p) {
+  std::uint32_t half;
+  std::memcpy(&half, p, 4);
+  return half;
+}
+
+// Both halves of the 128-bit product folded into one word.
+std::uint64_t fold_product(std::uint64_t a, std::uint64_t b) {
+  const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
+  return static_cast<std::uint64_t>(r) ^ static_cast<std::uint64_t>(r >> 64);
+}
+
+// Whether n bytes at a and b are the same; names up to 16 bytes take two compares.
+bool same_bytes(const char* a, const char* b, size_t n) {
+  if (n >= 8 && n <= 16) {
+    return load_word(a) == load_word(b) && load_word(a + n - 8) == load_word(b + n - 8);
+  }
+  return std::memcmp(a, b, n) == 0;
+}
+
+// A hash of a byte string; names up to 16 bytes take two loads and two products.
+std::uint64_t hash_bytes(std::string_view s) {
+  constexpr std::uint64_t k0 = 0xa0761d6478bd642fULL;
+  constexpr std::uint64_t k1 = 0xe7037ed1a0b428dbULL;
+  const char* p = s.data();
+  const size_t n = s.size();
+  std::uint64_t seed = k0 ^ n;
+  std::uint64_t a = 0;
+  std::uint64_t b = 0;
+  if (n >= 8 && n <= 16) {
+    // The two words overlap on shorter names; with the length they still tell names apart.
+    a = load_word(p);
+    b = load_word(p + n - 8);
+  } else if (n >= 4 && n < 8) {
+    a = load_half(p);
+    b = load_half(p + n - 4);
+  } else if (n > 0 && n < 4) {
+    a = (std::uint64_t{static_cast<unsigned char>(p[0])} << 16) |
+        (std::uint64_t{static_cast<unsigned char>(p[n >> 1])} << 8) |
+        static_cast<unsigned char>(p[n - 1]);
+  } else if (n > 16) {
+    for (size_t i = 0; i + 16 < n; i += 16) {
+      seed = fold_product(load_word(p + i) ^ k1, load_word(p + i + 8) ^ seed);
+    }
+    a = load_word(p + n - 16);
+    b = load_word(p + n - 8);
+  }
+  return fold_product(k1 ^ n, fold_product(a ^ k1, b ^ seed));
+}
+
+// Distinct byte strings numbered in order of first sight, the bytes kept once in one buffer, as
+// the line readers meet tens of thousands of lines: a look-up is one hash, a small slot read and
+// one record holding the key's full hash, so other keys are passed without reading their bytes.
 class ByteKeys {
  public:
-  ByteKeys() : slots_(kInitialSlots) {}
+  static constexpr size_t npos = static_cast<size_t>(-1);
+
+  ByteKeys() : slots_(kInitialSlots, 0) {}
 
   // The number of `key`; a new key takes the next one.
   size_t index_of(std::string_view key) {
     const std::uint64_t hash = hash_bytes(key);
-    const uint32_t tag = static_cast<uint32_t>(hash >> 32);
-    size_t mask = slots_.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-      const Slot& slot = slots_[i];
-      if (slot.index == 0) break;
-      const Key& k = keys_[slot.index - 1];
-      if (slot.tag == tag && k.size == key.size() &&
-          std::memcmp(bytes_.data() + k.offset, key.data(), key.size()) == 0) {
-        return slot.index - 1;
-      }
-    }
-    keys_.push_back({bytes_.size(), key.size()});
+    size_t i = hash & (slots_.size() - 1);
+    if (const size_t found = probe(key, hash, i); found != npos) return found;
+    keys_.push_back({hash, bytes_.size(), key.size()});
     bytes_.append(key);
     if (keys_.size() * 2 > slots_.size()) {
       grow();
-      mask = slots_.size() - 1;
-    }
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-      if (slots_[i].index == 0) {
-        slots_[i] = {tag, static_cast<uint32_t>(keys_.size())};
-        break;
-      }
+    } else {
+      slots_[i] = static_cast<std::uint32_t>(keys_.size());
     }
     return keys_.size() - 1;
+  }
+  // The number of `key`, npos when it was never met.
+  size_t find(std::string_view key) const {
+    const std::uint64_t hash = hash_bytes(key);
+    size_t i = hash & (slots_.size() - 1);
+    return probe(key, hash, i);
   }
   size_t size() const { return keys_.size(); }
   std::string_view key(size_t index) const {
@@ -184,27 +212,37 @@ class ByteKeys {
 
  private:
   static constexpr size_t kInitialSlots = 1024;
-  struct Slot {
-    uint32_t tag = 0;
-    uint32_t index = 0;  // key number + 1; 0 for a free slot
-  };
   struct Key {
+    std::uint64_t hash;
     size_t offset;
     size_t size;
   };
+
+  // The key's number, or npos with `i` left at the free slot where it belongs.
+  size_t probe(std::string_view key, std::uint64_t hash, size_t& i) const {
+    const size_t mask = slots_.size() - 1;
+    for (;; i = (i + 1) & mask) {
+      const std::uint32_t slot = slots_[i];
+      if (slot == 0) return npos;
+      const Key& k = keys_[slot - 1];
+      if (k.hash == hash && k.size == key.size() &&
+          same_bytes(bytes_.data() + k.offset, key.data(), key.size())) {
+        return slot - 1;
+      }
+    }
+  }
   void grow() {
-    std::vector<Slot> table(slots_.size() * 2);
+    std::vector<std::uint32_t> table(slots_.size() * 2, 0);
     const size_t mask = table.size() - 1;
-    for (uint32_t n = 0; n < keys_.size(); ++n) {
-      const std::uint64_t hash = hash_bytes(key(n));
-      size_t i = hash & mask;
-      while (table[i].index != 0) i = (i + 1) & mask;
-      table[i] = {static_cast<uint32_t>(hash >> 32), n + 1};
+    for (size_t n = 0; n < keys_.size(); ++n) {
+      size_t i = keys_[n].hash & mask;
+      while (table[i] != 0) i = (i + 1) & mask;
+      table[i] = static_cast<std::uint32_t>(n + 1);
     }
     slots_ = std::move(table);
   }
 
-  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> slots_;  // key number + 1; 0 for a free slot
   std::vector<Key> keys_;
   std::string bytes_;
 };
@@ -284,36 +322,6 @@ void each_purchase_line(db::Connection& conn, const ReportPeriod& period, Visit&
   });
 }
 
-// Stored product names shown in the interface language; names that show alike become one row.
-GroupedRows localized_products(db::Connection& conn, const GroupedRows& by_stored_name) {
-  const QString lang = translator().current_language();
-  const bool translated = lang == QLatin1String("en") || lang == QLatin1String("fr");
-  LabelSums sums;
-  sums.reserve(by_stored_name.size());
-  for (const GroupedRow& row : by_stored_name) {
-    QString label = row.label;
-    if (translated) {
-      try {
-        const auto found = conn.fetch_one(
-            QStringLiteral("SELECT name_en, name_fr FROM products WHERE name = ? LIMIT 1"),
-            {row.label});
-        if (found) {
-          auto opt = [&](int i) {
-            return found->is_null(i) ? std::optional<QString>() : found->text(i);
-          };
-          label = get_localized_product_name(row.label, opt(0), opt(1));
-        }
-      } catch (const db::DbError&) {
-        // A failed look-up only leaves that name as stored.
-      }
-    }
-    sums.add(label, row.amount);
-  }
-  GroupedRows rows = sums.take();
-  sort_by_amount(rows);
-  return rows;
-}
-
 QString text_of(std::string_view bytes) {
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
@@ -332,6 +340,57 @@ struct PurchaseLines {
   }
 };
 
+// The shown name of each distinct stored name, by the first product of that name in the table:
+// its translation in the interface language when one was entered, else the name as stored. One
+// read of the products' names serves every name of the report; only the names it met are kept.
+// `column` is the translation column of the interface language, null when names show as stored.
+std::vector<QString> product_labels(db::Connection& conn, const ByteKeys& names,
+                                    const char* column) {
+  std::vector<QString> labels(names.size());
+  if (column != nullptr && names.size() > 0) {
+    std::vector<bool> decided(names.size(), false);
+    try {
+      conn.each_row(
+          QStringLiteral("SELECT name, %1 FROM products ORDER BY rowid").arg(QLatin1String(column)),
+          {}, [&](const db::RowCursor& cur) {
+            if (cur.is_null(0)) return;
+            const size_t k = names.find(cur.utf8(0));
+            if (k == ByteKeys::npos || decided[k]) return;
+            decided[k] = true;
+            const std::string_view shown = cur.utf8(1);
+            if (!shown.empty()) labels[k] = text_of(shown);
+          });
+    } catch (const db::DbError&) {
+      // A failed read only leaves the names it did not reach as stored.
+    }
+  }
+  for (size_t k = 0; k < labels.size(); ++k) {
+    if (labels[k].isNull()) labels[k] = text_of(names.key(k));
+  }
+  return labels;
+}
+
+// Whether two distinct stored names could read as the same text: only bytes that are not UTF-8
+// (each read as U+FFFD) or a leading byte-order mark can.
+bool may_read_alike(std::string_view stored, const QString& label) {
+  return stored.starts_with("\xEF\xBB\xBF") || label.contains(QChar(QChar::ReplacementCharacter));
+}
+
+// Rows of (label, amount) largest first, equal amounts in first-seen order.
+GroupedRows rows_by_amount(std::vector<QString>&& labels, const std::vector<double>& amounts) {
+  std::vector<std::pair<double, std::uint32_t>> order;
+  order.reserve(amounts.size());
+  for (size_t i = 0; i < amounts.size(); ++i) {
+    order.emplace_back(amounts[i], static_cast<std::uint32_t>(i));
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  GroupedRows rows;
+  rows.reserve(order.size());
+  for (const auto& [amount, i] : order) rows.push_back({std::move(labels[i]), amount});
+  return rows;
+}
+
 template <class Each>
 GroupedRows lines_by_product(db::Connection& conn, const ReportPeriod& period, Each each) {
   // Summed under the stored bytes of the name; text is made once per name.
@@ -342,10 +401,24 @@ GroupedRows lines_by_product(db::Connection& conn, const ReportPeriod& period, E
     if (i == sums.size()) sums.push_back(0.0);
     sums[i] += value;
   });
-  GroupedRows by_name;
-  by_name.reserve(names.size());
-  for (size_t i = 0; i < names.size(); ++i) by_name.push_back({text_of(names.key(i)), sums[i]});
-  return localized_products(conn, by_name);
+  const QString lang = translator().current_language();
+  // Fixed column names only.
+  const char* column = lang == QLatin1String("en")   ? "name_en"
+                       : lang == QLatin1String("fr") ? "name_fr"
+                                                     : nullptr;
+  std::vector<QString> labels = product_labels(conn, names, column);
+  bool merge = column != nullptr;
+  for (size_t k = 0; k < labels.size() && !merge; ++k) {
+    merge = may_read_alike(names.key(k), labels[k]);
+  }
+  if (!merge) return rows_by_amount(std::move(labels), sums);
+  // Names that show alike become one row, at the first one's place.
+  LabelSums merged;
+  merged.reserve(labels.size());
+  for (size_t k = 0; k < labels.size(); ++k) merged.add(labels[k], sums[k]);
+  GroupedRows rows = merged.take();
+  sort_by_amount(rows);
+  return rows;
 }
 
 template <class Each>
