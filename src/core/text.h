@@ -29,6 +29,9 @@ QString number_text(double value);
 std::optional<double> parse_number(const QString& text);
 // The same for UTF-8 bytes, without a QString on the common all-ASCII path (long stored texts).
 inline std::optional<double> parse_number(std::string_view utf8);
+// parse_number into `out`, false when it gives nullopt; for loops over the lines of many texts,
+// where the optional costs more than the reading.
+inline bool read_number(std::string_view utf8, double& out);
 // A whole number under the same rules ("12.0" is refused).
 std::optional<qint64> parse_int(const QString& text);
 // The text with Arabic-Indic digits replaced by ASCII ones.
@@ -76,14 +79,19 @@ class LineFields {
     spill_.clear();
   }
   void push(std::string_view field) {
-    const Span f{field.data(), field.size()};
-    if (count_ < kInline) {
-      inline_[count_] = f;
-    } else {
-      spill_.push_back(f);
-    }
+    put(count_, field.data(), field.size());
     ++count_;
   }
+  // Field `i` of a record whose fields 0..i-1 were put before; size() follows set_size, so a
+  // reader can keep its count in a register.
+  void put(size_t i, const char* data, size_t size) {
+    if (i < kInline) [[likely]] {
+      inline_[i] = {data, size};
+      return;
+    }
+    put_spilled(i, {data, size});
+  }
+  void set_size(size_t count) { count_ = count; }
 
  private:
   // Left unset until pushed: clearing the inline slots for every text would cost more than
@@ -92,6 +100,10 @@ class LineFields {
     const char* data;
     size_t size;
   };
+  void put_spilled(size_t i, Span f) {
+    if (i == kInline) spill_.clear();
+    spill_.push_back(f);
+  }
   // Stored records have five fields; more than this only costs a heap block.
   static constexpr size_t kInline = 8;
   Span inline_[kInline];
@@ -249,27 +261,17 @@ void each_plain_line_record(std::string_view text, bool spaced, bool trimmed, Vi
   const char* const p = text.data();
   const size_t n = text.size();
   LineFields fields;
+  size_t count = 0;
   size_t start = 0;
-  const auto first_field_start = [&](size_t at) {
-    if (trimmed) {
-      while (at < n && is_line_blank(p[at])) ++at;
-    }
-    return at;
-  };
-  size_t from = first_field_start(0);
-  const auto finish = [&](size_t end) {
-    if (trimmed) {
-      while (end > from && is_line_blank(p[end - 1])) --end;
-    }
-    fields.push(text.substr(from, end - from));
-    visit(static_cast<const LineFields&>(fields));
-    fields.clear();
-  };
+  size_t from = 0;
+  if (trimmed) {
+    while (from < n && is_line_blank(p[from])) ++from;
+  }
   for (size_t base = 0; base < n; base += 64) {
     for (std::uint64_t bits = line_specials(p + base, n - base); bits; bits &= bits - 1) {
       const size_t at = base + static_cast<size_t>(std::countr_zero(bits));
       if (p[at] == '#') {
-        fields.push(text.substr(from, at - from));
+        fields.put(count++, p + from, at - from);
         from = at + 1;
         continue;
       }
@@ -281,19 +283,40 @@ void each_plain_line_record(std::string_view text, bool spaced, bool trimmed, Vi
         end = at - 1;
         next = at + 2;
       }
-      finish(end);
-      start = next;
-      from = first_field_start(next);
+      if (trimmed) {
+        while (end > from && is_line_blank(p[end - 1])) --end;
+      }
+      fields.put(count++, p + from, end - from);
+      fields.set_size(count);
+      visit(static_cast<const LineFields&>(fields));
+      count = 0;
+      start = from = next;
+      if (trimmed) {
+        while (from < n && is_line_blank(p[from])) ++from;
+      }
     }
   }
-  finish(n);
+  size_t end = n;
+  if (trimmed) {
+    while (end > from && is_line_blank(p[end - 1])) --end;
+  }
+  fields.put(count++, p + from, end - from);
+  fields.set_size(count);
+  visit(static_cast<const LineFields&>(fields));
 }
 
 }  // namespace detail
 
+inline bool read_number(std::string_view utf8, double& out) {
+  if (detail::read_short_decimal(utf8, out)) return true;
+  const std::optional<double> value = detail::parse_number_general(utf8);
+  if (value) out = *value;
+  return value.has_value();
+}
+
 inline std::optional<double> parse_number(std::string_view utf8) {
-  if (double value; detail::read_short_decimal(utf8, value)) return value;
-  return detail::parse_number_general(utf8);
+  if (double value; read_number(utf8, value)) return value;
+  return std::nullopt;
 }
 
 // Calls visit(const LineFields&) for each record of a stored line text (UTF-8), in order; none

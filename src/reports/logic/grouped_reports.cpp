@@ -190,14 +190,7 @@ class ByteKeys {
     const std::uint64_t hash = hash_bytes(key);
     size_t i = hash & (slots_.size() - 1);
     if (const size_t found = probe(key, hash, i); found != npos) return found;
-    keys_.push_back({hash, bytes_.size(), key.size()});
-    bytes_.append(key);
-    if (keys_.size() * 2 > slots_.size()) {
-      grow();
-    } else {
-      slots_[i] = static_cast<std::uint32_t>(keys_.size());
-    }
-    return keys_.size() - 1;
+    return insert(key, hash, i);
   }
   // The number of `key`, npos when it was never met.
   size_t find(std::string_view key) const {
@@ -217,6 +210,18 @@ class ByteKeys {
     size_t offset;
     size_t size;
   };
+
+  // A new key at the free slot `i`.
+  size_t insert(std::string_view key, std::uint64_t hash, size_t i) {
+    keys_.push_back({hash, bytes_.size(), key.size()});
+    bytes_.append(key);
+    if (keys_.size() * 2 > slots_.size()) {
+      grow();
+    } else {
+      slots_[i] = static_cast<std::uint32_t>(keys_.size());
+    }
+    return keys_.size() - 1;
+  }
 
   // The key's number, or npos with `i` left at the free slot where it belongs.
   size_t probe(std::string_view key, std::uint64_t hash, size_t& i) const {
@@ -259,13 +264,13 @@ void each_sale_line(db::Connection& conn, const ReportPeriod& period, bool with_
   // total is not a number is skipped. visit(name, barcode, total) gets the others, the barcode
   // empty unless `with_barcode`.
   const auto read = [&](const LineFields& fields) {
-    if (fields.size() < 4) return;
-    const auto amount = parse_number(fields[3]);
-    if (!amount) return;
-    visit(fields[0], with_barcode && fields.size() >= 5 ? fields[4] : std::string_view(), *amount);
+    double amount;
+    if (fields.size() < 4 || !read_number(fields[3], amount)) return;
+    visit(fields[0], with_barcode && fields.size() >= 5 ? fields[4] : std::string_view(), amount);
   };
   conn.each_row(sql, period.params, [&](const db::RowCursor& cur) {
-    if (!cur.is_null(0)) each_line_record(cur.utf8(0), read, LineBars::spaced_else_bare);
+    // NULL reads as the empty text, which holds no line.
+    each_line_record(cur.utf8(0), read, LineBars::spaced_else_bare);
   });
 }
 
