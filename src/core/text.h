@@ -246,9 +246,12 @@ inline std::uint64_t line_specials_of_block(const char* p) {
 #endif
 }
 
-// The same for the first min(n, 64) bytes at p, reading none past them.
-inline std::uint64_t line_specials(const char* p, size_t n) {
+// The same for the first min(n, 64) bytes at p, reading none past them: a short last block of
+// a longer text is read as the 64 bytes ending with it. `back` is how far before p the text
+// starts.
+inline std::uint64_t line_specials(const char* p, size_t n, size_t back) {
   if (n >= 64) return line_specials_of_block(p);
+  if (back + n >= 64) return line_specials_of_block(p + n - 64) >> (64 - n);
   char block[64] = {};
   std::memcpy(block, p, n);
   return line_specials_of_block(block);
@@ -268,7 +271,7 @@ void each_plain_line_record(std::string_view text, bool spaced, bool trimmed, Vi
     while (from < n && is_line_blank(p[from])) ++from;
   }
   for (size_t base = 0; base < n; base += 64) {
-    for (std::uint64_t bits = line_specials(p + base, n - base); bits; bits &= bits - 1) {
+    for (std::uint64_t bits = line_specials(p + base, n - base, base); bits; bits &= bits - 1) {
       const size_t at = base + static_cast<size_t>(std::countr_zero(bits));
       if (p[at] == '#') {
         fields.put(count++, p + from, at - from);

@@ -138,14 +138,6 @@ std::uint64_t fold_product(std::uint64_t a, std::uint64_t b) {
   return static_cast<std::uint64_t>(r) ^ static_cast<std::uint64_t>(r >> 64);
 }
 
-// Whether n bytes at a and b are the same; names up to 16 bytes take two compares.
-bool same_bytes(const char* a, const char* b, size_t n) {
-  if (n >= 8 && n <= 16) {
-    return load_word(a) == load_word(b) && load_word(a + n - 8) == load_word(b + n - 8);
-  }
-  return std::memcmp(a, b, n) == 0;
-}
-
 // A hash of a byte string; names up to 16 bytes take two loads and two products.
 std::uint64_t hash_bytes(std::string_view s) {
   constexpr std::uint64_t k0 = 0xa0761d6478bd642fULL;
@@ -157,8 +149,7 @@ std::uint64_t hash_bytes(std::string_view s) {
   std::uint64_t b = 0;
   if (n >= 8 && n <= 16) {
     // The two words overlap on shorter names; with the length they still tell names apart.
-    a = load_word(p);
-    b = load_word(p + n - 8);
+    return fold_product(load_word(p) ^ k0 ^ n, load_word(p + n - 8) ^ k1);
   } else if (n >= 4 && n < 8) {
     a = load_half(p);
     b = load_half(p + n - 4);
@@ -176,21 +167,42 @@ std::uint64_t hash_bytes(std::string_view s) {
   return fold_product(k1 ^ n, fold_product(a ^ k1, b ^ seed));
 }
 
-// Distinct byte strings numbered in order of first sight, the bytes kept once in one buffer, as
-// the line readers meet tens of thousands of lines: a look-up is one hash, a small slot read and
-// one record holding the key's full hash, so other keys are passed without reading their bytes.
-class ByteKeys {
+// The words a key of up to 16 bytes is compared by: its first and last eight bytes, or its
+// bytes padded with zeros when shorter.
+struct ShortKey {
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
+};
+
+ShortKey short_key(std::string_view s) {
+  ShortKey k;
+  if (s.size() >= 8) {
+    k.head = load_word(s.data());
+    k.tail = load_word(s.data() + s.size() - 8);
+  } else {
+    std::memcpy(&k.head, s.data(), s.size());
+  }
+  return k;
+}
+
+// Distinct byte strings numbered in order of first sight, each with a value, the bytes kept once
+// in one buffer, as the line readers meet tens of thousands of lines: a look-up reads a small
+// slot and one record holding the key's hash, its short form and its value, so a line costs
+// two memory reads, not one per part.
+template <class Value>
+class ByteMap {
  public:
   static constexpr size_t npos = static_cast<size_t>(-1);
 
-  ByteKeys() : slots_(kInitialSlots, 0) {}
+  ByteMap() : slots_(kInitialSlots, 0) {}
 
-  // The number of `key`; a new key takes the next one.
-  size_t index_of(std::string_view key) {
+  // The number of `key` and whether it is new; a new key takes the next number and a
+  // default value.
+  std::pair<size_t, bool> insert(std::string_view key) {
     const std::uint64_t hash = hash_bytes(key);
     size_t i = hash & (slots_.size() - 1);
-    if (const size_t found = probe(key, hash, i); found != npos) return found;
-    return insert(key, hash, i);
+    if (const size_t found = probe(key, hash, i); found != npos) return {found, false};
+    return {add(key, hash, i), true};
   }
   // The number of `key`, npos when it was never met.
   size_t find(std::string_view key) const {
@@ -202,18 +214,23 @@ class ByteKeys {
   std::string_view key(size_t index) const {
     return std::string_view(bytes_).substr(keys_[index].offset, keys_[index].size);
   }
+  Value& value(size_t index) { return keys_[index].value; }
+  const Value& value(size_t index) const { return keys_[index].value; }
 
  private:
   static constexpr size_t kInitialSlots = 1024;
+  static constexpr size_t kShort = 16;
   struct Key {
     std::uint64_t hash;
+    ShortKey words;  // for keys up to kShort bytes
     size_t offset;
     size_t size;
+    Value value;
   };
 
-  // A new key at the free slot `i`.
-  size_t insert(std::string_view key, std::uint64_t hash, size_t i) {
-    keys_.push_back({hash, bytes_.size(), key.size()});
+  size_t add(std::string_view key, std::uint64_t hash, size_t i) {
+    keys_.push_back(
+        {hash, key.size() <= kShort ? short_key(key) : ShortKey{}, bytes_.size(), key.size(), {}});
     bytes_.append(key);
     if (keys_.size() * 2 > slots_.size()) {
       grow();
@@ -226,12 +243,15 @@ class ByteKeys {
   // The key's number, or npos with `i` left at the free slot where it belongs.
   size_t probe(std::string_view key, std::uint64_t hash, size_t& i) const {
     const size_t mask = slots_.size() - 1;
+    const bool is_short = key.size() <= kShort;
+    const ShortKey words = is_short ? short_key(key) : ShortKey{};
     for (;; i = (i + 1) & mask) {
       const std::uint32_t slot = slots_[i];
       if (slot == 0) return npos;
       const Key& k = keys_[slot - 1];
-      if (k.hash == hash && k.size == key.size() &&
-          same_bytes(bytes_.data() + k.offset, key.data(), key.size())) {
+      if (k.hash != hash || k.size != key.size()) continue;
+      if (is_short ? k.words.head == words.head && k.words.tail == words.tail
+                   : std::memcmp(bytes_.data() + k.offset, key.data(), key.size()) == 0) {
         return slot - 1;
       }
     }
@@ -349,7 +369,7 @@ struct PurchaseLines {
 // its translation in the interface language when one was entered, else the name as stored. One
 // read of the products' names serves every name of the report; only the names it met are kept.
 // `column` is the translation column of the interface language, null when names show as stored.
-std::vector<QString> product_labels(db::Connection& conn, const ByteKeys& names,
+std::vector<QString> product_labels(db::Connection& conn, const ByteMap<double>& names,
                                     const char* column) {
   std::vector<QString> labels(names.size());
   if (column != nullptr && names.size() > 0) {
@@ -360,7 +380,7 @@ std::vector<QString> product_labels(db::Connection& conn, const ByteKeys& names,
           {}, [&](const db::RowCursor& cur) {
             if (cur.is_null(0)) return;
             const size_t k = names.find(cur.utf8(0));
-            if (k == ByteKeys::npos || decided[k]) return;
+            if (k == ByteMap<double>::npos || decided[k]) return;
             decided[k] = true;
             const std::string_view shown = cur.utf8(1);
             if (!shown.empty()) labels[k] = text_of(shown);
@@ -378,7 +398,9 @@ std::vector<QString> product_labels(db::Connection& conn, const ByteKeys& names,
 // Whether two distinct stored names could read as the same text: only bytes that are not UTF-8
 // (each read as U+FFFD) or a leading byte-order mark can.
 bool may_read_alike(std::string_view stored, const QString& label) {
-  return stored.starts_with("\xEF\xBB\xBF") || label.contains(QChar(QChar::ReplacementCharacter));
+  return stored.starts_with("\xEF\xBB\xBF") ||
+         std::find(label.cbegin(), label.cend(), QChar(QChar::ReplacementCharacter)) !=
+             label.cend();
 }
 
 // Rows of (label, amount) largest first, equal amounts in first-seen order.
@@ -399,13 +421,12 @@ GroupedRows rows_by_amount(std::vector<QString>&& labels, const std::vector<doub
 template <class Each>
 GroupedRows lines_by_product(db::Connection& conn, const ReportPeriod& period, Each each) {
   // Summed under the stored bytes of the name; text is made once per name.
-  ByteKeys names;
-  std::vector<double> sums;
+  ByteMap<double> names;
   each(conn, period, [&](std::string_view name, std::string_view, double value) {
-    const size_t i = names.index_of(name);
-    if (i == sums.size()) sums.push_back(0.0);
-    sums[i] += value;
+    names.value(names.insert(name).first) += value;
   });
+  std::vector<double> sums(names.size());
+  for (size_t k = 0; k < sums.size(); ++k) sums[k] = names.value(k);
   const QString lang = translator().current_language();
   // Fixed column names only.
   const char* column = lang == QLatin1String("en")   ? "name_en"
@@ -430,19 +451,18 @@ template <class Each>
 GroupedRows lines_by_category(db::Connection& conn, const ReportPeriod& period, Each each) {
   const CategoryMatcher matcher(conn);
   // Each distinct (name, barcode) is matched once; its lines add to its label's place.
-  ByteKeys keys;
-  std::vector<size_t> place_of_key;
+  ByteMap<size_t> place_of_key;
   std::string key;
   LabelSums sums;
   each(conn, period, [&](std::string_view name, std::string_view barcode, double value) {
     key.assign(name);
     key += '\0';
     key += barcode;
-    const size_t k = keys.index_of(key);
-    if (k == place_of_key.size()) {
-      place_of_key.push_back(sums.add(matcher.label(text_of(name), text_of(barcode)), value));
+    const auto [k, fresh] = place_of_key.insert(key);
+    if (fresh) {
+      place_of_key.value(k) = sums.add(matcher.label(text_of(name), text_of(barcode)), value);
     } else {
-      sums.add_at(place_of_key[k], value);
+      sums.add_at(place_of_key.value(k), value);
     }
   });
   GroupedRows rows = sums.take();
