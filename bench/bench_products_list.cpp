@@ -87,8 +87,14 @@ struct Shop {
   ProductsListTab* page = nullptr;
 };
 
+std::unique_ptr<Shop> current_shop;
+
 Shop& shop(int products) {
-  static std::unique_ptr<Shop> current;
+  std::unique_ptr<Shop>& current = current_shop;
+  if (!current) {
+    // The page must go while the application still stands, not after main has returned.
+    qAddPostRoutine([] { current_shop.reset(); });
+  }
   if (!current || current->size != products) {
     current.reset();
     current = std::make_unique<Shop>(products);

@@ -1,7 +1,8 @@
 // The profit and returns reports on the reports-screen bench shop, with its 3,000 products given
 // costs, categories and carton units, and its returns raised to 50,000 by an older history:
-// profit by product of one month against a plain read of the same columns of every sale in the
-// same run; and the returns list opened without a long turn of the user-interface thread.
+// profit by product and staff profit of one month against a plain read of the same columns of
+// every sale in the same run; and the returns list opened without a long turn of the
+// user-interface thread.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include "core/db.h"
 #include "core/translator.h"
 #include "reports/logic/profit_report.h"
+#include "reports/logic/staff_report.h"
 #include "reports/returns_page.h"
 #include "reports/sales_history_tab.h"
 #include "reports_bench_shop.h"
@@ -70,6 +72,25 @@ void BM_ProfitByProductMonthAgainstPlainRead(benchmark::State& state) {
       QStringLiteral("customer_name, items_detail"), 2);
 }
 BENCHMARK(BM_ProfitByProductMonthAgainstPlainRead)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// The staff profit of one month prices its lines by the same rule and catalogue as the profit
+// figures, against the same plain read.
+void BM_StaffProfitMonthAgainstPlainRead(benchmark::State& state) {
+  shop_with_catalog();
+  const auto figure = pos::reports::StaffFigure::profit;
+  const auto month = pos::reports::staff_period({pos::_("crm_filter_month"), QString(), QString()},
+                                                reports_bench::kNow, figure);
+  reports_bench::against_plain_read(
+      state,
+      [&](pos::db::Connection& conn) {
+        return !pos::reports::staff_rows(conn, month, figure).empty();
+      },
+      QStringLiteral("employee_id, items_detail"), 2);
+}
+BENCHMARK(BM_StaffProfitMonthAgainstPlainRead)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);

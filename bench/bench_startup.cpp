@@ -1,5 +1,6 @@
-// How long a cashier waits: from process start to the login window's first paint, and from a
-// successful login to the first page on screen, without the loading screen's fixed steps.
+// How long a cashier waits: from process start to the login window's first paint (a child
+// linked as the program is, startup_child.cpp), and from a successful login to the first page
+// on screen, without the loading screen's fixed steps.
 
 #include <benchmark/benchmark.h>
 
@@ -10,16 +11,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 
 #include "app/pos_app.h"
-#include "app/startup.h"
 #include "core/db.h"
 #include "core/schema.h"
-#include "security/login_window.h"
 
 namespace {
 
@@ -40,26 +36,7 @@ class FirstPaint : public QObject {
   std::function<void()> done_;
 };
 
-// The child process: the program's own start-up sequence up to the login window's first paint.
-int run_login_child(int argc, char** argv, const char* folder) {
-  QApplication app(argc, argv);
-  pos::set_app_base_dir_for_tests(QString::fromLocal8Bit(folder));
-  pos::app::prepare_process(QString::fromLocal8Bit(argv[0]));
-  try {
-    pos::init_db();
-  } catch (...) {
-  }
-  auto* login = new pos::LoginWindow([](const pos::UserData&) {});
-  FirstPaint probe([] {
-    std::fflush(stdout);
-    std::_Exit(0);
-  });
-  login->installEventFilter(&probe);
-  login->show();
-  return app.exec();
-}
-
-QString g_self;
+QString g_child;
 QString g_folder;
 
 void BM_ProcessStartToLoginPaint(benchmark::State& state) {
@@ -67,10 +44,13 @@ void BM_ProcessStartToLoginPaint(benchmark::State& state) {
     QProcess child;
     QElapsedTimer timer;
     timer.start();
-    child.start(g_self, {QStringLiteral("--login-child"), g_folder});
+    child.start(g_child, {g_folder});
     child.waitForFinished(30000);
     state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-    if (child.exitCode() != 0) state.SkipWithError("child failed");
+    if (child.error() == QProcess::FailedToStart || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0) {
+      state.SkipWithError("child failed");
+    }
   }
 }
 BENCHMARK(BM_ProcessStartToLoginPaint)
@@ -110,12 +90,9 @@ BENCHMARK(BM_LoginToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (argc >= 3 && std::strcmp(argv[1], "--login-child") == 0) {
-    return run_login_child(argc, argv, argv[2]);
-  }
   QApplication app(argc, argv);
   QTemporaryDir folder;
-  g_self = QCoreApplication::applicationFilePath();
+  g_child = QCoreApplication::applicationDirPath() + QStringLiteral("/startup_child");
   g_folder = folder.path();
   // The program's fonts, when the set-up script has fetched them, so that the child loads them
   // as the program does.

@@ -6,6 +6,7 @@
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 #include "app/appearance.h"
 #include "app/logic/freeze_watchdog.h"
@@ -25,13 +26,29 @@
 namespace pos::app {
 
 void prepare_process(const QString& argv0) {
+  // The language is chosen and its text table read while the fonts load: the two take about
+  // as long, the first window needs both, and neither waits for the other. The other languages'
+  // tables are read only when asked for.
+  bool chosen = false;
+  std::jthread tables([&chosen] {
+    // On failure the choice is made again on the main thread.
+    try {
+      translator().load(choose_interface_language().language);
+      chosen = true;
+    } catch (const std::exception& e) {
+      std::cerr << "Error loading text tables: " << e.what() << std::endl;
+    } catch (...) {
+      std::cerr << "Error loading text tables: unknown failure" << std::endl;
+    }
+  });
   // Windows are shown and closed in turn (login, main window, login again): the program ends
   // when the start-up says so, not when the last window happens to close.
   QApplication::setQuitOnLastWindowClosed(false);
   install_window_icon(argv0);
   _load_bundled_fonts();
   apply_appearance(QStringLiteral("light"));
-  choose_interface_language();
+  tables.join();
+  if (!chosen) choose_interface_language();
   load_qt_translations(translator().current_language());
   install_text_direction_hook();
   apply_appearance(get_appearance_mode());

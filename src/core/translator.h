@@ -1,10 +1,13 @@
 #pragma once
 // The one translator of the program: three ordered text tables, the current language, and `_`.
+// A language's table is read the first time a text of it is asked for (or it is switched to),
+// so a start in one language never reads the other two.
 
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,6 +21,13 @@ class Languages {
   Languages();
   // Tables given by the caller (tests); codes in the order given.
   explicit Languages(std::vector<std::pair<QString, i18n::TableRows>> tables);
+  // Tables read by `read_table` when first needed; codes in the order given. A read that throws
+  // is tried again at the next need.
+  using TableReader = std::function<i18n::TableRows(const QString& lang_code)>;
+  Languages(const QStringList& codes, TableReader read_table);
+
+  // Reads a language's table now rather than at its first text (start-up, on another thread).
+  void load(const QString& lang_code) const;
 
   bool set_language(const QString& lang_code);
   // Safe to call from any thread.

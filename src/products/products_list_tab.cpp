@@ -130,6 +130,7 @@ void ProductsListTab::create_widgets() {
   auto* table_layout = new QVBoxLayout(table_container);
   table_layout->setContentsMargins(5, 5, 5, 5);
   products_table_ = new ProductsTable(table_container, lang_, colors_.value("primary").toString());
+  products_table_->table()->set_body_backdrop(kPanel);
   table_layout->addWidget(products_table_);
   content->addWidget(table_container, 1);
 

@@ -159,6 +159,8 @@ void CustomTreeTable::see(const QString& item_id) {
   }
 }
 
+void CustomTreeTable::set_body_backdrop(const ColorPair& color) { body_->set_backdrop(color); }
+
 void CustomTreeTable::apply_live_scale(int row_height, int font_size, int header_font_size) {
   model_->set_sizes(row_height, font_size, header_font_size);
   header_->setFixedHeight(header_font_size * 3);

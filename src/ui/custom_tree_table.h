@@ -68,6 +68,11 @@ class CustomTreeTable : public QFrame {
   // Scrolls the least that brings the row into view; does nothing for an unknown id.
   void see(const QString& item_id);
 
+  // The opaque colour of what lies behind the table where it is placed: the body then paints
+  // the gaps between its rows itself, and scrolling repaints nothing behind it. A colour that
+  // is not opaque in both appearance modes keeps the body see-through.
+  void set_body_backdrop(const ColorPair& color);
+
   // New row height and fonts; column weights stay.
   void apply_live_scale(int row_height, int font_size, int header_font_size);
 

@@ -1,9 +1,14 @@
 #include "ui/tree_table_parts.h"
 
+#include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionSlider>
 #include <QTextOption>
 
 #include "ui/custom_tree_table.h"
@@ -61,7 +66,77 @@ void TreeTableDivider::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
 }
 
-TreeTableScrollBar::TreeTableScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
+namespace {
+
+// A picture that covers every pixel is kept without alpha: the raster engine then copies it
+// line by line, where a picture with alpha is blended through its worker threads.
+QPixmap opaque_if_covered(const QPixmap& picture) {
+  const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(line[x]) != 255) return picture;
+    }
+  }
+  QPixmap opaque = QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB32));
+  opaque.setDevicePixelRatio(picture.devicePixelRatio());
+  return opaque;
+}
+
+}  // namespace
+
+// The style a TreeTableScrollBar would have had, except that the groove comes from the bar's
+// kept picture: the bar's own paint builds the option (hover, pressed part), so the picture
+// and the parts drawn over it are exactly what the style draws.
+class GrooveKeepingStyle : public QProxyStyle {
+ public:
+  GrooveKeepingStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
+    const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    const auto* bar = qobject_cast<const TreeTableScrollBar*>(widget);
+    if (control != CC_ScrollBar || !slider || !bar || !(option->subControls & SC_ScrollBarGroove) ||
+        option->rect.isEmpty()) {
+      QProxyStyle::drawComplexControl(control, option, painter, widget);
+      return;
+    }
+    auto* keeper = const_cast<TreeTableScrollBar*>(bar);
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    const TreeTableScrollBar::GrooveKey key{option->rect.size(),
+                                            static_cast<int>(option->state),
+                                            static_cast<int>(option->activeSubControls),
+                                            option->palette.cacheKey(),
+                                            ratio,
+                                            baseStyle()};
+    if (keeper->groove_.isNull() || !(keeper->groove_key_ == key)) {
+      QPixmap picture(QSizeF(option->rect.size() * ratio).toSize());
+      picture.setDevicePixelRatio(ratio);
+      picture.fill(Qt::transparent);
+      QPainter p(&picture);
+      p.translate(-option->rect.topLeft());
+      QStyleOptionSlider groove = *slider;
+      groove.subControls = SC_ScrollBarGroove;
+      QProxyStyle::drawComplexControl(control, &groove, &p, widget);
+      p.end();
+      keeper->groove_ = opaque_if_covered(picture);
+      keeper->groove_key_ = key;
+      ++keeper->groove_renders_;
+    }
+    painter->drawPixmap(option->rect.topLeft(), keeper->groove_);
+    QStyleOptionSlider rest = *slider;
+    rest.subControls &= ~SC_ScrollBarGroove;
+    QProxyStyle::drawComplexControl(control, &rest, painter, widget);
+  }
+};
+
+TreeTableScrollBar::TreeTableScrollBar(QWidget* parent)
+    : QScrollBar(Qt::Vertical, parent), groove_style_(std::make_unique<GrooveKeepingStyle>()) {
+  setStyle(groove_style_.get());
+}
+
+// The widget holds its style through a guarded pointer, so the style may go first.
+TreeTableScrollBar::~TreeTableScrollBar() = default;
 
 QSize TreeTableScrollBar::sizeHint() const {
   QSize size = QScrollBar::sizeHint();
@@ -74,6 +149,22 @@ TreeTableBody::TreeTableBody(QWidget* parent) : QTableView(parent) {}
 void TreeTableBody::sync_layout() {
   executeDelayedItemsLayout();
   updateGeometries();
+}
+
+void TreeTableBody::set_backdrop(const ColorPair& color) {
+  const bool opaque = to_qcolor(color.light).alpha() == 255 && to_qcolor(color.dark).alpha() == 255;
+  backdrop_ = opaque ? std::optional<ColorPair>(color) : std::nullopt;
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+  viewport()->update();
+}
+
+void TreeTableBody::paintEvent(QPaintEvent* event) {
+  if (backdrop_) {
+    // Resolved on each paint, so a change of appearance mode shows at once.
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), resolve_qcolor(*backdrop_));
+  }
+  QTableView::paintEvent(event);
 }
 
 TreeTableDelegate::TreeTableDelegate(CustomTreeTable* table, QObject* parent)

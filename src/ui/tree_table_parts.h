@@ -3,11 +3,16 @@
 
 #include <QCache>
 #include <QFont>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "ui/colors.h"
 
 namespace pos {
 
@@ -45,13 +50,35 @@ class TreeTableDivider : public QWidget {
   int left_idx_;
 };
 
-// Keeps the vertical scroll bar exactly as wide as the header's blank end.
+// Keeps the vertical scroll bar exactly as wide as the header's blank end, and draws its groove
+// from a picture kept while the bar's size, state and colours stay: the groove is a full-height
+// gradient that the raster engine splits over its worker threads, and every scroll repaints
+// the bar, so a loaded machine made scrolling wait on those threads.
 class TreeTableScrollBar : public QScrollBar {
   Q_OBJECT
 
  public:
   explicit TreeTableScrollBar(QWidget* parent);
+  ~TreeTableScrollBar() override;
   QSize sizeHint() const override;
+  // Times the groove was painted by the style rather than taken from the kept picture.
+  int groove_renders() const { return groove_renders_; }
+
+ private:
+  friend class GrooveKeepingStyle;
+  struct GrooveKey {
+    QSize size;
+    int state = 0;
+    int active = 0;
+    qint64 palette = 0;
+    qreal ratio = 1;
+    const QStyle* style = nullptr;
+    bool operator==(const GrooveKey&) const = default;
+  };
+  std::unique_ptr<QStyle> groove_style_;
+  QPixmap groove_;
+  GrooveKey groove_key_;
+  int groove_renders_ = 0;
 };
 
 class TreeTableBody : public QTableView {
@@ -61,6 +88,15 @@ class TreeTableBody : public QTableView {
   explicit TreeTableBody(QWidget* parent);
   // Finishes pending item layout so row positions and the scroll range are current.
   void sync_layout();
+  // The opaque colour that lies behind the body where it is placed. With one, the body paints
+  // its gaps itself and nothing behind it repaints as it scrolls.
+  void set_backdrop(const ColorPair& color);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::optional<ColorPair> backdrop_;
 };
 
 class TreeTableDelegate : public QStyledItemDelegate {

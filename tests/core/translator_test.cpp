@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QSet>
+#include <stdexcept>
 #include <atomic>
 #include <thread>
 
@@ -227,6 +229,91 @@ TEST(TranslatorTest, LanguageSwitchSeenWholeFromAnotherThread) {
   stop.store(true);
   reader.join();
   EXPECT_EQ(bad.load(), 0);
+}
+
+// Tables read on demand, counting each language's reads.
+class LazyTablesTest : public ::testing::Test {
+ protected:
+  Languages make() {
+    return Languages(QStringList{"ar", "en", "fr"}, [this](const QString& code) {
+      ++reads_[code];
+      if (fail_.contains(code)) throw std::runtime_error("unreadable");
+      if (code == "ar") return Rows{{"save", "حفظ"}, {"cash", "نقد"}};
+      if (code == "en") return Rows{{"save", "Save"}, {"total", "Total {0}"}};
+      return Rows{{"save", "Enregistrer"}, {"cash", "Espèces"}};
+    });
+  }
+  QHash<QString, int> reads_;
+  QSet<QString> fail_;
+};
+
+TEST_F(LazyTablesTest, StartReadsOnlyTheLanguageInUse) {
+  Languages t = make();
+  EXPECT_TRUE(reads_.isEmpty());
+  EXPECT_TEXT_EQ(t.get("save"), "حفظ");
+  EXPECT_TEXT_EQ(t.get("cash"), "نقد");
+  EXPECT_EQ(reads_, (QHash<QString, int>{{"ar", 1}}));
+  EXPECT_EQ(t.get_all_languages(), (QStringList{"ar", "en", "fr"}));
+  EXPECT_EQ(reads_.size(), 1);
+}
+
+TEST_F(LazyTablesTest, SwitchingLanguageGivesTheNewTexts) {
+  Languages t = make();
+  t.load("ar");
+  ASSERT_TRUE(t.set_language("en"));
+  EXPECT_TEXT_EQ(t.get("save"), "Save");
+  EXPECT_TEXT_EQ(t.get("total", {5}), "Total 5");
+  ASSERT_TRUE(t.set_language("fr"));
+  EXPECT_TEXT_EQ(t.get("save"), "Enregistrer");
+  ASSERT_TRUE(t.set_language("ar"));
+  EXPECT_TEXT_EQ(t.get("save"), "حفظ");
+  EXPECT_EQ(reads_, (QHash<QString, int>{{"ar", 1}, {"en", 1}, {"fr", 1}}));
+  EXPECT_FALSE(t.set_language("de"));
+}
+
+TEST_F(LazyTablesTest, TextAskedInAnotherLanguageIsThatLanguages) {
+  struct Case {
+    const char* lang;
+    const char* key;
+    std::optional<QString> expected;
+  };
+  const Case cases[] = {
+      {"fr", "cash", QString("Espèces")},
+      {"en", "save", QString("Save")},
+      {"en", "cash", std::nullopt},
+      {"de", "save", std::nullopt},
+  };
+  Languages t = make();
+  for (const Case& c : cases) EXPECT_EQ(t.text(c.lang, c.key), c.expected) << c.lang << c.key;
+  EXPECT_TEXT_EQ(t.current_language(), "ar");
+  EXPECT_TEXT_EQ(t.get("save"), "حفظ");
+  EXPECT_EQ(t.table("fr").size(), 2u);
+  // Stored labels of any language map back, whichever is current.
+  EXPECT_EQ(t.get_key_by_value("Total {0}"), QString("total"));
+}
+
+TEST_F(LazyTablesTest, UnreadableTableGivesKeysAndIsReadAgainLater) {
+  fail_ << "en";
+  Languages t = make();
+  ASSERT_TRUE(t.set_language("en"));
+  EXPECT_TEXT_EQ(t.get("save"), "save");
+  EXPECT_EQ(t.text("en", "save"), std::nullopt);
+  EXPECT_EQ(t.get_key_by_value("Espèces"), QString("cash"));
+  fail_.clear();
+  EXPECT_TEXT_EQ(t.get("save"), "Save");
+}
+
+TEST_F(LazyTablesTest, TablesReadOnceWhenManyThreadsAskFirst) {
+  Languages t = make();
+  std::atomic<int> bad{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i)
+    threads.emplace_back([&] {
+      if (t.text("fr", "save") != QString("Enregistrer")) ++bad;
+    });
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(bad.load(), 0);
+  EXPECT_EQ(reads_.value("fr"), 1);
 }
 
 // The built-in tables.

@@ -6,11 +6,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 #include <memory>
 
+#include "ui/tree_table_parts.h"
 #include "ui_test_util.h"
 
 namespace pos {
@@ -375,6 +379,143 @@ TEST(CustomTreeTableOptions, OnlyColumnsAndDisplaycolumnsAreKeys) {
   table->set_option("columns", {"b", "a"});
   EXPECT_EQ(table->get_option("columns"), (QStringList{"b", "a"}));
   EXPECT_EQ(table->get_option("displaycolumns"), (QStringList{"a", "b"}));
+}
+
+// The bar's state as QScrollBar hands it to the style.
+QStyleOptionSlider bar_option(QScrollBar* bar, QStyle::SubControls active = QStyle::SC_None) {
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.subControls = QStyle::SC_All;
+  option.activeSubControls = active;
+  option.orientation = bar->orientation();
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->sliderPosition();
+  option.sliderValue = bar->value();
+  option.singleStep = bar->singleStep();
+  option.pageStep = bar->pageStep();
+  option.upsideDown = bar->invertedAppearance();
+  return option;
+}
+
+// The bar as the application's style draws it.
+QImage styled_bar(QScrollBar* bar, QStyle::SubControls active = QStyle::SC_None) {
+  const QStyleOptionSlider option = bar_option(bar, active);
+  QImage image(bar->size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(bar->palette().color(QPalette::Window));
+  QPainter painter(&image);
+  QApplication::style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, bar);
+  return image;
+}
+
+QImage grabbed(QWidget* widget) {
+  return widget->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+TEST(CustomTreeTablePaint, ScrollBarLooksAsTheStyleDrawsItWhileItsGrooveIsKept) {
+  Table table = make_table({"n"});
+  for (int i = 0; i < 200; ++i) table->insert({i});
+  show(*table, 300, 400);
+  auto* bar = qobject_cast<TreeTableScrollBar*>(table->body()->verticalScrollBar());
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(grabbed(bar), styled_bar(bar));
+  int renders = bar->groove_renders();
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool new_groove;
+    QStyle::SubControls active = QStyle::SC_None;
+  };
+  const std::vector<Case> cases{
+      {"scrolled to the middle", [&] { bar->setValue(bar->maximum() / 2); }, false},
+      {"scrolled to the end", [&] { bar->setValue(bar->maximum()); }, false},
+      {"taller", [&] { show(*table, 300, 600); }, true},
+      {"new colours",
+       [&] {
+         QPalette pal = bar->palette();
+         pal.setColor(QPalette::Button, QColor("#3a6ea5"));
+         bar->setPalette(pal);
+       },
+       true},
+      {"pointer over the slider",
+       [&] {
+         const QStyleOptionSlider option = bar_option(bar);
+         const QPoint at =
+             QApplication::style()
+                 ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar)
+                 .center();
+         bar->setAttribute(Qt::WA_UnderMouse);
+         QHoverEvent hover(QEvent::HoverMove, at, bar->mapToGlobal(at), at);
+         QApplication::sendEvent(bar, &hover);
+       },
+       true, QStyle::SC_ScrollBarSlider},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grabbed(bar), styled_bar(bar, c.active));
+    // A second paint with nothing changed takes the kept groove.
+    grabbed(bar);
+    if (c.new_groove) ++renders;
+    EXPECT_EQ(bar->groove_renders(), renders);
+  }
+}
+
+// A panel of `fill` with the table inside, the way the list pages place their tables.
+struct Panel {
+  QWidget host;
+  CustomTreeTable* table;
+  explicit Panel(const ColorPair& fill) {
+    host.setObjectName("host");
+    host.setAttribute(Qt::WA_StyledBackground);
+    host.setStyleSheet(QString("QWidget#host { background: %1; }").arg(resolve_color(fill)));
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(5, 5, 5, 5);
+    table = new CustomTreeTable(&host, {"name", "act"});
+    table->set_column_button("act");
+    for (int i = 0; i < 40; ++i) table->insert({QString("item %1").arg(i), "open"});
+    layout->addWidget(table);
+    host.resize(420, 300);
+    host.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  }
+};
+
+TEST(CustomTreeTablePaint, ABackdropOfThePanelsColourLooksTheSameAndStopsPaintsBehindTheBody) {
+  struct Case {
+    const char* mode;
+    ColorPair panel;
+    ColorPair backdrop;
+    bool opaque;
+  };
+  const Case cases[] = {
+      {"light", ColorPair("white", "#242424"), ColorPair("white", "#242424"), true},
+      {"dark", ColorPair("white", "#242424"), ColorPair("white", "#242424"), true},
+      {"light", ColorPair("#f8f9fa"), ColorPair("#f8f9fa"), true},
+      // A backdrop that is see-through in either mode leaves the body as it was.
+      {"light", ColorPair("white"), ColorPair("white", "transparent"), false},
+      {"dark", ColorPair("white"), ColorPair("transparent"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.backdrop.light.toStdString() + "/" +
+                 c.backdrop.dark.toStdString());
+    set_appearance_mode(c.mode);
+    Panel panel(c.panel);
+    const QImage see_through = grabbed(&panel.host);
+    panel.table->set_body_backdrop(c.backdrop);
+    QWidget* viewport = panel.table->body()->viewport();
+    EXPECT_EQ(viewport->testAttribute(Qt::WA_OpaquePaintEvent), c.opaque);
+    EXPECT_EQ(grabbed(&panel.host), see_through);
+    panel.table->body()->verticalScrollBar()->setValue(100);
+    QCoreApplication::processEvents();
+    const QImage scrolled = grabbed(&panel.host);
+    panel.table->set_body_backdrop(ColorPair("transparent"));
+    EXPECT_EQ(grabbed(&panel.host), scrolled);
+  }
+  set_appearance_mode("light");
 }
 
 }  // namespace

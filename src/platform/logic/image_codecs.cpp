@@ -1,12 +1,9 @@
 #include "platform/logic/image_codecs.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
-#include <QStringList>
 #include <stdexcept>
 
 #include "platform/logic/image_codecs_abi.h"
+#include "platform/logic/loadable_module.h"
 
 namespace pos::platform {
 
@@ -16,45 +13,21 @@ struct Codecs {
   PosImageDecode decode = nullptr;
   PosImageRead read = nullptr;
   PosImageEncode encode = nullptr;
-  std::string failure;          // why the module is not there, when it is not
-  QLibrary* library = nullptr;  // kept for the whole run
+  std::string failure;  // why the module is not there, when it is not
 };
-
-// Beside the program first; a test or benchmark runs from its own folder and finds the module
-// in the build's program folder.
-QStringList module_folders() {
-  QStringList out;
-  if (QCoreApplication::instance()) out << QCoreApplication::applicationDirPath();
-#ifdef POS_IMAGE_CODECS_DIR
-  out << QStringLiteral(POS_IMAGE_CODECS_DIR);
-#endif
-  return out;
-}
 
 Codecs load() {
   Codecs codecs;
-  QStringList errors;
-  for (const QString& folder : module_folders()) {
-    // Never unloaded: pictures decoded by it may still be alive at exit.
-    auto* library = new QLibrary(QDir(folder).filePath(QStringLiteral("pos_image_codecs")));
-    library->setLoadHints(QLibrary::PreventUnloadHint);
-    if (!library->load()) {
-      errors << library->errorString();
-      delete library;
-      continue;
-    }
-    codecs.decode = reinterpret_cast<PosImageDecode>(library->resolve("pos_image_decode"));
-    codecs.read = reinterpret_cast<PosImageRead>(library->resolve("pos_image_read"));
-    codecs.encode = reinterpret_cast<PosImageEncode>(library->resolve("pos_image_encode"));
-    if (codecs.decode && codecs.read && codecs.encode) {
-      codecs.library = library;
-      return codecs;
-    }
-    errors << library->errorString();
-    delete library;
-    codecs = {};
+  const LoadedModule module =
+      load_module(QStringLiteral("pos_image_codecs"),
+                  {"pos_image_decode", "pos_image_read", "pos_image_encode"});
+  if (!module.loaded()) {
+    codecs.failure = "the picture codecs could not be loaded: " + module.failure.toStdString();
+    return codecs;
   }
-  codecs.failure = "the picture codecs could not be loaded: " + errors.join("; ").toStdString();
+  codecs.decode = reinterpret_cast<PosImageDecode>(module.symbols[0]);
+  codecs.read = reinterpret_cast<PosImageRead>(module.symbols[1]);
+  codecs.encode = reinterpret_cast<PosImageEncode>(module.symbols[2]);
   return codecs;
 }
 

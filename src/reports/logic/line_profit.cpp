@@ -12,8 +12,6 @@ namespace pos::reports {
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t\n\r\f\v";
-
 std::optional<qint64> category_of(const db::RowCursor& row, int i) {
   if (row.is_null(i)) return std::nullopt;
   // A category stored as text counts when it reads as a whole number.
@@ -28,77 +26,110 @@ QString text_of(std::string_view bytes) {
 
 }  // namespace
 
-namespace detail {
-
-std::string_view trim_blanks(std::string_view s) {
-  const size_t b = s.find_first_not_of(kBlanks);
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(kBlanks) - b + 1);
+BytePairIndex::BytePairIndex(size_t expected) {
+  // At most half full, so a miss ends soon.
+  size_t capacity = 64;
+  while (capacity < expected * 2) capacity *= 2;
+  slots_.resize(capacity);
+  keys_.reserve(expected);
 }
 
-bool read_sold_record(const LineFields& fields, SoldRecord& out) {
-  if (fields.size() < 4) return false;
-  const auto qty = parse_number(fields[1]);
-  if (!qty) return false;
-  const auto total = parse_number(fields[3]);
-  if (!total) return false;
-  out.name = trim_blanks(fields[0]);
-  out.quantity = *qty;
-  out.total = *total;
-  out.barcode = fields.size() >= 5 ? fields[4] : std::string_view();
-  return true;
+namespace {
+
+// Up to eight bytes as one word, without a call to memcpy of a variable size.
+std::uint64_t short_word(const char* p, size_t n) {
+  if (n >= 4) {
+    std::uint32_t lo, hi;
+    std::memcpy(&lo, p, 4);
+    std::memcpy(&hi, p + n - 4, 4);
+    return lo | static_cast<std::uint64_t>(hi) << 32;
+  }
+  if (n == 0) return 0;
+  const auto b = [p](size_t i) {
+    return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i]));
+  };
+  return b(0) | b(n / 2) << 8 | b(n - 1) << 16;
 }
 
-}  // namespace detail
+// Whether n bytes are equal, a word at a time: keys are short, and two calls to memcmp per
+// sold line cost more than the compare itself.
+bool same_bytes(const char* a, const char* b, size_t n) {
+  if (n <= 8) return short_word(a, n) == short_word(b, n);
+  std::uint64_t x, y;
+  for (size_t i = 0; i + 8 < n; i += 8) {
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  std::memcpy(&x, a + n - 8, 8);
+  std::memcpy(&y, b + n - 8, 8);
+  return x == y;
+}
 
-BytePairIndex::BytePairIndex() : slots_(1024) {}
-
-std::uint64_t BytePairIndex::hash_of(std::string_view first, std::string_view second) {
+std::uint64_t mix_bytes(std::uint64_t h, std::string_view s) {
   constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ULL;
-  std::uint64_t h = 0x243F6A8885A308D3ULL;
-  for (const std::string_view s : {first, second}) {
+  const char* p = s.data();
+  const size_t n = s.size();
+  std::uint64_t w;
+  if (n > 8) {
     size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-      std::uint64_t w;
-      std::memcpy(&w, s.data() + i, 8);
+    for (; i + 8 < n; i += 8) {
+      std::memcpy(&w, p + i, 8);
       h = (h ^ w) * kMul;
       h ^= h >> 29;
     }
-    std::uint64_t w = 0;
-    // An empty view may have no data at all.
-    if (i < s.size()) std::memcpy(&w, s.data() + i, s.size() - i);
-    h = (h ^ w ^ (static_cast<std::uint64_t>(s.size()) << 56)) * kMul;
-    h ^= h >> 32;
+    // The last eight bytes, overlapping the words before when the size is no multiple of 8.
+    std::memcpy(&w, p + n - 8, 8);
+  } else {
+    w = short_word(p, n);
   }
-  return h;
+  h = (h ^ w ^ (static_cast<std::uint64_t>(n) << 56)) * kMul;
+  return h ^ (h >> 32);
+}
+
+}  // namespace
+
+std::uint64_t BytePairIndex::hash_of(std::string_view first, std::string_view second) {
+  return mix_bytes(mix_bytes(0x243F6A8885A308D3ULL, first), second);
+}
+
+size_t BytePairIndex::slot_of(std::uint64_t hash, std::string_view first,
+                              std::string_view second) const {
+  const auto tag = static_cast<std::uint32_t>(hash >> 32);
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot s = slots_[i];
+    if (s.number < 0) return i;
+    if (s.tag != tag) continue;
+    const Key& k = keys_[static_cast<size_t>(s.number)];
+    if (k.hash == hash && k.first_size == first.size() && k.second_size == second.size() &&
+        same_bytes(bytes_.data() + k.offset, first.data(), first.size()) &&
+        same_bytes(bytes_.data() + k.offset + first.size(), second.data(), second.size()))
+      return i;
+  }
+}
+
+int BytePairIndex::insert(size_t slot, std::uint64_t hash, std::string_view first,
+                          std::string_view second) {
+  const int number = size();
+  slots_[slot] = {static_cast<std::uint32_t>(hash >> 32), number};
+  keys_.push_back({hash, bytes_.size(), static_cast<std::uint32_t>(first.size()),
+                   static_cast<std::uint32_t>(second.size())});
+  bytes_.append(first);
+  bytes_.append(second);
+  if (keys_.size() * 2 > slots_.size()) grow();
+  return number;
 }
 
 int BytePairIndex::find(std::string_view first, std::string_view second) const {
-  const std::uint64_t hash = hash_of(first, second);
-  const size_t mask = slots_.size() - 1;
-  for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Slot& s = slots_[i];
-    if (s.number < 0) return -1;
-    if (s.hash == hash && s.first_size == first.size() && s.second_size == second.size() &&
-        std::string_view(bytes_.data() + s.offset, first.size()) == first &&
-        std::string_view(bytes_.data() + s.offset + first.size(), second.size()) == second)
-      return s.number;
-  }
+  return slots_[slot_of(hash_of(first, second), first, second)].number;
 }
 
-int BytePairIndex::add(std::string_view first, std::string_view second) {
+int BytePairIndex::find_or_add(std::string_view first, std::string_view second, bool& added) {
   const std::uint64_t hash = hash_of(first, second);
-  const size_t mask = slots_.size() - 1;
-  size_t i = hash & mask;
-  while (slots_[i].number >= 0) i = (i + 1) & mask;
-  const int number = count_++;
-  slots_[i] = {hash, bytes_.size(), static_cast<std::uint32_t>(first.size()),
-               static_cast<std::uint32_t>(second.size()), number};
-  bytes_.append(first);
-  bytes_.append(second);
-  // At most half full, so a miss ends soon.
-  if (static_cast<size_t>(count_) * 2 > slots_.size()) grow();
-  return number;
+  const size_t slot = slot_of(hash, first, second);
+  added = slots_[slot].number < 0;
+  return added ? insert(slot, hash, first, second) : slots_[slot].number;
 }
 
 void BytePairIndex::grow() {
@@ -107,46 +138,58 @@ void BytePairIndex::grow() {
   const size_t mask = slots_.size() - 1;
   for (const Slot& s : old) {
     if (s.number < 0) continue;
-    size_t i = s.hash & mask;
+    size_t i = keys_[static_cast<size_t>(s.number)].hash & mask;
     while (slots_[i].number >= 0) i = (i + 1) & mask;
     slots_[i] = s;
   }
 }
 
-ProductCatalog::ProductCatalog(db::Connection& conn) {
+ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories) {
   const QString lang = translator().current_language();
   translate_ = lang == QLatin1String("en") || lang == QLatin1String("fr");
-  const qint64 count = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong();
-  entries_.reserve(static_cast<size_t>(count));
+  const auto count = static_cast<size_t>(
+      conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong());
+  entries_.reserve(count);
+  by_barcode_ = BytePairIndex(count);
+  by_name_ = BytePairIndex(count);
+  if (translate_) first_of_ = BytePairIndex(count);
+  barcode_entries_.reserve(count);
+  name_entries_.reserve(count);
   const auto keep = [](BytePairIndex& index, std::vector<int>& entries, std::string_view key,
                        int entry, bool last_decides) {
-    const int known = index.find(key);
-    if (known < 0) {
-      index.add(key);
+    bool added = false;
+    const int known = index.find_or_add(key, {}, added);
+    if (added) {
       entries.push_back(entry);
     } else if (last_decides) {
       entries[static_cast<size_t>(known)] = entry;
     }
   };
-  conn.each_row(QStringLiteral("SELECT name, cost, category_id, barcode, unit, name_en, name_fr "
-                               "FROM products"),
-                {}, [&](const db::RowCursor& p) {
-                  ProductEntry& e = entries_.emplace_back();
-                  e.cost = p.real(1, 0.0);
-                  e.category_id = category_of(p, 2);
-                  e.name.assign(p.utf8(0));
-                  e.unit.assign(p.utf8(4));
-                  e.has_en = !p.is_null(5);
-                  e.has_fr = !p.is_null(6);
-                  e.name_en.assign(p.utf8(5));
-                  e.name_fr.assign(p.utf8(6));
-                  e.barcode.assign(p.utf8(3));
-                  const int entry = static_cast<int>(entries_.size()) - 1;
-                  if (!e.barcode.empty())
-                    keep(by_barcode_, barcode_entries_, e.barcode, entry, true);
-                  keep(by_name_, name_entries_, e.name, entry, true);
-                  if (translate_) keep(first_of_, first_entries_, e.name, entry, false);
-                });
+  // Untranslated names need only the translations of products with cartons; every column left
+  // out is one value less per product to step over.
+  const QString sql =
+      QStringLiteral("SELECT name, cost, barcode, unit, ") +
+      (translate_ ? QStringLiteral("name_en, name_fr, ")
+                  : QStringLiteral("CASE WHEN instr(unit, '|') THEN name_en END, "
+                                   "CASE WHEN instr(unit, '|') THEN name_fr END, ")) +
+      (with_categories ? QStringLiteral("category_id") : QStringLiteral("NULL")) +
+      QStringLiteral(" FROM products");
+  conn.each_row(sql, {}, [&](const db::RowCursor& p) {
+    ProductEntry& e = entries_.emplace_back();
+    e.cost = p.real(1, 0.0);
+    if (with_categories) e.category_id = category_of(p, 6);
+    e.name.assign(p.utf8(0));
+    e.unit.assign(p.utf8(3));
+    e.has_en = !p.is_null(4);
+    e.has_fr = !p.is_null(5);
+    if (e.has_en) e.name_en.assign(p.utf8(4));
+    if (e.has_fr) e.name_fr.assign(p.utf8(5));
+    const int entry = static_cast<int>(entries_.size()) - 1;
+    if (const std::string_view barcode = p.utf8(2); !barcode.empty())
+      keep(by_barcode_, barcode_entries_, barcode, entry, true);
+    keep(by_name_, name_entries_, e.name, entry, true);
+    if (translate_) keep(first_of_, first_entries_, e.name, entry, false);
+  });
 }
 
 const ProductEntry* ProductCatalog::entry(const BytePairIndex& index,
@@ -184,9 +227,9 @@ LineMatch ProductCatalog::lookup(std::string_view name, std::string_view barcode
 }
 
 LineMatch ProductCatalog::match(std::string_view name, std::string_view barcode) const {
-  const int known = matched_.find(name, barcode);
-  if (known >= 0) return matches_[static_cast<size_t>(known)];
-  matched_.add(name, barcode);
+  bool added = false;
+  const int known = matched_.find_or_add(name, barcode, added);
+  if (!added) return matches_[static_cast<size_t>(known)];
   return matches_.emplace_back(lookup(name, barcode));
 }
 

@@ -18,39 +18,47 @@
 namespace pos::reports {
 
 // Small numbers for distinct (first, second) byte pairs, in the order they were added. Reports
-// look up every sold line, so the pairs sit in one open-addressing table with their bytes in one
-// buffer: no node to chase and no key to build per look-up.
+// look up every sold line, so a probe reads one small slot of an open-addressing table and the
+// pair's bytes sit in one buffer: no node to chase and no key to build per look-up.
 class BytePairIndex {
  public:
-  BytePairIndex();
+  // Sized for `expected` pairs without growing.
+  explicit BytePairIndex(size_t expected = 0);
   // The pair's number, or -1 when it was never added.
   int find(std::string_view first, std::string_view second = {}) const;
-  // Numbers a pair that find() does not know.
-  int add(std::string_view first, std::string_view second = {});
-  int size() const { return count_; }
+  // The pair's number, numbering it when new (then `added` is set).
+  int find_or_add(std::string_view first, std::string_view second, bool& added);
+  int size() const { return static_cast<int>(keys_.size()); }
 
  private:
   struct Slot {
-    std::uint64_t hash = 0;
-    size_t offset = 0;
-    std::uint32_t first_size = 0;
-    std::uint32_t second_size = 0;
+    std::uint32_t tag = 0;  // high half of the hash
     int number = -1;
   };
+  struct Key {
+    std::uint64_t hash;
+    size_t offset;
+    std::uint32_t first_size;
+    std::uint32_t second_size;
+  };
   static std::uint64_t hash_of(std::string_view first, std::string_view second);
+  // The slot holding the pair, or the empty slot where it would go.
+  size_t slot_of(std::uint64_t hash, std::string_view first, std::string_view second) const;
+  int insert(size_t slot, std::uint64_t hash, std::string_view first, std::string_view second);
   void grow();
 
   std::vector<Slot> slots_;
+  std::vector<Key> keys_;  // by number
   std::string bytes_;
-  int count_ = 0;
 };
 
 struct ProductEntry {
   double cost = 0;                    // NULL counts as 0
-  std::optional<qint64> category_id;  // none for NULL, 0 or a non-number
+  std::optional<qint64> category_id;  // none for NULL, 0 or a non-number, or when not read
   std::string name;
-  std::string barcode;
   std::string unit;  // "name|pieces" for a product sold by a larger unit
+  // Read when names are translated, and for products with cartons (a carton line's name may be
+  // a translated name).
   std::string name_en;
   std::string name_fr;
   bool has_en = false;
@@ -67,7 +75,8 @@ struct LineMatch {
 class ProductCatalog {
  public:
   // Reads every product; among products sharing a name or a barcode the last one read decides.
-  explicit ProductCatalog(db::Connection& conn);
+  // Categories are read only when asked for.
+  explicit ProductCatalog(db::Connection& conn, bool with_categories = false);
   ProductCatalog(const ProductCatalog&) = delete;
   ProductCatalog& operator=(const ProductCatalog&) = delete;
 
@@ -77,6 +86,7 @@ class ProductCatalog {
   LineMatch lookup(std::string_view name, std::string_view barcode) const;
   // The stored name (UTF-8) shown in the interface language, by the first product of that name.
   QString product_label(std::string_view stored_name) const;
+  int size() const { return static_cast<int>(entries_.size()); }
 
  private:
   const ProductEntry* entry(const BytePairIndex& index, const std::vector<int>& entries,
@@ -107,8 +117,19 @@ struct SoldRecord {
 };
 
 namespace detail {
-std::string_view trim_blanks(std::string_view s);
-bool read_sold_record(const LineFields& fields, SoldRecord& out);
+// Inline: it runs for every sold line.
+inline bool read_sold_record(const LineFields& fields, SoldRecord& out) {
+  if (fields.size() < 4) return false;
+  const auto qty = parse_number(fields[1]);
+  if (!qty) return false;
+  const auto total = parse_number(fields[3]);
+  if (!total) return false;
+  out.name = pos::detail::trim_line_blanks(fields[0]);
+  out.quantity = *qty;
+  out.total = *total;
+  out.barcode = fields.size() >= 5 ? fields[4] : std::string_view();
+  return true;
+}
 }  // namespace detail
 
 // Every readable record of a stored line text: records cut at each unescaped "|" with the white

@@ -16,6 +16,10 @@ namespace {
 // Totals under labels, in the order the labels were first met.
 class Groups {
  public:
+  void reserve(int count) {
+    index_.reserve(count);
+    rows_.reserve(static_cast<size_t>(count));
+  }
   int index_of(const QString& label) {
     auto it = index_.constFind(label);
     if (it != index_.constEnd()) return *it;
@@ -43,7 +47,11 @@ QString text_of(std::string_view bytes) {
 class ProfitGroups {
  public:
   ProfitGroups(db::Connection& conn, ProfitGrouping grouping)
-      : grouping_(grouping), catalog_(conn) {
+      : grouping_(grouping),
+        catalog_(conn, grouping == ProfitGrouping::category),
+        line_index_(static_cast<size_t>(catalog_.size())),
+        product_index_(grouping == ProfitGrouping::product ? static_cast<size_t>(catalog_.size())
+                                                           : 0) {
     if (grouping_ == ProfitGrouping::category) {
       for (const db::Row& c : conn.execute(QStringLiteral("SELECT id, name FROM categories"))) {
         if (!c.is_null(0)) categories_.insert(c.integer(0), c.text(1));
@@ -51,20 +59,20 @@ class ProfitGroups {
       no_category_ = _(QStringLiteral("rpt_no_category"));
     }
     if (grouping_ == ProfitGrouping::customer) cash_customer_ = _(QStringLiteral("cash_customer"));
-    lines_.reserve(4096);
+    lines_.reserve(static_cast<size_t>(catalog_.size()));
+    groups_.reserve(grouping == ProfitGrouping::product ? catalog_.size() : 64);
   }
 
   bool by_customer() const { return grouping_ == ProfitGrouping::customer; }
 
   // The customer's group, by the stored bytes of the name.
   int customer(std::string_view stored) {
-    int known = customer_index_.find(stored);
-    if (known < 0) {
-      customer_index_.add(stored);
+    bool added = false;
+    const int known = customer_index_.find_or_add(stored, {}, added);
+    if (added) {
       const QString name = text_of(stored);
-      known = groups_.index_of(name.isEmpty() ? cash_customer_ : translate_customer_name(name));
-      customer_groups_.push_back(known);
-      return known;
+      customer_groups_.push_back(
+          groups_.index_of(name.isEmpty() ? cash_customer_ : translate_customer_name(name)));
     }
     return customer_groups_[static_cast<size_t>(known)];
   }
@@ -73,11 +81,9 @@ class ProfitGroups {
   // or its category's group.
   void add_line(int customer_group, std::string_view name, std::string_view barcode,
                 double quantity, double total) {
-    int known = line_index_.find(name, barcode);
-    if (known < 0) {
-      known = line_index_.add(name, barcode);
-      lines_.push_back(line_info(catalog_.lookup(name, barcode), name));
-    }
+    bool added = false;
+    const int known = line_index_.find_or_add(name, barcode, added);
+    if (added) lines_.push_back(line_info(catalog_.lookup(name, barcode), name));
     const Line& line = lines_[static_cast<size_t>(known)];
     groups_.add(by_customer() ? customer_group : line.group,
                 line_profit({nullptr, line.unit_cost}, quantity, total));
@@ -95,14 +101,10 @@ class ProfitGroups {
   Line line_info(const LineMatch& match, std::string_view name) {
     Line line{match.unit_cost, 0};
     if (grouping_ == ProfitGrouping::product) {
-      const int known = product_index_.find(name);
-      if (known >= 0) {
-        line.group = product_groups_[static_cast<size_t>(known)];
-      } else {
-        product_index_.add(name);
-        line.group = groups_.index_of(catalog_.product_label(name));
-        product_groups_.push_back(line.group);
-      }
+      bool added = false;
+      const int known = product_index_.find_or_add(name, {}, added);
+      if (added) product_groups_.push_back(groups_.index_of(catalog_.product_label(name)));
+      line.group = product_groups_[static_cast<size_t>(known)];
     } else if (grouping_ == ProfitGrouping::category) {
       const qint64 category_id =
           match.product && match.product->category_id ? *match.product->category_id : 0;
@@ -145,22 +147,30 @@ ReportPeriod profit_period(const ReportFilter& filter, const QDateTime& now) {
   return report_period(filter, now, PeriodForm::row_date);
 }
 
-std::vector<PeriodReturn> period_returns(db::Connection& conn, const ReportPeriod& period) {
+void each_period_return(db::Connection& conn, const ReportPeriod& period, bool with_sale,
+                        const std::function<void(const PeriodReturn&)>& visit) {
   // The period tests the return's own `date`, inside the sub-select, before the sale is joined;
   // no ORDER BY, which would trade the day index for a scan of every return.
-  const QString sql = QStringLiteral(
-                          "SELECT sr.product_name, sr.quantity, sr.total, st.customer_name, "
-                          "st.employee_id FROM (SELECT id, sale_id, product_name, quantity, total, "
-                          "date FROM sales_returns ") +
+  const QString sql =
+      with_sale ? QStringLiteral(
+                      "SELECT sr.product_name, sr.quantity, sr.total, st.customer_name, "
+                      "st.employee_id FROM (SELECT id, sale_id, product_name, quantity, "
+                      "total, date FROM sales_returns ") +
                       period.where_clause() +
-                      QStringLiteral(") sr LEFT JOIN sales_transactions st ON st.id = sr.sale_id");
-  std::vector<PeriodReturn> returns;
-  for (const db::Row& r : conn.execute(sql, period.params)) {
-    PeriodReturn ret{r.text(0), r.real(1, 0.0), r.real(2, 0.0), r.text(3), std::nullopt};
-    if (!r.is_null(4)) ret.employee_id = r.integer(4);
-    returns.push_back(std::move(ret));
-  }
-  return returns;
+                      QStringLiteral(") sr LEFT JOIN sales_transactions st ON st.id = sr.sale_id")
+                : QStringLiteral(
+                      "SELECT product_name, quantity, total, NULL, NULL FROM "
+                      "sales_returns ") +
+                      period.where_clause();
+  PeriodReturn ret;
+  conn.each_row(sql, period.params, [&](const db::RowCursor& r) {
+    ret.product_name = r.utf8(0);
+    ret.quantity = r.real(1, 0.0);
+    ret.total = r.real(2, 0.0);
+    ret.customer_name = r.utf8(3);
+    ret.employee_id = r.is_null(4) ? std::nullopt : std::optional<qint64>(r.integer(4));
+    visit(static_cast<const PeriodReturn&>(ret));
+  });
 }
 
 GroupedRows profit_rows(db::Connection& conn, const ReportPeriod& period, ProfitGrouping grouping) {
@@ -170,8 +180,7 @@ GroupedRows profit_rows(db::Connection& conn, const ReportPeriod& period, Profit
                                    : QStringLiteral("SELECT NULL, items_detail ")) +
                       QStringLiteral("FROM sales_transactions ") + period.where_clause();
   conn.each_row(sql, period.params, [&](const db::RowCursor& cur) {
-    if (cur.is_null(1)) return;
-    const std::string_view items = cur.utf8(1);
+    const std::string_view items = cur.utf8(1);  // empty for NULL
     if (items.empty()) return;
     const int customer = by_customer ? groups.customer(cur.utf8(0)) : 0;
     each_sold_record(items, [&](const SoldRecord& r) {
@@ -180,12 +189,10 @@ GroupedRows profit_rows(db::Connection& conn, const ReportPeriod& period, Profit
   });
   // A return takes back its total and the profit it had made; the product is sought by the
   // returned name as a barcode, then as a name.
-  for (const PeriodReturn& r : period_returns(conn, period)) {
-    const QByteArray name = r.product_name.toUtf8();
-    const std::string_view bytes(name.constData(), static_cast<size_t>(name.size()));
-    const int customer = by_customer ? groups.customer(r.customer_name.toStdString()) : 0;
-    groups.add_line(customer, bytes, bytes, -r.quantity, -r.total);
-  }
+  each_period_return(conn, period, by_customer, [&](const PeriodReturn& r) {
+    const int customer = by_customer ? groups.customer(r.customer_name) : 0;
+    groups.add_line(customer, r.product_name, r.product_name, -r.quantity, -r.total);
+  });
   return groups.take();
 }
 

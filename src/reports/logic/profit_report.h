@@ -4,7 +4,9 @@
 // current cost (line_profit.h). Only reads; safe on a worker thread.
 
 #include <QString>
+#include <functional>
 #include <optional>
+#include <string_view>
 
 #include "core/db.h"
 #include "reports/logic/grouped_reports.h"
@@ -25,16 +27,18 @@ ReportPeriod profit_period(const ReportFilter& filter, const QDateTime& now);
 // a product without category "No Category". Throws on a failed read.
 GroupedRows profit_rows(db::Connection& conn, const ReportPeriod& period, ProfitGrouping grouping);
 
-// The returns of a period as the profit and staff figures subtract them, in date order: the
-// returned total and the returned profit, with the sale's customer and seller (none when the
-// sale is gone).
+// One return of a period as the profit and staff figures subtract it: the returned total and the
+// returned profit, with the sale's customer and seller (none when the sale is gone or when they
+// were not asked for). The texts are UTF-8, valid during the visit.
 struct PeriodReturn {
-  QString product_name;
+  std::string_view product_name;
   double quantity = 0;
   double total = 0;
-  QString customer_name;
+  std::string_view customer_name;
   std::optional<qint64> employee_id;
 };
-std::vector<PeriodReturn> period_returns(db::Connection& conn, const ReportPeriod& period);
+// The returns of a period in date order; `with_sale` joins each to its sale.
+void each_period_return(db::Connection& conn, const ReportPeriod& period, bool with_sale,
+                        const std::function<void(const PeriodReturn&)>& visit);
 
 }  // namespace pos::reports

@@ -124,10 +124,10 @@ void add_profit(db::Connection& conn, const ReportPeriod& period, EmployeeSums& 
                   sums.add(cur.is_null(0) ? std::nullopt : std::optional<qint64>(cur.integer(0)),
                            profit);
                 });
-  for (const PeriodReturn& r : period_returns(conn, period)) {
-    const std::string name = r.product_name.toStdString();
-    sums.add(r.employee_id, -line_profit(catalog.match(name, name), r.quantity, r.total));
-  }
+  each_period_return(conn, period, true, [&](const PeriodReturn& r) {
+    sums.add(r.employee_id,
+             -line_profit(catalog.match(r.product_name, r.product_name), r.quantity, r.total));
+  });
 }
 
 }  // namespace
@@ -160,7 +160,8 @@ GroupedRows staff_rows(db::Connection& conn, const ReportPeriod& period, StaffFi
                                     "sales_transactions ") +
                          period.where_clause() + QStringLiteral(" GROUP BY employee_id"),
                      period.params, sums);
-      for (const PeriodReturn& r : period_returns(conn, period)) sums.add(r.employee_id, -r.total);
+      each_period_return(conn, period, true,
+                         [&](const PeriodReturn& r) { sums.add(r.employee_id, -r.total); });
       break;
     case StaffFigure::sale_invoices:
       grouped_counts(conn,

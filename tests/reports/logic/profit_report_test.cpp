@@ -65,6 +65,27 @@ TEST_F(ProfitReportTest, ALineCostsItsQuantityTimesItsProductsCurrentCost) {
   }
 }
 
+// Lines and returns are matched once per distinct (name, barcode) within a report: keys that
+// share a name or cross a name with a barcode must each find their own product.
+TEST_F(ProfitReportTest, EachDistinctLineFindsItsOwnProduct) {
+  product("111", "كولا", 10, 1, "كرتون|12", "Cola");
+  product("222", "111", 3, 2);
+  const qint64 s = sale("Ali",
+                        "كولا#1#15#15#111 | كولا (كرتون)#1#150#150#111 | "
+                        // The English name of a carton product is one piece, here too.
+                        "Cola#2#15#30#111 | "
+                        // No barcode: the product named "111".
+                        "111#1#5#5");
+  // A return's name is tried as a barcode first: the carton product.
+  sales_return(s, "111", 1, 15);
+  EXPECT_EQ(rows(ProfitGrouping::product), (GroupedRows{{"كولا (كرتون)", 150 - 12 * 10},
+                                                        {"Cola", 30 - 2 * 10},
+                                                        {"كولا", 15 - 10},
+                                                        {"111", (5 - 3) - (15 - 10)}}));
+  EXPECT_EQ(rows(ProfitGrouping::category),
+            (GroupedRows{{"Drinks", 5 + 30 + 10 - 5}, {"Food", 5 - 3}}));
+}
+
 TEST_F(ProfitReportTest, ACartonOfAProductWithoutUnitCostsOnePieceEach) {
   product("", "Cola", 100, 1);
   sale("Ali", "Cola (carton)#2#150#300");
@@ -144,6 +165,37 @@ TEST_F(ProfitReportTest, RecordsAreCutAtTheirMarksAndBlanks) {
   }
 }
 
+TEST(BytePairIndexTest, PairsAreToldApartByEveryByteAndTheirSplit) {
+  std::vector<std::pair<std::string, std::string>> pairs = {
+      {"", ""}, {"ab", "c"}, {"a", "bc"}, {"abc", ""}, {"", "abc"}, {"منتج", "٦١٣"}};
+  // Every length up to 24 bytes, differing only in the last byte or only in the first.
+  for (size_t n = 1; n <= 24; ++n) {
+    std::string s(n, 'k');
+    for (const char c : {'x', 'y'}) {
+      s.back() = c;
+      pairs.emplace_back(s, "");
+      pairs.emplace_back("7", s);
+      s.front() = c;
+      pairs.emplace_back(s, s);
+    }
+  }
+  reports::BytePairIndex index;
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    bool added = false;
+    EXPECT_EQ(index.find_or_add(pairs[i].first, pairs[i].second, added), static_cast<int>(i));
+    EXPECT_TRUE(added) << pairs[i].first << "/" << pairs[i].second;
+  }
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const auto& [first, second] = pairs[i];
+    EXPECT_EQ(index.find(first, second), static_cast<int>(i)) << first << "/" << second;
+    bool added = true;
+    EXPECT_EQ(index.find_or_add(first, second, added), static_cast<int>(i));
+    EXPECT_FALSE(added);
+    EXPECT_EQ(index.find(first + "z", second), -1) << first << "/" << second;
+  }
+  EXPECT_EQ(index.size(), static_cast<int>(pairs.size()));
+}
+
 TEST_F(ProfitReportTest, ReturnsOfThePeriodTakeBackTheirProfit) {
   product("111", "Cola", 100, 1);
   const qint64 s = sale("Ali", "Cola#3#150#450#111");
@@ -158,6 +210,8 @@ TEST_F(ProfitReportTest, ReturnsOfThePeriodTakeBackTheirProfit) {
   EXPECT_EQ(rows(ProfitGrouping::customer),
             (GroupedRows{{"Ali", 150 - 50 - 50}, {"العميل النقدي", -(120 - 100)}}));
   EXPECT_EQ(rows(ProfitGrouping::category), (GroupedRows{{"Drinks", 150 - 50 - 50 - 20}}));
+  // By product the returns' names are the groups: the one by barcode text stands apart.
+  EXPECT_EQ(rows(ProfitGrouping::product), (GroupedRows{{"Cola", 150 - 50 - 20}, {"111", -50}}));
 }
 
 TEST_F(ProfitReportTest, LabelsOrderAndPeriods) {

@@ -1,8 +1,5 @@
 #include "inventory/ocr/logic/ocr_engine.h"
 
-#include <tesseract/baseapi.h>
-#include <tesseract/ocrclass.h>
-
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
@@ -10,27 +7,63 @@
 #include <vector>
 
 #include "core/translator.h"
+#include "inventory/ocr/logic/ocr_engine_abi.h"
 #include "inventory/ocr/logic/ocr_error.h"
+#include "platform/logic/loadable_module.h"
 
 namespace pos::inventory::ocr {
 
 namespace {
 
-bool ask_stop(void* stop, int /*words*/) {
+struct OcrModule {
+  PosOcrOpen open = nullptr;
+  PosOcrClose close = nullptr;
+  PosOcrRead read = nullptr;
+  QString failure;
+};
+
+// The engine and its libraries (leptonica, LAPACK, BLAS, the Fortran runtime) are loaded only
+// by the first reading.
+const OcrModule& ocr_module() {
+  static const OcrModule loaded = [] {
+    OcrModule m;
+    const platform::LoadedModule module = platform::load_module(
+        QStringLiteral("pos_ocr_engine"), {"pos_ocr_open", "pos_ocr_close", "pos_ocr_read"});
+    if (!module.loaded()) {
+      m.failure = module.failure;
+      return m;
+    }
+    m.open = reinterpret_cast<PosOcrOpen>(module.symbols[0]);
+    m.close = reinterpret_cast<PosOcrClose>(module.symbols[1]);
+    m.read = reinterpret_cast<PosOcrRead>(module.symbols[2]);
+    return m;
+  }();
+  if (!loaded.failure.isEmpty()) {
+    throw OcrError(_(QStringLiteral("inv_ocr_module_missing"), {loaded.failure}));
+  }
+  return loaded;
+}
+
+bool ask_stop(void* stop) {
   const auto* fn = static_cast<const std::function<bool()>*>(stop);
   return *fn && (*fn)();
 }
 
 }  // namespace
 
-OcrEngine::OcrEngine(const QString& data_dir, const QString& languages)
-    : api_(std::make_unique<tesseract::TessBaseAPI>()) {
+void OcrEngine::Close::operator()(void* engine) const { ocr_module().close(engine); }
+
+OcrEngine::OcrEngine(const QString& data_dir, const QString& languages) {
+  const OcrModule& module = ocr_module();
   const QByteArray dir = QFile::encodeName(data_dir);
   const QByteArray langs = languages.toUtf8();
-  const int rc = api_->Init(data_dir.isEmpty() ? nullptr : dir.constData(), langs.constData(),
-                            tesseract::OEM_DEFAULT);
   std::vector<std::string> loaded;
-  if (rc == 0) api_->GetLoadedLanguagesAsVector(&loaded);
+  std::string error;
+  engine_.reset(module.open(data_dir.isEmpty() ? nullptr : dir.constData(), langs.constData(),
+                            &loaded, &error));
+  if (!engine_) {
+    throw OcrError(_(QStringLiteral("inv_ocr_engine_failed"), {QString::fromStdString(error)}));
+  }
   // A missing language beside others is only reported on the console: check each one.
   for (const QString& lang : languages.split(QLatin1Char('+'), Qt::SkipEmptyParts)) {
     if (std::find(loaded.begin(), loaded.end(), lang.toStdString()) == loaded.end()) {
@@ -38,32 +71,26 @@ OcrEngine::OcrEngine(const QString& data_dir, const QString& languages)
                        {lang, QStringLiteral("tesseract-ocr-") + lang}));
     }
   }
-  api_->SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
 }
 
-OcrEngine::~OcrEngine() {
-  if (api_) api_->End();
-}
+OcrEngine::~OcrEngine() = default;
 
 WordTable OcrEngine::read_words(const cv::Mat& grey, const std::function<bool()>& stop) {
   if (grey.empty() || grey.type() != CV_8UC1) {
     throw OcrError(_(QStringLiteral("inv_ocr_engine_failed"), {QStringLiteral("image")}));
   }
-  api_->SetImage(grey.data, grey.cols, grey.rows, 1, static_cast<int>(grey.step));
   // The picture carries no resolution of its own; invoices are read as printed at 300 dpi.
-  api_->SetSourceResolution(300);
-  tesseract::ETEXT_DESC monitor;
-  monitor.cancel = &ask_stop;
-  monitor.cancel_this = const_cast<std::function<bool()>*>(&stop);
-  const int rc = api_->Recognize(&monitor);
+  std::string tsv;
+  std::string error;
+  const bool read =
+      ocr_module().read(engine_.get(), grey.data, grey.cols, grey.rows, static_cast<int>(grey.step),
+                        &ask_stop, const_cast<std::function<bool()>*>(&stop), &tsv, &error);
   if (stop && stop()) throw OcrCancelled();
-  if (rc != 0) {
-    throw OcrError(_(QStringLiteral("inv_ocr_engine_failed"), {QStringLiteral("Recognize")}));
+  if (!read) {
+    throw OcrError(_(QStringLiteral("inv_ocr_engine_failed"), {QString::fromStdString(error)}));
   }
-  std::unique_ptr<char[]> tsv(api_->GetTSVText(0));
-  api_->Clear();
-  if (!tsv) return {};
-  return parse_tsv_words(QString::fromUtf8(tsv.get()));
+  if (tsv.empty()) return {};
+  return parse_tsv_words(QString::fromStdString(tsv));
 }
 
 WordTable parse_tsv_words(const QString& tsv) {

@@ -1,5 +1,6 @@
 #pragma once
-// The text-recognition engine, linked as a library: one instance per run, on the worker.
+// The text-recognition engine, from the OCR module loaded by the first engine made (so that
+// starting the program never pays for it): one instance per run, on the worker.
 
 #include <QString>
 #include <functional>
@@ -7,10 +8,6 @@
 #include <opencv2/core.hpp>
 
 #include "inventory/ocr/logic/ocr_text.h"
-
-namespace tesseract {
-class TessBaseAPI;
-}
 
 namespace pos::inventory::ocr {
 
@@ -20,7 +17,8 @@ inline constexpr const char* kOcrLanguages = "ara+fra+eng";
 class OcrEngine {
  public:
   // `data_dir` empty: the language data installed with the system's engine packages. Throws
-  // OcrError, naming the package to install, when a language's data is missing.
+  // OcrError, naming the package to install, when a language's data is missing, and saying so
+  // when the OCR module cannot be loaded.
   explicit OcrEngine(const QString& data_dir = {},
                      const QString& languages = QString::fromLatin1(kOcrLanguages));
   ~OcrEngine();
@@ -32,7 +30,10 @@ class OcrEngine {
   WordTable read_words(const cv::Mat& grey, const std::function<bool()>& stop = {});
 
  private:
-  std::unique_ptr<tesseract::TessBaseAPI> api_;
+  struct Close {
+    void operator()(void* engine) const;
+  };
+  std::unique_ptr<void, Close> engine_;
 };
 
 // The engine's tab-separated word table (level, page, block, paragraph, line, word, left, top,

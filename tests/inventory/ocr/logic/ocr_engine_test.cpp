@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <iostream>
 #include <opencv2/imgproc.hpp>
 
+#include "core/translator.h"
 #include "inventory/ocr/logic/ocr_error.h"
 #include "inventory/ocr/logic/ocr_image.h"
 #include "inventory/ocr/logic/ocr_match.h"
@@ -87,6 +92,29 @@ TEST(OcrTsv, ColumnsFromTheEnginesTable) {
   EXPECT_EQ(t.top[2], 338);
   EXPECT_EQ(t.height[2], 40);
   EXPECT_EQ(group_words_into_rows(t), QStringList{QStringLiteral("سكر 2")});
+}
+
+// Without its module the reading ends with a translated reason the page shows, never a crash.
+// Run in a fresh process: a module once loaded stays loaded.
+TEST(OcrEngine, AMissingModuleIsATranslatedError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  QTemporaryDir empty;
+  qputenv("POS_MODULE_DIR", QFile::encodeName(empty.path()));
+  EXPECT_EXIT(
+      {
+        const QString reason = _(QStringLiteral("inv_ocr_module_missing"), {QString()});
+        try {
+          OcrEngine engine;
+        } catch (const OcrError& e) {
+          std::cerr << e.what() << std::endl;
+          std::_Exit(
+              reason != QLatin1String("inv_ocr_module_missing") && e.text().startsWith(reason) ? 0
+                                                                                               : 1);
+        }
+        std::_Exit(2);
+      },
+      ::testing::ExitedWithCode(0), "pos_ocr_engine");
+  qunsetenv("POS_MODULE_DIR");
 }
 
 }  // namespace
