@@ -365,13 +365,57 @@ struct PurchaseLines {
   }
 };
 
+// The UTF-16 text of well-formed UTF-8 of up to three bytes a character; false for anything else
+// (malformed bytes, four-byte characters, noncharacters, a leading byte-order mark), which
+// QString::fromUtf8 then reads by its own rules. Two different texts it reads never read alike.
+bool read_plain_utf8(std::string_view s, QString& out) {
+  if (s.starts_with("\xEF\xBB\xBF")) return false;
+  QString text(static_cast<qsizetype>(s.size()), Qt::Uninitialized);
+  char16_t* d = reinterpret_cast<char16_t*>(text.data());
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const size_t n = s.size();
+  size_t i = 0;
+  qsizetype o = 0;
+  while (i < n) {
+    const unsigned c = p[i];
+    if (c < 0x80) {
+      d[o++] = static_cast<char16_t>(c);
+      ++i;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      if (i + 1 >= n || (p[i + 1] & 0xC0) != 0x80) return false;
+      d[o++] = static_cast<char16_t>(((c & 0x1F) << 6) | (p[i + 1] & 0x3F));
+      i += 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      if (i + 2 >= n || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80) return false;
+      const unsigned cp = ((c & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F);
+      if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0xFDD0 && cp <= 0xFDEF) ||
+          cp >= 0xFFFE) {
+        return false;
+      }
+      d[o++] = static_cast<char16_t>(cp);
+      i += 3;
+    } else {
+      return false;
+    }
+  }
+  text.truncate(o);
+  out = std::move(text);
+  return true;
+}
+
 // The shown name of each distinct stored name, by the first product of that name in the table:
 // its translation in the interface language when one was entered, else the name as stored. One
 // read of the products' names serves every name of the report; only the names it met are kept.
+struct ShownNames {
+  std::vector<QString> labels;
+  // False when no two labels can be the same text, so there is nothing to merge.
+  bool may_repeat = false;
+};
+
 // `column` is the translation column of the interface language, null when names show as stored.
-std::vector<QString> product_labels(db::Connection& conn, const ByteMap<double>& names,
-                                    const char* column) {
-  std::vector<QString> labels(names.size());
+ShownNames shown_names(db::Connection& conn, const ByteMap<double>& names, const char* column) {
+  ShownNames shown{std::vector<QString>(names.size()), column != nullptr};
+  std::vector<QString>& labels = shown.labels;
   if (column != nullptr && names.size() > 0) {
     std::vector<bool> decided(names.size(), false);
     try {
@@ -382,25 +426,22 @@ std::vector<QString> product_labels(db::Connection& conn, const ByteMap<double>&
             const size_t k = names.find(cur.utf8(0));
             if (k == ByteMap<double>::npos || decided[k]) return;
             decided[k] = true;
-            const std::string_view shown = cur.utf8(1);
-            if (!shown.empty()) labels[k] = text_of(shown);
+            const std::string_view translated = cur.utf8(1);
+            if (!translated.empty()) labels[k] = text_of(translated);
           });
     } catch (const db::DbError&) {
       // A failed read only leaves the names it did not reach as stored.
     }
   }
   for (size_t k = 0; k < labels.size(); ++k) {
-    if (labels[k].isNull()) labels[k] = text_of(names.key(k));
+    if (!labels[k].isNull()) continue;
+    if (!read_plain_utf8(names.key(k), labels[k])) {
+      // Bytes that are not UTF-8 may read like another name's.
+      labels[k] = text_of(names.key(k));
+      shown.may_repeat = true;
+    }
   }
-  return labels;
-}
-
-// Whether two distinct stored names could read as the same text: only bytes that are not UTF-8
-// (each read as U+FFFD) or a leading byte-order mark can.
-bool may_read_alike(std::string_view stored, const QString& label) {
-  return stored.starts_with("\xEF\xBB\xBF") ||
-         std::find(label.cbegin(), label.cend(), QChar(QChar::ReplacementCharacter)) !=
-             label.cend();
+  return shown;
 }
 
 // Rows of (label, amount) largest first, equal amounts in first-seen order.
@@ -432,12 +473,9 @@ GroupedRows lines_by_product(db::Connection& conn, const ReportPeriod& period, E
   const char* column = lang == QLatin1String("en")   ? "name_en"
                        : lang == QLatin1String("fr") ? "name_fr"
                                                      : nullptr;
-  std::vector<QString> labels = product_labels(conn, names, column);
-  bool merge = column != nullptr;
-  for (size_t k = 0; k < labels.size() && !merge; ++k) {
-    merge = may_read_alike(names.key(k), labels[k]);
-  }
-  if (!merge) return rows_by_amount(std::move(labels), sums);
+  ShownNames shown = shown_names(conn, names, column);
+  std::vector<QString>& labels = shown.labels;
+  if (!shown.may_repeat) return rows_by_amount(std::move(labels), sums);
   // Names that show alike become one row, at the first one's place.
   LabelSums merged;
   merged.reserve(labels.size());
