@@ -62,7 +62,7 @@ Shop& shop() {
 void BM_InvoiceChain(benchmark::State& state) {
   Shop& s = shop();
   for (auto _ : state) {
-    const cv::Mat grey = ocr::preprocess_for_ocr(ocr::read_invoice_image(s.picture));
+    const QImage grey = ocr::preprocess_for_ocr(ocr::read_invoice_image(s.picture));
     ocr::OcrEngine engine;
     const QStringList rows = ocr::group_words_into_rows(engine.read_words(grey));
     const auto items = ocr::parse_ocr_text(rows.join(QLatin1Char('\n')), QStringLiteral("Unit"));
@@ -77,12 +77,13 @@ BENCHMARK(BM_InvoiceChain)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_BareEngine(benchmark::State& state) {
   Shop& s = shop();
-  const cv::Mat grey = ocr::preprocess_for_ocr(ocr::read_invoice_image(s.picture));
+  const QImage grey = ocr::preprocess_for_ocr(ocr::read_invoice_image(s.picture));
   for (auto _ : state) {
     tesseract::TessBaseAPI api;
     api.Init(nullptr, ocr::kOcrLanguages);
     api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
-    api.SetImage(grey.data, grey.cols, grey.rows, 1, static_cast<int>(grey.step));
+    api.SetImage(grey.constBits(), grey.width(), grey.height(), 1,
+                 static_cast<int>(grey.bytesPerLine()));
     api.SetSourceResolution(300);
     api.Recognize(nullptr);
     std::unique_ptr<char[]> tsv(api.GetTSVText(0));

@@ -71,10 +71,10 @@ Languages::Languages()
 
 Languages::Languages(std::vector<std::pair<QString, i18n::TableRows>> tables)
     : impl_(std::make_shared<Impl>()) {
-  for (auto& [code, rows] : tables) {
+  for (auto& table : tables) {
     auto t = std::make_unique<Table>();
-    t->code = code;
-    std::call_once(t->read, [&] { t->fill(std::move(rows)); });
+    t->code = table.first;
+    std::call_once(t->read, [&] { t->fill(std::move(table.second)); });
     impl_->tables.push_back(std::move(t));
   }
   impl_->current.store(impl_->index_of(default_language()));

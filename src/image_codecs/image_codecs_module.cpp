@@ -1,9 +1,12 @@
-// The loadable side of platform/logic/image_codecs.h: OpenCV's own calls, their errors turned
-// into a text, nothing thrown across the module's edge.
+// The loadable side of platform/logic/image_codecs.h: OpenCV's own calls on our pictures, their
+// errors turned into a text, nothing thrown across the module's edge.
 
+#include <algorithm>
 #include <exception>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,32 +26,167 @@ bool guarded(std::string* error, Call call) noexcept {
   return false;
 }
 
+int channels_of(QImage::Format format) {
+  switch (format) {
+    case QImage::Format_Grayscale8:
+      return 1;
+    case QImage::Format_RGB888:
+      return 3;
+    case QImage::Format_RGBA8888_Premultiplied:
+      return 4;
+    default:
+      throw std::invalid_argument("unsupported picture format");
+  }
+}
+
+// OpenCV's view of the picture's own pixels, no copy.
+cv::Mat view(const QImage& image) {
+  return cv::Mat(image.height(), image.width(), CV_8UC(channels_of(image.format())),
+                 const_cast<uchar*>(image.constBits()), static_cast<size_t>(image.bytesPerLine()));
+}
+
+QImage to_image(const cv::Mat& m, QImage::Format format) {
+  if (m.empty()) return QImage();
+  if (m.type() != CV_8UC(channels_of(format))) throw std::logic_error("picture type mismatch");
+  QImage out(m.cols, m.rows, format);
+  if (out.isNull()) throw std::bad_alloc();
+  const size_t row = static_cast<size_t>(m.cols) * m.elemSize();
+  for (int y = 0; y < m.rows; ++y) std::copy_n(m.ptr<uchar>(y), row, out.scanLine(y));
+  return out;
+}
+
+QImage bgr_to_image(const cv::Mat& bgr) {
+  if (bgr.empty()) return QImage();
+  cv::Mat rgb;
+  cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
+  return to_image(rgb, QImage::Format_RGB888);
+}
+
+cv::Mat to_8_bit(const cv::Mat& image) {
+  if (image.depth() == CV_8U) return image;
+  cv::Mat out;
+  if (image.depth() == CV_16U) {
+    image.convertTo(out, CV_8U, 1.0 / 257.0);
+  } else {
+    double lo = 0, hi = 0;
+    cv::minMaxLoc(image.reshape(1), &lo, &hi);
+    const double scale = hi > lo ? 255.0 / (hi - lo) : 1.0;
+    image.convertTo(out, CV_8U, scale, -lo * scale);
+  }
+  return out;
+}
+
+// Three 8-bit channels (BGR); whatever is transparent becomes white.
+cv::Mat to_opaque_bgr(const cv::Mat& image) {
+  switch (image.channels()) {
+    case 3:
+      return image;
+    case 1: {
+      cv::Mat out;
+      cv::cvtColor(image, out, cv::COLOR_GRAY2BGR);
+      return out;
+    }
+    case 2:
+    case 4: {
+      std::vector<cv::Mat> planes;
+      cv::split(image, planes);
+      const cv::Mat alpha = planes.back();
+      cv::Mat colour;
+      if (image.channels() == 2) {
+        cv::cvtColor(planes[0], colour, cv::COLOR_GRAY2BGR);
+      } else {
+        cv::merge(std::vector<cv::Mat>{planes[0], planes[1], planes[2]}, colour);
+      }
+      cv::Mat white(image.size(), CV_8UC3, cv::Scalar(255, 255, 255));
+      cv::Mat a;
+      cv::cvtColor(alpha, a, cv::COLOR_GRAY2BGR);
+      a.convertTo(a, CV_32FC3, 1.0 / 255.0);
+      cv::Mat c, w;
+      colour.convertTo(c, CV_32FC3);
+      white.convertTo(w, CV_32FC3);
+      cv::Mat blended = c.mul(a) + w.mul(cv::Scalar::all(1.0) - a);
+      cv::Mat out;
+      blended.convertTo(out, CV_8UC3);
+      return out;
+    }
+    default:
+      throw std::runtime_error("unsupported number of colour channels");
+  }
+}
+
 }  // namespace
 
 extern "C" {
 
-POS_IMAGE_CODECS_EXPORT bool pos_image_decode(const std::vector<uchar>* bytes, int flags,
-                                              cv::Mat* out, std::string* error) noexcept {
-  return guarded(error, [&] {
-    *out = cv::imdecode(*bytes, flags);
-    return true;
-  });
-}
-
-POS_IMAGE_CODECS_EXPORT bool pos_image_read(const std::string* path, int flags, cv::Mat* out,
-                                            std::string* error) noexcept {
-  return guarded(error, [&] {
-    *out = cv::imread(*path, flags);
-    return true;
-  });
-}
-
-POS_IMAGE_CODECS_EXPORT bool pos_image_encode(const std::string* extension, const cv::Mat* image,
-                                              const std::vector<int>* params,
-                                              std::vector<uchar>* out, bool* written,
+POS_IMAGE_CODECS_EXPORT bool pos_image_decode(const QByteArray* bytes, QImage* out,
                                               std::string* error) noexcept {
   return guarded(error, [&] {
-    *written = cv::imencode(*extension, *image, *out, *params);
+    const cv::Mat raw(1, static_cast<int>(bytes->size()), CV_8U,
+                      const_cast<char*>(bytes->constData()));
+    const cv::Mat image = bytes->isEmpty() ? cv::Mat() : cv::imdecode(raw, cv::IMREAD_UNCHANGED);
+    *out = image.empty() ? QImage() : bgr_to_image(to_opaque_bgr(to_8_bit(image)));
+    return true;
+  });
+}
+
+POS_IMAGE_CODECS_EXPORT bool pos_image_read(const QByteArray* path, QImage* out,
+                                            std::string* error) noexcept {
+  return guarded(error, [&] {
+    const cv::Mat image =
+        cv::imread(path->toStdString(), cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
+    *out = image.empty() || image.type() != CV_8UC3 ? QImage() : bgr_to_image(image);
+    return true;
+  });
+}
+
+POS_IMAGE_CODECS_EXPORT bool pos_image_encode(const QImage* image, int quality, QByteArray* out,
+                                              bool* written, std::string* error) noexcept {
+  return guarded(error, [&] {
+    cv::Mat bgr;
+    cv::cvtColor(view(*image), bgr, cv::COLOR_RGB2BGR);
+    std::vector<uchar> bytes;
+    *written = cv::imencode(".jpg", bgr, bytes, {cv::IMWRITE_JPEG_QUALITY, quality});
+    *out = QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+    return true;
+  });
+}
+
+POS_IMAGE_CODECS_EXPORT bool pos_image_resize(const QImage* image, int width, int height,
+                                              QImage* out, std::string* error) noexcept {
+  return guarded(error, [&] {
+    cv::Mat resized;
+    cv::resize(view(*image), resized, cv::Size(width, height), 0, 0, cv::INTER_LANCZOS4);
+    if (resized.channels() == 4) {
+      // The filter's overshoot must not leave a colour above its coverage.
+      for (int y = 0; y < resized.rows; ++y) {
+        auto* px = resized.ptr<cv::Vec4b>(y);
+        for (int x = 0; x < resized.cols; ++x)
+          for (int c = 0; c < 3; ++c) px[x][c] = std::min(px[x][c], px[x][3]);
+      }
+    }
+    *out = to_image(resized, image->format());
+    return true;
+  });
+}
+
+POS_IMAGE_CODECS_EXPORT bool pos_image_grey(const QImage* rgb, QImage* out,
+                                            std::string* error) noexcept {
+  return guarded(error, [&] {
+    cv::Mat grey;
+    cv::cvtColor(view(*rgb), grey, cv::COLOR_RGB2GRAY);
+    *out = to_image(grey, QImage::Format_Grayscale8);
+    return true;
+  });
+}
+
+POS_IMAGE_CODECS_EXPORT bool pos_image_filter_3x3(const QImage* grey, const float* kernel,
+                                                  QImage* out, std::string* error) noexcept {
+  return guarded(error, [&] {
+    const cv::Mat k(3, 3, CV_32F, const_cast<float*>(kernel));
+    cv::Mat filtered;
+    cv::filter2D(view(*grey), filtered, CV_8U, k, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+    *out = to_image(filtered, QImage::Format_Grayscale8);
     return true;
   });
 }

@@ -1,5 +1,7 @@
 #include "reports/stat_icons.h"
 
+#include <exception>
+
 #include "platform/logic/print_image.h"
 #include "reports/logic/stat_icon_painter.h"
 #include "ui/colors.h"
@@ -11,7 +13,13 @@ QPixmap StatIconCache::_generate_stat_icon(const QString& kind, const QString& c
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
   const QImage canvas = paint_stat_icon(kind, to_qcolor(color), size);
   // One picture serves both appearances: the figure is drawn in its own colour.
-  const QPixmap icon = QPixmap::fromImage(platform::resize_lanczos(canvas, size, size));
+  QImage smoothed = canvas;
+  try {
+    smoothed = platform::resize_lanczos(canvas, size, size);
+  } catch (const std::exception&) {
+    // Without the picture module the figure shows as drawn.
+  }
+  const QPixmap icon = QPixmap::fromImage(smoothed);
   cache_.emplace(key, icon);
   return icon;
 }

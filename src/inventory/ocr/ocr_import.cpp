@@ -91,7 +91,7 @@ void OcrImport::import_purchase_from_photo() {
       on_page([](OcrImport& self) {
         self.ocr_import_btn_->setText(_(QStringLiteral("inv_ocr_processing")));
       });
-      const cv::Mat grey = ocr::preprocess_for_ocr(ocr::read_invoice_image(path));
+      const QImage grey = ocr::preprocess_for_ocr(ocr::read_invoice_image(path));
       ocr::OcrEngine reader(engine.data_dir);
       const ocr::WordTable words = reader.read_words(grey, [run] { return run->stop.load(); });
       const QStringList rows = ocr::group_words_into_rows(words);

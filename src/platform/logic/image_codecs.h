@@ -1,19 +1,28 @@
 #pragma once
-// OpenCV's picture decoding and encoding (imdecode, imread, imencode) without linking them into
-// the program: they are loaded from the codec module beside the program the first time a
-// picture is read or written, so that starting the program never pays for them. Each throws
-// std::runtime_error when OpenCV fails or the module cannot be loaded, and otherwise answers
-// as OpenCV does (an empty picture for data it cannot read).
+// Picture decoding, encoding and resampling without linking the picture library into the
+// program: it is loaded from the picture module beside the program the first time a picture is
+// read, written or resampled, so that starting the program never pays for it. Each throws
+// std::runtime_error when the library fails or the module cannot be loaded.
 
-#include <opencv2/core.hpp>
-#include <string>
-#include <vector>
+#include <QByteArray>
+#include <QImage>
+#include <QString>
 
 namespace pos::platform {
 
-cv::Mat image_decode(const std::vector<uchar>& bytes, int flags);
-cv::Mat image_read(const std::string& path, int flags);
-bool image_encode(const std::string& extension, const cv::Mat& image, std::vector<uchar>& out,
-                  const std::vector<int>& params = {});
+// A picture file's bytes as opaque 8-bit RGB888 (any depth, transparent parts over white); a
+// null image for bytes that are no picture.
+QImage image_decode(const QByteArray& bytes);
+// A picture file as 8-bit RGB888, alpha dropped, orientation tags ignored; null when unreadable.
+QImage image_read(const QString& path);
+// The RGB888 picture as JPEG; empty when the encoder refuses it.
+QByteArray image_encode_jpeg(const QImage& rgb, int quality);
+// Lanczos resampling to exactly width x height of a Grayscale8, RGB888 or
+// RGBA8888_Premultiplied picture (colours kept at or below coverage), in the same format.
+QImage image_resize(const QImage& image, int width, int height);
+// Grayscale8 of an RGB888 picture by the ITU-R 601-2 weights.
+QImage image_grey(const QImage& rgb);
+// The 3 x 3 filter (row-major weights) over a Grayscale8 picture, edges replicated.
+QImage image_filter_3x3(const QImage& grey, const float (&kernel)[9]);
 
 }  // namespace pos::platform

@@ -1,10 +1,10 @@
 #pragma once
-// The calls the picture-codec module offers, shared by the module and its loader. Each returns
-// false with `error` filled when OpenCV failed; the outputs are OpenCV's own.
+// The calls the picture module offers, shared by the module and its loader. Each returns false
+// with `error` filled when the picture library failed; nothing is thrown across the edge.
 
-#include <opencv2/core.hpp>
+#include <QByteArray>
+#include <QImage>
 #include <string>
-#include <vector>
 
 #if defined(_WIN32)
 #define POS_IMAGE_CODECS_EXPORT __declspec(dllexport)
@@ -13,14 +13,22 @@
 #endif
 
 extern "C" {
-// cv::imdecode
-using PosImageDecode = bool (*)(const std::vector<uchar>* bytes, int flags, cv::Mat* out,
+// A picture file's bytes as opaque 8-bit RGB888, transparent parts over white; null when the
+// bytes are no picture it reads.
+using PosImageDecode = bool (*)(const QByteArray* bytes, QImage* out, std::string* error) noexcept;
+// A picture file (native path) as 8-bit RGB888, alpha dropped, orientation tags ignored; null
+// when unreadable.
+using PosImageRead = bool (*)(const QByteArray* path, QImage* out, std::string* error) noexcept;
+// An RGB888 picture as JPEG; `written` is the encoder's own answer.
+using PosImageEncode = bool (*)(const QImage* image, int quality, QByteArray* out, bool* written,
                                 std::string* error) noexcept;
-// cv::imread
-using PosImageRead = bool (*)(const std::string* path, int flags, cv::Mat* out,
-                              std::string* error) noexcept;
-// cv::imencode, its own answer in `written`
-using PosImageEncode = bool (*)(const std::string* extension, const cv::Mat* image,
-                                const std::vector<int>* params, std::vector<uchar>* out,
-                                bool* written, std::string* error) noexcept;
+// Lanczos resampling of a Grayscale8, RGB888 or RGBA8888_Premultiplied picture to exactly
+// width x height, same format.
+using PosImageResize = bool (*)(const QImage* image, int width, int height, QImage* out,
+                                std::string* error) noexcept;
+// Grey (Grayscale8) of an RGB888 picture by the ITU-R 601-2 weights.
+using PosImageGrey = bool (*)(const QImage* rgb, QImage* out, std::string* error) noexcept;
+// A 3 x 3 filter (row-major weights) over a Grayscale8 picture, edges replicated.
+using PosImageFilter3x3 = bool (*)(const QImage* grey, const float* kernel, QImage* out,
+                                   std::string* error) noexcept;
 }

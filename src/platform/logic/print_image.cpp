@@ -4,8 +4,9 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <opencv2/imgproc.hpp>
+#include <exception>
 
+#include "platform/logic/image_codecs.h"
 #include "platform/logic/print_surface.h"
 
 namespace pos::platform {
@@ -26,26 +27,6 @@ QImage load_logo_rgb(const QString& path) {
   return flat;
 }
 
-cv::Mat resize_lanczos(const cv::Mat& image, int width, int height) {
-  if (image.empty()) throw PrintError("cannot resize an empty image");
-  if (width < 1 || height < 1)
-    throw PrintError(QStringLiteral("height and width must be > 0 (%1 x %2)")
-                         .arg(width)
-                         .arg(height)
-                         .toStdString());
-  cv::Mat out;
-  cv::resize(image, out, cv::Size(width, height), 0, 0, cv::INTER_LANCZOS4);
-  if (image.channels() == 4) {
-    // The filter's overshoot must not leave a colour above its coverage.
-    for (int y = 0; y < out.rows; ++y) {
-      auto* px = out.ptr<cv::Vec4b>(y);
-      for (int x = 0; x < out.cols; ++x)
-        for (int c = 0; c < 3; ++c) px[x][c] = std::min(px[x][c], px[x][3]);
-    }
-  }
-  return out;
-}
-
 QImage resize_lanczos(const QImage& image, int width, int height) {
   if (image.isNull() || image.width() <= 0 || image.height() <= 0)
     throw PrintError("cannot resize an empty image");
@@ -54,12 +35,16 @@ QImage resize_lanczos(const QImage& image, int width, int height) {
   const bool alpha = image.hasAlphaChannel();
   const QImage src =
       image.convertToFormat(alpha ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGB888);
-  const int type = alpha ? CV_8UC4 : CV_8UC3;
-  const cv::Mat in(src.height(), src.width(), type, const_cast<uchar*>(src.constBits()),
-                   static_cast<size_t>(src.bytesPerLine()));
-  const cv::Mat out = resize_lanczos(in, width, height);
-  return QImage(out.data, out.cols, out.rows, static_cast<qsizetype>(out.step), src.format())
-      .copy();
+  if (width < 1 || height < 1)
+    throw PrintError(QStringLiteral("height and width must be > 0 (%1 x %2)")
+                         .arg(width)
+                         .arg(height)
+                         .toStdString());
+  try {
+    return image_resize(src, width, height);
+  } catch (const std::exception& e) {
+    throw PrintError(e.what());
+  }
 }
 
 QImage shrink_to_fit(const QImage& image, int max_width, int max_height) {

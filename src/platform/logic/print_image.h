@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QString>
-#include <opencv2/core.hpp>
 
 namespace pos::platform {
 
@@ -13,13 +12,12 @@ namespace pos::platform {
 // message when the file cannot be read.
 QImage load_logo_rgb(const QString& path);
 
-// The program's one picture resampler (cards, stored pictures, previews, printed logos): OpenCV's
-// Lanczos filter to exactly width x height, as RGB888, or as premultiplied RGBA8888 when the
-// image has an alpha channel (transparent parts stay so, edges get no dark fringe); throws
-// PrintError for an empty source or a target size below one pixel.
+// The program's one picture resampler (cards, stored pictures, previews, printed logos): the
+// Lanczos filter of the picture module to exactly width x height, as RGB888, or as
+// premultiplied RGBA8888 when the image has an alpha channel (transparent parts stay so, edges
+// get no dark fringe); throws PrintError for an empty source, a target size below one pixel or
+// a picture module that cannot be loaded.
 QImage resize_lanczos(const QImage& image, int width, int height);
-// The same on an OpenCV picture of 1, 3 or 4 channels; 4 channels must be premultiplied.
-cv::Mat resize_lanczos(const cv::Mat& image, int width, int height);
 
 // Shrinks, keeping the aspect ratio, until both sides fit the box; never enlarges.
 QImage shrink_to_fit(const QImage& image, int max_width, int max_height);

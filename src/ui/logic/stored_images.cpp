@@ -4,14 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <iostream>
-#include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
 #include <stdexcept>
-#include <vector>
 
 #include "platform/logic/image_codecs.h"
 #include "platform/logic/print_image.h"
@@ -34,7 +31,8 @@ void require_safe_prefix(const QString& prefix) {
   }
 }
 
-cv::Mat decode(const QString& source_path) {
+// Opaque RGB888, whatever the file's depth and channels.
+QImage decode(const QString& source_path) {
   if (QFileInfo(source_path).isDir()) {
     throw std::runtime_error("Is a directory: '" + source_path.toStdString() + "'");
   }
@@ -45,72 +43,16 @@ cv::Mat decode(const QString& source_path) {
                              "'");
   }
   const QByteArray bytes = file.readAll();
-  const std::vector<uchar> buffer(bytes.begin(), bytes.end());
-  cv::Mat image = buffer.empty() ? cv::Mat() : platform::image_decode(buffer, cv::IMREAD_UNCHANGED);
-  if (image.empty()) {
+  const QImage image = bytes.isEmpty() ? QImage() : platform::image_decode(bytes);
+  if (image.isNull()) {
     throw std::runtime_error("cannot identify image file '" + source_path.toStdString() + "'");
   }
   return image;
 }
 
-cv::Mat to_8_bit(const cv::Mat& image) {
-  if (image.depth() == CV_8U) return image;
-  cv::Mat out;
-  if (image.depth() == CV_16U) {
-    image.convertTo(out, CV_8U, 1.0 / 257.0);
-  } else {
-    double lo = 0, hi = 0;
-    cv::minMaxLoc(image.reshape(1), &lo, &hi);
-    const double scale = hi > lo ? 255.0 / (hi - lo) : 1.0;
-    image.convertTo(out, CV_8U, scale, -lo * scale);
-  }
-  return out;
-}
-
-// Three 8-bit channels (OpenCV order, BGR); whatever is transparent becomes white.
-cv::Mat to_opaque_bgr(const cv::Mat& image) {
-  switch (image.channels()) {
-    case 3:
-      return image;
-    case 1: {
-      cv::Mat out;
-      cv::cvtColor(image, out, cv::COLOR_GRAY2BGR);
-      return out;
-    }
-    case 2:
-    case 4: {
-      std::vector<cv::Mat> planes;
-      cv::split(image, planes);
-      const cv::Mat alpha = planes.back();
-      cv::Mat colour;
-      if (image.channels() == 2) {
-        cv::cvtColor(planes[0], colour, cv::COLOR_GRAY2BGR);
-      } else {
-        cv::merge(std::vector<cv::Mat>{planes[0], planes[1], planes[2]}, colour);
-      }
-      cv::Mat white(image.size(), CV_8UC3, cv::Scalar(255, 255, 255));
-      cv::Mat a;
-      cv::cvtColor(alpha, a, cv::COLOR_GRAY2BGR);
-      a.convertTo(a, CV_32FC3, 1.0 / 255.0);
-      cv::Mat c, w;
-      colour.convertTo(c, CV_32FC3);
-      white.convertTo(w, CV_32FC3);
-      cv::Mat blended = c.mul(a) + w.mul(cv::Scalar::all(1.0) - a);
-      cv::Mat out;
-      blended.convertTo(out, CV_8UC3);
-      return out;
-    }
-    default:
-      throw std::runtime_error("unsupported number of colour channels");
-  }
-}
-
-void write_file(const QString& path, const std::vector<uchar>& bytes) {
+void write_file(const QString& path, const QByteArray& bytes) {
   QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly) ||
-      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-          static_cast<qint64>(bytes.size()) ||
-      !out.commit()) {
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
     throw std::runtime_error(out.errorString().toStdString() + ": '" + path.toStdString() + "'");
   }
 }
@@ -153,16 +95,13 @@ QString save_and_resize_image(const QString& source_path, const QString& prefix,
         stored_image_path(name_key.isEmpty() ? source_path : name_key, prefix);
 
     // Flattened before resampling, so transparent pixels cannot bleed dark edges.
-    cv::Mat image = to_opaque_bgr(to_8_bit(decode(source_path)));
-    if (image.cols != size.width() || image.rows != size.height())
-      image = platform::resize_lanczos(image, size.width(), size.height());
-    std::vector<uchar> jpeg;
-    if (!platform::image_encode(".jpg", image, jpeg, {cv::IMWRITE_JPEG_QUALITY, kJpegQuality})) {
-      throw std::runtime_error("the picture could not be encoded as JPEG");
-    }
+    QImage image = decode(source_path);
+    if (image.size() != size) image = platform::resize_lanczos(image, size.width(), size.height());
+    const QByteArray jpeg = platform::image_encode_jpeg(image, kJpegQuality);
+    if (jpeg.isEmpty()) throw std::runtime_error("the picture could not be encoded as JPEG");
     write_file(destination, jpeg);
     return destination;
-  } catch (const std::exception& e) {  // OpenCV's errors are std::exceptions too
+  } catch (const std::exception& e) {
     std::cerr << "Error saving image: " << e.what() << std::endl;
   }
   return source_path;

@@ -75,16 +75,16 @@ OcrEngine::OcrEngine(const QString& data_dir, const QString& languages) {
 
 OcrEngine::~OcrEngine() = default;
 
-WordTable OcrEngine::read_words(const cv::Mat& grey, const std::function<bool()>& stop) {
-  if (grey.empty() || grey.type() != CV_8UC1) {
+WordTable OcrEngine::read_words(const QImage& grey, const std::function<bool()>& stop) {
+  if (grey.isNull() || grey.format() != QImage::Format_Grayscale8) {
     throw OcrError(_(QStringLiteral("inv_ocr_engine_failed"), {QStringLiteral("image")}));
   }
   // The picture carries no resolution of its own; invoices are read as printed at 300 dpi.
   std::string tsv;
   std::string error;
-  const bool read =
-      ocr_module().read(engine_.get(), grey.data, grey.cols, grey.rows, static_cast<int>(grey.step),
-                        &ask_stop, const_cast<std::function<bool()>*>(&stop), &tsv, &error);
+  const bool read = ocr_module().read(engine_.get(), grey.constBits(), grey.width(), grey.height(),
+                                      static_cast<int>(grey.bytesPerLine()), &ask_stop,
+                                      const_cast<std::function<bool()>*>(&stop), &tsv, &error);
   if (stop && stop()) throw OcrCancelled();
   if (!read) {
     throw OcrError(_(QStringLiteral("inv_ocr_engine_failed"), {QString::fromStdString(error)}));

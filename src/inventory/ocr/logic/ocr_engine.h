@@ -2,10 +2,10 @@
 // The text-recognition engine, from the OCR module loaded by the first engine made (so that
 // starting the program never pays for it): one instance per run, on the worker.
 
+#include <QImage>
 #include <QString>
 #include <functional>
 #include <memory>
-#include <opencv2/core.hpp>
 
 #include "inventory/ocr/logic/ocr_text.h"
 
@@ -27,7 +27,7 @@ class OcrEngine {
 
   // The word boxes of an 8-bit grey picture, read as one uniform block of text. `stop` is asked
   // as the run goes; once it answers true the run ends with OcrCancelled.
-  WordTable read_words(const cv::Mat& grey, const std::function<bool()>& stop = {});
+  WordTable read_words(const QImage& grey, const std::function<bool()>& stop = {});
 
  private:
   struct Close {

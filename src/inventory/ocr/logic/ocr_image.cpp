@@ -5,8 +5,6 @@
 #include <QImageReader>
 #include <algorithm>
 #include <array>
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
 
 #include "core/translator.h"
 #include "inventory/ocr/logic/ocr_error.h"
@@ -78,7 +76,7 @@ std::optional<QSize> stored_image_size(const QString& path) {
   return size;
 }
 
-cv::Mat read_invoice_image(const QString& path) {
+QImage read_invoice_image(const QString& path) {
   if (const auto size = stored_image_size(path)) {
     const qint64 pixels = static_cast<qint64>(size->width()) * size->height();
     if (pixels > kMaxInvoicePixels) {
@@ -86,14 +84,13 @@ cv::Mat read_invoice_image(const QString& path) {
                        {size->width(), size->height(), kMaxInvoicePixels / 1'000'000}));
     }
   }
-  cv::Mat image;
+  QImage image;
   try {
-    image = platform::image_read(QFile::encodeName(path).toStdString(),
-                                 cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
+    image = platform::image_read(path);
   } catch (const std::exception&) {
     throw OcrError(unreadable(path));
   }
-  if (image.empty() || image.type() != CV_8UC3) throw OcrError(unreadable(path));
+  if (image.isNull()) throw OcrError(unreadable(path));
   return image;
 }
 
@@ -104,17 +101,16 @@ QSize ocr_target_size(int width, int height) {
   return QSize(static_cast<int>(width * scale), static_cast<int>(height * scale));
 }
 
-cv::Mat preprocess_for_ocr(const cv::Mat& bgr) {
-  cv::Mat grey;
-  cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
+QImage preprocess_for_ocr(const QImage& rgb) {
+  QImage grey = platform::image_grey(rgb);
 
   // Auto-contrast: 1 % of the pixels cut off at each end of the histogram, the rest stretched.
   std::array<qint64, 256> hist{};
-  for (int y = 0; y < grey.rows; ++y) {
-    const uchar* row = grey.ptr<uchar>(y);
-    for (int x = 0; x < grey.cols; ++x) ++hist[row[x]];
+  for (int y = 0; y < grey.height(); ++y) {
+    const uchar* row = grey.constScanLine(y);
+    for (int x = 0; x < grey.width(); ++x) ++hist[row[x]];
   }
-  const qint64 total = static_cast<qint64>(grey.rows) * grey.cols;
+  const qint64 total = static_cast<qint64>(grey.height()) * grey.width();
   qint64 cut = total / 100;
   for (int lo = 0; lo < 256 && cut > 0; ++lo) {
     const qint64 take = std::min(cut, hist[lo]);
@@ -134,23 +130,23 @@ cv::Mat preprocess_for_ocr(const cv::Mat& bgr) {
   if (hi > lo) {
     const double scale = 255.0 / (hi - lo);
     const double offset = -lo * scale;
-    cv::Mat lut(1, 256, CV_8U);
+    std::array<uchar, 256> lut{};
     for (int i = 0; i < 256; ++i) {
-      lut.at<uchar>(i) =
-          static_cast<uchar>(std::clamp(static_cast<int>(i * scale + offset), 0, 255));
+      lut[i] = static_cast<uchar>(std::clamp(static_cast<int>(i * scale + offset), 0, 255));
     }
-    cv::LUT(grey, lut, grey);
+    for (int y = 0; y < grey.height(); ++y) {
+      uchar* row = grey.scanLine(y);
+      for (int x = 0; x < grey.width(); ++x) row[x] = lut[row[x]];
+    }
   }
 
-  const cv::Mat kernel = (cv::Mat_<float>(3, 3) << -2, -2, -2, -2, 32, -2, -2, -2, -2) / 16.0f;
-  cv::Mat sharp;
-  cv::filter2D(grey, sharp, CV_8U, kernel, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+  static constexpr float kSharpen[9] = {-0.125f, -0.125f, -0.125f, -0.125f, 2.0f,
+                                        -0.125f, -0.125f, -0.125f, -0.125f};
+  const QImage sharp = platform::image_filter_3x3(grey, kSharpen);
 
-  const QSize target = ocr_target_size(sharp.cols, sharp.rows);
-  if (target.width() == sharp.cols && target.height() == sharp.rows) return sharp;
-  cv::Mat resized;
-  cv::resize(sharp, resized, cv::Size(target.width(), target.height()), 0, 0, cv::INTER_LANCZOS4);
-  return resized;
+  const QSize target = ocr_target_size(sharp.width(), sharp.height());
+  if (target == sharp.size()) return sharp;
+  return platform::image_resize(sharp, target.width(), target.height());
 }
 
 }  // namespace pos::inventory::ocr

@@ -3,9 +3,9 @@
 // phone photos with uneven light far better once they are grey, stretched in contrast,
 // sharpened and large enough.
 
+#include <QImage>
 #include <QSize>
 #include <QString>
-#include <opencv2/core.hpp>
 #include <optional>
 
 namespace pos::inventory::ocr {
@@ -19,14 +19,14 @@ inline constexpr int kOcrTargetSide = 1800;
 // Width and height from the file's header, without decoding it; none when unknown.
 std::optional<QSize> stored_image_size(const QString& path);
 
-// 8-bit three-channel colour (BGR), alpha dropped, orientation tags ignored. Throws OcrError
-// with a translated text for a picture that is too large or cannot be decoded.
-cv::Mat read_invoice_image(const QString& path);
+// 8-bit colour (RGB888), alpha dropped, orientation tags ignored. Throws OcrError with a
+// translated text for a picture that is too large or cannot be decoded.
+QImage read_invoice_image(const QString& path);
 
 // Grey by the ITU-R 601-2 weights, contrast stretched with 1 % cut at each end, the 3 x 3
 // sharpen, and a Lanczos enlargement to a longer side of 1800 (sizes truncated); a picture of
-// that side or more keeps its size.
-cv::Mat preprocess_for_ocr(const cv::Mat& bgr);
+// that side or more keeps its size. Grayscale8 out; throws what the picture module throws.
+QImage preprocess_for_ocr(const QImage& rgb);
 
 // The size preprocessing gives a picture of this size.
 QSize ocr_target_size(int width, int height);

@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <iostream>
-#include <opencv2/imgproc.hpp>
 
 #include "core/translator.h"
 #include "inventory/ocr/logic/ocr_error.h"
@@ -18,15 +17,6 @@
 
 namespace pos::inventory::ocr {
 namespace {
-
-cv::Mat to_bgr(const QImage& image) {
-  const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-  cv::Mat view(rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar*>(rgb.constBits()),
-               static_cast<size_t>(rgb.bytesPerLine()));
-  cv::Mat bgr;
-  cv::cvtColor(view, bgr, cv::COLOR_RGB2BGR);
-  return bgr;
-}
 
 TEST(OcrEngine, ReadsADrawnInvoiceIntoItemsMatchedToProducts) {
   test::TempProgramDir dir;
@@ -41,7 +31,7 @@ TEST(OcrEngine, ReadsADrawnInvoiceIntoItemsMatchedToProducts) {
     c.commit();
   }
   OcrEngine engine;
-  const WordTable words = engine.read_words(preprocess_for_ocr(to_bgr(test::draw_invoice_page())));
+  const WordTable words = engine.read_words(preprocess_for_ocr(test::draw_invoice_page()));
   const QStringList rows = group_words_into_rows(words);
   const QList<OcrItem> items = parse_ocr_text(rows.join(QLatin1Char('\n')), QStringLiteral("Unit"));
   ASSERT_EQ(items.size(), static_cast<qsizetype>(test::invoice_rows().size()))
@@ -72,7 +62,7 @@ TEST(OcrEngine, AMissingLanguageNamesItsPackage) {
 
 TEST(OcrEngine, AStopAskedForEndsTheRun) {
   OcrEngine engine({}, QStringLiteral("eng"));
-  const cv::Mat grey = preprocess_for_ocr(to_bgr(test::draw_invoice_page()));
+  const QImage grey = preprocess_for_ocr(test::draw_invoice_page());
   EXPECT_THROW(engine.read_words(grey, [] { return true; }), OcrCancelled);
 }
 

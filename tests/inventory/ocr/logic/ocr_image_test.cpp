@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <opencv2/imgcodecs.hpp>
 
@@ -11,6 +12,16 @@
 
 namespace pos::inventory::ocr {
 namespace {
+
+QImage picture(int width, int height, QColor colour) {
+  QImage image(width, height, QImage::Format_RGB888);
+  image.fill(colour);
+  return image;
+}
+
+void paint(QImage& image, const QRect& area, QColor colour) {
+  QPainter(&image).fillRect(area, colour);
+}
 
 struct SizeCase {
   int width, height, out_width, out_height;
@@ -20,11 +31,10 @@ class PreprocessSizes : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(PreprocessSizes, EnlargesToTheLongerSideWithTruncation) {
   const SizeCase& c = GetParam();
-  const cv::Mat grey =
-      preprocess_for_ocr(cv::Mat(c.height, c.width, CV_8UC3, cv::Scalar(90, 160, 30)));
-  EXPECT_EQ(grey.type(), CV_8UC1);
-  EXPECT_EQ(grey.cols, c.out_width);
-  EXPECT_EQ(grey.rows, c.out_height);
+  const QImage grey = preprocess_for_ocr(picture(c.width, c.height, QColor(30, 160, 90)));
+  EXPECT_EQ(grey.format(), QImage::Format_Grayscale8);
+  EXPECT_EQ(grey.width(), c.out_width);
+  EXPECT_EQ(grey.height(), c.out_height);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PreprocessSizes,
@@ -37,20 +47,20 @@ INSTANTIATE_TEST_SUITE_P(Table, PreprocessSizes,
 
 TEST(Preprocess, GreyStretchedToTheFullRangeAndEdgesSharpened) {
   // A dim picture: a dark grey half and a lighter grey half, already 1800 wide.
-  cv::Mat bgr(200, 1800, CV_8UC3, cv::Scalar(100, 100, 100));
-  bgr(cv::Rect(900, 0, 900, 200)).setTo(cv::Scalar(140, 140, 140));
-  const cv::Mat grey = preprocess_for_ocr(bgr);
-  EXPECT_EQ(grey.at<uchar>(100, 100), 0);
-  EXPECT_EQ(grey.at<uchar>(100, 1700), 255);
+  QImage rgb = picture(1800, 200, QColor(100, 100, 100));
+  paint(rgb, QRect(900, 0, 900, 200), QColor(140, 140, 140));
+  const QImage grey = preprocess_for_ocr(rgb);
+  EXPECT_EQ(grey.constScanLine(100)[100], 0);
+  EXPECT_EQ(grey.constScanLine(100)[1700], 255);
   // The 601-2 weights: pure green is brighter than pure red, red brighter than blue.
-  const auto tone = [](cv::Scalar bgr_colour) {
-    cv::Mat m(20, 1800, CV_8UC3, cv::Scalar(255, 255, 255));
-    m(cv::Rect(0, 0, 900, 20)).setTo(bgr_colour);
-    m(cv::Rect(900, 0, 450, 20)).setTo(cv::Scalar(0, 0, 0));
-    return static_cast<int>(preprocess_for_ocr(m).at<uchar>(10, 400));
+  const auto tone = [](QColor colour) {
+    QImage m = picture(1800, 20, Qt::white);
+    paint(m, QRect(0, 0, 900, 20), colour);
+    paint(m, QRect(900, 0, 450, 20), Qt::black);
+    return static_cast<int>(preprocess_for_ocr(m).constScanLine(10)[400]);
   };
-  EXPECT_GT(tone(cv::Scalar(0, 255, 0)), tone(cv::Scalar(0, 0, 255)));
-  EXPECT_GT(tone(cv::Scalar(0, 0, 255)), tone(cv::Scalar(255, 0, 0)));
+  EXPECT_GT(tone(QColor(0, 255, 0)), tone(QColor(255, 0, 0)));
+  EXPECT_GT(tone(QColor(255, 0, 0)), tone(QColor(0, 0, 255)));
 }
 
 class InvoiceFile : public ::testing::Test {
@@ -63,13 +73,13 @@ TEST_F(InvoiceFile, ReadsColourAsStoredWithoutAlpha) {
   QImage rgba(40, 30, QImage::Format_ARGB32);
   rgba.fill(QColor(200, 10, 10, 128));  // half transparent red: the colour stays, not blended
   ASSERT_TRUE(rgba.save(path("a.png")));
-  const cv::Mat m = read_invoice_image(path("a.png"));
-  EXPECT_EQ(m.type(), CV_8UC3);
-  EXPECT_EQ(m.cols, 40);
-  EXPECT_EQ(m.rows, 30);
-  const cv::Vec3b px = m.at<cv::Vec3b>(5, 5);
-  EXPECT_EQ(px[2], 200);
-  EXPECT_EQ(px[0], 10);
+  const QImage m = read_invoice_image(path("a.png"));
+  EXPECT_EQ(m.format(), QImage::Format_RGB888);
+  EXPECT_EQ(m.width(), 40);
+  EXPECT_EQ(m.height(), 30);
+  const QColor px = m.pixelColor(5, 5);
+  EXPECT_EQ(px.red(), 200);
+  EXPECT_EQ(px.blue(), 10);
 }
 
 TEST_F(InvoiceFile, AnUnreadableFileIsAClearError) {
