@@ -117,44 +117,9 @@ std::optional<double> parse_number(const QString& text) {
   return parse_ascii_decimal(to_ascii_digits(text.trimmed()).toStdString());
 }
 
-namespace {
+namespace detail {
 
-// The common stored form, [sign] digits [. digits] with at most 15 digits in all, read without
-// the general parser: the digits make an exact whole number and 10^k is an exact double, so one
-// division gives the nearest double to the text, the very value the general parser gives.
-// False for any other text, which then takes the general path.
-bool read_short_decimal(std::string_view s, double& out) {
-  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  size_t i = 0;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-  if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
-  std::uint64_t digits = 0;
-  int count = 0;
-  int decimals = 0;
-  bool point = false;
-  for (; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c >= '0' && c <= '9') {
-      if (++count > 15) return false;
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      if (point) ++decimals;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  const double value = static_cast<double>(digits) / kPow10[decimals];
-  out = negative ? -value : value;
-  return true;
-}
-
-}  // namespace
-
-std::optional<double> parse_number(std::string_view utf8) {
-  if (double value; read_short_decimal(utf8, value)) return value;
+std::optional<double> parse_number_general(std::string_view utf8) {
   for (const char c : utf8) {
     // Arabic-Indic digits and other white space need the full text rules.
     if (static_cast<unsigned char>(c) >= 0x80) {
@@ -166,6 +131,8 @@ std::optional<double> parse_number(std::string_view utf8) {
   if (b == std::string_view::npos) return std::nullopt;
   return parse_ascii_decimal(utf8.substr(b, utf8.find_last_not_of(blanks) - b + 1));
 }
+
+}  // namespace detail
 
 std::optional<qint64> parse_int(const QString& text) {
   const std::string s = to_ascii_digits(text.trimmed()).toStdString();

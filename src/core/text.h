@@ -14,6 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pos {
 
 // Shortest text that reads back as the same double, ".0" on whole values, exponent form below
@@ -24,7 +28,10 @@ QString number_text(double value);
 // digits (U+0660-U+0669) accepted, "." as the only decimal mark. Anything else gives nullopt.
 std::optional<double> parse_number(const QString& text);
 // The same for UTF-8 bytes, without a QString on the common all-ASCII path (long stored texts).
-std::optional<double> parse_number(std::string_view utf8);
+inline std::optional<double> parse_number(std::string_view utf8);
+// parse_number into `out`, false when it gives nullopt; for loops over the lines of many texts,
+// where the optional costs more than the reading.
+inline bool read_number(std::string_view utf8, double& out);
 // A whole number under the same rules ("12.0" is refused).
 std::optional<qint64> parse_int(const QString& text);
 // The text with Arabic-Indic digits replaced by ASCII ones.
@@ -72,14 +79,19 @@ class LineFields {
     spill_.clear();
   }
   void push(std::string_view field) {
-    const Span f{field.data(), field.size()};
-    if (count_ < kInline) {
-      inline_[count_] = f;
-    } else {
-      spill_.push_back(f);
-    }
+    put(count_, field.data(), field.size());
     ++count_;
   }
+  // Field `i` of a record whose fields 0..i-1 were put before; size() follows set_size, so a
+  // reader can keep its count in a register.
+  void put(size_t i, const char* data, size_t size) {
+    if (i < kInline) [[likely]] {
+      inline_[i] = {data, size};
+      return;
+    }
+    put_spilled(i, {data, size});
+  }
+  void set_size(size_t count) { count_ = count; }
 
  private:
   // Left unset until pushed: clearing the inline slots for every text would cost more than
@@ -88,6 +100,10 @@ class LineFields {
     const char* data;
     size_t size;
   };
+  void put_spilled(size_t i, Span f) {
+    if (i == kInline) spill_.clear();
+    spill_.push_back(f);
+  }
   // Stored records have five fields; more than this only costs a heap block.
   static constexpr size_t kInline = 8;
   Span inline_[kInline];
@@ -96,6 +112,43 @@ class LineFields {
 };
 
 namespace detail {
+
+// The common stored form, [sign] digits [. digits] with at most 15 digits in all, read without
+// the general parser: the digits make an exact whole number and 10^k is an exact double, so one
+// division gives the nearest double to the text, the very value the general parser gives.
+// False for any other text, which then takes the general path. Inline, as stored line texts
+// hold one per line.
+inline bool read_short_decimal(std::string_view s, double& out) {
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+  if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
+  std::uint64_t digits = 0;
+  int count = 0;
+  int decimals = 0;
+  bool point = false;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c >= '0' && c <= '9') {
+      if (++count > 15) return false;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (point) ++decimals;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  // A whole number needs no division: it is exact as it stands.
+  const double value =
+      decimals == 0 ? static_cast<double>(digits) : static_cast<double>(digits) / kPow10[decimals];
+  out = negative ? -value : value;
+  return true;
+}
+
+std::optional<double> parse_number_general(std::string_view utf8);
 
 inline size_t find_line_byte(const char* p, size_t from, size_t end, char c) {
   const void* hit = from < end ? std::memchr(p + from, c, end - from) : nullptr;
@@ -170,7 +223,104 @@ inline void decode_line_fields(std::string_view record, std::string& scratch, Li
   fields.push(std::string_view(scratch).substr(from));
 }
 
+inline bool is_line_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// One bit per "#" or "|" among the 64 bytes at p.
+inline std::uint64_t line_specials_of_block(const char* p) {
+#if defined(__SSE2__)
+  const __m128i hash = _mm_set1_epi8('#');
+  const __m128i bar = _mm_set1_epi8('|');
+  std::uint64_t bits = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, hash), _mm_cmpeq_epi8(v, bar));
+    bits |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(hit))} << (16 * k);
+  }
+  return bits;
+#else
+  std::uint64_t bits = 0;
+  for (int k = 0; k < 64; ++k) {
+    if (p[k] == '#' || p[k] == '|') bits |= std::uint64_t{1} << k;
+  }
+  return bits;
+#endif
+}
+
+// The same for the first min(n, 64) bytes at p, reading none past them: a short last block of
+// a longer text is read as the 64 bytes ending with it. `back` is how far before p the text
+// starts.
+inline std::uint64_t line_specials(const char* p, size_t n, size_t back) {
+  if (n >= 64) return line_specials_of_block(p);
+  if (back + n >= 64) return line_specials_of_block(p + n - 64) >> (64 - n);
+  char block[64] = {};
+  std::memcpy(block, p, n);
+  return line_specials_of_block(block);
+}
+
+// each_line_record for a text without a backslash: every "#" and "|" is found in one pass over
+// 64-byte blocks instead of a search per field and per record.
+template <class Visit>
+void each_plain_line_record(std::string_view text, bool spaced, bool trimmed, Visit& visit) {
+  const char* const p = text.data();
+  const size_t n = text.size();
+  LineFields fields;
+  size_t count = 0;
+  size_t start = 0;
+  size_t from = 0;
+  if (trimmed) {
+    while (from < n && is_line_blank(p[from])) ++from;
+  }
+  for (size_t base = 0; base < n; base += 64) {
+    for (std::uint64_t bits = line_specials(p + base, n - base, base); bits; bits &= bits - 1) {
+      const size_t at = base + static_cast<size_t>(std::countr_zero(bits));
+      if (p[at] == '#') {
+        fields.put(count++, p + from, at - from);
+        from = at + 1;
+        continue;
+      }
+      size_t end = at;
+      size_t next = at + 1;
+      if (spaced) {
+        // The blank before the bar belongs to this record, not to the separator before it.
+        if (!(at > start && p[at - 1] == ' ' && at + 1 < n && p[at + 1] == ' ')) continue;
+        end = at - 1;
+        next = at + 2;
+      }
+      if (trimmed) {
+        while (end > from && is_line_blank(p[end - 1])) --end;
+      }
+      fields.put(count++, p + from, end - from);
+      fields.set_size(count);
+      visit(static_cast<const LineFields&>(fields));
+      count = 0;
+      start = from = next;
+      if (trimmed) {
+        while (from < n && is_line_blank(p[from])) ++from;
+      }
+    }
+  }
+  size_t end = n;
+  if (trimmed) {
+    while (end > from && is_line_blank(p[end - 1])) --end;
+  }
+  fields.put(count++, p + from, end - from);
+  fields.set_size(count);
+  visit(static_cast<const LineFields&>(fields));
+}
+
 }  // namespace detail
+
+inline bool read_number(std::string_view utf8, double& out) {
+  if (detail::read_short_decimal(utf8, out)) return true;
+  const std::optional<double> value = detail::parse_number_general(utf8);
+  if (value) out = *value;
+  return value.has_value();
+}
+
+inline std::optional<double> parse_number(std::string_view utf8) {
+  if (double value; read_number(utf8, value)) return value;
+  return std::nullopt;
+}
 
 // Calls visit(const LineFields&) for each record of a stored line text (UTF-8), in order; none
 // for an empty text. With LineBars::spaced the records and fields are exactly those of
@@ -193,6 +343,10 @@ void each_line_record(std::string_view utf8, Visit&& visit, LineBars bars = Line
         break;
       }
     }
+  }
+  if (!escapes) {
+    detail::each_plain_line_record(text, spaced, bars == LineBars::any_trimmed, visit);
+    return;
   }
   LineFields fields;
   std::string scratch;

@@ -347,6 +347,40 @@ TEST(LineRecordBytes, RandomTextsReadLikeTheTextReader) {
   }
 }
 
+// Texts without a backslash are cut in one pass over blocks of their bytes: long ones, with bars
+// and blanks at every place of a block, read as plain splitting at the bars reads them.
+TEST(LineRecordBytes, LongTextsWithoutEscapesReadLikePlainSplitting) {
+  // Bars, blanks and field marks of every kind a record meets, and no backslash.
+  const QStringList pieces =
+      QString::fromUtf8("#;|; ;  ; | ;||;# #;Cola;7;\t;\n;قهوة;＃; ｜ ").split(';');
+  const QRegularExpression lead("^[ \t\n\r\f\v]+");
+  const QRegularExpression trail("[ \t\n\r\f\v]+$");
+  const auto trim = [&](QString s) { return s.remove(lead).remove(trail); };
+  const auto bare = [](const QString& text, const auto& each) {
+    QList<QStringList> records;
+    for (const QString& record : text.split('|')) records << each(record).split('#');
+    return records;
+  };
+  std::mt19937 rng(20261227);
+  const auto pick = [&](int below) {
+    return std::uniform_int_distribution<int>(0, below - 1)(rng);
+  };
+  for (int round = 0; round < 2000; ++round) {
+    QString text;
+    for (int k = pick(90); k > 0; --k) text += pieces[pick(pieces.size())];
+    const QList<QStringList> spaced = split_line_records(text);
+    ASSERT_EQ(byte_records(text), spaced) << text.toStdString();
+    const QList<QStringList> else_bare = text.isEmpty() ? QList<QStringList>{}
+                                         : text.contains(QLatin1String(" | "))
+                                             ? spaced
+                                             : bare(text, [](const QString& r) { return r; });
+    ASSERT_EQ(byte_records(text, LineBars::spaced_else_bare), else_bare) << text.toStdString();
+    const QList<QStringList> trimmed =
+        trim(text).isEmpty() ? QList<QStringList>{} : bare(trim(text), trim);
+    ASSERT_EQ(byte_records(text, LineBars::any_trimmed), trimmed) << text.toStdString();
+  }
+}
+
 // The reports also read records joined by a bare "|", and the profit figures cut at every bar
 // with the blanks around it.
 TEST(LineRecordBytes, OtherBarsCutAsTheirReportsRead) {

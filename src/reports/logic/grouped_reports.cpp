@@ -120,91 +120,154 @@ class CategoryMatcher {
   QString no_category_;
 };
 
-// A hash of a short byte string, eight bytes at a time.
-std::uint64_t hash_bytes(std::string_view s) {
-  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ULL;
-  std::uint64_t h = s.size() * kMul;
-  const auto mix = [&h](std::uint64_t word) {
-    h = (h ^ word) * kMul;
-    h ^= h >> 31;
-  };
-  size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, s.data() + i, 8);
-    mix(word);
-  }
-  if (i < s.size()) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, s.data() + i, s.size() - i);
-    mix(word);
-  }
-  h *= 0xBF58476D1CE4E5B9ULL;
-  return h ^ (h >> 32);
+std::uint64_t load_word(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
 }
 
-// Distinct byte strings numbered in order of first sight: one hash and one compare per look-up,
-// the bytes kept once in one buffer, as the line readers meet tens of thousands of lines.
-class ByteKeys {
- public:
-  ByteKeys() : slots_(kInitialSlots) {}
+std::uint64_t load_half(const char* p) {
+  std::uint32_t half;
+  std::memcpy(&half, p, 4);
+  return half;
+}
 
-  // The number of `key`; a new key takes the next one.
-  size_t index_of(std::string_view key) {
+// Both halves of the 128-bit product folded into one word.
+std::uint64_t fold_product(std::uint64_t a, std::uint64_t b) {
+  const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
+  return static_cast<std::uint64_t>(r) ^ static_cast<std::uint64_t>(r >> 64);
+}
+
+// A hash of a byte string; names up to 16 bytes take two loads and two products.
+std::uint64_t hash_bytes(std::string_view s) {
+  constexpr std::uint64_t k0 = 0xa0761d6478bd642fULL;
+  constexpr std::uint64_t k1 = 0xe7037ed1a0b428dbULL;
+  const char* p = s.data();
+  const size_t n = s.size();
+  std::uint64_t seed = k0 ^ n;
+  std::uint64_t a = 0;
+  std::uint64_t b = 0;
+  if (n >= 8 && n <= 16) {
+    // The two words overlap on shorter names; with the length they still tell names apart.
+    return fold_product(load_word(p) ^ k0 ^ n, load_word(p + n - 8) ^ k1);
+  } else if (n >= 4 && n < 8) {
+    a = load_half(p);
+    b = load_half(p + n - 4);
+  } else if (n > 0 && n < 4) {
+    a = (std::uint64_t{static_cast<unsigned char>(p[0])} << 16) |
+        (std::uint64_t{static_cast<unsigned char>(p[n >> 1])} << 8) |
+        static_cast<unsigned char>(p[n - 1]);
+  } else if (n > 16) {
+    for (size_t i = 0; i + 16 < n; i += 16) {
+      seed = fold_product(load_word(p + i) ^ k1, load_word(p + i + 8) ^ seed);
+    }
+    a = load_word(p + n - 16);
+    b = load_word(p + n - 8);
+  }
+  return fold_product(k1 ^ n, fold_product(a ^ k1, b ^ seed));
+}
+
+// The words a key of up to 16 bytes is compared by: its first and last eight bytes, or its
+// bytes padded with zeros when shorter.
+struct ShortKey {
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
+};
+
+ShortKey short_key(std::string_view s) {
+  ShortKey k;
+  if (s.size() >= 8) {
+    k.head = load_word(s.data());
+    k.tail = load_word(s.data() + s.size() - 8);
+  } else {
+    std::memcpy(&k.head, s.data(), s.size());
+  }
+  return k;
+}
+
+// Distinct byte strings numbered in order of first sight, each with a value, the bytes kept once
+// in one buffer, as the line readers meet tens of thousands of lines: a look-up reads a small
+// slot and one record holding the key's hash, its short form and its value, so a line costs
+// two memory reads, not one per part.
+template <class Value>
+class ByteMap {
+ public:
+  static constexpr size_t npos = static_cast<size_t>(-1);
+
+  ByteMap() : slots_(kInitialSlots, 0) {}
+
+  // The number of `key` and whether it is new; a new key takes the next number and a
+  // default value.
+  std::pair<size_t, bool> insert(std::string_view key) {
     const std::uint64_t hash = hash_bytes(key);
-    const uint32_t tag = static_cast<uint32_t>(hash >> 32);
-    size_t mask = slots_.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-      const Slot& slot = slots_[i];
-      if (slot.index == 0) break;
-      const Key& k = keys_[slot.index - 1];
-      if (slot.tag == tag && k.size == key.size() &&
-          std::memcmp(bytes_.data() + k.offset, key.data(), key.size()) == 0) {
-        return slot.index - 1;
-      }
-    }
-    keys_.push_back({bytes_.size(), key.size()});
-    bytes_.append(key);
-    if (keys_.size() * 2 > slots_.size()) {
-      grow();
-      mask = slots_.size() - 1;
-    }
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-      if (slots_[i].index == 0) {
-        slots_[i] = {tag, static_cast<uint32_t>(keys_.size())};
-        break;
-      }
-    }
-    return keys_.size() - 1;
+    size_t i = hash & (slots_.size() - 1);
+    if (const size_t found = probe(key, hash, i); found != npos) return {found, false};
+    return {add(key, hash, i), true};
+  }
+  // The number of `key`, npos when it was never met.
+  size_t find(std::string_view key) const {
+    const std::uint64_t hash = hash_bytes(key);
+    size_t i = hash & (slots_.size() - 1);
+    return probe(key, hash, i);
   }
   size_t size() const { return keys_.size(); }
   std::string_view key(size_t index) const {
     return std::string_view(bytes_).substr(keys_[index].offset, keys_[index].size);
   }
+  Value& value(size_t index) { return keys_[index].value; }
+  const Value& value(size_t index) const { return keys_[index].value; }
 
  private:
   static constexpr size_t kInitialSlots = 1024;
-  struct Slot {
-    uint32_t tag = 0;
-    uint32_t index = 0;  // key number + 1; 0 for a free slot
-  };
+  static constexpr size_t kShort = 16;
   struct Key {
+    std::uint64_t hash;
+    ShortKey words;  // for keys up to kShort bytes
     size_t offset;
     size_t size;
+    Value value;
   };
+
+  size_t add(std::string_view key, std::uint64_t hash, size_t i) {
+    keys_.push_back(
+        {hash, key.size() <= kShort ? short_key(key) : ShortKey{}, bytes_.size(), key.size(), {}});
+    bytes_.append(key);
+    if (keys_.size() * 2 > slots_.size()) {
+      grow();
+    } else {
+      slots_[i] = static_cast<std::uint32_t>(keys_.size());
+    }
+    return keys_.size() - 1;
+  }
+
+  // The key's number, or npos with `i` left at the free slot where it belongs.
+  size_t probe(std::string_view key, std::uint64_t hash, size_t& i) const {
+    const size_t mask = slots_.size() - 1;
+    const bool is_short = key.size() <= kShort;
+    const ShortKey words = is_short ? short_key(key) : ShortKey{};
+    for (;; i = (i + 1) & mask) {
+      const std::uint32_t slot = slots_[i];
+      if (slot == 0) return npos;
+      const Key& k = keys_[slot - 1];
+      if (k.hash != hash || k.size != key.size()) continue;
+      if (is_short ? k.words.head == words.head && k.words.tail == words.tail
+                   : std::memcmp(bytes_.data() + k.offset, key.data(), key.size()) == 0) {
+        return slot - 1;
+      }
+    }
+  }
   void grow() {
-    std::vector<Slot> table(slots_.size() * 2);
+    std::vector<std::uint32_t> table(slots_.size() * 2, 0);
     const size_t mask = table.size() - 1;
-    for (uint32_t n = 0; n < keys_.size(); ++n) {
-      const std::uint64_t hash = hash_bytes(key(n));
-      size_t i = hash & mask;
-      while (table[i].index != 0) i = (i + 1) & mask;
-      table[i] = {static_cast<uint32_t>(hash >> 32), n + 1};
+    for (size_t n = 0; n < keys_.size(); ++n) {
+      size_t i = keys_[n].hash & mask;
+      while (table[i] != 0) i = (i + 1) & mask;
+      table[i] = static_cast<std::uint32_t>(n + 1);
     }
     slots_ = std::move(table);
   }
 
-  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> slots_;  // key number + 1; 0 for a free slot
   std::vector<Key> keys_;
   std::string bytes_;
 };
@@ -221,13 +284,13 @@ void each_sale_line(db::Connection& conn, const ReportPeriod& period, bool with_
   // total is not a number is skipped. visit(name, barcode, total) gets the others, the barcode
   // empty unless `with_barcode`.
   const auto read = [&](const LineFields& fields) {
-    if (fields.size() < 4) return;
-    const auto amount = parse_number(fields[3]);
-    if (!amount) return;
-    visit(fields[0], with_barcode && fields.size() >= 5 ? fields[4] : std::string_view(), *amount);
+    double amount;
+    if (fields.size() < 4 || !read_number(fields[3], amount)) return;
+    visit(fields[0], with_barcode && fields.size() >= 5 ? fields[4] : std::string_view(), amount);
   };
   conn.each_row(sql, period.params, [&](const db::RowCursor& cur) {
-    if (!cur.is_null(0)) each_line_record(cur.utf8(0), read, LineBars::spaced_else_bare);
+    // NULL reads as the empty text, which holds no line.
+    each_line_record(cur.utf8(0), read, LineBars::spaced_else_bare);
   });
 }
 
@@ -284,36 +347,6 @@ void each_purchase_line(db::Connection& conn, const ReportPeriod& period, Visit&
   });
 }
 
-// Stored product names shown in the interface language; names that show alike become one row.
-GroupedRows localized_products(db::Connection& conn, const GroupedRows& by_stored_name) {
-  const QString lang = translator().current_language();
-  const bool translated = lang == QLatin1String("en") || lang == QLatin1String("fr");
-  LabelSums sums;
-  sums.reserve(by_stored_name.size());
-  for (const GroupedRow& row : by_stored_name) {
-    QString label = row.label;
-    if (translated) {
-      try {
-        const auto found = conn.fetch_one(
-            QStringLiteral("SELECT name_en, name_fr FROM products WHERE name = ? LIMIT 1"),
-            {row.label});
-        if (found) {
-          auto opt = [&](int i) {
-            return found->is_null(i) ? std::optional<QString>() : found->text(i);
-          };
-          label = get_localized_product_name(row.label, opt(0), opt(1));
-        }
-      } catch (const db::DbError&) {
-        // A failed look-up only leaves that name as stored.
-      }
-    }
-    sums.add(label, row.amount);
-  }
-  GroupedRows rows = sums.take();
-  sort_by_amount(rows);
-  return rows;
-}
-
 QString text_of(std::string_view bytes) {
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
@@ -332,39 +365,142 @@ struct PurchaseLines {
   }
 };
 
+// The UTF-16 text of well-formed UTF-8 of up to three bytes a character; false for anything else
+// (malformed bytes, four-byte characters, noncharacters, a leading byte-order mark), which
+// QString::fromUtf8 then reads by its own rules. Two different texts it reads never read alike.
+bool read_plain_utf8(std::string_view s, QString& out) {
+  if (s.starts_with("\xEF\xBB\xBF")) return false;
+  QString text(static_cast<qsizetype>(s.size()), Qt::Uninitialized);
+  char16_t* d = reinterpret_cast<char16_t*>(text.data());
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const size_t n = s.size();
+  size_t i = 0;
+  qsizetype o = 0;
+  while (i < n) {
+    const unsigned c = p[i];
+    if (c < 0x80) {
+      d[o++] = static_cast<char16_t>(c);
+      ++i;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      if (i + 1 >= n || (p[i + 1] & 0xC0) != 0x80) return false;
+      d[o++] = static_cast<char16_t>(((c & 0x1F) << 6) | (p[i + 1] & 0x3F));
+      i += 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      if (i + 2 >= n || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80) return false;
+      const unsigned cp = ((c & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F);
+      if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0xFDD0 && cp <= 0xFDEF) ||
+          cp >= 0xFFFE) {
+        return false;
+      }
+      d[o++] = static_cast<char16_t>(cp);
+      i += 3;
+    } else {
+      return false;
+    }
+  }
+  text.truncate(o);
+  out = std::move(text);
+  return true;
+}
+
+// The shown name of each distinct stored name, by the first product of that name in the table:
+// its translation in the interface language when one was entered, else the name as stored. One
+// read of the products' names serves every name of the report; only the names it met are kept.
+struct ShownNames {
+  std::vector<QString> labels;
+  // False when no two labels can be the same text, so there is nothing to merge.
+  bool may_repeat = false;
+};
+
+// `column` is the translation column of the interface language, null when names show as stored.
+ShownNames shown_names(db::Connection& conn, const ByteMap<double>& names, const char* column) {
+  ShownNames shown{std::vector<QString>(names.size()), column != nullptr};
+  std::vector<QString>& labels = shown.labels;
+  if (column != nullptr && names.size() > 0) {
+    std::vector<bool> decided(names.size(), false);
+    try {
+      conn.each_row(
+          QStringLiteral("SELECT name, %1 FROM products ORDER BY rowid").arg(QLatin1String(column)),
+          {}, [&](const db::RowCursor& cur) {
+            if (cur.is_null(0)) return;
+            const size_t k = names.find(cur.utf8(0));
+            if (k == ByteMap<double>::npos || decided[k]) return;
+            decided[k] = true;
+            const std::string_view translated = cur.utf8(1);
+            if (!translated.empty()) labels[k] = text_of(translated);
+          });
+    } catch (const db::DbError&) {
+      // A failed read only leaves the names it did not reach as stored.
+    }
+  }
+  for (size_t k = 0; k < labels.size(); ++k) {
+    if (!labels[k].isNull()) continue;
+    if (!read_plain_utf8(names.key(k), labels[k])) {
+      // Bytes that are not UTF-8 may read like another name's.
+      labels[k] = text_of(names.key(k));
+      shown.may_repeat = true;
+    }
+  }
+  return shown;
+}
+
+// Rows of (label, amount) largest first, equal amounts in first-seen order.
+GroupedRows rows_by_amount(std::vector<QString>&& labels, const std::vector<double>& amounts) {
+  std::vector<std::pair<double, std::uint32_t>> order;
+  order.reserve(amounts.size());
+  for (size_t i = 0; i < amounts.size(); ++i) {
+    order.emplace_back(amounts[i], static_cast<std::uint32_t>(i));
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  GroupedRows rows;
+  rows.reserve(order.size());
+  for (const auto& [amount, i] : order) rows.push_back({std::move(labels[i]), amount});
+  return rows;
+}
+
 template <class Each>
 GroupedRows lines_by_product(db::Connection& conn, const ReportPeriod& period, Each each) {
   // Summed under the stored bytes of the name; text is made once per name.
-  ByteKeys names;
-  std::vector<double> sums;
+  ByteMap<double> names;
   each(conn, period, [&](std::string_view name, std::string_view, double value) {
-    const size_t i = names.index_of(name);
-    if (i == sums.size()) sums.push_back(0.0);
-    sums[i] += value;
+    names.value(names.insert(name).first) += value;
   });
-  GroupedRows by_name;
-  by_name.reserve(names.size());
-  for (size_t i = 0; i < names.size(); ++i) by_name.push_back({text_of(names.key(i)), sums[i]});
-  return localized_products(conn, by_name);
+  std::vector<double> sums(names.size());
+  for (size_t k = 0; k < sums.size(); ++k) sums[k] = names.value(k);
+  const QString lang = translator().current_language();
+  // Fixed column names only.
+  const char* column = lang == QLatin1String("en")   ? "name_en"
+                       : lang == QLatin1String("fr") ? "name_fr"
+                                                     : nullptr;
+  ShownNames shown = shown_names(conn, names, column);
+  std::vector<QString>& labels = shown.labels;
+  if (!shown.may_repeat) return rows_by_amount(std::move(labels), sums);
+  // Names that show alike become one row, at the first one's place.
+  LabelSums merged;
+  merged.reserve(labels.size());
+  for (size_t k = 0; k < labels.size(); ++k) merged.add(labels[k], sums[k]);
+  GroupedRows rows = merged.take();
+  sort_by_amount(rows);
+  return rows;
 }
 
 template <class Each>
 GroupedRows lines_by_category(db::Connection& conn, const ReportPeriod& period, Each each) {
   const CategoryMatcher matcher(conn);
   // Each distinct (name, barcode) is matched once; its lines add to its label's place.
-  ByteKeys keys;
-  std::vector<size_t> place_of_key;
+  ByteMap<size_t> place_of_key;
   std::string key;
   LabelSums sums;
   each(conn, period, [&](std::string_view name, std::string_view barcode, double value) {
     key.assign(name);
     key += '\0';
     key += barcode;
-    const size_t k = keys.index_of(key);
-    if (k == place_of_key.size()) {
-      place_of_key.push_back(sums.add(matcher.label(text_of(name), text_of(barcode)), value));
+    const auto [k, fresh] = place_of_key.insert(key);
+    if (fresh) {
+      place_of_key.value(k) = sums.add(matcher.label(text_of(name), text_of(barcode)), value);
     } else {
-      sums.add_at(place_of_key[k], value);
+      sums.add_at(place_of_key.value(k), value);
     }
   });
   GroupedRows rows = sums.take();

@@ -212,6 +212,40 @@ TEST_F(GroupedReportsTest, ProductRowsShowTheInterfaceLanguageAndKeepFirstSeenOr
             (GroupedRows{{"Bread", 7}, {"Eggs", 7}, {"حليب", 5}, {"حليب كامل", 2}}));
 }
 
+// Each stored name shows the translation of the first product of that name; names without a
+// product, and names that differ by a byte, stay as stored; labels that read alike are one row.
+TEST_F(GroupedReportsTest, ProductNamesShowTheTranslationOfTheFirstProductOfTheName) {
+  run("INSERT INTO products (barcode, name, name_en, name_fr) VALUES "
+      "('1', 'حليب', '', NULL), ('2', 'حليب', 'Milk', 'Lait'), ('3', 'خبز', 'Bread', 'Pain'), "
+      "('4', 'Bread', NULL, NULL), ('5', 'جبن', 'Cheese', 'Fromage')");
+  sale("A", "Cash", 1,
+       "حليب#1#1#5 | Bread#1#1#2 | خبز#1#1#3 | Cola#1#1#1 | Cola #1#1#4 | حليب#1#1#1");
+  struct Case {
+    const char* language;
+    GroupedRows rows;
+  };
+  const Case cases[] = {
+      {"en", {{"حليب", 6}, {"Bread", 5}, {"Cola ", 4}, {"Cola", 1}}},
+      {"fr", {{"حليب", 6}, {"Cola ", 4}, {"Pain", 3}, {"Bread", 2}, {"Cola", 1}}},
+      {"ar", {{"حليب", 6}, {"Cola ", 4}, {"خبز", 3}, {"Bread", 2}, {"Cola", 1}}},
+  };
+  for (const Case& c : cases) {
+    LanguageGuard lang(QString::fromLatin1(c.language));
+    EXPECT_EQ(sales(reports::sales_by_product), c.rows) << c.language;
+  }
+}
+
+// Bytes that are not UTF-8 each read as U+FFFD, so two such names are one row in any language.
+TEST_F(GroupedReportsTest, NamesThatAreNotUtf8AndReadAlikeAreOneRow) {
+  run("INSERT INTO sales_transactions (customer_name, payment_method, total_amount, "
+      "items_detail, date) VALUES ('A', 'Cash', 1, CAST(? AS TEXT), '2024-03-10 09:00:00')",
+      {QByteArray("\xFF#1#1#2 | ok#1#1#1 | \xFE#1#1#3")});
+  const GroupedRows rows{{QString(QChar(QChar::ReplacementCharacter)), 5}, {"ok", 1}};
+  EXPECT_EQ(sales(reports::sales_by_product), rows);
+  LanguageGuard ar(QStringLiteral("ar"));
+  EXPECT_EQ(sales(reports::sales_by_product), rows);
+}
+
 TEST_F(GroupedReportsTest, CategoryFollowsBarcodeThenNameThenNameWithoutSuffix) {
   category(1, "Drinks");
   category(2, "Dairy");
