@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <iostream>
 
 #include "platform/logic/print_image.h"
 #include "platform/logic/print_surface.h"
@@ -54,6 +58,28 @@ TEST(PictureResize, EmptySourcesAndTargetsAreRefused) {
   image.fill(Qt::white);
   EXPECT_THROW(resize_lanczos(image, 0, 10), platform::PrintError);
   EXPECT_THROW(resize_lanczos(image, 10, -1), platform::PrintError);
+}
+
+// Without the picture module resampling is refused as any other print failure, naming the
+// module. Run in a fresh process: a module once loaded stays loaded.
+TEST(PictureResize, AMissingPictureModuleIsAPrintError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  QTemporaryDir empty;
+  qputenv("POS_MODULE_DIR", QFile::encodeName(empty.path()));
+  EXPECT_EXIT(
+      {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        try {
+          resize_lanczos(image, 4, 4);
+        } catch (const platform::PrintError& e) {
+          std::cerr << e.what() << std::endl;
+          std::_Exit(0);
+        }
+        std::_Exit(1);
+      },
+      ::testing::ExitedWithCode(0), "pos_image_codecs");
+  qunsetenv("POS_MODULE_DIR");
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <opencv2/imgcodecs.hpp>
 
+#include "core/translator.h"
 #include "inventory/ocr/logic/ocr_error.h"
 
 namespace pos::inventory::ocr {
@@ -119,6 +121,28 @@ TEST_F(InvoiceFile, HeaderSizesAndPicturesOverFiftyMegapixelsRefusedBeforeDecodi
   } catch (const OcrError& e) {
     EXPECT_TRUE(e.text().contains(QStringLiteral("10000"))) << e.text().toStdString();
   }
+}
+
+// Without the picture module an invoice photo is refused with the translated reason the page
+// shows. Run in a fresh process: a module once loaded stays loaded.
+TEST_F(InvoiceFile, AMissingPictureModuleIsATranslatedError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ASSERT_TRUE(QImage(40, 30, QImage::Format_RGB32).save(path("a.png")));
+  QTemporaryDir empty;
+  qputenv("POS_MODULE_DIR", QFile::encodeName(empty.path()));
+  EXPECT_EXIT(
+      {
+        const QString reason = _(QStringLiteral("inv_ocr_image_unreadable"), {"a.png"});
+        try {
+          read_invoice_image(path("a.png"));
+        } catch (const OcrError& e) {
+          std::_Exit(reason != QLatin1String("inv_ocr_image_unreadable") && e.text() == reason ? 0
+                                                                                               : 1);
+        }
+        std::_Exit(2);
+      },
+      ::testing::ExitedWithCode(0), "");
+  qunsetenv("POS_MODULE_DIR");
 }
 
 }  // namespace
