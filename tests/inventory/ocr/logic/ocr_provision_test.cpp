@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 #include "core/translator.h"
 #include "inventory/ocr/logic/ocr_error.h"
@@ -33,8 +34,8 @@ QByteArray make_zip(const QString& path, const std::vector<Member>& members) {
   for (const Member& m : members) {
     // libzip reads the bytes when the archive is closed; `members` outlives that, so it keeps
     // them (an empty member would not be freed by libzip).
-    zip_source_t* src = zip_source_buffer(z, m.content.constData(),
-                                          static_cast<zip_uint64_t>(m.content.size()), 0);
+    zip_source_t* src =
+        zip_source_buffer(z, m.content.constData(), static_cast<zip_uint64_t>(m.content.size()), 0);
     const QByteArray name = m.name.toUtf8();
     const zip_int64_t index = zip_file_add(z, name.constData(), src, ZIP_FL_ENC_UTF_8);
     EXPECT_GE(index, 0) << name.constData();
@@ -214,6 +215,37 @@ TEST_F(OcrProvisionTest, ArchivesWithMembersOutsideTheTwoFoldersAreRefusedWhole)
     ASSERT_TRUE(db.open(QIODevice::ReadOnly));
     EXPECT_EQ(db.readAll(), "the shop's data");
   }
+}
+
+// Without the archive module the download is refused as incomplete, with nothing unpacked. Run
+// in a fresh process: a module once loaded stays loaded.
+TEST(OcrUnpack, AMissingArchiveModuleUnpacksNothingAndSaysTheDownloadIsIncomplete) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  QTemporaryDir dir;
+  const QString zip = dir.filePath(QStringLiteral("engine.zip"));
+  const std::vector<Member> members = {{kExe, "engine"},
+                                       {QStringLiteral("tessdata/ara.traineddata"), "ara"}};
+  make_zip(zip, members);
+  const QString base = dir.filePath(QStringLiteral("program"));
+  ASSERT_TRUE(QDir().mkpath(base));
+  QTemporaryDir empty;
+  qputenv("POS_MODULE_DIR", QFile::encodeName(empty.path()));
+  EXPECT_EXIT(
+      {
+        const QString reason = _(QStringLiteral("inv_ocr_download_incomplete"));
+        try {
+          unpack_ocr_engine(zip, base);
+        } catch (const OcrError& e) {
+          const bool nothing = QDir(base).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot);
+          std::_Exit(reason != QLatin1String("inv_ocr_download_incomplete") && e.text() == reason &&
+                             nothing
+                         ? 0
+                         : 1);
+        }
+        std::_Exit(2);
+      },
+      ::testing::ExitedWithCode(0), "");
+  qunsetenv("POS_MODULE_DIR");
 }
 
 TEST(OcrEnginePaths, BesideEachOtherInTheProgramFolder) {
