@@ -137,3 +137,14 @@ function(pos_bench name source)
                                         benchmark::benchmark ${ARG_DEPS})
   target_compile_options(${name} PRIVATE -Wno-missing-field-initializers)
 endfunction()
+
+# pos_loadable_module(<name> <source> LIBS <libraries...>): a module the program loads on first
+# use (platform/logic/loadable_module.h), built into the program folder. It links no library of
+# ours, so loading it never brings a second copy of one.
+function(pos_loadable_module name source)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_library(${name} MODULE ${source})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${POS_PROGRAM_DIR})
+endfunction()
