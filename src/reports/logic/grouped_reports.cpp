@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "core/display_translation.h"
-#include "core/product_names.h"
 #include "core/text.h"
 #include "core/translator.h"
 
