@@ -11,7 +11,7 @@ if(_count EQUAL 0)
 endif()
 foreach(_line ${_needed})
   foreach(_kept_out libcurl libtesseract liblept libopencv_imgcodecs libopencv_core
-                    libopencv_imgproc)
+                    libopencv_imgproc libxlsxwriter libminizip)
     if(_line MATCHES "\\[${_kept_out}[.-]")
       message(FATAL_ERROR "the program links ${_line}")
     endif()

@@ -1,7 +1,7 @@
 #pragma once
-// Our own loadable modules (pos_image_codecs, pos_http_client, pos_ocr_engine): each carries a
-// system library whose loading would otherwise slow every start of the program, and is loaded
-// the first time it is needed, then kept to the end of the run.
+// Our own loadable modules (pos_image_codecs, pos_http_client, pos_ocr_engine, pos_sheet_xlsx):
+// each carries a system library whose loading would otherwise slow every start of the program,
+// and is loaded the first time it is needed, then kept to the end of the run.
 //
 // Looked for only in the folder named by the POS_MODULE_DIR environment variable when that is
 // set; otherwise beside the program, then in the build's program folder (tests, benchmarks).
