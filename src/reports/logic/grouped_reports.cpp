@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "core/display_translation.h"
-#include "core/product_names.h"
 #include "core/text.h"
 #include "core/translator.h"
 
@@ -138,51 +137,41 @@ std::uint64_t fold_product(std::uint64_t a, std::uint64_t b) {
   return static_cast<std::uint64_t>(r) ^ static_cast<std::uint64_t>(r >> 64);
 }
 
-// A hash of a byte string; names up to 16 bytes take two loads and two products.
-std::uint64_t hash_bytes(std::string_view s) {
-  constexpr std::uint64_t k0 = 0xa0761d6478bd642fULL;
-  constexpr std::uint64_t k1 = 0xe7037ed1a0b428dbULL;
-  const char* p = s.data();
-  const size_t n = s.size();
-  std::uint64_t seed = k0 ^ n;
-  std::uint64_t a = 0;
-  std::uint64_t b = 0;
-  if (n >= 8 && n <= 16) {
-    // The two words overlap on shorter names; with the length they still tell names apart.
-    return fold_product(load_word(p) ^ k0 ^ n, load_word(p + n - 8) ^ k1);
-  } else if (n >= 4 && n < 8) {
-    a = load_half(p);
-    b = load_half(p + n - 4);
-  } else if (n > 0 && n < 4) {
-    a = (std::uint64_t{static_cast<unsigned char>(p[0])} << 16) |
-        (std::uint64_t{static_cast<unsigned char>(p[n >> 1])} << 8) |
-        static_cast<unsigned char>(p[n - 1]);
-  } else if (n > 16) {
-    for (size_t i = 0; i + 16 < n; i += 16) {
-      seed = fold_product(load_word(p + i) ^ k1, load_word(p + i + 8) ^ seed);
-    }
-    a = load_word(p + n - 16);
-    b = load_word(p + n - 8);
-  }
-  return fold_product(k1 ^ n, fold_product(a ^ k1, b ^ seed));
-}
+constexpr std::uint64_t kHash0 = 0xa0761d6478bd642fULL;
+constexpr std::uint64_t kHash1 = 0xe7037ed1a0b428dbULL;
 
-// The words a key of up to 16 bytes is compared by: its first and last eight bytes, or its
-// bytes padded with zeros when shorter.
+// A key of up to 16 bytes as two words that, with its length, tell it from any other: its
+// first and last eight bytes, or four, or three bytes of a shorter one; the words overlap on
+// keys that are not a multiple of the word.
 struct ShortKey {
   std::uint64_t head = 0;
   std::uint64_t tail = 0;
 };
 
 ShortKey short_key(std::string_view s) {
-  ShortKey k;
-  if (s.size() >= 8) {
-    k.head = load_word(s.data());
-    k.tail = load_word(s.data() + s.size() - 8);
-  } else {
-    std::memcpy(&k.head, s.data(), s.size());
+  const char* p = s.data();
+  const size_t n = s.size();
+  if (n >= 8) return {load_word(p), load_word(p + n - 8)};
+  if (n >= 4) return {load_half(p) | load_half(p + n - 4) << 32, 0};
+  if (n == 0) return {};
+  const auto byte = [p](size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+  return {byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16, 0};
+}
+
+std::uint64_t short_hash(const ShortKey& k, size_t n) {
+  return fold_product(k.head ^ kHash0 ^ n, k.tail ^ kHash1);
+}
+
+// A hash of a key longer than 16 bytes, 16 bytes at a time.
+std::uint64_t long_hash(std::string_view s) {
+  const char* p = s.data();
+  const size_t n = s.size();
+  std::uint64_t seed = kHash0 ^ n;
+  for (size_t i = 0; i + 16 < n; i += 16) {
+    seed = fold_product(load_word(p + i) ^ kHash1, load_word(p + i + 8) ^ seed);
   }
-  return k;
+  return fold_product(kHash1 ^ n,
+                      fold_product(load_word(p + n - 16) ^ kHash1, load_word(p + n - 8) ^ seed));
 }
 
 // Distinct byte strings numbered in order of first sight, each with a value, the bytes kept once
@@ -199,16 +188,16 @@ class ByteMap {
   // The number of `key` and whether it is new; a new key takes the next number and a
   // default value.
   std::pair<size_t, bool> insert(std::string_view key) {
-    const std::uint64_t hash = hash_bytes(key);
-    size_t i = hash & (slots_.size() - 1);
-    if (const size_t found = probe(key, hash, i); found != npos) return {found, false};
-    return {add(key, hash, i), true};
+    const Sought sought(key);
+    size_t i = sought.hash & (slots_.size() - 1);
+    if (const size_t found = probe(sought, i); found != npos) return {found, false};
+    return {add(sought, i), true};
   }
   // The number of `key`, npos when it was never met.
   size_t find(std::string_view key) const {
-    const std::uint64_t hash = hash_bytes(key);
-    size_t i = hash & (slots_.size() - 1);
-    return probe(key, hash, i);
+    const Sought sought(key);
+    size_t i = sought.hash & (slots_.size() - 1);
+    return probe(sought, i);
   }
   size_t size() const { return keys_.size(); }
   std::string_view key(size_t index) const {
@@ -228,10 +217,22 @@ class ByteMap {
     Value value;
   };
 
-  size_t add(std::string_view key, std::uint64_t hash, size_t i) {
-    keys_.push_back(
-        {hash, key.size() <= kShort ? short_key(key) : ShortKey{}, bytes_.size(), key.size(), {}});
-    bytes_.append(key);
+  // A key with its short form and hash, made once per look-up.
+  struct Sought {
+    explicit Sought(std::string_view k)
+        : key(k),
+          is_short(k.size() <= kShort),
+          words(is_short ? short_key(k) : ShortKey{}),
+          hash(is_short ? short_hash(words, k.size()) : long_hash(k)) {}
+    std::string_view key;
+    bool is_short;
+    ShortKey words;
+    std::uint64_t hash;
+  };
+
+  size_t add(const Sought& sought, size_t i) {
+    keys_.push_back({sought.hash, sought.words, bytes_.size(), sought.key.size(), {}});
+    bytes_.append(sought.key);
     if (keys_.size() * 2 > slots_.size()) {
       grow();
     } else {
@@ -241,17 +242,15 @@ class ByteMap {
   }
 
   // The key's number, or npos with `i` left at the free slot where it belongs.
-  size_t probe(std::string_view key, std::uint64_t hash, size_t& i) const {
+  size_t probe(const Sought& s, size_t& i) const {
     const size_t mask = slots_.size() - 1;
-    const bool is_short = key.size() <= kShort;
-    const ShortKey words = is_short ? short_key(key) : ShortKey{};
     for (;; i = (i + 1) & mask) {
       const std::uint32_t slot = slots_[i];
       if (slot == 0) return npos;
       const Key& k = keys_[slot - 1];
-      if (k.hash != hash || k.size != key.size()) continue;
-      if (is_short ? k.words.head == words.head && k.words.tail == words.tail
-                   : std::memcmp(bytes_.data() + k.offset, key.data(), key.size()) == 0) {
+      if (k.hash != s.hash || k.size != s.key.size()) continue;
+      if (s.is_short ? k.words.head == s.words.head && k.words.tail == s.words.tail
+                     : std::memcmp(bytes_.data() + k.offset, s.key.data(), s.key.size()) == 0) {
         return slot - 1;
       }
     }

@@ -201,6 +201,31 @@ TEST_F(GroupedReportsTest, ManyProductsEachKeepTheirOwnSum) {
   }
 }
 
+// Names are told apart by every byte and by their length, short or long: a name that repeats
+// a shorter one, and long names that differ in one byte, each keep their own row.
+TEST_F(GroupedReportsTest, NamesDifferingInOneByteOrInLengthKeepTheirOwnRows) {
+  const QStringList names = {"abcdefgh",
+                             "abcdefghabcdefgh",
+                             "abcd",
+                             "abcdabcd",
+                             "ab",
+                             "aab",
+                             "Long product name A",
+                             "Long product name B",
+                             "Long product nameA",
+                             "",
+                             "قهوة عربية محمصة",
+                             "قهوة عربية محمصه"};
+  QStringList lines;
+  for (int i = 0; i < names.size(); ++i)
+    lines << QStringLiteral("%1#1#1#%2").arg(names[i]).arg(i + 1);
+  sale("A", "Cash", 1, lines.join(" | ") + " | " + lines.join(" | "));
+  GroupedRows expected;
+  for (int i = static_cast<int>(names.size()) - 1; i >= 0; --i)
+    expected.push_back({names[i], 2.0 * (i + 1)});
+  EXPECT_EQ(sales(reports::sales_by_product), expected);
+}
+
 TEST_F(GroupedReportsTest, ProductRowsShowTheInterfaceLanguageAndKeepFirstSeenOrderOnTies) {
   product("1", "حليب", {}, "Milk");
   product("2", "حليب كامل", {}, "Milk");
