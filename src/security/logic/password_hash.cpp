@@ -33,8 +33,7 @@ const Kdf& kdf() {
   static const platform::LoadedModule module = platform::load_module(
       QStringLiteral("pos_password_kdf"), {"pos_pbkdf2_sha256", "pos_secure_random"});
   if (!module.loaded()) {
-    throw std::runtime_error("the password module could not be loaded: " +
-                             module.failure.toStdString());
+    throw PasswordModuleMissing(module.failure);
   }
   static const Kdf calls{reinterpret_cast<PosPbkdf2Sha256>(module.symbols[0]),
                          reinterpret_cast<PosSecureRandom>(module.symbols[1])};
@@ -111,6 +110,10 @@ QByteArray utf16_bytes(const QString& text) {
 }
 
 }  // namespace
+
+PasswordModuleMissing::PasswordModuleMissing(const QString& why)
+    : std::runtime_error("the password module could not be loaded: " + why.toStdString()),
+      failure(why) {}
 
 QString hash_password(const QString& password) {
   return QString::number(kPasswordIterations) + QLatin1Char('$') +
