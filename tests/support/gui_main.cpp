@@ -4,9 +4,11 @@
 #include <QApplication>
 
 #include "support/layout_audit.h"
+#include "support/temp_root.h"
 #include "ui/text_direction.h"
 
 int main(int argc, char** argv) {
+  const pos::test::TempRoot temp_root;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   pos::test::configure_offscreen_screens();
   QApplication app(argc, argv);
