@@ -15,6 +15,7 @@
 #include "core/translator.h"
 #include "support/closing_listener.h"
 #include "support/cloud_stand_in.h"
+#include "support/no_modules.h"
 
 namespace pos::net {
 namespace {
@@ -449,9 +450,7 @@ TEST(CredentialAddresses, OnlyHttpsOrThisComputer) {
 // Without its module a session still answers every request, with a translated reason. Run in a
 // fresh process: a module once loaded stays loaded.
 TEST(HttpSessionModule, AMissingModuleFailsEachRequestWithATranslatedText) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  QTemporaryDir empty;
-  qputenv("POS_MODULE_DIR", QFile::encodeName(empty.path()));
+  const pos::test::NoModules no_modules;
   EXPECT_EXIT(
       {
         const QString reason = _(QStringLiteral("net_module_missing"), {QString()});
@@ -471,7 +470,6 @@ TEST(HttpSessionModule, AMissingModuleFailsEachRequestWithATranslatedText) {
         std::_Exit(failed == 2 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "pos_http_client");
-  qunsetenv("POS_MODULE_DIR");
 }
 
 }  // namespace

@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include "core/translator.h"
 #include "security/logic/password_hash.h"
 #include "security_dialog_fixture.h"
+#include "support/no_modules.h"
 
 namespace pos {
 namespace {
@@ -90,9 +89,7 @@ TEST_F(LoginWindowTest, WrongPasswordShowsTheLoginErrorAndKeepsTheWindow) {
 // A password component missing from the install is said in a box, not only on the console, and
 // the window stays. Run in a fresh process: a module once loaded stays loaded.
 TEST_F(LoginWindowTest, AMissingPasswordComponentIsSaidAndTheWindowStays) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  QTemporaryDir empty;
-  qputenv("POS_MODULE_DIR", QFile::encodeName(empty.path()));
+  const pos::test::NoModules no_modules;
   // An older plain-text password: the check still derives once so refusals take one time.
   add_employee(QStringLiteral("sara"), QStringLiteral("pw"));
   open();
@@ -108,7 +105,6 @@ TEST_F(LoginWindowTest, AMissingPasswordComponentIsSaidAndTheWindowStays) {
         std::_Exit(said && window && handed.empty() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "pos_password_kdf");
-  qunsetenv("POS_MODULE_DIR");
 }
 
 TEST_F(LoginWindowTest, EmptyFieldsWarn) {

@@ -10,6 +10,7 @@
 
 #include "platform/logic/print_image.h"
 #include "platform/logic/print_surface.h"
+#include "support/no_modules.h"
 
 namespace pos {
 namespace {
@@ -63,9 +64,7 @@ TEST(PictureResize, EmptySourcesAndTargetsAreRefused) {
 // Without the picture module resampling is refused as any other print failure, naming the
 // module. Run in a fresh process: a module once loaded stays loaded.
 TEST(PictureResize, AMissingPictureModuleIsAPrintError) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  QTemporaryDir empty;
-  qputenv("POS_MODULE_DIR", QFile::encodeName(empty.path()));
+  const pos::test::NoModules no_modules;
   EXPECT_EXIT(
       {
         QImage image(8, 8, QImage::Format_RGB32);
@@ -79,7 +78,6 @@ TEST(PictureResize, AMissingPictureModuleIsAPrintError) {
         std::_Exit(1);
       },
       ::testing::ExitedWithCode(0), "pos_image_codecs");
-  qunsetenv("POS_MODULE_DIR");
 }
 
 }  // namespace

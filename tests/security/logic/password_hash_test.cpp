@@ -9,6 +9,8 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "support/no_modules.h"
+
 namespace pos {
 namespace {
 
@@ -141,9 +143,7 @@ TEST(PasswordHash, VerifyRules) {
 // Without the password module no hash is made and no password verifies: each says why. Run in a
 // fresh process: a module once loaded stays loaded.
 TEST(PasswordHash, AMissingModuleMakesNoHashAndVerifiesNothing) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  QTemporaryDir empty;
-  qputenv("POS_MODULE_DIR", QFile::encodeName(empty.path()));
+  const pos::test::NoModules no_modules;
   EXPECT_EXIT(
       {
         int refused = 0;
@@ -164,7 +164,6 @@ TEST(PasswordHash, AMissingModuleMakesNoHashAndVerifiesNothing) {
         std::_Exit(refused == 2 && verify_password("old", QStringLiteral("old")) ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "pos_password_kdf");
-  qunsetenv("POS_MODULE_DIR");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "support/no_modules.h"
 #include "support/zip_read.h"
 
 namespace pos::sheets {
@@ -137,11 +138,9 @@ TEST(SheetWriter, SafeFileNames) {
 // Without its module a workbook export fails with the reason and leaves the old file; the CSV
 // needs no module. Run in a fresh process: a module once loaded stays loaded.
 TEST(SheetWriter, AMissingWorkbookModuleFailsTheExportAndKeepsTheOldFile) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  QTemporaryDir empty;
   QTemporaryDir dir;
   const QString path = dir.filePath("out.xlsx");
-  qputenv("POS_MODULE_DIR", QFile::encodeName(empty.path()));
+  const pos::test::NoModules no_modules;
   EXPECT_EXIT(
       {
         QFile old(path);
@@ -160,7 +159,6 @@ TEST(SheetWriter, AMissingWorkbookModuleFailsTheExportAndKeepsTheOldFile) {
         std::_Exit(2);
       },
       ::testing::ExitedWithCode(0), "pos_sheet_xlsx");
-  qunsetenv("POS_MODULE_DIR");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "inventory/ocr/logic/ocr_image.h"
 #include "inventory/ocr/logic/ocr_match.h"
 #include "support/invoice_page.h"
+#include "support/no_modules.h"
 #include "support/temp_program_dir.h"
 
 namespace pos::inventory::ocr {
@@ -87,9 +88,7 @@ TEST(OcrTsv, ColumnsFromTheEnginesTable) {
 // Without its module the reading ends with a translated reason the page shows, never a crash.
 // Run in a fresh process: a module once loaded stays loaded.
 TEST(OcrEngine, AMissingModuleIsATranslatedError) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  QTemporaryDir empty;
-  qputenv("POS_MODULE_DIR", QFile::encodeName(empty.path()));
+  const pos::test::NoModules no_modules;
   EXPECT_EXIT(
       {
         const QString reason = _(QStringLiteral("inv_ocr_module_missing"), {QString()});
@@ -104,7 +103,6 @@ TEST(OcrEngine, AMissingModuleIsATranslatedError) {
         std::_Exit(2);
       },
       ::testing::ExitedWithCode(0), "pos_ocr_engine");
-  qunsetenv("POS_MODULE_DIR");
 }
 
 }  // namespace

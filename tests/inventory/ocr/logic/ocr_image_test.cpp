@@ -11,6 +11,7 @@
 
 #include "core/translator.h"
 #include "inventory/ocr/logic/ocr_error.h"
+#include "support/no_modules.h"
 
 namespace pos::inventory::ocr {
 namespace {
@@ -126,10 +127,8 @@ TEST_F(InvoiceFile, HeaderSizesAndPicturesOverFiftyMegapixelsRefusedBeforeDecodi
 // Without the picture module an invoice photo is refused with the translated reason the page
 // shows. Run in a fresh process: a module once loaded stays loaded.
 TEST_F(InvoiceFile, AMissingPictureModuleIsATranslatedError) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   ASSERT_TRUE(QImage(40, 30, QImage::Format_RGB32).save(path("a.png")));
-  QTemporaryDir empty;
-  qputenv("POS_MODULE_DIR", QFile::encodeName(empty.path()));
+  const pos::test::NoModules no_modules;
   EXPECT_EXIT(
       {
         const QString reason = _(QStringLiteral("inv_ocr_image_unreadable"), {"a.png"});
@@ -142,7 +141,6 @@ TEST_F(InvoiceFile, AMissingPictureModuleIsATranslatedError) {
         std::_Exit(2);
       },
       ::testing::ExitedWithCode(0), "");
-  qunsetenv("POS_MODULE_DIR");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "inventory/ocr/logic/ocr_error.h"
 #include "net/http_session.h"
 #include "support/cloud_stand_in.h"
+#include "support/no_modules.h"
 
 namespace pos::inventory::ocr {
 namespace {
@@ -220,7 +221,6 @@ TEST_F(OcrProvisionTest, ArchivesWithMembersOutsideTheTwoFoldersAreRefusedWhole)
 // Without the archive module the download is refused as incomplete, with nothing unpacked. Run
 // in a fresh process: a module once loaded stays loaded.
 TEST(OcrUnpack, AMissingArchiveModuleUnpacksNothingAndSaysTheDownloadIsIncomplete) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   QTemporaryDir dir;
   const QString zip = dir.filePath(QStringLiteral("engine.zip"));
   const std::vector<Member> members = {{kExe, "engine"},
@@ -228,8 +228,7 @@ TEST(OcrUnpack, AMissingArchiveModuleUnpacksNothingAndSaysTheDownloadIsIncomplet
   make_zip(zip, members);
   const QString base = dir.filePath(QStringLiteral("program"));
   ASSERT_TRUE(QDir().mkpath(base));
-  QTemporaryDir empty;
-  qputenv("POS_MODULE_DIR", QFile::encodeName(empty.path()));
+  const pos::test::NoModules no_modules;
   EXPECT_EXIT(
       {
         const QString reason = _(QStringLiteral("inv_ocr_download_incomplete"));
@@ -245,7 +244,6 @@ TEST(OcrUnpack, AMissingArchiveModuleUnpacksNothingAndSaysTheDownloadIsIncomplet
         std::_Exit(2);
       },
       ::testing::ExitedWithCode(0), "");
-  qunsetenv("POS_MODULE_DIR");
 }
 
 TEST(OcrEnginePaths, BesideEachOtherInTheProgramFolder) {
