@@ -454,6 +454,10 @@ void Connection::interrupt() {
   if (interrupt_) interrupt_->interrupt();
 }
 
+bool Connection::interrupted() const {
+  return interrupt_ && interrupt_->interrupted.load(std::memory_order_relaxed);
+}
+
 std::function<void()> Connection::interrupter() const {
   std::weak_ptr<InterruptState> state = interrupt_;
   return [state] {
@@ -679,6 +683,19 @@ db::Connection connect_db() {
     key = idle.key_for(path, true, st.st_ino, st.st_dev, generation);
   c.reuse_key_ = key;
   return c;
+}
+
+std::optional<db::Connection> connect_db_beside(const db::Connection& conn) {
+  const char* file = conn.handle() ? sqlite3_db_filename(conn.handle(), "main") : nullptr;
+  if (file == nullptr || *file == '\0') return std::nullopt;
+  struct stat theirs {};
+  struct stat ours {};
+  if (::stat(file, &theirs) != 0 ||
+      ::stat(QFile::encodeName(db_path()).constData(), &ours) != 0 ||
+      theirs.st_ino != ours.st_ino || theirs.st_dev != ours.st_dev) {
+    return std::nullopt;
+  }
+  return connect_db();
 }
 
 namespace {

@@ -23,6 +23,10 @@ namespace db {
 class Connection;
 }
 db::Connection connect_db();
+// A second connection to the program's database for a read beside `conn` on another thread,
+// none when `conn` is on another file. It may be used by one thread at a time; close it on the
+// thread that asked for it.
+std::optional<db::Connection> connect_db_beside(const db::Connection& conn);
 }  // namespace pos
 
 namespace pos::db {
@@ -130,6 +134,9 @@ class Connection {
   // The same as a function that outlives the connection (then it does nothing); for a cancel
   // button on another thread.
   std::function<void()> interrupter() const;
+  // Whether interrupt() was called; callable from any thread, for work beside this connection
+  // to stop with it.
+  bool interrupted() const;
 
   // Throws when the transaction this connection began was ended by SQLite itself (a trigger's
   // RAISE(ROLLBACK), out of memory, I/O error): what it held is not stored.

@@ -13,6 +13,7 @@
 #include "core/display_translation.h"
 #include "core/text.h"
 #include "core/translator.h"
+#include "reports/logic/sale_runs.h"
 
 namespace pos::reports {
 
@@ -271,26 +272,32 @@ class ByteMap {
   std::string bytes_;
 };
 
-// Line readers call visit(name, barcode, value) per line; templates, as they run per line.
+// Line readers ask number_line(name, barcode) for the caller's number of a line, then call
+// add(number, value) per line; templates, as they run per line.
+
+// Threads reading a line report's sales at once, the calling one included.
+constexpr int kReadThreads = 4;
 
 // Every sale line of the period's sales, in the stored order.
-template <class Visit>
+template <class NumberLine, class Add>
 void each_sale_line(db::Connection& conn, const ReportPeriod& period, bool with_barcode,
-                    Visit&& visit) {
-  const QString sql =
-      QStringLiteral("SELECT items_detail FROM sales_transactions st ") + period.where_clause();
+                    NumberLine&& number_line, Add&& add) {
   // Records at each " | ", else at each "|"; a record with fewer than 4 fields or whose line
-  // total is not a number is skipped. visit(name, barcode, total) gets the others, the barcode
-  // empty unless `with_barcode`.
-  const auto read = [&](const LineFields& fields) {
-    double amount;
-    if (fields.size() < 4 || !read_number(fields[3], amount)) return;
-    visit(fields[0], with_barcode && fields.size() >= 5 ? fields[4] : std::string_view(), amount);
+  // total is not a number is skipped. The others are numbered by name and barcode, the barcode
+  // empty unless `with_barcode`, and add their total.
+  const auto cut = [with_barcode](std::string_view items, auto& add_line) {
+    each_line_record(
+        items,
+        [&](const LineFields& fields) {
+          double amount;
+          if (fields.size() < 4 || !read_number(fields[3], amount)) return;
+          add_line(fields[0], with_barcode && fields.size() >= 5 ? fields[4] : std::string_view(),
+                   0.0, amount);
+        },
+        LineBars::spaced_else_bare);
   };
-  conn.each_row(sql, period.params, [&](const db::RowCursor& cur) {
-    // NULL reads as the empty text, which holds no line.
-    each_line_record(cur.utf8(0), read, LineBars::spaced_else_bare);
-  });
+  each_cut_sale(conn, period, false, kReadThreads, cut, [](std::string_view) {}, number_line,
+                [&](int number, double, double amount) { add(number, amount); });
 }
 
 // A purchase-line number: a JSON number, a numeric text, or false / null / "" / 0 as 0 where
@@ -352,15 +359,20 @@ QString text_of(std::string_view bytes) {
 
 struct SaleLines {
   bool with_barcode = true;
-  template <class Visit>
-  void operator()(db::Connection& conn, const ReportPeriod& period, Visit&& visit) const {
-    each_sale_line(conn, period, with_barcode, visit);
+  template <class NumberLine, class Add>
+  void operator()(db::Connection& conn, const ReportPeriod& period, NumberLine&& number_line,
+                  Add&& add) const {
+    each_sale_line(conn, period, with_barcode, number_line, add);
   }
 };
 struct PurchaseLines {
-  template <class Visit>
-  void operator()(db::Connection& conn, const ReportPeriod& period, Visit&& visit) const {
-    each_purchase_line(conn, period, visit);
+  template <class NumberLine, class Add>
+  void operator()(db::Connection& conn, const ReportPeriod& period, NumberLine&& number_line,
+                  Add&& add) const {
+    each_purchase_line(conn, period,
+                       [&](std::string_view name, std::string_view barcode, double value) {
+                         add(number_line(name, barcode), value);
+                       });
   }
 };
 
@@ -462,9 +474,12 @@ template <class Each>
 GroupedRows lines_by_product(db::Connection& conn, const ReportPeriod& period, Each each) {
   // Summed under the stored bytes of the name; text is made once per name.
   ByteMap<double> names;
-  each(conn, period, [&](std::string_view name, std::string_view, double value) {
-    names.value(names.insert(name).first) += value;
-  });
+  each(
+      conn, period,
+      [&](std::string_view name, std::string_view) {
+        return static_cast<int>(names.insert(name).first);
+      },
+      [&](int k, double value) { names.value(static_cast<size_t>(k)) += value; });
   std::vector<double> sums(names.size());
   for (size_t k = 0; k < sums.size(); ++k) sums[k] = names.value(k);
   const QString lang = translator().current_language();
@@ -491,17 +506,19 @@ GroupedRows lines_by_category(db::Connection& conn, const ReportPeriod& period, 
   ByteMap<size_t> place_of_key;
   std::string key;
   LabelSums sums;
-  each(conn, period, [&](std::string_view name, std::string_view barcode, double value) {
-    key.assign(name);
-    key += '\0';
-    key += barcode;
-    const auto [k, fresh] = place_of_key.insert(key);
-    if (fresh) {
-      place_of_key.value(k) = sums.add(matcher.label(text_of(name), text_of(barcode)), value);
-    } else {
-      sums.add_at(place_of_key.value(k), value);
-    }
-  });
+  each(
+      conn, period,
+      [&](std::string_view name, std::string_view barcode) {
+        key.assign(name);
+        key += '\0';
+        key += barcode;
+        const auto [k, fresh] = place_of_key.insert(key);
+        if (fresh) {
+          place_of_key.value(k) = sums.add(matcher.label(text_of(name), text_of(barcode)), 0.0);
+        }
+        return static_cast<int>(place_of_key.value(k));
+      },
+      [&](int place, double value) { sums.add_at(static_cast<size_t>(place), value); });
   GroupedRows rows = sums.take();
   sort_by_amount(rows);
   return rows;

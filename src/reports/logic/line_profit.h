@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/db.h"
@@ -29,6 +30,13 @@ class BytePairIndex {
   // The pair's number, numbering it when new (then `added` is set).
   int find_or_add(std::string_view first, std::string_view second, bool& added);
   int size() const { return static_cast<int>(keys_.size()); }
+  // The pair numbered `number`.
+  std::pair<std::string_view, std::string_view> key(int number) const {
+    const Key& k = keys_[static_cast<size_t>(number)];
+    const std::string_view bytes(bytes_);
+    return {bytes.substr(k.offset, k.first_size),
+            bytes.substr(k.offset + k.first_size, k.second_size)};
+  }
 
  private:
   struct Slot {

@@ -1,13 +1,19 @@
 #include "reports/logic/profit_report.h"
 
 #include <QHash>
+#include <cstdint>
+#include <exception>
+#include <future>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "core/display_translation.h"
+#include "core/handover.h"
 #include "core/translator.h"
 #include "reports/logic/line_profit.h"
+#include "reports/logic/sale_runs.h"
 
 namespace pos::reports {
 
@@ -43,13 +49,54 @@ QString text_of(std::string_view bytes) {
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// The customers and lines of a period, numbered in the order first met; kept by the thread that
+// cuts the sales.
+struct LineKeys {
+  BytePairIndex customers;
+  BytePairIndex lines;
+};
+
+// Lines handed to the pricing thread at a time, and batches that may wait for it: enough for the
+// lines cut while it still reads the products (about 3 MB).
+constexpr size_t kBatchLines = 2048;
+constexpr size_t kWaitingBatches = 64;
+
+// One sold line as the cutting thread hands it to the pricing one.
+struct LineRecord {
+  int customer;  // 0 unless by customer
+  int line;
+  double quantity;
+  double total;
+};
+
+// A run of sold lines with the customers and lines first met in it, in that order.
+struct RecordBatch {
+  std::vector<LineRecord> records;
+  std::string customer_bytes;
+  std::vector<std::uint32_t> customer_ends;
+  std::string line_bytes;
+  struct NewLine {
+    std::uint32_t name_end;
+    std::uint32_t barcode_end;
+  };
+  std::vector<NewLine> lines;
+  RecordBatch() { records.reserve(kBatchLines); }
+  void clear() {
+    records.clear();
+    customer_bytes.clear();
+    customer_ends.clear();
+    line_bytes.clear();
+    lines.clear();
+  }
+};
+
 // Only the asked grouping is summed: a product or category report needs no customer per sale.
+// Customers and lines are met in the order they were numbered, each once.
 class ProfitGroups {
  public:
   ProfitGroups(db::Connection& conn, ProfitGrouping grouping)
       : grouping_(grouping),
         catalog_(conn, grouping == ProfitGrouping::category),
-        line_index_(static_cast<size_t>(catalog_.size())),
         product_index_(grouping == ProfitGrouping::product ? static_cast<size_t>(catalog_.size())
                                                            : 0) {
     if (grouping_ == ProfitGrouping::category) {
@@ -65,28 +112,39 @@ class ProfitGroups {
 
   bool by_customer() const { return grouping_ == ProfitGrouping::customer; }
 
-  // The customer's group, by the stored bytes of the name.
-  int customer(std::string_view stored) {
-    bool added = false;
-    const int known = customer_index_.find_or_add(stored, {}, added);
-    if (added) {
-      const QString name = text_of(stored);
-      customer_groups_.push_back(
-          groups_.index_of(name.isEmpty() ? cash_customer_ : translate_customer_name(name)));
-    }
-    return customer_groups_[static_cast<size_t>(known)];
+  // The next customer, by the stored bytes of the name.
+  void meet_customer(std::string_view stored) {
+    const QString name = text_of(stored);
+    customer_groups_.push_back(
+        groups_.index_of(name.isEmpty() ? cash_customer_ : translate_customer_name(name)));
+  }
+  // The next line, priced once.
+  void meet_line(std::string_view name, std::string_view barcode) {
+    lines_.push_back(line_info(catalog_.lookup(name, barcode), name));
   }
 
-  // A line adds its profit to its customer's (customer_group, by customer only), its product's
-  // or its category's group.
-  void add_line(int customer_group, std::string_view name, std::string_view barcode,
-                double quantity, double total) {
-    bool added = false;
-    const int known = line_index_.find_or_add(name, barcode, added);
-    if (added) lines_.push_back(line_info(catalog_.lookup(name, barcode), name));
-    const Line& line = lines_[static_cast<size_t>(known)];
-    groups_.add(by_customer() ? customer_group : line.group,
-                line_profit({nullptr, line.unit_cost}, quantity, total));
+  // A line adds its profit to its customer's (by customer only), its product's or its
+  // category's group.
+  void add(const LineRecord& r) {
+    const Line& line = lines_[static_cast<size_t>(r.line)];
+    groups_.add(by_customer() ? customer_groups_[static_cast<size_t>(r.customer)] : line.group,
+                line_profit({nullptr, line.unit_cost}, r.quantity, r.total));
+  }
+
+  void add(const RecordBatch& batch) {
+    std::uint32_t start = 0;
+    for (const std::uint32_t end : batch.customer_ends) {
+      meet_customer(std::string_view(batch.customer_bytes).substr(start, end - start));
+      start = end;
+    }
+    start = 0;
+    const std::string_view bytes(batch.line_bytes);
+    for (const RecordBatch::NewLine& l : batch.lines) {
+      meet_line(bytes.substr(start, l.name_end - start),
+                bytes.substr(l.name_end, l.barcode_end - l.name_end));
+      start = l.barcode_end;
+    }
+    for (const LineRecord& r : batch.records) add(r);
   }
 
   GroupedRows take() { return groups_.take(); }
@@ -125,14 +183,19 @@ class ProfitGroups {
   QString cash_customer_;
   QString no_category_;
   Groups groups_;
-  BytePairIndex line_index_;
-  std::vector<Line> lines_;  // by line number
-  BytePairIndex customer_index_;
+  std::vector<Line> lines_;           // by line number
   std::vector<int> customer_groups_;  // by customer number
   BytePairIndex product_index_;
   std::vector<int> product_groups_;                 // by product name number
   std::unordered_map<qint64, int> category_index_;  // 0: no category
 };
+
+// Thrown out of the cutting when the pricing side failed, to end the read early.
+struct PricingStopped {};
+
+// The sales are read in one run, stepped on the calling thread and cut beside it: with the
+// products and the pricing on a thread of their own, more runs only wait longer on each other.
+constexpr int kReadThreads = 1;
 
 }  // namespace
 
@@ -174,26 +237,101 @@ void each_period_return(db::Connection& conn, const ReportPeriod& period, bool w
 }
 
 GroupedRows profit_rows(db::Connection& conn, const ReportPeriod& period, ProfitGrouping grouping) {
-  ProfitGroups groups(conn, grouping);
-  const bool by_customer = groups.by_customer();
-  const QString sql = (by_customer ? QStringLiteral("SELECT customer_name, items_detail ")
-                                   : QStringLiteral("SELECT NULL, items_detail ")) +
-                      QStringLiteral("FROM sales_transactions ") + period.where_clause();
-  conn.each_row(sql, period.params, [&](const db::RowCursor& cur) {
-    const std::string_view items = cur.utf8(1);  // empty for NULL
-    if (items.empty()) return;
-    const int customer = by_customer ? groups.customer(cur.utf8(0)) : 0;
-    each_sold_record(items, [&](const SoldRecord& r) {
-      groups.add_line(customer, r.name, r.barcode, r.quantity, r.total);
-    });
-  });
+  // The sales are stepped and their lines cut and numbered in order (sale_runs.h), while another
+  // thread reads the products on a connection of its own (when the database is the program's)
+  // and prices the lines in the order they came.
+  std::optional<db::Connection> beside = connect_db_beside(conn);
+  std::unique_ptr<ProfitGroups> read_here =
+      beside ? nullptr : std::make_unique<ProfitGroups>(conn, grouping);
+  const bool by_customer = grouping == ProfitGrouping::customer;
+  Handover<RecordBatch> hand(kWaitingBatches);
+  std::future<std::unique_ptr<ProfitGroups>> pricing =
+      std::async(std::launch::async, [&]() -> std::unique_ptr<ProfitGroups> {
+        try {
+          std::unique_ptr<ProfitGroups> groups =
+              read_here ? std::move(read_here) : std::make_unique<ProfitGroups>(*beside, grouping);
+          while (auto batch = hand.pop()) {
+            groups->add(*batch);
+            hand.give_back(std::move(batch));
+          }
+          return groups;
+        } catch (...) {
+          hand.stop();
+          throw;
+        }
+      });
+  // However this ends, the pricing thread is let go before its result is waited for.
+  struct LetGo {
+    Handover<RecordBatch>& hand;
+    ~LetGo() { hand.abandon(); }
+  } let_go{hand};
+
+  LineKeys keys;
+  std::unique_ptr<RecordBatch> batch;
+  const auto end_after = [](std::string& to, std::string_view bytes) {
+    to.append(bytes);
+    return static_cast<std::uint32_t>(to.size());
+  };
+  const auto cut = [](std::string_view items, auto& add_line) {
+    each_sold_record(items,
+                     [&](const SoldRecord& r) { add_line(r.name, r.barcode, r.quantity, r.total); });
+  };
+  int customer = 0;
+  std::exception_ptr read_error;
+  try {
+    batch = hand.take_empty();
+    each_cut_sale(
+        conn, period, by_customer, kReadThreads, cut,
+        [&](std::string_view customer_name) {
+          if (batch->records.size() >= kBatchLines) {
+            if (!hand.push(std::move(batch))) throw PricingStopped{};
+            batch = hand.take_empty();
+          }
+          if (!by_customer) return;
+          bool added = false;
+          customer = keys.customers.find_or_add(customer_name, {}, added);
+          if (added) batch->customer_ends.push_back(end_after(batch->customer_bytes, customer_name));
+        },
+        [&](std::string_view name, std::string_view barcode) {
+          bool added = false;
+          const int line = keys.lines.find_or_add(name, barcode, added);
+          if (added) {
+            const std::uint32_t name_end = end_after(batch->line_bytes, name);
+            batch->lines.push_back({name_end, end_after(batch->line_bytes, barcode)});
+          }
+          return line;
+        },
+        [&](int line, double quantity, double total) {
+          batch->records.push_back({customer, line, quantity, total});
+        });
+    if (!hand.push(std::move(batch))) throw PricingStopped{};
+  } catch (const PricingStopped&) {
+    // The pricing side's own error is rethrown below.
+  } catch (...) {
+    read_error = std::current_exception();
+  }
+  if (read_error) {
+    hand.abandon();
+  } else {
+    hand.finish();
+  }
+  std::unique_ptr<ProfitGroups> groups = pricing.get();
+  if (read_error) std::rethrow_exception(read_error);
+
   // A return takes back its total and the profit it had made; the product is sought by the
   // returned name as a barcode, then as a name.
   each_period_return(conn, period, by_customer, [&](const PeriodReturn& r) {
-    const int customer = by_customer ? groups.customer(r.customer_name) : 0;
-    groups.add_line(customer, r.product_name, r.product_name, -r.quantity, -r.total);
+    bool added = false;
+    int customer = 0;
+    if (by_customer) {
+      customer = keys.customers.find_or_add(r.customer_name, {}, added);
+      if (added) groups->meet_customer(r.customer_name);
+    }
+    const int line = keys.lines.find_or_add(r.product_name, r.product_name, added);
+    if (added) groups->meet_line(r.product_name, r.product_name);
+    groups->add(LineRecord{customer, line, -r.quantity, -r.total});
   });
-  return groups.take();
+  return groups->take();
 }
 
 }  // namespace pos::reports

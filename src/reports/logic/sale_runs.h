@@ -1,0 +1,159 @@
+#pragma once
+// The sales of a period read and their lines cut on several threads at once, one run of days
+// each on a connection of its own, then handed to the caller in the order one read of the
+// period gives: stepping the sales costs more than all the rest of a line report.
+
+#include <cstdint>
+#include <exception>
+#include <future>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/db.h"
+#include "core/row_pipeline.h"
+#include "reports/logic/line_profit.h"
+#include "reports/logic/report_period.h"
+
+namespace pos::reports {
+
+// The sales of one run with their cut lines, kept by the thread that read them: each distinct
+// (name, barcode) numbered once, so handing them over asks the caller's number once per line of
+// the run, not once per sold line. A cache line of its own, as the runs fill theirs side by side.
+class alignas(64) CutSales {
+ public:
+  void add_sale(std::string_view customer) {
+    customers_.append(customer);
+    sales_.push_back({static_cast<std::uint32_t>(customers_.size()),
+                      static_cast<std::uint32_t>(records_.size())});
+  }
+  void add_line(std::string_view name, std::string_view barcode, double quantity, double total) {
+    bool added = false;
+    records_.push_back({lines_.find_or_add(name, barcode, added), quantity, total});
+    sales_.back().records_end = static_cast<std::uint32_t>(records_.size());
+  }
+  // number_line(name, barcode) for each distinct line in the order first met, then for each
+  // sale visit_sale(customer) and visit_line(number, quantity, total) for each of its lines.
+  template <class VisitSale, class NumberLine, class VisitLine>
+  void replay(VisitSale& visit_sale, NumberLine& number_line, VisitLine& visit_line) const {
+    std::vector<int> numbers(static_cast<size_t>(lines_.size()));
+    for (int i = 0; i < lines_.size(); ++i) {
+      const auto [name, barcode] = lines_.key(i);
+      numbers[static_cast<size_t>(i)] = number_line(name, barcode);
+    }
+    const std::string_view customers(customers_);
+    std::uint32_t begin = 0;
+    size_t r = 0;
+    for (const Sale& sale : sales_) {
+      visit_sale(customers.substr(begin, sale.customer_end - begin));
+      begin = sale.customer_end;
+      for (; r < sale.records_end; ++r) {
+        const Record& record = records_[r];
+        visit_line(numbers[static_cast<size_t>(record.line)], record.quantity, record.total);
+      }
+    }
+  }
+
+ private:
+  struct Record {
+    int line;
+    double quantity;
+    double total;
+  };
+  struct Sale {
+    std::uint32_t customer_end;
+    std::uint32_t records_end;
+  };
+  BytePairIndex lines_{1024};
+  std::vector<Record> records_;
+  std::string customers_;
+  std::vector<Sale> sales_;
+};
+
+// Every sale of the period with a non-empty `items_detail`: visit_sale(customer name, empty
+// unless `with_customer`), then for each line that cut(items_detail, add_line) hands to
+// add_line(name, barcode, quantity, total), visit_line(number_line(name, barcode), quantity,
+// total); number_line gives the caller's number of a line and is asked at least once per distinct
+// line before its lines are visited. The calls come one at a time in the order of one read of the
+// period and must not use `conn`. The reading and cutting runs on up to `threads` threads, the
+// calling one included, each on a run of days (day_runs) with a connection of its own beside
+// `conn`; a period that does not divide, or a database other than the program's, is read in one
+// run and cut beside the stepping. `cut` must be safe to call from several threads at once. A
+// failed or interrupted read is rethrown once every run stopped.
+template <class Cut, class VisitSale, class NumberLine, class VisitLine>
+void each_cut_sale(db::Connection& conn, const ReportPeriod& period, bool with_customer,
+                   int threads, const Cut& cut, VisitSale&& visit_sale, NumberLine&& number_line,
+                   VisitLine&& visit_line) {
+  const auto sql = [with_customer](const ReportPeriod& p) {
+    return (with_customer ? QStringLiteral("SELECT customer_name, items_detail ")
+                          : QStringLiteral("SELECT NULL, items_detail ")) +
+           QStringLiteral("FROM sales_transactions st ") + p.where_clause();
+  };
+  std::vector<ReportPeriod> runs = day_runs(period, threads);
+  std::vector<db::Connection> beside;
+  for (size_t i = 1; i < runs.size(); ++i) {
+    std::optional<db::Connection> c = connect_db_beside(conn);
+    if (!c) break;
+    beside.push_back(std::move(*c));
+  }
+  const auto add_numbered = [&](std::string_view name, std::string_view barcode, double quantity,
+                                double total) {
+    visit_line(number_line(name, barcode), quantity, total);
+  };
+  if (runs.size() < 2 || beside.size() + 1 < runs.size()) {
+    // One run, streamed: the calling thread steps, a second one cuts and visits.
+    db::each_row_on_worker(conn, sql(period), period.params, 2, [&](const db::RowTexts& row) {
+      const std::string_view items = row.utf8(1);  // empty for NULL
+      if (items.empty()) return;
+      visit_sale(row.utf8(0));
+      cut(items, add_numbered);
+    });
+    return;
+  }
+
+  const auto read_run = [&](db::Connection& c, const ReportPeriod& run, CutSales& out) {
+    const auto add_line = [&out](std::string_view name, std::string_view barcode,
+                                 double quantity, double total) {
+      out.add_line(name, barcode, quantity, total);
+    };
+    c.each_row(sql(run), run.params, [&](const db::RowCursor& cur) {
+      // A cancel reaches the caller's connection only.
+      if (&c != &conn && conn.interrupted()) c.interrupt();
+      const std::string_view items = cur.utf8(1);
+      if (items.empty()) return;
+      out.add_sale(cur.utf8(0));
+      cut(items, add_line);
+    });
+  };
+  std::vector<CutSales> cut_runs(runs.size());
+  std::vector<std::future<void>> others;
+  // Whatever fails, no run outlives this call: the others are stopped, then waited for.
+  struct StopOthers {
+    std::vector<db::Connection>& beside;
+    std::vector<std::future<void>>& others;
+    bool armed = true;
+    ~StopOthers() {
+      if (!armed) return;
+      for (db::Connection& c : beside) c.interrupt();
+      for (std::future<void>& f : others) {
+        if (f.valid()) f.wait();
+      }
+    }
+  } stop{beside, others};
+  others.reserve(beside.size());
+  for (size_t i = 1; i < runs.size(); ++i) {
+    others.push_back(std::async(std::launch::async, [&, i] {
+      read_run(beside[i - 1], runs[i], cut_runs[i]);
+    }));
+  }
+  read_run(conn, runs[0], cut_runs[0]);
+  cut_runs[0].replay(visit_sale, number_line, visit_line);
+  for (size_t i = 1; i < runs.size(); ++i) {
+    others[i - 1].get();
+    cut_runs[i].replay(visit_sale, number_line, visit_line);
+  }
+  stop.armed = false;
+}
+
+}  // namespace pos::reports

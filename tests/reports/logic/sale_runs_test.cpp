@@ -1,0 +1,200 @@
+// A period read as runs of days on several connections at once: the runs let through exactly the
+// period's rows in the order one read gives, and the line reports read that way come out exactly
+// as when read in one run (same labels, order and amounts to the last bit).
+#include "reports/logic/sale_runs.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <cstring>
+
+#include "core/db.h"
+#include "core/translator.h"
+#include "reports/logic/grouped_reports.h"
+#include "reports/logic/profit_report.h"
+#include "report_fixture_rows.h"
+
+namespace pos::test {
+namespace {
+
+using reports::PeriodForm;
+using reports::ReportPeriod;
+
+const QDateTime kNow(QDate(2024, 3, 20), QTime(15, 0));
+
+// The caption of a quick filter in the language in use, or "custom".
+QString filter_text(const char* filter) {
+  return std::strcmp(filter, "custom") == 0 ? QString(filter) : _(filter);
+}
+
+struct RunsCase {
+  const char* filter;  // a quick filter's key, or "custom"
+  const char* from;
+  const char* to;
+  int count;
+  // Each run as "condition / params".
+  std::vector<std::string> runs;
+};
+
+std::string shown(const ReportPeriod& p) {
+  QString s = p.condition + " /";
+  for (const QVariant& v : p.params) s += " " + v.toString();
+  return s.toStdString();
+}
+
+class DayRunsCases : public ::testing::TestWithParam<RunsCase> {};
+
+TEST_P(DayRunsCases, CutThePeriodIntoWholeDays) {
+  const RunsCase& c = GetParam();
+  const auto period =
+      reports::report_period(filter_text(c.filter), c.from, c.to, kNow, PeriodForm::sale_date);
+  std::vector<std::string> runs;
+  for (const ReportPeriod& run : reports::day_runs(period, c.count)) runs.push_back(shown(run));
+  EXPECT_EQ(runs, c.runs);
+}
+
+const std::string kDay = "date(st.date)";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Periods, DayRunsCases, ::testing::Values(
+    // The month so far, up to today and beyond.
+    RunsCase{"crm_filter_month", "", "", 4, {
+        kDay + " >= ? AND " + kDay + " < ? / 2024-03-01 2024-03-06",
+        kDay + " >= ? AND " + kDay + " < ? / 2024-03-06 2024-03-11",
+        kDay + " >= ? AND " + kDay + " < ? / 2024-03-11 2024-03-16",
+        kDay + " >= ? / 2024-03-16"}},
+    // Typed days, fewer than the runs asked.
+    RunsCase{"custom", "2024-02-28", "2024-03-01", 4, {
+        kDay + " >= ? AND " + kDay + " < ? / 2024-02-28 2024-02-29",
+        kDay + " >= ? AND " + kDay + " < ? / 2024-02-29 2024-03-01",
+        kDay + " BETWEEN ? AND ? / 2024-03-01 2024-03-01"}},
+    RunsCase{"custom", "2024-01-01", "2024-12-31", 2, {
+        kDay + " >= ? AND " + kDay + " < ? / 2024-01-01 2024-07-02",
+        kDay + " BETWEEN ? AND ? / 2024-07-02 2024-12-31"}},
+    // Nothing to cut: one day, every row, days the wrong way round or not days, one run asked.
+    RunsCase{"crm_filter_today", "", "", 4, {kDay + " = ? / 2024-03-20"}},
+    RunsCase{"crm_filter_all", "", "", 4, {" /"}},
+    RunsCase{"custom", "2024-03-05", "2024-03-01", 4, {kDay + " BETWEEN ? AND ? / 2024-03-05 2024-03-01"}},
+    RunsCase{"custom", "2024-3-1", "2024-03-05", 4, {kDay + " BETWEEN ? AND ? / 2024-3-1 2024-03-05"}},
+    RunsCase{"crm_filter_month", "", "", 1, {kDay + " >= ? / 2024-03-01"}}));
+// clang-format on
+
+class SaleRunsTest : public ReportRowsTest {
+ protected:
+  // Sales over March and a few beyond it, not in date order, with amounts whose sums depend on
+  // the order they are added in, names first met late in the month and equal totals.
+  void SetUp() override {
+    for (int p = 0; p < 12; ++p) {
+      product(QString("B%1").arg(p), QString("منتج %1").arg(p), 0.1 * (p + 1), p % 3 + 1,
+              p % 4 == 0 ? QVariant("كرتون|6") : QVariant());
+    }
+    run("INSERT INTO categories (id, name) VALUES (1, 'أ'), (2, 'ب'), (3, 'ج')");
+    const int days[] = {17, 3, 25, 9, 30, 1, 12, 21, 5, 28, 14, 19, 2, 26, 8, 23, 11, 31, 6, 16};
+    int i = 0;
+    for (const int day : days) {
+      for (int k = 0; k < 3; ++k, ++i) {
+        QStringList lines;
+        for (int l = 0; l < 3; ++l) {
+          const int p = (i * 5 + l * 3 + day) % (day > 20 ? 12 : 8);
+          const double price = 0.1 * ((i + l) % 7 + 1);
+          lines << QString("منتج %1#%2#%3#%4#B%1").arg(p).arg(l + 1).arg(price).arg(price * (l + 1));
+        }
+        sale(QString("زبون %1").arg(i % 4), lines.join(" | "),
+             QString("2024-03-%1 %2:00:00").arg(day, 2, 10, QChar('0')).arg(9 + k));
+      }
+    }
+    // After today, and in another month.
+    sale("زبون 1", "منتج 11#1#0.3#0.3#B11", "2024-04-02 10:00:00");
+    sale("زبون 2", "منتج 3#2#0.7#1.4#B3", "2024-02-29 10:00:00");
+    // Equal totals met in different runs.
+    sale("زبون 3", "سلعة أولى#1#5#5", "2024-03-29 10:00:00");
+    sale("زبون 3", "سلعة ثانية#1#5#5", "2024-03-04 10:00:00");
+  }
+
+  // The same file under another name: read in one run only.
+  db::Connection copy() {
+    auto conn = connect_db();
+    conn.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    const QString path = dir_.path() + "/copy.db";
+    QFile::remove(path);
+    EXPECT_TRUE(QFile::copy(db_path(), path));
+    return db::Connection::open(path);
+  }
+};
+
+// Bit for bit: amounts compared as stored doubles.
+void expect_same(const reports::GroupedRows& a, const reports::GroupedRows& b) {
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].label, b[i].label) << i;
+    EXPECT_EQ(std::memcmp(&a[i].amount, &b[i].amount, sizeof(double)), 0)
+        << i << ": " << a[i].amount << " / " << b[i].amount;
+  }
+}
+
+TEST_F(SaleRunsTest, RunsLetThroughThePeriodsRowsInTheOrderOfOneRead) {
+  auto conn = connect_db();
+  for (const char* filter : {"crm_filter_month", "crm_filter_week", "custom"}) {
+    const auto period = reports::report_period(filter_text(filter), "2024-03-02", "2024-03-29",
+                                               kNow, PeriodForm::sale_date);
+    const auto ids = [&](const ReportPeriod& p) {
+      std::vector<qint64> out;
+      conn.each_row("SELECT st.id FROM sales_transactions st " + p.where_clause(), p.params,
+                    [&](const db::RowCursor& r) { out.push_back(r.integer(0)); });
+      return out;
+    };
+    const std::vector<qint64> whole = ids(period);
+    ASSERT_FALSE(whole.empty()) << filter;
+    for (const int count : {2, 3, 4, 7}) {
+      std::vector<qint64> joined;
+      for (const ReportPeriod& run : reports::day_runs(period, count)) {
+        const auto part = ids(run);
+        joined.insert(joined.end(), part.begin(), part.end());
+      }
+      EXPECT_EQ(joined, whole) << filter << " in " << count;
+    }
+  }
+}
+
+TEST_F(SaleRunsTest, LineReportsComeOutAsFromOneRead) {
+  for (const char* lang : {"ar", "en"}) {
+    LanguageGuard guard(lang);
+    for (const char* key : {"custom", "crm_filter_month"}) {
+      const QString filter = filter_text(key);
+      const auto sale_period = reports::report_period(filter, "2024-02-01", "2024-03-31", kNow,
+                                                      PeriodForm::sale_date);
+      const auto profit_period =
+          reports::profit_period({filter, "2024-02-01", "2024-03-31"}, kNow);
+      auto here = connect_db();
+      auto alone = copy();
+      const auto by_product = reports::sales_by_product(here, sale_period);
+      ASSERT_FALSE(by_product.empty());
+      expect_same(by_product, reports::sales_by_product(alone, sale_period));
+      expect_same(reports::sales_by_category(here, sale_period),
+                  reports::sales_by_category(alone, sale_period));
+      for (const auto grouping : {reports::ProfitGrouping::customer,
+                                  reports::ProfitGrouping::product,
+                                  reports::ProfitGrouping::category}) {
+        expect_same(reports::profit_rows(here, profit_period, grouping),
+                    reports::profit_rows(alone, profit_period, grouping));
+      }
+    }
+  }
+}
+
+TEST_F(SaleRunsTest, ACancelledReadStopsEveryRun) {
+  auto conn = connect_db();
+  const QString filter = filter_text("crm_filter_month");
+  const auto month = reports::report_period(filter, "", "", kNow, PeriodForm::sale_date);
+  conn.interrupt();
+  EXPECT_THROW(reports::sales_by_product(conn, month), db::DbError);
+  EXPECT_THROW(reports::profit_rows(conn, reports::profit_period({filter, "", ""}, kNow),
+                                    reports::ProfitGrouping::product),
+               db::DbError);
+  // The connections beside it are handed back unharmed.
+  auto next = connect_db();
+  EXPECT_FALSE(reports::sales_by_product(next, month).empty());
+}
+
+}  // namespace
+}  // namespace pos::test
