@@ -226,9 +226,10 @@ class IdleConnections {
     idle_.pop_back();
     return true;
   }
-  bool give(IdleConnection c) {
+  // Keeps the handle and its statements, taken from `db` and `cache` only when there is room.
+  bool give(sqlite3* db, std::unordered_map<std::string, sqlite3_stmt*>& cache) {
     if (idle_.size() >= kKeepPerThread) return false;
-    idle_.push_back(std::move(c));
+    idle_.push_back({db, std::move(cache)});
     return true;
   }
   void clear() {
@@ -271,7 +272,7 @@ void Connection::close() {
                  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK;
     clean = clean && sqlite3_get_autocommit(db_);
     IdleConnections& idle = idle_connections();
-    if (clean && key == idle.key() && idle.give({db_, std::move(cache_)})) {
+    if (clean && key == idle.key() && idle.give(db_, cache_)) {
       db_ = nullptr;
       cache_.clear();
       return;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "support/temp_program_dir.h"
 
@@ -252,6 +253,24 @@ TEST(Connection, AKeptConnectionComesBackCleanAndFollowsTheFile) {
   drop_cached_connections();
   auto c = connect_db();
   EXPECT_FALSE(c.table_exists("t"));
+}
+
+TEST(Connection, MoreConnectionsClosedThanAThreadKeepsAreFreedWhole) {
+  test::TempProgramDir dir(false);
+  connect_db().execute_script("CREATE TABLE t (v INTEGER)");
+  // Each round opens more connections than are kept, each with a statement of its own, and
+  // closes them all; those not kept must take their statements with them.
+  const auto round = [] {
+    std::vector<db::Connection> open;
+    for (int i = 0; i < 8; ++i) {
+      open.push_back(connect_db());
+      open.back().scalar(QString("SELECT COUNT(*) + %1 FROM t").arg(i));
+    }
+  };
+  round();
+  const sqlite3_int64 after_one = sqlite3_memory_used();
+  for (int i = 0; i < 20; ++i) round();
+  EXPECT_LT(sqlite3_memory_used() - after_one, 256 * 1024);
 }
 
 }  // namespace
