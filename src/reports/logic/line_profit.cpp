@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <cstring>
+#include <future>
 
 #include "core/product_names.h"
 #include "core/translator.h"
@@ -144,7 +145,8 @@ void BytePairIndex::grow() {
   }
 }
 
-ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories) {
+ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories,
+                               db::Connection* helper) {
   const QString lang = translator().current_language();
   translate_ = lang == QLatin1String("en") || lang == QLatin1String("fr");
   const auto count = static_cast<size_t>(
@@ -174,8 +176,7 @@ ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories) {
                                    "CASE WHEN instr(unit, '|') THEN name_fr END, ")) +
       (with_categories ? QStringLiteral("category_id") : QStringLiteral("NULL")) +
       QStringLiteral(" FROM products");
-  conn.each_row(sql, {}, [&](const db::RowCursor& p) {
-    ProductEntry& e = entries_.emplace_back();
+  const auto read_entry = [with_categories](const db::RowCursor& p, ProductEntry& e) {
     e.cost = p.real(1, 0.0);
     if (with_categories) e.category_id = category_of(p, 6);
     e.name.assign(p.utf8(0));
@@ -184,12 +185,46 @@ ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories) {
     e.has_fr = !p.is_null(5);
     if (e.has_en) e.name_en.assign(p.utf8(4));
     if (e.has_fr) e.name_fr.assign(p.utf8(5));
+  };
+  const auto index_entry = [&](std::string_view barcode) {
     const int entry = static_cast<int>(entries_.size()) - 1;
-    if (const std::string_view barcode = p.utf8(2); !barcode.empty())
-      keep(by_barcode_, barcode_entries_, barcode, entry, true);
-    keep(by_name_, name_entries_, e.name, entry, true);
-    if (translate_) keep(first_of_, first_entries_, e.name, entry, false);
+    if (!barcode.empty()) keep(by_barcode_, barcode_entries_, barcode, entry, true);
+    keep(by_name_, name_entries_, entries_.back().name, entry, true);
+    if (translate_) keep(first_of_, first_entries_, entries_.back().name, entry, false);
+  };
+  // The later half of the table, by rowid, read beside the first on the helper's connection and
+  // indexed after it, so the products come in the table's order as from one read.
+  struct Later {
+    std::vector<ProductEntry> entries;
+    std::vector<std::string> barcodes;
+  };
+  std::future<Later> later;
+  QString first_sql = sql;
+  if (helper != nullptr && count > 1) {
+    const qint64 middle =
+        conn.scalar(QStringLiteral("SELECT max(rowid) FROM products")).toLongLong() / 2;
+    first_sql += QStringLiteral(" WHERE rowid <= ") + QString::number(middle);
+    later = std::async(std::launch::async, [&, middle] {
+      Later out;
+      helper->each_row(sql + QStringLiteral(" WHERE rowid > ") + QString::number(middle), {},
+                       [&](const db::RowCursor& p) {
+                         read_entry(p, out.entries.emplace_back());
+                         out.barcodes.emplace_back(p.utf8(2));
+                       });
+      return out;
+    });
+  }
+  conn.each_row(first_sql, {}, [&](const db::RowCursor& p) {
+    read_entry(p, entries_.emplace_back());
+    index_entry(p.utf8(2));
   });
+  if (later.valid()) {
+    Later rest = later.get();
+    for (size_t i = 0; i < rest.entries.size(); ++i) {
+      entries_.push_back(std::move(rest.entries[i]));
+      index_entry(rest.barcodes[i]);
+    }
+  }
 }
 
 const ProductEntry* ProductCatalog::entry(const BytePairIndex& index,

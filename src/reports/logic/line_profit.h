@@ -84,7 +84,9 @@ class ProductCatalog {
  public:
   // Reads every product; among products sharing a name or a barcode the last one read decides.
   // Categories are read only when asked for.
-  explicit ProductCatalog(db::Connection& conn, bool with_categories = false);
+  // A helper connection to the same database, when given, reads half of the table at once.
+  explicit ProductCatalog(db::Connection& conn, bool with_categories = false,
+                          db::Connection* helper = nullptr);
   ProductCatalog(const ProductCatalog&) = delete;
   ProductCatalog& operator=(const ProductCatalog&) = delete;
 

@@ -94,9 +94,9 @@ struct RecordBatch {
 // Customers and lines are met in the order they were numbered, each once.
 class ProfitGroups {
  public:
-  ProfitGroups(db::Connection& conn, ProfitGrouping grouping)
+  ProfitGroups(db::Connection& conn, ProfitGrouping grouping, db::Connection* helper = nullptr)
       : grouping_(grouping),
-        catalog_(conn, grouping == ProfitGrouping::category),
+        catalog_(conn, grouping == ProfitGrouping::category, helper),
         product_index_(grouping == ProfitGrouping::product ? static_cast<size_t>(catalog_.size())
                                                            : 0) {
     if (grouping_ == ProfitGrouping::category) {
@@ -241,6 +241,7 @@ GroupedRows profit_rows(db::Connection& conn, const ReportPeriod& period, Profit
   // thread reads the products on a connection of its own (when the database is the program's)
   // and prices the lines in the order they came.
   std::optional<db::Connection> beside = connect_db_beside(conn);
+  std::optional<db::Connection> helper = beside ? connect_db_beside(conn) : std::nullopt;
   std::unique_ptr<ProfitGroups> read_here =
       beside ? nullptr : std::make_unique<ProfitGroups>(conn, grouping);
   const bool by_customer = grouping == ProfitGrouping::customer;
@@ -249,7 +250,9 @@ GroupedRows profit_rows(db::Connection& conn, const ReportPeriod& period, Profit
       std::async(std::launch::async, [&]() -> std::unique_ptr<ProfitGroups> {
         try {
           std::unique_ptr<ProfitGroups> groups =
-              read_here ? std::move(read_here) : std::make_unique<ProfitGroups>(*beside, grouping);
+              read_here ? std::move(read_here)
+                        : std::make_unique<ProfitGroups>(*beside, grouping,
+                                                         helper ? &*helper : nullptr);
           while (auto batch = hand.pop()) {
             groups->add(*batch);
             hand.give_back(std::move(batch));

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <exception>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/db.h"
+#include "core/handover.h"
 #include "core/row_pipeline.h"
 #include "reports/logic/line_profit.h"
 #include "reports/logic/report_period.h"
@@ -71,6 +73,61 @@ class alignas(64) CutSales {
   std::vector<Sale> sales_;
 };
 
+// Sales with their cut lines as they are, for the thread that numbers them.
+struct CutLines {
+  struct Line {
+    std::uint32_t name_end;
+    std::uint32_t barcode_end;
+    double quantity;
+    double total;
+  };
+  struct Sale {
+    std::uint32_t customer_end;
+    std::uint32_t lines_end;
+  };
+  std::string bytes;
+  std::vector<Line> lines;
+  std::vector<Sale> sales;
+
+  void add_sale(std::string_view customer) {
+    bytes.append(customer);
+    sales.push_back({static_cast<std::uint32_t>(bytes.size()),
+                     static_cast<std::uint32_t>(lines.size())});
+  }
+  void add_line(std::string_view name, std::string_view barcode, double quantity, double total) {
+    bytes.append(name);
+    const auto name_end = static_cast<std::uint32_t>(bytes.size());
+    bytes.append(barcode);
+    lines.push_back({name_end, static_cast<std::uint32_t>(bytes.size()), quantity, total});
+    sales.back().lines_end = static_cast<std::uint32_t>(lines.size());
+  }
+  template <class VisitSale, class NumberLine, class VisitLine>
+  void replay(VisitSale& visit_sale, NumberLine& number_line, VisitLine& visit_line) const {
+    const std::string_view all(bytes);
+    std::uint32_t begin = 0;
+    size_t l = 0;
+    for (const Sale& sale : sales) {
+      visit_sale(all.substr(begin, sale.customer_end - begin));
+      begin = sale.customer_end;
+      for (; l < sale.lines_end; ++l) {
+        const Line& line = lines[l];
+        visit_line(number_line(all.substr(begin, line.name_end - begin),
+                               all.substr(line.name_end, line.barcode_end - line.name_end)),
+                   line.quantity, line.total);
+        begin = line.barcode_end;
+      }
+    }
+  }
+  void clear() {
+    bytes.clear();
+    lines.clear();
+    sales.clear();
+  }
+};
+
+// Sales handed from the cutting thread to the numbering one at a time.
+inline constexpr size_t kCutSalesAtOnce = 128;
+
 // Every sale of the period with a non-empty `items_detail`: visit_sale(customer name, empty
 // unless `with_customer`), then for each line that cut(items_detail, add_line) hands to
 // add_line(name, barcode, quantity, total), visit_line(number_line(name, barcode), quantity,
@@ -97,18 +154,56 @@ void each_cut_sale(db::Connection& conn, const ReportPeriod& period, bool with_c
     if (!c) break;
     beside.push_back(std::move(*c));
   }
-  const auto add_numbered = [&](std::string_view name, std::string_view barcode, double quantity,
-                                double total) {
-    visit_line(number_line(name, barcode), quantity, total);
-  };
   if (runs.size() < 2 || beside.size() + 1 < runs.size()) {
-    // One run, streamed: the calling thread steps, a second one cuts and visits.
-    db::each_row_on_worker(conn, sql(period), period.params, 2, [&](const db::RowTexts& row) {
-      const std::string_view items = row.utf8(1);  // empty for NULL
-      if (items.empty()) return;
-      visit_sale(row.utf8(0));
-      cut(items, add_numbered);
+    // One run, streamed: the calling thread steps, a second one cuts, a third numbers and
+    // visits.
+    Handover<CutLines> hand;
+    struct NumberingStopped {};
+    std::future<void> numbering = std::async(std::launch::async, [&] {
+      try {
+        while (auto cuts = hand.pop()) {
+          cuts->replay(visit_sale, number_line, visit_line);
+          hand.give_back(std::move(cuts));
+        }
+      } catch (...) {
+        hand.stop();
+        throw;
+      }
     });
+    struct LetGo {
+      Handover<CutLines>& hand;
+      ~LetGo() { hand.abandon(); }
+    } let_go{hand};
+    std::exception_ptr read_error;
+    try {
+      std::unique_ptr<CutLines> cuts = hand.take_empty();
+      const auto add_line = [&cuts](std::string_view name, std::string_view barcode,
+                                    double quantity, double total) {
+        cuts->add_line(name, barcode, quantity, total);
+      };
+      db::each_row_on_worker(conn, sql(period), period.params, 2, [&](const db::RowTexts& row) {
+        const std::string_view items = row.utf8(1);  // empty for NULL
+        if (items.empty()) return;
+        if (cuts->sales.size() >= kCutSalesAtOnce) {
+          if (!hand.push(std::move(cuts))) throw NumberingStopped{};
+          cuts = hand.take_empty();
+        }
+        cuts->add_sale(row.utf8(0));
+        cut(items, add_line);
+      });
+      if (!hand.push(std::move(cuts))) throw NumberingStopped{};
+    } catch (const NumberingStopped&) {
+      // The numbering side's own error is rethrown below.
+    } catch (...) {
+      read_error = std::current_exception();
+    }
+    if (read_error) {
+      hand.abandon();
+    } else {
+      hand.finish();
+    }
+    numbering.get();
+    if (read_error) std::rethrow_exception(read_error);
     return;
   }
 

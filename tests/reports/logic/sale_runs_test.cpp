@@ -1,6 +1,7 @@
 // A period read as runs of days on several connections at once: the runs let through exactly the
-// period's rows in the order one read gives, and the line reports read that way come out exactly
-// as when read in one run (same labels, order and amounts to the last bit).
+// period's rows in the order one read gives, and the line reports read that way (the products
+// read in two halves at once) come out exactly as when read in one run on one connection (same
+// labels, order and amounts to the last bit).
 #include "reports/logic/sale_runs.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,9 @@ class SaleRunsTest : public ReportRowsTest {
       product(QString("B%1").arg(p), QString("منتج %1").arg(p), 0.1 * (p + 1), p % 3 + 1,
               p % 4 == 0 ? QVariant("كرتون|6") : QVariant());
     }
+    // Products sharing a name across the table, the later one deciding, with English names.
+    product("B90", "منتج 5", 0.35, 3, {}, "Item five");
+    product("B91", "منتج 2", 0.45, 1, "كرتون|4", "Item two");
     run("INSERT INTO categories (id, name) VALUES (1, 'أ'), (2, 'ب'), (3, 'ج')");
     const int days[] = {17, 3, 25, 9, 30, 1, 12, 21, 5, 28, 14, 19, 2, 26, 8, 23, 11, 31, 6, 16};
     int i = 0;
@@ -106,6 +110,8 @@ class SaleRunsTest : public ReportRowsTest {
     // After today, and in another month.
     sale("زبون 1", "منتج 11#1#0.3#0.3#B11", "2024-04-02 10:00:00");
     sale("زبون 2", "منتج 3#2#0.7#1.4#B3", "2024-02-29 10:00:00");
+    // Lines found by their name only.
+    sale("زبون 0", "منتج 5#2#1.1#2.2#ZZ | منتج 2#1#0.9#0.9", "2024-03-13 10:00:00");
     // Equal totals met in different runs.
     sale("زبون 3", "سلعة أولى#1#5#5", "2024-03-29 10:00:00");
     sale("زبون 3", "سلعة ثانية#1#5#5", "2024-03-04 10:00:00");
