@@ -5,11 +5,17 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 namespace pos {
+
+// Thrown by Handover::hand_on once the taking side has stopped, to end the giving early.
+struct HandoverStopped {};
 
 template <class Batch>
 class Handover {
@@ -37,6 +43,10 @@ class Handover {
     lock.unlock();
     ready_.notify_one();
     return true;
+  }
+  // push, ending the giving side with HandoverStopped once the taking side stopped.
+  void hand_on(std::unique_ptr<Batch> batch) {
+    if (!push(std::move(batch))) throw HandoverStopped{};
   }
   // No more batches will come.
   void finish() {
@@ -90,5 +100,48 @@ class Handover {
   bool finished_ = false;
   bool stopped_ = false;
 };
+
+// Runs take(hand) on a thread of its own, popping batches until none is left, and give(hand) on
+// the calling thread, handing batches on; returns what take returns. Whatever fails, both sides
+// have stopped before this returns: an error of the taking side is rethrown first, then one of
+// the giving side.
+template <class Batch, class Take, class Give>
+auto hand_over(Handover<Batch>& hand, Take&& take, Give&& give) -> decltype(take(hand)) {
+  using Result = decltype(take(hand));
+  std::future<Result> taken = std::async(std::launch::async, [&]() -> Result {
+    try {
+      return take(hand);
+    } catch (...) {
+      hand.stop();
+      throw;
+    }
+  });
+  // However this ends, the taking thread is let go before it is waited for.
+  struct LetGo {
+    Handover<Batch>& hand;
+    ~LetGo() { hand.abandon(); }
+  } let_go{hand};
+  std::exception_ptr give_error;
+  try {
+    give(hand);
+  } catch (const HandoverStopped&) {
+    // The taking side's own error is rethrown below.
+  } catch (...) {
+    give_error = std::current_exception();
+  }
+  if (give_error) {
+    hand.abandon();
+  } else {
+    hand.finish();
+  }
+  if constexpr (std::is_void_v<Result>) {
+    taken.get();
+    if (give_error) std::rethrow_exception(give_error);
+  } else {
+    Result result = taken.get();
+    if (give_error) std::rethrow_exception(give_error);
+    return result;
+  }
+}
 
 }  // namespace pos

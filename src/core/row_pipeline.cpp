@@ -1,9 +1,7 @@
 #include "core/row_pipeline.h"
 
-#include <exception>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <sqlite3.h>
@@ -30,9 +28,6 @@ struct Batch {
   }
 };
 
-// Thrown out of the stepping when the visit failed, to end the read early.
-struct VisitStopped {};
-
 }  // namespace
 
 void each_row_on_worker(Connection& conn, const QString& sql, const Params& params, int columns,
@@ -40,54 +35,39 @@ void each_row_on_worker(Connection& conn, const QString& sql, const Params& para
   if (columns < 1) throw DbError("each_row_on_worker reads at least one column", SQLITE_MISUSE);
   const auto cells = static_cast<size_t>(columns);
   Handover<Batch> hand;
-  std::exception_ptr visit_error;
-  std::thread worker([&] {
-    try {
-      while (auto batch = hand.pop()) {
-        const size_t rows = batch->ends.size() / cells;
-        std::uint32_t start = 0;
-        for (size_t r = 0; r < rows; ++r) {
-          const size_t first = r * cells;
-          visit(RowTexts(batch->bytes.data(), start, batch->ends.data() + first,
-                         batch->nulls.data() + first, columns));
-          start = batch->ends[first + cells - 1];
+  hand_over(
+      hand,
+      [&](Handover<Batch>& from) {
+        while (auto batch = from.pop()) {
+          const size_t rows = batch->ends.size() / cells;
+          std::uint32_t start = 0;
+          for (size_t r = 0; r < rows; ++r) {
+            const size_t first = r * cells;
+            visit(RowTexts(batch->bytes.data(), start, batch->ends.data() + first,
+                           batch->nulls.data() + first, columns));
+            start = batch->ends[first + cells - 1];
+          }
+          from.give_back(std::move(batch));
         }
-        hand.give_back(std::move(batch));
-      }
-    } catch (...) {
-      visit_error = std::current_exception();
-      hand.stop();
-    }
-  });
-
-  std::exception_ptr read_error;
-  try {
-    auto batch = hand.take_empty();
-    batch->bytes.reserve(kBatchBytes + kBatchBytes / 4);
-    conn.each_row(sql, params, [&](const RowCursor& cur) {
-      for (int c = 0; c < columns; ++c) {
-        // The type first: once read as text a value's type is no longer told.
-        batch->nulls.push_back(cur.is_null(c) ? 1 : 0);
-        batch->bytes.append(cur.utf8(c));
-        batch->ends.push_back(static_cast<std::uint32_t>(batch->bytes.size()));
-      }
-      if (batch->ends.size() >= kBatchRows * cells || batch->bytes.size() >= kBatchBytes) {
-        if (!hand.push(std::move(batch))) throw VisitStopped{};
-        batch = hand.take_empty();
+      },
+      [&](Handover<Batch>& to) {
+        auto batch = to.take_empty();
         batch->bytes.reserve(kBatchBytes + kBatchBytes / 4);
-      }
-    });
-    if (!batch->ends.empty()) hand.push(std::move(batch));
-  } catch (const VisitStopped&) {
-    // The visit's own error is rethrown below.
-  } catch (...) {
-    read_error = std::current_exception();
-    hand.abandon();
-  }
-  hand.finish();
-  worker.join();
-  if (visit_error) std::rethrow_exception(visit_error);
-  if (read_error) std::rethrow_exception(read_error);
+        conn.each_row(sql, params, [&](const RowCursor& cur) {
+          for (int c = 0; c < columns; ++c) {
+            // The type first: once read as text a value's type is no longer told.
+            batch->nulls.push_back(cur.is_null(c) ? 1 : 0);
+            batch->bytes.append(cur.utf8(c));
+            batch->ends.push_back(static_cast<std::uint32_t>(batch->bytes.size()));
+          }
+          if (batch->ends.size() >= kBatchRows * cells || batch->bytes.size() >= kBatchBytes) {
+            to.hand_on(std::move(batch));
+            batch = to.take_empty();
+            batch->bytes.reserve(kBatchBytes + kBatchBytes / 4);
+          }
+        });
+        if (!batch->ends.empty()) to.hand_on(std::move(batch));
+      });
 }
 
 }  // namespace pos::db

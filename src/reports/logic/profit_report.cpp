@@ -2,8 +2,6 @@
 
 #include <QHash>
 #include <cstdint>
-#include <exception>
-#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -190,9 +188,6 @@ class ProfitGroups {
   std::unordered_map<qint64, int> category_index_;  // 0: no category
 };
 
-// Thrown out of the cutting when the pricing side failed, to end the read early.
-struct PricingStopped {};
-
 // The sales are read in one run, stepped on the calling thread and cut beside it: with the
 // products and the pricing on a thread of their own, more runs only wait longer on each other.
 constexpr int kReadThreads = 1;
@@ -246,31 +241,7 @@ GroupedRows profit_rows(db::Connection& conn, const ReportPeriod& period, Profit
       beside ? nullptr : std::make_unique<ProfitGroups>(conn, grouping);
   const bool by_customer = grouping == ProfitGrouping::customer;
   Handover<RecordBatch> hand(kWaitingBatches);
-  std::future<std::unique_ptr<ProfitGroups>> pricing =
-      std::async(std::launch::async, [&]() -> std::unique_ptr<ProfitGroups> {
-        try {
-          std::unique_ptr<ProfitGroups> groups =
-              read_here ? std::move(read_here)
-                        : std::make_unique<ProfitGroups>(*beside, grouping,
-                                                         helper ? &*helper : nullptr);
-          while (auto batch = hand.pop()) {
-            groups->add(*batch);
-            hand.give_back(std::move(batch));
-          }
-          return groups;
-        } catch (...) {
-          hand.stop();
-          throw;
-        }
-      });
-  // However this ends, the pricing thread is let go before its result is waited for.
-  struct LetGo {
-    Handover<RecordBatch>& hand;
-    ~LetGo() { hand.abandon(); }
-  } let_go{hand};
-
   LineKeys keys;
-  std::unique_ptr<RecordBatch> batch;
   const auto end_after = [](std::string& to, std::string_view bytes) {
     to.append(bytes);
     return static_cast<std::uint32_t>(to.size());
@@ -279,47 +250,50 @@ GroupedRows profit_rows(db::Connection& conn, const ReportPeriod& period, Profit
     each_sold_record(items,
                      [&](const SoldRecord& r) { add_line(r.name, r.barcode, r.quantity, r.total); });
   };
-  int customer = 0;
-  std::exception_ptr read_error;
-  try {
-    batch = hand.take_empty();
-    each_cut_sale(
-        conn, period, by_customer, kReadThreads, cut,
-        [&](std::string_view customer_name) {
-          if (batch->records.size() >= kBatchLines) {
-            if (!hand.push(std::move(batch))) throw PricingStopped{};
-            batch = hand.take_empty();
-          }
-          if (!by_customer) return;
-          bool added = false;
-          customer = keys.customers.find_or_add(customer_name, {}, added);
-          if (added) batch->customer_ends.push_back(end_after(batch->customer_bytes, customer_name));
-        },
-        [&](std::string_view name, std::string_view barcode) {
-          bool added = false;
-          const int line = keys.lines.find_or_add(name, barcode, added);
-          if (added) {
-            const std::uint32_t name_end = end_after(batch->line_bytes, name);
-            batch->lines.push_back({name_end, end_after(batch->line_bytes, barcode)});
-          }
-          return line;
-        },
-        [&](int line, double quantity, double total) {
-          batch->records.push_back({customer, line, quantity, total});
-        });
-    if (!hand.push(std::move(batch))) throw PricingStopped{};
-  } catch (const PricingStopped&) {
-    // The pricing side's own error is rethrown below.
-  } catch (...) {
-    read_error = std::current_exception();
-  }
-  if (read_error) {
-    hand.abandon();
-  } else {
-    hand.finish();
-  }
-  std::unique_ptr<ProfitGroups> groups = pricing.get();
-  if (read_error) std::rethrow_exception(read_error);
+  std::unique_ptr<ProfitGroups> groups = hand_over(
+      hand,
+      [&](Handover<RecordBatch>& from) {
+        std::unique_ptr<ProfitGroups> priced =
+            read_here ? std::move(read_here)
+                      : std::make_unique<ProfitGroups>(*beside, grouping,
+                                                       helper ? &*helper : nullptr);
+        while (auto batch = from.pop()) {
+          priced->add(*batch);
+          from.give_back(std::move(batch));
+        }
+        return priced;
+      },
+      [&](Handover<RecordBatch>& to) {
+        std::unique_ptr<RecordBatch> batch = to.take_empty();
+        int customer = 0;
+        each_cut_sale(
+            conn, period, by_customer, kReadThreads, cut,
+            [&](std::string_view customer_name) {
+              if (batch->records.size() >= kBatchLines) {
+                to.hand_on(std::move(batch));
+                batch = to.take_empty();
+              }
+              if (!by_customer) return;
+              bool added = false;
+              customer = keys.customers.find_or_add(customer_name, {}, added);
+              if (added) {
+                batch->customer_ends.push_back(end_after(batch->customer_bytes, customer_name));
+              }
+            },
+            [&](std::string_view name, std::string_view barcode) {
+              bool added = false;
+              const int line = keys.lines.find_or_add(name, barcode, added);
+              if (added) {
+                const std::uint32_t name_end = end_after(batch->line_bytes, name);
+                batch->lines.push_back({name_end, end_after(batch->line_bytes, barcode)});
+              }
+              return line;
+            },
+            [&](int line, double quantity, double total) {
+              batch->records.push_back({customer, line, quantity, total});
+            });
+        to.hand_on(std::move(batch));
+      });
 
   // A return takes back its total and the profit it had made; the product is sought by the
   // returned name as a barcode, then as a name.

@@ -158,52 +158,33 @@ void each_cut_sale(db::Connection& conn, const ReportPeriod& period, bool with_c
     // One run, streamed: the calling thread steps, a second one cuts, a third numbers and
     // visits.
     Handover<CutLines> hand;
-    struct NumberingStopped {};
-    std::future<void> numbering = std::async(std::launch::async, [&] {
-      try {
-        while (auto cuts = hand.pop()) {
-          cuts->replay(visit_sale, number_line, visit_line);
-          hand.give_back(std::move(cuts));
-        }
-      } catch (...) {
-        hand.stop();
-        throw;
-      }
-    });
-    struct LetGo {
-      Handover<CutLines>& hand;
-      ~LetGo() { hand.abandon(); }
-    } let_go{hand};
-    std::exception_ptr read_error;
-    try {
-      std::unique_ptr<CutLines> cuts = hand.take_empty();
-      const auto add_line = [&cuts](std::string_view name, std::string_view barcode,
-                                    double quantity, double total) {
-        cuts->add_line(name, barcode, quantity, total);
-      };
-      db::each_row_on_worker(conn, sql(period), period.params, 2, [&](const db::RowTexts& row) {
-        const std::string_view items = row.utf8(1);  // empty for NULL
-        if (items.empty()) return;
-        if (cuts->sales.size() >= kCutSalesAtOnce) {
-          if (!hand.push(std::move(cuts))) throw NumberingStopped{};
-          cuts = hand.take_empty();
-        }
-        cuts->add_sale(row.utf8(0));
-        cut(items, add_line);
-      });
-      if (!hand.push(std::move(cuts))) throw NumberingStopped{};
-    } catch (const NumberingStopped&) {
-      // The numbering side's own error is rethrown below.
-    } catch (...) {
-      read_error = std::current_exception();
-    }
-    if (read_error) {
-      hand.abandon();
-    } else {
-      hand.finish();
-    }
-    numbering.get();
-    if (read_error) std::rethrow_exception(read_error);
+    hand_over(
+        hand,
+        [&](Handover<CutLines>& from) {
+          while (auto cuts = from.pop()) {
+            cuts->replay(visit_sale, number_line, visit_line);
+            from.give_back(std::move(cuts));
+          }
+        },
+        [&](Handover<CutLines>& to) {
+          std::unique_ptr<CutLines> cuts = to.take_empty();
+          const auto add_line = [&cuts](std::string_view name, std::string_view barcode,
+                                        double quantity, double total) {
+            cuts->add_line(name, barcode, quantity, total);
+          };
+          db::each_row_on_worker(conn, sql(period), period.params, 2,
+                                 [&](const db::RowTexts& row) {
+                                   const std::string_view items = row.utf8(1);  // empty for NULL
+                                   if (items.empty()) return;
+                                   if (cuts->sales.size() >= kCutSalesAtOnce) {
+                                     to.hand_on(std::move(cuts));
+                                     cuts = to.take_empty();
+                                   }
+                                   cuts->add_sale(row.utf8(0));
+                                   cut(items, add_line);
+                                 });
+          to.hand_on(std::move(cuts));
+        });
     return;
   }
 
