@@ -200,13 +200,16 @@ ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories,
   };
   std::future<Later> later;
   QString first_sql = sql;
+  db::Params first_params;
   if (helper != nullptr && count > 1) {
+    // The bound travels as a parameter, so both halves keep one prepared statement each.
     const qint64 middle =
         conn.scalar(QStringLiteral("SELECT max(rowid) FROM products")).toLongLong() / 2;
-    first_sql += QStringLiteral(" WHERE rowid <= ") + QString::number(middle);
+    first_sql += QStringLiteral(" WHERE rowid <= ?");
+    first_params = {middle};
     later = std::async(std::launch::async, [&, middle] {
       Later out;
-      helper->each_row(sql + QStringLiteral(" WHERE rowid > ") + QString::number(middle), {},
+      helper->each_row(sql + QStringLiteral(" WHERE rowid > ?"), {middle},
                        [&](const db::RowCursor& p) {
                          read_entry(p, out.entries.emplace_back());
                          out.barcodes.emplace_back(p.utf8(2));
@@ -214,7 +217,7 @@ ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories,
       return out;
     });
   }
-  conn.each_row(first_sql, {}, [&](const db::RowCursor& p) {
+  conn.each_row(first_sql, first_params, [&](const db::RowCursor& p) {
     read_entry(p, entries_.emplace_back());
     index_entry(p.utf8(2));
   });
