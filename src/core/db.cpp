@@ -239,7 +239,8 @@ class IdleConnections {
   }
 
  private:
-  static constexpr size_t kKeepPerThread = 4;
+  // Enough for a report that reads on seven connections at once beside its own.
+  static constexpr size_t kKeepPerThread = 8;
   std::vector<IdleConnection> idle_;
   QString path_;
   ino_t ino_ = 0;

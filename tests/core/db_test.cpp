@@ -262,7 +262,7 @@ TEST(Connection, MoreConnectionsClosedThanAThreadKeepsAreFreedWhole) {
   // closes them all; those not kept must take their statements with them.
   const auto round = [] {
     std::vector<db::Connection> open;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 12; ++i) {
       open.push_back(connect_db());
       open.back().scalar(QString("SELECT COUNT(*) + %1 FROM t").arg(i));
     }

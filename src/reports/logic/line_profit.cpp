@@ -145,8 +145,7 @@ void BytePairIndex::grow() {
   }
 }
 
-ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories,
-                               db::Connection* helper) {
+ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories, db::Connection* helper) {
   const QString lang = translator().current_language();
   translate_ = lang == QLatin1String("en") || lang == QLatin1String("fr");
   const auto count = static_cast<size_t>(
@@ -166,6 +165,7 @@ ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories,
     } else if (last_decides) {
       entries[static_cast<size_t>(known)] = entry;
     }
+    return known;
   };
   // Untranslated names need only the translations of products with cartons; every column left
   // out is one value less per product to step over.
@@ -189,7 +189,7 @@ ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories,
   const auto index_entry = [&](std::string_view barcode) {
     const int entry = static_cast<int>(entries_.size()) - 1;
     if (!barcode.empty()) keep(by_barcode_, barcode_entries_, barcode, entry, true);
-    keep(by_name_, name_entries_, entries_.back().name, entry, true);
+    entries_.back().name_number = keep(by_name_, name_entries_, entries_.back().name, entry, true);
     if (translate_) keep(first_of_, first_entries_, entries_.back().name, entry, false);
   };
   // The later half of the table, by rowid, read beside the first on the helper's connection and

@@ -64,7 +64,8 @@ struct ProductEntry {
   double cost = 0;                    // NULL counts as 0
   std::optional<qint64> category_id;  // none for NULL, 0 or a non-number, or when not read
   std::string name;
-  std::string unit;  // "name|pieces" for a product sold by a larger unit
+  std::string unit;      // "name|pieces" for a product sold by a larger unit
+  int name_number = -1;  // of `name`, among the catalogue's distinct names
   // Read when names are translated, and for products with cartons (a carton line's name may be
   // a translated name).
   std::string name_en;
@@ -97,6 +98,15 @@ class ProductCatalog {
   // The stored name (UTF-8) shown in the interface language, by the first product of that name.
   QString product_label(std::string_view stored_name) const;
   int size() const { return static_cast<int>(entries_.size()); }
+  // Distinct product names, numbered from 0; a name's number, or -1 when no product has it.
+  int name_count() const { return by_name_.size(); }
+  int name_number(std::string_view stored_name) const { return by_name_.find(stored_name); }
+  // The same for a line's name, given the product its look-up found.
+  int name_number(std::string_view stored_name, const ProductEntry* found) const {
+    return found && found->name == stored_name ? found->name_number : name_number(stored_name);
+  }
+  // Whether labels are names translated to the interface language rather than as stored.
+  bool translates() const { return translate_; }
 
  private:
   const ProductEntry* entry(const BytePairIndex& index, const std::vector<int>& entries,

@@ -35,15 +35,15 @@ class alignas(64) CutSales {
     records_.push_back({lines_.find_or_add(name, barcode, added), quantity, total});
     sales_.back().records_end = static_cast<std::uint32_t>(records_.size());
   }
-  // number_line(name, barcode) for each distinct line in the order first met, then for each
-  // sale visit_sale(customer) and visit_line(number, quantity, total) for each of its lines.
-  template <class VisitSale, class NumberLine, class VisitLine>
-  void replay(VisitSale& visit_sale, NumberLine& number_line, VisitLine& visit_line) const {
-    std::vector<int> numbers(static_cast<size_t>(lines_.size()));
-    for (int i = 0; i < lines_.size(); ++i) {
-      const auto [name, barcode] = lines_.key(i);
-      numbers[static_cast<size_t>(i)] = number_line(name, barcode);
-    }
+  // Distinct (name, barcode) lines of the run, numbered from 0 in the order first met.
+  int line_count() const { return lines_.size(); }
+  std::pair<std::string_view, std::string_view> line(int number) const {
+    return lines_.key(number);
+  }
+  // For each sale visit_sale(customer), then visit_line(the run's line number, quantity, total)
+  // for each of its lines.
+  template <class VisitSale, class VisitLine>
+  void each_sale(VisitSale& visit_sale, VisitLine& visit_line) const {
     const std::string_view customers(customers_);
     std::uint32_t begin = 0;
     size_t r = 0;
@@ -52,9 +52,23 @@ class alignas(64) CutSales {
       begin = sale.customer_end;
       for (; r < sale.records_end; ++r) {
         const Record& record = records_[r];
-        visit_line(numbers[static_cast<size_t>(record.line)], record.quantity, record.total);
+        visit_line(record.line, record.quantity, record.total);
       }
     }
+  }
+  // number_line(name, barcode) for each distinct line in the order first met, then each_sale
+  // with the caller's numbers.
+  template <class VisitSale, class NumberLine, class VisitLine>
+  void replay(VisitSale& visit_sale, NumberLine& number_line, VisitLine& visit_line) const {
+    std::vector<int> numbers(static_cast<size_t>(lines_.size()));
+    for (int i = 0; i < lines_.size(); ++i) {
+      const auto [name, barcode] = lines_.key(i);
+      numbers[static_cast<size_t>(i)] = number_line(name, barcode);
+    }
+    const auto numbered = [&](int line, double quantity, double total) {
+      visit_line(numbers[static_cast<size_t>(line)], quantity, total);
+    };
+    each_sale(visit_sale, numbered);
   }
 
  private:
@@ -91,8 +105,8 @@ struct CutLines {
 
   void add_sale(std::string_view customer) {
     bytes.append(customer);
-    sales.push_back({static_cast<std::uint32_t>(bytes.size()),
-                     static_cast<std::uint32_t>(lines.size())});
+    sales.push_back(
+        {static_cast<std::uint32_t>(bytes.size()), static_cast<std::uint32_t>(lines.size())});
   }
   void add_line(std::string_view name, std::string_view barcode, double quantity, double total) {
     bytes.append(name);
@@ -128,6 +142,93 @@ struct CutLines {
 // Sales handed from the cutting thread to the numbering one at a time.
 inline constexpr size_t kCutSalesAtOnce = 128;
 
+// Connections beside one (connect_db_beside), each with a part to play. They go back to the
+// thread's kept connections last first, so the next report takes each for the same part again,
+// its page cache already holding the pages that part reads.
+class ConnectionsBeside {
+ public:
+  // Up to `count`; none when `conn` is not on the program's database.
+  ConnectionsBeside(const db::Connection& conn, size_t count) {
+    all_.reserve(count);
+    while (all_.size() < count) {
+      std::optional<db::Connection> c = connect_db_beside(conn);
+      if (!c) break;
+      all_.push_back(std::move(*c));
+    }
+  }
+  ConnectionsBeside(const ConnectionsBeside&) = delete;
+  ConnectionsBeside& operator=(const ConnectionsBeside&) = delete;
+  ~ConnectionsBeside() {
+    while (!all_.empty()) all_.pop_back();
+  }
+  size_t size() const { return all_.size(); }
+  db::Connection& operator[](size_t i) { return all_[i]; }
+  void interrupt_all() {
+    for (db::Connection& c : all_) c.interrupt();
+  }
+
+ private:
+  std::vector<db::Connection> all_;
+};
+
+// The sales of the period's runs of days, read at once: run i by read(connection, i), run 0 on
+// `conn` on the calling thread and each other on its own thread with beside[i - 1]; then
+// in_order(i) on the calling thread for each run in turn once it is read. Whatever fails, no run
+// outlives the call: the others are interrupted, waited for, and the first failure in run order
+// is rethrown.
+template <class Read, class InOrder>
+void read_runs_beside(db::Connection& conn, ConnectionsBeside& beside, size_t runs,
+                      const Read& read, InOrder&& in_order) {
+  std::vector<std::future<void>> others;
+  struct StopOthers {
+    ConnectionsBeside& beside;
+    std::vector<std::future<void>>& others;
+    bool armed = true;
+    ~StopOthers() {
+      if (!armed) return;
+      beside.interrupt_all();
+      for (std::future<void>& f : others) {
+        if (f.valid()) f.wait();
+      }
+    }
+  } stop{beside, others};
+  others.reserve(runs - 1);
+  for (size_t i = 1; i < runs; ++i) {
+    others.push_back(std::async(std::launch::async, [&, i] { read(beside[i - 1], i); }));
+  }
+  read(conn, 0);
+  in_order(0);
+  for (size_t i = 1; i < runs; ++i) {
+    others[i - 1].get();
+    in_order(i);
+  }
+  stop.armed = false;
+}
+
+// One run's sales into `out`, on `c`, a connection beside `conn` or `conn` itself; a Cancel on
+// `conn` stops it.
+template <class Cut>
+void read_cut_run(db::Connection& conn, db::Connection& c, const QString& sql,
+                  const ReportPeriod& run, const Cut& cut, CutSales& out) {
+  const auto add_line = [&out](std::string_view name, std::string_view barcode, double quantity,
+                               double total) { out.add_line(name, barcode, quantity, total); };
+  c.each_row(sql, run.params, [&](const db::RowCursor& cur) {
+    // A cancel reaches the caller's connection only.
+    if (&c != &conn && conn.interrupted()) c.interrupt();
+    const std::string_view items = cur.utf8(1);
+    if (items.empty()) return;
+    out.add_sale(cur.utf8(0));
+    cut(items, add_line);
+  });
+}
+
+// The statement reading a period's sales: the customer (NULL unless asked) and the lines.
+inline QString cut_sales_sql(const ReportPeriod& p, bool with_customer) {
+  return (with_customer ? QStringLiteral("SELECT customer_name, items_detail ")
+                        : QStringLiteral("SELECT NULL, items_detail ")) +
+         QStringLiteral("FROM sales_transactions st ") + p.where_clause();
+}
+
 // Every sale of the period with a non-empty `items_detail`: visit_sale(customer name, empty
 // unless `with_customer`), then for each line that cut(items_detail, add_line) hands to
 // add_line(name, barcode, quantity, total), visit_line(number_line(name, barcode), quantity,
@@ -143,17 +244,10 @@ void each_cut_sale(db::Connection& conn, const ReportPeriod& period, bool with_c
                    int threads, const Cut& cut, VisitSale&& visit_sale, NumberLine&& number_line,
                    VisitLine&& visit_line) {
   const auto sql = [with_customer](const ReportPeriod& p) {
-    return (with_customer ? QStringLiteral("SELECT customer_name, items_detail ")
-                          : QStringLiteral("SELECT NULL, items_detail ")) +
-           QStringLiteral("FROM sales_transactions st ") + p.where_clause();
+    return cut_sales_sql(p, with_customer);
   };
   std::vector<ReportPeriod> runs = day_runs(period, threads);
-  std::vector<db::Connection> beside;
-  for (size_t i = 1; i < runs.size(); ++i) {
-    std::optional<db::Connection> c = connect_db_beside(conn);
-    if (!c) break;
-    beside.push_back(std::move(*c));
-  }
+  ConnectionsBeside beside(conn, runs.size() - 1);
   if (runs.size() < 2 || beside.size() + 1 < runs.size()) {
     // One run, streamed: the calling thread steps, a second one cuts, a third numbers and
     // visits.
@@ -172,64 +266,28 @@ void each_cut_sale(db::Connection& conn, const ReportPeriod& period, bool with_c
                                         double quantity, double total) {
             cuts->add_line(name, barcode, quantity, total);
           };
-          db::each_row_on_worker(conn, sql(period), period.params, 2,
-                                 [&](const db::RowTexts& row) {
-                                   const std::string_view items = row.utf8(1);  // empty for NULL
-                                   if (items.empty()) return;
-                                   if (cuts->sales.size() >= kCutSalesAtOnce) {
-                                     to.hand_on(std::move(cuts));
-                                     cuts = to.take_empty();
-                                   }
-                                   cuts->add_sale(row.utf8(0));
-                                   cut(items, add_line);
-                                 });
+          db::each_row_on_worker(conn, sql(period), period.params, 2, [&](const db::RowTexts& row) {
+            const std::string_view items = row.utf8(1);  // empty for NULL
+            if (items.empty()) return;
+            if (cuts->sales.size() >= kCutSalesAtOnce) {
+              to.hand_on(std::move(cuts));
+              cuts = to.take_empty();
+            }
+            cuts->add_sale(row.utf8(0));
+            cut(items, add_line);
+          });
           to.hand_on(std::move(cuts));
         });
     return;
   }
 
-  const auto read_run = [&](db::Connection& c, const ReportPeriod& run, CutSales& out) {
-    const auto add_line = [&out](std::string_view name, std::string_view barcode,
-                                 double quantity, double total) {
-      out.add_line(name, barcode, quantity, total);
-    };
-    c.each_row(sql(run), run.params, [&](const db::RowCursor& cur) {
-      // A cancel reaches the caller's connection only.
-      if (&c != &conn && conn.interrupted()) c.interrupt();
-      const std::string_view items = cur.utf8(1);
-      if (items.empty()) return;
-      out.add_sale(cur.utf8(0));
-      cut(items, add_line);
-    });
-  };
   std::vector<CutSales> cut_runs(runs.size());
-  std::vector<std::future<void>> others;
-  // Whatever fails, no run outlives this call: the others are stopped, then waited for.
-  struct StopOthers {
-    std::vector<db::Connection>& beside;
-    std::vector<std::future<void>>& others;
-    bool armed = true;
-    ~StopOthers() {
-      if (!armed) return;
-      for (db::Connection& c : beside) c.interrupt();
-      for (std::future<void>& f : others) {
-        if (f.valid()) f.wait();
-      }
-    }
-  } stop{beside, others};
-  others.reserve(beside.size());
-  for (size_t i = 1; i < runs.size(); ++i) {
-    others.push_back(std::async(std::launch::async, [&, i] {
-      read_run(beside[i - 1], runs[i], cut_runs[i]);
-    }));
-  }
-  read_run(conn, runs[0], cut_runs[0]);
-  cut_runs[0].replay(visit_sale, number_line, visit_line);
-  for (size_t i = 1; i < runs.size(); ++i) {
-    others[i - 1].get();
-    cut_runs[i].replay(visit_sale, number_line, visit_line);
-  }
-  stop.armed = false;
+  read_runs_beside(
+      conn, beside, runs.size(),
+      [&](db::Connection& c, size_t i) {
+        read_cut_run(conn, c, sql(runs[i]), runs[i], cut, cut_runs[i]);
+      },
+      [&](size_t i) { cut_runs[i].replay(visit_sale, number_line, visit_line); });
 }
 
 }  // namespace pos::reports

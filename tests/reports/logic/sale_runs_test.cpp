@@ -7,13 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 
 #include "core/db.h"
 #include "core/translator.h"
+#include "report_fixture_rows.h"
 #include "reports/logic/grouped_reports.h"
 #include "reports/logic/profit_report.h"
-#include "report_fixture_rows.h"
 
 namespace pos::test {
 namespace {
@@ -101,7 +102,8 @@ class SaleRunsTest : public ReportRowsTest {
         for (int l = 0; l < 3; ++l) {
           const int p = (i * 5 + l * 3 + day) % (day > 20 ? 12 : 8);
           const double price = 0.1 * ((i + l) % 7 + 1);
-          lines << QString("منتج %1#%2#%3#%4#B%1").arg(p).arg(l + 1).arg(price).arg(price * (l + 1));
+          lines
+              << QString("منتج %1#%2#%3#%4#B%1").arg(p).arg(l + 1).arg(price).arg(price * (l + 1));
         }
         sale(QString("زبون %1").arg(i % 4), lines.join(" | "),
              QString("2024-03-%1 %2:00:00").arg(day, 2, 10, QChar('0')).arg(9 + k));
@@ -114,7 +116,17 @@ class SaleRunsTest : public ReportRowsTest {
     sale("زبون 0", "منتج 5#2#1.1#2.2#ZZ | منتج 2#1#0.9#0.9", "2024-03-13 10:00:00");
     // Equal totals met in different runs.
     sale("زبون 3", "سلعة أولى#1#5#5", "2024-03-29 10:00:00");
-    sale("زبون 3", "سلعة ثانية#1#5#5", "2024-03-04 10:00:00");
+    const qint64 second = sale("زبون 3", "سلعة ثانية#1#5#5", "2024-03-04 10:00:00");
+    // A name that is no UTF-8 and one shown the same way, which share a group, met in different
+    // runs after labels that are distinct.
+    run("INSERT INTO sales_transactions (customer_name, items_detail, date) VALUES "
+        "('زبون 1', CAST(X'FF2331233223322332' AS TEXT), '2024-03-30 10:00:00')");
+    sale("زبون 2", QString(QChar(0xFFFD)) + "#1#3#3", "2024-03-07 10:00:00");
+    // Returns of the period, of products, of a name no product has and of a gone sale.
+    sales_return(second, "سلعة ثانية", 1, 5, "2024-03-05 10:00:00");
+    sales_return(1, "B4", 1, 0.5, "2024-03-18 10:00:00");
+    sales_return(9999, "منتج 7", 2, 1.5, "2024-03-10 10:00:00");
+    sales_return(2, "منتج 2 (علبة)", 1, 0.9, "2024-03-11 10:00:00");
   }
 
   // The same file under another name: read in one run only.
@@ -167,10 +179,9 @@ TEST_F(SaleRunsTest, LineReportsComeOutAsFromOneRead) {
     LanguageGuard guard(lang);
     for (const char* key : {"custom", "crm_filter_month"}) {
       const QString filter = filter_text(key);
-      const auto sale_period = reports::report_period(filter, "2024-02-01", "2024-03-31", kNow,
-                                                      PeriodForm::sale_date);
-      const auto profit_period =
-          reports::profit_period({filter, "2024-02-01", "2024-03-31"}, kNow);
+      const auto sale_period =
+          reports::report_period(filter, "2024-02-01", "2024-03-31", kNow, PeriodForm::sale_date);
+      const auto profit_period = reports::profit_period({filter, "2024-02-01", "2024-03-31"}, kNow);
       auto here = connect_db();
       auto alone = copy();
       const auto by_product = reports::sales_by_product(here, sale_period);
@@ -178,11 +189,16 @@ TEST_F(SaleRunsTest, LineReportsComeOutAsFromOneRead) {
       expect_same(by_product, reports::sales_by_product(alone, sale_period));
       expect_same(reports::sales_by_category(here, sale_period),
                   reports::sales_by_category(alone, sale_period));
-      for (const auto grouping : {reports::ProfitGrouping::customer,
-                                  reports::ProfitGrouping::product,
-                                  reports::ProfitGrouping::category}) {
-        expect_same(reports::profit_rows(here, profit_period, grouping),
-                    reports::profit_rows(alone, profit_period, grouping));
+      for (const auto grouping :
+           {reports::ProfitGrouping::customer, reports::ProfitGrouping::product,
+            reports::ProfitGrouping::category}) {
+        const auto rows = reports::profit_rows(here, profit_period, grouping);
+        expect_same(rows, reports::profit_rows(alone, profit_period, grouping));
+        if (grouping != reports::ProfitGrouping::product) continue;
+        const auto shown_alike = std::count_if(rows.begin(), rows.end(), [](const auto& row) {
+          return row.label == QString(QChar(0xFFFD));
+        });
+        EXPECT_EQ(shown_alike, 1) << lang << " " << key;
       }
     }
   }
