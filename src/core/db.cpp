@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -665,39 +666,73 @@ void set_app_base_dir_for_tests(const QString& dir) {
 
 QString db_path() { return QDir(get_app_base_dir()).filePath(QStringLiteral("pos_system.db")); }
 
+namespace {
+
+// This thread's key for connections to the program's database at `path` (0 while the file does
+// not exist); its kept connections are dropped when the file is another one.
+int reuse_key(const QString& path) {
+  struct stat st {};
+  const bool exists = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+  return db::idle_connections().key_for(path, exists, st.st_ino, st.st_dev,
+                                        db::g_reuse_generation.load());
+}
+
+// Whether `conn` is on the program's database file itself.
+bool on_program_db(const db::Connection& conn) {
+  const char* file = conn.handle() ? sqlite3_db_filename(conn.handle(), "main") : nullptr;
+  if (file == nullptr || *file == '\0') return false;
+  struct stat theirs {};
+  struct stat ours {};
+  return ::stat(file, &theirs) == 0 &&
+         ::stat(QFile::encodeName(db_path()).constData(), &ours) == 0 &&
+         theirs.st_ino == ours.st_ino && theirs.st_dev == ours.st_dev;
+}
+
+}  // namespace
+
 db::Connection connect_db() {
   const QString path = db_path();
-  const QByteArray native = QFile::encodeName(path);
-  struct stat st {};
-  const bool exists = ::stat(native.constData(), &st) == 0;
-  db::IdleConnections& idle = db::idle_connections();
-  const int generation = db::g_reuse_generation.load();
-  int key = idle.key_for(path, exists, st.st_ino, st.st_dev, generation);
+  int key = reuse_key(path);
   db::IdleConnection kept{};
-  if (key != 0 && idle.take(kept)) {
+  if (key != 0 && db::idle_connections().take(kept)) {
     db::Connection c(kept.db);
     c.cache_ = std::move(kept.cache);
     c.reuse_key_ = key;
     return c;
   }
   db::Connection c = db::Connection::open(path);
-  if (key == 0 && ::stat(native.constData(), &st) == 0)
-    key = idle.key_for(path, true, st.st_ino, st.st_dev, generation);
+  if (key == 0) key = reuse_key(path);
   c.reuse_key_ = key;
   return c;
 }
 
-std::optional<db::Connection> connect_db_beside(const db::Connection& conn) {
-  const char* file = conn.handle() ? sqlite3_db_filename(conn.handle(), "main") : nullptr;
-  if (file == nullptr || *file == '\0') return std::nullopt;
-  struct stat theirs {};
-  struct stat ours {};
-  if (::stat(file, &theirs) != 0 ||
-      ::stat(QFile::encodeName(db_path()).constData(), &ours) != 0 ||
-      theirs.st_ino != ours.st_ino || theirs.st_dev != ours.st_dev) {
-    return std::nullopt;
+std::vector<db::Connection> connect_db_beside(const db::Connection& conn, size_t count) {
+  std::vector<db::Connection> out;
+  if (count == 0 || !on_program_db(conn)) return out;
+  out.reserve(count);
+  const QString path = db_path();
+  const int key = reuse_key(path);
+  db::IdleConnection kept{};
+  while (out.size() < count && db::idle_connections().take(kept)) {
+    db::Connection c(kept.db);
+    c.cache_ = std::move(kept.cache);
+    c.reuse_key_ = key;
+    out.push_back(std::move(c));
   }
-  return connect_db();
+  // Opening one costs a millisecond or two: the rest are opened side by side, then kept by this
+  // thread like its own.
+  std::vector<std::future<db::Connection>> opening;
+  opening.reserve(count - out.size());
+  while (out.size() + opening.size() < count) {
+    opening.push_back(
+        std::async(std::launch::async, [&path] { return db::Connection::open(path); }));
+  }
+  for (std::future<db::Connection>& f : opening) {
+    db::Connection c = f.get();
+    c.reuse_key_ = key;
+    out.push_back(std::move(c));
+  }
+  return out;
 }
 
 namespace {

@@ -23,10 +23,10 @@ namespace db {
 class Connection;
 }
 db::Connection connect_db();
-// A second connection to the program's database for a read beside `conn` on another thread,
-// none when `conn` is on another file. It may be used by one thread at a time; close it on the
-// thread that asked for it.
-std::optional<db::Connection> connect_db_beside(const db::Connection& conn);
+// `count` more connections to the program's database for reads beside `conn` on other threads,
+// none when `conn` is on another file. Each may be used by one thread at a time; close them on
+// the thread that asked for them.
+std::vector<db::Connection> connect_db_beside(const db::Connection& conn, size_t count);
 }  // namespace pos
 
 namespace pos::db {
@@ -159,6 +159,7 @@ class Connection {
   sqlite3_stmt* prepare_bound(const QString& sql, const Params& params);
   void close();
   friend Connection pos::connect_db();
+  friend std::vector<Connection> pos::connect_db_beside(const Connection& conn, size_t count);
   [[noreturn]] void fail(int rc) const;
   // Throws when closed, or when the transaction this connection began is gone.
   void check_open() const;

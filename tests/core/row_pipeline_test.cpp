@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -58,11 +59,11 @@ TEST_F(RowPipelineTest, VisitsEveryRowInOrderAsOneReadSeesIt) {
              });
   ASSERT_EQ(expected.size(), 2997u);
   std::vector<std::string> seen;
-  db::each_row_on_worker(c, "SELECT id, name, note FROM t WHERE id > ? ORDER BY id", {3}, 3,
-                         [&](const db::RowTexts& r) {
-                           seen.push_back(shown(r.utf8(0), r.is_null(1), r.utf8(1), r.is_null(2),
-                                                r.utf8(2)));
-                         });
+  db::each_row_on_worker(
+      c, "SELECT id, name, note FROM t WHERE id > ? ORDER BY id", {3}, 3,
+      [&](const db::RowTexts& r) {
+        seen.push_back(shown(r.utf8(0), r.is_null(1), r.utf8(1), r.is_null(2), r.utf8(2)));
+      });
   EXPECT_EQ(seen, expected);
   // Only the columns asked for are handed over.
   int visited = 0;
@@ -108,20 +109,32 @@ TEST_F(RowPipelineTest, AFailedReadReachesTheCallerOnceTheVisitsStopped) {
   EXPECT_EQ(visited, 0);
 }
 
-TEST_F(RowPipelineTest, ASecondConnectionOnlyBesideTheProgramsDatabase) {
+TEST_F(RowPipelineTest, ConnectionsOnlyBesideTheProgramsDatabase) {
   auto c = connect_db();
   EXPECT_FALSE(c.interrupted());
-  auto beside = connect_db_beside(c);
-  ASSERT_TRUE(beside.has_value());
-  EXPECT_EQ(beside->scalar("SELECT COUNT(*) FROM t").toInt(), 3000);
+  std::set<sqlite3*> first;
+  {
+    // More than this thread keeps idle now: the rest are opened at once.
+    auto beside = connect_db_beside(c, 6);
+    ASSERT_EQ(beside.size(), 6u);
+    for (db::Connection& b : beside) {
+      EXPECT_EQ(b.scalar("SELECT COUNT(*) FROM t").toInt(), 3000);
+      first.insert(b.handle());
+    }
+  }
+  // Closed on this thread, they are kept by it and taken again.
+  auto again = connect_db_beside(c, 6);
+  std::set<sqlite3*> second;
+  for (db::Connection& b : again) second.insert(b.handle());
+  EXPECT_EQ(second, first);
 
   // A copy of the file is another database: nothing beside it.
   const QString copy = dir_.path() + "/copy.db";
   ASSERT_TRUE(QFile::copy(db_path(), copy));
   auto other = db::Connection::open(copy);
-  EXPECT_FALSE(connect_db_beside(other).has_value());
+  EXPECT_TRUE(connect_db_beside(other, 2).empty());
   auto memory = db::Connection::open(":memory:");
-  EXPECT_FALSE(connect_db_beside(memory).has_value());
+  EXPECT_TRUE(connect_db_beside(memory, 2).empty());
 }
 
 }  // namespace

@@ -442,11 +442,12 @@ GroupedRows profit_rows(db::Connection& conn, const ReportPeriod& period, Profit
   // One run: the sales are stepped and their lines cut and numbered in order (sale_runs.h),
   // while another thread reads the products on a connection of its own (when the database is
   // the program's) and prices the lines in the order they came.
-  std::optional<db::Connection> beside = connect_db_beside(conn);
-  std::optional<db::Connection> helper = beside ? connect_db_beside(conn) : std::nullopt;
+  // The products in two halves at once.
+  ConnectionsBeside beside(conn, 2);
   std::unique_ptr<ProfitGroups> read_here =
-      beside ? nullptr
-             : std::make_unique<ProfitGroups>(std::make_shared<ProfitPricing>(conn, grouping));
+      beside.size() == 2
+          ? nullptr
+          : std::make_unique<ProfitGroups>(std::make_shared<ProfitPricing>(conn, grouping));
   const bool by_customer = grouping == ProfitGrouping::customer;
   Handover<RecordBatch> hand(kWaitingBatches);
   LineKeys keys;
@@ -459,8 +460,8 @@ GroupedRows profit_rows(db::Connection& conn, const ReportPeriod& period, Profit
       [&](Handover<RecordBatch>& from) {
         std::unique_ptr<ProfitGroups> priced =
             read_here ? std::move(read_here)
-                      : std::make_unique<ProfitGroups>(std::make_shared<ProfitPricing>(
-                            *beside, grouping, helper ? &*helper : nullptr));
+                      : std::make_unique<ProfitGroups>(
+                            std::make_shared<ProfitPricing>(beside[0], grouping, &beside[1]));
         while (auto batch = from.pop()) {
           priced->add(*batch);
           from.give_back(std::move(batch));

@@ -147,15 +147,9 @@ inline constexpr size_t kCutSalesAtOnce = 128;
 // its page cache already holding the pages that part reads.
 class ConnectionsBeside {
  public:
-  // Up to `count`; none when `conn` is not on the program's database.
-  ConnectionsBeside(const db::Connection& conn, size_t count) {
-    all_.reserve(count);
-    while (all_.size() < count) {
-      std::optional<db::Connection> c = connect_db_beside(conn);
-      if (!c) break;
-      all_.push_back(std::move(*c));
-    }
-  }
+  // `count` of them; none when `conn` is not on the program's database.
+  ConnectionsBeside(const db::Connection& conn, size_t count)
+      : all_(connect_db_beside(conn, count)) {}
   ConnectionsBeside(const ConnectionsBeside&) = delete;
   ConnectionsBeside& operator=(const ConnectionsBeside&) = delete;
   ~ConnectionsBeside() {
