@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <atomic>
 #include <chrono>
-#include <future>
 #include <mutex>
 #include <thread>
 
@@ -719,16 +718,10 @@ std::vector<db::Connection> connect_db_beside(const db::Connection& conn, size_t
     c.reuse_key_ = key;
     out.push_back(std::move(c));
   }
-  // Opening one costs a millisecond or two: the rest are opened side by side, then kept by this
-  // thread like its own.
-  std::vector<std::future<db::Connection>> opening;
-  opening.reserve(count - out.size());
-  while (out.size() + opening.size() < count) {
-    opening.push_back(
-        std::async(std::launch::async, [&path] { return db::Connection::open(path); }));
-  }
-  for (std::future<db::Connection>& f : opening) {
-    db::Connection c = f.get();
+  // The rest are opened one after the other: opened side by side, they wait on each other's
+  // first look at the write-ahead log and take several times as long.
+  while (out.size() < count) {
+    db::Connection c = db::Connection::open(path);
     c.reuse_key_ = key;
     out.push_back(std::move(c));
   }

@@ -114,7 +114,7 @@ TEST_F(RowPipelineTest, ConnectionsOnlyBesideTheProgramsDatabase) {
   EXPECT_FALSE(c.interrupted());
   std::set<sqlite3*> first;
   {
-    // More than this thread keeps idle now: the rest are opened at once.
+    // More than this thread keeps idle now: the rest are opened.
     auto beside = connect_db_beside(c, 6);
     ASSERT_EQ(beside.size(), 6u);
     for (db::Connection& b : beside) {
