@@ -239,7 +239,7 @@ class IdleConnections {
   }
 
  private:
-  // Enough for a report that reads on seven connections at once beside its own.
+  // Enough for the reports that read on several connections at once.
   static constexpr size_t kKeepPerThread = 8;
   std::vector<IdleConnection> idle_;
   QString path_;

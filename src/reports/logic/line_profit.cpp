@@ -148,25 +148,6 @@ void BytePairIndex::grow() {
 ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories, db::Connection* helper) {
   const QString lang = translator().current_language();
   translate_ = lang == QLatin1String("en") || lang == QLatin1String("fr");
-  const auto count = static_cast<size_t>(
-      conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong());
-  entries_.reserve(count);
-  by_barcode_ = BytePairIndex(count);
-  by_name_ = BytePairIndex(count);
-  if (translate_) first_of_ = BytePairIndex(count);
-  barcode_entries_.reserve(count);
-  name_entries_.reserve(count);
-  const auto keep = [](BytePairIndex& index, std::vector<int>& entries, std::string_view key,
-                       int entry, bool last_decides) {
-    bool added = false;
-    const int known = index.find_or_add(key, {}, added);
-    if (added) {
-      entries.push_back(entry);
-    } else if (last_decides) {
-      entries[static_cast<size_t>(known)] = entry;
-    }
-    return known;
-  };
   // Untranslated names need only the translations of products with cartons; every column left
   // out is one value less per product to step over.
   const QString sql =
@@ -186,14 +167,9 @@ ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories, db::C
     if (e.has_en) e.name_en.assign(p.utf8(4));
     if (e.has_fr) e.name_fr.assign(p.utf8(5));
   };
-  const auto index_entry = [&](std::string_view barcode) {
-    const int entry = static_cast<int>(entries_.size()) - 1;
-    if (!barcode.empty()) keep(by_barcode_, barcode_entries_, barcode, entry, true);
-    entries_.back().name_number = keep(by_name_, name_entries_, entries_.back().name, entry, true);
-    if (translate_) keep(first_of_, first_entries_, entries_.back().name, entry, false);
-  };
   // The later half of the table, by rowid, read beside the first on the helper's connection and
-  // indexed after it, so the products come in the table's order as from one read.
+  // indexed after it, so the products come in the table's order as from one read. It starts
+  // first, as a thread takes a while to start.
   struct Later {
     std::vector<ProductEntry> entries;
     std::vector<std::string> barcodes;
@@ -201,10 +177,11 @@ ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories, db::C
   std::future<Later> later;
   QString first_sql = sql;
   db::Params first_params;
-  if (helper != nullptr && count > 1) {
+  const qint64 last_rowid =
+      helper ? conn.scalar(QStringLiteral("SELECT max(rowid) FROM products")).toLongLong() : 0;
+  if (last_rowid > 1) {
     // The bound travels as a parameter, so both halves keep one prepared statement each.
-    const qint64 middle =
-        conn.scalar(QStringLiteral("SELECT max(rowid) FROM products")).toLongLong() / 2;
+    const qint64 middle = last_rowid / 2;
     first_sql += QStringLiteral(" WHERE rowid <= ?");
     first_params = {middle};
     later = std::async(std::launch::async, [&, middle] {
@@ -217,6 +194,31 @@ ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories, db::C
       return out;
     });
   }
+  const auto count = static_cast<size_t>(
+      conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong());
+  entries_.reserve(count);
+  by_barcode_ = BytePairIndex(count);
+  by_name_ = BytePairIndex(count);
+  if (translate_) first_of_ = BytePairIndex(count);
+  barcode_entries_.reserve(count);
+  name_entries_.reserve(count);
+  const auto keep = [](BytePairIndex& index, std::vector<int>& entries, std::string_view key,
+                       int entry, bool last_decides) {
+    bool added = false;
+    const int known = index.find_or_add(key, {}, added);
+    if (added) {
+      entries.push_back(entry);
+    } else if (last_decides) {
+      entries[static_cast<size_t>(known)] = entry;
+    }
+    return known;
+  };
+  const auto index_entry = [&](std::string_view barcode) {
+    const int entry = static_cast<int>(entries_.size()) - 1;
+    if (!barcode.empty()) keep(by_barcode_, barcode_entries_, barcode, entry, true);
+    entries_.back().name_number = keep(by_name_, name_entries_, entries_.back().name, entry, true);
+    if (translate_) keep(first_of_, first_entries_, entries_.back().name, entry, false);
+  };
   conn.each_row(first_sql, first_params, [&](const db::RowCursor& p) {
     read_entry(p, entries_.emplace_back());
     index_entry(p.utf8(2));

@@ -337,46 +337,46 @@ struct KeptReturn {
   std::string customer_name;
 };
 
-// The period in runs of days, each read, cut and priced on a thread of its own while two more
-// read the products and one the returns; the runs are then summed in order on the calling
-// thread. None when the period does not divide or the database is not the program's.
+// The period in runs of days, each read, cut and priced on a thread of its own while one more
+// reads the products and the returns; the runs are then summed in order on the calling thread.
+// None when the period does not divide or the database is not the program's.
 constexpr int kRuns = 4;
 
 std::optional<GroupedRows> profit_rows_in_runs(db::Connection& conn, const ReportPeriod& period,
                                                ProfitGrouping grouping) {
   const std::vector<ReportPeriod> runs = day_runs(period, kRuns);
   if (runs.size() < 2) return std::nullopt;
-  // The runs after the first, the products in two halves, the returns.
-  const size_t wanted = runs.size() - 1 + 3;
-  ConnectionsBeside beside(conn, wanted);
-  if (beside.size() < wanted) return std::nullopt;
+  // The runs after the first, then the products followed by the returns.
+  ConnectionsBeside beside(conn, runs.size());
+  if (beside.size() < runs.size()) return std::nullopt;
   db::Connection& products = beside[runs.size() - 1];
-  db::Connection& products_helper = beside[runs.size()];
-  db::Connection& returns_conn = beside[runs.size() + 1];
   const bool by_customer = grouping == ProfitGrouping::customer;
 
+  // The runs price their lines as soon as the products are read; the returns are read after.
+  std::promise<std::shared_ptr<const ProfitPricing>> pricing_read;
   std::shared_future<std::shared_ptr<const ProfitPricing>> pricing =
-      std::async(std::launch::async, [&] {
-        return std::shared_ptr<const ProfitPricing>(
-            std::make_shared<ProfitPricing>(products, grouping, &products_helper));
-      }).share();
+      pricing_read.get_future().share();
   std::future<std::vector<KeptReturn>> returns = std::async(std::launch::async, [&] {
+    try {
+      pricing_read.set_value(std::make_shared<ProfitPricing>(products, grouping));
+    } catch (...) {
+      pricing_read.set_exception(std::current_exception());
+      throw;
+    }
     std::vector<KeptReturn> kept;
-    each_period_return(returns_conn, period, by_customer, [&](const PeriodReturn& r) {
+    each_period_return(products, period, by_customer, [&](const PeriodReturn& r) {
       kept.push_back(
           {std::string(r.product_name), r.quantity, r.total, std::string(r.customer_name)});
     });
     return kept;
   });
-  // Whatever fails, the products and returns are waited for before their connections close.
+  // Whatever fails, the products and returns are waited for before their connection closes.
   struct WaitFor {
-    std::shared_future<std::shared_ptr<const ProfitPricing>>& pricing;
     std::future<std::vector<KeptReturn>>& returns;
     ~WaitFor() {
-      if (pricing.valid()) pricing.wait();
       if (returns.valid()) returns.wait();
     }
-  } wait_for{pricing, returns};
+  } wait_for{returns};
 
   std::vector<PricedRun> priced(runs.size());
   std::unique_ptr<ProfitGroups> groups;
