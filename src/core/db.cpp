@@ -707,24 +707,11 @@ db::Connection connect_db() {
 
 std::vector<db::Connection> connect_db_beside(const db::Connection& conn, size_t count) {
   std::vector<db::Connection> out;
-  if (count == 0 || !on_program_db(conn)) return out;
+  if (!on_program_db(conn)) return out;
   out.reserve(count);
-  const QString path = db_path();
-  const int key = reuse_key(path);
-  db::IdleConnection kept{};
-  while (out.size() < count && db::idle_connections().take(kept)) {
-    db::Connection c(kept.db);
-    c.cache_ = std::move(kept.cache);
-    c.reuse_key_ = key;
-    out.push_back(std::move(c));
-  }
-  // The rest are opened one after the other: opened side by side, they wait on each other's
-  // first look at the write-ahead log and take several times as long.
-  while (out.size() < count) {
-    db::Connection c = db::Connection::open(path);
-    c.reuse_key_ = key;
-    out.push_back(std::move(c));
-  }
+  // One after the other: new ones opened side by side wait on each other's first look at the
+  // write-ahead log and take several times as long.
+  while (out.size() < count) out.push_back(connect_db());
   return out;
 }
 

@@ -159,7 +159,6 @@ class Connection {
   sqlite3_stmt* prepare_bound(const QString& sql, const Params& params);
   void close();
   friend Connection pos::connect_db();
-  friend std::vector<Connection> pos::connect_db_beside(const Connection& conn, size_t count);
   [[noreturn]] void fail(int rc) const;
   // Throws when closed, or when the transaction this connection began is gone.
   void check_open() const;

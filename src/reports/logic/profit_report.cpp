@@ -237,9 +237,8 @@ class ProfitGroups {
     };
     const auto visit_line = [&](int number, double quantity, double total) {
       const auto n = static_cast<size_t>(number);
-      const double unit_cost = by_customer() ? run.lines[n].unit_cost : lines[n].unit_cost;
       groups_.add(by_customer() ? group : lines[n].group,
-                  line_profit({nullptr, unit_cost}, quantity, total));
+                  line_profit({nullptr, run.lines[n].unit_cost}, quantity, total));
     };
     run.sales.each_sale(visit_sale, visit_line);
   }
@@ -356,6 +355,7 @@ std::optional<GroupedRows> profit_rows_in_runs(db::Connection& conn, const Repor
   std::promise<std::shared_ptr<const ProfitPricing>> pricing_read;
   std::shared_future<std::shared_ptr<const ProfitPricing>> pricing =
       pricing_read.get_future().share();
+  // Whatever fails, this future waits for its task as it goes, before the connection closes.
   std::future<std::vector<KeptReturn>> returns = std::async(std::launch::async, [&] {
     try {
       pricing_read.set_value(std::make_shared<ProfitPricing>(products, grouping));
@@ -370,13 +370,6 @@ std::optional<GroupedRows> profit_rows_in_runs(db::Connection& conn, const Repor
     });
     return kept;
   });
-  // Whatever fails, the products and returns are waited for before their connection closes.
-  struct WaitFor {
-    std::future<std::vector<KeptReturn>>& returns;
-    ~WaitFor() {
-      if (returns.valid()) returns.wait();
-    }
-  } wait_for{returns};
 
   std::vector<PricedRun> priced(runs.size());
   std::unique_ptr<ProfitGroups> groups;
@@ -440,9 +433,8 @@ void each_period_return(db::Connection& conn, const ReportPeriod& period, bool w
 GroupedRows profit_rows(db::Connection& conn, const ReportPeriod& period, ProfitGrouping grouping) {
   if (auto rows = profit_rows_in_runs(conn, period, grouping)) return std::move(*rows);
   // One run: the sales are stepped and their lines cut and numbered in order (sale_runs.h),
-  // while another thread reads the products on a connection of its own (when the database is
-  // the program's) and prices the lines in the order they came.
-  // The products in two halves at once.
+  // while another thread reads the products, in two halves at once on connections of their own
+  // (when the database is the program's), and prices the lines in the order they came.
   ConnectionsBeside beside(conn, 2);
   std::unique_ptr<ProfitGroups> read_here =
       beside.size() == 2
