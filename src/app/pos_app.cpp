@@ -92,7 +92,7 @@ void POSApp::init_cloud_sync() {
   // The callbacks hold the bar's shared state, never the window itself, so a line logged by a
   // worker after the window is gone finds nothing to touch.
   std::shared_ptr<SyncBarState> state = sync_state_;
-  manager->set_log_callback([state](const QString& message) { state->notify(message); });
+  manager->set_log_callback(this, [state](const QString& message) { state->notify(message); });
   manager->set_countdown_callback([state](const QString& text) { state->countdown(text); });
   manager->start_auto_sync_on_startup();
   if (const auto& start = topup_polling_hooks().start) start();
@@ -186,7 +186,7 @@ void POSApp::on_app_close() {
 void POSApp::logout() {
   end_current_session();
   // The next login builds a new window with its own manager; this one's loops stop now.
-  if (cloud_manager_) cloud_manager_->stop_sync = true;
+  if (cloud_manager_) cloud_manager_->stop();
   closing_done_ = true;
   emit logout_requested();
 }

@@ -21,9 +21,9 @@
 #include "app/logic/navigation.h"
 #include "app/logic/session_row.h"
 #include "app/page_spec.h"
+#include "core/safe_after.h"
 #include "core/user.h"
 #include "platform/logic/system_figures.h"
-#include "ui/safe_after.h"
 
 namespace pos {
 class CloudSyncManager;

@@ -66,44 +66,15 @@ namespace {
 
 constexpr int kAttempts = 3;
 
-bool is_key_name(const QString& name) {
-  return name.compare(QLatin1String("X-API-Key"), Qt::CaseInsensitive) == 0 ||
-         name.compare(QLatin1String("api_key"), Qt::CaseInsensitive) == 0;
-}
-
-bool json_names_key(const json::Value& value) {
-  if (value.is_array()) {
-    for (const json::Value& item : value.as_array())
-      if (json_names_key(item)) return true;
-  } else if (value.is_object()) {
-    for (const auto& [name, item] : value.as_object())
-      if (is_key_name(name) || json_names_key(item)) return true;
-  }
-  return false;
-}
-
-// The key under its own name anywhere (header, query, JSON at any depth), or its text anywhere
-// in the address, a header, a parameter or the body.
-bool carries_api_key(const QString& url, const net::RequestOptions& options, const QString& key) {
-  const auto holds = [&key](const QString& text) { return !key.isEmpty() && text.contains(key); };
-  if (holds(url)) return true;
-  for (const net::Pairs* pairs : {&options.headers, &options.params}) {
-    for (const auto& [name, value] : *pairs)
-      if (is_key_name(name) || holds(name) || holds(value)) return true;
-  }
-  if (options.json && (json_names_key(*options.json) || holds(json::dump(*options.json))))
-    return true;
-  return options.body && !key.isEmpty() && options.body->contains(key.toUtf8());
-}
-
-net::RetryPolicy request_policy(const std::shared_ptr<cloud::SyncLogReceivers>& log) {
+net::RetryPolicy request_policy(const std::weak_ptr<cloud::Background>& shared) {
   // One retry layer for every request: statuses as the standard policy, failed connections
   // three attempts in all, 2 s then 4 s apart, each retry told in the sync log.
   net::RetryPolicy policy = net::RetryPolicy::standard();
   policy.max_retries = kAttempts - 1;
   policy.first_retry_waits = true;
-  policy.on_connection_retry = [log](int failed_attempt, int attempts) {
-    log->send(_("log_conn_retry", {failed_attempt, attempts}));
+  policy.on_connection_retry = [shared](int failed_attempt, int attempts) {
+    if (const auto background = shared.lock())
+      background->add_log(_("log_conn_retry", {failed_attempt, attempts}));
   };
   return policy;
 }
@@ -113,137 +84,56 @@ constexpr auto kJoinWait = std::chrono::seconds(5);
 
 bool not_set(const std::optional<QString>& text) { return !text || text->isEmpty(); }
 
+QString without_trailing_slashes(QString url) {
+  while (url.endsWith(QLatin1Char('/'))) url.chop(1);
+  return url;
+}
+
 }  // namespace
-
-namespace cloud {
-
-int SyncLogReceivers::add(Callback callback) {
-  std::lock_guard guard(mutex_);
-  const int id = next_id_++;
-  callbacks_.emplace_back(id, std::move(callback));
-  return id;
-}
-
-void SyncLogReceivers::remove(int id) {
-  std::lock_guard guard(mutex_);
-  std::erase_if(callbacks_, [id](const auto& entry) { return entry.first == id; });
-}
-
-void SyncLogReceivers::clear() {
-  std::lock_guard guard(mutex_);
-  callbacks_.clear();
-}
-
-void SyncLogReceivers::send(const QString& message) const {
-  std::vector<std::pair<int, Callback>> callbacks;
-  {
-    std::lock_guard guard(mutex_);
-    callbacks = callbacks_;
-  }
-  for (const auto& [id, callback] : callbacks) {
-    try {
-      if (callback) callback(message);
-    } catch (...) {
-      // One broken receiver must not silence the others or the caller.
-    }
-  }
-}
-
-net::Pairs RequestContext::store_headers() const {
-  return {{"X-Store-ID", store_id.value_or(QString())}, {"X-API-Key", api_key.value_or(QString())}};
-}
-
-std::optional<net::Response> RequestContext::make_request(
-    const QString& method, const QString& url, const net::RequestOptions& options) const {
-  const QString m = method.toUpper();
-  if (m != QLatin1String("GET") && m != QLatin1String("POST") && m != QLatin1String("PUT") &&
-      m != QLatin1String("DELETE")) {
-    return std::nullopt;
-  }
-  if (carries_api_key(url, options, api_key.value_or(QString())) &&
-      !net::credentials_allowed(url)) {
-    throw net::HttpError(
-        net::ErrorKind::InvalidRequest,
-        m + QStringLiteral(": the API key is sent only over https or to this computer"));
-  }
-  return session->request(m, url, options);
-}
-
-}  // namespace cloud
-
-// Threads the manager started; shared with them so the last one out can still report.
-struct CloudSyncManager::Background {
-  std::mutex mutex;
-  std::condition_variable finished;
-  int running = 0;
-  std::vector<std::pair<std::thread, std::shared_ptr<std::atomic<bool>>>> threads;
-};
 
 CloudSyncManager::CloudSyncManager(QObject* app)
     : QObject(app),
       app_(app),
       server_url_(cloud::builtin_server_url()),
       website_url_(cloud::builtin_website_url()),
-      log_(std::make_shared<cloud::SyncLogReceivers>()),
-      session_(std::make_shared<net::HttpSession>(request_policy(log_))),
-      picture_session_(std::make_shared<net::HttpSession>(net::RetryPolicy::none())),
-      background_(std::make_shared<Background>()) {}
+      background_(std::make_shared<cloud::Background>()),
+      session_(std::make_shared<net::HttpSession>(request_policy(background_))),
+      picture_session_(std::make_shared<net::HttpSession>(net::RetryPolicy::none())) {}
 
 CloudSyncManager::~CloudSyncManager() {
   // The receivers may point into windows that go with the manager.
-  log_->clear();
+  background_->receivers.clear();
+  stop();
+  background_->finish(kJoinWait);
+}
+
+void CloudSyncManager::stop() {
+  background_->stop.stop();
   session_->cancel();
   picture_session_->cancel();
-  std::unique_lock lock(background_->mutex);
-  const bool all_done =
-      background_->finished.wait_for(lock, kJoinWait, [this] { return background_->running == 0; });
-  for (auto& [thread, done] : background_->threads) {
-    if (all_done || done->load()) {
-      thread.join();
-    } else {
-      // Still inside a step that cannot be cancelled: it holds only shared state.
-      thread.detach();
-    }
-  }
+}
+
+bool CloudSyncManager::stopped() const { return background_->stop.stopped(); }
+
+void CloudSyncManager::set_loop_pause_function(cloud::StopSignal::PauseFn pause) {
+  background_->stop.set_pause_function(std::move(pause));
 }
 
 cloud::RequestContext CloudSyncManager::request_context() const {
   cloud::RequestContext context;
   context.session = session_;
   context.picture_session = picture_session_;
-  context.log = log_;
-  context.server_url = server_url();
-  while (context.server_url.endsWith(QLatin1Char('/'))) context.server_url.chop(1);
+  context.shared = background_;
+  context.server_url = without_trailing_slashes(server_url());
+  context.website_url = without_trailing_slashes(website_url());
   context.store_id = store_id();
   context.api_key = api_key();
+  context.sync_interval = sync_interval;
   return context;
 }
 
 void CloudSyncManager::run_in_background(std::function<void()> body) {
-  std::lock_guard lock(background_->mutex);
-  // Threads that have ended are joined here, so the list stays short.
-  std::erase_if(background_->threads, [](auto& entry) {
-    if (!entry.second->load()) return false;
-    entry.first.join();
-    return true;
-  });
-  auto done = std::make_shared<std::atomic<bool>>(false);
-  ++background_->running;
-  background_->threads.emplace_back(
-      [background = background_, done, body = std::move(body)] {
-        try {
-          body();
-        } catch (const std::exception& e) {
-          std::fprintf(stderr, "[cloud] background request failed: %s\n", e.what());
-        } catch (...) {
-          std::fprintf(stderr, "[cloud] background request failed\n");
-        }
-        std::lock_guard guard(background->mutex);
-        --background->running;
-        done->store(true);
-        background->finished.notify_all();
-      },
-      done);
+  background_->launch(std::move(body));
 }
 
 QString CloudSyncManager::server_url() const {
@@ -337,40 +227,37 @@ bool CloudSyncManager::save_cloud_setting(const QString& key, const QVariant& va
   }
 }
 
-int CloudSyncManager::set_log_callback(LogCallback callback) {
-  return log_->add(std::move(callback));
+void CloudSyncManager::set_log_callback(const void* owner, LogCallback callback) {
+  background_->receivers.set(owner, std::move(callback));
 }
 
-void CloudSyncManager::remove_log_callback(int id) { log_->remove(id); }
+void CloudSyncManager::remove_log_callback(const void* owner) {
+  background_->receivers.remove(owner);
+}
 
 void CloudSyncManager::set_countdown_callback(LogCallback callback) {
   std::lock_guard guard(callbacks_mutex_);
   countdown_callback_ = std::move(callback);
 }
 
-void CloudSyncManager::add_log(const QString& message) { log_->send(message); }
+void CloudSyncManager::add_log(const QString& message) { background_->add_log(message); }
+
+bool CloudSyncManager::wait_for_log(std::chrono::milliseconds timeout) {
+  return background_->wait_log_idle(timeout);
+}
+
+void CloudSyncManager::set_log_busy_wait(std::chrono::milliseconds wait) {
+  background_->set_log_busy_wait(wait);
+}
 
 void CloudSyncManager::start_auto_sync_on_startup() {
-  const QString message = QString::fromUtf8(
-      "⚠️ المزامنة التلقائية غير متوفرة في هذه النسخة");
-  // Kept in the sync log, so that the bar built after this call still shows it.
-  try {
-    auto conn = connect_db();
-    conn.execute(
-        "CREATE TABLE IF NOT EXISTS sync_log (id INTEGER PRIMARY KEY AUTOINCREMENT, message "
-        "TEXT, created_at TIMESTAMP DEFAULT CURRENT_TIMESTAMP)");
-    conn.execute("INSERT INTO sync_log (message) VALUES (?)",
-                 {QLatin1Char('[') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) +
-                  QStringLiteral("] ") + message});
-    conn.commit();
-  } catch (...) {
-  }
-  add_log(message);
+  add_log(QString::fromUtf8(
+      "⚠️ المزامنة التلقائية غير متوفرة في هذه النسخة"));
 }
 
 bool CloudSyncManager::sync_products(std::function<void()>) { return false; }
 
-void CloudSyncManager::handle_app_closing() { stop_sync = true; }
+void CloudSyncManager::handle_app_closing() { stop(); }
 
 void CloudSyncManager::set_pause_function(PauseFn pause) {
   session_->set_sleep_function(std::move(pause));

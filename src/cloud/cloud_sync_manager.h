@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "cloud/request_context.h"
 #include "net/http_session.h"
 
 namespace pos::cloud {
@@ -31,40 +32,6 @@ void set_builtin_addresses_for_tests(const QString& server_url, const QString& w
 bool is_credential_address_key(const QString& key);
 // The translated reason to refuse saving this address, or nullopt when it may be saved.
 std::optional<QString> address_refusal(const QString& url);
-
-// Receivers of sync-log lines, shared with the requests in flight: the manager empties it when
-// it goes, so a late line reaches nothing that is gone.
-class SyncLogReceivers {
- public:
-  using Callback = std::function<void(const QString&)>;
-  int add(Callback callback);
-  void remove(int id);
-  void clear();
-  // Every receiver in registration order; one that throws is skipped.
-  void send(const QString& message) const;
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::pair<int, Callback>> callbacks_;
-  int next_id_ = 1;
-};
-
-// What a request needs of the manager, copied when it starts. A background thread holds this,
-// never the manager: its sessions and log stay alive as long as the thread needs them.
-struct RequestContext {
-  std::shared_ptr<net::HttpSession> session;          // the manager's, with its retry policy
-  std::shared_ptr<net::HttpSession> picture_session;  // no retries, for downloads
-  std::shared_ptr<SyncLogReceivers> log;
-  QString server_url;  // without a trailing "/"
-  std::optional<QString> store_id;
-  std::optional<QString> api_key;
-
-  // X-Store-ID and X-API-Key of the store.
-  net::Pairs store_headers() const;
-  // The rules of CloudSyncManager::_make_request.
-  std::optional<net::Response> make_request(const QString& method, const QString& url,
-                                            const net::RequestOptions& options = {}) const;
-};
 
 }  // namespace pos::cloud
 
@@ -101,7 +68,6 @@ class CloudSyncManager : public QObject {
 
   std::atomic<int> sync_interval{300};  // seconds; 0 is direct mode
   std::atomic<bool> is_syncing{false};
-  std::atomic<bool> stop_sync{false};
   std::atomic<bool> auto_sync_enabled{false};
   std::atomic<bool> auto_status_sync{false};
   QPointer<QObject> settings_tab;
@@ -116,12 +82,20 @@ class CloudSyncManager : public QObject {
   // address to another computer for the address keys. Never throws.
   static bool save_cloud_setting(const QString& key, const QVariant& value);
 
-  // Receivers of sync-log lines, called in registration order on the logging thread.
-  int set_log_callback(LogCallback callback);
-  void remove_log_callback(int id);
+  // Receivers of sync-log lines, one per owner (a second call replaces the first), called in
+  // registration order on the log-writer thread with the bare message.
+  void set_log_callback(const void* owner, LogCallback callback);
+  void remove_log_callback(const void* owner);
   void set_countdown_callback(LogCallback callback);
-  // Passes the message to every log callback; a callback that throws is skipped.
+  // Queues one line and returns at once, from any thread and inside any open transaction: the
+  // log writer prints "[HH:MM:SS] message", stores that line in `sync_log`, then passes the
+  // message to every log callback (one that throws is skipped).
   void add_log(const QString& message);
+  // Waits until every line logged so far has been written and passed on; false after the
+  // time-out. For tests and for a caller that must see its line stored.
+  bool wait_for_log(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Test seam: how long the log writer waits for a locked database before dropping the row.
+  void set_log_busy_wait(std::chrono::milliseconds wait);
 
   // Starts the background loops; the main window calls it once. No sync loop exists in this
   // build yet, so it only writes to the sync log that automatic sync is not running.
@@ -133,6 +107,9 @@ class CloudSyncManager : public QObject {
   bool sync_products(std::function<void()> complete_callback = {});
   // The program is closing: tells the loops to stop. Synchronous.
   void handle_app_closing();
+  // Ends every loop's pause and every transfer in flight at once; later requests fail. Set once.
+  void stop();
+  bool stopped() const;
 
   net::HttpSession& session() { return *session_; }
   // Test seam for the pauses between attempts (the session's back-off).
@@ -141,9 +118,11 @@ class CloudSyncManager : public QObject {
   // A copy of what a request needs, for a thread that must not hold the manager.
   cloud::RequestContext request_context() const;
   // Runs `body` on a thread the manager owns; `body` holds a RequestContext, never the
-  // manager. The manager's destructor cancels every transfer in flight and waits a few seconds
-  // for these threads; one still running after that keeps only what it shares.
+  // manager. The manager's destructor stops, cancels every transfer in flight and waits a few
+  // seconds for these threads; one still running after that keeps only what it shares.
   void run_in_background(std::function<void()> body);
+  // Test seam: what every loop calls instead of waiting (the stop still ends it).
+  void set_loop_pause_function(cloud::StopSignal::PauseFn pause);
 
   // Sends "GET", "POST", "PUT" or "DELETE" (any case) on the shared session and returns the
   // answer whatever its status; nullopt (nothing sent) for another method. The session is the
@@ -167,11 +146,9 @@ class CloudSyncManager : public QObject {
   std::mutex callbacks_mutex_;
   LogCallback countdown_callback_;
 
-  struct Background;
-  std::shared_ptr<cloud::SyncLogReceivers> log_;
+  std::shared_ptr<cloud::Background> background_;
   std::shared_ptr<net::HttpSession> session_;
   std::shared_ptr<net::HttpSession> picture_session_;
-  std::shared_ptr<Background> background_;
 };
 
 }  // namespace pos

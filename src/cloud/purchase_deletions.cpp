@@ -1,6 +1,5 @@
 #include "cloud/purchase_deletions.h"
 
-#include <QUrl>
 #include <cstdio>
 #include <exception>
 #include <vector>
@@ -10,9 +9,6 @@
 namespace pos::cloud {
 
 namespace {
-
-// An id from a stored row goes into the address as one path segment.
-QString segment(const QString& id) { return QString::fromLatin1(QUrl::toPercentEncoding(id)); }
 
 struct Waiting {
   qint64 id = 0;
@@ -39,26 +35,23 @@ int relay_purchase_deletions(const RequestContext& context) {
         if (!r.text(2).isEmpty()) waiting.push_back({r.integer(0), r.text(1), r.text(2)});
       }
     }
-    const QString store =
-        context.server_url + QStringLiteral("/stores/") + segment(*context.store_id);
+    const QString store = context.store_path();
     for (const Waiting& w : waiting) {
       net::RequestOptions options;
-      options.headers = context.store_headers();
-      options.headers.push_back(
-          {QStringLiteral("Content-Type"), QStringLiteral("application/json")});
+      options.headers = context.store_json_headers();
       options.timeout = 30;
       std::optional<net::Response> answer;
       try {
         if (w.table == QLatin1String("purchase_receipts")) {
           answer = context.make_request(
               QStringLiteral("DELETE"),
-              store + QStringLiteral("/purchase-receipt/") + segment(w.remote_id), options);
+              store + QStringLiteral("/purchase-receipt/") + path_segment(w.remote_id), options);
         } else {
-          answer =
-              context.make_request(QStringLiteral("POST"),
-                                   store + QStringLiteral("/supplier-transactions/") +
-                                       segment(w.remote_id) + QStringLiteral("/delete-purchase"),
-                                   options);
+          answer = context.make_request(QStringLiteral("POST"),
+                                        store + QStringLiteral("/supplier-transactions/") +
+                                            path_segment(w.remote_id) +
+                                            QStringLiteral("/delete-purchase"),
+                                        options);
         }
       } catch (const std::exception& e) {
         std::fprintf(stderr, "Error sending purchase deletion: %s\n", e.what());

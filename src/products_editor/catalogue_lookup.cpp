@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "ui/safe_after.h"
+#include "core/safe_after.h"
 
 namespace pos {
 

@@ -19,13 +19,13 @@
 
 #include "core/db.h"
 #include "core/format.h"
+#include "core/safe_after.h"
 #include "core/translator.h"
 #include "sales/logic/quick_add.h"
 #include "sales/sales_tab_style.h"
 #include "ui/arabic_label.h"
 #include "ui/elided_label.h"
 #include "ui/logic/bidi_text.h"
-#include "ui/safe_after.h"
 
 namespace pos::sales {
 

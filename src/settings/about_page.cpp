@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "cloud/cloud_sync_manager.h"
+#include "core/safe_after.h"
 #include "core/translator.h"
 #include "platform/logic/shell_open.h"
 #include "settings/plugin_cards.h"
@@ -17,7 +18,6 @@
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
-#include "ui/safe_after.h"
 #include "ui/widget_style.h"
 
 namespace pos::settings_ui {

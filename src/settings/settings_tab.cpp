@@ -13,6 +13,7 @@
 #include "core/clock.h"
 #include "core/db.h"
 #include "core/plugins.h"
+#include "core/safe_after.h"
 #include "core/translator.h"
 #include "platform/print_printers.h"
 #include "settings/logic/settings_subtabs.h"
@@ -21,7 +22,6 @@
 #include "settings/settings_subtab_bar.h"
 #include "ui/fonts.h"
 #include "ui/page_frame.h"
-#include "ui/safe_after.h"
 #include "ui/widget_style.h"
 
 namespace pos::settings_ui {
@@ -67,18 +67,15 @@ SettingsTab::SettingsTab(QWidget* parent, const UserData& user, SettingsHost hos
   }
   if (CloudSyncManager* manager = cloud_manager()) {
     const QPointer<QObject> self(this);
-    log_callback_id_ =
-        manager->set_log_callback([self](const QString& message) { post_log_line(self, message); });
+    manager->set_log_callback(this,
+                              [self](const QString& message) { post_log_line(self, message); });
   }
   cloud_icons_ = _load_cloud_icons();
   create_widgets();
 }
 
 SettingsTab::~SettingsTab() {
-  if (log_callback_id_) {
-    if (CloudSyncManager* manager = cloud_manager())
-      manager->remove_log_callback(*log_callback_id_);
-  }
+  if (CloudSyncManager* manager = cloud_manager()) manager->remove_log_callback(this);
 }
 
 platform::PrinterSystem& SettingsTab::printers() const {

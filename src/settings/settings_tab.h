@@ -101,7 +101,6 @@ class SettingsTab : public QFrame, public LiveScalingMixin {
   bool is_ltr_ = false;
   bool allowed_ = false;
   QPointer<CloudSyncManager> own_manager_;
-  std::optional<int> log_callback_id_;
   QHash<QString, QPixmap> cloud_icons_;
   settings::SettingsPageCache cache_;
   SubtabBar* bar_ = nullptr;

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "ui/safe_after.h"
+#include "core/safe_after.h"
 
 namespace pos {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/safe_after.h"
+#include "core/safe_after.h"
 
 namespace pos {
 

@@ -3,6 +3,7 @@
 // helpers, the calendar, the option menu, stored pictures and the quick add-supplier form.
 // Including it builds nothing and reads nothing; every member is declared in its own header.
 
+#include "core/safe_after.h"
 #include "ui/add_supplier_window.h"
 #include "ui/arabic_label.h"
 #include "ui/calendar_popup.h"
@@ -15,5 +16,4 @@
 #include "ui/message_box.h"
 #include "ui/modal_window.h"
 #include "ui/option_menu.h"
-#include "ui/safe_after.h"
 #include "ui/window_fit.h"

@@ -77,6 +77,7 @@ TEST_F(SyncBarTest, ManagerStartsOncePerWindowNotOnRebuild) {
   auto window = test::loaded_window(test::employee("admin", {}));
   window->refresh_ui();
   window->refresh_ui();
+  ASSERT_TRUE(window->cloud_manager()->wait_for_log());
   test::flush_events();
   EXPECT_EQ(connect_db().scalar("SELECT COUNT(*) FROM sync_log").toInt(), 1);
   ASSERT_TRUE(window->sync_bar());

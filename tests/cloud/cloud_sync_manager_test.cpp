@@ -51,7 +51,7 @@ TEST_F(CloudSettingsTest, ConstructorAloneReadsNothing) {
   EXPECT_FALSE(m.auto_sync_enabled);
   EXPECT_FALSE(m.auto_status_sync);
   EXPECT_FALSE(m.is_syncing);
-  EXPECT_FALSE(m.stop_sync);
+  EXPECT_FALSE(m.stopped());
   EXPECT_EQ(m.sync_interval, 300);
   EXPECT_EQ(m.app(), nullptr);
   EXPECT_EQ(m.root(), nullptr);
@@ -237,10 +237,12 @@ class MakeRequestTest : public ::testing::Test {
     m.set_api_key(QString("key-1"));
     m.session().set_sleep_function([](std::chrono::milliseconds) {});
     m.set_pause_function([this](std::chrono::milliseconds ms) {
+      // Lines are written on their own thread: let the earlier ones land first.
+      m.wait_for_log();
       std::lock_guard guard(mutex);
       events.push_back("pause " + QString::number(ms.count()));
     });
-    m.set_log_callback([this](const QString& line) {
+    m.set_log_callback(this, [this](const QString& line) {
       std::lock_guard guard(mutex);
       events.push_back("log " + line);
     });
@@ -250,6 +252,7 @@ class MakeRequestTest : public ::testing::Test {
     return {{"X-Store-ID", *m.store_id()}, {"X-API-Key", *m.api_key()}};
   }
   QStringList recorded_events() {
+    m.wait_for_log();
     std::lock_guard guard(mutex);
     return events;
   }
@@ -357,6 +360,7 @@ TEST_F(MakeRequestTest, AServiceThatComesBackIsAnsweredOnTheNextAttempt) {
   const int port = test::unused_port();
   std::unique_ptr<CloudStandIn> later;
   m.set_pause_function([&](std::chrono::milliseconds ms) {
+    m.wait_for_log();
     std::lock_guard guard(mutex);
     events.push_back("pause " + QString::number(ms.count()));
     if (!later) later = std::make_unique<CloudStandIn>(port);
@@ -453,12 +457,15 @@ TEST_F(MakeRequestTest, TheKeyNeverTravelsOverPlainHttpToAnotherComputer) {
 TEST_F(CloudSettingsTest, LogLinesReachEveryReceiverInOrderDespiteAThrowingOne) {
   CloudSyncManager m;
   QStringList seen;
-  m.set_log_callback([&](const QString& s) { seen << "a:" + s; });
-  m.set_log_callback([](const QString&) { throw std::runtime_error("broken receiver"); });
-  const int c = m.set_log_callback([&](const QString& s) { seen << "c:" + s; });
+  const int a = 0, b = 0, c = 0;
+  m.set_log_callback(&a, [&](const QString& s) { seen << "a:" + s; });
+  m.set_log_callback(&b, [](const QString&) { throw std::runtime_error("broken receiver"); });
+  m.set_log_callback(&c, [&](const QString& s) { seen << "c:" + s; });
   m.add_log("one");
-  m.remove_log_callback(c);
+  ASSERT_TRUE(m.wait_for_log());
+  m.remove_log_callback(&c);
   m.add_log("two");
+  ASSERT_TRUE(m.wait_for_log());
   EXPECT_EQ(seen, (QStringList{"a:one", "c:one", "a:two"}));
 }
 

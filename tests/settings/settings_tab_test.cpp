@@ -368,15 +368,18 @@ TEST_F(SettingsTabTest, LogLinesReachTheWindowOnlyWhileItLives) {
   auto* box = new QPlainTextEdit(tab);
   tab->set_log_box(box);
   manager.add_log("first");
+  ASSERT_TRUE(manager.wait_for_log());
   flush_events();
   EXPECT_TRUE(box->toPlainText().contains("] first"));
   // A switch forgets the cloud page's box.
   tab->switch_subtab("app");
   manager.add_log("second");
+  ASSERT_TRUE(manager.wait_for_log());
   flush_events();
   EXPECT_FALSE(box->toPlainText().contains("second"));
   window.reset();
   manager.add_log("after");  // must neither crash nor reach a destroyed window
+  ASSERT_TRUE(manager.wait_for_log());
   flush_events();
 }
 
@@ -416,6 +419,7 @@ TEST_F(SettingsTabTest, WithoutAMainWindowTheWindowKeepsAManagerOfItsOwn) {
   auto* box = new QPlainTextEdit(tab);
   tab->set_log_box(box);
   own->add_log("from its own manager");
+  ASSERT_TRUE(own->wait_for_log());
   flush_events();
   EXPECT_TRUE(box->toPlainText().contains("from its own manager"));
 }

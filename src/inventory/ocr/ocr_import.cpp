@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/db.h"
+#include "core/safe_after.h"
 #include "core/translator.h"
 #include "inventory/inventory_style.h"
 #include "inventory/ocr/logic/ocr_engine.h"
@@ -15,7 +16,6 @@
 #include "inventory/ocr/logic/ocr_image.h"
 #include "inventory/ocr/logic/ocr_provision.h"
 #include "ui/message_box.h"
-#include "ui/safe_after.h"
 
 namespace pos::inventory {
 

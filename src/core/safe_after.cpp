@@ -1,4 +1,4 @@
-#include "ui/safe_after.h"
+#include "core/safe_after.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

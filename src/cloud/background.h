@@ -1,0 +1,107 @@
+#pragma once
+// What the cloud manager shares with the threads it starts: the sync log with its one writer
+// thread, the stop signal every loop pauses on, and the threads themselves. A thread holds this
+// (through a RequestContext), never the manager, so it may outlive the manager without touching
+// anything that is gone.
+
+#include <QDateTime>
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace pos::cloud {
+
+// Set once, when the manager stops or goes; wakes every pause at once.
+class StopSignal {
+ public:
+  using PauseFn = std::function<void(std::chrono::milliseconds)>;
+
+  void stop();
+  bool stopped() const;
+  // Waits `duration` or until stopped; true when the whole pause passed.
+  bool pause(std::chrono::milliseconds duration) const;
+  // Test seam: called instead of waiting (still not when already stopped); empty: wait.
+  void set_pause_function(PauseFn pause);
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::condition_variable wake_;
+  bool stopped_ = false;
+  PauseFn pause_;
+};
+
+// Receivers of sync-log lines, one per owner, in registration order.
+class SyncLogReceivers {
+ public:
+  using Callback = std::function<void(const QString&)>;
+  // Replaces the owner's receiver when it has one (keeping its place), else appends.
+  void set(const void* owner, Callback callback);
+  void remove(const void* owner);
+  void clear();
+  // Every receiver in registration order; one that throws is skipped.
+  void send(const QString& message) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::pair<const void*, Callback>> callbacks_;
+};
+
+class Background : public std::enable_shared_from_this<Background> {
+ public:
+  Background();
+  ~Background();
+
+  SyncLogReceivers receivers;
+  StopSignal stop;
+
+  // Queues one sync-log line and returns at once, whatever thread calls and whatever
+  // transaction it holds open: the writer prints "[HH:MM:SS] message", stores that line in
+  // `sync_log`, then hands the bare message to the receivers, one line after the other.
+  void add_log(const QString& message);
+  // Text never to be printed, stored or passed on (the API key): replaced by "***".
+  void set_secret(const QString& secret);
+  QString redacted(const QString& text) const;
+  // Test seam: how long the writer waits for a locked database before giving the line up.
+  void set_log_busy_wait(std::chrono::milliseconds wait);
+  // Test seam: true once every line queued so far has been handled.
+  bool wait_log_idle(std::chrono::milliseconds timeout);
+
+  // Runs `body` on a thread of its own; an exception ends the body with one line on the
+  // console. Nothing starts once stopping has begun.
+  bool launch(std::function<void()> body);
+  // Ends the writer after the queued lines and waits up to `wait` for every thread; threads
+  // still running after that (a step that cannot be cut short) keep only this shared state.
+  void finish(std::chrono::milliseconds wait);
+
+ private:
+  struct Line {
+    QDateTime time;
+    QString message;
+  };
+  void write_lines();
+  void write_line(const Line& line);
+
+  mutable std::mutex log_mutex_;
+  std::condition_variable log_wake_;
+  std::deque<Line> lines_;
+  bool writer_running_ = false;
+  bool writer_busy_ = false;
+  bool closing_ = false;
+  QString secret_;
+  std::chrono::milliseconds busy_wait_;
+
+  std::mutex threads_mutex_;
+  std::condition_variable threads_finished_;
+  int running_ = 0;
+  std::vector<std::pair<std::thread, std::shared_ptr<std::atomic<bool>>>> threads_;
+};
+
+}  // namespace pos::cloud

@@ -1,0 +1,93 @@
+#include "cloud/request_context.h"
+
+#include <QUrl>
+#include <thread>
+
+#include "core/json.h"
+
+namespace pos::cloud {
+
+namespace {
+
+bool is_key_name(const QString& name) {
+  return name.compare(QLatin1String("X-API-Key"), Qt::CaseInsensitive) == 0 ||
+         name.compare(QLatin1String("api_key"), Qt::CaseInsensitive) == 0;
+}
+
+bool json_names_key(const json::Value& value) {
+  if (value.is_array()) {
+    for (const json::Value& item : value.as_array())
+      if (json_names_key(item)) return true;
+  } else if (value.is_object()) {
+    for (const auto& [name, item] : value.as_object())
+      if (is_key_name(name) || json_names_key(item)) return true;
+  }
+  return false;
+}
+
+// The key under its own name anywhere (header, query, JSON at any depth), or its text anywhere
+// in the address, a header, a parameter or the body.
+bool carries_api_key(const QString& url, const net::RequestOptions& options, const QString& key) {
+  const auto holds = [&key](const QString& text) { return !key.isEmpty() && text.contains(key); };
+  if (holds(url)) return true;
+  for (const net::Pairs* pairs : {&options.headers, &options.params}) {
+    for (const auto& [name, value] : *pairs)
+      if (is_key_name(name) || holds(name) || holds(value)) return true;
+  }
+  if (options.json && (json_names_key(*options.json) || holds(json::dump(*options.json))))
+    return true;
+  return options.body && !key.isEmpty() && options.body->contains(key.toUtf8());
+}
+
+}  // namespace
+
+QString path_segment(const QString& id) {
+  // "." and ".." would be taken as steps up the path, not as a name.
+  if (!id.isEmpty() && id.count(QLatin1Char('.')) == id.size())
+    return QString::fromLatin1(QUrl::toPercentEncoding(id, QByteArray(), "."));
+  return QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
+
+QString RequestContext::store_path() const {
+  return server_url + QStringLiteral("/stores/") + path_segment(store_id.value_or(QString()));
+}
+
+net::Pairs RequestContext::store_headers() const {
+  return {{"X-Store-ID", store_id.value_or(QString())}, {"X-API-Key", api_key.value_or(QString())}};
+}
+
+net::Pairs RequestContext::store_json_headers() const {
+  net::Pairs headers = store_headers();
+  headers.push_back({QStringLiteral("Content-Type"), QStringLiteral("application/json")});
+  return headers;
+}
+
+std::optional<net::Response> RequestContext::make_request(
+    const QString& method, const QString& url, const net::RequestOptions& options) const {
+  const QString m = method.toUpper();
+  if (m != QLatin1String("GET") && m != QLatin1String("POST") && m != QLatin1String("PUT") &&
+      m != QLatin1String("DELETE")) {
+    return std::nullopt;
+  }
+  if (carries_api_key(url, options, api_key.value_or(QString())) &&
+      !net::credentials_allowed(url)) {
+    throw net::HttpError(
+        net::ErrorKind::InvalidRequest,
+        m + QStringLiteral(": the API key is sent only over https or to this computer"));
+  }
+  return session->request(m, url, options);
+}
+
+void RequestContext::add_log(const QString& message) const {
+  if (shared) shared->add_log(message);
+}
+
+bool RequestContext::pause(std::chrono::milliseconds duration) const {
+  if (shared) return shared->stop.pause(duration);
+  std::this_thread::sleep_for(duration);
+  return true;
+}
+
+bool RequestContext::stopped() const { return shared && shared->stop.stopped(); }
+
+}  // namespace pos::cloud
