@@ -1,8 +1,8 @@
 // The profit and returns reports on the reports-screen bench shop, with its 3,000 products given
 // costs, categories and carton units, and its returns raised to 50,000 by an older history:
-// profit by product and staff profit of one month against a plain read of the same columns of
-// every sale in the same run; and the returns list opened without a long turn of the
-// user-interface thread.
+// profit by product, staff profit and "By Category" of one month against a plain read of the
+// same columns of every sale in the same run; and the returns list opened without a long turn of
+// the user-interface thread.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 
 #include "core/db.h"
 #include "core/translator.h"
+#include "reports/logic/grouped_reports.h"
 #include "reports/logic/profit_report.h"
 #include "reports/logic/staff_report.h"
 #include "reports/returns_page.h"
@@ -72,6 +73,24 @@ void BM_ProfitByProductMonthAgainstPlainRead(benchmark::State& state) {
       QStringLiteral("customer_name, items_detail"), 2);
 }
 BENCHMARK(BM_ProfitByProductMonthAgainstPlainRead)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// "By Category" of one month matches each distinct line to its product's category, against a
+// plain read of the column it reads, of every sale.
+void BM_ByCategoryMonthAgainstPlainRead(benchmark::State& state) {
+  shop_with_catalog();
+  const auto month = pos::reports::report_period(
+      pos::_("crm_filter_month"), "", "", reports_bench::kNow, pos::reports::PeriodForm::sale_date);
+  reports_bench::against_plain_read(
+      state,
+      [&](pos::db::Connection& conn) {
+        return !pos::reports::sales_by_category(conn, month).empty();
+      },
+      QStringLiteral("items_detail"), 1);
+}
+BENCHMARK(BM_ByCategoryMonthAgainstPlainRead)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);

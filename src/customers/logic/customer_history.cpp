@@ -4,6 +4,7 @@
 
 #include "core/format.h"
 #include "core/text.h"
+#include "sales/logic/sold_lines.h"
 
 namespace pos::customers {
 
@@ -120,12 +121,10 @@ std::optional<SalePopup> sale_popup(db::Connection& conn, qint64 sale_id) {
   p.date = row->text(5);
   p.customer_name = row->text(6);
   p.payment_method = row->text(7);
-  for (const QStringList& fields : split_line_records(row->text(1))) {
-    if (fields.size() < 4) continue;
-    const auto price = parse_number(fields[2]);
-    const auto total = parse_number(fields[3]);
-    if (!price || !total) break;
-    p.lines.push_back({fields[0], fields[1], *price, *total});
+  for (const sales::SoldLine& line : sales::sold_lines(row->text(1))) {
+    if (line.fields < 4) continue;
+    if (!line.price || !line.total) break;
+    p.lines.push_back({line.name, line.qty_text, *line.price, *line.total});
   }
   p.previous_debt = conn.scalar(QStringLiteral("SELECT COALESCE(SUM(remaining_debt), 0) FROM "
                                                "sales_transactions WHERE customer_name=? AND "

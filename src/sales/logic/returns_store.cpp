@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/text.h"
 #include "sales/logic/cart.h"
+#include "sales/logic/sold_lines.h"
 
 namespace pos::sales {
 
@@ -39,23 +40,6 @@ std::optional<ProductRef> product_by_name(db::Connection& conn, const QString& n
 
 }  // namespace
 
-std::vector<SoldLine> parse_sold_lines(const QString& items_detail) {
-  std::vector<SoldLine> lines;
-  for (const QStringList& fields : split_line_records(items_detail)) {
-    if (fields.size() < 2) continue;
-    const auto qty = parse_number(fields[1]);
-    if (!qty) {
-      throw ReturnSearchError("could not convert string to float: '" + fields[1].toStdString() +
-                              "'");
-    }
-    SoldLine line{fields[0], *qty, std::nullopt, QString()};
-    if (fields.size() > 2) line.price = parse_number(fields[2]);
-    if (fields.size() > 4) line.barcode = fields[4];
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 FoundSale find_sale_for_return(db::Connection& conn, const QString& invoice_text) {
   FoundSale found;
   const QString number = invoice_text.trimmed();
@@ -81,15 +65,21 @@ FoundSale find_sale_for_return(db::Connection& conn, const QString& invoice_text
   if (!rows.empty()) found.last_return_date = rows.back().text(2);
 
   double total_sold = 0;
-  for (const SoldLine& line : parse_sold_lines(sale->text(3))) {
-    total_sold += line.qty;
+  // Records of fewer than two fields are no line; an unreadable quantity stops the search.
+  for (const SoldLine& line : sold_lines(sale->text(3))) {
+    if (line.fields < 2) continue;
+    if (!line.qty) {
+      throw ReturnSearchError("could not convert string to float: '" + line.qty_text.toStdString() +
+                              "'");
+    }
+    total_sold += *line.qty;
     auto it = std::find_if(found.names.begin(), found.names.end(),
                            [&](const ReturnableName& n) { return n.name == line.name; });
     if (it == found.names.end()) {
       found.names.push_back({line.name, 0, 0, line.price, line.barcode});
       it = found.names.end() - 1;
     }
-    it->sold += line.qty;
+    it->sold += *line.qty;
   }
   bool any_returnable = false;
   for (ReturnableName& n : found.names) {

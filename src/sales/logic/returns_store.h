@@ -18,16 +18,6 @@ class ReturnSearchError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// One record of `items_detail`: name and quantity always, the rest when stored.
-struct SoldLine {
-  QString name;
-  double qty = 0;
-  std::optional<double> price;
-  QString barcode;
-};
-// Records with fewer than two fields are skipped; an unreadable quantity throws.
-std::vector<SoldLine> parse_sold_lines(const QString& items_detail);
-
 // One name of the found sale: all its lines together, less what was returned under it.
 struct ReturnableName {
   QString name;

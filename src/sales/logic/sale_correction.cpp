@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "core/tombstone.h"
 #include "sales/logic/cart.h"
+#include "sales/logic/sold_lines.h"
 
 namespace pos::sales {
 
@@ -90,22 +91,20 @@ LoadSaleResult load_sale_for_edit(db::Connection& conn, qint64 sale_id) {
   sale.date = r->text(6);
   sale.items_detail = r->text(7);
   int id = 0;
-  for (const QStringList& fields : split_line_records(sale.items_detail)) {
-    if (fields.size() < 4) continue;  // the editor never showed such a record
-    const auto qty = parse_number(fields[1]);
-    const auto price = parse_number(fields[2]);
-    if (!qty || !price) {
-      result.unreadable = UnreadableLine{fields[0]};
+  for (const SoldLine& sold : sold_lines(sale.items_detail)) {
+    if (sold.fields < 4) continue;  // the editor never showed such a record
+    if (!sold.qty || !sold.price) {
+      result.unreadable = UnreadableLine{sold.name};
       return result;
     }
     EditableLine line;
     line.id = id++;
-    line.name = fields[0];
-    line.qty = *qty;
-    line.price = *price;
-    line.barcode = fields.size() > 4 ? fields[4] : QString();
-    line.qty_text = fields[1];
-    line.price_text = format_amount_plain(*price);
+    line.name = sold.name;
+    line.qty = *sold.qty;
+    line.price = *sold.price;
+    line.barcode = sold.barcode;
+    line.qty_text = sold.qty_text;
+    line.price_text = format_amount_plain(*sold.price);
     sale.lines.push_back(line);
   }
   QHash<QString, double> returned;

@@ -1,30 +1,17 @@
 #include "sales/logic/sale_details.h"
 
-#include "core/text.h"
+#include "sales/logic/sold_lines.h"
 
 namespace pos::sales {
 
 std::vector<DetailLine> detail_lines(const QString& items_detail) {
-  QList<QStringList> records = split_line_records(items_detail);
-  if (records.size() == 1 && !items_detail.contains(QStringLiteral(" | ")) &&
-      items_detail.contains(QLatin1Char('|'))) {
-    records.clear();
-    for (const QString& record : items_detail.split(QLatin1Char('|')))
-      records << record.split(QLatin1Char('#'));
-  }
   std::vector<DetailLine> lines;
-  for (const QStringList& f : records) {
-    if (f.size() < 3) continue;
-    const auto qty = parse_number(f[1]);
-    const auto price = parse_number(f[2]);
-    if (!qty || !price) continue;
-    double total = *qty * *price;
-    if (f.size() >= 4) {
-      const auto stored = parse_number(f[3]);
-      if (!stored) continue;
-      total = *stored;
-    }
-    lines.push_back({f[0], f[1], *qty, *price, total, f.size() > 4 ? f[4] : QString()});
+  for (const SoldLine& l : sold_lines(items_detail, LineBars::spaced_else_bare)) {
+    if (l.fields < 3 || !l.qty || !l.price) continue;
+    // Without a stored total the line is quantity x price; one that does not read leaves it out.
+    if (l.fields >= 4 && !l.total) continue;
+    const double total = l.fields >= 4 ? *l.total : *l.qty * *l.price;
+    lines.push_back({l.name, l.qty_text, *l.qty, *l.price, total, l.barcode});
   }
   return lines;
 }
@@ -36,8 +23,9 @@ std::optional<SaleDetails> load_sale_details(db::Connection& conn, qint64 sale_i
                      "WHERE id = ?"),
       {sale_id});
   if (!r) return std::nullopt;
-  return SaleDetails{r->integer(0), r->text(1), r->text(2), r->text(3), r->real(4),
-                     r->real(5),    r->real(6), r->real(7), detail_lines(r->text(8))};
+  return SaleDetails{r->integer(0), r->text(1), r->text(2),
+                     r->text(3),    r->real(4), r->real(5),
+                     r->real(6),    r->real(7), detail_lines(r->text(8))};
 }
 
 printing::InvoiceSale details_invoice_sale(db::Connection& conn, const SaleDetails& sale,
