@@ -1,0 +1,96 @@
+#include "restaurant/logic/floor_tables.h"
+
+#include "core/db.h"
+#include "core/text.h"
+#include "restaurant/logic/row_write.h"
+
+namespace pos::restaurant {
+
+namespace {
+
+constexpr qint64 kDefaultSeats = 4;
+constexpr double kMissingPosition = 40;
+
+}  // namespace
+
+std::vector<RestaurantTable> load_tables() {
+  auto conn = connect_db();
+  std::vector<RestaurantTable> out;
+  for (const db::Row& row : conn.execute(QStringLiteral(
+           "SELECT id, table_number, label, capacity, pos_x, pos_y FROM restaurant_tables "
+           "WHERE is_active = 1 ORDER BY id"))) {
+    RestaurantTable t;
+    t.id = row.integer(0);
+    t.table_number = row.text(1);
+    t.label = row.text(2);
+    if (!row.is_null(3)) t.capacity = row.integer(3);
+    t.pos_x = row.real(4, kMissingPosition);
+    t.pos_y = row.real(5, kMissingPosition);
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+QString next_table_number(const QStringList& taken) {
+  qint64 n = 1;
+  while (taken.contains(QString::number(n))) ++n;
+  return QString::number(n);
+}
+
+QPointF grid_slot(int count) { return QPointF(40 + (count % 6) * 140, 40 + (count / 6) * 120); }
+
+AddedTable add_table(int loaded_count) {
+  auto conn = connect_db();
+  db::WriteTransaction tx(conn);
+  QStringList taken;
+  for (const db::Row& row : conn.execute(
+           QStringLiteral("SELECT table_number FROM restaurant_tables WHERE is_active = 1")))
+    taken << row.text(0);
+  AddedTable added;
+  added.table_number = next_table_number(taken);
+  const QPointF slot = grid_slot(loaded_count);
+  conn.execute(
+      QStringLiteral("INSERT INTO restaurant_tables (table_number, capacity, pos_x, pos_y) "
+                     "VALUES (?, ?, ?, ?)"),
+      {added.table_number, kDefaultSeats, slot.x(), slot.y()});
+  added.id = conn.last_insert_rowid();
+  tx.commit();
+  return added;
+}
+
+TableSave save_table(qint64 id, const QString& number_text, const QString& seats_text) {
+  const QString number = number_text.trimmed();
+  if (number.isEmpty()) return TableSave::number_required;
+  const QString seats_typed = seats_text.trimmed();
+  qint64 seats = kDefaultSeats;
+  if (!seats_typed.isEmpty()) {
+    const std::optional<qint64> parsed = parse_int(seats_typed);
+    if (!parsed) return TableSave::seats_invalid;
+    seats = *parsed;
+  }
+  auto conn = connect_db();
+  db::WriteTransaction tx(conn);
+  if (conn.fetch_one(QStringLiteral("SELECT id FROM restaurant_tables WHERE table_number = ? AND "
+                                    "is_active = 1 AND id != ?"),
+                     {number, id}))
+    return TableSave::number_taken;
+  conn.execute(
+      QStringLiteral("UPDATE restaurant_tables SET table_number = ?, capacity = ? WHERE id = ?"),
+      {number, seats, id});
+  if (conn.changes() == 0) return TableSave::table_gone;
+  tx.commit();
+  return TableSave::saved;
+}
+
+bool delete_table(qint64 id) {
+  return change_one_row(QStringLiteral("UPDATE restaurant_tables SET is_active = 0 WHERE id = ?"),
+                        {id});
+}
+
+bool persist_position(qint64 id, double pos_x, double pos_y) {
+  return change_one_row(
+      QStringLiteral("UPDATE restaurant_tables SET pos_x = ?, pos_y = ? WHERE id = ?"),
+      {pos_x, pos_y, id});
+}
+
+}  // namespace pos::restaurant
