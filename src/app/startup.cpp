@@ -20,6 +20,7 @@
 #include "reminders/logic/reminders.h"
 #include "reminders/reminder_popup.h"
 #include "security/login_window.h"
+#include "topup/logic/flexy_poll_service.h"
 #include "ui/qt_translations.h"
 #include "ui/text_direction.h"
 
@@ -90,10 +91,20 @@ void install_reminder_hooks() {
   set_reminder_hooks(std::move(hooks));
 }
 
+// The top-up requests from the phone app are carried out while a main window is open; closing
+// it waits for the request in hand, so no exchange outlives the window.
+void install_topup_hooks() {
+  PollingHooks hooks;
+  hooks.start = [] { topup::flexy_poll_service().start(); };
+  hooks.stop = [] { topup::flexy_poll_service().stop_and_wait(); };
+  set_topup_polling_hooks(std::move(hooks));
+}
+
 }  // namespace
 
 bool start_app(const UserData& user_data) {
   install_reminder_hooks();
+  install_topup_hooks();
   auto* window = new POSApp(user_data);
   window->setAttribute(Qt::WA_DeleteOnClose);
   _start_freeze_watchdog(window);

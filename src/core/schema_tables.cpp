@@ -24,7 +24,7 @@ constexpr std::array<ColumnSpec, 4> kCategoryColumns{{
     {"is_synced", "INTEGER DEFAULT 0"},
 }};
 
-constexpr std::array<const char*, 21> kCreateTables{
+constexpr std::array<const char*, 22> kCreateTables{
     "CREATE TABLE IF NOT EXISTS products ("
     "barcode TEXT PRIMARY KEY, "
     "name TEXT NOT NULL, "
@@ -170,6 +170,18 @@ constexpr std::array<const char*, 21> kCreateTables{
     "response_text TEXT, "
     "status TEXT, "
     "employee_name TEXT, "
+    "date TIMESTAMP DEFAULT " POS_LOCAL_NOW ")",
+
+    // One row per top-up request from the phone app, written before its code goes to the
+    // modem: an id listed again is never sent twice.
+    "CREATE TABLE IF NOT EXISTS flexy_remote_requests ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "request_id TEXT NOT NULL UNIQUE, "
+    "phone_number TEXT, "
+    "amount REAL, "
+    "ussd_code TEXT, "
+    "status TEXT NOT NULL, "
+    "response_text TEXT, "
     "date TIMESTAMP DEFAULT " POS_LOCAL_NOW ")",
 
     "CREATE TABLE IF NOT EXISTS deleted_records ("

@@ -32,7 +32,7 @@ TEST(InitDb, FreshFileHasEveryTableAndColumnWithDeclaredTypes) {
     tables << r.text(0);
   }
   EXPECT_EQ(tables, want_tables);
-  EXPECT_EQ(tables.size(), 25);
+  EXPECT_EQ(tables.size(), 26);
 
   // Keys: every table has an AUTOINCREMENT id except the two keyed by text.
   for (const auto& table : test::expected_layout()) {
@@ -94,8 +94,8 @@ TEST(InitDb, FreshFileHasTheIndexesUniqueNamesAndDeclaredReferences) {
         << table;
   }
 
-  // No other column is unique: SQLite's own indexes are those of the four names and the two
-  // text keys.
+  // No other column is unique: SQLite's own indexes are those of the four names, the two
+  // text keys and the phone app's top-up request ids.
   QStringList auto_unique;
   for (const auto& r :
        conn.execute("SELECT m.tbl_name || '.' || i.name FROM sqlite_master m, "
@@ -104,8 +104,8 @@ TEST(InitDb, FreshFileHasTheIndexesUniqueNamesAndDeclaredReferences) {
     auto_unique << r.text(0);
   }
   EXPECT_EQ(auto_unique.join(","),
-            "categories.name,customers.name,employees.username,products.barcode,settings.key,"
-            "suppliers.name");
+            "categories.name,customers.name,employees.username,flexy_remote_requests.request_id,"
+            "products.barcode,settings.key,suppliers.name");
 
   const char* references[][4] = {
       {"products", "category_id", "categories", "id"},

@@ -97,7 +97,12 @@ double stock_factor(const QString& line, const QStringList& product_names,
 QString items_detail_text(const QList<CartLine>& lines) {
   QList<QStringList> records;
   for (const CartLine& line : lines) {
-    records << QStringList{line.line_name(), number_text(line.quantity), line.price_text(),
+    const bool whole_topup = line.barcode.startsWith(QLatin1String(kTopupBarcodePrefix)) &&
+                             line.quantity == std::trunc(line.quantity) &&
+                             std::fabs(line.quantity) < 1e15;
+    const QString qty = whole_topup ? QString::number(static_cast<qint64>(line.quantity))
+                                    : number_text(line.quantity);
+    records << QStringList{line.line_name(), qty, line.price_text(),
                            line.total_text(), line.barcode};
   }
   return join_line_records(records);

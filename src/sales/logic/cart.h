@@ -11,6 +11,8 @@ namespace pos::sales {
 
 // The piece unit: a line in it carries no suffix.
 inline constexpr const char* kPieceUnit = "قطعة";
+// Barcodes of mobile top-up lines start so; no product has one.
+inline constexpr const char* kTopupBarcodePrefix = "FLEXY-";
 
 // Exactly two decimals, "." and no grouping, rounded half to even from the exact value.
 QString two_decimals(double value);
@@ -82,6 +84,7 @@ double stock_factor(const QString& line, const QStringList& product_names,
 
 // The stored text of the cart's lines: records "name#quantity#price#total#barcode" written by
 // join_line_records (core/text.h), so every field splits back exactly.
+// A top-up line's whole quantity is written without decimals ("1").
 QString items_detail_text(const QList<CartLine>& lines);
 
 }  // namespace pos::sales

@@ -155,7 +155,8 @@ TEST(CartLinesTest, ItemsDetailAlwaysSplitsBack) {
       cart_line("Loose", 1.5, 2.00, ""),
   };
   const QString text = items_detail_text(rows);
-  EXPECT_TRUE(text.startsWith("Soda (" + kCarton + ")#2.0#90.00#180.00#111 | Flexy 0555#1.0#"));
+  // A top-up line keeps its whole quantity "1"; the others write theirs as stored numbers.
+  EXPECT_TRUE(text.startsWith("Soda (" + kCarton + ")#2.0#90.00#180.00#111 | Flexy 0555#1#"));
   EXPECT_TRUE(text.endsWith(" | A\\#1 \\| B#0.25#4.00#1.00#333 | Loose#1.5#2.00#3.00#"));
   const QList<QStringList> records = split_line_records(text);
   ASSERT_EQ(records.size(), 4);

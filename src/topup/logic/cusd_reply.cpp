@@ -1,0 +1,122 @@
+#include "topup/logic/cusd_reply.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include "core/text.h"
+
+namespace pos::topup {
+
+namespace {
+
+bool all_hex(const QString& s) {
+  for (const QChar c : s) {
+    const char16_t u = c.unicode();
+    const bool hex = (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+    if (!hex) return false;
+  }
+  return true;
+}
+
+// UTF-16 big-endian from hex pairs; nullopt for an odd length, a non-hex character or a broken
+// surrogate pair.
+std::optional<QString> decode_ucs2_hex(const QString& hex) {
+  if (hex.isEmpty() || hex.size() % 4 != 0 || !all_hex(hex)) return std::nullopt;
+  const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
+  QStringDecoder decoder(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+  QString text = decoder(bytes);
+  if (decoder.hasError()) return std::nullopt;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate()) {
+      if (i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate()) return std::nullopt;
+      ++i;
+    } else if (c.isLowSurrogate()) {
+      return std::nullopt;
+    }
+  }
+  return text;
+}
+
+// What an operator's text is made of; a number that happens to be valid hex decodes to
+// anything but this.
+bool readable(const QString& text) {
+  for (const QChar c : text) {
+    if (c.isSpace() || c.isDigit() || c.isPunct()) continue;
+    if (c.unicode() < 0x80 && c.isPrint()) continue;
+    const QChar::Script script = c.script();
+    if (script == QChar::Script_Latin || script == QChar::Script_Arabic) continue;
+    return false;
+  }
+  return true;
+}
+
+QString trim_quotes(QString s) {
+  s = s.trimmed();
+  qsizetype from = 0;
+  qsizetype to = s.size();
+  while (from < to && s.at(from) == QLatin1Char('"')) ++from;
+  while (to > from && s.at(to - 1) == QLatin1Char('"')) --to;
+  return s.mid(from, to - from);
+}
+
+}  // namespace
+
+QString _decode_cusd_text(const QString& raw) {
+  const QString text = trim_quotes(raw);
+  if (text.size() > 8 && text.size() % 4 == 0 && all_hex(text)) {
+    if (const auto decoded = decode_ucs2_hex(text); decoded && readable(*decoded)) return *decoded;
+  }
+  return text;
+}
+
+CusdReply parse_cusd(const QString& received) {
+  CusdReply reply;
+  const qsizetype at = received.indexOf(QLatin1String("+CUSD:"));
+  if (at < 0) {
+    reply.kind =
+        received.contains(QLatin1String("ERROR")) ? CusdReply::Kind::Error : CusdReply::Kind::None;
+    return reply;
+  }
+  reply.kind = CusdReply::Kind::Reply;
+  const QString tail = received.mid(at + 6);
+  static const QRegularExpression status_re(QStringLiteral("^\\s*([0-9]+)"));
+  if (const auto m = status_re.match(tail); m.hasMatch()) {
+    bool ok = false;
+    const int status = m.captured(1).toInt(&ok);
+    reply.status = ok ? status : -1;
+  }
+  const qsizetype first = tail.indexOf(QLatin1Char('"'));
+  const qsizetype last = tail.lastIndexOf(QLatin1Char('"'));
+  if (first < 0 || last <= first) return reply;
+  reply.has_text = true;
+  const QString text = tail.mid(first + 1, last - first - 1);
+  static const QRegularExpression dcs_re(QStringLiteral("^\\s*,\\s*([0-9]+)"));
+  const auto dcs = dcs_re.match(tail.mid(last + 1));
+  const QString scheme = dcs.hasMatch() ? dcs.captured(1) : QString();
+  if (scheme == QLatin1String("72") || scheme == QLatin1String("8")) {
+    QString hex;
+    for (const QChar c : text.trimmed())
+      if (!c.isSpace()) hex.append(c);
+    reply.message = decode_ucs2_hex(hex).value_or(text);
+  } else {
+    reply.message = _decode_cusd_text(text);
+  }
+  return reply;
+}
+
+std::vector<std::pair<QString, QString>> parse_menu_options(const QString& text) {
+  static const QRegularExpression line_breaks(
+      QStringLiteral("\r\n|[\n\r\v\f\x1c\x1d\x1e\u0085\u2028\u2029]"));
+  static const QRegularExpression option(
+      QStringLiteral("^\\s*(\\d{1,2})\\s*[-.):\u2013\u2014]+\\s*(.+?)\\s*$"),
+      QRegularExpression::UseUnicodePropertiesOption);
+  std::vector<std::pair<QString, QString>> out;
+  for (const QString& line : to_ascii_digits(text).split(line_breaks)) {
+    const auto m = option.match(line);
+    if (m.hasMatch()) out.emplace_back(m.captured(1), m.captured(2));
+  }
+  return out;
+}
+
+}  // namespace pos::topup

@@ -1,0 +1,38 @@
+#pragma once
+// What the modem sends back for a USSD request: the one reader of "+CUSD:" answers, the
+// decoding of their text, and the numbered items of an operator menu.
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace pos::topup {
+
+// The text field of a reply made readable: trimmed of blanks and quotes, then, when it is a
+// hex text of more than 8 digits whose length is a multiple of 4, decoded as UTF-16 big-endian
+// — but only when that gives Latin or Arabic letters, digits, punctuation and blanks, so a
+// voucher number stays its digits. Otherwise the trimmed text.
+QString _decode_cusd_text(const QString& raw);
+
+struct CusdReply {
+  enum class Kind {
+    None,   // no "+CUSD:" and no "ERROR": nothing usable yet
+    Error,  // "ERROR" (or "+CME ERROR: ...") before any "+CUSD:"
+    Reply,  // a "+CUSD:" answer
+  };
+  Kind kind = Kind::None;
+  int status = 0;         // the answer's status; 0 when it has none
+  bool has_text = false;  // the answer holds a quoted text
+  QString message;        // that text, decoded, untrimmed
+};
+
+// Reads everything the modem sent after a request. The text runs from the first to the last
+// double quote after "+CUSD:" (quotes inside it and later quoted lines are taken in); schemes
+// "72" and "8" are UCS2, any other goes through _decode_cusd_text.
+CusdReply parse_cusd(const QString& received);
+
+// Numbered lines of a menu ("1- Offer", "٢) Offer": Arabic-Indic digits read as ASCII ones),
+// as (number, label) pairs in the order of the lines.
+std::vector<std::pair<QString, QString>> parse_menu_options(const QString& text);
+
+}  // namespace pos::topup

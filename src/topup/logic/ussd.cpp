@@ -1,0 +1,240 @@
+#include "topup/logic/ussd.h"
+
+#include <QStringDecoder>
+
+#include "core/translator.h"
+#include "topup/logic/cusd_reply.h"
+#include "topup/logic/modem_clock.h"
+#include "topup/logic/topup_codes.h"
+
+namespace pos::topup {
+
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr milliseconds kSettle(300);
+constexpr milliseconds kReadTimeout(2000);
+constexpr milliseconds kSessionReadTimeout(1000);
+constexpr milliseconds kPoll(200);
+// A reply counts as whole once the modem has been quiet this long after "+CUSD:".
+constexpr milliseconds kQuiet(800);
+constexpr milliseconds kCancelWait(200);
+
+const QByteArray kEol = QByteArrayLiteral("\r\n");
+
+// Each read is decoded on its own; broken sequences are dropped, not shown.
+QString decode_chunk(const QByteArray& bytes) {
+  QString text = QString::fromUtf8(bytes);
+  text.remove(QChar::ReplacementCharacter);
+  return text;
+}
+
+const ModemClock& clock_or_system(const ModemClock* clock) {
+  return clock ? *clock : system_modem_clock();
+}
+
+// One command and what the modem says within `wait` (or, when nothing came, within the read
+// time-out). A failed discard or write is the exchange's failure; a failed read is silence.
+std::optional<QString> command(ModemLine& line, const ModemClock& clock, const QByteArray& cmd,
+                               milliseconds wait, milliseconds read_timeout, QString* error) {
+  if (!line.discard_input(error) || !line.write(cmd + kEol, error)) return std::nullopt;
+  clock.sleep(wait);
+  QString ignored;
+  auto got = line.read_waiting(&ignored);
+  if (got && got->isEmpty()) got = line.read_some(clock, read_timeout, &ignored);
+  return got ? decode_chunk(*got) : QString();
+}
+
+SendResult failed(const QString& message, bool written = false) {
+  SendResult r;
+  r.message = message;
+  r.request_written = written;
+  return r;
+}
+
+}  // namespace
+
+QByteArray ussd_request_line(const QString& text) {
+  QString code = text;
+  code.remove(QLatin1Char('"'));
+  code.remove(QLatin1Char('\r'));
+  code.remove(QLatin1Char('\n'));
+  return QByteArrayLiteral("AT+CUSD=1,\"") + code.toUtf8() + QByteArrayLiteral("\",15");
+}
+
+SendResult send_ussd(const QString& port, const QString& baud_rate, const QString& ussd_code,
+                     std::chrono::seconds timeout, const ModemClock* clock) {
+  if (!SERIAL_AVAILABLE) return failed(ussd_text::kNoSerial);
+  if (port.isEmpty()) return failed(ussd_text::kNoPort);
+  if (ussd_code.isEmpty()) return failed(ussd_text::kNoCode);
+  const auto lock = PortLock::try_lock(port);
+  if (!lock) {
+    SendResult r = failed(ussd_text::kBusy);
+    r.busy = true;
+    return r;
+  }
+  return send_ussd_locked(*lock, baud_rate, ussd_code, timeout, clock);
+}
+
+SendResult send_ussd_locked(const PortLock& lock, const QString& baud_rate,
+                            const QString& ussd_code, std::chrono::seconds timeout,
+                            const ModemClock* clock_in) {
+  if (!SERIAL_AVAILABLE) return failed(ussd_text::kNoSerial);
+  if (lock.port().isEmpty()) return failed(ussd_text::kNoPort);
+  if (ussd_code.isEmpty()) return failed(ussd_text::kNoCode);
+  const ModemClock& clock = clock_or_system(clock_in);
+  const auto baud = parse_baud_rate(baud_rate);
+  if (!baud) return failed(ussd_text::kConnectFailed + _(QStringLiteral("modem_error_baud")));
+
+  ModemLine line;  // closed on every way out
+  QString error;
+  if (!line.open(lock.port(), *baud, &error)) return failed(ussd_text::kConnectFailed + error);
+  clock.sleep(kSettle);
+  const auto at = command(line, clock, "AT", milliseconds(1000), kReadTimeout, &error);
+  if (!at) return failed(ussd_text::kConnectFailed + error);
+  if (!at->contains(QLatin1String("OK"))) return failed(ussd_text::kNoAnswer);
+  if (!command(line, clock, "AT+CUSD=1", milliseconds(500), kReadTimeout, &error))
+    return failed(ussd_text::kConnectFailed + error);
+
+  // From here on the code may have reached the network.
+  if (!line.discard_input(&error)) return failed(ussd_text::kConnectFailed + error);
+  const bool written = true;
+  if (!line.write(ussd_request_line(ussd_code) + kEol, &error))
+    return failed(ussd_text::kConnectFailed + error, written);
+
+  QString received;
+  const milliseconds deadline = clock.now() + timeout;
+  milliseconds last_data = clock.now();
+  while (clock.now() < deadline) {
+    clock.sleep(kPoll);
+    QString ignored;
+    const auto got = line.read_waiting(&ignored);
+    if (!got) break;  // the line failed: judge what came
+    if (!got->isEmpty()) {
+      received += decode_chunk(*got);
+      last_data = clock.now();
+    }
+    if (received.contains(QLatin1String("+CUSD:")) && clock.now() - last_data > kQuiet) break;
+  }
+  line.close();
+
+  const CusdReply reply = parse_cusd(received);
+  switch (reply.kind) {
+    case CusdReply::Kind::None:
+      return failed(ussd_text::kNoReply, written);
+    case CusdReply::Kind::Error:
+      return failed(ussd_text::kRejected, written);
+    case CusdReply::Kind::Reply:
+      break;
+  }
+  if (reply.status == 4)
+    return failed(reply.message.isEmpty() ? ussd_text::kNotSupported : reply.message, written);
+  SendResult ok;
+  ok.success = true;
+  ok.request_written = written;
+  ok.message = reply.has_text ? reply.message.trimmed() : received.trimmed();
+  return ok;
+}
+
+UssdSession::UssdSession(QString port, QString baud_rate, const ModemClock* clock,
+                         std::chrono::seconds step_timeout)
+    : port_(std::move(port)),
+      baud_rate_(std::move(baud_rate)),
+      clock_(clock_or_system(clock)),
+      step_timeout_(step_timeout) {}
+
+UssdSession::~UssdSession() { close(); }
+
+StepResult UssdSession::open() {
+  std::lock_guard guard(step_mutex_);
+  if (!SERIAL_AVAILABLE) return {false, ussd_text::kNoSerial, false};
+  if (port_.isEmpty()) return {false, ussd_text::kNoPort, false};
+  if (line_.is_open()) return {true, QString(), false};
+  abort_ = false;
+  lock_ = PortLock::try_lock(port_);
+  if (!lock_) return {false, ussd_text::kBusy, false};
+  QString error;
+  const auto baud = parse_baud_rate(baud_rate_);
+  if (!baud) {
+    lock_.reset();
+    return {false, ussd_text::kConnectFailed + _(QStringLiteral("modem_error_baud")), false};
+  }
+  if (!line_.open(port_, *baud, &error)) {
+    lock_.reset();
+    return {false, ussd_text::kConnectFailed + error, false};
+  }
+  clock_.sleep(kSettle);
+  const auto at = command(line_, clock_, "AT", milliseconds(800), kSessionReadTimeout, &error);
+  if (!at) {
+    close_line();
+    return {false, ussd_text::kConnectFailed + error, false};
+  }
+  if (!at->contains(QLatin1String("OK"))) {
+    close_line();
+    return {false, ussd_text::kNoAnswer, false};
+  }
+  if (!line_.discard_input(&error) || !line_.write("AT+CUSD=1" + kEol, &error)) {
+    close_line();
+    return {false, ussd_text::kConnectFailed + error, false};
+  }
+  clock_.sleep(milliseconds(500));
+  if (!line_.discard_input(&error)) {
+    close_line();
+    return {false, ussd_text::kConnectFailed + error, false};
+  }
+  return {true, QString(), false};
+}
+
+StepResult UssdSession::_request(const QString& text) {
+  std::lock_guard guard(step_mutex_);
+  QString error;
+  if (abort_ || !line_.is_open()) {
+    return {false, ussd_text::kSendFailed + _(QStringLiteral("modem_error_not_open")), false};
+  }
+  if (!line_.discard_input(&error) || !line_.write(ussd_request_line(text) + kEol, &error))
+    return {false, ussd_text::kSendFailed + error, false};
+
+  QString received;
+  const milliseconds deadline = clock_.now() + step_timeout_;
+  milliseconds last_data = clock_.now();
+  while (clock_.now() < deadline) {
+    clock_.sleep(kPoll);
+    if (abort_) return {false, ussd_text::kLost + _(QStringLiteral("modem_error_closed")), false};
+    const auto got = line_.read_waiting(&error);
+    if (!got) return {false, ussd_text::kLost + error, false};
+    if (!got->isEmpty()) {
+      received += decode_chunk(*got);
+      last_data = clock_.now();
+    }
+    if (received.contains(QLatin1String("+CUSD:"))) {
+      if (clock_.now() - last_data > kQuiet) break;
+    } else if (received.contains(QLatin1String("ERROR"))) {
+      return {false, ussd_text::kStepRejected, false};
+    }
+  }
+  const CusdReply reply = parse_cusd(received);
+  if (reply.kind != CusdReply::Kind::Reply) return {false, ussd_text::kNoReply, false};
+  if (reply.status == 4)
+    return {false, reply.message.isEmpty() ? ussd_text::kNotSupported : reply.message, false};
+  const QString message = reply.message.trimmed();
+  return {true, message.isEmpty() ? ussd_text::kEnded : message, reply.status == 1};
+}
+
+void UssdSession::close() {
+  // A step in progress sees the flag at its next poll and lets go of the line.
+  abort_ = true;
+  std::lock_guard guard(step_mutex_);
+  close_line();
+}
+
+void UssdSession::close_line() {
+  if (line_.is_open()) {
+    QString ignored;
+    if (line_.write("AT+CUSD=2" + kEol, &ignored)) clock_.sleep(kCancelWait);
+    line_.close();
+  }
+  lock_.reset();
+}
+
+}  // namespace pos::topup

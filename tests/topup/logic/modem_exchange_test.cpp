@@ -1,0 +1,257 @@
+// The one-shot request and the menu session against a modem on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <QSerialPort>
+#include <future>
+
+#include "core/translator.h"
+#include "scaled_clock.h"
+#include "support/fake_modem.h"
+#include "topup/logic/ussd.h"
+
+namespace pos::topup {
+namespace {
+
+using namespace std::chrono_literals;
+using test::ModemChunk;
+
+const QString kRequest = "AT+CUSD=1,\"*610*0661234567*100*1234#\",15";
+
+// The port is free again: nothing of the exchange holds it open.
+bool port_free(const QString& port) {
+  QSerialPort p;
+  p.setPortName(port);
+  const bool ok = p.open(QIODevice::ReadWrite);
+  p.close();
+  return ok && PortLock::try_lock(port) != nullptr;
+}
+
+class ModemExchange : public ::testing::Test {
+ protected:
+  SendResult send(const QString& code = "*610*0661234567*100*1234#", const QString& baud = "",
+                  std::chrono::seconds timeout = 20s) {
+    return send_ussd(modem.port(), baud, code, timeout, &clock);
+  }
+  test::FakeModem modem;
+  ScaledClock clock;
+};
+
+TEST_F(ModemExchange, WritesExactlyTheThreeLines) {
+  modem.answer(kRequest, {{"\r\nOK\r\n"}, {"\r\n+CUSD: 0,\"Rechargement effectue\",15\r\n", 20ms}});
+  const SendResult r = send();
+  EXPECT_TRUE(r.success);
+  EXPECT_EQ(r.message, "Rechargement effectue");
+  EXPECT_EQ(modem.lines(), (QStringList{"AT", "AT+CUSD=1", kRequest}));
+  EXPECT_TRUE(port_free(modem.port()));
+}
+
+TEST_F(ModemExchange, QuotesAndLineBreaksNeverLeaveTheQuotedField) {
+  modem.answer_prefix("AT+CUSD=1,", {{"\r\n+CUSD: 0,\"ok\",15\r\n"}});
+  EXPECT_TRUE(send("*1\"2\r\n3#").success);
+  EXPECT_EQ(modem.lines().last(), "AT+CUSD=1,\"*123#\",15");
+}
+
+TEST_F(ModemExchange, EachOutcomeGivesItsResult) {
+  struct Case {
+    const char* what;
+    std::vector<ModemChunk> at;       // answer to "AT"
+    std::vector<ModemChunk> request;  // answer to the request line
+    bool echo;
+    bool success;
+    QString message;
+    bool written;
+  } cases[] = {
+      {"reply", {{"\r\nOK\r\n"}}, {{"\r\n+CUSD: 0,\"Merci\",15\r\n"}}, false, true, "Merci", true},
+      {"echo on",
+       {{"\r\nOK\r\n"}},
+       {{"\r\nOK\r\n\r\n+CUSD: 0,\"Merci\",15\r\n", 10ms}},
+       true,
+       true,
+       "Merci",
+       true},
+      {"chunked",
+       {{"\r\nOK\r\n"}},
+       {{"\r\n+CUSD: 0,\"Solde: 1 2"}, {"50,00 DA\",15\r\n", 40ms}},
+       false,
+       true,
+       "Solde: 1 250,00 DA",
+       true},
+      {"status only", {{"\r\nOK\r\n"}}, {{"\r\n+CUSD: 2\r\n"}}, false, true, "+CUSD: 2", true},
+      {"status 4",
+       {{"\r\nOK\r\n"}},
+       {{"\r\n+CUSD: 4\r\n"}},
+       false,
+       false,
+       ussd_text::kNotSupported,
+       true},
+      {"refused",
+       {{"\r\nOK\r\n"}},
+       {{"\r\n+CME ERROR: 100\r\n"}},
+       false,
+       false,
+       ussd_text::kRejected,
+       true},
+      {"silence", {{"\r\nOK\r\n"}}, {}, false, false, ussd_text::kNoReply, true},
+      {"modem mute", {}, {}, false, false, ussd_text::kNoAnswer, false},
+      {"modem says ERROR", {{"\r\nERROR\r\n"}}, {}, false, false, ussd_text::kNoAnswer, false},
+  };
+  for (const Case& c : cases) {
+    test::FakeModem m;
+    m.set_echo(c.echo);
+    m.answer("AT", c.at);
+    m.answer_prefix("AT+CUSD=1,", c.request);
+    const SendResult r = send_ussd(m.port(), "9600", "*222#", 3s, &clock);
+    EXPECT_EQ(r.success, c.success) << c.what;
+    EXPECT_EQ(r.message, c.message) << c.what;
+    EXPECT_EQ(r.request_written, c.written) << c.what;
+    EXPECT_TRUE(port_free(m.port())) << c.what;
+  }
+}
+
+TEST_F(ModemExchange, ChecksInputsBeforeAnyPort) {
+  struct Case {
+    QString port;
+    QString code;
+    QString message;
+  } cases[] = {
+      {"", "*222#", ussd_text::kNoPort},
+      {"", "", ussd_text::kNoPort},
+      {modem.port(), "", ussd_text::kNoCode},
+  };
+  for (const Case& c : cases) {
+    const SendResult r = send_ussd(c.port, "", c.code, 2s, &clock);
+    EXPECT_FALSE(r.success);
+    EXPECT_EQ(r.message, c.message);
+  }
+  EXPECT_TRUE(modem.lines().isEmpty());
+}
+
+TEST_F(ModemExchange, AMissingPortOrBadBaudRateIsAConnectionFailure) {
+  for (const QString& port : {QString("/dev/pts/no-such-modem"), QString("/tmp")}) {
+    const SendResult r = send_ussd(port, "", "*222#", 2s, &clock);
+    EXPECT_FALSE(r.success);
+    EXPECT_TRUE(r.message.startsWith(ussd_text::kConnectFailed)) << r.message.toStdString();
+    EXPECT_GT(r.message.size(), ussd_text::kConnectFailed.size());
+    EXPECT_FALSE(r.request_written);
+  }
+  EXPECT_EQ(send_ussd("/dev/pts/no-such-modem", "", "*222#", 2s, &clock).message,
+            ussd_text::kConnectFailed + _("modem_error_not_found"));
+  const SendResult bad = send_ussd(modem.port(), "fast", "*222#", 2s, &clock);
+  EXPECT_TRUE(bad.message.startsWith(ussd_text::kConnectFailed));
+  EXPECT_TRUE(modem.lines().isEmpty());
+}
+
+TEST_F(ModemExchange, APortInUseIsBusyAndNothingIsWritten) {
+  UssdSession session(modem.port(), "", &clock);
+  ASSERT_TRUE(session.open().success);
+  const int lines = modem.lines().size();
+  const SendResult r = send();
+  EXPECT_TRUE(r.busy);
+  EXPECT_EQ(r.message, ussd_text::kBusy);
+  EXPECT_EQ(modem.lines().size(), lines);
+  session.close();
+  EXPECT_TRUE(port_free(modem.port()));
+}
+
+TEST_F(ModemExchange, AHangUpAfterTheRequestStillClosesThePort) {
+  modem.hang_up_after("AT+CUSD=1,");
+  const SendResult r = send("*222#", "", 3s);
+  EXPECT_FALSE(r.success);
+  EXPECT_TRUE(r.request_written);
+  EXPECT_TRUE(PortLock::try_lock(modem.port()) != nullptr);
+}
+
+class MenuSessionTest : public ModemExchange {};
+
+TEST_F(MenuSessionTest, WalksAMenuAndCancelsOnClose) {
+  modem.answer("AT+CUSD=1,\"*600#\",15",
+               {{"\r\nOK\r\n"}, {"\r\n+CUSD: 1,\"1- Internet\n2) Appels\",15\r\n", 20ms}});
+  modem.answer("AT+CUSD=1,\"2\",15", {{"\r\n+CUSD: 0,\"Offre activee\",15\r\n"}});
+  UssdSession session(modem.port(), "115200", &clock);
+  EXPECT_TRUE(session.open().success);
+  const StepResult first = session.start("*600#");
+  EXPECT_TRUE(first.success);
+  EXPECT_TRUE(first.needs_reply);
+  EXPECT_EQ(first.message, "1- Internet\n2) Appels");
+  const StepResult last = session.reply("2");
+  EXPECT_EQ(last.message, "Offre activee");
+  EXPECT_FALSE(last.needs_reply);
+  session.close();
+  session.close();
+  EXPECT_EQ(modem.lines(), (QStringList{"AT", "AT+CUSD=1", "AT+CUSD=1,\"*600#\",15",
+                                        "AT+CUSD=1,\"2\",15", "AT+CUSD=2"}));
+  EXPECT_TRUE(port_free(modem.port()));
+  const StepResult after = session.reply("1");
+  EXPECT_FALSE(after.success);
+  EXPECT_TRUE(after.message.startsWith(ussd_text::kSendFailed));
+}
+
+TEST_F(MenuSessionTest, StepResults) {
+  struct Case {
+    const char* what;
+    std::vector<ModemChunk> answer;
+    bool success;
+    QString message;
+    bool needs_reply;
+  } cases[] = {
+      {"status 2 empty", {{"\r\n+CUSD: 2\r\n"}}, true, ussd_text::kEnded, false},
+      {"status 4 empty", {{"\r\n+CUSD: 4\r\n"}}, false, ussd_text::kNotSupported, false},
+      {"single quote", {{"\r\n+CUSD: 1,\"Menu\r\n"}}, true, ussd_text::kEnded, true},
+      {"ERROR first", {{"\r\nERROR\r\n"}}, false, ussd_text::kStepRejected, false},
+      {"ERROR after the reply",
+       {{"\r\n+CUSD: 0,\"Fin\",15\r\n"}, {"\r\nERROR\r\n", 10ms}},
+       true,
+       "Fin",
+       false},
+      {"only OK", {{"\r\nOK\r\n"}}, false, ussd_text::kNoReply, false},
+  };
+  for (const Case& c : cases) {
+    test::FakeModem m;
+    m.answer_prefix("AT+CUSD=1,", c.answer);
+    UssdSession session(m.port(), "", &clock, 3s);
+    ASSERT_TRUE(session.open().success) << c.what;
+    const StepResult r = session.start("*600#");
+    EXPECT_EQ(r.success, c.success) << c.what;
+    EXPECT_EQ(r.message, c.message) << c.what;
+    EXPECT_EQ(r.needs_reply, c.needs_reply) << c.what;
+  }
+}
+
+TEST_F(MenuSessionTest, OpenFailuresLeaveNothingOpen) {
+  UssdSession no_port("", "", &clock);
+  EXPECT_EQ(no_port.open().message, ussd_text::kNoPort);
+  modem.answer("AT", {});
+  UssdSession mute(modem.port(), "", &clock);
+  EXPECT_EQ(mute.open().message, ussd_text::kNoAnswer);
+  EXPECT_TRUE(port_free(modem.port()));
+  UssdSession missing("/dev/pts/no-such-modem", "", &clock);
+  EXPECT_TRUE(missing.open().message.startsWith(ussd_text::kConnectFailed));
+}
+
+TEST_F(MenuSessionTest, ACloseDuringAStepEndsItWithinOnePoll) {
+  UssdSession session(modem.port(), "", &clock);  // the step would wait 25 s
+  ASSERT_TRUE(session.open().success);
+  auto step = std::async(std::launch::async, [&] { return session.start("*600#"); });
+  ASSERT_TRUE(modem.wait_for_line("AT+CUSD=1,\"*600#\""));
+  const auto closed_at = clock.now();
+  session.close();
+  const StepResult r = step.get();
+  EXPECT_LE(clock.now() - closed_at, 600ms);  // one 0.2 s poll, and the cancel's 0.2 s
+  EXPECT_FALSE(r.success);
+  EXPECT_TRUE(r.message.startsWith(ussd_text::kLost));
+  EXPECT_TRUE(port_free(modem.port()));
+}
+
+TEST_F(MenuSessionTest, AnUnpluggedModemEndsTheStep) {
+  UssdSession session(modem.port(), "", &clock);
+  ASSERT_TRUE(session.open().success);
+  modem.hang_up_after("AT+CUSD=1,");
+  const StepResult r = session.start("*600#");
+  EXPECT_FALSE(r.success);
+  EXPECT_TRUE(r.message.startsWith(ussd_text::kLost)) << r.message.toStdString();
+  session.close();
+  EXPECT_TRUE(PortLock::try_lock(modem.port()) != nullptr);
+}
+
+}  // namespace
+}  // namespace pos::topup
