@@ -1,12 +1,12 @@
-#include <QApplication>
 #include <QDir>
 #include <QTimer>
 
+#include "app/guarded_application.h"
 #include "app/startup.h"
 #include "core/db.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  pos::app::GuardedApplication app(argc, argv);
   // Relative paths such as "assets/..." resolve in the program folder.
   QDir::setCurrent(pos::get_app_base_dir());
   pos::app::prepare_process(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());

@@ -665,6 +665,21 @@ void set_app_base_dir_for_tests(const QString& dir) {
 
 QString db_path() { return QDir(get_app_base_dir()).filePath(QStringLiteral("pos_system.db")); }
 
+bool is_database_file(const QString& path) {
+  struct stat chosen {};
+  if (::stat(QFile::encodeName(path).constData(), &chosen) != 0) return false;
+  const QString db = db_path();
+  for (const QString& file : {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm"),
+                              db + QStringLiteral("-journal")}) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) == 0 && st.st_ino == chosen.st_ino &&
+        st.st_dev == chosen.st_dev) {
+      return true;
+    }
+  }
+  return false;
+}
+
 namespace {
 
 // This thread's key for connections to the program's database at `path` (0 while the file does

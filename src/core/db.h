@@ -225,6 +225,10 @@ QString get_app_base_dir();
 void set_app_base_dir_for_tests(const QString& dir);
 // "pos_system.db" in the program folder.
 QString db_path();
+// Whether `path` is the program's database or one of SQLite's files beside it ("-wal", "-shm",
+// "-journal"). Only SQLite may open them: closing any other descriptor of one of them drops
+// every lock this process holds on it.
+bool is_database_file(const QString& path);
 // A connection to the program's database. Opening one re-reads the whole schema, so a closed
 // connection is kept for the next operation of the same thread (rolled back first, never shared
 // between threads) while the database file stays the same one.

@@ -1,6 +1,5 @@
 #include "products/category_form.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -19,6 +18,7 @@
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
+#include "ui/save_dialog.h"
 #include "ui/widget_style.h"
 
 namespace pos::products {
@@ -401,7 +401,7 @@ void CategoryForm::pick_image() {
   const QString filter = args_.screen == CategoryScreen::Purchases
                              ? QStringLiteral("Image files (*.png *.jpg *.jpeg *.gif *.bmp)")
                              : QStringLiteral("Image files (*.png *.jpg *.jpeg)");
-  const QString path = QFileDialog::getOpenFileName(dialog_win(), QString(), QString(), filter);
+  const QString path = ask_open_path(dialog_win(), QString(), filter);
   if (!path.isEmpty()) choose_image(path);
 }
 

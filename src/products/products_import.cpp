@@ -1,13 +1,13 @@
 #include "products/products_import.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <atomic>
 #include <memory>
 
 #include "core/translator.h"
 #include "products/tools_progress_dialog.h"
 #include "ui/message_box.h"
+#include "ui/save_dialog.h"
 
 namespace pos::products {
 
@@ -16,8 +16,7 @@ namespace {
 QString choose_csv_file(QWidget* owner) {
   const QString filter = _(QStringLiteral("pt_import_csv_files")) + QStringLiteral(" (*.csv);;") +
                          _(QStringLiteral("pt_import_all_files")) + QStringLiteral(" (*)");
-  return QFileDialog::getOpenFileName(owner, _(QStringLiteral("pt_import_choose_title")), QString(),
-                                      filter);
+  return ask_open_path(owner, _(QStringLiteral("pt_import_choose_title")), filter);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 #include "products_editor/product_unit_block.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
+#include "ui/save_dialog.h"
 
 namespace pos {
 
@@ -101,9 +101,8 @@ void ProductEditorDialog::_after_added() {
 
 QString ProductEditorDialog::pick_image_path() {
   set_topmost_state(false);
-  const QString path =
-      QFileDialog::getOpenFileName(dialog_win(), QString(), QString(),
-                                   QStringLiteral("Image files (*.jpg *.png *.jpeg *.gif *.bmp)"));
+  const QString path = ask_open_path(
+      dialog_win(), QString(), QStringLiteral("Image files (*.jpg *.png *.jpeg *.gif *.bmp)"));
   set_topmost_state(true);
   return path;
 }

@@ -1,6 +1,5 @@
 #include "settings/store_logo_card.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -20,6 +19,7 @@
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
+#include "ui/save_dialog.h"
 #include "ui/widget_style.h"
 
 namespace pos::settings_ui {
@@ -119,8 +119,8 @@ void StoreLogoCard::load_logo() {
 }
 
 void StoreLogoCard::upload_logo() {
-  const QString path = QFileDialog::getOpenFileName(
-      nullptr, QString(), QString(), QStringLiteral("Image files (*.png *.jpg *.jpeg *.bmp)"));
+  const QString path =
+      ask_open_path(nullptr, QString(), QStringLiteral("Image files (*.png *.jpg *.jpeg *.bmp)"));
   if (path.isEmpty()) return;
   upload_logo_file(path);
 }

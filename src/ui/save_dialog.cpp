@@ -1,7 +1,16 @@
 #include "ui/save_dialog.h"
 
+#include <QAbstractFileIconProvider>
+#include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QStyle>
 #include <utility>
+
+#include "core/db.h"
+#include "core/translator.h"
+#include "ui/message_box.h"
 
 namespace pos {
 
@@ -12,16 +21,62 @@ SavePathAsker& asker_slot() {
   return asker;
 }
 
+// Icons and type names from the entry's kind and name only; the dialog's file model calls it on
+// its own thread, so the icons are made beforehand on this one.
+class NameOnlyIconProvider final : public QAbstractFileIconProvider {
+ public:
+  NameOnlyIconProvider()
+      : folder_(QApplication::style()->standardIcon(QStyle::SP_DirIcon)),
+        file_(QApplication::style()->standardIcon(QStyle::SP_FileIcon)) {
+    setOptions(DontUseCustomDirectoryIcons);
+  }
+
+  QIcon icon(IconType type) const override { return type == File ? file_ : folder_; }
+  QIcon icon(const QFileInfo& info) const override { return info.isFile() ? file_ : folder_; }
+  QString type(const QFileInfo& info) const override {
+    if (!info.isFile()) return QAbstractFileIconProvider::type(info);
+    const QMimeType mime =
+        QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    return mime.comment().isEmpty() ? mime.name() : mime.comment();
+  }
+
+ private:
+  QIcon folder_;
+  QIcon file_;
+};
+
+// Runs the program's own dialog (never the desktop's, which reads contents to pick icons).
+QString run_file_dialog(QFileDialog::AcceptMode mode, QWidget* owner, const QString& title,
+                        const QString& start, const QString& filter) {
+  NameOnlyIconProvider icons;
+  QFileDialog dialog(owner, title, start, filter);
+  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontUseCustomDirectoryIcons);
+  dialog.setIconProvider(&icons);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                     : QFileDialog::AnyFile);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList chosen = dialog.selectedFiles();
+  return chosen.isEmpty() ? QString() : chosen.first();
+}
+
 }  // namespace
 
 QString ask_save_path(QWidget* owner, const QString& title, const QString& suggested_name,
                       const QString& filter) {
   if (const SavePathAsker& asker = asker_slot()) return asker(owner, title, suggested_name);
-  return QFileDialog::getSaveFileName(owner, title, suggested_name, filter);
+  return run_file_dialog(QFileDialog::AcceptSave, owner, title, suggested_name, filter);
 }
 
 SavePathAsker set_save_path_asker(SavePathAsker asker) {
   return std::exchange(asker_slot(), std::move(asker));
+}
+
+QString ask_open_path(QWidget* owner, const QString& title, const QString& filter) {
+  const QString path = run_file_dialog(QFileDialog::AcceptOpen, owner, title, QString(), filter);
+  if (path.isEmpty() || !is_database_file(path)) return path;
+  show_warning(owner, _(QStringLiteral("warning")), _(QStringLiteral("file_is_the_database")));
+  return {};
 }
 
 }  // namespace pos

@@ -1,5 +1,8 @@
 #pragma once
-// The save-file dialog, with one test seam for every page that writes a file the user names.
+// The program's file dialogs, with one test seam for every page that writes a file the user names.
+// They name and draw files from their names alone: a dialog that looks inside files to guess their
+// type opens and closes the database file, and closing any descriptor of a file drops every lock
+// this process holds on it, so a second process would take the open database for unused.
 
 #include <QString>
 #include <functional>
@@ -17,5 +20,9 @@ QString ask_save_path(QWidget* owner, const QString& title, const QString& sugge
                       const QString& filter);
 // An empty asker restores the real dialog; returns the previous one.
 SavePathAsker set_save_path_asker(SavePathAsker asker);
+
+// The file the user chooses to read, opening in the program folder; empty when the user cancels
+// or chooses the program's database (told with a warning: reading it would drop its locks).
+QString ask_open_path(QWidget* owner, const QString& title, const QString& filter);
 
 }  // namespace pos

@@ -1,6 +1,5 @@
 #include "inventory/ocr/ocr_import.h"
 
-#include <QFileDialog>
 #include <QPointer>
 #include <QPushButton>
 #include <atomic>
@@ -16,6 +15,7 @@
 #include "inventory/ocr/logic/ocr_image.h"
 #include "inventory/ocr/logic/ocr_provision.h"
 #include "ui/message_box.h"
+#include "ui/save_dialog.h"
 
 namespace pos::inventory {
 
@@ -24,8 +24,7 @@ namespace {
 std::atomic<int> g_workers{0};
 
 QString choose_invoice_picture() {
-  return QFileDialog::getOpenFileName(nullptr, QString(), QString(),
-                                      QStringLiteral("Images (*.jpg *.jpeg *.png *.webp)"));
+  return ask_open_path(nullptr, QString(), QStringLiteral("Images (*.jpg *.jpeg *.png *.webp)"));
 }
 
 }  // namespace
