@@ -121,6 +121,22 @@ qint64 Row::integer(int i, qint64 fallback) const {
   return ok ? static_cast<qint64>(d) : fallback;
 }
 
+namespace {
+
+// Waits for a lock in steps of a millisecond, up to the busy time-out. SQLite's own schedule
+// sleeps up to 100 ms between tries, so a sale behind an import that frees the lock between short
+// batches would try only in the middle of the next batch, and wait out the whole import.
+int wait_for_lock(void*, int tries) {
+  thread_local std::chrono::steady_clock::time_point started;
+  const auto now = std::chrono::steady_clock::now();
+  if (tries == 0) started = now;
+  if (now - started >= std::chrono::milliseconds(kBusyTimeoutMs)) return 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return 1;
+}
+
+}  // namespace
+
 Connection Connection::open(const QString& path) {
   sqlite3* db = nullptr;
   const QByteArray p = path.toUtf8();
@@ -133,7 +149,7 @@ Connection Connection::open(const QString& path) {
     throw DbError(msg, rc);
   }
   sqlite3_extended_result_codes(db, 0);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_handler(db, &wait_for_lock, nullptr);
   Connection c(db);
   // Switching a new file to WAL needs it unlocked and the busy handler does not cover it: a
   // second process creating the same database gets "database is locked" at once, so the switch

@@ -117,6 +117,21 @@ std::optional<double> parse_number(const QString& text) {
   return parse_ascii_decimal(to_ascii_digits(text.trimmed()).toStdString());
 }
 
+bool amount_in_range(double value) {
+  return std::isfinite(value) && std::fabs(value) <= kMaxAmount;
+}
+
+std::optional<double> parse_amount(const QString& text) {
+  const std::optional<double> v = parse_number(text);
+  if (!v || !amount_in_range(*v)) return std::nullopt;
+  return v;
+}
+
+bool amount_text_out_of_range(const QString& text) {
+  const std::optional<double> v = parse_number(text);
+  return v && !amount_in_range(*v);
+}
+
 namespace detail {
 
 std::optional<double> parse_number_general(std::string_view utf8) {

@@ -34,6 +34,18 @@ inline std::optional<double> parse_number(std::string_view utf8);
 inline bool read_number(std::string_view utf8, double& out);
 // A whole number under the same rules ("12.0" is refused).
 std::optional<qint64> parse_int(const QString& text);
+
+// The largest amount, quantity or price the program takes, typed or imported: beyond any shop,
+// and low enough that the balances and totals made of such numbers stay finite and exact to the
+// cent.
+inline constexpr double kMaxAmount = 1e12;
+// Whether a value can stand as an amount, quantity, price, balance or total: finite and within
+// kMaxAmount either side of zero.
+bool amount_in_range(double value);
+// parse_number for an amount, quantity or price; nullopt also for a value out of range.
+std::optional<double> parse_amount(const QString& text);
+// A text that is a number, but out of range for an amount (told apart from one that is none).
+bool amount_text_out_of_range(const QString& text);
 // The text with Arabic-Indic digits replaced by ASCII ones.
 QString to_ascii_digits(const QString& text);
 

@@ -40,6 +40,8 @@ QString import_refusal_text(const ImportRefusal& r) {
       return _(QStringLiteral("pt_import_not_a_number"), at);
     case ImportFault::not_a_whole_number:
       return _(QStringLiteral("pt_import_not_whole"), at);
+    case ImportFault::too_large:
+      return _(QStringLiteral("pt_import_too_large"), at);
     case ImportFault::stopped:
     case ImportFault::database:
       break;
@@ -67,8 +69,8 @@ void ProductsImporter::import_file(const QString& path) {
                                            _(QStringLiteral("pt_import_running")),
                                            QStringLiteral("pt_import_progress"));
   progress_ = progress;
-  // Stopped between two lines the import stores nothing; past its commit it reports what it
-  // stored, so the result is always delivered.
+  // Stopped, the import ends after its current batch and reports what it stored, so the result
+  // is always delivered.
   auto stop = std::make_shared<std::atomic<bool>>(false);
   connect(progress, &ToolsProgressDialog::cancel_requested, this, [this, stop] {
     stop->store(true);
@@ -112,13 +114,21 @@ void ProductsImporter::close_progress() {
 
 void ProductsImporter::finish(const Outcome& outcome) {
   close_progress();
-  if (outcome.result.refusal && outcome.result.refusal->fault == ImportFault::stopped) return;
+  const CsvImportResult& result = outcome.result;
+  if (result.count > 0 && result.refusal) emit imported(result.count);
+  if (result.refusal && result.refusal->fault == ImportFault::stopped) {
+    show_info(page_->window(), _(QStringLiteral("pt_import_excel")),
+              _(QStringLiteral("pt_import_stopped_stored"), {result.count, result.total}));
+    return;
+  }
   QString error = outcome.read_error;
-  if (error.isEmpty() && outcome.result.refusal)
-    error = import_refusal_text(*outcome.result.refusal);
+  if (error.isEmpty() && result.refusal) error = import_refusal_text(*result.refusal);
   if (!error.isEmpty()) {
-    show_error(page_->window(), _(QStringLiteral("error")),
-               _(QStringLiteral("pt_import_error"), {error}));
+    QString text = _(QStringLiteral("pt_import_error"), {error});
+    if (result.count > 0)
+      text += QLatin1Char('\n') +
+              _(QStringLiteral("pt_import_partly_stored"), {result.count, result.total});
+    show_error(page_->window(), _(QStringLiteral("error")), text);
     return;
   }
   emit imported(outcome.result.count);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <random>
 
 #include "core/clock.h"
@@ -120,6 +121,33 @@ TEST(ParseInt, WholeNumbersOnly) {
   EXPECT_EQ(parse_int("12.0"), std::nullopt);
   EXPECT_EQ(parse_int("x1"), std::nullopt);
   EXPECT_EQ(parse_int("99999999999999999999"), std::nullopt);
+}
+
+TEST(ParseAmount, NumbersUpToTheLargestAmountEitherSide) {
+  struct Case {
+    const char* text;
+    std::optional<double> want;
+    bool out_of_range;
+  };
+  const Case cases[] = {
+      {"1e12", 1e12, false},
+      {"-1000000000000", -1e12, false},
+      {" ١٢ ", 12.0, false},
+      {"12.5", 12.5, false},
+      {"1000000000000.5", std::nullopt, true},
+      {"-2e12", std::nullopt, true},
+      {"1e308", std::nullopt, true},
+      {"abc", std::nullopt, false},
+      {"", std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(parse_amount(QString::fromUtf8(c.text)), c.want) << c.text;
+    EXPECT_EQ(amount_text_out_of_range(QString::fromUtf8(c.text)), c.out_of_range) << c.text;
+  }
+  for (const double v :
+       {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(), 1e12 * 1.0000001})
+    EXPECT_FALSE(amount_in_range(v)) << v;
 }
 
 TEST(FormatBraces, PlaceholderForms) {

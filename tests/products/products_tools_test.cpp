@@ -129,7 +129,7 @@ TEST_F(ProductsToolsTest, OnlyAStoredImportAsksTheCloudForAPush) {
   EXPECT_FALSE(row_of(page, "1").isEmpty());
 }
 
-TEST_F(ProductsToolsTest, CancelStopsTheImportAndStoresNothing) {
+TEST_F(ProductsToolsTest, CancelStopsTheImportAndSaysHowManyLinesAreStored) {
   ProductsListTab* page = make_page();
   QByteArray csv = "barcode,name\n";
   for (int i = 0; i < 20000; ++i) csv += QByteArray::number(i) + ",P\n";
@@ -139,8 +139,11 @@ TEST_F(ProductsToolsTest, CancelStopsTheImportAndStoresNothing) {
   ASSERT_TRUE(wait_until([page] { return !page->importer()->running(); }, 20000));
   flush_events();
   EXPECT_EQ(page->importer()->progress_dialog(), nullptr);
-  EXPECT_TRUE(boxes->boxes.empty());
-  EXPECT_EQ(count("SELECT COUNT(*) FROM products"), 0);
+  const qint64 stored = count("SELECT COUNT(*) FROM products");
+  EXPECT_LT(stored, 20000);
+  ASSERT_EQ(boxes->boxes.size(), 1u);
+  EXPECT_EQ(boxes->boxes[0].kind, MessageKind::Info);
+  EXPECT_EQ(boxes->boxes[0].text, _("pt_import_stopped_stored", {stored, 20000}));
 }
 
 TEST_F(ProductsToolsTest, EveryRefusalIsToldWithItsLineInEachLanguage) {
@@ -149,7 +152,7 @@ TEST_F(ProductsToolsTest, EveryRefusalIsToldWithItsLineInEachLanguage) {
                                 ImportFault::text_after_quote, ImportFault::no_barcode,
                                 ImportFault::no_name,          ImportFault::missing_cell,
                                 ImportFault::not_a_number,     ImportFault::not_a_whole_number,
-                                ImportFault::database};
+                                ImportFault::too_large,        ImportFault::database};
   for (const char* lang : {"ar", "en", "fr"}) {
     translator().set_language(lang);
     QSet<QString> texts;

@@ -3,6 +3,9 @@
 #include <QHash>
 #include <QStringList>
 #include <array>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 #include "core/clock.h"
 #include "core/csv.h"
@@ -37,7 +40,11 @@ constexpr int kBarcode = 0;
 constexpr int kName = 1;
 constexpr int kStock = 4;
 
-constexpr int kProgressEvery = 500;
+// The write lock is held one batch at a time, so a sale at the till waits for one batch, never
+// for the whole file.
+constexpr size_t kBatchLines = 500;
+constexpr auto kBatchTime = std::chrono::milliseconds(5);
+constexpr auto kBatchPause = std::chrono::milliseconds(2);
 
 ImportFault fault_of(CsvError::Kind kind) {
   switch (kind) {
@@ -85,16 +92,25 @@ QString upsert_sql(const std::array<int, kColumns.size()>& at) {
            updates.join(QStringLiteral(", ")));
 }
 
+// A data line checked and turned into the statement's values; the category is looked up (and
+// created) only when the line is written.
+struct CheckedLine {
+  int line = 0;
+  db::Params params;
+  std::optional<qint64> stock;
+  QString category;
+};
+
 class Importer {
  public:
   Importer(db::Connection& conn, const std::array<int, kColumns.size()>& at)
       : conn_(conn), at_(at), sql_(upsert_sql(at)), stamp_(clock::now_stamp()) {}
 
-  // Writes one line; a refusal when a cell cannot be stored.
-  std::optional<ImportRefusal> write(const CsvRecord& record) {
-    db::Params params;
+  // The line's values, or a refusal when a cell cannot be stored.
+  std::optional<ImportRefusal> check(const CsvRecord& record, CheckedLine& out) const {
+    db::Params& params = out.params;
     params.reserve(static_cast<qsizetype>(kColumns.size()) + 1);
-    std::optional<qint64> stock;
+    out.line = record.line;
     for (size_t c = 0; c < kColumns.size(); ++c) {
       const int pos = at_[c];
       const FileColumn& col = kColumns[c];
@@ -115,17 +131,20 @@ class Importer {
         case Kind::decimal: {
           const auto v = parse_number(cell);
           if (!v) return refuse(ImportFault::not_a_number);
+          if (!amount_in_range(*v)) return refuse(ImportFault::too_large);
           params << *v;
           break;
         }
         case Kind::whole: {
-          stock = parse_int(cell);
-          if (!stock) return refuse(ImportFault::not_a_whole_number);
-          params << *stock;
+          out.stock = parse_int(cell);
+          if (!out.stock) return refuse(ImportFault::not_a_whole_number);
+          if (!amount_in_range(static_cast<double>(*out.stock)))
+            return refuse(ImportFault::too_large);
+          params << *out.stock;
           break;
         }
         case Kind::category:
-          // Looked up last: the line is checked whole before a category is created for it.
+          out.category = cell;
           params << QVariant();
           break;
         case Kind::text:
@@ -133,21 +152,23 @@ class Importer {
           break;
       }
     }
-    if (at_[5] >= 0) {
-      const int pos = at_[5];
-      const QString name = pos < record.fields.size() ? record.fields[pos] : QString();
-      const int slot = category_slot();
-      params[slot] = category_id(name);
-    }
     params << stamp_;
-    const std::vector<db::Row> rows = conn_.execute(sql_, params);
-    if (stock && !rows.empty() && rows.front().integer(0) != 0) {
-      const double per_carton = pieces_per_carton(rows.front().text(1));
-      conn_.execute(QStringLiteral("UPDATE products SET carton_stock = ? WHERE barcode = ?"),
-                    {static_cast<double>(*stock) / per_carton, params[0]});
-    }
     return std::nullopt;
   }
+
+  // Writes one checked line inside the caller's transaction.
+  void write(CheckedLine& line) {
+    if (at_[5] >= 0) line.params[category_slot()] = category_id(line.category);
+    const std::vector<db::Row> rows = conn_.execute(sql_, line.params);
+    if (line.stock && !rows.empty() && rows.front().integer(0) != 0) {
+      const double per_carton = pieces_per_carton(rows.front().text(1));
+      conn_.execute(QStringLiteral("UPDATE products SET carton_stock = ? WHERE barcode = ?"),
+                    {static_cast<double>(*line.stock) / per_carton, line.params[0]});
+    }
+  }
+
+  // A category created by a batch that was rolled back is gone again.
+  void forget_categories() { categories_.clear(); }
 
  private:
   // The category's place among the statement's values: after barcode, name and every read
@@ -194,38 +215,47 @@ CsvImportResult import_products_csv(db::Connection& conn, const QByteArray& byte
   }
   if (csv.records.empty()) return result;
   const auto at = positions(csv.records.front().fields);
-  const int total = static_cast<int>(csv.records.size()) - 1;
-  int line = csv.records.front().line;
-  try {
-    db::WriteTransaction tx(conn);
-    Importer importer(conn, at);
-    for (int i = 1; i <= total; ++i) {
-      const CsvRecord& record = csv.records[static_cast<size_t>(i)];
-      line = record.line;
-      if (stop && stop->load(std::memory_order_relaxed)) {
-        result.count = 0;
-        result.refusal = ImportRefusal{ImportFault::stopped, line, {}, {}, {}};
-        return result;
-      }
-      if (auto refusal = importer.write(record)) {
-        result.refusal = std::move(refusal);
-        result.count = 0;
-        return result;
-      }
-      ++result.count;
-      if (progress && (i % kProgressEvery == 0 || i == total)) progress(i, total);
-    }
-    line = 0;
-    if (stop && stop->load()) {
-      result.count = 0;
-      result.refusal = ImportRefusal{ImportFault::stopped, 0, {}, {}, {}};
+  result.total = static_cast<int>(csv.records.size()) - 1;
+  Importer importer(conn, at);
+  // Every line is checked before the first is written, so a refused cell stores nothing.
+  std::vector<CheckedLine> lines(static_cast<size_t>(result.total));
+  for (int i = 0; i < result.total; ++i) {
+    if (auto refusal = importer.check(csv.records[static_cast<size_t>(i) + 1], lines[i])) {
+      result.refusal = std::move(refusal);
       return result;
     }
-    tx.commit();
-  } catch (const db::DbError& e) {
-    result.count = 0;
-    result.refusal =
-        ImportRefusal{ImportFault::database, line, {}, {}, QString::fromUtf8(e.what())};
+  }
+  csv.records.clear();
+  auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+  size_t next = 0;
+  while (next < lines.size()) {
+    if (stopped()) {
+      result.refusal = ImportRefusal{ImportFault::stopped, lines[next].line, {}, {}, {}};
+      return result;
+    }
+    const size_t first = next;
+    int line = 0;  // the line being written, 0 at the commit
+    try {
+      db::WriteTransaction tx(conn);
+      const auto started = std::chrono::steady_clock::now();
+      do {
+        line = lines[next].line;
+        importer.write(lines[next]);
+        ++next;
+      } while (next < lines.size() && next - first < kBatchLines &&
+               std::chrono::steady_clock::now() - started < kBatchTime && !stopped());
+      line = 0;
+      tx.commit();
+    } catch (const db::DbError& e) {
+      importer.forget_categories();
+      result.refusal =
+          ImportRefusal{ImportFault::database, line, {}, {}, QString::fromUtf8(e.what())};
+      return result;
+    }
+    result.count = static_cast<int>(next);
+    if (progress) progress(result.count, result.total);
+    // The lock stays free a moment between batches for a sale waiting for it.
+    if (next < lines.size()) std::this_thread::sleep_for(kBatchPause);
   }
   return result;
 }

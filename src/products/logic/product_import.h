@@ -1,7 +1,7 @@
 #pragma once
 // Products from a CSV file whose first line names the columns: each line adds a product or
-// updates the one with its barcode, creating the categories it names; the whole file is stored
-// in one transaction or nothing of it is.
+// updates the one with its barcode, creating the categories it names. Every line is checked
+// before the first is written; the lines are then written in short batches, each stored whole.
 
 #include <QByteArray>
 #include <QString>
@@ -22,8 +22,9 @@ enum class ImportFault {
   missing_cell,        // a number column the line is too short to hold
   not_a_number,        // a decimal column that is empty or not a number ("1,5")
   not_a_whole_number,  // stock that is empty or not a whole number ("2.5")
+  too_large,           // a number beyond kMaxAmount either side of zero
   database,            // the database refused a write or stayed locked; `detail` says why
-  stopped,             // the user stopped the import before its commit
+  stopped,             // the user stopped the import before its last batch
 };
 
 struct ImportRefusal {
@@ -36,18 +37,21 @@ struct ImportRefusal {
 
 struct CsvImportResult {
   int count = 0;  // data lines stored (two lines with one barcode count twice)
+  int total = 0;  // data lines of the file
   std::optional<ImportRefusal> refusal;
 };
 
 // `done` of `total` data lines written.
 using ImportProgress = std::function<void(int done, int total)>;
 
-// Writes every data line inside one db::WriteTransaction on `conn` and commits; on a refusal
-// nothing is stored, new categories included. An existing product keeps every column the file
-// does not carry; every product written is marked for the cloud (is_synced 0, last_updated
-// now), and the carton count of a product sold by the carton follows a new stock. A `stop` set
-// before the commit ends the import with nothing stored; once the commit is done it is too late,
-// and the result says what was stored.
+// Checks every data line, then writes them in order in batches of a few milliseconds, each its
+// own db::WriteTransaction on `conn`, leaving the write lock free between them. A refused cell
+// stores nothing. A `stop`, or a database failure, ends the import after the last whole batch:
+// `count` says how many lines (the first ones of the file) are stored, with their new
+// categories, and importing the file again gives what one whole import gives. An existing
+// product keeps every column the file does not carry; every product written is marked for the
+// cloud (is_synced 0, last_updated now), and the carton count of a product sold by the carton
+// follows a new stock.
 CsvImportResult import_products_csv(db::Connection& conn, const QByteArray& bytes,
                                     const ImportProgress& progress = {},
                                     const std::atomic<bool>* stop = nullptr);

@@ -1,6 +1,7 @@
 #include "products/logic/product_import.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDateTime>
 #include <atomic>
@@ -129,6 +130,13 @@ TEST_F(ProductImportTest, StoresEachLineAsTheFileWritesIt) {
   }
 }
 
+// `good` followed by `count` more good lines.
+QByteArray many_good_lines(const QByteArray& good, int count) {
+  QByteArray out = good;
+  for (int i = 0; i < count; ++i) out += "M" + QByteArray::number(i) + ",B,1,1,Fresh\n";
+  return out;
+}
+
 TEST_F(ProductImportTest, AnyRefusedLineStoresNothingAndNamesLineAndColumn) {
   struct Case {
     const char* name;
@@ -146,6 +154,10 @@ TEST_F(ProductImportTest, AnyRefusedLineStoresNothingAndNamesLineAndColumn) {
        "2.5"},
       {"empty price", good + "N2,B,,1,\n", ImportFault::not_a_number, 3, "price", ""},
       {"text price", good + "N2,B,abc,1,\n", ImportFault::not_a_number, 3, "price", "abc"},
+      {"price beyond the largest amount", good + "N2,B,1e308,1,\n", ImportFault::too_large, 3,
+       "price", "1e308"},
+      {"stock beyond the largest amount", good + "N2,B,1,9000000000000000,\n",
+       ImportFault::too_large, 3, "stock", "9000000000000000"},
       {"line too short for stock", good + "N2,B,1\n", ImportFault::missing_cell, 3, "stock", ""},
       {"empty barcode", good + ",B,1,1,\n", ImportFault::no_barcode, 3, "barcode", ""},
       {"line too short for a name", good + "N2\n", ImportFault::no_name, 3, "name", ""},
@@ -158,6 +170,9 @@ TEST_F(ProductImportTest, AnyRefusedLineStoresNothingAndNamesLineAndColumn) {
       {"a workbook", QByteArray("PK\x03\x04\x14\x00\x06\x00\x08\x00", 10), ImportFault::not_text, 1,
        "", ""},
       {"Latin-1 text", good + "N2,Caf\xE9,1,1,\n", ImportFault::not_text, 3, "", ""},
+      // Checked before the first batch is written.
+      {"a refused line after many good ones", many_good_lines(good, 2000) + "N2,B,x,1,\n",
+       ImportFault::not_a_number, 2003, "price", "x"},
   };
   for (const Case& c : cases) {
     fresh();
@@ -262,19 +277,83 @@ TEST_F(ProductImportTest, ProgressCountsDataLinesUpToTheEnd) {
   for (size_t i = 1; i < reports.size(); ++i) EXPECT_LT(reports[i - 1].first, reports[i].first);
 }
 
-TEST_F(ProductImportTest, AStopBeforeTheCommitStoresNothing) {
-  QByteArray csv = "barcode,name,category\n";
-  for (int i = 0; i < 1200; ++i) csv += QByteArray::number(i) + ",P,Fresh\n";
-  const QStringList before = categories();
-  std::atomic<bool> stop{false};
-  auto conn = connect_db();
-  const CsvImportResult r = import_products_csv(
-      conn, csv, [&](int done, int) { stop = done >= 500; }, &stop);
-  ASSERT_TRUE(r.refusal);
-  EXPECT_EQ(r.refusal->fault, ImportFault::stopped);
-  EXPECT_EQ(r.count, 0);
-  EXPECT_TRUE(products().isEmpty());
-  EXPECT_EQ(categories(), before);
+// Lines "0,P0,Fresh0" .. in order, the categories shared by ten lines each.
+QByteArray numbered_lines(int count) {
+  QByteArray csv = "barcode,name,price,category\n";
+  for (int i = 0; i < count; ++i) {
+    csv += QByteArray::number(100000 + i) + ",P" + QByteArray::number(i) + "," +
+           QByteArray::number(i % 9) + ".5,Fresh" + QByteArray::number(i / 10) + "\n";
+  }
+  return csv;
+}
+
+TEST_F(ProductImportTest, AnotherWriterGetsTheLockBetweenBatches) {
+  // The till's connection does not wait at all: the lock must be free when a batch is done.
+  db::Connection till = db::Connection::open(db_path());
+  sqlite3_busy_timeout(till.handle(), 0);
+  int sales = 0;
+  QStringList failures;
+  const CsvImportResult r = run(numbered_lines(3000), [&](int, int) {
+    try {
+      db::WriteTransaction tx(till);
+      till.execute(QStringLiteral("UPDATE settings SET value = value WHERE key = 'language'"));
+      tx.commit();
+      ++sales;
+    } catch (const db::DbError& e) {
+      failures << QString::fromUtf8(e.what());
+    }
+  });
+  ASSERT_FALSE(r.refusal);
+  EXPECT_EQ(r.count, 3000);
+  EXPECT_GT(sales, 1);
+  EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ProductImportTest, AnImportCutShortKeepsWholeLinesAndTheSameFileCompletesIt) {
+  const QByteArray csv = numbered_lines(4000);
+  fresh();
+  const qsizetype seeded = categories().size();
+  ASSERT_EQ(run(csv).count, 4000);
+  const QStringList whole_products = products();
+  const QStringList whole_categories = categories();
+
+  struct Case {
+    const char* name;
+    bool by_stop;  // else a database refusal at line 3502
+  };
+  for (const Case c : {Case{"stopped", true}, Case{"database failure", false}}) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    if (!c.by_stop) {
+      auto conn = connect_db();
+      conn.execute_script(QStringLiteral(
+          "CREATE TRIGGER refuse_one BEFORE INSERT ON products WHEN new.barcode = '103500' "
+          "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    }
+    std::atomic<bool> stop{false};
+    auto conn = connect_db();
+    const CsvImportResult r = import_products_csv(
+        conn, csv, [&](int done, int) { stop = c.by_stop && done > 0; }, &stop);
+    ASSERT_TRUE(r.refusal);
+    EXPECT_EQ(r.refusal->fault, c.by_stop ? ImportFault::stopped : ImportFault::database);
+    if (!c.by_stop) {
+      EXPECT_EQ(r.refusal->line, 3502);
+    }
+    EXPECT_EQ(r.total, 4000);
+    ASSERT_GT(r.count, 0);
+    ASSERT_LT(r.count, c.by_stop ? 4000 : 3501);
+    // What is stored is the first lines of the file, each whole, with their categories.
+    EXPECT_EQ(products(), whole_products.mid(0, r.count));
+    EXPECT_EQ(categories(), whole_categories.mid(0, seeded + (r.count + 9) / 10));
+
+    conn.execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse_one"));
+    conn.commit();
+    const CsvImportResult again = import_products_csv(conn, csv);
+    EXPECT_FALSE(again.refusal);
+    EXPECT_EQ(again.count, 4000);
+    EXPECT_EQ(products(), whole_products);
+    EXPECT_EQ(categories(), whole_categories);
+  }
 }
 
 }  // namespace
