@@ -104,6 +104,10 @@ void CustomerPaymentCard::confirm() {
     show_warning(nullptr, _("warning"), _("crm_enter_valid_amount"));
     return;
   }
+  if (out.refusal == customers::CustomerRefusal::AmountOutOfRange) {
+    show_warning(nullptr, _("warning"), _("amount_out_of_range"));
+    return;
+  }
   if (out.refusal == customers::CustomerRefusal::InvalidAmount) {
     show_warning(nullptr, _("warning"), _("crm_amount_not_number", {amount_ent_->text()}));
     return;

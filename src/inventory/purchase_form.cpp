@@ -147,6 +147,10 @@ void PurchaseForm::save_inventory() {
             window(), _(QStringLiteral("error")),
             _(QStringLiteral("inv_product_gone"), {result.line_index + 1, result.line_name}));
         return;
+      case PurchaseRefusal::AmountOutOfRange:
+        show_warning(window(), _(QStringLiteral("warning")),
+                     _(QStringLiteral("amount_out_of_range")));
+        return;
     }
   }
   // Stored: the form empties at once, so a second press cannot save the purchase twice.

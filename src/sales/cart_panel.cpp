@@ -342,7 +342,7 @@ void CartPanel::show_account(const CustomerAccount& account) {
 
   const double total = last_total_.value_or(0.0);
   const QString paid_text = paid_ent->text().trimmed();
-  const auto paid = paid_text.isEmpty() ? std::optional<double>(0.0) : parse_number(paid_text);
+  const auto paid = paid_text.isEmpty() ? std::optional<double>(0.0) : parse_amount(paid_text);
   if (!paid) {
     // Not a number: the new debt stays as it was and no due date is asked.
     due_date_frame->hide();

@@ -79,6 +79,9 @@ void CheckoutFlow::save_sale() {
       case SaleRefusal::InvalidPaidAmount:
         show_warning(page_->window(), _("warning"), _("sale_invalid_paid_amount"));
         break;
+      case SaleRefusal::AmountOutOfRange:
+        show_warning(page_->window(), _("warning"), _("amount_out_of_range"));
+        break;
       case SaleRefusal::CreditLimitQuestion:
         break;
     }

@@ -55,7 +55,7 @@ QPushButton* flat_button(QWidget* parent, const QString& text, const char* fill,
 std::optional<double> entry_number(const QLineEdit* entry) {
   const QString text = entry->text().trimmed();
   if (text.isEmpty()) return 0.0;
-  return parse_number(text);
+  return parse_amount(text);
 }
 
 }  // namespace

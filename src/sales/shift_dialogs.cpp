@@ -24,7 +24,7 @@ db::Connection open_connection() { return connect_db(); }
 
 // A typed amount: a plain number, not below zero.
 std::optional<double> drawer_amount(const QString& text) {
-  const auto v = parse_number(text);
+  const auto v = parse_amount(text);
   if (!v || *v < 0) return std::nullopt;
   return v;
 }
@@ -195,7 +195,7 @@ void ShiftDialogs::show_close_dialog(const ActiveShift& shift) {
 }
 
 void ShiftDialogs::update_diff(double expected) {
-  const auto counted = parse_number(amount_->text());
+  const auto counted = parse_amount(amount_->text());
   if (!counted) {
     diff_->configure(QString());
     return;

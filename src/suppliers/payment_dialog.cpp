@@ -59,6 +59,10 @@ void PaymentDialog::save() {
         show_warning(dialog_win(), _(QStringLiteral("warning")),
                      _(QStringLiteral("suppliers_enter_valid_amount")));
         break;
+      case PaymentRefusal::AmountOutOfRange:
+        show_warning(dialog_win(), _(QStringLiteral("warning")),
+                     _(QStringLiteral("amount_out_of_range")));
+        break;
       case PaymentRefusal::UnknownSupplier:
         show_error(
             dialog_win(), _(QStringLiteral("error")),

@@ -126,7 +126,7 @@ void PurchaseEditorLines::on_item_edit(QWidget* frame, bool qty, const QString& 
   const int i = index_of(frame);
   if (i < 0) return;
   // An emptied entry is 0; a text that is no number changes nothing until it is one.
-  const auto value = text.trimmed().isEmpty() ? std::optional<double>(0.0) : parse_number(text);
+  const auto value = text.trimmed().isEmpty() ? std::optional<double>(0.0) : parse_amount(text);
   if (!value) return;
   WorkingLine& line = lines_[static_cast<size_t>(i)];
   (qty ? line.qty : line.cost) = *value;

@@ -56,7 +56,7 @@ QHBoxLayout* end_side_row(QWidget* frame, bool is_ltr) {
 }
 
 std::optional<double> typed_number(const QString& text) {
-  const auto v = parse_number(text);
+  const auto v = parse_amount(text);
   if (!v || !std::isfinite(*v)) return std::nullopt;
   return v;
 }

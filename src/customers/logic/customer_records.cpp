@@ -38,7 +38,7 @@ bool is_seeded_customer(const QString& stored_name) {
 }
 
 std::optional<double> read_amount(const QString& text) {
-  const std::optional<double> v = parse_number(text);
+  const std::optional<double> v = parse_amount(text);
   if (!v || !std::isfinite(*v)) return std::nullopt;
   return v;
 }
@@ -175,6 +175,7 @@ CustomerOutcome delete_customer(db::Connection& conn, qint64 id, const QString& 
 CustomerOutcome record_customer_payment(db::Connection& conn, qint64 id, const QString& amount_text,
                                         const QString& note, const QString& employee_name) {
   if (amount_text.trimmed().isEmpty()) return refused(CustomerRefusal::BlankAmount);
+  if (amount_text_out_of_range(amount_text)) return refused(CustomerRefusal::AmountOutOfRange);
   const auto amount = read_amount(amount_text);
   if (!amount) return refused(CustomerRefusal::InvalidAmount);
   if (*amount <= 0) return refused(CustomerRefusal::BlankAmount);
@@ -183,6 +184,7 @@ CustomerOutcome record_customer_payment(db::Connection& conn, qint64 id, const Q
   const auto row =
       conn.fetch_one(QStringLiteral("SELECT name, debt FROM customers WHERE id=?"), {id});
   if (!row) return refused(CustomerRefusal::NotFound);
+  if (!amount_in_range(row->real(1) - *amount)) return refused(CustomerRefusal::AmountOutOfRange);
   const QString name = row->text(0);
   const QString now = clock::now_stamp();
   conn.execute(QStringLiteral("INSERT INTO customer_payments (customer_id, amount, note, date, "

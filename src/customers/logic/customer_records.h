@@ -49,6 +49,7 @@ enum class CustomerRefusal {
   DebtNeedsConfirmation,  // delete of a customer who still owes; see `debt`
   BlankAmount,            // a payment of nothing, 0 or less
   InvalidAmount,          // a payment that is not a number
+  AmountOutOfRange,       // a payment, or the debt after it, beyond kMaxAmount
 };
 
 struct CustomerOutcome {

@@ -93,7 +93,7 @@ ExpenseList load_expenses(db::Connection& conn, const DateRange& range) {
 }
 
 std::optional<double> parse_expense_amount(const QString& text) {
-  const auto v = parse_number(text);
+  const auto v = parse_amount(text);
   if (!v || !(*v > 0)) return std::nullopt;
   return v;
 }

@@ -80,7 +80,7 @@ QString percent_text(double percent) { return format_fixed(percent, 0) + QString
 
 std::optional<double> parse_salary(const QString& text) {
   if (text.trimmed().isEmpty()) return 0.0;
-  return parse_number(text);
+  return parse_amount(text);
 }
 
 AddWageEmployeeResult add_wage_employee(const ConnectionFactory& connect,
@@ -183,7 +183,7 @@ QString wage_payment_expense_title(const QString& employee_name) {
 
 WageTransactionResult record_wage_transaction(const ConnectionFactory& connect,
                                               const WageTransactionInput& input) {
-  const auto amount = parse_number(input.amount_text);
+  const auto amount = parse_amount(input.amount_text);
   if (!amount || !(*amount > 0)) return {WageRefusal::InvalidAmount, 0, {}};
   const bool due = input.type == WageTransactionType::Due;
   const QString name = input.employee_name.trimmed();

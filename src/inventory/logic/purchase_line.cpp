@@ -38,9 +38,9 @@ EntryResult make_purchase_line(const PurchaseEntry& e) {
   };
   if (e.supplier_text.trimmed().isEmpty()) return refuse(EntryRefusal::NoSupplier);
   if (!e.barcode) return refuse(EntryRefusal::NoProduct);
-  const auto qty = parse_number(e.qty_text);
+  const auto qty = parse_amount(e.qty_text);
   if (!qty) return refuse(EntryRefusal::BadNumber, "inv_qty_placeholder", e.qty_text);
-  const auto cost = parse_number(e.cost_text);
+  const auto cost = parse_amount(e.cost_text);
   if (!cost) return refuse(EntryRefusal::BadNumber, "inv_cost_placeholder", e.cost_text);
 
   PurchaseLine line;
@@ -80,7 +80,7 @@ EntryResult make_purchase_line(const PurchaseEntry& e) {
 
 std::optional<double> unit_piece_cost(const QString& cost_text, qint64 factor) {
   if (factor < 1) return std::nullopt;
-  const auto cost = cost_text.isEmpty() ? std::optional<double>(0.0) : parse_number(cost_text);
+  const auto cost = cost_text.isEmpty() ? std::optional<double>(0.0) : parse_amount(cost_text);
   if (!cost) return std::nullopt;
   return *cost / static_cast<double>(factor);
 }
@@ -122,7 +122,7 @@ double parse_previous_debt(const QString& label_text) {
       QStringLiteral("(-[\\x{200E}\\x{200F}]*)?([\\d,]+(?:\\.\\d*)?)"));
   const auto m = number.match(label_text);
   if (!m.hasMatch()) return 0.0;
-  const auto value = parse_number(m.captured(2).remove(QLatin1Char(',')));
+  const auto value = parse_amount(m.captured(2).remove(QLatin1Char(',')));
   if (!value) return 0.0;
   return m.capturedLength(1) > 0 ? -*value : *value;
 }

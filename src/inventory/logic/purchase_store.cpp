@@ -102,7 +102,7 @@ SavePurchaseResult save_purchase(const ConnectionFactory& connect, const Purchas
   }
   double paid = 0;
   if (!request.paid_text.trimmed().isEmpty()) {
-    const auto typed = parse_number(request.paid_text);
+    const auto typed = parse_amount(request.paid_text);
     if (!typed || *typed < 0) {
       result.refusal = PurchaseRefusal::InvalidPaid;
       return result;
@@ -110,6 +110,12 @@ SavePurchaseResult save_purchase(const ConnectionFactory& connect, const Purchas
     paid = *typed;
   }
 
+  for (const PurchaseLine& l : request.lines) {
+    if (!amount_in_range(l.qty) || !amount_in_range(l.cost) || !amount_in_range(l.total)) {
+      result.refusal = PurchaseRefusal::AmountOutOfRange;
+      return result;
+    }
+  }
   SavedPurchase saved;
   saved.total = purchase_total(request.lines);
   saved.paid = paid;
@@ -122,6 +128,10 @@ SavePurchaseResult save_purchase(const ConnectionFactory& connect, const Purchas
   saved.supplier_name = supplier ? supplier->name : request.supplier_text.trimmed();
   saved.previous_debt = supplier ? supplier->debt : 0.0;
   saved.new_debt = saved.previous_debt + (saved.total - saved.paid);
+  if (!amount_in_range(saved.total) || !amount_in_range(saved.new_debt)) {
+    result.refusal = PurchaseRefusal::AmountOutOfRange;
+    return result;
+  }
 
   const QString product_stamp = clock::now_stamp();
   const auto units = product_units(conn, request.lines);

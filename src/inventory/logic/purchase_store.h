@@ -28,8 +28,9 @@ struct PurchaseRequest {
 enum class PurchaseRefusal {
   EmptyList,
   NoSupplier,
-  InvalidPaid,  // no number, or negative
-  ProductGone,  // `line_index` and `line_name` say which line
+  InvalidPaid,       // no number, or negative
+  ProductGone,       // `line_index` and `line_name` say which line
+  AmountOutOfRange,  // the total or the supplier's debt after it beyond kMaxAmount
 };
 
 struct SavedPurchase {

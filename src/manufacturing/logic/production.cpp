@@ -46,7 +46,7 @@ QString line_text(const RecipeLine& line) { return filled(line.name) ? line.name
 
 double round_need(double value) { return std::round(value * 1e9) / 1e9; }
 
-std::optional<double> parse_quantity(const QString& text) { return parse_number(text); }
+std::optional<double> parse_quantity(const QString& text) { return parse_amount(text); }
 
 QString material_display_name(const RecipeLine& line, const QString& lang) {
   if (lang == QLatin1String("en") && filled(line.name_en)) return line.name_en;

@@ -19,7 +19,7 @@ QString user_or_default(const QString& name) {
 // Empty counts as 0; anything else must be a plain number.
 std::optional<double> amount_or_zero(const QString& text) {
   if (text.isEmpty()) return 0.0;
-  return parse_number(text);
+  return parse_amount(text);
 }
 
 struct Numbers {

@@ -65,7 +65,7 @@ SaveRecipeResult save_recipe(const ConnectionFactory& connect, const RecipeInput
   std::vector<std::pair<QString, double>> lines;
   for (const RecipeLineInput& line : input.lines) {
     if (line.barcode.isEmpty()) continue;
-    const auto qty = parse_number(line.qty_text);
+    const auto qty = parse_amount(line.qty_text);
     if (!qty || !(*qty > 0)) return {RecipeRefusal::InvalidQuantity, 0};
     lines.push_back({line.barcode, *qty});
   }

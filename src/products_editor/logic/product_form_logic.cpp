@@ -10,7 +10,7 @@ namespace {
 
 std::optional<double> number_or(const QString& text, double empty_value) {
   if (text.isEmpty()) return empty_value;
-  return parse_number(text);
+  return parse_amount(text);
 }
 
 }  // namespace

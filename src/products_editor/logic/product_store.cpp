@@ -173,7 +173,7 @@ QString activity_user_name(const UserData* user) {
 
 std::optional<double> field_number(const QString& text) {
   if (text.isEmpty()) return 0.0;
-  return parse_number(text);
+  return parse_amount(text);
 }
 
 SaveResult save_product(const ProductForm& form, const std::optional<EditTarget>& edit,

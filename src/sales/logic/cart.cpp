@@ -58,7 +58,7 @@ double cart_total(const QList<CartLine>& lines) {
 std::optional<QString> followed_paid_text(const QString& paid_text,
                                           std::optional<double> last_total, double total) {
   const QString text = paid_text.trimmed();
-  const auto paid = parse_number(text);
+  const auto paid = parse_amount(text);
   if (text.isEmpty() || !paid || *paid == 0 || (last_total && *paid == *last_total)) {
     return two_decimals(total);
   }

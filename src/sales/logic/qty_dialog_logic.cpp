@@ -66,8 +66,8 @@ QtyInput read_qty_input(const QString& qty_text, const QString& price_text) {
     input.ignored = true;
     return input;
   }
-  const auto qty = parse_number(q);
-  const auto price = parse_number(p);
+  const auto qty = parse_amount(q);
+  const auto price = parse_amount(p);
   if (!qty || !price) {
     input.error = QStringLiteral("could not convert string to float: '%1'").arg(!qty ? q : p);
     return input;

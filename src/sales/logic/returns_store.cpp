@@ -99,7 +99,7 @@ LineResult make_return_line(db::Connection& conn, const std::vector<ReturnableNa
     result.refusal = LineRefusal::EmptyName;
     return result;
   }
-  const auto qty = parse_number(qty_text);
+  const auto qty = parse_amount(qty_text);
   if (!qty || *qty <= 0) {
     result.refusal = LineRefusal::InvalidQty;
     return result;

@@ -69,7 +69,7 @@ std::optional<double> entry_number(const QString& text, const QString& shown, do
   // An entry the user left as it was keeps the stored number exactly.
   if (text == shown) return stored;
   if (text.trimmed().isEmpty()) return 0.0;
-  return parse_number(text);
+  return parse_amount(text);
 }
 
 }  // namespace
@@ -155,7 +155,7 @@ CorrectionResult save_sale_correction(const std::function<db::Connection()>& con
     removed.push_back(&line);
   }
   const QString paid_text = request.paid_text.trimmed();
-  const auto paid = paid_text.isEmpty() ? std::optional<double>(0.0) : parse_number(paid_text);
+  const auto paid = paid_text.isEmpty() ? std::optional<double>(0.0) : parse_amount(paid_text);
   if (!paid || *paid < 0) return {CorrectionRefusal::InvalidPaid, {}};
 
   auto conn = connect();

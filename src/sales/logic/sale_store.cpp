@@ -70,6 +70,12 @@ SaveSaleResult save_sale(const ConnectionFactory& connect, const SaleRequest& re
   }
   SavedSale sale;
   sale.total = cart_total(request.lines);
+  for (const CartLine& line : request.lines) {
+    if (!amount_in_range(line.quantity) || !amount_in_range(line.unit_price)) {
+      result.refusal = SaleRefusal::AmountOutOfRange;
+      return result;
+    }
+  }
   db::Connection conn = connect();
   // The account, its limit and the debt the paid amount may settle are read under the write
   // lock, so no other sale can move the debt between the checks and the write.
@@ -82,7 +88,7 @@ SaveSaleResult save_sale(const ConnectionFactory& connect, const SaleRequest& re
   if (sale.allow_credit) {
     const QString text = request.paid_text.trimmed();
     if (!text.isEmpty()) {
-      const auto paid = parse_number(text);
+      const auto paid = parse_amount(text);
       if (!paid || *paid < 0) {
         result.refusal = SaleRefusal::InvalidPaidAmount;
         return result;
@@ -93,6 +99,10 @@ SaveSaleResult save_sale(const ConnectionFactory& connect, const SaleRequest& re
   // The shop keeps at most the total and the earlier debt; anything beyond is change.
   sale.paid = std::min(typed, sale.total + std::max(0.0, account.debt));
   sale.unpaid = std::max(0.0, sale.total - sale.paid);
+  if (!amount_in_range(sale.total) || !amount_in_range(account.debt + sale.unpaid)) {
+    result.refusal = SaleRefusal::AmountOutOfRange;
+    return result;
+  }
 
   if (request.credit_payment && !sale.allow_credit) {
     result.refusal = SaleRefusal::CreditNotAllowed;

@@ -38,6 +38,7 @@ enum class SaleRefusal {
   CreditLimitQuestion,  // needs the cashier's yes; see SaveSaleResult's two amounts
   InvalidDueDate,
   InvalidPaidAmount,  // a paid text that is no number, or a negative amount
+  AmountOutOfRange,   // the total or the debt after the sale beyond kMaxAmount
 };
 
 struct SavedSale {

@@ -148,7 +148,7 @@ std::optional<double> finite(const std::optional<double>& v) {
 std::optional<double> entry_value(const QString& text, double stored, bool loaded) {
   if (loaded && text == entry_text(stored)) return stored;
   if (text.trimmed().isEmpty()) return 0.0;
-  return finite(parse_number(text));
+  return finite(parse_amount(text));
 }
 
 }  // namespace
@@ -339,7 +339,7 @@ CorrectionResult save_edit_purchase(const ConnectionFactory& connect,
   }
   const QString paid_text = request.paid_text.trimmed();
   const auto paid =
-      paid_text.isEmpty() ? std::optional<double>(0.0) : finite(parse_number(paid_text));
+      paid_text.isEmpty() ? std::optional<double>(0.0) : finite(parse_amount(paid_text));
   if (!paid) return refused(CorrectionRefusal::InvalidPaid);
 
   auto conn = connect();
@@ -428,7 +428,7 @@ CorrectionResult save_edit_purchase(const ConnectionFactory& connect,
 
 CorrectionResult edit_ledger_amount(const ConnectionFactory& connect,
                                     const LedgerAmountEdit& request) {
-  const auto amount = finite(parse_number(request.amount_text));
+  const auto amount = finite(parse_amount(request.amount_text));
   if (!amount) return refused(CorrectionRefusal::InvalidAmount);
   auto conn = connect();
   db::WriteTransaction tx(conn);

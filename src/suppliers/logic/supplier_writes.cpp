@@ -23,7 +23,7 @@ const QString kEditAction = QStringLiteral("تعديل");
 const QString kSupplierEntity = QStringLiteral("مورد");
 
 std::optional<double> finite_number(const QString& text) {
-  const auto v = parse_number(text);
+  const auto v = parse_amount(text);
   if (!v || !std::isfinite(*v)) return std::nullopt;
   return v;
 }
@@ -56,6 +56,10 @@ QString author_name(const std::optional<UserData>& user) {
 
 PaymentResult record_supplier_payment(db::Connection& conn, const PaymentRequest& request) {
   PaymentResult result;
+  if (amount_text_out_of_range(request.amount_text)) {
+    result.refusal = PaymentRefusal::AmountOutOfRange;
+    return result;
+  }
   const auto amount = finite_number(request.amount_text);
   if (!amount) {
     result.refusal = PaymentRefusal::NotANumber;
@@ -75,6 +79,10 @@ PaymentResult record_supplier_payment(db::Connection& conn, const PaymentRequest
   SavedPayment saved;
   saved.amount = *amount;
   saved.new_debt = (*row)[0].toDouble() - *amount;
+  if (!amount_in_range(saved.new_debt)) {
+    result.refusal = PaymentRefusal::AmountOutOfRange;
+    return result;
+  }
   conn.execute(QStringLiteral("UPDATE suppliers SET debt = ?, is_synced = 0 WHERE name = ?"),
                {saved.new_debt, request.supplier_name});
   if (conn.changes() == 0) throw db::DbError("supplier row vanished inside the transaction", 0);

@@ -25,9 +25,10 @@ struct PaymentRequest {
 };
 
 enum class PaymentRefusal {
-  NotANumber,       // empty, a comma, letters, infinity
-  NotPositive,      // 0 or less
-  UnknownSupplier,  // no row of that name
+  NotANumber,        // empty, a comma, letters, infinity
+  NotPositive,       // 0 or less
+  UnknownSupplier,   // no row of that name
+  AmountOutOfRange,  // the amount or the debt after it beyond kMaxAmount
 };
 
 struct SavedPayment {

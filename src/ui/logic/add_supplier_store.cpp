@@ -31,7 +31,7 @@ SupplierSaveResult save_new_supplier(const NewSupplierInput& input, const UserDa
   const QString debt_text = input.debt.trimmed();
   double debt = 0.0;
   if (!debt_text.isEmpty()) {
-    const std::optional<double> parsed = parse_number(debt_text);
+    const std::optional<double> parsed = parse_amount(debt_text);
     if (!parsed) {
       result.error = SupplierSaveError::DebtNotNumber;
       return result;

@@ -236,10 +236,16 @@ TEST_F(CustomerRecordsTest, PaymentLowersTheDebtAndLogsTheAmount) {
 TEST_F(CustomerRecordsTest, PaymentRefusalsWriteNothing) {
   const qint64 id = add_customer("Ali", "", 400.0);
   const std::pair<const char*, CustomerRefusal> cases[] = {
-      {"", CustomerRefusal::BlankAmount},        {"   ", CustomerRefusal::BlankAmount},
-      {"0.00", CustomerRefusal::BlankAmount},    {"-5", CustomerRefusal::BlankAmount},
-      {"inf", CustomerRefusal::InvalidAmount},   {"1,5", CustomerRefusal::InvalidAmount},
+      {"", CustomerRefusal::BlankAmount},
+      {"   ", CustomerRefusal::BlankAmount},
+      {"0.00", CustomerRefusal::BlankAmount},
+      {"-5", CustomerRefusal::BlankAmount},
+      {"inf", CustomerRefusal::InvalidAmount},
+      {"1,5", CustomerRefusal::InvalidAmount},
       {"12 DA", CustomerRefusal::InvalidAmount},
+      // Twice 1e308 would make the debt minus infinity.
+      {"1e308", CustomerRefusal::AmountOutOfRange},
+      {"1000000000000.01", CustomerRefusal::AmountOutOfRange},
   };
   for (const auto& [text, refusal] : cases) {
     EXPECT_EQ(customers::record_customer_payment(conn(), id, text, "", {}).refusal, refusal)
@@ -250,6 +256,17 @@ TEST_F(CustomerRecordsTest, PaymentRefusalsWriteNothing) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM customer_payments"), 0);
   EXPECT_EQ(log_rows(), 0);
   EXPECT_EQ(conn().scalar("SELECT debt FROM customers").toDouble(), 400.0);
+}
+
+TEST_F(CustomerRecordsTest, APaymentLeavingADebtBeyondTheLargestAmountIsRefused) {
+  const qint64 id = add_customer("Ali", "", -999999999999.0);
+  EXPECT_EQ(customers::record_customer_payment(conn(), id, "2", "", {}).refusal,
+            CustomerRefusal::AmountOutOfRange);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM customer_payments"), 0);
+  EXPECT_EQ(conn().scalar("SELECT debt FROM customers").toDouble(), -999999999999.0);
+  // The largest amount itself is taken.
+  const qint64 other = add_customer("Omar", "", 0.0);
+  EXPECT_TRUE(customers::record_customer_payment(conn(), other, "1e12", "", {}).ok());
 }
 
 TEST_F(CustomerRecordsTest, RecalculationRebuildsTheDebtFromTheRecords) {

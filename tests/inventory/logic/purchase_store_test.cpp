@@ -49,6 +49,34 @@ class PurchaseStoreTest : public test::InventoryTest {
   }
 };
 
+TEST_F(PurchaseStoreTest, AmountsBeyondTheLargestAreRefusedWithNothingWritten) {
+  add_product({.barcode = "T1", .name = "Tea", .stock = 4, .cost = 19});
+  const qint64 ali = add_supplier("Ali", 100.0);
+  struct Case {
+    const char* name;
+    double qty;
+    double cost;
+    const char* paid;
+  };
+  const Case cases[] = {
+      // 1e308 pieces make the total infinite and the debt, less a payment, NaN (stored NULL).
+      {"quantity 1e308", 1e308, 2, "0"},
+      {"free quantity 1e308", 1e308, 0, "0"},
+      {"cost beyond the largest", 1, 2e12, "0"},
+      {"total beyond the largest", 1e7, 1e6, "0"},
+  };
+  const QString before = snapshot();
+  for (const Case& c : cases) {
+    const auto r = save({line("T1", "Tea", c.qty, c.cost, 1, "")}, "Ali", c.paid, ali);
+    EXPECT_FALSE(r.saved) << c.name;
+    ASSERT_TRUE(r.refusal) << c.name;
+    EXPECT_EQ(*r.refusal, PurchaseRefusal::AmountOutOfRange) << c.name;
+    EXPECT_EQ(snapshot(), before) << c.name;
+  }
+  EXPECT_FALSE(save({line("T1", "Tea", 1, 5, 1, "")}, "Ali", "1e308", ali).saved);
+  EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(PurchaseStoreTest, CartonsRaiseStockInPiecesAndWriteMatchingRows) {
   add_product({.barcode = "T1",
                .name = "Tea",

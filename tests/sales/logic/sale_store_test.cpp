@@ -265,6 +265,28 @@ TEST_F(SaleStoreTest, RefusalsWriteNothing) {
   EXPECT_DOUBLE_EQ(debt("Ali"), 200);
 }
 
+TEST_F(SaleStoreTest, AmountsBeyondTheLargestAreRefusedWithNothingWritten) {
+  struct Case {
+    const char* what;
+    CartLine line;
+    QString paid;
+  };
+  const Case cases[] = {
+      {"price 1e308", cart_line("Soda", 1.0, 1e308, "111"), "0"},
+      {"quantity 1e308", cart_line("Soda", 1e308, 0.0, "111"), "0"},
+      {"total beyond the largest", cart_line("Soda", 1e6, 1e7, "111"), "0"},
+      {"paid beyond the largest", cart_line("Soda", 1.0, 10.0, "111"), "1e308"},
+  };
+  for (const Case& c : cases) {
+    const auto result = save(request("NoLimit", {c.line}, c.paid));
+    EXPECT_TRUE(result.refusal) << c.what;
+    EXPECT_FALSE(result.sale) << c.what;
+  }
+  EXPECT_EQ(count("sales_transactions"), 0);
+  EXPECT_DOUBLE_EQ(stock("111"), 100);
+  EXPECT_DOUBLE_EQ(debt("NoLimit"), 30);
+}
+
 TEST_F(SaleStoreTest, CreditLimitQuestionNamesTheNewDebtAndTheLimit) {
   const auto asked = save(request("Ali", {cart_line("Soda", 10.0, 10.00, "111")}, "30"));
   EXPECT_EQ(asked.refusal, SaleRefusal::CreditLimitQuestion);
