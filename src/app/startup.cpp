@@ -17,6 +17,7 @@
 #include "core/db.h"
 #include "core/schema.h"
 #include "core/translator.h"
+#include "previews/preview_window.h"
 #include "reminders/logic/reminders.h"
 #include "reminders/reminder_popup.h"
 #include "security/login_window.h"
@@ -53,6 +54,8 @@ void prepare_process(const QString& argv0) {
   load_qt_translations(translator().current_language());
   install_text_direction_hook();
   apply_appearance(get_appearance_mode());
+  // Viewed invoices of a run that ended with a preview open hold customers' data.
+  previews::remove_preview_pdfs();
 }
 
 void show_login_and_start() {

@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPushButton>
@@ -164,8 +165,10 @@ void BasePreviewWindow::_do_view_pdf() {
   if (!_view_pdf_func) return;
   QString path;
   {
-    // The file is left behind on purpose: the viewer reads it after we return.
-    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("invoice_preview_XXXXXX.pdf")));
+    const QString folder = preview_pdf_dir();
+    QDir().mkpath(folder);
+    // Kept until the preview closes: the viewer reads it after we return.
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral("invoice_preview_XXXXXX.pdf")));
     file.setAutoRemove(false);
     if (!file.open()) {
       std::cerr << "[invoice_preview] could not create a temporary PDF file: "
@@ -175,12 +178,28 @@ void BasePreviewWindow::_do_view_pdf() {
     path = file.fileName();
     file.close();
   }
+  viewed_pdfs_ << path;
   try {
     _view_pdf_func(document_, path);
     platform::shell_open(path);
   } catch (const std::exception& e) {
     show_error(dialog_win(), _(QStringLiteral("preview_view_error_title")), error_text(e));
   }
+}
+
+BasePreviewWindow::~BasePreviewWindow() {
+  for (const QString& path : viewed_pdfs_) QFile::remove(path);
+}
+
+QString preview_pdf_dir() {
+  return QDir(get_app_base_dir()).filePath(QStringLiteral("preview_pdfs"));
+}
+
+void remove_preview_pdfs() {
+  const QDir folder(preview_pdf_dir());
+  for (const QString& name :
+       folder.entryList({QStringLiteral("invoice_preview_*.pdf")}, QDir::Files))
+    QFile::remove(folder.filePath(name));
 }
 
 std::optional<QImage> _load_logo_ctk_image(int max_size) {

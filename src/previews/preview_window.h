@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -40,7 +41,8 @@ class BasePreviewWindow : public ModalWindow {
   void _do_print();
   // Asks for a file and writes the PDF there; the preview stays open.
   void _do_export_pdf();
-  // Writes the PDF into a new temporary file and opens it in the system's viewer.
+  // Writes the PDF into a new file of the preview folder and opens it in the system's viewer;
+  // the files of a preview are removed when it closes.
   void _do_view_pdf();
 
  protected:
@@ -50,6 +52,7 @@ class BasePreviewWindow : public ModalWindow {
   BasePreviewWindow(QWidget* parent, const QString& title, const printing::InvoiceDocument& doc,
                     int width, int height, PrintFunc print_func, PdfFunc export_pdf_func = {},
                     PdfFunc view_pdf_func = {});
+  ~BasePreviewWindow() override;
 
   // Builds the document into the body, then the action bar. When the document cannot be built
   // the dialog is taken down (so no dimmed cover is left over the window) and the error goes on
@@ -72,7 +75,14 @@ class BasePreviewWindow : public ModalWindow {
   QPushButton* btn_cancel_ = nullptr;
   QPushButton* btn_export_pdf_ = nullptr;
   QPushButton* btn_view_pdf_ = nullptr;
+  QStringList viewed_pdfs_;
 };
+
+// The folder of the PDFs that View PDF writes: inside the program folder, never the system's
+// shared temporary folder, as they hold the customer's data.
+QString preview_pdf_dir();
+// Removes what previews of an earlier run left there (one that ended before closing them).
+void remove_preview_pdfs();
 
 // The store logo of the setting store_logo shrunk (never enlarged) to fit a max_size square,
 // aspect ratio kept, as RGBA; none when unset, missing or unreadable. Never throws.

@@ -14,11 +14,11 @@
 #include "platform/logic/shell_open.h"
 #include "platform/print_printers.h"
 #include "preview_fixture.h"
-#include "printing/logic/print_failure.h"
 #include "previews/delivery_preview.h"
 #include "previews/formal_invoice_preview.h"
 #include "previews/previews.h"
 #include "previews/receipt_preview.h"
+#include "printing/logic/print_failure.h"
 #include "printing/logic/receipt_printer.h"
 #include "printing/logic/tax_breakdown.h"
 #include "ui/colors.h"
@@ -243,7 +243,9 @@ TEST_F(PreviewTest, ExportWithoutAPdfPrinterShowsTheMessageAndWritesNothing) {
   EXPECT_TRUE(p->winfo_exists());
 }
 
-TEST_F(PreviewTest, ViewWritesANewTemporaryPdfEachTimeAndOpensIt) {
+TEST_F(PreviewTest, ViewWritesANewPdfInTheProgramsFolderEachTimeAndRemovesThemOnClosing) {
+  const QStringList shared_before =
+      QDir::temp().entryList({QStringLiteral("invoice_preview_*")}, QDir::Files);
   auto* p =
       new previews::FormalInvoicePreviewWindow(window_.get(), saved_sale(), pdf_only_printers());
   QTest::mouseClick(p->btn_view_pdf(), Qt::LeftButton);
@@ -252,7 +254,7 @@ TEST_F(PreviewTest, ViewWritesANewTemporaryPdfEachTimeAndOpensIt) {
   EXPECT_NE(opened_[0], opened_[1]);
   for (const QString& path : opened_) {
     const QFileInfo info(path);
-    EXPECT_EQ(info.absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    EXPECT_EQ(info.absolutePath(), QDir(dir_->path()).filePath("preview_pdfs"));
     EXPECT_TRUE(info.fileName().startsWith("invoice_preview_")) << path.toStdString();
     EXPECT_TRUE(info.fileName().endsWith(".pdf")) << path.toStdString();
     // Still there after opening: the viewer reads it later.
@@ -261,7 +263,23 @@ TEST_F(PreviewTest, ViewWritesANewTemporaryPdfEachTimeAndOpensIt) {
   }
   EXPECT_TRUE(boxes_.empty());
   EXPECT_TRUE(p->winfo_exists());
-  for (const QString& path : opened_) QFile::remove(path);
+  // Nothing of the customer's is left in the folder every program shares.
+  EXPECT_EQ(QDir::temp().entryList({QStringLiteral("invoice_preview_*")}, QDir::Files),
+            shared_before);
+  p->close_modal();
+  settle();
+  for (const QString& path : opened_) EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+}
+
+TEST_F(PreviewTest, StartUpRemovesOnlyTheViewedPdfsAnEarlierRunLeft) {
+  QDir().mkpath(previews::preview_pdf_dir());
+  const QDir folder(previews::preview_pdf_dir());
+  for (const char* name : {"invoice_preview_a1B2c3.pdf", "keep.txt"}) {
+    QFile file(folder.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  previews::remove_preview_pdfs();
+  EXPECT_EQ(folder.entryList(QDir::Files), QStringList{"keep.txt"});
 }
 
 TEST_F(PreviewTest, ViewFailuresShowTheirTextAndKeepThePreview) {
