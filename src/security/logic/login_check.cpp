@@ -1,6 +1,7 @@
 #include "security/logic/login_check.h"
 
 #include <QMap>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -47,6 +48,10 @@ const QString kFailuresTable = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS login_failures (username TEXT PRIMARY KEY, failures INTEGER NOT "
     "NULL, last_failure TEXT NOT NULL)");
 
+// The row that counts the failures of every name: the login refuses an empty name before it
+// is counted, so no typed name is this one.
+const QString kAllNames = QStringLiteral("");
+
 void print_throttle_error(const std::exception& e) {
   std::fprintf(stderr, "Login attempts store failed: %s\n", e.what());
 }
@@ -69,9 +74,8 @@ LoginThrottle::Entry LoginThrottle::entry(const QString& username) const {
   }
 }
 
-int LoginThrottle::wait_seconds(const QString& username) const {
-  const Entry e = entry(username);
-  if (e.failures < kFreeFailures) return 0;
+int LoginThrottle::wait_after(const Entry& e, int free_failures) const {
+  if (e.failures < free_failures) return 0;
   const qint64 elapsed_ms = e.last_failure.isValid() ? e.last_failure.msecsTo(clock::now()) : 0;
   const qint64 left_ms = qint64(kWaitSeconds) * 1000 - elapsed_ms;
   if (left_ms <= 0) return 0;
@@ -80,17 +84,34 @@ int LoginThrottle::wait_seconds(const QString& username) const {
   return static_cast<int>((left_ms + 999) / 1000);
 }
 
-void LoginThrottle::record_failure(const QString& username) {
-  Entry& kept = entries_[username];
+int LoginThrottle::wait_seconds(const QString& username) const {
+  return std::max(wait_after(entry(username), kFreeFailures),
+                  wait_after(entry(kAllNames), kFreeFailuresOfAllNames));
+}
+
+void LoginThrottle::record_in_process(const QString& key, const QDateTime& now) {
+  Entry& kept = entries_[key];
+  if (kept.last_failure.isValid() && kept.last_failure.secsTo(now) > kWaitSeconds)
+    kept.failures = 0;
   ++kept.failures;
-  kept.last_failure = clock::now();
+  kept.last_failure = now;
+}
+
+void LoginThrottle::record_failure(const QString& username) {
+  const QDateTime now = clock::now();
+  record_in_process(username, now);
+  record_in_process(kAllNames, now);
   try {
     db::Connection conn = connect_db();
     conn.execute(kFailuresTable);
-    conn.execute(QStringLiteral("INSERT INTO login_failures (username, failures, last_failure) "
-                                "VALUES (?, 1, ?) ON CONFLICT(username) DO UPDATE SET "
-                                "failures = failures + 1, last_failure = excluded.last_failure"),
-                 {username, clock::stamp(kept.last_failure)});
+    conn.execute(QStringLiteral("DELETE FROM login_failures WHERE last_failure < ?"),
+                 {clock::stamp(now.addSecs(-kWaitSeconds))});
+    for (const QString& key : {username, kAllNames}) {
+      conn.execute(QStringLiteral("INSERT INTO login_failures (username, failures, last_failure) "
+                                  "VALUES (?, 1, ?) ON CONFLICT(username) DO UPDATE SET "
+                                  "failures = failures + 1, last_failure = excluded.last_failure"),
+                   {key, clock::stamp(now)});
+    }
     conn.commit();
   } catch (const std::exception& e) {
     print_throttle_error(e);

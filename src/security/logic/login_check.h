@@ -15,12 +15,16 @@ namespace db {
 class Connection;
 }
 
-// Failed attempts per typed user name, kept in the database with the time of the last one, so
-// neither a logout nor a restart starts the count again (the process keeps its own count when the
-// database cannot be reached). Time comes from pos::clock.
+// Failed attempts per typed user name, and of all names together, kept in the database with the
+// time of the last one, so neither a logout nor a restart starts the count again (the process
+// keeps its own count when the database cannot be reached). A count whose last failure is older
+// than one wait is dropped, so typing ever new names neither escapes the count of all names nor
+// grows the table. Time comes from pos::clock.
 class LoginThrottle {
  public:
   static constexpr int kFreeFailures = 5;
+  // Failures of any names, each within one wait of the one before, before every attempt waits.
+  static constexpr int kFreeFailuresOfAllNames = 20;
   static constexpr int kWaitSeconds = 30;
 
   // Seconds left before the next attempt for `username` is checked; 0 when it may go ahead.
@@ -35,6 +39,8 @@ class LoginThrottle {
     QDateTime last_failure;
   };
   Entry entry(const QString& username) const;
+  int wait_after(const Entry& e, int free_failures) const;
+  void record_in_process(const QString& key, const QDateTime& now);
   QHash<QString, Entry> entries_;
 };
 

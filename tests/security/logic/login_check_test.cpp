@@ -181,6 +181,40 @@ TEST_F(LoginCheckTest, FiveFailuresMakeEachFurtherAttemptWaitThirtySeconds) {
   EXPECT_EQ(attempt(QStringLiteral("sara"), QStringLiteral("pw")).outcome, LoginOutcome::ok);
 }
 
+TEST_F(LoginCheckTest, FailuresSprayedOverManyNamesHoldUpEveryName) {
+  add_employee(QStringLiteral("sara"), hash_password(QStringLiteral("pw")));
+  LoginThrottle throttle;
+  // Under five failures each, so no name's own count stops them.
+  for (int i = 0; i < LoginThrottle::kFreeFailuresOfAllNames; ++i) {
+    ASSERT_EQ(throttle.wait_seconds(QStringLiteral("guess%1").arg(i)), 0) << i;
+    throttle.record_failure(QStringLiteral("guess%1").arg(i));
+    advance_seconds(1);
+  }
+  EXPECT_EQ(throttle.wait_seconds(QStringLiteral("never typed")), 30 - 1);
+  const LoginResult r = check_login({"sara", "pw", "en", false}, throttle);
+  EXPECT_EQ(r.outcome, LoginOutcome::throttled);
+  // A restart keeps the count of all names too.
+  EXPECT_EQ(LoginThrottle().wait_seconds(QStringLiteral("sara")), 30 - 1);
+  advance_seconds(29);
+  EXPECT_EQ(check_login({"sara", "pw", "en", false}, throttle).outcome, LoginOutcome::ok);
+}
+
+TEST_F(LoginCheckTest, CountsOlderThanOneWaitAreRemoved) {
+  LoginThrottle throttle;
+  for (int i = 0; i < 50; ++i) throttle.record_failure(QStringLiteral("name%1").arg(i));
+  advance_seconds(LoginThrottle::kWaitSeconds + 1);
+  throttle.record_failure(QStringLiteral("last"));
+  db::Connection conn = connect_db();
+  QStringList kept;
+  for (const db::Row& row :
+       conn.execute(QStringLiteral("SELECT username, failures FROM login_failures "
+                                   "ORDER BY username")))
+    kept << row.text(0) + QLatin1Char('=') + row.text(1);
+  // The count of all names starts again after a quiet wait, as a name's own does.
+  EXPECT_EQ(kept, (QStringList{"=1", "last=1"}));
+  EXPECT_EQ(throttle.wait_seconds(QStringLiteral("name0")), 0);
+}
+
 TEST_F(LoginCheckTest, WithoutALanguageRowTheLanguageStillSwitches) {
   {
     db::Connection conn = connect_db();
