@@ -1,5 +1,7 @@
 #include "core/csv.h"
 
+#include <QStringDecoder>
+
 namespace pos {
 
 namespace {
@@ -47,6 +49,14 @@ int line_at(const char* s, qsizetype end) {
     if (s[i] == '\n' || (s[i] == '\r' && (i + 1 >= end || s[i + 1] != '\n'))) ++line;
   }
   return line;
+}
+
+// A field's text as written. QString::fromUtf8 drops a leading U+FEFF, which is the file's mark
+// only at the start of the file (skipped before the first field is read).
+QString field_text(const char* s, qsizetype n) {
+  if (n < 3 || s[0] != '\xEF' || s[1] != '\xBB' || s[2] != '\xBF') return QString::fromUtf8(s, n);
+  QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  return decode(QByteArrayView(s, n));
 }
 
 }  // namespace
@@ -113,7 +123,7 @@ CsvReadResult read_csv(const QByteArray& bytes) {
           quoted += c;
           ++i;
         }
-        record.fields.append(QString::fromUtf8(quoted));
+        record.fields.append(field_text(quoted.constData(), quoted.size()));
         if (i < n && s[i] != ',' && s[i] != '\n' && s[i] != '\r') {
           out.records.clear();
           out.error = CsvError{CsvError::Kind::text_after_quote, line};
@@ -122,7 +132,7 @@ CsvReadResult read_csv(const QByteArray& bytes) {
       } else {
         const qsizetype start = i;
         while (i < n && s[i] != ',' && s[i] != '\n' && s[i] != '\r') ++i;
-        record.fields.append(QString::fromUtf8(s + start, i - start));
+        record.fields.append(field_text(s + start, i - start));
       }
       if (i < n && s[i] == ',') {
         ++i;

@@ -40,6 +40,17 @@ TEST(ReadCsv, RecordsFromQuotingAndLineEnds) {
        "\xEF\xBB\xBF"
        "barcode,name\n1,x\n",
        {{"barcode", "name"}, {"1", "x"}}},
+      // Only the mark at the very start is the file's; a U+FEFF inside a field is content.
+      {"byte-order mark at the start of a field kept",
+       "a,b\n\xEF\xBB\xBFx,\xEF\xBB\xBF\n",
+       {{"a", "b"}, {QString(QChar(0xFEFF)) + "x", QString(QChar(0xFEFF))}}},
+      {"byte-order mark at the start of a quoted field kept",
+       "a\n\"\xEF\xBB\xBF\xEF\xBB\xBFy\"\n",
+       {{"a"}, {QString(QChar(0xFEFF)) + QChar(0xFEFF) + "y"}}},
+      {"second byte-order mark after the file's kept",
+       "\xEF\xBB\xBF\xEF\xBB\xBF"
+       "a\n1\n",
+       {{QString(QChar(0xFEFF)) + "a"}, {"1"}}},
       {"Arabic text",
        "name\n\xD8\xB9\xD8\xB5\xD9\x8A\xD8\xB1\n",
        {{"name"}, {QString::fromUtf8("عصير")}}},
