@@ -189,9 +189,13 @@ OcrEnginePaths ensure_ocr_engine_downloaded(const QString& base_dir, const QStri
   file.close();
 
   const QString expected = source.sha256.trimmed().toLower();
-  if (expected.isEmpty() || file_sha256(archive) != expected) {
+  if (expected.isEmpty()) {
     file.remove();
     throw incomplete();
+  }
+  if (file_sha256(archive) != expected) {
+    file.remove();
+    throw OcrError(_(QStringLiteral("inv_ocr_download_damaged")));
   }
   if (status) status(_(QStringLiteral("inv_ocr_extracting_engine")));
   try {

@@ -157,23 +157,26 @@ TEST_F(OcrProvisionTest, FailedTransfersLeaveNoArchiveAndUnpackNothing) {
     int status;
     QByteArray body;
     QString digest;
-    bool http_failure;
+    const char* told;  // the text key, or none for the HTTP failure
   };
+  // What arrived whole but is not the archive the program expects is damaged, not a matter of
+  // the internet connection.
   const Case cases[] = {
-      {"not found", 404, "<html>gone</html>", sha(zip), true},
-      {"wrong digest", 200, zip, sha("another archive"), false},
-      {"error page sent as 200", 200, "<html>error</html>", sha(zip), false},
-      {"transfer cut short", 200, zip.left(zip.size() / 2), sha(zip), false},
-      {"no digest built in", 200, zip, QString(), false},
+      {"not found", 404, "<html>gone</html>", sha(zip), nullptr},
+      {"wrong digest", 200, zip, sha("another archive"), "inv_ocr_download_damaged"},
+      {"error page sent as 200", 200, "<html>error</html>", sha(zip), "inv_ocr_download_damaged"},
+      {"transfer cut short", 200, zip.left(zip.size() / 2), sha(zip), "inv_ocr_download_damaged"},
+      {"no digest built in", 200, zip, QString(), "inv_ocr_download_incomplete"},
   };
   for (const Case& c : cases) {
     statuses.clear();
     serve(c.body, c.status);
     const QString text = failure(c.digest);
-    if (c.http_failure) {
+    if (!c.told) {
       EXPECT_TRUE(text.contains(QStringLiteral("404"))) << c.name << ": " << text.toStdString();
     } else {
-      EXPECT_EQ(text, _(QStringLiteral("inv_ocr_download_incomplete"))) << c.name;
+      EXPECT_EQ(text, _(QString::fromLatin1(c.told))) << c.name;
+      EXPECT_NE(text, QString::fromLatin1(c.told)) << c.name << ": no such text";
     }
     // Only the download was announced: nothing was set up.
     EXPECT_EQ(statuses, QStringList{_(QStringLiteral("inv_ocr_downloading_engine"))}) << c.name;
