@@ -10,6 +10,7 @@
 #include "restaurant/floor_guard.h"
 #include "restaurant/logic/floor_tables.h"
 #include "restaurant/restaurant_colors.h"
+#include "restaurant/table_qr_section.h"
 #include "ui/fonts.h"
 #include "ui/form_rows.h"
 #include "ui/logic/bidi_text.h"
@@ -20,7 +21,8 @@
 
 namespace pos::restaurant {
 
-TableDetailDialog::TableDetailDialog(QWidget* page, const RestaurantTable& row, CloudSyncManager*)
+TableDetailDialog::TableDetailDialog(QWidget* page, const RestaurantTable& row,
+                                     CloudSyncManager* cloud_manager)
     : row_(row) {
   dialog_ = new ModalWindow(page, _("restaurant_tables_detail_title"), 420, 760);
   setParent(dialog_);
@@ -78,7 +80,11 @@ TableDetailDialog::TableDetailDialog(QWidget* page, const RestaurantTable& row, 
   separator_row->addWidget(separator);
   dialog_->content_layout()->addLayout(separator_row);
 
-  dialog_->content_layout()->addStretch(1);
+  auto* qr = new TableQrSection(dialog_, dialog_, row_.table_number, cloud_manager);
+  auto* qr_row = new QHBoxLayout();
+  qr_row->setContentsMargins(20, 5, 20, 15);
+  qr_row->addWidget(qr);
+  dialog_->content_layout()->addLayout(qr_row, 1);
 
   connect(save, &QPushButton::clicked, this, &TableDetailDialog::save_changes);
   connect(remove, &QPushButton::clicked, this, &TableDetailDialog::delete_table);

@@ -2,7 +2,9 @@
 // the floor, the click that opens the details, and the details dialog's save and delete.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include "core/translator.h"
@@ -111,6 +113,22 @@ TEST_F(FloorPlanTest, OneDetailsDialogAtATime) {
   click({150, 150});
   EXPECT_TRUE(detail());
   EXPECT_EQ(window->findChildren<ModalWindow*>().size(), 1);
+}
+
+TEST_F(FloorPlanTest, ThePointerShowsTheMoveCursorOverACardInEveryMode) {
+  insert_table("1", 100, 100);
+  open_page();
+  const auto hover = [this](QPoint at) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(viewport()->mapToGlobal(at)),
+                  Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport(), &e);
+    return viewport()->cursor().shape();
+  };
+  EXPECT_EQ(hover({150, 150}), Qt::SizeAllCursor);
+  EXPECT_EQ(hover({500, 400}), Qt::ArrowCursor);
+  page->findChild<QPushButton*>("restaurant_tables_draw_line_btn")->click();
+  EXPECT_EQ(hover({150, 150}), Qt::SizeAllCursor);
+  EXPECT_EQ(hover({500, 400}), Qt::CrossCursor);
 }
 
 class TableDetailTest : public FloorPlanTest {
