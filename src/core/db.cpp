@@ -255,8 +255,8 @@ class IdleConnections {
   }
 
  private:
-  // Enough for the reports that read on several connections at once.
-  static constexpr size_t kKeepPerThread = 8;
+  // An operation's connection and one opened inside it (a setting read on the way).
+  static constexpr size_t kKeepPerThread = 2;
   std::vector<IdleConnection> idle_;
   QString path_;
   ino_t ino_ = 0;
@@ -607,6 +607,21 @@ void Savepoint::release() {
   released_ = true;
 }
 
+ReadSnapshot::ReadSnapshot(Connection& conn) : conn_(conn) {
+  if (conn_.in_transaction()) return;
+  conn_.execute(QStringLiteral("BEGIN"));
+  began_ = true;
+}
+
+ReadSnapshot::~ReadSnapshot() {
+  if (!began_) return;
+  try {
+    conn_.rollback();
+  } catch (...) {
+    // Nothing was written; a read transaction that cannot end ends with its connection.
+  }
+}
+
 WriteTransaction::WriteTransaction(Connection& conn) : conn_(conn) {
   nested_ = conn_.in_transaction();
   conn_.execute(nested_ ? QStringLiteral("SAVEPOINT write_transaction")
@@ -707,17 +722,6 @@ int reuse_key(const QString& path) {
                                         db::g_reuse_generation.load());
 }
 
-// Whether `conn` is on the program's database file itself.
-bool on_program_db(const db::Connection& conn) {
-  const char* file = conn.handle() ? sqlite3_db_filename(conn.handle(), "main") : nullptr;
-  if (file == nullptr || *file == '\0') return false;
-  struct stat theirs {};
-  struct stat ours {};
-  return ::stat(file, &theirs) == 0 &&
-         ::stat(QFile::encodeName(db_path()).constData(), &ours) == 0 &&
-         theirs.st_ino == ours.st_ino && theirs.st_dev == ours.st_dev;
-}
-
 }  // namespace
 
 db::Connection connect_db() {
@@ -734,16 +738,6 @@ db::Connection connect_db() {
   if (key == 0) key = reuse_key(path);
   c.reuse_key_ = key;
   return c;
-}
-
-std::vector<db::Connection> connect_db_beside(const db::Connection& conn, size_t count) {
-  std::vector<db::Connection> out;
-  if (!on_program_db(conn)) return out;
-  out.reserve(count);
-  // One after the other: new ones opened side by side wait on each other's first look at the
-  // write-ahead log and take several times as long.
-  while (out.size() < count) out.push_back(connect_db());
-  return out;
 }
 
 namespace {

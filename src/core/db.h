@@ -23,10 +23,6 @@ namespace db {
 class Connection;
 }
 db::Connection connect_db();
-// `count` more connections to the program's database for reads beside `conn` on other threads,
-// none when `conn` is on another file. Each may be used by one thread at a time; close them on
-// the thread that asked for them.
-std::vector<db::Connection> connect_db_beside(const db::Connection& conn, size_t count);
 }  // namespace pos
 
 namespace pos::db {
@@ -192,6 +188,21 @@ class Savepoint {
   Connection& conn_;
   QString name_;
   bool released_ = false;
+};
+
+// The reads of one report see one state of the database: a read transaction from the first read
+// on, ended when this goes out of scope, so a sale saved meanwhile is either wholly in every
+// figure or in none. Inside a transaction the caller opened it adds nothing.
+class ReadSnapshot {
+ public:
+  explicit ReadSnapshot(Connection& conn);
+  ReadSnapshot(const ReadSnapshot&) = delete;
+  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+  ~ReadSnapshot();
+
+ private:
+  Connection& conn_;
+  bool began_ = false;
 };
 
 // A write that reads what it changes (a balance, a stock, a duplicate check): the write lock is

@@ -6,17 +6,12 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace pos {
 
@@ -91,19 +86,14 @@ class LineFields {
     spill_.clear();
   }
   void push(std::string_view field) {
-    put(count_, field.data(), field.size());
+    if (count_ < kInline) {
+      inline_[count_] = {field.data(), field.size()};
+    } else {
+      if (count_ == kInline) spill_.clear();
+      spill_.push_back({field.data(), field.size()});
+    }
     ++count_;
   }
-  // Field `i` of a record whose fields 0..i-1 were put before; size() follows set_size, so a
-  // reader can keep its count in a register.
-  void put(size_t i, const char* data, size_t size) {
-    if (i < kInline) [[likely]] {
-      inline_[i] = {data, size};
-      return;
-    }
-    put_spilled(i, {data, size});
-  }
-  void set_size(size_t count) { count_ = count; }
 
  private:
   // Left unset until pushed: clearing the inline slots for every text would cost more than
@@ -112,10 +102,6 @@ class LineFields {
     const char* data;
     size_t size;
   };
-  void put_spilled(size_t i, Span f) {
-    if (i == kInline) spill_.clear();
-    spill_.push_back(f);
-  }
   // Stored records have five fields; more than this only costs a heap block.
   static constexpr size_t kInline = 8;
   Span inline_[kInline];
@@ -189,31 +175,13 @@ inline std::string_view trim_line_blanks(std::string_view s) {
 inline void cut_line_fields(std::string_view record, LineFields& fields) {
   const char* const p = record.data();
   const size_t n = record.size();
-  // The name is the long field; the short numbers after it are cut eight bytes at a time.
-  size_t from = find_line_byte(p, 0, n, '#');
-  fields.push(record.substr(0, from));
-  if (from == n) return;
-  size_t i = ++from;
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL;
-    for (; i + 8 <= n; i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p + i, 8);
-      const std::uint64_t x = word ^ 0x2323232323232323ULL;  // "#" bytes become 0
-      for (std::uint64_t hit = ~(((x & low7) + low7) | x | low7); hit; hit &= hit - 1) {
-        const size_t at = i + static_cast<size_t>(std::countr_zero(hit) >> 3);
-        fields.push(record.substr(from, at - from));
-        from = at + 1;
-      }
-    }
+  size_t from = 0;
+  for (;;) {
+    const size_t at = find_line_byte(p, from, n, '#');
+    fields.push(record.substr(from, at - from));
+    if (at == n) return;
+    from = at + 1;
   }
-  for (; i < n; ++i) {
-    if (p[i] == '#') {
-      fields.push(record.substr(from, i - from));
-      from = i + 1;
-    }
-  }
-  fields.push(record.substr(from));
 }
 
 inline void decode_line_fields(std::string_view record, std::string& scratch, LineFields& fields) {
@@ -235,91 +203,6 @@ inline void decode_line_fields(std::string_view record, std::string& scratch, Li
   fields.push(std::string_view(scratch).substr(from));
 }
 
-inline bool is_line_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// One bit per "#" or "|" among the 64 bytes at p.
-inline std::uint64_t line_specials_of_block(const char* p) {
-#if defined(__SSE2__)
-  const __m128i hash = _mm_set1_epi8('#');
-  const __m128i bar = _mm_set1_epi8('|');
-  std::uint64_t bits = 0;
-  for (int k = 0; k < 4; ++k) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-    const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, hash), _mm_cmpeq_epi8(v, bar));
-    bits |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(hit))} << (16 * k);
-  }
-  return bits;
-#else
-  std::uint64_t bits = 0;
-  for (int k = 0; k < 64; ++k) {
-    if (p[k] == '#' || p[k] == '|') bits |= std::uint64_t{1} << k;
-  }
-  return bits;
-#endif
-}
-
-// The same for the first min(n, 64) bytes at p, reading none past them: a short last block of
-// a longer text is read as the 64 bytes ending with it. `back` is how far before p the text
-// starts.
-inline std::uint64_t line_specials(const char* p, size_t n, size_t back) {
-  if (n >= 64) return line_specials_of_block(p);
-  if (back + n >= 64) return line_specials_of_block(p + n - 64) >> (64 - n);
-  char block[64] = {};
-  std::memcpy(block, p, n);
-  return line_specials_of_block(block);
-}
-
-// each_line_record for a text without a backslash: every "#" and "|" is found in one pass over
-// 64-byte blocks instead of a search per field and per record.
-template <class Visit>
-void each_plain_line_record(std::string_view text, bool spaced, bool trimmed, Visit& visit) {
-  const char* const p = text.data();
-  const size_t n = text.size();
-  LineFields fields;
-  size_t count = 0;
-  size_t start = 0;
-  size_t from = 0;
-  if (trimmed) {
-    while (from < n && is_line_blank(p[from])) ++from;
-  }
-  for (size_t base = 0; base < n; base += 64) {
-    for (std::uint64_t bits = line_specials(p + base, n - base, base); bits; bits &= bits - 1) {
-      const size_t at = base + static_cast<size_t>(std::countr_zero(bits));
-      if (p[at] == '#') {
-        fields.put(count++, p + from, at - from);
-        from = at + 1;
-        continue;
-      }
-      size_t end = at;
-      size_t next = at + 1;
-      if (spaced) {
-        // The blank before the bar belongs to this record, not to the separator before it.
-        if (!(at > start && p[at - 1] == ' ' && at + 1 < n && p[at + 1] == ' ')) continue;
-        end = at - 1;
-        next = at + 2;
-      }
-      if (trimmed) {
-        while (end > from && is_line_blank(p[end - 1])) --end;
-      }
-      fields.put(count++, p + from, end - from);
-      fields.set_size(count);
-      visit(static_cast<const LineFields&>(fields));
-      count = 0;
-      start = from = next;
-      if (trimmed) {
-        while (from < n && is_line_blank(p[from])) ++from;
-      }
-    }
-  }
-  size_t end = n;
-  if (trimmed) {
-    while (end > from && is_line_blank(p[end - 1])) --end;
-  }
-  fields.put(count++, p + from, end - from);
-  fields.set_size(count);
-  visit(static_cast<const LineFields&>(fields));
-}
-
 }  // namespace detail
 
 inline bool read_number(std::string_view utf8, double& out) {
@@ -336,7 +219,7 @@ inline std::optional<double> parse_number(std::string_view utf8) {
 
 // Calls visit(const LineFields&) for each record of a stored line text (UTF-8), in order; none
 // for an empty text. With LineBars::spaced the records and fields are exactly those of
-// split_line_records. Texts without a backslash are cut in place without copying.
+// split_line_records. Records without a backslash are cut in place without copying.
 template <class Visit>
 void each_line_record(std::string_view utf8, Visit&& visit, LineBars bars = LineBars::spaced) {
   const std::string_view text =
@@ -355,10 +238,6 @@ void each_line_record(std::string_view utf8, Visit&& visit, LineBars bars = Line
         break;
       }
     }
-  }
-  if (!escapes) {
-    detail::each_plain_line_record(text, spaced, bars == LineBars::any_trimmed, visit);
-    return;
   }
   LineFields fields;
   std::string scratch;

@@ -132,6 +132,37 @@ TEST(Connection, CommitWithNothingBegunOrAfterRollbackIsQuiet) {
   EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM t").toInt(), 0);
 }
 
+// A report's reads see one state: what another connection commits between them shows only once
+// the snapshot ends, and a snapshot inside the caller's transaction leaves it open.
+TEST(ReadSnapshot, ReadsBetweenCommitsOfOthersSeeOneState) {
+  test::TempProgramDir dir(false);
+  auto reader = connect_db();
+  reader.execute("CREATE TABLE t (v INTEGER)");
+  reader.execute("INSERT INTO t VALUES (1)");
+  reader.commit();
+  auto writer = connect_db();
+  const auto count = [&] { return reader.scalar("SELECT COUNT(*) FROM t").toInt(); };
+  {
+    db::ReadSnapshot snapshot(reader);
+    EXPECT_EQ(count(), 1);
+    writer.execute("INSERT INTO t VALUES (2)");
+    writer.commit();
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(reader.scalar("SELECT SUM(v) FROM t").toInt(), 1);
+  }
+  EXPECT_FALSE(reader.in_transaction());
+  EXPECT_EQ(count(), 2);
+
+  reader.execute("INSERT INTO t VALUES (3)");
+  {
+    db::ReadSnapshot inside(reader);
+    EXPECT_EQ(count(), 3);
+  }
+  EXPECT_TRUE(reader.in_transaction());
+  reader.commit();
+  EXPECT_EQ(writer.scalar("SELECT COUNT(*) FROM t").toInt(), 3);
+}
+
 TEST(Connection, SecondWriterWaitsForTheFirstThenSucceeds) {
   test::TempProgramDir dir(false);
   {

@@ -7,23 +7,16 @@
 #include <iostream>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "core/text.h"
 #include "core/translator.h"
+#include "reports/logic/line_profit.h"
 
 namespace pos::reports {
 
 namespace {
 
 constexpr int kSteps = 6;
-
-std::string_view trim_blanks(std::string_view s) {
-  constexpr std::string_view blanks = " \t\n\r\f\v";
-  const size_t b = s.find_first_not_of(blanks);
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(blanks) - b + 1);
-}
 
 // Calls `visit` with every piece of `text` cut at `sep`, in order; stops when it returns false.
 template <class Visit>
@@ -46,40 +39,27 @@ struct ProductTally {
   int first_line = 0;
 };
 
-// Looked up by the line's own bytes: a name is copied only the first time it is met.
-struct NameHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using ProductTallies = std::unordered_map<std::string, ProductTally, NameHash, std::equal_to<>>;
+using ProductTallies = ByBytes<ProductTally>;
 
-// One sale's "name#qty#price#total[#barcode]" records joined by "|"; a record that cannot be
-// read is skipped and the others still count.
+// One sale's lines as the profit figures read them; a record that cannot be read is skipped and
+// the others still count.
 void tally_sale_lines(std::string_view detail, qint64 sale_id, ProductTallies& tallies,
                       double& sold_items) {
   int line = 0;
-  each_line_record(
-      detail,
-      [&](const LineFields& fields) {
-        if (fields.size() < 4) return;
-        const auto quantity = parse_number(fields[1]);
-        const auto revenue = parse_number(fields[3]);
-        if (!quantity || !revenue) return;
-        sold_items += *quantity;
-        const std::string_view name = trim_blanks(fields[0]);
-        auto it = tallies.find(name);
-        const bool added = it == tallies.end();
-        if (added) it = tallies.emplace(std::string(name), ProductTally{}).first;
-        ProductTally& t = it->second;
-        if (added || sale_id < t.first_sale || (sale_id == t.first_sale && line < t.first_line)) {
-          t.first_sale = sale_id;
-          t.first_line = line;
-        }
-        t.quantity += *quantity;
-        t.revenue += *revenue;
-        ++line;
-      },
-      LineBars::any_trimmed);
+  each_sold_record(detail, [&](const SoldRecord& r) {
+    sold_items += r.quantity;
+    auto it = tallies.find(r.name);
+    const bool added = it == tallies.end();
+    if (added) it = tallies.emplace(std::string(r.name), ProductTally{}).first;
+    ProductTally& t = it->second;
+    if (added || sale_id < t.first_sale || (sale_id == t.first_sale && line < t.first_line)) {
+      t.first_sale = sale_id;
+      t.first_line = line;
+    }
+    t.quantity += r.quantity;
+    t.revenue += r.total;
+    ++line;
+  });
 }
 
 std::vector<ProductSales> top_five(const ProductTallies& tallies) {
@@ -274,6 +254,7 @@ DashboardData fetch_dashboard_data(const ConnectionFactory& connect, const Repor
   };
   try {
     db::Connection conn = connect();
+    const db::ReadSnapshot snapshot(conn);
     read_sale_totals(conn, period, d);
     step();
     read_sale_lines(conn, period, d);

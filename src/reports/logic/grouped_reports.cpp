@@ -13,7 +13,8 @@
 #include "core/display_translation.h"
 #include "core/text.h"
 #include "core/translator.h"
-#include "reports/logic/sale_runs.h"
+#include "reports/logic/line_profit.h"
+#include "sales/logic/sold_lines.h"
 
 namespace pos::reports {
 
@@ -94,6 +95,8 @@ class CategoryMatcher {
     }
     no_category_ = _(QStringLiteral("rpt_no_category"));
   }
+  // Products read, for sizing what is kept per distinct line.
+  size_t size() const { return static_cast<size_t>(by_name_.size()); }
 
   // The line's product by barcode, else by name, else by the name without a trailing
   // "(...)"; a product without a category counts as no match.
@@ -120,184 +123,28 @@ class CategoryMatcher {
   QString no_category_;
 };
 
-std::uint64_t load_word(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, 8);
-  return word;
-}
-
-std::uint64_t load_half(const char* p) {
-  std::uint32_t half;
-  std::memcpy(&half, p, 4);
-  return half;
-}
-
-// Both halves of the 128-bit product folded into one word.
-std::uint64_t fold_product(std::uint64_t a, std::uint64_t b) {
-  const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
-  return static_cast<std::uint64_t>(r) ^ static_cast<std::uint64_t>(r >> 64);
-}
-
-constexpr std::uint64_t kHash0 = 0xa0761d6478bd642fULL;
-constexpr std::uint64_t kHash1 = 0xe7037ed1a0b428dbULL;
-
-// A key of up to 16 bytes as two words that, with its length, tell it from any other: its
-// first and last eight bytes, or four, or three bytes of a shorter one; the words overlap on
-// keys that are not a multiple of the word.
-struct ShortKey {
-  std::uint64_t head = 0;
-  std::uint64_t tail = 0;
-};
-
-ShortKey short_key(std::string_view s) {
-  const char* p = s.data();
-  const size_t n = s.size();
-  if (n >= 8) return {load_word(p), load_word(p + n - 8)};
-  if (n >= 4) return {load_half(p) | load_half(p + n - 4) << 32, 0};
-  if (n == 0) return {};
-  const auto byte = [p](size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
-  return {byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16, 0};
-}
-
-std::uint64_t short_hash(const ShortKey& k, size_t n) {
-  return fold_product(k.head ^ kHash0 ^ n, k.tail ^ kHash1);
-}
-
-// A hash of a key longer than 16 bytes, 16 bytes at a time.
-std::uint64_t long_hash(std::string_view s) {
-  const char* p = s.data();
-  const size_t n = s.size();
-  std::uint64_t seed = kHash0 ^ n;
-  for (size_t i = 0; i + 16 < n; i += 16) {
-    seed = fold_product(load_word(p + i) ^ kHash1, load_word(p + i + 8) ^ seed);
-  }
-  return fold_product(kHash1 ^ n,
-                      fold_product(load_word(p + n - 16) ^ kHash1, load_word(p + n - 8) ^ seed));
-}
-
-// Distinct byte strings numbered in order of first sight, each with a value, the bytes kept once
-// in one buffer, as the line readers meet tens of thousands of lines: a look-up reads a small
-// slot and one record holding the key's hash, its short form and its value, so a line costs
-// two memory reads, not one per part.
-template <class Value>
-class ByteMap {
- public:
-  static constexpr size_t npos = static_cast<size_t>(-1);
-
-  ByteMap() : slots_(kInitialSlots, 0) {}
-
-  // The number of `key` and whether it is new; a new key takes the next number and a
-  // default value.
-  std::pair<size_t, bool> insert(std::string_view key) {
-    const Sought sought(key);
-    size_t i = sought.hash & (slots_.size() - 1);
-    if (const size_t found = probe(sought, i); found != npos) return {found, false};
-    return {add(sought, i), true};
-  }
-  // The number of `key`, npos when it was never met.
-  size_t find(std::string_view key) const {
-    const Sought sought(key);
-    size_t i = sought.hash & (slots_.size() - 1);
-    return probe(sought, i);
-  }
-  size_t size() const { return keys_.size(); }
-  std::string_view key(size_t index) const {
-    return std::string_view(bytes_).substr(keys_[index].offset, keys_[index].size);
-  }
-  Value& value(size_t index) { return keys_[index].value; }
-  const Value& value(size_t index) const { return keys_[index].value; }
-
- private:
-  static constexpr size_t kInitialSlots = 1024;
-  static constexpr size_t kShort = 16;
-  struct Key {
-    std::uint64_t hash;
-    ShortKey words;  // for keys up to kShort bytes
-    size_t offset;
-    size_t size;
-    Value value;
-  };
-
-  // A key with its short form and hash, made once per look-up.
-  struct Sought {
-    explicit Sought(std::string_view k)
-        : key(k),
-          is_short(k.size() <= kShort),
-          words(is_short ? short_key(k) : ShortKey{}),
-          hash(is_short ? short_hash(words, k.size()) : long_hash(k)) {}
-    std::string_view key;
-    bool is_short;
-    ShortKey words;
-    std::uint64_t hash;
-  };
-
-  size_t add(const Sought& sought, size_t i) {
-    keys_.push_back({sought.hash, sought.words, bytes_.size(), sought.key.size(), {}});
-    bytes_.append(sought.key);
-    if (keys_.size() * 2 > slots_.size()) {
-      grow();
-    } else {
-      slots_[i] = static_cast<std::uint32_t>(keys_.size());
-    }
-    return keys_.size() - 1;
-  }
-
-  // The key's number, or npos with `i` left at the free slot where it belongs.
-  size_t probe(const Sought& s, size_t& i) const {
-    const size_t mask = slots_.size() - 1;
-    for (;; i = (i + 1) & mask) {
-      const std::uint32_t slot = slots_[i];
-      if (slot == 0) return npos;
-      const Key& k = keys_[slot - 1];
-      if (k.hash != s.hash || k.size != s.key.size()) continue;
-      if (s.is_short ? k.words.head == s.words.head && k.words.tail == s.words.tail
-                     : std::memcmp(bytes_.data() + k.offset, s.key.data(), s.key.size()) == 0) {
-        return slot - 1;
-      }
-    }
-  }
-  void grow() {
-    std::vector<std::uint32_t> table(slots_.size() * 2, 0);
-    const size_t mask = table.size() - 1;
-    for (size_t n = 0; n < keys_.size(); ++n) {
-      size_t i = keys_[n].hash & mask;
-      while (table[i] != 0) i = (i + 1) & mask;
-      table[i] = static_cast<std::uint32_t>(n + 1);
-    }
-    slots_ = std::move(table);
-  }
-
-  std::vector<std::uint32_t> slots_;  // key number + 1; 0 for a free slot
-  std::vector<Key> keys_;
-  std::string bytes_;
-};
-
 // Line readers ask number_line(name, barcode) for the caller's number of a line, then call
 // add(number, value) per line; templates, as they run per line.
 
-// Threads reading a line report's sales at once, the calling one included.
-constexpr int kReadThreads = 4;
-
-// Every sale line of the period's sales, in the stored order.
+// Every sale line of the period's sales, in the stored order, on one read through the sales day
+// index. Records at each " | ", else at each "|"; a record with fewer than 4 fields or whose line
+// total is not a number is skipped. The others are numbered by name and barcode, the barcode
+// empty unless `with_barcode`, and add their total.
 template <class NumberLine, class Add>
 void each_sale_line(db::Connection& conn, const ReportPeriod& period, bool with_barcode,
                     NumberLine&& number_line, Add&& add) {
-  // Records at each " | ", else at each "|"; a record with fewer than 4 fields or whose line
-  // total is not a number is skipped. The others are numbered by name and barcode, the barcode
-  // empty unless `with_barcode`, and add their total.
-  const auto cut = [with_barcode](std::string_view items, auto& add_line) {
-    each_line_record(
-        items,
-        [&](const LineFields& fields) {
-          double amount;
-          if (fields.size() < 4 || !read_number(fields[3], amount)) return;
-          add_line(fields[0], with_barcode && fields.size() >= 5 ? fields[4] : std::string_view(),
-                   0.0, amount);
-        },
-        LineBars::spaced_else_bare);
-  };
-  each_cut_sale(conn, period, false, kReadThreads, cut, [](std::string_view) {}, number_line,
-                [&](int number, double, double amount) { add(number, amount); });
+  conn.each_row(
+      QStringLiteral("SELECT items_detail FROM sales_transactions st ") + period.where_clause(),
+      period.params, [&](const db::RowCursor& cur) {
+        sales::each_sold_line(
+            cur.utf8(0),
+            [&](const sales::SoldLineView& line) {
+              if (line.fields < 4 || !line.total) return;
+              add(number_line(line.name, with_barcode ? line.barcode : std::string_view()),
+                  *line.total);
+            },
+            LineBars::spaced_else_bare);
+      });
 }
 
 // A purchase-line number: a JSON number, a numeric text, or false / null / "" / 0 as 0 where
@@ -376,121 +223,62 @@ struct PurchaseLines {
   }
 };
 
-// The UTF-16 text of well-formed UTF-8 of up to three bytes a character; false for anything else
-// (malformed bytes, four-byte characters, noncharacters, a leading byte-order mark), which
-// QString::fromUtf8 then reads by its own rules. Two different texts it reads never read alike.
-bool read_plain_utf8(std::string_view s, QString& out) {
-  if (s.starts_with("\xEF\xBB\xBF")) return false;
-  QString text(static_cast<qsizetype>(s.size()), Qt::Uninitialized);
-  char16_t* d = reinterpret_cast<char16_t*>(text.data());
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const size_t n = s.size();
-  size_t i = 0;
-  qsizetype o = 0;
-  while (i < n) {
-    const unsigned c = p[i];
-    if (c < 0x80) {
-      d[o++] = static_cast<char16_t>(c);
-      ++i;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      if (i + 1 >= n || (p[i + 1] & 0xC0) != 0x80) return false;
-      d[o++] = static_cast<char16_t>(((c & 0x1F) << 6) | (p[i + 1] & 0x3F));
-      i += 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      if (i + 2 >= n || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80) return false;
-      const unsigned cp = ((c & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F);
-      if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0xFDD0 && cp <= 0xFDEF) ||
-          cp >= 0xFFFE) {
-        return false;
-      }
-      d[o++] = static_cast<char16_t>(cp);
-      i += 3;
-    } else {
-      return false;
-    }
-  }
-  text.truncate(o);
-  out = std::move(text);
-  return true;
-}
-
 // The shown name of each distinct stored name, by the first product of that name in the table:
 // its translation in the interface language when one was entered, else the name as stored. One
-// read of the products' names serves every name of the report; only the names it met are kept.
-struct ShownNames {
-  std::vector<QString> labels;
-  // False when no two labels can be the same text, so there is nothing to merge.
-  bool may_repeat = false;
-};
-
-// `column` is the translation column of the interface language, null when names show as stored.
-ShownNames shown_names(db::Connection& conn, const ByteMap<double>& names, const char* column) {
-  ShownNames shown{std::vector<QString>(names.size()), column != nullptr};
-  std::vector<QString>& labels = shown.labels;
-  if (column != nullptr && names.size() > 0) {
+// read of the products' names serves every name of the report. `column` is the translation
+// column of the interface language, null when names show as stored.
+std::vector<QString> shown_names(db::Connection& conn, const ByBytes<size_t>& numbers,
+                                 const std::vector<std::string_view>& names, const char* column) {
+  std::vector<QString> labels(names.size());
+  if (column != nullptr && !names.empty()) {
     std::vector<bool> decided(names.size(), false);
     try {
       conn.each_row(
           QStringLiteral("SELECT name, %1 FROM products ORDER BY rowid").arg(QLatin1String(column)),
           {}, [&](const db::RowCursor& cur) {
             if (cur.is_null(0)) return;
-            const size_t k = names.find(cur.utf8(0));
-            if (k == ByteMap<double>::npos || decided[k]) return;
-            decided[k] = true;
+            const auto it = numbers.find(cur.utf8(0));
+            if (it == numbers.end() || decided[it->second]) return;
+            decided[it->second] = true;
             const std::string_view translated = cur.utf8(1);
-            if (!translated.empty()) labels[k] = text_of(translated);
+            if (!translated.empty()) labels[it->second] = text_of(translated);
           });
     } catch (const db::DbError&) {
       // A failed read only leaves the names it did not reach as stored.
     }
   }
   for (size_t k = 0; k < labels.size(); ++k) {
-    if (!labels[k].isNull()) continue;
-    if (!read_plain_utf8(names.key(k), labels[k])) {
-      // Bytes that are not UTF-8 may read like another name's.
-      labels[k] = text_of(names.key(k));
-      shown.may_repeat = true;
-    }
+    if (labels[k].isNull()) labels[k] = text_of(names[k]);
   }
-  return shown;
-}
-
-// Rows of (label, amount) largest first, equal amounts in first-seen order.
-GroupedRows rows_by_amount(std::vector<QString>&& labels, const std::vector<double>& amounts) {
-  std::vector<std::pair<double, std::uint32_t>> order;
-  order.reserve(amounts.size());
-  for (size_t i = 0; i < amounts.size(); ++i) {
-    order.emplace_back(amounts[i], static_cast<std::uint32_t>(i));
-  }
-  std::stable_sort(order.begin(), order.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
-  GroupedRows rows;
-  rows.reserve(order.size());
-  for (const auto& [amount, i] : order) rows.push_back({std::move(labels[i]), amount});
-  return rows;
+  return labels;
 }
 
 template <class Each>
 GroupedRows lines_by_product(db::Connection& conn, const ReportPeriod& period, Each each) {
   // Summed under the stored bytes of the name; text is made once per name.
-  ByteMap<double> names;
+  ByBytes<size_t> numbers;
+  std::vector<std::string_view> names;  // into the keys of `numbers`, which stay put
+  std::vector<double> sums;
   each(
       conn, period,
       [&](std::string_view name, std::string_view) {
-        return static_cast<int>(names.insert(name).first);
+        auto it = numbers.find(name);
+        if (it == numbers.end()) {
+          it = numbers.emplace(std::string(name), sums.size()).first;
+          names.push_back(it->first);
+          sums.push_back(0.0);
+        }
+        return it->second;
       },
-      [&](int k, double value) { names.value(static_cast<size_t>(k)) += value; });
-  std::vector<double> sums(names.size());
-  for (size_t k = 0; k < sums.size(); ++k) sums[k] = names.value(k);
+      [&](size_t k, double value) { sums[k] += value; });
   const QString lang = translator().current_language();
   // Fixed column names only.
   const char* column = lang == QLatin1String("en")   ? "name_en"
                        : lang == QLatin1String("fr") ? "name_fr"
                                                      : nullptr;
-  ShownNames shown = shown_names(conn, names, column);
-  std::vector<QString>& labels = shown.labels;
-  if (!shown.may_repeat) return rows_by_amount(std::move(labels), sums);
-  // Names that show alike become one row, at the first one's place.
+  const std::vector<QString> labels = shown_names(conn, numbers, names, column);
+  // Names that show alike (a translation, bytes that are no UTF-8) become one row, at the first
+  // one's place.
   LabelSums merged;
   merged.reserve(labels.size());
   for (size_t k = 0; k < labels.size(); ++k) merged.add(labels[k], sums[k]);
@@ -503,22 +291,22 @@ template <class Each>
 GroupedRows lines_by_category(db::Connection& conn, const ReportPeriod& period, Each each) {
   const CategoryMatcher matcher(conn);
   // Each distinct (name, barcode) is matched once; its lines add to its label's place.
-  ByteMap<size_t> place_of_key;
+  ByBytes<size_t> place_of_key;
+  place_of_key.reserve(matcher.size());
   std::string key;
   LabelSums sums;
   each(
       conn, period,
       [&](std::string_view name, std::string_view barcode) {
-        key.assign(name);
-        key += '\0';
-        key += barcode;
-        const auto [k, fresh] = place_of_key.insert(key);
-        if (fresh) {
-          place_of_key.value(k) = sums.add(matcher.label(text_of(name), text_of(barcode)), 0.0);
+        pair_key(key, name, barcode);
+        auto it = place_of_key.find(key);
+        if (it == place_of_key.end()) {
+          const size_t place = sums.add(matcher.label(text_of(name), text_of(barcode)), 0.0);
+          it = place_of_key.emplace(key, place).first;
         }
-        return static_cast<int>(place_of_key.value(k));
+        return it->second;
       },
-      [&](int place, double value) { sums.add_at(static_cast<size_t>(place), value); });
+      [&](size_t place, double value) { sums.add_at(place, value); });
   GroupedRows rows = sums.take();
   sort_by_amount(rows);
   return rows;
@@ -574,10 +362,12 @@ GroupedRows sales_by_payment_method(db::Connection& conn, const ReportPeriod& pe
 }
 
 GroupedRows sales_by_product(db::Connection& conn, const ReportPeriod& period) {
+  const db::ReadSnapshot snapshot(conn);
   return lines_by_product(conn, period, SaleLines{.with_barcode = false});
 }
 
 GroupedRows sales_by_category(db::Connection& conn, const ReportPeriod& period) {
+  const db::ReadSnapshot snapshot(conn);
   return lines_by_category(conn, period, SaleLines{});
 }
 
@@ -605,10 +395,12 @@ GroupedRows purchases_by_payment_status(db::Connection& conn, const ReportPeriod
 }
 
 GroupedRows purchases_by_product(db::Connection& conn, const ReportPeriod& period) {
+  const db::ReadSnapshot snapshot(conn);
   return lines_by_product(conn, period, PurchaseLines{});
 }
 
 GroupedRows purchases_by_category(db::Connection& conn, const ReportPeriod& period) {
+  const db::ReadSnapshot snapshot(conn);
   return lines_by_category(conn, period, PurchaseLines{});
 }
 

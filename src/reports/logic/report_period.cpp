@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QRegularExpression>
-#include <algorithm>
 #include <array>
 
 #include "core/text.h"
@@ -89,56 +88,17 @@ ReportPeriod report_period(const QString& filter, const QString& from, const QSt
   }
 
   const QString day = day_expression(form);
-  p.day = day;
   if (span == Span::custom) {
     p.condition = day + QStringLiteral(" BETWEEN ? AND ?");
     p.params = {from, to};
-    p.first_day = from;
-    p.last_day = to;
   } else if (span == Span::today || span == Span::yesterday) {
     p.condition = day + QStringLiteral(" = ?");
     p.params = {day_text(first_day)};
-    p.first_day = p.last_day = day_text(first_day);
   } else {
     p.condition = day + QStringLiteral(" >= ?");
     p.params = {day_text(first_day)};
-    p.first_day = day_text(first_day);
   }
   return p;
-}
-
-std::vector<ReportPeriod> day_runs(const ReportPeriod& period, int count) {
-  const QDate first = QDate::fromString(period.first_day, Qt::ISODate);
-  const QDate last = period.last_day.isEmpty() ? std::max(first, period.now.date())
-                                               : QDate::fromString(period.last_day, Qt::ISODate);
-  if (period.day.isEmpty() || !first.isValid() || !last.isValid() || last <= first || count < 2) {
-    return {period};
-  }
-  const qint64 days = first.daysTo(last) + 1;
-  const qint64 runs = std::min<qint64>(count, days);
-  std::vector<ReportPeriod> out;
-  out.reserve(static_cast<size_t>(runs));
-  // Days compare as "YYYY-MM-DD" text, as the stored dates do.
-  QString from = period.first_day;
-  for (qint64 i = 1; i <= runs; ++i) {
-    ReportPeriod run = period;
-    run.first_day = from;
-    if (i < runs) {
-      const QString to = day_text(first.addDays(days * i / runs));
-      run.condition = period.day + QStringLiteral(" >= ? AND ") + period.day + QStringLiteral(" < ?");
-      run.params = {from, to};
-      run.last_day = day_text(first.addDays(days * i / runs - 1));
-      from = to;
-    } else if (period.last_day.isEmpty()) {
-      run.condition = period.day + QStringLiteral(" >= ?");
-      run.params = {from};
-    } else {
-      run.condition = period.day + QStringLiteral(" BETWEEN ? AND ?");
-      run.params = {from, period.last_day};
-    }
-    out.push_back(std::move(run));
-  }
-  return out;
 }
 
 ReportPeriod report_period(const ReportFilter& filter, const QDateTime& now, PeriodForm form) {

@@ -37,11 +37,6 @@ struct ReportPeriod {
   QString condition;  // without "WHERE"; empty: every row
   db::Params params;
   QDateTime now;  // the moment the period was read
-  // For the day forms: the tested day expression and the first and last day let through, each
-  // empty when the period has none (every row, or no last day: up to today and beyond).
-  QString day;
-  QString first_day;
-  QString last_day;
 
   // "" or "WHERE <condition>".
   QString where_clause() const;
@@ -54,12 +49,6 @@ struct ReportPeriod {
 ReportPeriod report_period(const QString& filter, const QString& from, const QString& to,
                            const QDateTime& now, PeriodForm form);
 ReportPeriod report_period(const ReportFilter& filter, const QDateTime& now, PeriodForm form);
-
-// The period as up to `count` consecutive runs of whole days that together let through exactly
-// its rows, for reading the runs at once on separate connections; one run holding the period
-// itself when it has no first day or spans a single day. A period without a last day runs up to
-// today, the last run staying open.
-std::vector<ReportPeriod> day_runs(const ReportPeriod& period, int count);
 
 // A typed custom day as it is stored: white space trimmed and Arabic-Indic digits made ASCII.
 // The empty text stays empty (the period then selects every row); a text that is not a real

@@ -152,6 +152,7 @@ ReportPeriod staff_period(const ReportFilter& filter, const QDateTime& now, Staf
 }
 
 GroupedRows staff_rows(db::Connection& conn, const ReportPeriod& period, StaffFigure figure) {
+  const db::ReadSnapshot snapshot(conn);
   EmployeeSums sums(conn);
   switch (figure) {
     case StaffFigure::sales:

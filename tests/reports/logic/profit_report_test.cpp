@@ -165,7 +165,7 @@ TEST_F(ProfitReportTest, RecordsAreCutAtTheirMarksAndBlanks) {
   }
 }
 
-TEST(BytePairIndexTest, PairsAreToldApartByEveryByteAndTheirSplit) {
+TEST(LineKeyTest, PairsAreToldApartByEveryByteAndTheirSplit) {
   std::vector<std::pair<std::string, std::string>> pairs = {
       {"", ""}, {"ab", "c"}, {"a", "bc"}, {"abc", ""}, {"", "abc"}, {"منتج", "٦١٣"}};
   // Every length up to 24 bytes, differing only in the last byte or only in the first.
@@ -179,21 +179,24 @@ TEST(BytePairIndexTest, PairsAreToldApartByEveryByteAndTheirSplit) {
       pairs.emplace_back(s, s);
     }
   }
-  reports::BytePairIndex index;
+  reports::ByBytes<int> index;
+  std::string key;
+  const auto find = [&](const std::string& first, const std::string& second) {
+    reports::pair_key(key, first, second);
+    const auto it = index.find(key);
+    return it == index.end() ? -1 : it->second;
+  };
   for (size_t i = 0; i < pairs.size(); ++i) {
-    bool added = false;
-    EXPECT_EQ(index.find_or_add(pairs[i].first, pairs[i].second, added), static_cast<int>(i));
-    EXPECT_TRUE(added) << pairs[i].first << "/" << pairs[i].second;
+    reports::pair_key(key, pairs[i].first, pairs[i].second);
+    EXPECT_TRUE(index.emplace(key, static_cast<int>(i)).second)
+        << pairs[i].first << "/" << pairs[i].second;
   }
   for (size_t i = 0; i < pairs.size(); ++i) {
     const auto& [first, second] = pairs[i];
-    EXPECT_EQ(index.find(first, second), static_cast<int>(i)) << first << "/" << second;
-    bool added = true;
-    EXPECT_EQ(index.find_or_add(first, second, added), static_cast<int>(i));
-    EXPECT_FALSE(added);
-    EXPECT_EQ(index.find(first + "z", second), -1) << first << "/" << second;
+    EXPECT_EQ(find(first, second), static_cast<int>(i)) << first << "/" << second;
+    EXPECT_EQ(find(first + "z", second), -1) << first << "/" << second;
   }
-  EXPECT_EQ(index.size(), static_cast<int>(pairs.size()));
+  EXPECT_EQ(index.size(), pairs.size());
 }
 
 TEST_F(ProfitReportTest, ReturnsOfThePeriodTakeBackTheirProfit) {

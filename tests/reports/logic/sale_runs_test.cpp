@@ -1,9 +1,5 @@
-// A period read as runs of days on several connections at once: the runs let through exactly the
-// period's rows in the order one read gives, and the line reports read that way (the products
-// read in two halves at once) come out exactly as when read in one run on one connection (same
-// labels, order and amounts to the last bit).
-#include "reports/logic/sale_runs.h"
-
+// The line reports of a period on the program's database come out exactly as from one plain read
+// of a copy of it (same labels, order and amounts to the last bit), and a cancel stops them.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -20,7 +16,6 @@ namespace pos::test {
 namespace {
 
 using reports::PeriodForm;
-using reports::ReportPeriod;
 
 const QDateTime kNow(QDate(2024, 3, 20), QTime(15, 0));
 
@@ -28,58 +23,6 @@ const QDateTime kNow(QDate(2024, 3, 20), QTime(15, 0));
 QString filter_text(const char* filter) {
   return std::strcmp(filter, "custom") == 0 ? QString(filter) : _(filter);
 }
-
-struct RunsCase {
-  const char* filter;  // a quick filter's key, or "custom"
-  const char* from;
-  const char* to;
-  int count;
-  // Each run as "condition / params".
-  std::vector<std::string> runs;
-};
-
-std::string shown(const ReportPeriod& p) {
-  QString s = p.condition + " /";
-  for (const QVariant& v : p.params) s += " " + v.toString();
-  return s.toStdString();
-}
-
-class DayRunsCases : public ::testing::TestWithParam<RunsCase> {};
-
-TEST_P(DayRunsCases, CutThePeriodIntoWholeDays) {
-  const RunsCase& c = GetParam();
-  const auto period =
-      reports::report_period(filter_text(c.filter), c.from, c.to, kNow, PeriodForm::sale_date);
-  std::vector<std::string> runs;
-  for (const ReportPeriod& run : reports::day_runs(period, c.count)) runs.push_back(shown(run));
-  EXPECT_EQ(runs, c.runs);
-}
-
-const std::string kDay = "date(st.date)";
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Periods, DayRunsCases, ::testing::Values(
-    // The month so far, up to today and beyond.
-    RunsCase{"crm_filter_month", "", "", 4, {
-        kDay + " >= ? AND " + kDay + " < ? / 2024-03-01 2024-03-06",
-        kDay + " >= ? AND " + kDay + " < ? / 2024-03-06 2024-03-11",
-        kDay + " >= ? AND " + kDay + " < ? / 2024-03-11 2024-03-16",
-        kDay + " >= ? / 2024-03-16"}},
-    // Typed days, fewer than the runs asked.
-    RunsCase{"custom", "2024-02-28", "2024-03-01", 4, {
-        kDay + " >= ? AND " + kDay + " < ? / 2024-02-28 2024-02-29",
-        kDay + " >= ? AND " + kDay + " < ? / 2024-02-29 2024-03-01",
-        kDay + " BETWEEN ? AND ? / 2024-03-01 2024-03-01"}},
-    RunsCase{"custom", "2024-01-01", "2024-12-31", 2, {
-        kDay + " >= ? AND " + kDay + " < ? / 2024-01-01 2024-07-02",
-        kDay + " BETWEEN ? AND ? / 2024-07-02 2024-12-31"}},
-    // Nothing to cut: one day, every row, days the wrong way round or not days, one run asked.
-    RunsCase{"crm_filter_today", "", "", 4, {kDay + " = ? / 2024-03-20"}},
-    RunsCase{"crm_filter_all", "", "", 4, {" /"}},
-    RunsCase{"custom", "2024-03-05", "2024-03-01", 4, {kDay + " BETWEEN ? AND ? / 2024-03-05 2024-03-01"}},
-    RunsCase{"custom", "2024-3-1", "2024-03-05", 4, {kDay + " BETWEEN ? AND ? / 2024-3-1 2024-03-05"}},
-    RunsCase{"crm_filter_month", "", "", 1, {kDay + " >= ? / 2024-03-01"}}));
-// clang-format on
 
 class SaleRunsTest : public ReportRowsTest {
  protected:
@@ -150,30 +93,6 @@ void expect_same(const reports::GroupedRows& a, const reports::GroupedRows& b) {
   }
 }
 
-TEST_F(SaleRunsTest, RunsLetThroughThePeriodsRowsInTheOrderOfOneRead) {
-  auto conn = connect_db();
-  for (const char* filter : {"crm_filter_month", "crm_filter_week", "custom"}) {
-    const auto period = reports::report_period(filter_text(filter), "2024-03-02", "2024-03-29",
-                                               kNow, PeriodForm::sale_date);
-    const auto ids = [&](const ReportPeriod& p) {
-      std::vector<qint64> out;
-      conn.each_row("SELECT st.id FROM sales_transactions st " + p.where_clause(), p.params,
-                    [&](const db::RowCursor& r) { out.push_back(r.integer(0)); });
-      return out;
-    };
-    const std::vector<qint64> whole = ids(period);
-    ASSERT_FALSE(whole.empty()) << filter;
-    for (const int count : {2, 3, 4, 7}) {
-      std::vector<qint64> joined;
-      for (const ReportPeriod& run : reports::day_runs(period, count)) {
-        const auto part = ids(run);
-        joined.insert(joined.end(), part.begin(), part.end());
-      }
-      EXPECT_EQ(joined, whole) << filter << " in " << count;
-    }
-  }
-}
-
 TEST_F(SaleRunsTest, LineReportsComeOutAsFromOneRead) {
   for (const char* lang : {"ar", "en"}) {
     LanguageGuard guard(lang);
@@ -213,7 +132,7 @@ TEST_F(SaleRunsTest, ACancelledReadStopsEveryRun) {
   EXPECT_THROW(reports::profit_rows(conn, reports::profit_period({filter, "", ""}, kNow),
                                     reports::ProfitGrouping::product),
                db::DbError);
-  // The connections beside it are handed back unharmed.
+  // The next read is unharmed.
   auto next = connect_db();
   EXPECT_FALSE(reports::sales_by_product(next, month).empty());
 }
