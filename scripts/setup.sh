@@ -14,6 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev
   poppler-utils fonts-noto-core fonts-noto-color-emoji xvfb xauth
   qt6-translations-l10n unzip
+  qtkeychain-qt6-dev libsecret-1-0 gnome-keyring
   libtesseract-dev libleptonica-dev tesseract-ocr-ara tesseract-ocr-fra tesseract-ocr-eng libzip-dev
 )
 

@@ -13,6 +13,7 @@
 #include "app/splash_screen.h"
 #include "app/sync_bar_state.h"
 #include "cloud/cloud_sync_manager.h"
+#include "cloud_ui/api_key_dialog.h"
 #include "core/db.h"
 #include "core/product_search.h"
 #include "core/schema.h"
@@ -87,6 +88,8 @@ CloudSyncManager* POSApp::cloud_manager() const { return cloud_manager_; }
 void POSApp::init_cloud_sync() {
   auto* manager = new CloudSyncManager(this);
   manager->set_root(this);
+  manager->set_user(user_data());
+  cloud_ui::install_api_key_dialog(manager, this);
   cloud_manager_ = manager;
   manager->load_settings();
   // The callbacks hold the bar's shared state, never the window itself, so a line logged by a

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "cloud/request_context.h"
 #include "core/clock.h"
 #include "core/db.h"
 
@@ -87,6 +88,48 @@ void SyncLogReceivers::send(const QString& message) const {
 }
 
 Background::Background() : busy_wait_(kBusyWait) {}
+
+namespace {
+
+QString without_trailing_slashes(QString url) {
+  while (url.endsWith(QLatin1Char('/'))) url.chop(1);
+  return url;
+}
+
+}  // namespace
+
+RequestContext Background::context() {
+  RequestContext context;
+  context.session = session;
+  context.picture_session = picture_session;
+  context.shared = shared_from_this();
+  context.server_url = without_trailing_slashes(identity.server_url());
+  context.website_url = without_trailing_slashes(identity.website_url());
+  context.store_id = identity.store_id();
+  context.api_key = identity.api_key();
+  context.sync_interval = identity.sync_interval;
+  return context;
+}
+
+void Background::set_root(QObject* root) {
+  std::lock_guard guard(links_mutex_);
+  root_ = root;
+}
+
+QPointer<QObject> Background::root() const {
+  std::lock_guard guard(links_mutex_);
+  return root_;
+}
+
+void Background::set_key_prompt(std::function<void()> show) {
+  std::lock_guard guard(links_mutex_);
+  key_prompt_ = std::move(show);
+}
+
+std::function<void()> Background::key_prompt() const {
+  std::lock_guard guard(links_mutex_);
+  return key_prompt_;
+}
 
 Background::~Background() {
   // Only threads that have ended can be left here: each running one holds this object, and

@@ -5,6 +5,8 @@
 // anything that is gone.
 
 #include <QDateTime>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <atomic>
 #include <chrono>
@@ -17,7 +19,16 @@
 #include <utility>
 #include <vector>
 
+#include "cloud/api_key_store.h"
+#include "cloud/identity.h"
+
+namespace pos::net {
+class HttpSession;
+}
+
 namespace pos::cloud {
+
+struct RequestContext;
 
 // Set once, when the manager stops or goes; wakes every pause at once.
 class StopSignal {
@@ -61,6 +72,33 @@ class Background : public std::enable_shared_from_this<Background> {
 
   SyncLogReceivers receivers;
   StopSignal stop;
+  Identity identity;
+  std::shared_ptr<net::HttpSession> session;          // with the retry policy
+  std::shared_ptr<net::HttpSession> picture_session;  // no retries
+
+  // A fresh copy of what a request needs (the key waits for the credential store's answer).
+  RequestContext context();
+
+  // Where the key is kept; the system's credential store unless a test puts another in.
+  void set_key_store(std::shared_ptr<ApiKeyStore> store);
+  std::shared_ptr<ApiKeyStore> key_store() const;
+  // Takes the key from the credential store, moving a key found in the `api_key` row into it;
+  // without a store that answers, the row serves and the sync log says so once. Blocks (a few
+  // seconds at most): run it off the user-interface thread.
+  void resolve_api_key(const std::optional<QString>& row_key);
+  // Keeps a renewed key: in the credential store (the row removed), else in the row. False
+  // when neither took it; the key in memory is then unchanged. Blocks like resolve_api_key.
+  bool save_api_key(const QString& key);
+
+  // The key re-entry: the main window, what shows the dialog there, and its two flags.
+  void set_root(QObject* root);
+  QPointer<QObject> root() const;
+  void set_key_prompt(std::function<void()> show);
+  std::function<void()> key_prompt() const;
+  std::atomic<bool> key_prompt_open{false};
+  std::atomic<bool> key_prompt_dismissed{false};
+  // Each loop runs once per manager.
+  std::atomic<bool> key_check_started{false};
 
   // Queues one sync-log line and returns at once, whatever thread calls and whatever
   // transaction it holds open: the writer prints "[HH:MM:SS] message", stores that line in
@@ -97,6 +135,15 @@ class Background : public std::enable_shared_from_this<Background> {
   bool closing_ = false;
   QString secret_;
   std::chrono::milliseconds busy_wait_;
+
+  // Tells, once, that the key is kept in the database.
+  void note_key_in_database(const std::optional<QString>& key);
+
+  mutable std::mutex links_mutex_;
+  std::shared_ptr<ApiKeyStore> key_store_;
+  QPointer<QObject> root_;
+  std::function<void()> key_prompt_;
+  bool key_in_database_noted_ = false;
 
   std::mutex threads_mutex_;
   std::condition_variable threads_finished_;

@@ -7,7 +7,11 @@
 #include <limits>
 #include <thread>
 
+#include "cloud/activity_upload.h"
+#include "cloud/api_key_check.h"
 #include "core/db.h"
+#include "core/plugins.h"
+#include "core/safe_after.h"
 #include "core/text.h"
 #include "core/translator.h"
 
@@ -82,27 +86,34 @@ net::RetryPolicy request_policy(const std::weak_ptr<cloud::Background>& shared) 
 // How long the destructor waits for its threads once their transfers are cancelled.
 constexpr auto kJoinWait = std::chrono::seconds(5);
 
-bool not_set(const std::optional<QString>& text) { return !text || text->isEmpty(); }
+// The exit's "closed" request with its waits, before the stop.
+constexpr auto kClosingWait = std::chrono::seconds(8);
+// Between two passes of the key-check loop.
+constexpr auto kKeyCheckPeriod = std::chrono::seconds(600);
 
-QString without_trailing_slashes(QString url) {
-  while (url.endsWith(QLatin1Char('/'))) url.chop(1);
-  return url;
-}
+bool not_set(const std::optional<QString>& text) { return !text || text->isEmpty(); }
 
 }  // namespace
 
 CloudSyncManager::CloudSyncManager(QObject* app)
     : QObject(app),
-      app_(app),
-      server_url_(cloud::builtin_server_url()),
-      website_url_(cloud::builtin_website_url()),
       background_(std::make_shared<cloud::Background>()),
+      sync_interval(background_->identity.sync_interval),
+      app_(app),
       session_(std::make_shared<net::HttpSession>(request_policy(background_))),
-      picture_session_(std::make_shared<net::HttpSession>(net::RetryPolicy::none())) {}
+      picture_session_(std::make_shared<net::HttpSession>(net::RetryPolicy::none())) {
+  background_->identity.set_server_url(cloud::builtin_server_url());
+  background_->identity.set_website_url(cloud::builtin_website_url());
+  background_->session = session_;
+  background_->picture_session = picture_session_;
+  background_->set_key_store(cloud::system_key_store());
+}
 
 CloudSyncManager::~CloudSyncManager() {
-  // The receivers may point into windows that go with the manager.
+  // The receivers and the dialog's opener may point into windows that go with the manager.
   background_->receivers.clear();
+  background_->set_key_prompt({});
+  background_->set_root(nullptr);
   stop();
   background_->finish(kJoinWait);
 }
@@ -119,62 +130,71 @@ void CloudSyncManager::set_loop_pause_function(cloud::StopSignal::PauseFn pause)
   background_->stop.set_pause_function(std::move(pause));
 }
 
-cloud::RequestContext CloudSyncManager::request_context() const {
-  cloud::RequestContext context;
-  context.session = session_;
-  context.picture_session = picture_session_;
-  context.shared = background_;
-  context.server_url = without_trailing_slashes(server_url());
-  context.website_url = without_trailing_slashes(website_url());
-  context.store_id = store_id();
-  context.api_key = api_key();
-  context.sync_interval = sync_interval;
-  return context;
-}
+cloud::RequestContext CloudSyncManager::request_context() const { return background_->context(); }
 
 void CloudSyncManager::run_in_background(std::function<void()> body) {
   background_->launch(std::move(body));
 }
 
-QString CloudSyncManager::server_url() const {
-  std::lock_guard guard(settings_mutex_);
-  return server_url_;
-}
+QString CloudSyncManager::server_url() const { return background_->identity.server_url(); }
 
 void CloudSyncManager::set_server_url(const QString& url) {
-  std::lock_guard guard(settings_mutex_);
-  server_url_ = url;
+  background_->identity.set_server_url(url);
 }
 
-QString CloudSyncManager::website_url() const {
-  std::lock_guard guard(settings_mutex_);
-  return website_url_;
-}
+QString CloudSyncManager::website_url() const { return background_->identity.website_url(); }
 
 void CloudSyncManager::set_website_url(const QString& url) {
-  std::lock_guard guard(settings_mutex_);
-  website_url_ = url;
+  background_->identity.set_website_url(url);
 }
 
 std::optional<QString> CloudSyncManager::store_id() const {
-  std::lock_guard guard(settings_mutex_);
-  return store_id_;
+  return background_->identity.store_id();
 }
 
 void CloudSyncManager::set_store_id(const std::optional<QString>& id) {
-  std::lock_guard guard(settings_mutex_);
-  store_id_ = id;
+  background_->identity.set_store_id(id);
 }
 
-std::optional<QString> CloudSyncManager::api_key() const {
-  std::lock_guard guard(settings_mutex_);
-  return api_key_;
-}
+std::optional<QString> CloudSyncManager::api_key() const { return background_->identity.api_key(); }
 
 void CloudSyncManager::set_api_key(const std::optional<QString>& key) {
-  std::lock_guard guard(settings_mutex_);
-  api_key_ = key;
+  background_->identity.set_api_key(key);
+  background_->set_secret(key.value_or(QString()));
 }
+
+bool CloudSyncManager::save_api_key(const QString& key) { return background_->save_api_key(key); }
+
+void CloudSyncManager::set_key_store(std::shared_ptr<cloud::ApiKeyStore> store) {
+  background_->set_key_store(std::move(store));
+}
+
+namespace {
+
+// The main window's manager; read and written on the user-interface thread only.
+QPointer<CloudSyncManager>& main_manager() {
+  static QPointer<CloudSyncManager> manager;
+  return manager;
+}
+
+}  // namespace
+
+void CloudSyncManager::set_root(QObject* root) {
+  root_ = root;
+  background_->set_root(root);
+  if (root) {
+    main_manager() = this;
+  } else if (main_manager() == this) {
+    main_manager() = nullptr;
+  }
+}
+
+bool CloudSyncManager::store_is_linked() {
+  const CloudSyncManager* manager = main_manager();
+  return manager && manager->has_store_id() && manager->has_api_key();
+}
+
+void CloudSyncManager::set_user(const std::optional<UserData>& user) { user_ = user; }
 
 bool CloudSyncManager::has_store_id() const { return !not_set(store_id()); }
 
@@ -185,13 +205,21 @@ void CloudSyncManager::load_settings() {
   const QString website =
       get_cloud_setting("website_url", cloud::builtin_website_url()).value_or("");
   const std::optional<QString> id = get_cloud_setting("store_id", std::nullopt);
-  const std::optional<QString> key = get_cloud_setting("api_key", std::nullopt);
-  {
-    std::lock_guard guard(settings_mutex_);
-    server_url_ = server;
-    website_url_ = website;
-    store_id_ = id;
-    api_key_ = key;
+  const std::optional<QString> row_key = get_cloud_setting("api_key", std::nullopt);
+  background_->identity.set_server_url(server);
+  background_->identity.set_website_url(website);
+  background_->identity.set_store_id(id);
+  // The key is read from the credential store once; a later call only moves a key that has
+  // appeared in the row since (a new registration).
+  if (!background_->identity.key_read_begun()) {
+    background_->identity.begin_key_read();
+    const auto shared = background_;
+    if (!background_->launch([shared, row_key] { shared->resolve_api_key(row_key); }))
+      background_->identity.set_api_key(row_key);
+  } else if (row_key && !row_key->isEmpty()) {
+    set_api_key(row_key);
+    const auto shared = background_;
+    background_->launch([shared, row_key] { shared->resolve_api_key(row_key); });
   }
   auto_sync_enabled = get_cloud_setting("auto_sync_enabled", QString("1")) == QString("1");
   auto_status_sync = get_cloud_setting("auto_status_sync", QString("0")) == QString("1");
@@ -251,13 +279,130 @@ void CloudSyncManager::set_log_busy_wait(std::chrono::milliseconds wait) {
 }
 
 void CloudSyncManager::start_auto_sync_on_startup() {
+  if (auto_status_sync && has_store_id()) {
+    add_log(_("log_auto_open"));
+    set_store_status(QStringLiteral("open"));
+  }
   add_log(QString::fromUtf8(
       "⚠️ المزامنة التلقائية غير متوفرة في هذه النسخة"));
+  if (!is_plugin_enabled(QStringLiteral("cloud_sync"))) return;
+  if (has_store_id()) start_key_check_loop();
 }
+
+void CloudSyncManager::start_key_check_loop() {
+  if (background_->key_check_started.exchange(true)) return;
+  const auto shared = background_;
+  // Idles while no store id is set and checks again once one is.
+  background_->launch([shared] {
+    while (!shared->stop.stopped()) {
+      cloud::check_store_still_registered(shared);
+      if (!shared->stop.pause(kKeyCheckPeriod)) break;
+    }
+  });
+}
+
+void CloudSyncManager::_check_store_still_registered() {
+  cloud::check_store_still_registered(background_);
+}
+
+std::optional<int> CloudSyncManager::_probe_api_key(const QString& key) {
+  return cloud::probe_api_key(request_context(), key);
+}
+
+void CloudSyncManager::set_key_prompt(std::function<void()> show) {
+  background_->set_key_prompt(std::move(show));
+}
+
+bool CloudSyncManager::key_prompt_open() const { return background_->key_prompt_open; }
+
+bool CloudSyncManager::key_prompt_dismissed() const { return background_->key_prompt_dismissed; }
+
+void CloudSyncManager::close_key_prompt(bool dismissed) {
+  background_->key_prompt_open = false;
+  if (dismissed) background_->key_prompt_dismissed = true;
+}
+
+void CloudSyncManager::renew_api_key(const QString& key, QObject* receiver,
+                                     std::function<void(KeyRenewal)> done) {
+  const QPointer<QObject> target(receiver);
+  const auto shared = background_;
+  background_->launch([shared, key, target, done] {
+    const std::optional<int> status = cloud::probe_api_key(shared->context(), key);
+    if (status != 200) {
+      _safe_after(target, 0, [done] { done(KeyRenewal::Refused); });
+      return;
+    }
+    // Kept only while the dialog is still open: a result after it closed is dropped.
+    _safe_after(target, 0, [shared, key, target, done] {
+      shared->launch([shared, key, target, done] {
+        const bool kept = shared->save_api_key(key);
+        if (kept) shared->add_log(_("msg_api_key_saved"));
+        _safe_after(target, 0,
+                    [kept, done] { done(kept ? KeyRenewal::Saved : KeyRenewal::NotStored); });
+      });
+    });
+  });
+}
+
+QString CloudSyncManager::get_store_status() const { return cloud::get_store_status(); }
+
+void CloudSyncManager::set_store_status(const QString& status, StatusCallback callback,
+                                        QObject* receiver) {
+  save_cloud_setting(QStringLiteral("store_status"), status);
+  const QPointer<QObject> target(receiver ? receiver : app_.data());
+  const auto shared = background_;
+  const std::optional<UserData> user = user_;
+  background_->launch(
+      [shared, user, status] { cloud::log_status_change(shared->context(), user, status); });
+  if (!has_store_id()) {
+    if (callback) _safe_after(target, 0, [callback] { callback(true, std::nullopt); });
+    return;
+  }
+  background_->launch([shared, status, callback, target] {
+    const cloud::StatusOutcome outcome = cloud::update_central(shared->context(), status);
+    if (callback) {
+      _safe_after(target, 0, [callback, outcome] { callback(outcome.ok, outcome.error); });
+    }
+  });
+  background_->launch([shared, status] { cloud::notify_wordpress(shared->context(), status); });
+}
+
+void CloudSyncManager::_toggle_auto_status_sync(bool on) {
+  auto_status_sync = on;
+  save_cloud_setting(QStringLiteral("auto_status_sync"), on ? "1" : "0");
+  add_log(_("log_link_status", {on ? _("enabled") : _("disabled")}));
+  if (on && has_store_id()) set_store_status(QStringLiteral("open"));
+}
+
+void CloudSyncManager::sync_activity_log() { cloud::sync_activity_log(request_context()); }
 
 bool CloudSyncManager::sync_products(std::function<void()>) { return false; }
 
-void CloudSyncManager::handle_app_closing() { stop(); }
+void CloudSyncManager::handle_app_closing() {
+  if (auto_status_sync && has_store_id()) {
+    add_log(_("log_auto_close"));
+    struct Wait {
+      std::mutex mutex;
+      std::condition_variable ended;
+      bool done = false;
+    };
+    auto wait = std::make_shared<Wait>();
+    const auto shared = background_;
+    const bool started = background_->launch([shared, wait] {
+      cloud::report_closed_at_exit(shared->context());
+      {
+        std::lock_guard guard(wait->mutex);
+        wait->done = true;
+      }
+      wait->ended.notify_all();
+    });
+    if (started) {
+      std::unique_lock lock(wait->mutex);
+      wait->ended.wait_for(lock, kClosingWait, [&] { return wait->done; });
+    }
+  }
+  stop();
+}
 
 void CloudSyncManager::set_pause_function(PauseFn pause) {
   session_->set_sleep_function(std::move(pause));

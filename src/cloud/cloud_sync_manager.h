@@ -16,7 +16,10 @@
 #include <utility>
 #include <vector>
 
+#include "cloud/api_key_store.h"
 #include "cloud/request_context.h"
+#include "cloud/store_status.h"
+#include "core/user.h"
 #include "net/http_session.h"
 
 namespace pos::cloud {
@@ -40,9 +43,15 @@ namespace pos {
 class CloudSyncManager : public QObject {
   Q_OBJECT
 
+  // First: the public members below are views of it.
+  std::shared_ptr<cloud::Background> background_;
+
  public:
   using LogCallback = std::function<void(const QString&)>;
   using PauseFn = std::function<void(std::chrono::milliseconds)>;
+  // (success, error text: none on success).
+  using StatusCallback = std::function<void(bool, const std::optional<QString>&)>;
+  enum class KeyRenewal { Saved, Refused, NotStored };
 
   // `app`: the owner window (main window or settings page); it also becomes the QObject parent.
   // Reads no setting, starts no thread and sends nothing.
@@ -51,7 +60,10 @@ class CloudSyncManager : public QObject {
 
   QObject* app() const { return app_; }
   QObject* root() const { return root_; }
-  void set_root(QObject* root) { root_ = root; }
+  // The main window: the key re-entry dialog opens over it.
+  void set_root(QObject* root);
+  // The logged-in employee, named in the activity rows the manager writes (none: "نظام").
+  void set_user(const std::optional<UserData>& user);
 
   // Identity and addresses; safe to read from any thread.
   QString server_url() const;
@@ -61,18 +73,33 @@ class CloudSyncManager : public QObject {
   // nullopt: no row; empty text: stored empty. Both mean "not set".
   std::optional<QString> store_id() const;
   void set_store_id(const std::optional<QString>& id);
+  // The one accessor of the key. load_settings reads it from the credential store off this
+  // thread; until that first answer (a few seconds at most) this waits for it.
   std::optional<QString> api_key() const;
+  // In memory only (tests, a page that has just registered the store).
   void set_api_key(const std::optional<QString>& key);
+  // Keeps a renewed key where keys are kept (credential store, else the settings row); false
+  // when it could not be kept, and the key in use is then unchanged. Blocks: never on the
+  // user-interface thread.
+  bool save_api_key(const QString& key);
+  // Test seam: where the key is kept instead of the system's credential store.
+  void set_key_store(std::shared_ptr<cloud::ApiKeyStore> store);
   bool has_store_id() const;
   bool has_api_key() const;
+  // Whether the program's store is linked to the cloud service (a store id and an API key), as
+  // the main window's manager (the one given a root) knows it; false while there is none.
+  // User-interface thread.
+  static bool store_is_linked();
 
-  std::atomic<int> sync_interval{300};  // seconds; 0 is direct mode
+  std::atomic<int>& sync_interval;  // seconds; 0 is direct mode
   std::atomic<bool> is_syncing{false};
   std::atomic<bool> auto_sync_enabled{false};
   std::atomic<bool> auto_status_sync{false};
   QPointer<QObject> settings_tab;
 
-  // Copies the stored settings into the members (defaults where a row is missing).
+  // Copies the stored settings into the members (defaults where a row is missing). The first
+  // call also starts reading the key from the credential store; a key found in the `api_key`
+  // row moves there.
   void load_settings();
   // The stored text of the key, also when empty (nullopt for a stored NULL); `def` when there
   // is no row or anything fails. Never throws.
@@ -97,16 +124,49 @@ class CloudSyncManager : public QObject {
   // Test seam: how long the log writer waits for a locked database before dropping the row.
   void set_log_busy_wait(std::chrono::milliseconds wait);
 
-  // Starts the background loops; the main window calls it once. No sync loop exists in this
-  // build yet, so it only writes to the sync log that automatic sync is not running.
+  // With the status linked to the program and a store id, reports the store open; then, unless
+  // cloud sync is switched off here, starts the key-check loop (a store id set). Each loop runs
+  // once per manager. No sync loop exists in this build yet: the sync log says so.
   void start_auto_sync_on_startup();
   // One full synchronisation cycle on a background thread, then `complete_callback` on the
   // user-interface thread; false when no cycle started (cloud sync switched off, a cycle already
   // running), and the callback is then never called. This build has no full cycle yet, so none
   // starts.
   bool sync_products(std::function<void()> complete_callback = {});
-  // The program is closing: tells the loops to stop. Synchronous.
+  // The program is closing. With the status linked and a store id, reports the store closed
+  // (the request and its waits take 8 s at most), then stops. Blocks its caller.
   void handle_app_closing();
+
+  // The stored status, "open" when none is stored.
+  QString get_store_status() const;
+  // Stores the status, records it in the activity log and uploads the log, then (with a store
+  // id) sends it to the cloud service and, in direct mode, to the web site. Returns at once;
+  // `callback` runs on the user-interface thread while `receiver` (else the owner window)
+  // lives, with the cloud service's outcome, or (true, none) without a store id.
+  void set_store_status(const QString& status, StatusCallback callback = {},
+                        QObject* receiver = nullptr);
+  // The link switch: stores the setting, logs it, and reports the store open when turned on
+  // with a store id.
+  void _toggle_auto_status_sync(bool on);
+  // Uploads the pending activity rows on the calling thread.
+  void sync_activity_log();
+
+  // The key check: what shows the re-entry dialog on the user-interface thread (the dialog
+  // must end with close_key_prompt).
+  void set_key_prompt(std::function<void()> show);
+  bool key_prompt_open() const;
+  bool key_prompt_dismissed() const;
+  // The dialog closed; dismissed: "Later" or the close box, no dialog again this run.
+  void close_key_prompt(bool dismissed);
+  // The status of an authenticated request made with `key`; none without a store id or key,
+  // or when no answer came. Blocks.
+  std::optional<int> _probe_api_key(const QString& key);
+  // One pass of the key-check loop, on the calling thread: the plain status request, then the
+  // saved key's probe; a 401 hands the dialog to the main window.
+  void _check_store_still_registered();
+  // The dialog's "Save key": probes the new key off this thread and, when the service accepts
+  // it and `receiver` still lives, keeps it; `done` then runs on the user-interface thread.
+  void renew_api_key(const QString& key, QObject* receiver, std::function<void(KeyRenewal)> done);
   // Ends every loop's pause and every transfer in flight at once; later requests fail. Set once.
   void stop();
   bool stopped() const;
@@ -134,19 +194,15 @@ class CloudSyncManager : public QObject {
                                              const net::RequestOptions& options = {});
 
  private:
+  void start_key_check_loop();
+
   QPointer<QObject> app_;
   QPointer<QObject> root_;
-
-  mutable std::mutex settings_mutex_;
-  QString server_url_;
-  QString website_url_;
-  std::optional<QString> store_id_;
-  std::optional<QString> api_key_;
+  std::optional<UserData> user_;
 
   std::mutex callbacks_mutex_;
   LogCallback countdown_callback_;
 
-  std::shared_ptr<cloud::Background> background_;
   std::shared_ptr<net::HttpSession> session_;
   std::shared_ptr<net::HttpSession> picture_session_;
 };

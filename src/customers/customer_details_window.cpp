@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "cloud/cloud_sync_manager.h"
 #include "core/display_translation.h"
 #include "core/format.h"
 #include "core/translator.h"
@@ -106,7 +107,7 @@ void CustomerDetailsWindow::build_summary() {
   wrap->setContentsMargins(30, 10, 30, 0);
   wrap->addWidget(band);
   content_layout()->addLayout(wrap);
-  if (customers::store_is_linked() && history_.customer.opening_debt != 0) {
+  if (CloudSyncManager::store_is_linked() && history_.customer.opening_debt != 0) {
     auto* note = new QLabel(_("crm_cloud_debt_note"), this);
     note->setObjectName(QStringLiteral("cloud_debt_note"));
     note->setWordWrap(true);
@@ -269,7 +270,8 @@ void CustomerDetailsWindow::after_payment(double amount) {
 
 void CustomerDetailsWindow::recalculate_debt() {
   QString question = _("crm_recalculate_confirm");
-  if (customers::store_is_linked()) question += QStringLiteral("\n\n") + _("crm_cloud_debt_note");
+  if (CloudSyncManager::store_is_linked())
+    question += QStringLiteral("\n\n") + _("crm_cloud_debt_note");
   if (!ask_yes_no(dialog_win(), _("confirm"), question)) return;
   customers::CustomerOutcome out;
   try {

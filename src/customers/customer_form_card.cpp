@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "cloud/cloud_sync_manager.h"
 #include "core/db.h"
 #include "core/format.h"
 #include "core/translator.h"
@@ -149,7 +150,7 @@ void CustomerFormCard::build_rows(QVBoxLayout* rows) {
   create_row_field(rows, "address", "crm_address_label", c.address);
   if (!existing_) {
     create_row_field(rows, "opening_debt", "crm_initial_debt_label", QStringLiteral("0"));
-    if (customers::store_is_linked()) {
+    if (CloudSyncManager::store_is_linked()) {
       auto* note = new QLabel(_("crm_cloud_debt_note"), rows->parentWidget());
       note->setObjectName(QStringLiteral("cloud_debt_note"));
       note->setWordWrap(true);

@@ -130,6 +130,7 @@ TEST_F(SyncBarTest, ReadyTextWhenTheLogIsEmpty) {
   set_plugin_local_state("cloud_sync", false);
   auto window = test::loaded_window(test::employee("admin", {}));
   set_plugin_local_state("cloud_sync", true);
+  ASSERT_TRUE(window->cloud_manager()->wait_for_log());
   {
     auto conn = connect_db();
     conn.execute("DELETE FROM sync_log");

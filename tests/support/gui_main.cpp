@@ -10,6 +10,9 @@
 int main(int argc, char** argv) {
   const pos::test::TempRoot temp_root;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Tests never reach the user's own credential store, only one a test starts for itself.
+  if (!qEnvironmentVariableIsSet("POS_TEST_OWN_SECRET_SERVICE"))
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/pos-tests-bus");
   pos::test::configure_offscreen_screens();
   QApplication app(argc, argv);
   // As the program does at start-up.

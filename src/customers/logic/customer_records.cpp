@@ -241,9 +241,4 @@ CustomerOutcome recalculate_customer_debt(db::Connection& conn, qint64 id,
   return out;
 }
 
-bool store_is_linked() {
-  return !get_setting(QStringLiteral("store_id")).trimmed().isEmpty() &&
-         !get_setting(QStringLiteral("api_key")).trimmed().isEmpty();
-}
-
 }  // namespace pos::customers

@@ -92,7 +92,4 @@ CustomerOutcome record_customer_payment(db::Connection& conn, qint64 id, const Q
 CustomerOutcome recalculate_customer_debt(db::Connection& conn, qint64 id,
                                           const QString& employee_name);
 
-// The service replaces debts it never received as a sale or payment at its next pull.
-bool store_is_linked();
-
 }  // namespace pos::customers

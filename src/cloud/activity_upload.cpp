@@ -1,0 +1,94 @@
+#include "cloud/activity_upload.h"
+
+#include <exception>
+#include <mutex>
+
+#include "core/db.h"
+#include "core/display_translation.h"
+#include "core/json.h"
+
+namespace pos::cloud {
+
+namespace {
+
+constexpr int kCallCap = 300;
+constexpr double kTimeout = 120;
+
+// The rows live in one database, whichever manager sends them.
+std::mutex& upload_mutex() {
+  static std::mutex m;
+  return m;
+}
+
+json::Value text_or_null(const db::Row& row, int i) {
+  return row.is_null(i) ? json::Value() : json::Value(row.text(i));
+}
+
+QString error_text(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+}  // namespace
+
+void sync_activity_log(const RequestContext& context) {
+  if (!context.has_store_id() || !context.has_api_key()) return;
+  std::lock_guard turn(upload_mutex());
+  try {
+    auto conn = connect_db();
+    int count = 0;
+    while (count < kCallCap && !context.stopped()) {
+      const std::vector<db::Row> rows = conn.execute(QStringLiteral(
+          "SELECT id, user_name, action_type, entity_type, entity_name, details, timestamp FROM "
+          "activity_log WHERE is_synced IS NULL OR is_synced = 0 ORDER BY id LIMIT 50"));
+      if (rows.empty()) break;
+      context.add_log(strip_unsupported_emoji(QStringLiteral("📤 محاولة رفع ") +
+                                              QString::number(rows.size()) +
+                                              QStringLiteral(" سجل نشاط للسيرفر...")));
+      std::optional<net::Response> answer;
+      try {
+        json::Array items;
+        items.reserve(rows.size());
+        for (const db::Row& r : rows) {
+          items.push_back(json::Value::object({{"user_name", text_or_null(r, 1)},
+                                               {"action_type", text_or_null(r, 2)},
+                                               {"entity_type", text_or_null(r, 3)},
+                                               {"entity_name", text_or_null(r, 4)},
+                                               {"details", text_or_null(r, 5)},
+                                               {"timestamp", text_or_null(r, 6)}}));
+        }
+        net::RequestOptions options;
+        options.headers = {{"X-API-Key", *context.api_key},
+                           {"X-Store-ID", *context.store_id},
+                           {"Content-Type", "application/json"}};
+        options.json = json::Value(std::move(items));
+        options.timeout = kTimeout;
+        answer = context.make_request(QStringLiteral("POST"),
+                                      context.store_path() + QStringLiteral("/activity_log/batch"),
+                                      options);
+        if (!answer) throw std::runtime_error("no answer");
+      } catch (const std::exception& e) {
+        context.add_log(QStringLiteral("⚠️ فشل رفع سجل النشاط: ") +
+                        error_text(e));
+        break;
+      }
+      if (answer->status != 200 && answer->status != 201) break;
+      db::Params ids;
+      QString marks;
+      for (const db::Row& r : rows) {
+        ids.push_back(r.integer(0));
+        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
+      }
+      conn.execute(QStringLiteral("UPDATE activity_log SET is_synced = 1 WHERE id IN (") + marks +
+                       QStringLiteral(")"),
+                   ids);
+      conn.commit();
+      count += int(ids.size());
+      context.add_log(QStringLiteral("✅ تم مزامنة ") + QString::number(ids.size()) +
+                      QStringLiteral(" سجل بنجاح"));
+    }
+  } catch (const std::exception& e) {
+    context.add_log(QStringLiteral("❌ خطأ تقني في مزامنة السجل: ") + error_text(e));
+  } catch (...) {
+    context.add_log(QStringLiteral("❌ خطأ تقني في مزامنة السجل: unknown error"));
+  }
+}
+
+}  // namespace pos::cloud
