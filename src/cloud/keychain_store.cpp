@@ -19,11 +19,10 @@ KeychainStore::KeychainStore() : home_(std::make_unique<QObject>()) {
 }
 
 KeychainStore::~KeychainStore() {
-  QObject* home = home_.release();
-  QMetaObject::invokeMethod(
-      home, [home] { delete home; }, Qt::QueuedConnection);
   thread_.quit();
   thread_.wait();
+  // Its thread has ended: nothing runs on it any more.
+  home_.reset();
 }
 
 void KeychainStore::post(std::function<void()> work) {
