@@ -16,6 +16,7 @@
 #include "sales/cart_flow.h"
 #include "sales/cart_panel.h"
 #include "sales/cart_resizer.h"
+#include "sales/cart_table.h"
 #include "sales/category_strip.h"
 #include "sales/checkout_flow.h"
 #include "sales/customer_search.h"
@@ -27,6 +28,7 @@
 #include "sales/sales_keys.h"
 #include "sales/sales_tab_style.h"
 #include "sales/shift_dialogs.h"
+#include "topup/flexy_dialog.h"
 #include "ui/colors.h"
 #include "ui/modal_window.h"
 
@@ -156,7 +158,8 @@ void SalesTab::wire_components() {
   connect(keys_, &SalesKeys::search_requested, this, [this] { on_product_search(); });
   connect(keys_, &SalesKeys::returns_requested, this, [this] { open_returns_modal(); });
 
-  // The top-up button has no dialog yet: its press does nothing.
+  connect(products_->categories(), &CategoryStrip::flexy_clicked, this,
+          [this] { open_flexy_dialog(); });
   connect(products_->categories(), &CategoryStrip::category_chosen, this,
           [this](std::optional<qint64> id) { on_category_select(id); });
   ProductGrid* grid = products_->grid();
@@ -190,6 +193,21 @@ void SalesTab::apply_grid_columns_setting() {
 void SalesTab::bind_global_shortcuts() { keys_->bind_global_shortcuts(); }
 
 void SalesTab::focus_search_field() { cart_->focus_search_field(); }
+
+void SalesTab::open_flexy_dialog() {
+  topup::TopupHost host;
+  host.employee_name = user_.full_name.isEmpty() ? kDefaultEmployee : user_.full_name;
+  host.add_line = [this](const QString& name, double qty, double price, const QString& barcode) {
+    cart_->add_to_cart_final(name, qty, price, barcode);
+  };
+  host.cart_has = [this](const QString& barcode) {
+    for (const CartLine& line : cart_panel_->cart().lines())
+      if (line.barcode == barcode) return true;
+    return false;
+  };
+  host.done = [this] { cart_->restore_focus(); };
+  topup::FlexyDialog::open_flexy_dialog(this, std::move(host));
+}
 
 void SalesTab::select_customer(const QString& name, const QString& price_type) {
   cart_panel_->customer_search()->select(name, price_type);

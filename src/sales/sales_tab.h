@@ -57,6 +57,8 @@ class SalesTab : public QFrame, public LiveScalingMixin {
   void open_returns_modal();
   // The cash-register dialogs, made on first use.
   ShiftDialogs* shift_dialogs();
+  // The mobile top-up dialog; its confirmed top-up becomes a cart line.
+  void open_flexy_dialog();
 
   // The page's components, for tests.
   CartPanel* cart_panel() const { return cart_panel_; }

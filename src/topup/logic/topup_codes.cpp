@@ -21,12 +21,6 @@ constexpr Prefix kPrefixes[] = {{"06", "mobilis"}, {"07", "djezzy"}, {"05", "oor
 constexpr std::pair<const char*, const char*> kLabels[] = {
     {"mobilis", "Mobilis"}, {"djezzy", "Djezzy"}, {"ooredoo", "Ooredoo"}};
 
-QString masked_template(QString tmpl) {
-  for (QChar& c : tmpl)
-    if (c.isDigit()) c = QLatin1Char('x');
-  return tmpl;
-}
-
 bool finite_positive(double v) { return std::isfinite(v) && v > 0; }
 
 }  // namespace
@@ -71,8 +65,14 @@ QString build_ussd_code(const QString& tmpl, const QString& phone, double amount
   return code;
 }
 
+QString mask_digits(QString text) {
+  for (QChar& c : text)
+    if (c.isDigit()) c = QLatin1Char('x');
+  return text;
+}
+
 QString masked_ussd_code(const QString& tmpl, const QString& phone, double amount) {
-  return build_ussd_code(masked_template(tmpl), phone, amount);
+  return build_ussd_code(mask_digits(tmpl), phone, amount);
 }
 
 std::optional<double> topup_amount(const QString& typed) {

@@ -34,6 +34,8 @@ std::optional<QString> topup_phone(const QString& typed);
 QString amount_code_text(double amount);
 // The template with every "{phone}" replaced by the trimmed phone, then every "{amount}".
 QString build_ussd_code(const QString& tmpl, const QString& phone, double amount);
+// Every digit shown as "x".
+QString mask_digits(QString text);
 // The same with each digit of the template itself shown as "x": what the log keeps, so the
 // operator PIN written into the template never reaches it.
 QString masked_ussd_code(const QString& tmpl, const QString& phone, double amount);
