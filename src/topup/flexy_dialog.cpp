@@ -114,7 +114,9 @@ void FlexyDialog::build() {
   connect(phone_ent_, &QLineEdit::textChanged, this, [this] { update_offers_btn(); });
   connect(offers_btn_, &QPushButton::clicked, this, [this] { open_offers(); });
   connect(send_btn_, &QPushButton::clicked, this, [this] { do_send(); });
+  // Emitted from the window's destructor, when it is no longer a ModalWindow to look at.
   connect(d, &QObject::destroyed, this, [this] {
+    window_gone_ = true;
     if (host_.done) host_.done();
     release_when_idle();
   });
@@ -131,17 +133,17 @@ void FlexyDialog::update_offers_btn() {
   offers_btn_->setText(caption);
   offers_btn_->setEnabled(phone.has_value());
   fit_width(offers_btn_, 250);
-  if (window_) window_->widen_to(offers_btn_->width() + 60);
+  if (window_open()) window_->widen_to(offers_btn_->width() + 60);
 }
 
 void FlexyDialog::open_offers() {
-  if (!window_ || !phone_ent_) return;
+  if (!window_open() || !phone_ent_) return;
   FlexyOffersWindow::_open_flexy_offers_session(phone_ent_->text().trimmed(), amount_ent_, window_,
                                                 host_);
 }
 
 void FlexyDialog::do_send() {
-  if (!window_ || sending_) return;
+  if (!window_open() || sending_) return;
   QWidget* owner = window_->dialog_win();
   const QString typed = phone_ent_->text().trimmed();
   if (typed.isEmpty()) {
@@ -211,7 +213,7 @@ void FlexyDialog::on_result(const SendResult& result, const QString& phone, doub
     }
   }
   if (!result.success) {
-    if (window_ && !window_->is_closing()) {
+    if (window_open()) {
       send_btn_->setEnabled(true);
       status_lbl_->clear();
       owner = window_->dialog_win();
@@ -223,7 +225,7 @@ void FlexyDialog::on_result(const SendResult& result, const QString& phone, doub
     release_when_idle();
     return;
   }
-  if (window_ && !window_->is_closing()) window_->destroy();
+  if (window_open()) window_->destroy();
   if (ask_yes_no(owner, _(QStringLiteral("flexy_network_reply_title")),
                  _(QStringLiteral("flexy_confirm_add_to_invoice"), {result.message})) &&
       host_.add_line) {
@@ -235,8 +237,10 @@ void FlexyDialog::on_result(const SendResult& result, const QString& phone, doub
   release_when_idle();
 }
 
+bool FlexyDialog::window_open() const { return !window_gone_ && window_ && !window_->is_closing(); }
+
 void FlexyDialog::release_when_idle() {
-  if (!sending_ && (!window_ || window_->is_closing())) deleteLater();
+  if (!sending_ && !window_open()) deleteLater();
 }
 
 }  // namespace pos::topup

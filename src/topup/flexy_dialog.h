@@ -48,6 +48,7 @@ class FlexyDialog : public QObject {
   void on_result(const SendResult& result, const QString& phone, double amount,
                  const QString& logged_code);
   void release_when_idle();
+  bool window_open() const;
 
   QWidget* page_;
   TopupHost host_;
@@ -58,6 +59,7 @@ class FlexyDialog : public QObject {
   QPointer<QPushButton> send_btn_;
   QPointer<QLabel> status_lbl_;
   bool sending_ = false;
+  bool window_gone_ = false;
 };
 
 }  // namespace pos::topup

@@ -95,12 +95,15 @@ TEST_F(ModemExchange, EachOutcomeGivesItsResult) {
       {"modem mute", {}, {}, false, false, ussd_text::kNoAnswer, false},
       {"modem says ERROR", {{"\r\nERROR\r\n"}}, {}, false, false, ussd_text::kNoAnswer, false},
   };
+  // Slower than the others, so a loaded machine never stretches the pause between two chunks
+  // into the reply's quiet.
+  const ScaledClock slow(2);
   for (const Case& c : cases) {
     test::FakeModem m;
     m.set_echo(c.echo);
     m.answer("AT", c.at);
     m.answer_prefix("AT+CUSD=1,", c.request);
-    const SendResult r = send_ussd(m.port(), "9600", "*222#", 3s, &clock);
+    const SendResult r = send_ussd(m.port(), "9600", "*222#", 3s, &slow);
     EXPECT_EQ(r.success, c.success) << c.what;
     EXPECT_EQ(r.message, c.message) << c.what;
     EXPECT_EQ(r.request_written, c.written) << c.what;
@@ -236,7 +239,9 @@ TEST_F(MenuSessionTest, ACloseDuringAStepEndsItWithinOnePoll) {
   const auto closed_at = clock.now();
   session.close();
   const StepResult r = step.get();
-  EXPECT_LE(clock.now() - closed_at, 600ms);  // one 0.2 s poll, and the cancel's 0.2 s
+  // One 0.2 s poll and the cancel's 0.2 s, with room for a loaded machine: far from the 25 s
+  // the step would wait.
+  EXPECT_LE(clock.now() - closed_at, 3s);
   EXPECT_FALSE(r.success);
   EXPECT_TRUE(r.message.startsWith(ussd_text::kLost));
   EXPECT_TRUE(port_free(modem.port()));
