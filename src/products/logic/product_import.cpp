@@ -38,12 +38,11 @@ constexpr std::array<FileColumn, 9> kColumns{{
 }};
 constexpr int kBarcode = 0;
 constexpr int kName = 1;
-constexpr int kStock = 4;
 
 // The write lock is held one batch at a time, so a sale at the till waits for one batch, never
 // for the whole file.
 constexpr size_t kBatchLines = 500;
-constexpr auto kBatchTime = std::chrono::milliseconds(5);
+constexpr auto kBatchTime = std::chrono::milliseconds(4);
 constexpr auto kBatchPause = std::chrono::milliseconds(2);
 
 ImportFault fault_of(CsvError::Kind kind) {
