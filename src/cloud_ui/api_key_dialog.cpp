@@ -167,6 +167,8 @@ void ApiKeyDialog::close_dialog(bool dismissed) {
   closed_ = true;
   if (manager_) manager_->close_key_prompt(dismissed);
   close();
+  // Back to where the user works.
+  if (QWidget* owner = parentWidget()) owner->activateWindow();
 }
 
 void ApiKeyDialog::closeEvent(QCloseEvent* event) {

@@ -43,6 +43,21 @@ class ApiKeyDialogTest : public ::testing::Test {
   }
   QPushButton* button(const char* name) { return dialog->findChild<QPushButton*>(name); }
 
+  // No key typed or kept reaches the logs or the status line.
+  void TearDown() override {
+    manager.wait_for_log();
+    QStringList stored;
+    auto conn = connect_db();
+    for (const char* table : {"sync_log", "activity_log"}) {
+      if (!conn.table_exists(table)) continue;
+      for (const db::Row& r : conn.execute(QString("SELECT * FROM %1").arg(table)))
+        for (const QVariant& v : r.values()) stored << v.toString();
+    }
+    if (dialog) stored << dialog->status_text();
+    for (const QString secret : {"key-1", "new-key", "wrong-key"})
+      EXPECT_FALSE(stored.join('\n').contains(secret)) << secret.toStdString();
+  }
+
   test::TempProgramDir dir;
   test::CloudStandIn cloud;
   std::shared_ptr<test::FakeKeyStore> store = std::make_shared<test::FakeKeyStore>();
