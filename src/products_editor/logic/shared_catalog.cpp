@@ -19,6 +19,7 @@
 #include "core/db.h"
 #include "core/plugins.h"
 #include "net/http_session.h"
+#include "platform/logic/image_codecs.h"
 #include "ui/logic/stored_images.h"
 
 namespace pos::products {
@@ -161,30 +162,49 @@ void _push_new_product_to_shared_catalog(CloudSyncManager* cloud_manager, const 
   });
 }
 
-QString fetch_catalog_picture(const net::HttpSession& session, const QString& url,
-                              const QString& barcode) {
+std::optional<CatalogPicture> download_catalog_picture(const net::HttpSession& session,
+                                                       const QString& url) {
   const QString scheme = QUrl(url).scheme().toLower();
   if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
     throw std::runtime_error("picture address is not http or https: " + url.toStdString());
   net::RequestOptions options;
   options.timeout = 10;
   options.max_body_bytes = kPictureCap;
-  const net::Response answer = session.get(url, options);
-  if (answer.status != 200) return {};
+  net::Response answer = session.get(url, options);
+  if (answer.status != 200) return std::nullopt;
   // Only a picture is kept; anything else the address answered with is dropped.
-  QImage probe;
-  if (!probe.loadFromData(answer.body)) return {};
+  QImage image = platform::image_decode(answer.body);
+  if (image.isNull()) return std::nullopt;
+  return CatalogPicture{std::move(answer.body), std::move(image)};
+}
+
+QString fetch_catalog_picture(const net::HttpSession& session, const QString& url,
+                              const QString& prefix, const QString& name_key,
+                              const QString& kept_copy) {
+  const auto picture = download_catalog_picture(session, url);
+  if (!picture) return {};
+  QString source;
   // A name no other program can foresee, removed when this returns.
-  QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("dorvane_catalog_XXXXXX")));
-  if (!file.open() || file.write(answer.body) != answer.body.size() || !file.flush())
-    throw std::runtime_error("cannot write a temporary copy of the picture");
-  const QString temp_path = file.fileName();
-  file.close();
-  // Named from the barcode: one picture per product, whatever the server calls its records.
-  const QString stored = save_and_resize_image(
-      temp_path, QStringLiteral("product"), QSize(512, 512), QStringLiteral("catalog:") + barcode);
-  // The helper hands back its source when it could not store it: never keep a temporary path.
-  return stored == temp_path ? QString() : stored;
+  QTemporaryFile temporary(
+      QDir(QDir::tempPath()).filePath(QStringLiteral("dorvane_catalog_XXXXXX")));
+  if (kept_copy.isEmpty()) {
+    if (!temporary.open() || temporary.write(picture->bytes) != picture->bytes.size() ||
+        !temporary.flush())
+      throw std::runtime_error("cannot write a temporary copy of the picture");
+    source = temporary.fileName();
+    temporary.close();
+  } else {
+    // Replaced, never written through: whatever stands at that name (a link) goes first.
+    QFile::remove(kept_copy);
+    QFile file(kept_copy);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        file.write(picture->bytes) != picture->bytes.size() || !file.flush())
+      throw std::runtime_error("cannot write " + kept_copy.toStdString());
+    source = kept_copy;
+  }
+  const QString stored = save_and_resize_image(source, prefix, QSize(512, 512), name_key);
+  // The helper hands back its source when it could not store it: never keep that path.
+  return stored == source ? QString() : stored;
 }
 
 std::optional<CatalogRecord> fetch_catalog_record(CloudSyncManager& manager, const QString& barcode,
@@ -232,7 +252,10 @@ std::optional<CatalogRecord> fetch_catalog_record(const cloud::RequestContext& c
 
   const QString image_url = text_member(part, "image_url");
   if (!image_url.isEmpty())
-    record.saved_image_path = fetch_catalog_picture(*context.picture_session, image_url, barcode);
+    // Named from the barcode: one picture per product, whatever the server calls its records.
+    record.saved_image_path =
+        fetch_catalog_picture(*context.picture_session, image_url, QStringLiteral("product"),
+                              QStringLiteral("catalog:") + barcode);
   return record;
 }
 

@@ -3,6 +3,8 @@
 // lookup of a barcode, which may fill the form, and the silent contribution of a newly added
 // product. Both run on background threads of their own and never show anything.
 
+#include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -60,12 +62,23 @@ std::optional<CatalogRecord> fetch_catalog_record(const cloud::RequestContext& c
 std::optional<CatalogRecord> fetch_catalog_record(CloudSyncManager& manager, const QString& barcode,
                                                   const QString& lang);
 
-// Fetches a catalogue picture (http or https only, at most 10 MB, on a session without retries),
-// checks that it decodes as an image and stores it with the prefix "product" under a name made
-// from the barcode (a temporary file in between, removed again). Empty when the answer is not
-// 200 or not a picture; throws when the download fails.
+// A catalogue picture as it came and as it decodes.
+struct CatalogPicture {
+  QByteArray bytes;
+  QImage image;  // opaque RGB888
+};
+// Downloads a catalogue picture (http or https only, at most 10 MB, on a session without
+// retries). nullopt when the answer is not 200 or not a picture; throws when the download fails.
+std::optional<CatalogPicture> download_catalog_picture(const net::HttpSession& session,
+                                                       const QString& url);
+
+// Downloads a catalogue picture and stores it as a 512 x 512 JPEG named `prefix` + "_" + the
+// digest of `name_key`. The bytes pass through `kept_copy` when it is given (replaced, and left
+// there), else through a temporary file removed again. Empty when the answer is not 200 or not a
+// picture; throws when the download or the copy fails.
 QString fetch_catalog_picture(const net::HttpSession& session, const QString& url,
-                              const QString& barcode);
+                              const QString& prefix, const QString& name_key,
+                              const QString& kept_copy = QString());
 
 // Runs fetch_catalog_record on a thread of the manager's (holding only a copy of its request
 // context); `on_found` is called on that thread when the catalogue knows the barcode. Failures

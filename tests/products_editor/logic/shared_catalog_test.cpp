@@ -208,12 +208,18 @@ TEST_F(SharedCatalogTest, PictureIsFetchedCheckedAndStored) {
 TEST_F(SharedCatalogTest, PictureThatIsMissingOrNoPictureIsLeftOut) {
   cloud.on("GET", "/img/404.png", {404, "missing"});
   cloud.on("GET", "/img/text.png", {200, "<html>not a picture</html>", "text/html"});
-  EXPECT_EQ(fetch_catalog_picture(pictures(), cloud.base_url() + "/img/404.png", "1"), "");
-  EXPECT_EQ(fetch_catalog_picture(pictures(), cloud.base_url() + "/img/text.png", "1"), "");
+  EXPECT_EQ(
+      fetch_catalog_picture(pictures(), cloud.base_url() + "/img/404.png", "product", "catalog:1"),
+      "");
+  EXPECT_EQ(
+      fetch_catalog_picture(pictures(), cloud.base_url() + "/img/text.png", "product", "catalog:1"),
+      "");
   EXPECT_TRUE(asset_files().isEmpty());
   // Server errors are not retried.
   cloud.on("GET", "/img/500.png", {500, "boom"});
-  EXPECT_EQ(fetch_catalog_picture(pictures(), cloud.base_url() + "/img/500.png", "1"), "");
+  EXPECT_EQ(
+      fetch_catalog_picture(pictures(), cloud.base_url() + "/img/500.png", "product", "catalog:1"),
+      "");
   EXPECT_EQ(cloud.count("GET", "/img/500.png"), 1);
 }
 
@@ -221,9 +227,11 @@ TEST_F(SharedCatalogTest, PictureDownloadFailuresDropTheWholeLookup) {
   cloud.on("GET", "/img/slow.png", {200, png_bytes(), "image/png", std::chrono::seconds(12)});
   cloud.on("GET", "/img/big.png",
            {200, QByteArray(10 * 1024 * 1024 + 1, 'x'), "application/octet-stream"});
-  EXPECT_ANY_THROW(fetch_catalog_picture(pictures(), cloud.base_url() + "/img/big.png", "1"));
-  EXPECT_ANY_THROW(fetch_catalog_picture(pictures(), "file:///etc/passwd", "1"));
-  EXPECT_ANY_THROW(fetch_catalog_picture(pictures(), "ftp://127.0.0.1/x.png", "1"));
+  EXPECT_ANY_THROW(
+      fetch_catalog_picture(pictures(), cloud.base_url() + "/img/big.png", "product", "catalog:1"));
+  EXPECT_ANY_THROW(fetch_catalog_picture(pictures(), "file:///etc/passwd", "product", "catalog:1"));
+  EXPECT_ANY_THROW(
+      fetch_catalog_picture(pictures(), "ftp://127.0.0.1/x.png", "product", "catalog:1"));
 
   // Through the background lookup: the time-out prints a line and hands nothing back.
   answer_lookup(QByteArray(R"({"found": true, "part": {"name": "فلتر", "image_url": ")") +

@@ -1,0 +1,99 @@
+#pragma once
+// The page of the shared car-parts catalogue: a header with the add button, a search row, and
+// one card per part found. A card's button makes the part a new product of the shop through the
+// product form. The page stores nothing itself; the host builds a fresh one at every visit.
+
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "car_parts/logic/catalog_client.h"
+#include "cloud/cloud_sync_manager.h"
+#include "core/json.h"
+#include "core/user.h"
+#include "net/http_session.h"
+#include "ui/latest_load.h"
+
+class QLineEdit;
+class QVBoxLayout;
+
+namespace pos {
+
+class ArabicLabel;
+class PartCard;
+class ThumbnailLoader;
+
+class CarPartsCatalogTab : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Opens the spare-parts activity and starts an empty search. The caller places the page.
+  CarPartsCatalogTab(QWidget* parent, std::optional<UserData> user_data = std::nullopt,
+                     CloudSyncManager* cloud_manager = nullptr);
+  ~CarPartsCatalogTab() override;
+
+  // Empties the results, shows the loading line and searches off this thread; only the newest
+  // search's answer is drawn.
+  void search_parts(const QString& query);
+  // Fetches the part's picture off this thread (its card's button shows busy meanwhile), then
+  // opens the product form prefilled with its name and picture.
+  void use_part(const car_parts::CatalogPart& part);
+  // The add-part form.
+  void open_add_part_dialog();
+  // The search again with the entry's text (after a part was contributed).
+  void search_again();
+
+  // Fetches a public list of the catalogue and hands it to `callback` on this thread while the
+  // page exists; [] at once, before returning, without a manager or an address.
+  void _fetch_lookup(const QString& path, const QString& list_key,
+                     std::function<void(const json::Array&)> callback,
+                     const net::Pairs& params = {});
+
+  const QString& activity_key() const { return activity_key_; }
+  CloudSyncManager* cloud_manager() const { return cloud_manager_.data(); }
+  const UserData& user_data() const { return user_data_; }
+  const QVariantMap& colors() const { return colors_; }
+  bool is_ltr() const { return is_ltr_; }
+  // For tests: the pictures on their way to the cards.
+  const ThumbnailLoader& thumbnails() const { return *thumbnails_; }
+  // For tests: true while a search's answer is awaited.
+  bool searching() const { return searching_; }
+
+ private:
+  void open_activity(const QString& activity_key, const QString& activity_label);
+  void _build_catalog_view();
+  void clear_results();
+  void add_results_line(const QString& text, const char* color);
+  void _render_results(const car_parts::SearchOutcome& outcome);
+  void _render_part_row(const car_parts::CatalogPart& part);
+  void _load_thumbnail(PartCard* card, const QString& url);
+  void use_card(PartCard* card);
+  void open_product_form(const car_parts::CatalogPart& part, const QString& image_path);
+
+  UserData user_data_;
+  QPointer<CloudSyncManager> cloud_manager_;
+  QVariantMap colors_;
+  bool is_ltr_ = false;
+  QString activity_key_;
+  QString activity_label_;
+  bool catalog_built_ = false;
+
+  QWidget* catalog_container_ = nullptr;
+  ArabicLabel* title_label_ = nullptr;
+  QLineEdit* search_entry_ = nullptr;
+  QWidget* results_frame_ = nullptr;
+  QVBoxLayout* results_column_ = nullptr;
+  ThumbnailLoader* thumbnails_ = nullptr;
+
+  LatestLoad searches_;
+  bool searching_ = false;
+  // The pictures of the search whose cards are shown.
+  std::shared_ptr<const net::HttpSession> pictures_;
+  LatestLoad part_pictures_;
+  QPointer<PartCard> busy_card_;
+};
+
+}  // namespace pos
