@@ -9,16 +9,18 @@
 #include <exception>
 #include <memory>
 
+#include "car_parts/add_part_form.h"
+#include "car_parts/catalog_grid_window.h"
 #include "car_parts/part_card.h"
 #include "car_parts/thumbnail_loader.h"
 #include "cloud/cloud_sync_manager.h"
+#include "core/safe_after.h"
 #include "core/translator.h"
 #include "products/logic/table_prefs.h"
 #include "products_editor/product_editor.h"
 #include "ui/arabic_label.h"
 #include "ui/fonts.h"
 #include "ui/page_frame.h"
-#include "core/safe_after.h"
 #include "ui/text_direction.h"
 #include "ui/widget_style.h"
 
@@ -58,6 +60,7 @@ CarPartsCatalogTab::CarPartsCatalogTab(QWidget* parent, std::optional<UserData> 
   const QString lang = translator().current_language();
   is_ltr_ = lang == QLatin1String("en") || lang == QLatin1String("fr");
   thumbnails_ = new ThumbnailLoader(this);
+  card_pictures_ = new ThumbnailLoader(this);
 
   catalog_container_ = new QWidget(this);
   catalog_container_->setObjectName(QStringLiteral("catalog_container"));
@@ -227,7 +230,7 @@ void CarPartsCatalogTab::_render_part_row(const car_parts::CatalogPart& part) {
 void CarPartsCatalogTab::_load_thumbnail(PartCard* card, const QString& url) {
   // Only web addresses are fetched; anything else keeps the placeholder.
   if (!pictures_ || !is_web_address(url)) return;
-  thumbnails_->load(card, pictures_, url);
+  thumbnails_->load(card->picture_label(), pictures_, url, QSize(56, 56), false);
 }
 
 void CarPartsCatalogTab::use_card(PartCard* card) {
@@ -278,7 +281,7 @@ void CarPartsCatalogTab::open_product_form(const car_parts::CatalogPart& part,
   if (form) connect(form, &QObject::destroyed, [maps] {});
 }
 
-void CarPartsCatalogTab::open_add_part_dialog() {}
+void CarPartsCatalogTab::open_add_part_dialog() { new AddPartForm(this); }
 
 void CarPartsCatalogTab::search_again() { search_parts(search_entry_->text()); }
 
@@ -303,6 +306,65 @@ void CarPartsCatalogTab::_fetch_lookup(const QString& path, const QString& list_
       }
     });
   });
+}
+
+void CarPartsCatalogTab::_open_image_grid_picker(QWidget* parent_win, const QString& title,
+                                                 const QString& fetch_path, const QString& list_key,
+                                                 const QString& name_field,
+                                                 const QString& image_field,
+                                                 std::function<void(const QString&)> on_pick,
+                                                 const net::Pairs& params) {
+  CatalogGridWindow::Look look;
+  look.placeholder = QStringLiteral("🏷");
+  look.name_field = name_field;
+  look.image_field = image_field;
+  auto window = std::make_shared<QPointer<CatalogGridWindow>>();
+  *window = new CatalogGridWindow(parent_win, this, title, look, fetch_path, list_key, params,
+                                  [window, on_pick](const QString& name, const json::Value&) {
+                                    on_pick(name);
+                                    if (*window) (*window)->destroy();
+                                  });
+}
+
+void CarPartsCatalogTab::_open_vehicle_picker(
+    QWidget* parent_win,
+    std::function<void(const QString& manufacturer_name, const json::Value& model)> on_pick_model) {
+  CatalogGridWindow::Look makers;
+  makers.placeholder = QStringLiteral("🚗");
+  makers.name_field = QStringLiteral("name");
+  makers.image_field = QStringLiteral("logo_url");
+  auto grid_win = std::make_shared<QPointer<CatalogGridWindow>>();
+  *grid_win = new CatalogGridWindow(
+      parent_win, this, _(QStringLiteral("car_parts_catalog_pick_company_title")), makers,
+      QStringLiteral("/parts-catalog/manufacturers"), QStringLiteral("manufacturers"),
+      {{QStringLiteral("activity"), activity_key_}},
+      [this, grid_win, on_pick_model](const QString& manufacturer_name,
+                                      const json::Value& manufacturer) {
+        CatalogGridWindow::Look models;
+        models.columns = 3;
+        models.placeholder = QStringLiteral("🚗");
+        models.picture_side = 64;
+        models.name_font = 12;
+        models.name_bold = true;
+        models.name_wrap = 110;
+        models.name_field = QStringLiteral("model_name");
+        models.image_field = QStringLiteral("image_url");
+        models.years = true;
+        net::Pairs params;
+        const json::Value* id = manufacturer.find(QStringLiteral("id"));
+        if (id && !id->is_null())
+          params.emplace_back(QStringLiteral("manufacturer_id"), car_parts::record_value_text(id));
+        auto models_win = std::make_shared<QPointer<CatalogGridWindow>>();
+        *models_win = new CatalogGridWindow(
+            *grid_win, this, manufacturer_name, models, QStringLiteral("/parts-catalog/models"),
+            QStringLiteral("models"), params,
+            [grid_win, models_win, on_pick_model, manufacturer_name](const QString&,
+                                                                     const json::Value& model) {
+              on_pick_model(manufacturer_name, model);
+              if (*models_win) (*models_win)->destroy();
+              if (*grid_win) (*grid_win)->destroy();
+            });
+      });
 }
 
 }  // namespace pos

@@ -46,6 +46,22 @@ class CarPartsCatalogTab : public QWidget {
   // The search again with the entry's text (after a part was contributed).
   void search_again();
 
+  // A window of the list's records as picture cards over `parent_win`; `on_pick` gets the
+  // clicked record's name (trimmed), then the window closes.
+  void _open_image_grid_picker(QWidget* parent_win, const QString& title, const QString& fetch_path,
+                               const QString& list_key, const QString& name_field,
+                               const QString& image_field,
+                               std::function<void(const QString&)> on_pick,
+                               const net::Pairs& params);
+  // The activity's manufacturers, then the clicked one's models; `on_pick_model` gets the
+  // manufacturer's name and the model's record, then both windows close.
+  void _open_vehicle_picker(
+      QWidget* parent_win,
+      std::function<void(const QString& manufacturer_name, const json::Value& model)>
+          on_pick_model);
+  // The pictures of picker cards.
+  ThumbnailLoader& card_pictures() { return *card_pictures_; }
+
   // Fetches a public list of the catalogue and hands it to `callback` on this thread while the
   // page exists; [] at once, before returning, without a manager or an address.
   void _fetch_lookup(const QString& path, const QString& list_key,
@@ -87,6 +103,7 @@ class CarPartsCatalogTab : public QWidget {
   QWidget* results_frame_ = nullptr;
   QVBoxLayout* results_column_ = nullptr;
   ThumbnailLoader* thumbnails_ = nullptr;
+  ThumbnailLoader* card_pictures_ = nullptr;
 
   LatestLoad searches_;
   bool searching_ = false;

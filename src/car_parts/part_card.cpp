@@ -88,11 +88,6 @@ PartCard::PartCard(QWidget* parent, const car_parts::CatalogPart& part, bool is_
   }
 }
 
-void PartCard::set_picture(const QImage& picture) {
-  picture_->setText(QString());
-  picture_->setPixmap(QPixmap::fromImage(picture));
-}
-
 void PartCard::set_busy(bool busy) {
   busy_ = busy;
   use_button_->setEnabled(!busy);

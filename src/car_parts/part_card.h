@@ -21,8 +21,8 @@ class PartCard : public QFrame {
   PartCard(QWidget* parent, const car_parts::CatalogPart& part, bool is_ltr);
 
   const car_parts::CatalogPart& part() const { return part_; }
-  // The picture in place of the placeholder.
-  void set_picture(const QImage& picture);
+  // Where the part's picture goes, in place of the placeholder.
+  QLabel* picture_label() const { return picture_; }
   // While the part's picture is fetched for the product form.
   void set_busy(bool busy);
   bool busy() const { return busy_; }

@@ -1,9 +1,11 @@
 #pragma once
-// The pictures of the result cards: downloaded on the shared pool, a few at a time, each handed
-// to its card on the user-interface thread while the card still exists.
+// Catalogue pictures for labels (result cards, picker cards): downloaded on the shared pool, a
+// few at a time, each handed to its label on the user-interface thread while the label exists.
 
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <deque>
 #include <memory>
@@ -13,7 +15,6 @@ namespace pos {
 namespace net {
 class HttpSession;
 }
-class PartCard;
 
 class ThumbnailLoader : public QObject {
   Q_OBJECT
@@ -24,18 +25,22 @@ class ThumbnailLoader : public QObject {
 
   explicit ThumbnailLoader(QObject* parent);
 
-  // Queues the picture at `url` for `card`.
-  void load(PartCard* card, std::shared_ptr<const net::HttpSession> session, const QString& url);
-  // Forgets the waiting pictures (their cards are going); running ones end unseen.
+  // Queues the picture at `url` for `label`: scaled to exactly `box`, or with `keep_aspect`
+  // shrunk to fit inside it (a smaller picture keeps its size).
+  void load(QLabel* label, std::shared_ptr<const net::HttpSession> session, const QString& url,
+            QSize box, bool keep_aspect);
+  // Forgets the waiting pictures (their labels are going); running ones end unseen.
   void clear();
   int running() const { return running_; }
   int waiting() const { return static_cast<int>(waiting_.size()); }
 
  private:
   struct Waiting {
-    QPointer<PartCard> card;
+    QPointer<QLabel> label;
     std::shared_ptr<const net::HttpSession> session;
     QString url;
+    QSize box;
+    bool keep_aspect;
   };
   void pump();
 
