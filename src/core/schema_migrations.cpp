@@ -58,7 +58,7 @@ constexpr std::array<ColumnSpec, 35> kProductColumns{{
     {"location", "TEXT DEFAULT ''"},
 }};
 
-constexpr std::array<ColumnSpec, 7> kSalesColumns{{
+constexpr std::array<ColumnSpec, 8> kSalesColumns{{
     {"remaining_debt", "REAL DEFAULT 0"},
     {"notes", "TEXT"},
     {"due_date", "TEXT"},
@@ -66,6 +66,8 @@ constexpr std::array<ColumnSpec, 7> kSalesColumns{{
     {"created_by_name", "TEXT"},
     {"customer_debt_after", "REAL DEFAULT 0"},
     {"remote_id", "TEXT"},
+    // The online-store order a sale was made from; unique, so an order is sold once.
+    {"web_order_number", "TEXT"},
 }};
 
 // receipt_id: the purchase receipt a 'purchase' row belongs to; older rows pair with their

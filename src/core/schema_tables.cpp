@@ -248,7 +248,11 @@ struct IndexSpec {
   bool speed_only = false;
 };
 
-constexpr std::array<IndexSpec, 18> kIndexes{{
+constexpr std::array<IndexSpec, 19> kIndexes{{
+    {"CREATE UNIQUE INDEX IF NOT EXISTS idx_sales_web_order ON "
+     "sales_transactions(web_order_number) WHERE web_order_number IS NOT NULL",
+     "sales_transactions",
+     {"web_order_number", nullptr}},
     {"CREATE INDEX IF NOT EXISTS idx_sales_cust_date ON sales_transactions(customer_name, date)",
      "sales_transactions",
      {"customer_name", "date"}},

@@ -51,6 +51,18 @@ TEST(InitDb, FreshFileHasEveryTableAndColumnWithDeclaredTypes) {
   }
 }
 
+// A web order is sold once: its number is unique among the sales that carry one.
+TEST(InitDb, AWebOrderNumberHoldsOneSale) {
+  test::TempProgramDir dir;
+  auto conn = connect_db();
+  const char* insert =
+      "INSERT INTO sales_transactions (total_amount, web_order_number) VALUES (1, ?)";
+  conn.execute(insert, {QVariant()});
+  conn.execute(insert, {QVariant()});
+  conn.execute(insert, {"88"});
+  EXPECT_THROW(conn.execute(insert, {"88"}), db::DbError);
+}
+
 TEST(InitDb, FreshFileHasTheIndexesUniqueNamesAndDeclaredReferences) {
   test::TempProgramDir dir;
   auto conn = connect_db();
@@ -79,7 +91,7 @@ TEST(InitDb, FreshFileHasTheIndexesUniqueNamesAndDeclaredReferences) {
   EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND sql IS NOT "
                         "NULL")
                 .toInt(),
-            22);
+            23);
 
   // The only uniqueness besides keys: these four names.
   const char* unique_names[][2] = {{"categories", "name"},
