@@ -2,22 +2,25 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
-#include <exception>
-#include <iostream>
-#include <limits>
 
+#include "app/app_sidebar.h"
+#include "app/page_host.h"
 #include "app/service_hooks.h"
+#include "app/session_timers.h"
 #include "app/splash_screen.h"
+#include "app/sync_bar.h"
 #include "app/sync_bar_state.h"
 #include "cloud/cloud_sync_manager.h"
 #include "cloud_ui/api_key_dialog.h"
 #include "core/db.h"
+#include "core/plugins.h"
 #include "core/product_search.h"
 #include "core/schema.h"
-#include "core/text.h"
 #include "core/translator.h"
 #include "ui/background_job.h"
 #include "ui/colors.h"
@@ -47,7 +50,6 @@ POSApp::POSApp(const UserData& user_data, Options options)
   if (options_.pages.empty()) options_.pages = default_page_specs();
   self_ = this;
   sync_state_ = std::make_shared<SyncBarState>();
-  sync_state_->window = this;
 
   setWindowTitle(QStringLiteral("dorvane_Core"));
   resize(1300, 850);
@@ -62,8 +64,9 @@ POSApp::POSApp(const UserData& user_data, Options options)
   root_layout_->setContentsMargins(0, 0, 0, 0);
   root_layout_->setSpacing(0);
   setCentralWidget(central_);
+  timers_ = new SessionTimers(this);
 
-  _load_nav_icons();
+  nav_icons_ = load_nav_icons();
   // Also run before the login; a current database is left unchanged.
   init_db();
   session_.open(user_data_.id > 0 ? std::optional<qint64>(user_data_.id) : std::nullopt);
@@ -84,6 +87,9 @@ POSApp::~POSApp() {
 }
 
 CloudSyncManager* POSApp::cloud_manager() const { return cloud_manager_; }
+AppSidebar* POSApp::sidebar() const { return sidebar_; }
+SyncBar* POSApp::sync_bar() const { return sync_bar_; }
+PageHost* POSApp::page_host() const { return pages_; }
 
 void POSApp::init_cloud_sync() {
   auto* manager = new CloudSyncManager(this);
@@ -168,13 +174,122 @@ void POSApp::load_main_interface() {
   create_layout();
   // The first page is the first one this employee may open, not always the sales page.
   show_first_page();
-  start_debt_notification_timer();
+  timers_->start_debt_notification_timer();
   emit interface_loaded();
+}
+
+void POSApp::create_layout() {
+  // Destroyed pieces of an earlier layout leave their slots in the root layout.
+  auto* body = new QWidget(central_);
+  body_ = body;
+  root_layout_->insertWidget(0, body, 1);
+  if (is_plugin_enabled("cloud_sync")) create_sync_bar();
+
+  AppSidebar::Layout layout;
+  layout.ltr = is_ltr();
+  layout.entries = visible_entries(user_data_, is_plugin_enabled("web_orders"));
+  int available_height = height();
+  // A window asked to maximise may not have its new size yet: it will fill the screen.
+  if (available_height < 200 || (windowState() & Qt::WindowMaximized)) {
+    if (QScreen* s = screen()) available_height = s->availableGeometry().height();
+  }
+  // The buttons share what the name, the logout button and the user block leave; the sync bar
+  // below takes its own height out of the window.
+  if (sync_bar_) available_height -= sync_bar_->maximumHeight();
+  layout.available_height = available_height;
+  layout.window_width = width();
+  if (layout.window_width < 300) {
+    if (QScreen* s = screen()) layout.window_width = s->size().width();
+  }
+  auto* sidebar = new AppSidebar(body, user_data_, nav_icons_, layout);
+  sidebar_ = sidebar;
+  connect(sidebar, &AppSidebar::page_requested, this,
+          [this](const QString& key) { show_page(key); });
+  connect(sidebar, &AppSidebar::logout_requested, this, &POSApp::logout);
+  timers_->watch_resources(sidebar);
+
+  auto* pages = new PageHost(
+      body, [this](const PageSpec& spec, QWidget* parent) { return spec.build(*this, parent); });
+  pages_ = pages;
+
+  auto* row = new QHBoxLayout(body);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  auto* content_column = new QVBoxLayout();
+  content_column->setContentsMargins(0, 20, 0, 0);
+  content_column->addWidget(pages, 1);
+  // Physical sides: the sidebar on the start side, the content area on the end side, 20 pixels
+  // from the sidebar and from the window edge.
+  if (layout.ltr) {
+    row->addWidget(sidebar);
+    row->addSpacing(20);
+    row->addLayout(content_column, 1);
+    row->addSpacing(20);
+  } else {
+    row->addSpacing(20);
+    row->addLayout(content_column, 1);
+    row->addSpacing(20);
+    row->addWidget(sidebar);
+  }
+}
+
+void POSApp::create_sync_bar() {
+  auto* bar = new SyncBar(central_, sync_state_);
+  sync_bar_ = bar;
+  root_layout_->addWidget(bar);
+}
+
+void POSApp::set_active_btn(const QString& clicked_btn_text) {
+  if (sidebar_) sidebar_->set_active_btn(clicked_btn_text);
+}
+
+int POSApp::_compute_sidebar_width(int window_width) const {
+  return sidebar_ ? sidebar_->compute_width(window_width)
+                  : compute_sidebar_width(std::nullopt, window_width);
+}
+
+void POSApp::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  _on_root_configure();
+}
+
+void POSApp::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  _on_root_configure();
+}
+
+void POSApp::_on_root_configure() {
+  // Each event restarts the wait: one recalculation per burst, 120 ms after the last.
+  if (resize_timer_) resize_timer_->start();
+}
+
+void POSApp::_apply_responsive_widths() {
+  if (!sidebar_) return;
+  const int window_width = width();
+  if (window_width < 300) return;
+  try {
+    sidebar_->apply_window_width(window_width);
+  } catch (...) {
+  }
+  QWidget* page = tab();
+  if (!page) return;
+  const PageSpec* spec = find_page(tab_key());
+  if (!spec || !spec->adjust_width) return;
+  try {
+    spec->adjust_width(page, window_width);
+  } catch (...) {
+  }
 }
 
 std::optional<SafeAfterJob> POSApp::_safe_after(int delay_ms, std::function<void()> callback) {
   return pos::_safe_after(self_, delay_ms, std::move(callback));
 }
+
+void POSApp::update_sync_notification(const QString& message) { sync_state_->notify(message); }
+
+void POSApp::update_sync_countdown(const QString& text) { sync_state_->countdown(text); }
+
+void POSApp::restart_debt_notification_timer() { timers_->restart_debt_notification_timer(); }
 
 void POSApp::end_current_session() { session_.end(); }
 
@@ -197,61 +312,6 @@ void POSApp::logout() {
 void POSApp::closeEvent(QCloseEvent* event) {
   on_app_close();
   event->accept();
-}
-
-void POSApp::_update_resource_usage() {
-  // Each layout build starts one refresh chain; the chain of an older layout stops.
-  run_resource_refresh(layout_generation_);
-}
-
-void POSApp::run_resource_refresh(int generation) {
-  if (generation != layout_generation_ || !resource_usage_label_) return;
-  try {
-    const auto cpu = cpu_meter_.read_percent();
-    const auto memory = platform::memory_percent();
-    if (cpu && memory) resource_usage_label_->setText(resource_usage_text(*cpu, *memory));
-  } catch (...) {
-  }
-  _safe_after(2000, [this, generation] { run_resource_refresh(generation); });
-}
-
-void POSApp::start_debt_notification_timer() {
-  debt_notification_job_.reset();
-  debt_notification_popup_ = nullptr;
-  _check_due_debt_notification();
-}
-
-void POSApp::restart_debt_notification_timer() {
-  if (debt_notification_job_) {
-    cancel_safe_after(*debt_notification_job_);
-    debt_notification_job_.reset();
-  }
-  _check_due_debt_notification();
-}
-
-void POSApp::_check_due_debt_notification() {
-  const bool enabled = get_setting("debt_notifications_enabled", "1") != QLatin1String("0");
-  const auto minutes = parse_int(get_setting("debt_notification_interval", "60"));
-  // Below one minute the checks would run back to back; such values are never offered.
-  const qint64 interval = minutes && *minutes >= 1 && *minutes <= 1440 * 365 ? *minutes : 60;
-  if (enabled) {
-    try {
-      const ReminderHooks& hooks = reminder_hooks();
-      if (hooks.build_notification_lines) {
-        const auto lines = hooks.build_notification_lines();
-        if (!lines.empty() && hooks.show_popup) {
-          if (debt_notification_popup_) delete debt_notification_popup_.data();
-          debt_notification_popup_ = hooks.show_popup(this, lines);
-        }
-      }
-    } catch (const std::exception& e) {
-      std::cerr << "Debt notification error: " << e.what() << std::endl;
-    }
-  }
-  const qint64 delay_ms = interval * 60 * 1000;
-  debt_notification_job_ =
-      _safe_after(static_cast<int>(std::min<qint64>(delay_ms, std::numeric_limits<int>::max())),
-                  [this] { _check_due_debt_notification(); });
 }
 
 }  // namespace pos::app

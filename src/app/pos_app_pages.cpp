@@ -4,9 +4,13 @@
 #include <QFrame>
 #include <QVBoxLayout>
 
+#include "app/app_sidebar.h"
 #include "app/appearance.h"
+#include "app/logic/navigation.h"
+#include "app/page_host.h"
 #include "app/placeholder_page.h"
 #include "app/pos_app.h"
+#include "app/sync_bar.h"
 #include "app/sync_bar_state.h"
 #include "cloud/cloud_sync_manager.h"
 #include "core/plugins.h"
@@ -194,8 +198,12 @@ const PageSpec* POSApp::find_page(const QString& label_key) const {
   return nullptr;
 }
 
+QWidget* POSApp::tab() const { return pages_ ? pages_->tab() : nullptr; }
+
+QString POSApp::tab_key() const { return pages_ ? pages_->tab_key() : QString(); }
+
 QWidget* POSApp::cached_page(const QString& cache_key) const {
-  return tab_cache_.value(cache_key).data();
+  return pages_ ? pages_->cached_page(cache_key) : nullptr;
 }
 
 std::function<void()> POSApp::refresh_callback() {
@@ -205,34 +213,13 @@ std::function<void()> POSApp::refresh_callback() {
   };
 }
 
-void POSApp::place_page(QWidget* page) {
-  main_view_layout_->addWidget(page, 1);
-  page->show();
-}
-
 bool POSApp::show_page(const QString& label_key) {
   const PageSpec* spec = find_page(label_key);
-  if (!spec || !main_view_) return false;
+  if (!spec || !pages_) return false;
   // The page is checked here, not only by the sidebar: shortcuts and callers reach it too.
   if (!may_open(user_data_, label_key, is_plugin_enabled("web_orders"))) return false;
   set_active_btn(_(label_key));
-  clear_view();
-  if (!spec->cache_key.isEmpty()) {
-    if (QWidget* cached = tab_cache_.value(spec->cache_key).data()) {
-      tab_ = cached;
-      tab_key_ = label_key;
-      place_page(cached);
-      if (spec->show_again) spec->show_again(cached);
-      return true;
-    }
-  }
-  QWidget* page = spec->build(*this, main_view_);
-  if (!page) return false;
-  tab_ = page;
-  tab_key_ = label_key;
-  place_page(page);
-  if (!spec->cache_key.isEmpty()) tab_cache_.insert(spec->cache_key, page);
-  return true;
+  return pages_->show(*spec, label_key);
 }
 
 bool POSApp::show_first_page() {
@@ -244,38 +231,25 @@ bool POSApp::show_first_page() {
 }
 
 void POSApp::clear_view() {
-  if (!main_view_) return;
-  QList<QWidget*> cached;
-  for (const auto& page : tab_cache_) {
-    if (page) cached.append(page.data());
-  }
-  const auto children = main_view_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-  for (QWidget* child : children) {
-    main_view_layout_->removeWidget(child);
-    child->hide();
-    // A page may be the one whose handler is running right now: destroy it once that returns.
-    if (!cached.contains(child)) child->deleteLater();
-  }
+  if (pages_) pages_->clear_view();
 }
 
 void POSApp::refresh_all() {
-  if (!tab_) return;
-  const PageSpec* spec = find_page(tab_key_);
-  if (spec && spec->refresh) spec->refresh(tab_);
+  QWidget* page = tab();
+  if (!page) return;
+  const PageSpec* spec = find_page(tab_key());
+  if (spec && spec->refresh) spec->refresh(page);
 }
 
 void POSApp::refresh_logs_tab() {
-  if (!tab_ || tab_key_ != QLatin1String("activity_log_nav")) return;
-  const PageSpec* spec = find_page(tab_key_);
-  if (spec && spec->refresh) spec->refresh(tab_);
+  if (tab_key() != QLatin1String("activity_log_nav")) return;
+  refresh_all();
 }
 
 void POSApp::refresh_ui() {
   // Everything built into the old layout goes, the calling page included, once its handler
   // has returned.
-  for (QWidget* old :
-       {static_cast<QWidget*>(sidebar_.data()), static_cast<QWidget*>(main_view_.data()),
-        static_cast<QWidget*>(sync_bar_.data()), body_.data()}) {
+  for (QWidget* old : {static_cast<QWidget*>(sync_bar_.data()), body_.data()}) {
     if (!old) continue;
     root_layout_->removeWidget(old);
     old->hide();
@@ -283,17 +257,9 @@ void POSApp::refresh_ui() {
   }
   if (sync_state_) sync_state_->bar_exists = false;
   sidebar_ = nullptr;
-  main_view_ = nullptr;
+  pages_ = nullptr;
   sync_bar_ = nullptr;
-  sync_content_ = nullptr;
-  close_sync_btn_ = nullptr;
-  sync_countdown_label_ = nullptr;
-  sync_log_label_ = nullptr;
-  resource_usage_label_ = nullptr;
   body_ = nullptr;
-  main_view_layout_ = nullptr;
-  tab_ = nullptr;
-  tab_key_.clear();
   create_layout();
   if (!show_settings()) show_first_page();
 }

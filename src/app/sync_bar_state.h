@@ -1,11 +1,13 @@
 #pragma once
 // The part of the sync bar that the cloud manager's threads reach: the kept lines and a guarded
-// way back to the window. Shared between the window and the callbacks it registers.
+// way back to the bar on screen. Shared between the window, its bar and the callbacks it
+// registers; it outlives each bar, which a new layout builds afresh.
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <atomic>
+#include <mutex>
 
 #include "app/logic/sync_log_lines.h"
 
@@ -14,12 +16,25 @@ namespace pos::app {
 struct SyncBarState {
   SyncLogLines lines;
   std::atomic<bool> bar_exists{false};
-  QPointer<QObject> window;  // the main window, set on the user-interface thread
 
   // A log line from any thread: kept and shown while the bar exists, dropped otherwise.
   void notify(const QString& message);
   // A countdown text from any thread: shown on the user-interface thread.
   void countdown(const QString& text);
+
+  // The bar on screen; set on the user-interface thread, read from any.
+  void set_bar(QObject* bar) {
+    std::lock_guard lock(mutex_);
+    bar_ = bar;
+  }
+  QPointer<QObject> bar() const {
+    std::lock_guard lock(mutex_);
+    return bar_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  QPointer<QObject> bar_;
 };
 
 }  // namespace pos::app

@@ -8,7 +8,11 @@
 #include <functional>
 #include <memory>
 
+#include "app/app_sidebar.h"
+#include "app/page_host.h"
 #include "app/pos_app.h"
+#include "app/session_timers.h"
+#include "app/sync_bar.h"
 #include "core/user.h"
 #include "support/widget_test_util.h"
 

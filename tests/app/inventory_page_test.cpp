@@ -30,7 +30,7 @@ TEST(InventoryPageTest, KeptAsItWasLeftAndWholeOnTillScreens) {
       SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
       auto window = loaded_window(keeper, {}, audit_screen(size));
       ASSERT_TRUE(show_on_screen(window.get(), size));
-      ASSERT_TRUE(window->show_inventory());
+      ASSERT_TRUE(window->show_page("inventory"));
       flush_events();
       auto* page = qobject_cast<inventory::InventoryTab*>(window->tab());
       ASSERT_NE(page, nullptr);
@@ -40,7 +40,7 @@ TEST(InventoryPageTest, KeptAsItWasLeftAndWholeOnTillScreens) {
 
       // Left with a typed supplier, shown again from the cache with it.
       page->purchase_form()->supplier_row()->entry()->setText(QStringLiteral("Someone"));
-      ASSERT_TRUE(window->show_inventory());
+      ASSERT_TRUE(window->show_page("inventory"));
       EXPECT_EQ(window->tab(), page);
       EXPECT_EQ(page->purchase_form()->supplier_row()->entry()->text(), "Someone");
     }

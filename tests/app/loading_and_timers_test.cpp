@@ -97,12 +97,12 @@ TEST_F(ReminderTest, AFreshPopupReplacesTheOldOneAndNothingDueKeepsIt) {
   probe_.lines = {{"💰", "debt due", "#e74c3c"}};
   auto window = test::loaded_window(test::employee("admin", {}));
   EXPECT_EQ(probe_.builds, 1) << "the first check runs when the interface loads";
-  QPointer<QWidget> first = window->debt_notification_popup();
+  QPointer<QWidget> first = window->session_timers()->debt_notification_popup();
   ASSERT_TRUE(first);
 
   window->restart_debt_notification_timer();
   EXPECT_FALSE(first) << "the old pop-up is destroyed";
-  QPointer<QWidget> second = window->debt_notification_popup();
+  QPointer<QWidget> second = window->session_timers()->debt_notification_popup();
   ASSERT_TRUE(second);
 
   probe_.lines.clear();
@@ -116,7 +116,7 @@ TEST_F(ReminderTest, SwitchedOffStillChecksOnSchedule) {
   probe_.lines = {{"💰", "debt due", "#e74c3c"}};
   auto window = test::loaded_window(test::employee("admin", {}));
   EXPECT_EQ(probe_.builds, 0);
-  EXPECT_EQ(window->debt_notification_popup(), nullptr);
+  EXPECT_EQ(window->session_timers()->debt_notification_popup(), nullptr);
   set("debt_notifications_enabled", "1");
   window->restart_debt_notification_timer();
   EXPECT_EQ(probe_.popups, 1);
@@ -130,7 +130,7 @@ TEST_F(ReminderTest, AFailingCheckIsPrintedAndTheWindowGoesOn) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("Debt notification error: no such table: sales_transactions"),
             std::string::npos);
-  EXPECT_EQ(window->debt_notification_popup(), nullptr);
+  EXPECT_EQ(window->session_timers()->debt_notification_popup(), nullptr);
 }
 
 }  // namespace

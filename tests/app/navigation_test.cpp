@@ -121,7 +121,7 @@ class MainWindowSidebarTest : public ::testing::Test {
 
 QStringList button_texts(const app::POSApp& window) {
   QStringList texts;
-  for (auto* b : window.nav_buttons()) texts << b->text();
+  for (auto* b : window.sidebar()->nav_buttons()) texts << b->text();
   return texts;
 }
 
@@ -129,37 +129,37 @@ TEST_F(MainWindowSidebarTest, ButtonsAreTheFilteredEntriesInTheirLanguage) {
   translator().set_language("en");
   auto window = test::loaded_window(test::employee("cashier", {"pos"}));
   EXPECT_EQ(button_texts(*window), (QStringList{"  Sales", "  Expenses"}));
-  EXPECT_EQ(window->logout_btn()->text(), "  Logout");
+  EXPECT_EQ(window->sidebar()->logout_btn()->text(), "  Logout");
 }
 
 TEST_F(MainWindowSidebarTest, FirstPageIsTheFirstTheEmployeeMayOpen) {
   auto window = test::loaded_window(test::employee("manager", {"reports", "customers"}));
   EXPECT_EQ(window->tab_key(), "customers");
   // Refused pages are not shown, whoever asks.
-  EXPECT_FALSE(window->show_sales());
-  EXPECT_FALSE(window->show_users());
+  EXPECT_FALSE(window->show_page("sales"));
+  EXPECT_FALSE(window->show_page("users"));
   EXPECT_EQ(window->tab_key(), "customers");
-  EXPECT_TRUE(window->show_reports());
+  EXPECT_TRUE(window->show_page("reports"));
   EXPECT_EQ(window->tab_key(), "reports");
 }
 
 TEST_F(MainWindowSidebarTest, UsersEntryOpensTheEmployeesPage) {
   auto window = test::loaded_window(test::employee("admin", {}));
-  ASSERT_TRUE(window->show_users());
+  ASSERT_TRUE(window->show_page("users"));
   EXPECT_NE(qobject_cast<EmployeesTab*>(window->tab()), nullptr);
 }
 
 TEST_F(MainWindowSidebarTest, NoPermissionsShowsNoPage) {
   auto window = test::loaded_window(test::employee("cashier", {}));
-  EXPECT_TRUE(window->nav_buttons().isEmpty());
+  EXPECT_TRUE(window->sidebar()->nav_buttons().isEmpty());
   EXPECT_EQ(window->tab(), nullptr);
 }
 
 TEST_F(MainWindowSidebarTest, OrdersEntryFollowsTheLocalSwitch) {
   set_plugin_local_state("web_orders", false);
   auto window = test::loaded_window(test::employee("admin", {"web_orders"}));
-  EXPECT_EQ(window->nav_buttons().size(), 11);
-  EXPECT_FALSE(window->show_web_orders());
+  EXPECT_EQ(window->sidebar()->nav_buttons().size(), 11);
+  EXPECT_FALSE(window->show_page("web_orders_nav"));
 }
 
 TEST_F(MainWindowSidebarTest, ActiveMarkFollowsTheShownPage) {
@@ -167,16 +167,16 @@ TEST_F(MainWindowSidebarTest, ActiveMarkFollowsTheShownPage) {
   auto window = test::loaded_window(test::employee("admin", {}));
   auto active = [&] {
     QStringList marked;
-    for (auto* b : window->nav_buttons()) {
+    for (auto* b : window->sidebar()->nav_buttons()) {
       if (b->property("active").toBool()) marked << b->text().trimmed();
     }
     return marked;
   };
   EXPECT_EQ(active(), QStringList{"Sales"});
-  window->show_reports();
+  window->show_page("reports");
   EXPECT_EQ(active(), QStringList{"Reports"});
   // A text inside two labels marks both.
-  window->set_active_btn("s");
+  window->sidebar()->set_active_btn("s");
   EXPECT_GE(active().size(), 2);
 }
 
@@ -188,7 +188,7 @@ TEST_F(MainWindowSidebarTest, ArabicPutsTheSidebarOnTheRight) {
     window->show();
     test::flush_events();
     const int sidebar_x = window->sidebar()->mapTo(window.get(), QPoint(0, 0)).x();
-    const int content_x = window->main_view()->mapTo(window.get(), QPoint(0, 0)).x();
+    const int content_x = window->page_host()->mapTo(window.get(), QPoint(0, 0)).x();
     if (QString(lang) == "ar") {
       EXPECT_GT(sidebar_x, content_x);
     } else {

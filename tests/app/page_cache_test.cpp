@@ -61,28 +61,28 @@ TEST_F(PageCacheTest, CachedPagesAreBuiltOnceAndRefreshedWhenShownAgain) {
   EXPECT_EQ(counters_.built["sales"], 1);
   EXPECT_EQ(counters_.shown_again["sales"], 0);
 
-  window->show_settings();
+  window->show_page("settings");
   test::flush_events();
   ASSERT_TRUE(sales) << "a cached page stays alive while hidden";
   EXPECT_TRUE(sales->isHidden());
 
-  window->show_sales();
+  window->show_page("sales");
   EXPECT_EQ(window->tab(), sales.data());
   EXPECT_TRUE(sales->isVisibleTo(window.get()));
   EXPECT_EQ(counters_.built["sales"], 1);
   EXPECT_EQ(counters_.shown_again["sales"], 1);
 
   // Opening the page on screen again re-shows the same object.
-  window->show_sales();
+  window->show_page("sales");
   EXPECT_EQ(window->tab(), sales.data());
   EXPECT_EQ(counters_.shown_again["sales"], 2);
 }
 
 TEST_F(PageCacheTest, OtherPagesAreRebuiltEveryTime) {
   auto window = test::loaded_window(test::employee("admin", {}), counting_pages(counters_));
-  window->show_expenses();
+  window->show_page("expenses");
   QPointer<QWidget> first = window->tab();
-  window->show_expenses();
+  window->show_page("expenses");
   test::flush_events();
   EXPECT_FALSE(first) << "the earlier page is destroyed";
   ASSERT_TRUE(window->tab());
@@ -90,29 +90,29 @@ TEST_F(PageCacheTest, OtherPagesAreRebuiltEveryTime) {
   EXPECT_EQ(counters_.shown_again["expenses"], 0);
   // Only pages of the content area go; the settings page built next replaces this one.
   QPointer<QWidget> second = window->tab();
-  window->show_settings();
+  window->show_page("settings");
   test::flush_events();
   EXPECT_FALSE(second);
 }
 
 TEST_F(PageCacheTest, SuppliersEntryKeepsItsPageUnderPurchases) {
   auto window = test::loaded_window(test::employee("admin", {}), counting_pages(counters_));
-  window->show_purchases();
+  window->show_page("suppliers");
   EXPECT_EQ(window->cached_page("purchases"), window->tab());
   EXPECT_EQ(window->cached_page("suppliers"), nullptr);
 }
 
 TEST_F(PageCacheTest, RefreshAllTouchesOnlyThePageOnScreen) {
   auto window = test::loaded_window(test::employee("admin", {}), counting_pages(counters_));
-  window->show_products();
+  window->show_page("products");
   window->refresh_all();
   EXPECT_EQ(counters_.refreshed["products"], 1);
-  window->show_logs();
+  window->show_page("activity_log_nav");
   window->refresh_all();
   window->refresh_logs_tab();
   EXPECT_EQ(counters_.refreshed["activity_log_nav"], 2);
   EXPECT_EQ(counters_.refreshed["products"], 1) << "hidden cached pages are not refreshed";
-  window->show_customers();
+  window->show_page("customers");
   window->refresh_logs_tab();
   EXPECT_EQ(counters_.refreshed["activity_log_nav"], 2);
   // The callback handed to pages is harmless once the window is gone.
@@ -123,9 +123,9 @@ TEST_F(PageCacheTest, RefreshAllTouchesOnlyThePageOnScreen) {
 
 TEST_F(PageCacheTest, AVanishedCachedPageIsBuiltAgain) {
   auto window = test::loaded_window(test::employee("admin", {}), counting_pages(counters_));
-  window->show_reports();
+  window->show_page("reports");
   delete window->tab();
-  window->show_reports();
+  window->show_page("reports");
   EXPECT_EQ(counters_.built["reports"], 2);
   EXPECT_EQ(counters_.shown_again["reports"], 0);
   EXPECT_EQ(window->cached_page("reports"), window->tab());
@@ -141,8 +141,8 @@ TEST_F(PageCacheTest, RebuildEmptiesTheCacheAndOpensSettings) {
   EXPECT_FALSE(sales) << "every page of the old content area is destroyed";
   EXPECT_FALSE(old_sidebar);
   EXPECT_EQ(window->tab_key(), "settings");
-  EXPECT_EQ(window->nav_buttons().first()->text(), "  Ventes");
-  window->show_sales();
+  EXPECT_EQ(window->sidebar()->nav_buttons().first()->text(), "  Ventes");
+  window->show_page("sales");
   EXPECT_EQ(counters_.built["sales"], 2);
   EXPECT_EQ(counters_.shown_again["sales"], 0);
   translator().set_language("ar");
@@ -172,7 +172,7 @@ TEST_F(PageCacheTest, ResizeBurstAdjustsOnceWithTheWindowWidth) {
   test::wait_until([] { return false; }, 400);
   EXPECT_EQ(counters_.adjusted["sales"], 1);
   EXPECT_EQ(counters_.last_width, window->width());
-  EXPECT_EQ(window->sidebar()->width(), window->_compute_sidebar_width(window->width()));
+  EXPECT_EQ(window->sidebar()->width(), window->sidebar()->compute_width(window->width()));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST(ReportsEntry, TheCachedPageReopensOnTheDashboardWithItsPeriod) {
   translator().set_language("en");
   {
     auto window = test::loaded_window(test::employee("manager", {"pos", "reports"}));
-    ASSERT_TRUE(window->show_reports());
+    ASSERT_TRUE(window->show_page("reports"));
     auto* page = qobject_cast<SalesHistoryTab*>(window->tab());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(test::wait_until([&] { return page->cards() != nullptr; }));
@@ -28,8 +28,8 @@ TEST(ReportsEntry, TheCachedPageReopensOnTheDashboardWithItsPeriod) {
     page->show_zakat_report();
     ASSERT_TRUE(page->tab_bar()->is_active(3));
 
-    ASSERT_TRUE(window->show_sales());
-    ASSERT_TRUE(window->show_reports());
+    ASSERT_TRUE(window->show_page("sales"));
+    ASSERT_TRUE(window->show_page("reports"));
     EXPECT_EQ(window->tab(), page);
     EXPECT_TRUE(page->tab_bar()->is_active(0));
     EXPECT_FALSE(page->tab_bar()->is_active(3));

@@ -41,7 +41,7 @@ TEST_F(SessionTest, OneRowOpenedAndClosedOnceOverLogoutAndClose) {
 
   bool logged_out = false;
   QObject::connect(window.get(), &app::POSApp::logout_requested, [&] { logged_out = true; });
-  window->logout_btn()->click();
+  window->sidebar()->logout_btn()->click();
   EXPECT_TRUE(logged_out);
   window->close();
   window->end_current_session();
@@ -86,11 +86,12 @@ TEST_F(SessionTest, AStoredLogoutTimeIsKept) {
 TEST_F(SessionTest, SafeAfterOfAGoneWindowSchedulesNothing) {
   auto window = test::loaded_window(test::employee("admin", {}));
   bool ran = false;
-  ASSERT_TRUE(window->_safe_after(0, [&] { ran = true; }));
+  const QPointer<QObject> target(window.get());
+  ASSERT_TRUE(pos::_safe_after(target, 0, [&] { ran = true; }));
   test::wait_until([&] { return ran; });
   EXPECT_TRUE(ran);
   ran = false;
-  auto job = window->_safe_after(50, [&] { ran = true; });
+  auto job = pos::_safe_after(target, 50, [&] { ran = true; });
   ASSERT_TRUE(job);
   window.reset();
   test::wait_until([] { return false; }, 150);

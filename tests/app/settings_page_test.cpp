@@ -37,7 +37,7 @@ class SettingsPageTest : public ::testing::Test {
 
 TEST_F(SettingsPageTest, ALanguageChoiceRebuildsTheWindowAndReopensTheSettings) {
   auto window = test::loaded_window(test::employee("admin", {}));
-  ASSERT_TRUE(window->show_settings());
+  ASSERT_TRUE(window->show_page("settings"));
   QPointer<settings_ui::SettingsTab> first = qobject_cast<settings_ui::SettingsTab*>(window->tab());
   ASSERT_TRUE(first);
   if (window->cloud_manager()) {
@@ -56,7 +56,7 @@ TEST_F(SettingsPageTest, ALanguageChoiceRebuildsTheWindowAndReopensTheSettings) 
 
 TEST_F(SettingsPageTest, DarkModeReachesTheOpenWindowAtOnce) {
   auto window = test::loaded_window(test::employee("admin", {}));
-  ASSERT_TRUE(window->show_settings());
+  ASSERT_TRUE(window->show_page("settings"));
   auto* tab = qobject_cast<settings_ui::SettingsTab*>(window->tab());
   ASSERT_NE(tab, nullptr);
   EXPECT_FALSE(tab->content_frame()->styleSheet().contains("#242424"));
@@ -73,7 +73,7 @@ TEST_F(SettingsPageTest, TheFieldsSaveReLaysTheSalesPageAlreadyBuilt) {
   auto* grid = window->cached_page("sales")->findChild<sales::ProductGrid*>();
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->columns(), 5);
-  ASSERT_TRUE(window->show_settings());
+  ASSERT_TRUE(window->show_page("settings"));
   auto* tab = qobject_cast<settings_ui::SettingsTab*>(window->tab());
   ASSERT_NE(tab, nullptr);
   tab->switch_subtab("fields");
@@ -89,7 +89,7 @@ TEST_F(SettingsPageTest, TheFieldsSaveReLaysTheSalesPageAlreadyBuilt) {
 
 TEST_F(SettingsPageTest, ACardSwitchRebuildsTheWindowOnTheFirstSubtab) {
   auto window = test::loaded_window(test::employee("admin", {}));
-  ASSERT_TRUE(window->show_settings());
+  ASSERT_TRUE(window->show_page("settings"));
   QPointer<settings_ui::SettingsTab> first = qobject_cast<settings_ui::SettingsTab*>(window->tab());
   ASSERT_TRUE(first);
   first->switch_subtab("about");

@@ -41,9 +41,9 @@ TEST_F(SyncBarTest, NewLinesFromAWorkerThreadReplaceTheOldest) {
     for (const char* m : {"first", "second", "third"}) window->cloud_manager()->add_log(m);
   });
   worker.join();
-  ASSERT_TRUE(
-      test::wait_until([&] { return window->sync_log_label()->text().endsWith("] third"); }));
-  const QStringList shown = window->sync_log_label()->text().split('\n');
+  ASSERT_TRUE(test::wait_until(
+      [&] { return window->sync_bar()->log_label()->text().endsWith("] third"); }));
+  const QStringList shown = window->sync_bar()->log_label()->text().split('\n');
   ASSERT_EQ(shown.size(), 2);
   EXPECT_TRUE(shown[0].endsWith("] second"));
   EXPECT_TRUE(shown[1].endsWith("] third"));
@@ -54,8 +54,8 @@ TEST_F(SyncBarTest, CountdownReachesTheLabelFromTheSyncThread) {
   auto window = test::loaded_window(test::employee("admin", {}));
   std::thread worker([&] { window->update_sync_countdown("Next Sync: 12s"); });
   worker.join();
-  ASSERT_TRUE(
-      test::wait_until([&] { return window->sync_countdown_label()->text() == "Next Sync: 12s"; }));
+  ASSERT_TRUE(test::wait_until(
+      [&] { return window->sync_bar()->countdown_label()->text() == "Next Sync: 12s"; }));
 }
 
 TEST_F(SyncBarTest, StartsWithTheLastTwoStoredLines) {
@@ -64,10 +64,10 @@ TEST_F(SyncBarTest, StartsWithTheLastTwoStoredLines) {
   // The manager's own start-up line is the newest; the lines may reach the label a moment later.
   const QString startup = QString::fromUtf8("المزامنة التلقائية غير متوفرة");
   test::wait_until([&] {
-    const QString text = window->sync_log_label()->text();
+    const QString text = window->sync_bar()->log_label()->text();
     return text.contains(startup) && text.contains("row 5");
   });
-  const QStringList shown = window->sync_log_label()->text().split('\n');
+  const QStringList shown = window->sync_bar()->log_label()->text().split('\n');
   ASSERT_EQ(shown.size(), 2);
   EXPECT_EQ(shown[0], "[10:00:00] row 5");
   EXPECT_TRUE(shown[1].contains(startup));
@@ -88,14 +88,14 @@ TEST_F(SyncBarTest, ToggleExpandsThenCollapses) {
   auto window = test::loaded_window(test::employee("admin", {}));
   window->show();
   test::flush_events();
-  window->toggle_sync_bar();
+  window->sync_bar()->toggle_sync_bar();
   test::flush_events();
   EXPECT_EQ(window->sync_bar()->height(), 75);
-  EXPECT_EQ(window->close_sync_btn()->text(), QString::fromUtf8("🔽"));
-  window->toggle_sync_bar();
+  EXPECT_EQ(window->sync_bar()->toggle_button()->text(), QString::fromUtf8("🔽"));
+  window->sync_bar()->toggle_sync_bar();
   test::flush_events();
   EXPECT_EQ(window->sync_bar()->height(), 40);
-  EXPECT_EQ(window->close_sync_btn()->text(), QString::fromUtf8("🔼"));
+  EXPECT_EQ(window->sync_bar()->toggle_button()->text(), QString::fromUtf8("🔼"));
 }
 
 TEST_F(SyncBarTest, NoBarWhileTheFeatureIsOff) {
@@ -105,13 +105,13 @@ TEST_F(SyncBarTest, NoBarWhileTheFeatureIsOff) {
   window->update_sync_notification("dropped");
   window->update_sync_countdown("dropped");
   test::flush_events();
-  EXPECT_EQ(window->sync_log_label(), nullptr);
+  EXPECT_EQ(window->sync_bar(), nullptr);
 }
 
 TEST_F(SyncBarTest, FullLogShowsTheLatest200OldestFirst) {
   add_sync_rows(250);
   auto window = test::loaded_window(test::employee("admin", {}));
-  window->show_full_sync_log();
+  window->sync_bar()->show_full_sync_log();
   auto* stack = modal_stack(window.get());
   ASSERT_TRUE(stack && !stack->empty());
   auto* dialog = dynamic_cast<ModalWindow*>(stack->top());
@@ -138,9 +138,9 @@ TEST_F(SyncBarTest, ReadyTextWhenTheLogIsEmpty) {
   }
   window->refresh_ui();
   test::flush_events();
-  ASSERT_TRUE(window->sync_log_label());
-  EXPECT_EQ(window->sync_log_label()->text(), kReady);
-  EXPECT_EQ(window->sync_countdown_label()->text(), "");
+  ASSERT_TRUE(window->sync_bar()->log_label());
+  EXPECT_EQ(window->sync_bar()->log_label()->text(), kReady);
+  EXPECT_EQ(window->sync_bar()->countdown_label()->text(), "");
 }
 
 }  // namespace

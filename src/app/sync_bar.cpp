@@ -1,6 +1,5 @@
-// The sync bar along the bottom of the main window: countdown at the left, the last two
-// sync-log lines at the right, the full log in a dialog.
-#include <QFrame>
+#include "app/sync_bar.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -11,8 +10,8 @@
 #include <exception>
 #include <iostream>
 
-#include "app/pos_app.h"
 #include "app/sync_bar_state.h"
+#include "core/safe_after.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
@@ -30,30 +29,28 @@ constexpr int kExpanded = 75;
 void SyncBarState::notify(const QString& message) {
   if (!bar_exists) return;
   lines.append(stamped_sync_line(message));
-  QPointer<QObject> target = window;
+  QPointer<QObject> target = bar();
   pos::_safe_after(target, 0, [target] {
-    if (auto* app = qobject_cast<POSApp*>(target.data())) app->_update_sync_bar_ui();
+    if (auto* shown = qobject_cast<SyncBar*>(target.data())) shown->show_lines();
   });
 }
 
 void SyncBarState::countdown(const QString& text) {
-  QPointer<QObject> target = window;
+  QPointer<QObject> target = bar();
   pos::_safe_after(target, 0, [target, text] {
-    if (auto* app = qobject_cast<POSApp*>(target.data())) app->_update_sync_countdown_ui(text);
+    if (auto* shown = qobject_cast<SyncBar*>(target.data())) shown->show_countdown(text);
   });
 }
 
-void POSApp::create_sync_bar() {
-  auto* bar = new QFrame(central_);
-  bar->setObjectName(QStringLiteral("sync_bar"));
-  bar->setStyleSheet(QStringLiteral("QFrame#sync_bar { background: #1a252f; border: 0; }"));
-  bar->setFixedHeight(kCollapsed);
-  sync_bar_ = bar;
+SyncBar::SyncBar(QWidget* parent, std::shared_ptr<SyncBarState> state)
+    : QFrame(parent), state_(std::move(state)) {
+  setObjectName(QStringLiteral("sync_bar"));
+  setStyleSheet(QStringLiteral("QFrame#sync_bar { background: #1a252f; border: 0; }"));
+  setFixedHeight(kCollapsed);
 
-  auto* content = new QWidget(bar);
+  auto* content = new QWidget(this);
   content->setStyleSheet(QStringLiteral("background: transparent;"));
-  sync_content_ = content;
-  auto* bar_layout = new QHBoxLayout(bar);
+  auto* bar_layout = new QHBoxLayout(this);
   bar_layout->setContentsMargins(0, 0, 0, 0);
   bar_layout->addWidget(content);
   auto* row = new QHBoxLayout(content);
@@ -67,15 +64,15 @@ void POSApp::create_sync_bar() {
   toggle->setStyleSheet(
       QStringLiteral("QPushButton { background: transparent; border: 0; color: #ecf0f1; }"
                      "QPushButton:hover { background: #34495e; }"));
-  connect(toggle, &QPushButton::clicked, this, &POSApp::toggle_sync_bar);
-  close_sync_btn_ = toggle;
+  connect(toggle, &QPushButton::clicked, this, &SyncBar::toggle_sync_bar);
+  toggle_btn_ = toggle;
 
   auto* countdown = new QLabel(content);
   countdown->setFont(cairo_font_px(12, true));
   countdown->setStyleSheet(QStringLiteral("color: #2ecc71; background: transparent;"));
   // Absolute sides: a label would mirror them for a right-to-left text.
   countdown->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
-  sync_countdown_label_ = countdown;
+  countdown_label_ = countdown;
 
   auto* log = new QLabel(sync_ready_text(), content);
   log->setFont(cairo_font_px(12));
@@ -83,7 +80,7 @@ void POSApp::create_sync_bar() {
   log->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
   log->setCursor(Qt::PointingHandCursor);
   log->installEventFilter(this);
-  sync_log_label_ = log;
+  log_label_ = log;
 
   // The sides are fixed in every language: button and countdown left, the log right.
   row->addSpacing(10);
@@ -94,66 +91,65 @@ void POSApp::create_sync_bar() {
   row->addWidget(log, 1);
   row->addSpacing(15);
 
-  root_layout_->addWidget(bar);
-  sync_state_->bar_exists = true;
+  state_->set_bar(this);
+  state_->bar_exists = true;
   load_initial_sync_logs();
 }
 
-bool POSApp::eventFilter(QObject* watched, QEvent* event) {
-  if (sync_log_label_ && watched == sync_log_label_.data() &&
-      event->type() == QEvent::MouseButtonPress &&
+SyncBar::~SyncBar() {
+  if (state_->bar().data() == this) state_->bar_exists = false;
+}
+
+bool SyncBar::eventFilter(QObject* watched, QEvent* event) {
+  if (log_label_ && watched == log_label_.data() && event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     show_full_sync_log();
     return true;
   }
-  return QMainWindow::eventFilter(watched, event);
+  return QFrame::eventFilter(watched, event);
 }
 
-void POSApp::update_sync_notification(const QString& message) { sync_state_->notify(message); }
-
-void POSApp::update_sync_countdown(const QString& text) { sync_state_->countdown(text); }
-
-void POSApp::_update_sync_bar_ui() {
-  if (!sync_log_label_) return;
-  const QStringList lines = sync_state_->lines.lines();
+void SyncBar::show_lines() {
+  if (!log_label_) return;
+  const QStringList lines = state_->lines.lines();
   if (lines.isEmpty()) return;
-  sync_log_label_->setText(lines.join(QLatin1Char('\n')));
+  log_label_->setText(lines.join(QLatin1Char('\n')));
 }
 
-void POSApp::_update_sync_countdown_ui(const QString& text) {
-  if (sync_countdown_label_) sync_countdown_label_->setText(text);
+void SyncBar::show_countdown(const QString& text) {
+  if (countdown_label_) countdown_label_->setText(text);
 }
 
-void POSApp::toggle_sync_bar() {
-  if (!sync_bar_) return;
+void SyncBar::toggle_sync_bar() {
   // Both heights are device-independent pixels, as the bar's laid-out height is.
-  if (sync_bar_->height() > 45) {
-    sync_bar_->setFixedHeight(kCollapsed);
-    if (close_sync_btn_) close_sync_btn_->setText(ic("🔼"));
-    if (sync_log_label_) sync_log_label_->setFont(cairo_font_px(12));
+  if (height() > 45) {
+    setFixedHeight(kCollapsed);
+    if (toggle_btn_) toggle_btn_->setText(ic("🔼"));
+    if (log_label_) log_label_->setFont(cairo_font_px(12));
   } else {
-    sync_bar_->setFixedHeight(kExpanded);
-    if (close_sync_btn_) close_sync_btn_->setText(ic("🔽"));
-    if (sync_log_label_) sync_log_label_->setFont(cairo_font_px(11));
+    setFixedHeight(kExpanded);
+    if (toggle_btn_) toggle_btn_->setText(ic("🔽"));
+    if (log_label_) log_label_->setFont(cairo_font_px(11));
   }
   // The new height is the one the next toggle compares.
-  sync_bar_->resize(sync_bar_->width(), sync_bar_->maximumHeight());
+  resize(width(), maximumHeight());
 }
 
-void POSApp::load_initial_sync_logs() {
+void SyncBar::load_initial_sync_logs() {
   try {
     QStringList lines = read_latest_sync_log(SyncLogLines::kKept);
     if (lines.isEmpty()) lines = QStringList{sync_ready_text()};
-    sync_state_->lines.reset(lines);
-    _safe_after(0, [this] { _update_sync_bar_ui(); });
+    state_->lines.reset(lines);
+    pos::_safe_after(QPointer<QObject>(this), 0, [this] { show_lines(); });
   } catch (const std::exception& e) {
     std::cerr << "Error loading initial logs: " << e.what() << std::endl;
-    sync_state_->lines.reset({sync_ready_text()});
+    state_->lines.reset({sync_ready_text()});
   }
 }
 
-void POSApp::show_full_sync_log() {
-  auto* dialog = new ModalWindow(this, QString::fromUtf8("سجل المزامنة السحابية"), 700, 600);
+void SyncBar::show_full_sync_log() {
+  QWidget* owner = window();
+  auto* dialog = new ModalWindow(owner, QString::fromUtf8("سجل المزامنة السحابية"), 700, 600);
   auto* frame = new QWidget(dialog);
   frame->setStyleSheet(QStringLiteral("background: transparent;"));
   dialog->content_layout()->addWidget(frame, 1);

@@ -1,0 +1,75 @@
+#include "app/session_timers.h"
+
+#include <QWidget>
+#include <algorithm>
+#include <exception>
+#include <iostream>
+#include <limits>
+
+#include "app/app_sidebar.h"
+#include "app/logic/navigation.h"
+#include "app/service_hooks.h"
+#include "core/db.h"
+#include "core/text.h"
+
+namespace pos::app {
+
+SessionTimers::SessionTimers(QWidget* window) : QObject(window), window_(window) { self_ = this; }
+
+void SessionTimers::watch_resources(AppSidebar* sidebar) {
+  sidebar_ = sidebar;
+  // Each layout build starts one refresh chain; the chain of an older layout stops.
+  run_resource_refresh(++generation_);
+}
+
+void SessionTimers::run_resource_refresh(int generation) {
+  if (generation != generation_ || !sidebar_) return;
+  try {
+    const auto cpu = cpu_meter_.read_percent();
+    const auto memory = platform::memory_percent();
+    if (cpu && memory) sidebar_->set_resource_usage(resource_usage_text(*cpu, *memory));
+  } catch (...) {
+  }
+  pos::_safe_after(self_, 2000, [this, generation] { run_resource_refresh(generation); });
+}
+
+void SessionTimers::start_debt_notification_timer() {
+  debt_notification_job_.reset();
+  debt_notification_popup_ = nullptr;
+  check_due_debt_notification();
+}
+
+void SessionTimers::restart_debt_notification_timer() {
+  if (debt_notification_job_) {
+    cancel_safe_after(*debt_notification_job_);
+    debt_notification_job_.reset();
+  }
+  check_due_debt_notification();
+}
+
+void SessionTimers::check_due_debt_notification() {
+  const bool enabled = get_setting("debt_notifications_enabled", "1") != QLatin1String("0");
+  const auto minutes = parse_int(get_setting("debt_notification_interval", "60"));
+  // Below one minute the checks would run back to back; such values are never offered.
+  const qint64 interval = minutes && *minutes >= 1 && *minutes <= 1440 * 365 ? *minutes : 60;
+  if (enabled) {
+    try {
+      const ReminderHooks& hooks = reminder_hooks();
+      if (hooks.build_notification_lines) {
+        const auto lines = hooks.build_notification_lines();
+        if (!lines.empty() && hooks.show_popup) {
+          if (debt_notification_popup_) delete debt_notification_popup_.data();
+          debt_notification_popup_ = hooks.show_popup(window_, lines);
+        }
+      }
+    } catch (const std::exception& e) {
+      std::cerr << "Debt notification error: " << e.what() << std::endl;
+    }
+  }
+  const qint64 delay_ms = interval * 60 * 1000;
+  debt_notification_job_ = pos::_safe_after(
+      self_, static_cast<int>(std::min<qint64>(delay_ms, std::numeric_limits<int>::max())),
+      [this] { check_due_debt_notification(); });
+}
+
+}  // namespace pos::app
