@@ -1,14 +1,14 @@
 // The one stock move: pieces in `stock`, the carton count following for products sold by the
 // carton, and a move that hits no product reported as such.
-#include "core/stock_move.h"
+#include "catalog/logic/stock_move.h"
 
 #include <gtest/gtest.h>
 
 #include "core/db.h"
-#include "qstring_printer.h"
+#include "core/qstring_printer.h"
 #include "support/temp_program_dir.h"
 
-namespace pos {
+namespace pos::catalog {
 namespace {
 
 TEST(StockMoveTest, PiecesPerCartonComeFromTheUnitText) {
@@ -46,4 +46,4 @@ TEST(StockMoveTest, TheCartonCountFollowsOnlyForCartonProducts) {
 }
 
 }  // namespace
-}  // namespace pos
+}  // namespace pos::catalog

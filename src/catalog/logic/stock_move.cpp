@@ -1,21 +1,32 @@
-#include "core/stock_move.h"
+#include "catalog/logic/stock_move.h"
 
 #include "core/text.h"
 
-namespace pos {
+namespace pos::catalog {
 
-double pieces_per_carton(const QString& unit_text) {
-  const int bar = unit_text.indexOf(QLatin1Char('|'));
-  if (bar < 0) return 1.0;
-  const auto count = parse_number(unit_text.mid(bar + 1));
-  return count && *count > 0 ? *count : 1.0;
-}
+namespace {
+
+// The SET part of an UPDATE that adds `pieces` (negative: takes them away) to the stock and
+// lets the carton count follow, with its parameters in order.
+struct StockMoveSet {
+  QString sql;
+  db::Params params;
+};
 
 StockMoveSet stock_move_set(double pieces, const QString& unit_text) {
   // SQLite evaluates every SET expression on the old row, so "stock + ?" is the new stock.
   return {QStringLiteral("stock = COALESCE(stock, 0) + ?, carton_stock = CASE WHEN can_sell_carton "
                          "THEN (COALESCE(stock, 0) + ?) / ? ELSE carton_stock END"),
           {pieces, pieces, pieces_per_carton(unit_text)}};
+}
+
+}  // namespace
+
+double pieces_per_carton(const QString& unit_text) {
+  const int bar = unit_text.indexOf(QLatin1Char('|'));
+  if (bar < 0) return 1.0;
+  const auto count = parse_number(unit_text.mid(bar + 1));
+  return count && *count > 0 ? *count : 1.0;
 }
 
 bool move_stock(db::Connection& conn, const QString& barcode, double pieces,
@@ -28,4 +39,51 @@ bool move_stock(db::Connection& conn, const QString& barcode, double pieces,
   return conn.changes() > 0;
 }
 
-}  // namespace pos
+bool produce_stock(db::Connection& conn, const QString& barcode, double pieces,
+                   const QString& unit_text, double unit_cost, const QString& stamp) {
+  StockMoveSet produce = stock_move_set(pieces, unit_text);
+  produce.params << unit_cost << stamp << barcode;
+  conn.execute(QStringLiteral("UPDATE products SET ") + produce.sql +
+                   QStringLiteral(", cost = ?, last_updated = ?, is_synced = 0 WHERE barcode = ?"),
+               produce.params);
+  return conn.changes() > 0;
+}
+
+bool receive_stock(db::Connection& conn, const StockReceipt& receipt, const QString& stamp) {
+  StockMoveSet set = stock_move_set(receipt.pieces, receipt.unit_text);
+  QString sql = QStringLiteral("UPDATE products SET ") + set.sql + QStringLiteral(", cost = ?");
+  db::Params params = set.params;
+  params << receipt.piece_cost;
+  if (receipt.prices) {
+    sql += QStringLiteral(
+        ", price = ?, price_special = ?, price_wholesale = ?, price_semi_wholesale = ?");
+    params << receipt.prices->price << receipt.prices->special << receipt.prices->wholesale
+           << receipt.prices->semi;
+  }
+  if (!receipt.expiry_date.isEmpty()) {
+    sql += QStringLiteral(", expiry_date = ?");
+    params << receipt.expiry_date;
+  }
+  sql += QStringLiteral(", last_updated = ?, is_synced = 0 WHERE barcode = ?");
+  params << stamp << receipt.barcode;
+  conn.execute(sql, params);
+  return conn.changes() > 0;
+}
+
+void move_sold_stock(db::Connection& conn, const QString& barcode, double pieces, double per_carton,
+                     const QString& stamp) {
+  conn.execute(QStringLiteral("UPDATE products SET stock = stock + ?, "
+                              "carton_stock = CASE WHEN can_sell_carton "
+                              "THEN (stock + ?) / ? ELSE carton_stock END, "
+                              "last_updated = ?, is_synced = 0 WHERE barcode = ?"),
+               {pieces, pieces, per_carton, stamp, barcode});
+}
+
+void set_cost(db::Connection& conn, const QString& barcode, double piece_cost,
+              const QString& stamp) {
+  conn.execute(QStringLiteral("UPDATE products SET cost = ?, last_updated = ?, is_synced = 0 "
+                              "WHERE barcode = ?"),
+               {piece_cost, stamp, barcode});
+}
+
+}  // namespace pos::catalog

@@ -1,30 +1,53 @@
 #pragma once
 // The one stock move of the program: `stock` counts pieces, and a product sold by the carton
 // keeps `carton_stock` equal to its pieces over the pieces per carton of its unit text
-// ("name|pieces"). Sales, returns, purchases and corrections all move stock through this.
+// ("name|pieces"). Purchases, production and corrections move stock through this; sales and
+// returns through move_sold_stock.
 
 #include <QString>
+#include <optional>
 
 #include "core/db.h"
 
-namespace pos {
+namespace pos::catalog {
 
 // Pieces in one carton from the product's unit text "name|pieces"; 1 when the text has no "|"
 // or the count is not a positive number.
 double pieces_per_carton(const QString& unit_text);
-
-// The SET part of a products UPDATE that adds `pieces` (negative: takes them away) to the
-// stock and lets the carton count follow, with its parameters in order. Callers that change
-// other columns of the same row in the same statement append their own.
-struct StockMoveSet {
-  QString sql;
-  db::Params params;
-};
-StockMoveSet stock_move_set(double pieces, const QString& unit_text);
 
 // Moves the stock of the product with `barcode` inside the caller's transaction and stamps it
 // for the sync; false when no product row has that barcode.
 bool move_stock(db::Connection& conn, const QString& barcode, double pieces,
                 const QString& unit_text, const QString& stamp);
 
-}  // namespace pos
+// A production run: the finished product's stock grows and its cost becomes the run's unit
+// cost. False when the product is gone.
+bool produce_stock(db::Connection& conn, const QString& barcode, double pieces,
+                   const QString& unit_text, double unit_cost, const QString& stamp);
+
+// A purchase line reaching the shelf: the stock move, the piece cost, the sale prices when the
+// line carries them and the expiry when it has one.
+struct StockReceipt {
+  QString barcode;
+  double pieces = 0;
+  QString unit_text;
+  double piece_cost = 0;
+  struct Prices {
+    double price = 0, special = 0, wholesale = 0, semi = 0;
+  };
+  std::optional<Prices> prices;
+  QString expiry_date;  // empty: the stored one stays
+};
+// False when no product row has the barcode.
+bool receive_stock(db::Connection& conn, const StockReceipt& receipt, const QString& stamp);
+
+// A sold (negative `pieces`) or returned line: the carton count follows with `per_carton`, the
+// pieces of the line's own unit.
+void move_sold_stock(db::Connection& conn, const QString& barcode, double pieces, double per_carton,
+                     const QString& stamp);
+
+// The cost a corrected purchase leaves on the product.
+void set_cost(db::Connection& conn, const QString& barcode, double piece_cost,
+              const QString& stamp);
+
+}  // namespace pos::catalog

@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/text.h"
 #include "core/tombstone.h"
+#include "sales/logic/sale_store.h"
 
 namespace pos::customers {
 
@@ -126,9 +127,7 @@ CustomerOutcome update_customer(db::Connection& conn, qint64 id, const CustomerF
   // Sales name their customer; a rename that left them behind would drop them from the
   // statement and the recalculation.
   if (name != old_name) {
-    conn.execute(QStringLiteral("UPDATE sales_transactions SET customer_name=? WHERE "
-                                "customer_name=?"),
-                 {name, old_name});
+    sales::rename_sales_customer(conn, old_name, name);
   }
   log_activity(log_user(employee_name), QStringLiteral("تعديل"), kEntity, name,
                QStringLiteral("تعديل بيانات العميل: ") + name, &conn);

@@ -3,10 +3,10 @@
 #include <QHash>
 #include <QStringList>
 
+#include "catalog/logic/stock_move.h"
 #include "core/activity_log.h"
 #include "core/clock.h"
 #include "core/format.h"
-#include "core/stock_move.h"
 #include "core/text.h"
 #include "products_editor/logic/product_store.h"
 
@@ -58,23 +58,16 @@ QHash<QString, QString> product_units(db::Connection& conn, const QList<Purchase
 // the expiry when it has one. False when no product row has the barcode.
 bool update_product(db::Connection& conn, const PurchaseLine& line, const QString& unit,
                     const QString& stamp) {
-  StockMoveSet set = stock_move_set(line.stock_increase(), unit);
-  QString sql = QStringLiteral("UPDATE products SET ") + set.sql + QStringLiteral(", cost = ?");
-  db::Params params = set.params;
-  params << line.piece_cost;
-  if (line.carries_prices()) {
-    sql += QStringLiteral(
-        ", price = ?, price_special = ?, price_wholesale = ?, price_semi_wholesale = ?");
-    params << line.price << line.special << line.wholesale << line.semi;
-  }
-  if (!line.expiry_date.isEmpty()) {
-    sql += QStringLiteral(", expiry_date = ?");
-    params << line.expiry_date;
-  }
-  sql += QStringLiteral(", last_updated = ?, is_synced = 0 WHERE barcode = ?");
-  params << stamp << line.barcode;
-  conn.execute(sql, params);
-  return conn.changes() > 0;
+  catalog::StockReceipt receipt;
+  receipt.barcode = line.barcode;
+  receipt.pieces = line.stock_increase();
+  receipt.unit_text = unit;
+  receipt.piece_cost = line.piece_cost;
+  if (line.carries_prices())
+    receipt.prices =
+        catalog::StockReceipt::Prices{line.price, line.special, line.wholesale, line.semi};
+  receipt.expiry_date = line.expiry_date;
+  return catalog::receive_stock(conn, receipt, stamp);
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <QSet>
 #include <cmath>
 
+#include "catalog/logic/stock_move.h"
 #include "core/activity_log.h"
 #include "core/clock.h"
 #include "core/format.h"
 #include "core/json.h"
-#include "core/stock_move.h"
 #include "core/text.h"
 
 namespace pos::manufacturing {
@@ -218,16 +218,13 @@ ProductionResult create_production_order(const ConnectionFactory& connect,
   const QString now = clock::now_stamp();
   for (const QString& barcode : order) {
     const Material& m = materials[barcode];
-    if (!move_stock(conn, barcode, -m.needed, m.unit, now))
+    if (!catalog::move_stock(conn, barcode, -m.needed, m.unit, now))
       throw db::DbError("the raw material " + barcode.toStdString() + " is gone", 0);
   }
   result.unit_cost = result.total_cost / *qty;
-  StockMoveSet produce = stock_move_set(*qty, finished->text(0));
-  produce.params << result.unit_cost << now << recipe.finished_barcode;
-  conn.execute(QStringLiteral("UPDATE products SET ") + produce.sql +
-                   QStringLiteral(", cost = ?, last_updated = ?, is_synced = 0 WHERE barcode = ?"),
-               produce.params);
-  if (conn.changes() == 0) throw db::DbError("the finished product is gone", 0);
+  if (!catalog::produce_stock(conn, recipe.finished_barcode, *qty, finished->text(0),
+                              result.unit_cost, now))
+    throw db::DbError("the finished product is gone", 0);
   result.items_json = json::dump(json::Value(snapshot));
   conn.execute(QStringLiteral("INSERT INTO production_orders (recipe_id, finished_barcode, "
                               "finished_name, produced_qty, unit_cost, total_cost, items_json, "

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "catalog/logic/product_rows.h"
 #include "core/activity_log.h"
 #include "core/clock.h"
 #include "core/format.h"
@@ -61,17 +62,13 @@ std::vector<RawMaterial> load_raw_materials(const ConnectionFactory& connect) {
   auto conn = connect();
   {
     db::WriteTransaction tx(conn);
+    std::optional<qint64> category;
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products WHERE is_raw_material = 1 AND "
                                    "category_id IS NULL"))
             .toLongLong() > 0) {
-      const qint64 category = raw_material_category_id(conn);
-      conn.execute(QStringLiteral("UPDATE products SET category_id = ? WHERE is_raw_material = 1 "
-                                  "AND category_id IS NULL"),
-                   {category});
+      category = raw_material_category_id(conn);
     }
-    conn.execute(
-        QStringLiteral("UPDATE products SET show_on_website = 0, is_synced = 0 WHERE "
-                       "is_raw_material = 1 AND show_on_website != 0"));
+    catalog::file_raw_materials(conn, category);
     tx.commit();
   }
   std::vector<RawMaterial> rows;
@@ -106,12 +103,16 @@ std::optional<RawMaterialRefusal> add_raw_material(const ConnectionFactory& conn
   if (conn.fetch_one(QStringLiteral("SELECT barcode FROM products WHERE barcode=?"), {barcode}))
     return RawMaterialRefusal::BarcodeExists;
   const qint64 category = raw_material_category_id(conn);
-  conn.execute(
-      QStringLiteral("INSERT INTO products (barcode, name, cost, stock, unit, category_id, "
-                     "expiry_date, min_stock, is_raw_material, show_on_website, "
-                     "is_synced)\nVALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 0)"),
-      {barcode, name, n.cost, n.stock, unit_of(input), category, input.expiry.trimmed(),
-       n.min_stock});
+  catalog::insert_product(conn, {{QStringLiteral("barcode"), barcode},
+                                 {QStringLiteral("name"), name},
+                                 {QStringLiteral("cost"), n.cost},
+                                 {QStringLiteral("stock"), n.stock},
+                                 {QStringLiteral("unit"), unit_of(input)},
+                                 {QStringLiteral("category_id"), category},
+                                 {QStringLiteral("expiry_date"), input.expiry.trimmed()},
+                                 {QStringLiteral("min_stock"), n.min_stock},
+                                 {QStringLiteral("is_raw_material"), 1},
+                                 {QStringLiteral("show_on_website"), 0}});
   log_activity(user_or_default(input.user_name), QStringLiteral("إضافة"), QStringLiteral("منتج"),
                name,
                QStringLiteral("إضافة مادة أولية: ") + name + QStringLiteral(" (باركود: ") +
@@ -132,24 +133,17 @@ std::optional<RawMaterialRefusal> update_raw_material(const ConnectionFactory& c
   Numbers n;
   if (auto refusal = check(input, n, false)) return refusal;
   const QString name = input.name.trimmed();
-  QString sql = QStringLiteral("UPDATE products SET name=?, cost=?, unit=?, expiry_date=?");
-  db::Params params{name, n.cost, unit_of(input), input.expiry.trimmed()};
-  if (input.stock != shown_stock) {
-    sql += QStringLiteral(", stock=?");
-    params << n.stock;
-  }
-  if (input.min_stock != shown_min_stock) {
-    sql += QStringLiteral(", min_stock=?");
-    params << n.min_stock;
-  }
-  sql += QStringLiteral(
-      ", is_synced=0,\nlast_updated=(strftime('%Y-%m-%d %H:%M:%S','now','localtime'))"
-      "\nWHERE barcode=?");
-  params << barcode;
+  catalog::ProductColumns columns{{QStringLiteral("name"), name},
+                                  {QStringLiteral("cost"), n.cost},
+                                  {QStringLiteral("unit"), unit_of(input)},
+                                  {QStringLiteral("expiry_date"), input.expiry.trimmed()}};
+  if (input.stock != shown_stock) columns.emplace_back(QStringLiteral("stock"), n.stock);
+  if (input.min_stock != shown_min_stock)
+    columns.emplace_back(QStringLiteral("min_stock"), n.min_stock);
   auto conn = connect();
   db::WriteTransaction tx(conn);
-  conn.execute(sql, params);
-  if (conn.changes() == 0) throw RawMaterialGone(barcode);
+  if (!catalog::update_product(conn, barcode, columns, catalog::Stamp::local_now))
+    throw RawMaterialGone(barcode);
   log_activity(user_or_default(input.user_name), QStringLiteral("تعديل"), QStringLiteral("منتج"),
                name,
                QStringLiteral("تعديل مادة أولية: ") + name + QStringLiteral(" (باركود: ") +
@@ -175,8 +169,7 @@ void delete_raw_material(const ConnectionFactory& connect, const QString& barcod
                          const QString& name, const QString& user_name) {
   auto conn = connect();
   db::WriteTransaction tx(conn);
-  conn.execute(QStringLiteral("DELETE FROM products WHERE barcode=?"), {barcode});
-  if (conn.changes() == 0) throw RawMaterialGone(barcode);
+  if (!catalog::delete_product(conn, barcode)) throw RawMaterialGone(barcode);
   write_tombstone(conn, QStringLiteral("products"), barcode);
   log_activity(user_or_default(user_name), QStringLiteral("حذف"), QStringLiteral("منتج"), name,
                QStringLiteral("حذف مادة أولية: ") + name + QStringLiteral(" (باركود: ") + barcode +

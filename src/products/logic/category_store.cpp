@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <exception>
 
+#include "catalog/logic/product_rows.h"
 #include "core/activity_log.h"
 #include "core/tombstone.h"
 #include "ui/logic/stored_images.h"
@@ -163,10 +164,7 @@ CategoryWriteResult delete_category(const ConnectionFactory& connect, qint64 id,
                                         "name != 'مواد أولية' AND name IS NOT NULL AND name != ''"),
                          {*target, id});
       if (!to) return refusal(CategoryOutcome::TargetGone, id, name);
-      conn.execute(QStringLiteral("UPDATE products SET category_id = ?, is_synced = 0 "
-                                  "WHERE category_id = ?"),
-                   {*target, id});
-      moved = conn.changes();
+      moved = catalog::reassign_category(conn, id, *target);
     } else {
       // Counted empty when the user was asked; a product that arrived since must not lose
       // its category.

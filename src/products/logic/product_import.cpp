@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "catalog/logic/stock_move.h"
 #include "core/clock.h"
 #include "core/csv.h"
-#include "core/stock_move.h"
 #include "core/text.h"
 
 namespace pos::products {
@@ -160,7 +160,7 @@ class Importer {
     if (at_[5] >= 0) line.params[category_slot()] = category_id(line.category);
     const std::vector<db::Row> rows = conn_.execute(sql_, line.params);
     if (line.stock && !rows.empty() && rows.front().integer(0) != 0) {
-      const double per_carton = pieces_per_carton(rows.front().text(1));
+      const double per_carton = catalog::pieces_per_carton(rows.front().text(1));
       conn_.execute(QStringLiteral("UPDATE products SET carton_stock = ? WHERE barcode = ?"),
                     {static_cast<double>(*line.stock) / per_carton, line.params[0]});
     }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/logic/product_rows.h"
 #include "core/activity_log.h"
 #include "core/clock.h"
 #include "core/format.h"
@@ -72,24 +73,7 @@ QString stored_picture(const QString& field, const QString& loaded, const QStrin
   return save_and_resize_image(field, prefix);
 }
 
-using Columns = std::vector<std::pair<QString, QVariant>>;
-
-QString insert_sql(const Columns& cols) {
-  QStringList names, marks;
-  for (const auto& c : cols) {
-    names << c.first;
-    marks << QStringLiteral("?");
-  }
-  return QStringLiteral("INSERT INTO products (%1, is_synced) VALUES (%2, 0)")
-      .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-}
-
-QString update_sql(const Columns& cols) {
-  QStringList sets;
-  for (const auto& c : cols) sets << c.first + QStringLiteral(" = ?");
-  return QStringLiteral("UPDATE products SET %1, is_synced = 0 WHERE barcode = ?")
-      .arg(sets.join(QStringLiteral(", ")));
-}
+using Columns = catalog::ProductColumns;
 
 QString log_details(const QString& action, const QString& name, const QString& barcode) {
   return action + QStringLiteral(" المنتج: ") + name + QStringLiteral(" (باركود: ") + barcode +
@@ -312,22 +296,18 @@ SaveResult save_product(const ProductForm& form, const std::optional<EditTarget>
       written.push_back(c);
     }
 
-    db::Params params;
-    for (const auto& c : written) params << c.second;
     if (edit) {
       if (barcode != edit->barcode) {
         conn.execute(kTombstoneTable);
         conn.execute(kTombstoneInsert, {QStringLiteral("products"), edit->barcode});
       }
-      params << edit->barcode;
-      conn.execute(update_sql(written), params);
       // The product was deleted while the form was open: nothing to update is no success.
-      if (conn.changes() == 0) {
+      if (!catalog::update_product(conn, edit->barcode, written)) {
         result.status = SaveStatus::not_found;
         return result;
       }
     } else {
-      conn.execute(insert_sql(written), params);
+      catalog::insert_product(conn, written);
     }
     const QString action = edit ? QStringLiteral("تعديل") : QStringLiteral("إضافة");
     log_activity(activity_user_name(user), action, QStringLiteral("منتج"), names.name,
@@ -355,8 +335,7 @@ DeleteResult delete_product(const QString& barcode, const QString& name, const U
     auto conn = connect_db();
     conn.execute(kTombstoneTable);
     conn.execute(kTombstoneInsert, {QStringLiteral("products"), barcode});
-    conn.execute(QStringLiteral("DELETE FROM products WHERE barcode=?"), {barcode});
-    if (conn.changes() == 0) {
+    if (!catalog::delete_product(conn, barcode)) {
       conn.rollback();
       result.status = DeleteStatus::not_found;
       return result;

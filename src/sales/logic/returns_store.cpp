@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "catalog/logic/stock_move.h"
 #include "core/clock.h"
 #include "core/text.h"
 #include "sales/logic/cart.h"
@@ -169,11 +170,7 @@ bool record_return(db::Connection& conn, qint64 sale_id, const std::vector<Retur
                  {sale_id, line.name, line.qty, line.price, line.total, reason});
     if (line.barcode.isEmpty()) continue;
     const double pieces = line.qty * line.factor;
-    conn.execute(QStringLiteral("UPDATE products SET stock = stock + ?, "
-                                "carton_stock = CASE WHEN can_sell_carton "
-                                "THEN (stock + ?) / ? ELSE carton_stock END, "
-                                "last_updated = ?, is_synced = 0 WHERE barcode = ?"),
-                 {pieces, pieces, line.per_carton, now, line.barcode});
+    catalog::move_sold_stock(conn, line.barcode, pieces, line.per_carton, now);
   }
   tx.commit();
   return true;

@@ -3,11 +3,11 @@
 #include <QHash>
 #include <algorithm>
 
+#include "catalog/logic/stock_move.h"
 #include "core/activity_log.h"
 #include "core/clock.h"
 #include "core/display_translation.h"
 #include "core/format.h"
-#include "core/stock_move.h"
 #include "core/text.h"
 #include "core/tombstone.h"
 #include "sales/logic/cart.h"
@@ -50,7 +50,7 @@ void move_line(db::Connection& conn, const EditableLine& line, double change, co
   if (resolved_barcode) *resolved_barcode = product->barcode;
   if (change == 0) return;
   const double factor = stock_factor(line.name, product->names, product->unit);
-  move_stock(conn, product->barcode, change * factor, product->unit, now);
+  catalog::move_stock(conn, product->barcode, change * factor, product->unit, now);
 }
 
 bool unchanged_since_loaded(db::Connection& conn, const SaleForEdit& loaded) {

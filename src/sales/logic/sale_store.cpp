@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "catalog/logic/stock_move.h"
 #include "core/activity_log.h"
 #include "core/clock.h"
 #include "core/format.h"
@@ -53,11 +54,7 @@ void lower_stock(db::Connection& conn, const CartLine& line,
   if (product == products.cend()) return;  // a top-up line, a deleted product, no barcode
   const double factor = stock_factor(line.line_name(), product->names, product->unit);
   const double pieces = line.quantity * factor;
-  conn.execute(QStringLiteral("UPDATE products SET stock = stock - ?, "
-                              "carton_stock = CASE WHEN can_sell_carton "
-                              "THEN (stock - ?) / ? ELSE carton_stock END, "
-                              "last_updated = ?, is_synced = 0 WHERE barcode = ?"),
-               {pieces, pieces, pieces_per_unit(product->unit), stamp, product.key()});
+  catalog::move_sold_stock(conn, product.key(), -pieces, pieces_per_unit(product->unit), stamp);
 }
 
 }  // namespace
@@ -191,6 +188,12 @@ printing::InvoiceSale invoice_sale(const SaleRequest& request, const SavedSale& 
                 sale.allow_credit ? sale.debt_after : 0.0};
   out.payment_label = request.payment_label;
   return out;
+}
+
+void rename_sales_customer(db::Connection& conn, const QString& old_name, const QString& name) {
+  conn.execute(QStringLiteral("UPDATE sales_transactions SET customer_name=? WHERE "
+                              "customer_name=?"),
+               {name, old_name});
 }
 
 }  // namespace pos::sales

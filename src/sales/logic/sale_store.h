@@ -69,4 +69,8 @@ QString sale_message(const SavedSale& sale);
 // The saved sale as its receipt, preview and other documents read it.
 printing::InvoiceSale invoice_sale(const SaleRequest& request, const SavedSale& sale);
 
+// Sales name their customer: a renamed customer takes its sales along, inside the caller's
+// transaction.
+void rename_sales_customer(db::Connection& conn, const QString& old_name, const QString& name);
+
 }  // namespace pos::sales

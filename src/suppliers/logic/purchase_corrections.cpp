@@ -4,11 +4,11 @@
 #include <QStringList>
 #include <cmath>
 
+#include "catalog/logic/stock_move.h"
 #include "core/activity_log.h"
 #include "core/clock.h"
 #include "core/format.h"
 #include "core/json.h"
-#include "core/stock_move.h"
 #include "core/text.h"
 #include "core/tombstone.h"
 
@@ -120,7 +120,7 @@ class StockMoves {
 
   void apply(const QString& stamp) {
     for (const Move& m : moves_) {
-      if (m.pieces != 0) move_stock(conn_, m.barcode, m.pieces, m.unit, stamp);
+      if (m.pieces != 0) catalog::move_stock(conn_, m.barcode, m.pieces, m.unit, stamp);
     }
   }
 
@@ -385,9 +385,7 @@ CorrectionResult save_edit_purchase(const ConnectionFactory& connect,
   }
   moves.apply(now);
   for (const CostWrite& c : costs) {
-    conn.execute(QStringLiteral("UPDATE products SET cost = ?, last_updated = ?, is_synced = 0 "
-                                "WHERE barcode = ?"),
-                 {c.piece_cost, now, c.barcode});
+    catalog::set_cost(conn, c.barcode, c.piece_cost, now);
   }
 
   const double new_net = new_total - *paid;

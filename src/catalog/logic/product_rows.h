@@ -1,0 +1,39 @@
+#pragma once
+// The product rows themselves: added, changed and deleted by the product editor, the raw
+// materials and the categories through here, inside the caller's transaction, so the rules of
+// the row (unsynced after a write, the key it is found by) live in one place.
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "core/db.h"
+
+namespace pos::catalog {
+
+// Columns by name with their values; names come from the caller's fixed list, never from input
+// (a name that is not a plain column name is refused with db::DbError).
+using ProductColumns = std::vector<std::pair<QString, QVariant>>;
+
+// Adds the row, unsynced.
+void insert_product(db::Connection& conn, const ProductColumns& columns);
+
+enum class Stamp { keep, local_now };
+// Changes the row of `barcode` and marks it unsynced; `local_now` also stamps `last_updated`
+// with the local time. False when no row has that barcode.
+bool update_product(db::Connection& conn, const QString& barcode, const ProductColumns& columns,
+                    Stamp stamp = Stamp::keep);
+
+// Deletes the row; false when no row has that barcode. The caller leaves the tombstone.
+bool delete_product(db::Connection& conn, const QString& barcode);
+
+// Moves every product of category `from` to `to`; the number moved.
+int reassign_category(db::Connection& conn, qint64 from, qint64 to);
+
+// Raw materials without a category go under `category` when given; none of them is shown on
+// the website.
+void file_raw_materials(db::Connection& conn, std::optional<qint64> category);
+
+}  // namespace pos::catalog
