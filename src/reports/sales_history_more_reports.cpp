@@ -1,9 +1,12 @@
 // The zakat, returns, profit, staff and stock-value pages of the reports screen. Every read runs
 // in the background with progress and Cancel; only the newest read of the tab shown is drawn.
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <array>
+#include <span>
 
 #include "core/clock.h"
 #include "core/translator.h"
@@ -58,12 +61,76 @@ constexpr std::array<TypeTexts, 2> kInventoryTexts = {{
     {"sale", "rpt_inventory_by_sale_title", "product", "rpt_sale_value_label"},
 }};
 
-template <size_t N>
-const TypeTexts& texts_of(const std::array<TypeTexts, N>& table, const QString& value) {
+const TypeTexts& texts_of(std::span<const TypeTexts> table, const QString& value) {
   for (const TypeTexts& t : table) {
     if (value == QLatin1String(t.value)) return t;
   }
   return table.front();
+}
+
+// What a typed page reads for its chosen type, and how its values are shown.
+struct TypedRead {
+  reports::GroupedRead read;
+  reports::ValueFormatter formatter;  // empty: amounts
+};
+
+TypedRead profit_read(const QString& type, const reports::ReportFilter& filter,
+                      const QDateTime& now) {
+  const auto grouping = reports::profit_grouping(type).value_or(reports::ProfitGrouping::customer);
+  const reports::ReportPeriod period = reports::profit_period(filter, now);
+  return {[period, grouping](db::Connection& conn) {
+            return reports::profit_rows(conn, period, grouping);
+          },
+          {}};
+}
+
+TypedRead staff_read(const QString& type, const reports::ReportFilter& filter,
+                     const QDateTime& now) {
+  const auto figure = reports::staff_figure(type).value_or(reports::StaffFigure::sales);
+  const reports::ReportPeriod period = reports::staff_period(filter, now, figure);
+  return {
+      [period, figure](db::Connection& conn) { return reports::staff_rows(conn, period, figure); },
+      reports::staff_formatter(figure)};
+}
+
+TypedRead inventory_read(const QString& type, const reports::ReportFilter&, const QDateTime&) {
+  const auto valuation =
+      reports::inventory_valuation(type).value_or(reports::InventoryValuation::purchase);
+  return {[valuation](db::Connection& conn) { return reports::inventory_rows(conn, valuation); },
+          {}};
+}
+
+// The typed pages of the screen: their tab, types, panel texts, read and the page's own keys.
+struct TypedPageKind {
+  int tab;
+  std::span<const reports::SubReport> types;
+  int button_width;
+  bool has_period;
+  std::span<const TypeTexts> texts;
+  TypedRead (*read)(const QString& type, const reports::ReportFilter& filter, const QDateTime& now);
+  const char* loading_key;
+  const char* error_prefix;
+  QString (SalesHistoryTab::*chosen)() const;
+  void (SalesHistoryTab::*choose)(const QString&);
+};
+
+const std::array<TypedPageKind, 3> kTypedPages = {{
+    {kProfitsTab, reports::kProfitTypes, 110, true, kProfitTexts, profit_read,
+     "rpt_loading_profits", "Profit Report Error: ", &SalesHistoryTab::profit_report_type,
+     &SalesHistoryTab::set_profit_report_type},
+    {kCashierTab, reports::kStaffTypes, 140, true, kStaffTexts, staff_read, "rpt_loading_cashier",
+     "Cashier Report Error: ", &SalesHistoryTab::cashier_report_type,
+     &SalesHistoryTab::set_cashier_report_type},
+    {kInventoryTab, reports::kInventoryTypes, 140, false, kInventoryTexts, inventory_read,
+     "rpt_loading_inventory", "Inventory Report Error: ", &SalesHistoryTab::inventory_report_type,
+     &SalesHistoryTab::set_inventory_report_type},
+}};
+
+const TypedPageKind& typed_page_kind(int tab_index) {
+  for (const TypedPageKind& kind : kTypedPages) {
+    if (kind.tab == tab_index) return kind;
+  }
+  return kTypedPages.back();
 }
 
 QString tr_key(const char* key) { return _(QString::fromLatin1(key)); }
@@ -187,55 +254,13 @@ void SalesHistoryTab::show_typed_page(int tab_index) {
   set_active(_(QString::fromLatin1(reports::kReportTabs.at(tab_index).label_key)));
   clear_content();
 
-  const QDateTime now = clock::now();
-  const QString today = clock::today_text();
-  const TypeTexts* texts = nullptr;
-  reports::GroupedRead read;
-  reports::ValueFormatter formatter;
-  const char* loading_key = nullptr;
-  const char* error_prefix = nullptr;
-  void (SalesHistoryTab::*choose)(const QString&) = nullptr;
-  if (tab_index == kProfitsTab) {
-    typed_page_ =
-        new reports::TypedReportPage(content_view_, is_ltr_, reports::kProfitTypes,
-                                     profit_report_type_, 110, &filter_, today, scale_registrar());
-    texts = &texts_of(kProfitTexts, profit_report_type_);
-    const auto grouping =
-        reports::profit_grouping(profit_report_type_).value_or(reports::ProfitGrouping::customer);
-    const reports::ReportPeriod period = reports::profit_period(filter_, now);
-    read = [period, grouping](db::Connection& conn) {
-      return reports::profit_rows(conn, period, grouping);
-    };
-    loading_key = "rpt_loading_profits";
-    error_prefix = "Profit Report Error: ";
-    choose = &SalesHistoryTab::set_profit_report_type;
-  } else if (tab_index == kCashierTab) {
-    typed_page_ =
-        new reports::TypedReportPage(content_view_, is_ltr_, reports::kStaffTypes,
-                                     cashier_report_type_, 140, &filter_, today, scale_registrar());
-    texts = &texts_of(kStaffTexts, cashier_report_type_);
-    const auto figure =
-        reports::staff_figure(cashier_report_type_).value_or(reports::StaffFigure::sales);
-    const reports::ReportPeriod period = reports::staff_period(filter_, now, figure);
-    read = [period, figure](db::Connection& conn) {
-      return reports::staff_rows(conn, period, figure);
-    };
-    formatter = reports::staff_formatter(figure);
-    loading_key = "rpt_loading_cashier";
-    error_prefix = "Cashier Report Error: ";
-    choose = &SalesHistoryTab::set_cashier_report_type;
-  } else {
-    typed_page_ = new reports::TypedReportPage(content_view_, is_ltr_, reports::kInventoryTypes,
-                                               inventory_report_type_, 140, nullptr, today,
-                                               scale_registrar());
-    texts = &texts_of(kInventoryTexts, inventory_report_type_);
-    const auto valuation = reports::inventory_valuation(inventory_report_type_)
-                               .value_or(reports::InventoryValuation::purchase);
-    read = [valuation](db::Connection& conn) { return reports::inventory_rows(conn, valuation); };
-    loading_key = "rpt_loading_inventory";
-    error_prefix = "Inventory Report Error: ";
-    choose = &SalesHistoryTab::set_inventory_report_type;
-  }
+  const TypedPageKind& kind = typed_page_kind(tab_index);
+  const QString chosen = (this->*kind.chosen)();
+  typed_page_ = new reports::TypedReportPage(
+      content_view_, is_ltr_, kind.types, chosen, kind.button_width,
+      kind.has_period ? &filter_ : nullptr, clock::today_text(), scale_registrar());
+  const TypeTexts& texts = texts_of(kind.texts, chosen);
+  TypedRead read = kind.read(chosen, filter_, clock::now());
   content_layout_->addWidget(typed_page_, 1);
   filter_bar_ = typed_page_->filter_bar();
   if (filter_bar_) {
@@ -244,13 +269,13 @@ void SalesHistoryTab::show_typed_page(int tab_index) {
     connect(filter_bar_, &reports::DashboardFilterBar::search_requested, this,
             &SalesHistoryTab::apply_custom_filter);
   }
-  connect(typed_page_->type_bar(), &reports::ReportTypeBar::type_chosen, this, choose);
+  connect(typed_page_->type_bar(), &reports::ReportTypeBar::type_chosen, this, kind.choose);
 
   QWidget* chart_parent =
-      grouped_.create_grouped_report(typed_page_->report_frame(), tr_key(texts->title_key),
-                                     tr_key(texts->name_key), tr_key(texts->amount_key));
-  grouped_.load(chart_parent, tr_key(loading_key), QString::fromLatin1(error_prefix),
-                std::move(read), std::move(formatter));
+      grouped_.create_grouped_report(typed_page_->report_frame(), tr_key(texts.title_key),
+                                     tr_key(texts.name_key), tr_key(texts.amount_key));
+  grouped_.load(chart_parent, tr_key(kind.loading_key), QString::fromLatin1(kind.error_prefix),
+                std::move(read.read), std::move(read.formatter));
   _apply_live_scale(_scale_current, _scale_current_h);
   focus_typed_page();
 }
