@@ -21,7 +21,6 @@ class CustomerPaymentCard : public OverlayCard, public ModalEntry {
   ~CustomerPaymentCard() override;
 
   void close_modal() override { _close_pay_overlay(); }
-  void _close_pay_overlay();
   void confirm();
 
   QLineEdit* amount_entry() const { return amount_ent_; }
@@ -35,6 +34,7 @@ class CustomerPaymentCard : public OverlayCard, public ModalEntry {
   void closed();
 
  private:
+  void _close_pay_overlay();
   QLineEdit* create_input(const QString& label, const QString& placeholder);
 
   qint64 customer_id_;

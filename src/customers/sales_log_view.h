@@ -40,7 +40,6 @@ class SalesLogView : public QWidget {
   void load_sales_log();
   // A quick-period button: dates, marks, reload.
   void set_sales_log_filter(const QString& label);
-  void _apply_sales_log_quick_filter(const QString& label);
   void adjust_font(int step);
   void set_scale(double scale);
 
@@ -69,6 +68,7 @@ class SalesLogView : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void _apply_sales_log_quick_filter(const QString& label);
   QWidget* build_controls();
   QWidget* build_table();
   void fetch_more();

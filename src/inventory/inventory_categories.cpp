@@ -18,7 +18,6 @@ namespace {
 
 using products::CategoryScreen;
 using products::ManagedCategory;
-using products::SuccessCallback;
 
 QString employee_name(const std::optional<UserData>& user) {
   return user ? user->full_name : QString();
@@ -28,18 +27,8 @@ QString employee_name(const std::optional<UserData>& user) {
 
 void InventoryTab::manage_categories_window() {
   products::CategoryManagerArgs args;
-  args.parent = this;
+  products::route_category_actions(args, this, &InventoryTab::delete_category_inventory);
   const QPointer<InventoryTab> self(this);
-  args.add = [self](SuccessCallback done) {
-    if (self) self->add_category_dialog(std::move(done));
-  };
-  args.edit = [self](const ManagedCategory& c, SuccessCallback done) {
-    if (self)
-      self->edit_category_dialog(c.id, c.name, c.image_path, std::move(done), c.name_en, c.name_fr);
-  };
-  args.remove = [self](const ManagedCategory& c, SuccessCallback done) {
-    if (self) self->delete_category_inventory(c.id, c.name, std::move(done));
-  };
   if (DirectSyncHost* host = direct_sync_host(this)) args.pull = host->category_pull();
   category_manager_ = new products::CategoryManagerWindow(std::move(args));
   // Back to the search entry of the sub-tab the user works in.

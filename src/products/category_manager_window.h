@@ -5,6 +5,7 @@
 // shows only the categories a product may take, by their names in the interface language, with
 // their product counts.
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -39,6 +40,24 @@ struct CategoryManagerArgs {
   // The cloud pull started once at opening, on a worker thread; true rebuilds the list.
   std::function<bool()> pull;
 };
+
+// The manager's add, edit and delete open the page's own dialogs while the page exists.
+template <class Page>
+void route_category_actions(CategoryManagerArgs& args, Page* page,
+                            void (Page::*remove)(qint64, const QString&, SuccessCallback)) {
+  const QPointer<Page> self(page);
+  args.parent = page;
+  args.add = [self](SuccessCallback done) {
+    if (self) self->add_category_dialog(std::move(done));
+  };
+  args.edit = [self](const ManagedCategory& c, SuccessCallback done) {
+    if (self)
+      self->edit_category_dialog(c.id, c.name, c.image_path, std::move(done), c.name_en, c.name_fr);
+  };
+  args.remove = [self, remove](const ManagedCategory& c, SuccessCallback done) {
+    if (self) (self.data()->*remove)(c.id, c.name, std::move(done));
+  };
+}
 
 class CategoryManagerWindow : public ModalWindow {
   Q_OBJECT

@@ -12,11 +12,12 @@ class ProductsColumnsDialog : public ColumnsDialog {
  public:
   ProductsColumnsDialog(QWidget* parent, bool is_ltr);
 
-  void _save();
-
  signals:
   // Emitted after the store, whether or not it succeeded: the table follows what is stored.
   void saved();
+
+ private:
+  void _save();
 };
 
 }  // namespace pos::products

@@ -29,20 +29,10 @@ std::function<void()> page_follow_up(ProductsListTab* page, std::function<void()
 
 void ProductsListTab::manage_categories_window() {
   CategoryManagerArgs args;
-  args.parent = this;
+  route_category_actions(args, this, &ProductsListTab::delete_category);
   args.catalogue_only = true;
   args.lang = lang_;
   const QPointer<ProductsListTab> self(this);
-  args.add = [self](SuccessCallback done) {
-    if (self) self->add_category_dialog(std::move(done));
-  };
-  args.edit = [self](const ManagedCategory& c, SuccessCallback done) {
-    if (self)
-      self->edit_category_dialog(c.id, c.name, c.image_path, std::move(done), c.name_en, c.name_fr);
-  };
-  args.remove = [self](const ManagedCategory& c, SuccessCallback done) {
-    if (self) self->delete_category(c.id, c.name, std::move(done));
-  };
   args.before_refresh = [self] {
     if (self) self->refresh_categories();
   };

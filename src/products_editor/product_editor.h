@@ -77,8 +77,6 @@ class ProductEditorDialog : public ModalWindow {
   void update_carton_quantities();
   // Starts a shared-catalogue lookup of the barcode field (see the guards in the source).
   void lookup_barcode_in_shared_catalog(bool force = false);
-  // The host's category form committed a new category: list and select it.
-  void _after_added();
 
   bool is_editing() const { return full_data_.has_value(); }
   const QString& current_lang() const { return current_lang_; }
@@ -97,6 +95,8 @@ class ProductEditorDialog : public ModalWindow {
   QLineEdit* other_name_entry(const QString& lang) const;
 
  private:
+  // The host's category form committed a new category: list and select it.
+  void _after_added();
   // The dialog's own widgets; each carries its member name as its object name.
   QTabWidget* tab_view = nullptr;
   QWidget* unit_tab = nullptr;

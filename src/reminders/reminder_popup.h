@@ -19,9 +19,6 @@ class DebtNotificationPopup : public QWidget {
  public:
   DebtNotificationPopup(QWidget* app, std::vector<NotificationLine> lines);
 
-  // Places the card in the main window's inner area and raises it (run 60 ms after building).
-  void _apply_geometry();
-
   QPushButton* close_button() const { return close_btn_; }
   QStringList line_texts() const;
 
@@ -30,6 +27,8 @@ class DebtNotificationPopup : public QWidget {
   bool event(QEvent* e) override;
 
  private:
+  // Places the card in the main window's inner area and raises it (run 60 ms after building).
+  void _apply_geometry();
   QWidget* app_;
   std::vector<NotificationLine> lines_;
   bool is_ltr_;

@@ -33,7 +33,6 @@ class ReturnsPanel : public QObject {
   ReturnsPanel(ModalWindow* parent, std::function<void()> refresh_callback,
                ModalWindow* overlay_frame);
 
-  int _col_pos(int i, int total) const;
   void create_widgets();
   void navigate_reasons(int key);
 
@@ -59,6 +58,7 @@ class ReturnsPanel : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  int _col_pos(int i, int total) const;
   void clear_suggestions();
   void set_info(const QString& text, const QString& color);
   void style_confirm_border(int width);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/translator.h"
+#include "settings/print_form_page.h"
 #include "settings/settings_cards.h"
 #include "settings/settings_tab.h"
 #include "ui/fonts.h"
@@ -55,19 +56,9 @@ BarcodeSettingsPage::BarcodeSettingsPage(SettingsTab& tab, QWidget* parent)
   QWidget* body = scroll->widget();
   outer->addWidget(scroll, 1);
 
-  auto* header = new QWidget(body);
-  auto* header_row = side_row(from_left_, header);
-  header_row->setContentsMargins(0, 0, 0, 15);
-  auto* title = new TextLabel(_(QStringLiteral("barcode_tab_title")), header);
-  title->setFont(cairo_font(20, true));
-  ui_style::set_text_color(title, kTitleText);
-  auto* icon = new TextLabel(ic(QString::fromUtf8("🏷️")), header);
-  icon->setFont(cairo_font(20));
-  header_row->addWidget(title);
-  header_row->addSpacing(10);
-  header_row->addWidget(icon);
-  header_row->addStretch(1);
-  container->addWidget(header);
+  container->addWidget(page_title_row(_(QStringLiteral("barcode_tab_title")),
+                                      ic(QString::fromUtf8("🏷️")), from_left_, body)
+                           .row);
 
   auto* notice = new QFrame(body);
   notice->setObjectName(QStringLiteral("barcode_notice"));
@@ -97,13 +88,7 @@ BarcodeSettingsPage::BarcodeSettingsPage(SettingsTab& tab, QWidget* parent)
 
 QWidget* BarcodeSettingsPage::build_grid(QWidget* parent, const settings::LabelPrintForm& shown) {
   auto* grid_frame = new QWidget(parent);
-  grid_frame->setObjectName(QStringLiteral("grid_frame"));
-  auto* grid = new QGridLayout(grid_frame);
-  grid->setContentsMargins(10, 0, 10, 0);
-  grid->setHorizontalSpacing(20);
-  grid->setVerticalSpacing(20);
-  grid->setColumnStretch(0, 1);
-  grid->setColumnStretch(1, 1);
+  QGridLayout* grid = card_grid(grid_frame, 0);
 
   QFrame* type_card = settings_card(grid_frame, QStringLiteral("type_card"));
   auto* type_layout = new QVBoxLayout(type_card);
@@ -140,29 +125,18 @@ QWidget* BarcodeSettingsPage::build_grid(QWidget* parent, const settings::LabelP
 
 QWidget* BarcodeSettingsPage::build_printer_card(QWidget* parent,
                                                  const settings::LabelPrintForm& shown) {
-  QFrame* card = settings_card(parent, QStringLiteral("printer_card"));
-  auto* layout = new QVBoxLayout(card);
-  layout->setContentsMargins(20, 15, 20, 15);
-  layout->addWidget(card_title(titled("barcode_printer_title", "🖨️", true), card), 0,
-                    start_alignment(from_left_));
-  barcode_printer_combo_ = new QComboBox(card);
-  barcode_printer_combo_->setObjectName(QStringLiteral("barcode_printer_combo"));
-  barcode_printer_combo_->setEditable(true);
-  barcode_printer_combo_->setFont(cairo_font(13));
-  barcode_printer_combo_->setMinimumWidth(250);
-  barcode_printer_combo_->setFixedHeight(40);
-  barcode_printer_combo_->addItem(placeholder_);
-  barcode_printer_combo_->addItems(settings::get_printers_win32(tab_.printers()));
-  barcode_printer_combo_->setCurrentText(shown.printer);
-  layout->addWidget(barcode_printer_combo_, 0, Qt::AlignHCenter);
-  layout->addSpacing(10);
-  auto* refresh = action_button(_(QStringLiteral("refresh_list")), ColorPair("#3498db"),
-                                ColorPair("#2980b9"), 13, 35, 0, card);
-  refresh->setObjectName(QStringLiteral("refresh_barcode_printers_btn"));
-  connect(refresh, &QPushButton::clicked, this, &BarcodeSettingsPage::refresh_barcode_printers);
-  layout->addWidget(refresh, 0, Qt::AlignHCenter);
-  layout->addStretch(1);
-  return card;
+  PrinterCardSpec spec;
+  spec.title = titled("barcode_printer_title", "🖨️", true);
+  spec.combo_name = QStringLiteral("barcode_printer_combo");
+  spec.refresh_name = QStringLiteral("refresh_barcode_printers_btn");
+  spec.printers = settings::get_printers_win32(tab_.printers());
+  spec.current = shown.printer;
+  spec.first_item = placeholder_;
+  const PrinterCard printer = printer_card(spec, from_left_, parent);
+  barcode_printer_combo_ = printer.combo;
+  connect(printer.refresh, &QPushButton::clicked, this,
+          &BarcodeSettingsPage::refresh_barcode_printers);
+  return printer.card;
 }
 
 QLineEdit* BarcodeSettingsPage::dim_field(QWidget* parent, const QString& label_text,
@@ -297,22 +271,11 @@ void BarcodeSettingsPage::save_barcode_settings() {
     bad->selectAll();
     return;
   }
-  const auto result = settings::save_page_values(tab_.cache(), *values);
-  if (!result.saved) {
-    show_error(window(), _(QStringLiteral("error")),
-               _(QStringLiteral("print_settings_failed"), {result.error}));
-    return;
-  }
-  show_info(window(), _(QStringLiteral("success")), _(QStringLiteral("barcode_settings_saved")));
+  save_print_page(window(), tab_.cache(), *values, QStringLiteral("barcode_settings_saved"));
 }
 
 void BarcodeSettingsPage::test_barcode_print() {
-  const auto summary = settings::label_test_summary(form(), placeholder_);
-  if (!summary.ready) {
-    show_warning(window(), summary.title, summary.text);
-    return;
-  }
-  show_info(window(), summary.title, summary.text);
+  show_test_summary(window(), settings::label_test_summary(form(), placeholder_));
 }
 
 }  // namespace pos::settings_ui

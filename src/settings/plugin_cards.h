@@ -20,18 +20,17 @@ class PluginCardsColumn : public QWidget {
  public:
   PluginCardsColumn(SettingsTab& tab, QWidget* parent);
 
-  // Shows the stored state on the card; nothing for a key without a card.
-  void _refresh_plugin_card(const QString& plugin_key);
-  void _deactivate_plugin_locally(const QString& plugin_key);
-  void _activate_plugin_locally(const QString& plugin_key);
-  // The main window rebuilds itself on the new switches.
-  void _apply_plugin_state_live();
-
   QWidget* card(const QString& key) const { return cards_.value(key).card; }
   QLabel* status_label(const QString& key) const { return cards_.value(key).status_lbl; }
   QPushButton* button(const QString& key) const { return cards_.value(key).btn; }
 
  private:
+  // The main window rebuilds itself on the new switches.
+  void _apply_plugin_state_live();
+  void _activate_plugin_locally(const QString& plugin_key);
+  void _deactivate_plugin_locally(const QString& plugin_key);
+  // Shows the stored state on the card; nothing for a key without a card.
+  void _refresh_plugin_card(const QString& plugin_key);
   struct CardRecord {
     QPointer<QWidget> card;
     QPointer<QLabel> status_lbl;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/translator.h"
+#include "settings/print_form_page.h"
 #include "settings/settings_cards.h"
 #include "settings/settings_tab.h"
 #include "ui/fonts.h"
@@ -53,21 +54,11 @@ PrintSettingsPage::PrintSettingsPage(SettingsTab& tab, QWidget* parent)
   auto* container = new QVBoxLayout(this);
   container->setContentsMargins(30, 20, 30, 20);
   container->setSpacing(0);
-  auto* header = new QWidget(this);
-  auto* header_row = side_row(from_left_, header);
-  header_row->setContentsMargins(0, 0, 0, 15);
-  auto* title = new TextLabel(_(QStringLiteral("print_settings")), header);
-  title->setFont(cairo_font(20, true));
-  ui_style::set_text_color(title, kTitleText);
-  tab.register_scale(title, std::nullopt, std::nullopt, 20, true);
-  auto* icon = new TextLabel(_(QStringLiteral("printer_icon")), header);
-  icon->setFont(cairo_font(20));
-  tab.register_scale(icon, std::nullopt, std::nullopt, 20);
-  header_row->addWidget(title);
-  header_row->addSpacing(10);
-  header_row->addWidget(icon);
-  header_row->addStretch(1);
-  container->addWidget(header);
+  const PageTitle header = page_title_row(_(QStringLiteral("print_settings")),
+                                          _(QStringLiteral("printer_icon")), from_left_, this);
+  tab.register_scale(header.title, std::nullopt, std::nullopt, 20, true);
+  tab.register_scale(header.icon, std::nullopt, std::nullopt, 20);
+  container->addWidget(header.row);
 
   QVBoxLayout* body_layout = nullptr;
   QScrollArea* scroll = page_scroll(this, &body_layout);
@@ -87,13 +78,7 @@ PrintSettingsPage::PrintSettingsPage(SettingsTab& tab, QWidget* parent)
 
 QWidget* PrintSettingsPage::build_grid(QWidget* parent, const settings::ReceiptPrintForm& shown) {
   auto* grid_frame = new QWidget(parent);
-  grid_frame->setObjectName(QStringLiteral("grid_frame"));
-  auto* grid = new QGridLayout(grid_frame);
-  grid->setContentsMargins(10, 0, 10, 10);
-  grid->setHorizontalSpacing(20);
-  grid->setVerticalSpacing(20);
-  grid->setColumnStretch(0, 1);
-  grid->setColumnStretch(1, 1);
+  QGridLayout* grid = card_grid(grid_frame, 10);
 
   auto tile_card = [&](const char* name, const QString& title, TileChoice** choice,
                        const QString& value) {
@@ -133,31 +118,19 @@ QWidget* PrintSettingsPage::build_grid(QWidget* parent, const settings::ReceiptP
 
 QWidget* PrintSettingsPage::build_printer_card(QWidget* parent,
                                                const settings::ReceiptPrintForm& shown) {
-  QFrame* card = settings_card(parent, QStringLiteral("printer_card"));
-  auto* layout = new QVBoxLayout(card);
-  layout->setContentsMargins(20, 15, 20, 15);
-  layout->addWidget(card_title(_(QStringLiteral("select_printer")), card), 0,
-                    start_alignment(from_left_));
-  layout->addSpacing(10);
-  printer_combo_ = new QComboBox(card);
-  printer_combo_->setObjectName(QStringLiteral("printer_combo"));
-  printer_combo_->setEditable(true);
-  printer_combo_->setFont(cairo_font(13));
-  printer_combo_->setMinimumWidth(250);
-  printer_combo_->setFixedHeight(40);
-  printer_combo_->addItems(settings::get_printers_win32(tab_.printers()));
-  printer_combo_->setCurrentText(shown.printer);
+  PrinterCardSpec spec;
+  spec.title = _(QStringLiteral("select_printer"));
+  spec.combo_name = QStringLiteral("printer_combo");
+  spec.refresh_name = QStringLiteral("refresh_printers_btn");
+  spec.printers = settings::get_printers_win32(tab_.printers());
+  spec.current = shown.printer;
+  spec.title_gap = 10;
+  const PrinterCard printer = printer_card(spec, from_left_, parent);
+  printer_combo_ = printer.combo;
   tab_.register_scale(printer_combo_, 40, 250, 13);
-  layout->addWidget(printer_combo_, 0, Qt::AlignHCenter);
-  layout->addSpacing(10);
-  auto* refresh = action_button(_(QStringLiteral("refresh_list")), ColorPair("#3498db"),
-                                ColorPair("#2980b9"), 13, 35, 0, card);
-  refresh->setObjectName(QStringLiteral("refresh_printers_btn"));
-  tab_.register_scale(refresh, 35, std::nullopt, 13, true);
-  connect(refresh, &QPushButton::clicked, this, &PrintSettingsPage::refresh_printers);
-  layout->addWidget(refresh, 0, Qt::AlignHCenter);
-  layout->addStretch(1);
-  return card;
+  tab_.register_scale(printer.refresh, 35, std::nullopt, 13, true);
+  connect(printer.refresh, &QPushButton::clicked, this, &PrintSettingsPage::refresh_printers);
+  return printer.card;
 }
 
 QWidget* PrintSettingsPage::build_auto_print_card(QWidget* parent,
@@ -280,22 +253,11 @@ void PrintSettingsPage::save_printer_settings() {
     bad->selectAll();
     return;
   }
-  const auto result = settings::save_page_values(tab_.cache(), *values);
-  if (!result.saved) {
-    show_error(window(), _(QStringLiteral("error")),
-               _(QStringLiteral("print_settings_failed"), {result.error}));
-    return;
-  }
-  show_info(window(), _(QStringLiteral("success")), _(QStringLiteral("print_settings_saved")));
+  save_print_page(window(), tab_.cache(), *values, QStringLiteral("print_settings_saved"));
 }
 
 void PrintSettingsPage::test_printer() {
-  const auto summary = settings::receipt_test_summary(printer_combo_->currentText());
-  if (!summary.ready) {
-    show_warning(window(), summary.title, summary.text);
-    return;
-  }
-  show_info(window(), summary.title, summary.text);
+  show_test_summary(window(), settings::receipt_test_summary(printer_combo_->currentText()));
 }
 
 }  // namespace pos::settings_ui

@@ -66,7 +66,6 @@ class SettingsTab : public QFrame, public LiveScalingMixin {
   QWidget* current_page() const { return page_; }
 
   // The page cache: pages read and write through it.
-  void _load_settings_cache();
   QString get_setting(const QString& key);
   void update_setting(const QString& key, const QString& value);
   void update_settings(const std::vector<settings::SettingValue>& values);
@@ -92,6 +91,7 @@ class SettingsTab : public QFrame, public LiveScalingMixin {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void _load_settings_cache();
   void create_widgets();
   void show_refusal();
 

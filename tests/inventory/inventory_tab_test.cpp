@@ -23,6 +23,7 @@
 #include "inventory/supplier_row.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
+#include "support/page_test_host.h"
 #include "support/shown_boxes.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
@@ -34,13 +35,7 @@
 namespace pos::inventory {
 namespace {
 
-// The main window stand-in: a sidebar's width beside the page, and the cloud calls counted.
-class HostWindow : public QWidget, public DirectSyncHost {
- public:
-  void trigger_direct_sync() override { calls << QStringLiteral("sync"); }
-  void push_pending_purchase_receipts() override { calls << QStringLiteral("receipts"); }
-  QStringList calls;
-};
+using HostWindow = test::CountingSyncHost;
 
 class InventoryTabTest : public ::testing::Test {
  protected:
@@ -64,20 +59,13 @@ class InventoryTabTest : public ::testing::Test {
     return page;
   }
 
-  static void exec(const QString& sql, const db::Params& params = {}) {
-    auto c = connect_db();
-    c.execute(sql, params);
-    c.commit();
-  }
-  static QVariant value(const QString& sql) { return connect_db().scalar(sql); }
-
   void seed() {
-    exec("INSERT INTO suppliers (name, phone, debt) VALUES ('Ali Tea', '0661', 100)");
-    exec("INSERT INTO suppliers (name, phone, debt) VALUES ('Alia', '0770', 5)");
-    exec(
+    test::exec_sql("INSERT INTO suppliers (name, phone, debt) VALUES ('Ali Tea', '0661', 100)");
+    test::exec_sql("INSERT INTO suppliers (name, phone, debt) VALUES ('Alia', '0770', 5)");
+    test::exec_sql(
         "INSERT INTO products (barcode, name, unit, stock, cost, price, can_sell_carton) "
         "VALUES ('T1', 'Tea', 'كرتون|12', 4, 19, 25, 1)");
-    exec(
+    test::exec_sql(
         "INSERT INTO products (barcode, name, unit, stock, cost, price) "
         "VALUES ('S1', 'Sugar', 'قطعة|1', 10, 5, 7)");
   }
@@ -93,28 +81,19 @@ class InventoryTabTest : public ::testing::Test {
   EntryRow* entry() const { return form()->entry_row(); }
   PurchaseLinesList* lines() const { return form()->lines_list(); }
 
-  static void type(QWidget* w, const QString& text) {
-    w->setFocus();
-    QTest::keyClicks(w, text);
-    test::flush_events();
-  }
-  static void key(QWidget* w, Qt::Key k) {
-    QTest::keyClick(w, k);
-    test::flush_events();
-  }
   static void set(QLineEdit* e, const QString& text) {
     e->clear();
-    type(e, text);
+    test::type_into(e, text);
   }
 
   void choose_supplier(const QString& typed, int downs) {
-    type(supplier()->entry(), typed);
-    for (int i = 0; i < downs; ++i) key(supplier()->entry(), Qt::Key_Down);
-    key(supplier()->entry(), Qt::Key_Return);
+    test::type_into(supplier()->entry(), typed);
+    for (int i = 0; i < downs; ++i) test::press_key(supplier()->entry(), Qt::Key_Down);
+    test::press_key(supplier()->entry(), Qt::Key_Return);
   }
   void choose_product(const QString& typed) {
-    type(entry()->search_entry(), typed);
-    key(entry()->search_entry(), Qt::Key_Return);
+    test::type_into(entry()->search_entry(), typed);
+    test::press_key(entry()->search_entry(), Qt::Key_Return);
   }
 
   test::TempProgramDir dir;
@@ -130,14 +109,14 @@ TEST_F(InventoryTabTest, EnterEditDeleteAndSaveAPurchase) {
   open_page();
 
   // Two suppliers hold "Ali"; Down highlights the first, Return takes it.
-  type(supplier()->entry(), "Ali");
+  test::type_into(supplier()->entry(), "Ali");
   ASSERT_TRUE(supplier()->results()->is_open());
   EXPECT_EQ(supplier()->results()->row_texts().size(), 2);
   // The list never takes the focus from the field.
   EXPECT_TRUE(supplier()->entry()->hasFocus());
   EXPECT_EQ(supplier()->results()->window(), host.get());
-  key(supplier()->entry(), Qt::Key_Down);
-  key(supplier()->entry(), Qt::Key_Return);
+  test::press_key(supplier()->entry(), Qt::Key_Down);
+  test::press_key(supplier()->entry(), Qt::Key_Return);
   EXPECT_EQ(supplier()->entry()->text(), "Ali Tea");
   EXPECT_FALSE(supplier()->results()->is_open());
   EXPECT_EQ(supplier()->prev_debt_label()->text(), "Previous debt: 100.00 DZD");
@@ -156,7 +135,7 @@ TEST_F(InventoryTabTest, EnterEditDeleteAndSaveAPurchase) {
   EXPECT_TRUE(entry()->unit_cost_box()->isVisible());
   EXPECT_EQ(entry()->unit_cost_entry()->text(), "20.00");
   entry()->price_entry()->clear();
-  key(entry()->cost_entry(), Qt::Key_Return);
+  test::press_key(entry()->cost_entry(), Qt::Key_Return);
   ASSERT_EQ(lines()->count(), 1);
   EXPECT_EQ(lines()->row(0)->cell_text("total"), "720.00");
   EXPECT_EQ(lines()->row(0)->cell_text("unit"), "كرتون (12)");
@@ -187,11 +166,11 @@ TEST_F(InventoryTabTest, EnterEditDeleteAndSaveAPurchase) {
   // A second line, highlighted by a click and removed with Delete.
   choose_product("Sug");
   set(entry()->qty_entry(), "2");
-  key(entry()->qty_entry(), Qt::Key_Return);
+  test::press_key(entry()->qty_entry(), Qt::Key_Return);
   ASSERT_EQ(lines()->count(), 2);
   QTest::mouseClick(lines()->row(1), Qt::LeftButton);
   EXPECT_EQ(lines()->selected_row(), 1);
-  key(lines()->row(1), Qt::Key_Delete);
+  test::press_key(lines()->row(1), Qt::Key_Delete);
   EXPECT_EQ(lines()->count(), 1);
 
   set(form()->footer()->paid_entry(), "500");
@@ -200,9 +179,9 @@ TEST_F(InventoryTabTest, EnterEditDeleteAndSaveAPurchase) {
   form()->footer()->save_button()->click();
   test::flush_events();
 
-  EXPECT_EQ(value("SELECT stock FROM products WHERE barcode='T1'").toDouble(), 40.0);
-  EXPECT_EQ(value("SELECT debt FROM suppliers WHERE name='Ali Tea'").toDouble(), 320.0);
-  EXPECT_EQ(value("SELECT note FROM supplier_transactions").toString(),
+  EXPECT_EQ(test::scalar_of("SELECT stock FROM products WHERE barcode='T1'").toDouble(), 40.0);
+  EXPECT_EQ(test::scalar_of("SELECT debt FROM suppliers WHERE name='Ali Tea'").toDouble(), 320.0);
+  EXPECT_EQ(test::scalar_of("SELECT note FROM supplier_transactions").toString(),
             "100.0|500.0|320.0|Tea#3.0#240.0#720.0");
   // Reset at once, before anything else can press the button again.
   EXPECT_EQ(lines()->count(), 0);
@@ -229,20 +208,20 @@ TEST_F(InventoryTabTest, ProductsNeedASupplierAndEditingTheSupplierDropsTheChoic
   test::LanguageGuard guard("en");
   seed();
   open_page();
-  type(entry()->search_entry(), "T");
+  test::type_into(entry()->search_entry(), "T");
   ASSERT_EQ(shown.boxes.size(), 1u);
   EXPECT_EQ(shown.boxes[0].text, _("inv_select_supplier_first"));
   EXPECT_TRUE(entry()->search_entry()->text().isEmpty());
   EXPECT_TRUE(supplier()->entry()->hasFocus());
 
   // Up from nothing highlighted goes to the second-to-last row.
-  type(supplier()->entry(), "Ali");
-  key(supplier()->entry(), Qt::Key_Up);
+  test::type_into(supplier()->entry(), "Ali");
+  test::press_key(supplier()->entry(), Qt::Key_Up);
   EXPECT_EQ(supplier()->results()->highlighted(), 0);
   choose_supplier("", 0);
   EXPECT_EQ(supplier()->entry()->text(), "Ali Tea");
   ASSERT_TRUE(supplier()->chosen_id());
-  type(supplier()->entry(), "x");
+  test::type_into(supplier()->entry(), "x");
   EXPECT_FALSE(supplier()->chosen_id());
   EXPECT_EQ(supplier()->prev_debt_label()->text(), "Previous debt: 0.00 DZD");
 
@@ -250,7 +229,7 @@ TEST_F(InventoryTabTest, ProductsNeedASupplierAndEditingTheSupplierDropsTheChoic
   set(supplier()->entry(), "Nobody");
   choose_product("Sugar");
   set(entry()->qty_entry(), "1");
-  key(entry()->qty_entry(), Qt::Key_Return);
+  test::press_key(entry()->qty_entry(), Qt::Key_Return);
   ASSERT_EQ(lines()->count(), 1);
   set(form()->footer()->paid_entry(), "-5");
   shown.boxes.clear();
@@ -259,7 +238,7 @@ TEST_F(InventoryTabTest, ProductsNeedASupplierAndEditingTheSupplierDropsTheChoic
   ASSERT_EQ(shown.boxes.size(), 1u);
   EXPECT_EQ(shown.boxes[0].kind, MessageKind::Warning);
   EXPECT_EQ(lines()->count(), 1);
-  EXPECT_EQ(value("SELECT COUNT(*) FROM purchase_receipts").toInt(), 0);
+  EXPECT_EQ(test::scalar_of("SELECT COUNT(*) FROM purchase_receipts").toInt(), 0);
 
   // The list under a field goes once the user works in another field.
   set(supplier()->entry(), "Ali");
@@ -274,7 +253,7 @@ TEST_F(InventoryTabTest, HiddenFieldsStillFillAndEditKeepsTheLinesPieceCost) {
   seed();
   set_setting(QStringLiteral("field_visibility_wholesale"), QStringLiteral("0"));
   set_setting(QStringLiteral("field_visibility_expiry_date"), QStringLiteral(""));
-  exec("UPDATE products SET price_wholesale = 21 WHERE barcode = 'T1'");
+  test::exec_sql("UPDATE products SET price_wholesale = 21 WHERE barcode = 'T1'");
   open_page();
   EXPECT_FALSE(entry()->wholesale_entry()->isVisibleTo(entry()));
   EXPECT_TRUE(entry()->expiry_entry()->isVisibleTo(entry()));
@@ -282,7 +261,7 @@ TEST_F(InventoryTabTest, HiddenFieldsStillFillAndEditKeepsTheLinesPieceCost) {
 
   supplier()->select_supplier(1, "Ali Tea");
   // A click on a result row chooses it, like Return.
-  type(entry()->search_entry(), "Tea");
+  test::type_into(entry()->search_entry(), "Tea");
   ASSERT_EQ(entry()->results()->row_buttons().size(), 1);
   EXPECT_EQ(entry()->results()->row_texts(), QStringList{"Tea (Stock: 4)"});
   QTest::mouseClick(entry()->results()->row_buttons()[0], Qt::LeftButton);
@@ -329,15 +308,15 @@ TEST_F(InventoryTabTest, AProductGoneBeforeTheSaveNamesItsLineAndKeepsTheList) {
   supplier()->select_supplier(1, "Ali Tea");
   choose_product("Sugar");
   set(entry()->qty_entry(), "1");
-  key(entry()->qty_entry(), Qt::Key_Return);
-  exec("DELETE FROM products WHERE barcode = 'S1'");
+  test::press_key(entry()->qty_entry(), Qt::Key_Return);
+  test::exec_sql("DELETE FROM products WHERE barcode = 'S1'");
   shown.boxes.clear();
   form()->footer()->save_button()->click();
   ASSERT_EQ(shown.boxes.size(), 1u);
   EXPECT_EQ(shown.boxes[0].kind, MessageKind::Error);
   EXPECT_EQ(shown.boxes[0].text, _("inv_product_gone", {1, "Sugar"}));
   EXPECT_EQ(lines()->count(), 1);
-  EXPECT_EQ(value("SELECT debt FROM suppliers WHERE id = 1").toDouble(), 100.0);
+  EXPECT_EQ(test::scalar_of("SELECT debt FROM suppliers WHERE id = 1").toDouble(), 100.0);
   EXPECT_EQ(supplier()->entry()->text(), "Ali Tea");
 }
 
@@ -379,8 +358,8 @@ TEST_F(InventoryTabTest, LinesMirrorInArabicAndTheStockTableNever) {
 
 TEST_F(InventoryTabTest, StockTableFiltersByCategoryAndAll) {
   test::LanguageGuard guard("en");
-  exec("INSERT INTO categories (name, name_en) VALUES ('مشروبات', 'Drinks')");
-  exec(
+  test::exec_sql("INSERT INTO categories (name, name_en) VALUES ('مشروبات', 'Drinks')");
+  test::exec_sql(
       "INSERT INTO products (barcode, name, stock, min_stock, category_id) "
       "VALUES ('1', 'Water', 0, 5, 1), ('2', 'Bread', 5, 5, NULL), ('3', 'Milk', 9, 5, 1)");
   open_page();
@@ -401,7 +380,7 @@ TEST_F(InventoryTabTest, StockTableFiltersByCategoryAndAll) {
   emit stock->category_filter()->activated(1);
   wait_refill();
   EXPECT_EQ(rows(), (QStringList{"1:Drinks:Out of stock", "3:Drinks:Available"}));
-  type(stock->search_entry(), "mil");
+  test::type_into(stock->search_entry(), "mil");
   wait_refill();
   EXPECT_EQ(rows(), (QStringList{"3:Drinks:Available"}));
   stock->category_filter()->setCurrentIndex(0);
@@ -409,7 +388,7 @@ TEST_F(InventoryTabTest, StockTableFiltersByCategoryAndAll) {
   wait_refill();
   EXPECT_EQ(rows(), (QStringList{"3:Drinks:Available"}));
   stock->search_entry()->clear();
-  type(stock->search_entry(), " ");
+  test::type_into(stock->search_entry(), " ");
   stock->search_entry()->clear();
   stock->refresh_inventory_table();
   wait_refill();
@@ -418,7 +397,7 @@ TEST_F(InventoryTabTest, StockTableFiltersByCategoryAndAll) {
 
 TEST_F(InventoryTabTest, FitsTillScreensInBothDirections) {
   seed();
-  exec(
+  test::exec_sql(
       "INSERT INTO products (barcode, name, unit, stock) VALUES "
       "('LONG1', 'A product with a rather long name for the purchase list row', 'قطعة|1', 1)");
   for (const char* lang : {"ar", "en"}) {
@@ -431,7 +410,7 @@ TEST_F(InventoryTabTest, FitsTillScreensInBothDirections) {
       choose_product("LONG1");
       set(entry()->qty_entry(), "1234.5");
       set(entry()->cost_entry(), "98765.25");
-      key(entry()->qty_entry(), Qt::Key_Return);
+      test::press_key(entry()->qty_entry(), Qt::Key_Return);
       set(supplier()->entry(), "Ali");
       ASSERT_TRUE(supplier()->results()->is_open());
       const QString where = QString("%1 %2x%3").arg(lang).arg(size.width()).arg(size.height());

@@ -25,6 +25,7 @@
 #include "suppliers/purchase_log_view.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
+#include "support/page_test_host.h"
 #include "support/shown_boxes.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
@@ -36,23 +37,7 @@
 namespace pos::suppliers {
 namespace {
 
-// The main window stand-in: a sidebar's width beside the page; cloud calls counted, and a sync
-// cycle that starts only when `cycles` says so and ends when the test says.
-class HostWindow : public QWidget, public DirectSyncHost {
- public:
-  void trigger_direct_sync() override { calls << QStringLiteral("sync"); }
-  void push_pending_purchase_receipts() override { calls << QStringLiteral("receipts"); }
-  void push_purchase_deletions() override { calls << QStringLiteral("deletions"); }
-  bool sync_products(std::function<void()> complete) override {
-    calls << QStringLiteral("cycle");
-    if (!cycles) return false;
-    pending = std::move(complete);
-    return true;
-  }
-  QStringList calls;
-  bool cycles = false;
-  std::function<void()> pending;
-};
+using HostWindow = test::CountingSyncHost;
 
 class SuppliersTabTest : public ::testing::Test {
  protected:
@@ -74,24 +59,17 @@ class SuppliersTabTest : public ::testing::Test {
     return page;
   }
 
-  static void exec(const QString& sql, const db::Params& params = {}) {
-    auto c = connect_db();
-    c.execute(sql, params);
-    c.commit();
-  }
-  static QVariant value(const QString& sql) { return connect_db().scalar(sql); }
-
   void seed() {
-    exec("INSERT INTO suppliers (name, phone, debt) VALUES ('Ali Tea', '0661', 1000)");
-    exec("INSERT INTO suppliers (name, phone, debt) VALUES ('Alia', '0770', 5)");
-    exec("INSERT INTO suppliers (name, phone, debt) VALUES ('Alim', '0880', 0)");
-    exec(
+    test::exec_sql("INSERT INTO suppliers (name, phone, debt) VALUES ('Ali Tea', '0661', 1000)");
+    test::exec_sql("INSERT INTO suppliers (name, phone, debt) VALUES ('Alia', '0770', 5)");
+    test::exec_sql("INSERT INTO suppliers (name, phone, debt) VALUES ('Alim', '0880', 0)");
+    test::exec_sql(
         "INSERT INTO supplier_transactions (supplier_name, type, amount, note, date, "
         "balance_after, items_json, device_type, created_by_name) VALUES ('Ali Tea', "
         "'purchase', 1500, '2000|500|3000|Tea#2#750#1500', '2026-01-02 10:00:00', 3000, "
         "'[{\"name\": \"Tea\", \"qty\": 2, \"cost\": 750.0, \"total\": 1500.0}]', 'computer', "
         "'Amina')");
-    exec(
+    test::exec_sql(
         "INSERT INTO supplier_transactions (supplier_name, type, amount, note, date, "
         "balance_after) VALUES ('Alia', 'سداد دين', 700, '', '2026-01-03 10:00:00', 5)");
   }
@@ -104,15 +82,6 @@ class SuppliersTabTest : public ::testing::Test {
   }
 
   ManagementBar* bar() const { return page->management(); }
-  static void type(QWidget* w, const QString& text) {
-    w->setFocus();
-    QTest::keyClicks(w, text);
-    test::flush_events();
-  }
-  static void key(QWidget* w, Qt::Key k) {
-    QTest::keyClick(w, k);
-    test::flush_events();
-  }
   template <class T>
   T* open_dialog() const {
     test::flush_events();
@@ -132,12 +101,12 @@ TEST_F(SuppliersTabTest, KeysChooseASupplierAndShowItsHistory) {
   EXPECT_EQ(page->total_debt_label()->text(),
             ArabicLabel(nullptr, _("suppliers_total_debt", {format_currency(1005)})).text());
 
-  type(bar()->entry(), "Ali");
+  test::type_into(bar()->entry(), "Ali");
   ASSERT_TRUE(bar()->results()->is_open());
   EXPECT_EQ(bar()->results()->row_texts().size(), 3);
-  key(bar()->entry(), Qt::Key_Up);
+  test::press_key(bar()->entry(), Qt::Key_Up);
   EXPECT_EQ(bar()->highlighted(), 1);
-  key(bar()->entry(), Qt::Key_Return);
+  test::press_key(bar()->entry(), Qt::Key_Return);
   EXPECT_FALSE(bar()->results()->is_open());
   EXPECT_EQ(bar()->entry()->text(), "Alia");
   wait_log();
@@ -147,8 +116,8 @@ TEST_F(SuppliersTabTest, KeysChooseASupplierAndShowItsHistory) {
 
   // One match: Return takes it without a highlight.
   bar()->entry()->clear();
-  type(bar()->entry(), "Tea");
-  key(bar()->entry(), Qt::Key_Return);
+  test::type_into(bar()->entry(), "Tea");
+  test::press_key(bar()->entry(), Qt::Key_Return);
   EXPECT_EQ(bar()->entry()->text(), "Ali Tea");
   wait_log();
   const QStringList cells = page->purchase_log()->row_texts(0);
@@ -160,13 +129,13 @@ TEST_F(SuppliersTabTest, ResultsListClosesOnEscapeAndOnLeavingThePage) {
   test::TempProgramDir dir;
   seed();
   open_page();
-  type(bar()->entry(), "Ali");
+  test::type_into(bar()->entry(), "Ali");
   ASSERT_TRUE(bar()->results()->is_open());
-  key(bar()->entry(), Qt::Key_Escape);
+  test::press_key(bar()->entry(), Qt::Key_Escape);
   EXPECT_FALSE(bar()->results()->is_open());
   EXPECT_EQ(bar()->entry()->text(), "Ali");
 
-  type(bar()->entry(), "a");
+  test::type_into(bar()->entry(), "a");
   ASSERT_TRUE(bar()->results()->is_open());
   page->hide();
   test::flush_events();
@@ -205,7 +174,7 @@ TEST_F(SuppliersTabTest, PaymentConfirmsClosesAndShowsTheNewDebt) {
   test::flush_events();
   EXPECT_EQ(boxes.boxes.back().text, _("suppliers_payment_recorded"));
   EXPECT_EQ(open_dialog<PaymentDialog>(), nullptr);
-  EXPECT_EQ(value("SELECT debt FROM suppliers WHERE name = 'Ali Tea'").toDouble(), 700);
+  EXPECT_EQ(test::scalar_of("SELECT debt FROM suppliers WHERE name = 'Ali Tea'").toDouble(), 700);
   EXPECT_EQ(host->calls, QStringList{"sync"});
   wait_log();
   EXPECT_EQ(page->purchase_log()->records().front().row.balance_after, 700);
@@ -242,13 +211,13 @@ TEST_F(SuppliersTabTest, EditRenamesAndAsksBeforeChangingTheDebt) {
   boxes.answer_yes = false;
   dialog->save();
   EXPECT_EQ(open_dialog<EditSupplierDialog>(), dialog);
-  EXPECT_EQ(value("SELECT COUNT(*) FROM suppliers WHERE name = 'Ali Green'").toInt(), 0);
+  EXPECT_EQ(test::scalar_of("SELECT COUNT(*) FROM suppliers WHERE name = 'Ali Green'").toInt(), 0);
   boxes.answer_yes = true;
   dialog->save();
   test::flush_events();
   EXPECT_EQ(open_dialog<EditSupplierDialog>(), nullptr);
   EXPECT_EQ(boxes.boxes.back().text, _("suppliers_updated"));
-  EXPECT_EQ(value("SELECT debt FROM suppliers WHERE name = 'Ali Green'").toDouble(), 900);
+  EXPECT_EQ(test::scalar_of("SELECT debt FROM suppliers WHERE name = 'Ali Green'").toDouble(), 900);
   EXPECT_EQ(bar()->entry()->text(), "Ali Green");
   wait_log();
   ASSERT_EQ(page->purchase_log()->records().size(), 1u);
@@ -322,7 +291,7 @@ TEST_F(SuppliersTabTest, FilterAndTextSize) {
   seed();
   open_page();
   PurchaseLogView* log = page->purchase_log();
-  type(log->product_entry(), "tea");
+  test::type_into(log->product_entry(), "tea");
   wait_log();
   EXPECT_EQ(log->records().size(), 1u);
   const int before = log->table()->row_height();
@@ -338,7 +307,7 @@ TEST_F(SuppliersTabTest, RefreshReloadsAtOnceWithoutACycleAndAfterOne) {
   seed();
   open_page();
   PurchaseLogView* log = page->purchase_log();
-  exec(
+  test::exec_sql(
       "INSERT INTO supplier_transactions (supplier_name, type, amount, date) "
       "VALUES ('Alim', 'purchase', 9, '2026-02-01 10:00:00')");
   log->refresh_button()->click();
@@ -347,7 +316,7 @@ TEST_F(SuppliersTabTest, RefreshReloadsAtOnceWithoutACycleAndAfterOne) {
   EXPECT_EQ(log->records().size(), 3u);
 
   host->cycles = true;
-  exec(
+  test::exec_sql(
       "INSERT INTO supplier_transactions (supplier_name, type, amount, date) "
       "VALUES ('Alim', 'purchase', 8, '2026-02-02 10:00:00')");
   log->refresh_button()->click();
@@ -375,7 +344,7 @@ TEST_F(SuppliersTabTest, FitsTillScreensInBothDirections) {
                                         << problems.join('\n').toStdString();
       };
       page->tab_view()->setCurrentIndex(0);
-      type(bar()->entry(), "Ali");
+      test::type_into(bar()->entry(), "Ali");
       audit("management");
       bar()->close_results();
       page->tab_view()->setCurrentIndex(1);
@@ -405,9 +374,11 @@ class CorrectionsTest : public SuppliersTabTest {
  protected:
   void seed_shop() {
     seed();
-    exec("INSERT INTO products (barcode, name, stock, cost) VALUES ('t1', 'Tea', 10, 700)");
-    exec("INSERT INTO products (barcode, name, stock, cost) VALUES ('c1', 'Coffee', 0, 40)");
-    exec(
+    test::exec_sql(
+        "INSERT INTO products (barcode, name, stock, cost) VALUES ('t1', 'Tea', 10, 700)");
+    test::exec_sql(
+        "INSERT INTO products (barcode, name, stock, cost) VALUES ('c1', 'Coffee', 0, 40)");
+    test::exec_sql(
         "INSERT INTO purchase_receipts (supplier_name, total_amount, date, remote_id) VALUES "
         "('Ali Tea', 1500, '2026-01-02 10:00:00', 'r9')");
     open_page();
@@ -445,7 +416,7 @@ TEST_F(CorrectionsTest, DeletionAsksFirstThenRemovesTheInvoiceAndTellsTheCloud) 
   b->delete_button()->click();
   test::flush_events();
   EXPECT_EQ(open_dialog<BillDetailsWindow>(), b);
-  EXPECT_EQ(value("SELECT COUNT(*) FROM supplier_transactions").toInt(), 2);
+  EXPECT_EQ(test::scalar_of("SELECT COUNT(*) FROM supplier_transactions").toInt(), 2);
 
   boxes.answer_yes = true;
   b->delete_button()->click();
@@ -453,18 +424,18 @@ TEST_F(CorrectionsTest, DeletionAsksFirstThenRemovesTheInvoiceAndTellsTheCloud) 
   EXPECT_EQ(open_dialog<BillDetailsWindow>(), nullptr);
   EXPECT_EQ(boxes.boxes.back().text, _("suppliers_invoice_deleted"));
   EXPECT_EQ(stock("t1"), 8);
-  EXPECT_EQ(value("SELECT debt FROM suppliers WHERE name = 'Ali Tea'").toDouble(), 0);
+  EXPECT_EQ(test::scalar_of("SELECT debt FROM suppliers WHERE name = 'Ali Tea'").toDouble(), 0);
   EXPECT_EQ(page->purchase_log()->records().size(), 1u);
   EXPECT_EQ(page->total_debt_label()->text(),
             ArabicLabel(nullptr, _("suppliers_total_debt", {format_currency(5)})).text());
   EXPECT_EQ(host->calls, (QStringList{"sync", "deletions"}));
-  EXPECT_EQ(value("SELECT remote_id FROM deleted_records").toString(), "r9");
+  EXPECT_EQ(test::scalar_of("SELECT remote_id FROM deleted_records").toString(), "r9");
 }
 
 TEST_F(CorrectionsTest, UnreadablePurchaseIsNeitherDeletedNorOpened) {
   test::TempProgramDir dir;
   seed_shop();
-  exec(
+  test::exec_sql(
       "UPDATE supplier_transactions SET items_json = '[{\"name\": \"Tea\", \"qty\": \"abc\"}]' "
       "WHERE type = 'purchase'");
   page->refresh_history_view();
@@ -480,7 +451,7 @@ TEST_F(CorrectionsTest, UnreadablePurchaseIsNeitherDeletedNorOpened) {
   EXPECT_EQ(boxes.boxes.back().text,
             _("suppliers_invoice_read_failed", {_("suppliers_line_unreadable", {"Tea"})}));
   EXPECT_EQ(stock("t1"), 10);
-  EXPECT_EQ(value("SELECT COUNT(*) FROM supplier_transactions").toInt(), 2);
+  EXPECT_EQ(test::scalar_of("SELECT COUNT(*) FROM supplier_transactions").toInt(), 2);
 }
 
 TEST_F(CorrectionsTest, EditorTotalsFollowTheEntriesAndTheSaveCarriesThemThrough) {
@@ -499,9 +470,9 @@ TEST_F(CorrectionsTest, EditorTotalsFollowTheEntriesAndTheSaveCarriesThemThrough
 
   // Live totals: a number recomputes, a decimal comma keeps the last good value.
   lines->qty_entry(0)->selectAll();
-  type(lines->qty_entry(0), "3");
+  test::type_into(lines->qty_entry(0), "3");
   EXPECT_EQ(lines->total_label(0)->text(), "2,250.00");
-  type(lines->qty_entry(0), ",5");
+  test::type_into(lines->qty_entry(0), ",5");
   EXPECT_EQ(lines->total_label(0)->text(), "2,250.00");
   EXPECT_EQ(e->total_text(), _("suppliers_total_amount_label", {format_currency(2250)}));
 
@@ -514,23 +485,23 @@ TEST_F(CorrectionsTest, EditorTotalsFollowTheEntriesAndTheSaveCarriesThemThrough
   lines->qty_entry(0)->setText("3");
 
   // A product found through the search; a name that matches none is refused.
-  type(e->search_entry(), "Cof");
+  test::type_into(e->search_entry(), "Cof");
   ASSERT_TRUE(e->results()->is_open());
   EXPECT_EQ(e->results()->row_texts(), QStringList{"Coffee"});
-  key(e->search_entry(), Qt::Key_Down);
-  key(e->search_entry(), Qt::Key_Return);
+  test::press_key(e->search_entry(), Qt::Key_Down);
+  test::press_key(e->search_entry(), Qt::Key_Return);
   EXPECT_FALSE(e->results()->is_open());
   EXPECT_EQ(e->search_entry()->text(), "Coffee");
   EXPECT_EQ(e->cost_entry()->text(), "40.00");
   EXPECT_TRUE(e->qty_entry()->hasFocus());
-  type(e->qty_entry(), "5");
+  test::type_into(e->qty_entry(), "5");
   e->add_button()->click();
   test::flush_events();
   ASSERT_EQ(lines->row_count(), 2);
   EXPECT_TRUE(e->search_entry()->text().isEmpty());
-  type(e->search_entry(), "Nothing like it");
-  type(e->qty_entry(), "1");
-  type(e->cost_entry(), "1");
+  test::type_into(e->search_entry(), "Nothing like it");
+  test::type_into(e->qty_entry(), "1");
+  test::type_into(e->cost_entry(), "1");
   e->add_button()->click();
   test::flush_events();
   EXPECT_EQ(boxes.boxes.back().text, _("suppliers_product_unknown", {"Nothing like it"}));
@@ -542,10 +513,11 @@ TEST_F(CorrectionsTest, EditorTotalsFollowTheEntriesAndTheSaveCarriesThemThrough
   EXPECT_EQ(boxes.boxes.back().text, _("suppliers_purchase_updated"));
   EXPECT_EQ(stock("t1"), 11);
   EXPECT_EQ(stock("c1"), 5);
-  EXPECT_EQ(value("SELECT amount FROM supplier_transactions WHERE type = 'purchase'").toDouble(),
+  EXPECT_EQ(test::scalar_of("SELECT amount FROM supplier_transactions WHERE type = 'purchase'")
+                .toDouble(),
             2450);
   // Unpaid part 1000 before, 1950 after.
-  EXPECT_EQ(value("SELECT debt FROM suppliers WHERE name = 'Ali Tea'").toDouble(), 1950);
+  EXPECT_EQ(test::scalar_of("SELECT debt FROM suppliers WHERE name = 'Ali Tea'").toDouble(), 1950);
   EXPECT_EQ(host->calls, (QStringList{"sync", "receipts"}));
   EXPECT_EQ(page->total_debt_label()->text(),
             ArabicLabel(nullptr, _("suppliers_total_debt", {format_currency(1955)})).text());
@@ -572,7 +544,7 @@ TEST_F(CorrectionsTest, LedgerRowEditorCorrectsAPayment) {
   wait_log();
   EXPECT_EQ(open_dialog<EditTransactionWindow>(), nullptr);
   EXPECT_EQ(boxes.boxes.back().text, _("suppliers_transaction_updated"));
-  EXPECT_EQ(value("SELECT debt FROM suppliers WHERE name = 'Alia'").toDouble(), -195);
+  EXPECT_EQ(test::scalar_of("SELECT debt FROM suppliers WHERE name = 'Alia'").toDouble(), -195);
   EXPECT_EQ(host->calls, QStringList{"sync"});
 }
 
@@ -582,7 +554,7 @@ TEST_F(CorrectionsTest, EditorsFitTillScreensInBothDirections) {
     test::LanguageGuard guard(lang);
     for (const QSize& size : test::kAuditSizes) {
       seed_shop();
-      exec(
+      test::exec_sql(
           "UPDATE products SET name_en = 'Ceylon tea from the high gardens' WHERE barcode = "
           "'t1'");
       ASSERT_TRUE(test::show_on_screen(host.get(), size));
@@ -595,17 +567,17 @@ TEST_F(CorrectionsTest, EditorsFitTillScreensInBothDirections) {
       };
       PurchaseInvoiceEditor* e = editor();
       ASSERT_NE(e, nullptr);
-      type(e->search_entry(), "Co");
+      test::type_into(e->search_entry(), "Co");
       audit("invoice editor");
       e->close_modal();
       bill("سداد دين")->edit_button()->click();
       audit("ledger row editor");
       open_dialog<EditTransactionWindow>()->close_modal();
       host.reset();
-      exec("DELETE FROM suppliers");
-      exec("DELETE FROM supplier_transactions");
-      exec("DELETE FROM products");
-      exec("DELETE FROM purchase_receipts");
+      test::exec_sql("DELETE FROM suppliers");
+      test::exec_sql("DELETE FROM supplier_transactions");
+      test::exec_sql("DELETE FROM products");
+      test::exec_sql("DELETE FROM purchase_receipts");
     }
   }
 }
