@@ -1,0 +1,82 @@
+# Reads the sources under SRC and fails when a shared table is written outside its owner, or
+# when a widget file holds SQL on it. Run as: cmake -DSRC=<src folder> -P table_owners.cmake
+#
+# A widget file is any file of a folder whose CMakeLists.txt declares a pos_module, outside
+# its logic/ folders.
+
+if(NOT SRC)
+  message(FATAL_ERROR "table_owners: SRC is not set")
+endif()
+
+# table -> the folder (under SRC) that alone writes it.
+set(_owners
+    "products=catalog/"
+    "sales_transactions=sales/logic/"
+    "sales_returns=sales/logic/")
+
+# file|table|reason: writes outside the owner that stay where they are. The schema and the data
+# clearing name their tables through lists, which this check does not read.
+set(_allowed
+    "core/repairs.cpp|sales_transactions|one-time repairs, each with its done-flag"
+    "products/logic/product_import.cpp|products|its upsert is being rebuilt in batches, it moves after that")
+
+set(_write_verbs "(UPDATE|INSERT INTO|INSERT OR [A-Z]+ INTO|REPLACE INTO|DELETE FROM)")
+set(_any_verbs "(FROM|JOIN|UPDATE|INTO)")
+set(_gap "[ \t\r\n\"]+")
+set(_end "([^a-z0-9_]|$)")
+
+# The folders with widget libraries.
+set(_widget_dirs)
+file(GLOB_RECURSE _lists RELATIVE ${SRC} ${SRC}/*/CMakeLists.txt)
+foreach(_list ${_lists})
+  file(READ ${SRC}/${_list} _text)
+  if(_text MATCHES "pos_module\\(")
+    get_filename_component(_dir ${_list} DIRECTORY)
+    list(APPEND _widget_dirs "${_dir}/")
+  endif()
+endforeach()
+
+set(_faults)
+file(GLOB_RECURSE _files RELATIVE ${SRC} ${SRC}/*.cpp ${SRC}/*.h)
+list(SORT _files)
+foreach(_file ${_files})
+  file(READ ${SRC}/${_file} _text)
+  set(_widget FALSE)
+  if(NOT _file MATCHES "(^|/)logic/")
+    foreach(_dir ${_widget_dirs})
+      string(FIND "${_file}" "${_dir}" _at)
+      if(_at EQUAL 0)
+        set(_widget TRUE)
+      endif()
+    endforeach()
+  endif()
+  foreach(_pair ${_owners})
+    string(REPLACE "=" ";" _pair "${_pair}")
+    list(GET _pair 0 _table)
+    list(GET _pair 1 _owner)
+    if(_widget AND _text MATCHES "${_any_verbs}${_gap}${_table}${_end}")
+      list(APPEND _faults "${_file}: a widget file holds SQL on ${_table}")
+    endif()
+    string(FIND "${_file}" "${_owner}" _at)
+    if(NOT _at EQUAL 0 AND _text MATCHES "${_write_verbs}${_gap}${_table}${_end}")
+      set(_ok FALSE)
+      foreach(_entry ${_allowed})
+        string(REPLACE "|" ";" _entry "${_entry}")
+        list(GET _entry 0 _allowed_file)
+        list(GET _entry 1 _allowed_table)
+        if(_allowed_file STREQUAL _file AND _allowed_table STREQUAL _table)
+          set(_ok TRUE)
+        endif()
+      endforeach()
+      if(NOT _ok)
+        list(APPEND _faults "${_file}: writes ${_table}, which only ${_owner} writes")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+if(_faults)
+  list(JOIN _faults "\n  " _lines)
+  message(FATAL_ERROR "Table owners broken:\n  ${_lines}")
+endif()
+message(STATUS "Table owners kept in ${SRC}")

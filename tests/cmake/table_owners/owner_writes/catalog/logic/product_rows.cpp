@@ -1,0 +1,1 @@
+void f() { run("INSERT INTO products (barcode) VALUES (?)"); }

@@ -1,0 +1,1 @@
+void f() { run("UPDATE products SET stock = 0 WHERE barcode = ?"); }

@@ -1,0 +1,1 @@
+void f() { run("SELECT id FROM sales_transactions"); }

@@ -1,0 +1,2 @@
+void f() { run("SELECT id\n"
+              "FROM sales_transactions WHERE id = ?"); }
