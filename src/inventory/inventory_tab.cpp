@@ -110,13 +110,9 @@ void InventoryTab::add_new_product_window() {
   products::CategoryMaps maps = products::category_maps(translator().current_language());
   cat_display_to_id_ = std::move(maps.display_to_id);
   cat_id_to_display_ = std::move(maps.id_to_display);
-  const QVariantMap colors = {{"primary", "#720eec"},
-                              {"secondary", "#2c3e50"},
-                              {"success", "#2ecc71"},
-                              {"danger", "#e74c3c"}};
   QPointer<StockTable> stock = stock_;
   open_add_product_dialog(
-      this, colors, is_ltr_, is_ltr_ ? QStringLiteral("left") : QStringLiteral("right"),
+      this, PageColors{}, is_ltr_, is_ltr_ ? QStringLiteral("left") : QStringLiteral("right"),
       is_ltr_ ? QStringLiteral("w") : QStringLiteral("e"), user_, &cat_display_to_id_,
       &cat_id_to_display_,
       [stock] {

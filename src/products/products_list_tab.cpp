@@ -54,11 +54,6 @@ ProductsListTab::ProductsListTab(QWidget* parent, const UserData& user_data,
     : QFrame(parent),
       user_data_(with_defaults(user_data)),
       cloud_manager_(cloud_manager),
-      colors_{{"primary", "#720eec"},
-              {"secondary", "#2c3e50"},
-              {"success", "#2ecc71"},
-              {"danger", "#e74c3c"},
-              {"border", "#e0e0e0"}},
       all_label_(_(QStringLiteral("all"))),
       is_ltr_(pos::is_ltr()),
       lang_(translator().current_language()) {
@@ -129,7 +124,7 @@ void ProductsListTab::create_widgets() {
   QFrame* table_container = panel(content_area_, "table_container");
   auto* table_layout = new QVBoxLayout(table_container);
   table_layout->setContentsMargins(5, 5, 5, 5);
-  products_table_ = new ProductsTable(table_container, lang_, colors_.value("primary").toString());
+  products_table_ = new ProductsTable(table_container, lang_, colors_.primary);
   products_table_->table()->set_body_backdrop(kPanel);
   table_layout->addWidget(products_table_);
   content->addWidget(table_container, 1);
@@ -178,13 +173,11 @@ QWidget* ProductsListTab::create_toolbar(QWidget* parent) {
   };
   const Spec specs[] = {
       {_(QStringLiteral("add_btn")) + QLatin1Char(' ') + _(QStringLiteral("product")), 140, 0,
-       ColorPair(colors_.value("success").toString()), ColorPair("#27ae60"),
-       &ProductsListTab::add_product_requested},
+       ColorPair(colors_.success), ColorPair("#27ae60"), &ProductsListTab::add_product_requested},
       {_(QStringLiteral("pt_import_excel")), 140, 13, ColorPair("#27ae60"), ColorPair("#219a52"),
        &ProductsListTab::import_requested},
-      {_(QStringLiteral("inv_manage_categories_btn")), 120, 12,
-       ColorPair(colors_.value("secondary").toString()), ColorPair("#34495e"),
-       &ProductsListTab::manage_categories_requested},
+      {_(QStringLiteral("inv_manage_categories_btn")), 120, 12, ColorPair(colors_.secondary),
+       ColorPair("#34495e"), &ProductsListTab::manage_categories_requested},
       {_(QStringLiteral("pt_export_excel")), 140, 13, ColorPair("#2980b9"), ColorPair("#2471a3"),
        &ProductsListTab::export_requested},
   };
@@ -321,7 +314,7 @@ void ProductsListTab::view_product_image_v2(const QString& row_id) {
   connect(viewer, &QObject::destroyed, this, &ProductsListTab::focus_search);
 }
 
-void ProductsListTab::add_product_dialog(const QVariantList& product_data) {
+void ProductsListTab::add_product_dialog(const std::optional<EditedProduct>& product) {
   QPointer<ProductsListTab> self(this);
   product_editor_ = open_add_product_dialog(
       this, colors_, is_ltr_, side_start(), anchor_start(), user_data_,
@@ -329,7 +322,7 @@ void ProductsListTab::add_product_dialog(const QVariantList& product_data) {
       [self] {
         if (self) self->load_data();
       },
-      product_data, std::nullopt, cloud_manager());
+      product, std::nullopt, cloud_manager());
   if (product_editor_)
     connect(product_editor_, &QObject::destroyed, this, &ProductsListTab::focus_search);
 }
@@ -342,7 +335,8 @@ void ProductsListTab::on_item_double_click() {
   if (selected.isEmpty()) return;
   const QVariantList values = products_table_->table()->item(selected.front()).values;
   if (values.size() < 9) return;
-  add_product_dialog(values);
+  // The row's name and barcode columns.
+  add_product_dialog(EditedProduct{values.at(7).toString(), values.at(8).toString()});
 }
 
 void ProductsListTab::import_products() {
@@ -363,8 +357,7 @@ void ProductsListTab::advanced_filter_dialog() {
                _(QStringLiteral("pt_filter_categories_failed"), {QString::fromUtf8(e.what())}));
     return;
   }
-  auto* dialog =
-      new AdvancedFilterDialog(this, std::move(choices), colors_.value("primary").toString());
+  auto* dialog = new AdvancedFilterDialog(this, std::move(choices), colors_.primary);
   filter_dialog_ = dialog;
   connect(dialog, &AdvancedFilterDialog::applied, this,
           [this](const ProductsQuery& query) { load_data(query); });

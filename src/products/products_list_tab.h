@@ -58,7 +58,7 @@ class ProductsListTab : public QFrame, public LiveScalingMixin, public CategoryD
   void view_product_image_v2(const QString& row_id);
   // Opens the product editor: a new product without `product_data`, else the product of a row's
   // values (name at 7, barcode at 8). The table reloads after the editor stored a change.
-  void add_product_dialog(const QVariantList& product_data = {});
+  void add_product_dialog(const std::optional<EditedProduct>& product = std::nullopt);
   // The editor for the first selected row; nothing without a selection.
   void on_item_double_click();
   // Asks for a CSV file and imports it on a worker.
@@ -84,7 +84,7 @@ class ProductsListTab : public QFrame, public LiveScalingMixin, public CategoryD
 
   const UserData& user_data() const { return user_data_; }
   CloudSyncManager* cloud_manager() const;
-  const QVariantMap& colors() const { return colors_; }
+  const PageColors& colors() const { return colors_; }
   bool is_ltr() const { return is_ltr_; }
   // The sides and anchor the product editor is given: "left"/"right", "w"/"e".
   QString side_start() const { return is_ltr_ ? QStringLiteral("left") : QStringLiteral("right"); }
@@ -128,7 +128,7 @@ class ProductsListTab : public QFrame, public LiveScalingMixin, public CategoryD
 
   UserData user_data_;
   QPointer<CloudSyncManager> cloud_manager_;
-  QVariantMap colors_;
+  PageColors colors_;
   QString all_label_;
   bool is_ltr_ = false;
   QString lang_;

@@ -32,17 +32,17 @@
 namespace pos {
 
 ProductEditorDialog::ProductEditorDialog(const Args& args, const QString& title,
-                                         std::optional<db::Row> full_data)
+                                         std::optional<products::StoredProduct> stored)
     : ModalWindow(args.parent, title, 700, 850),
       args_(args),
       rows_(args.side_start == QLatin1String("right"), args.anchor_start == QLatin1String("e")),
-      full_data_(std::move(full_data)) {
+      stored_(std::move(stored)) {
   current_lang_ = translator().current_language();
   for (const char* code : {"ar", "en", "fr"})
     if (current_lang_ != QLatin1String(code)) other_langs_ << QString::fromLatin1(code);
-  if (full_data_) {
-    original_barcode_ = loaded_text("barcode");
-    edit_target_ = products::edit_target_from_row(*full_data_, current_lang_);
+  if (stored_) {
+    original_barcode_ = stored_->barcode;
+    edit_target_ = products::edit_target_of(*stored_, current_lang_);
   }
 
   auto* outer = new QFrame(this);
@@ -160,67 +160,60 @@ QLineEdit* ProductEditorDialog::other_name_entry(const QString& lang) const {
   return names_->name_entry(lang);
 }
 
-QVariant ProductEditorDialog::loaded(const QString& column) const {
-  if (!full_data_ || !full_data_->has(column)) return {};
-  return (*full_data_)[column];
-}
-
-QString ProductEditorDialog::loaded_text(const QString& column) const {
-  const QVariant v = loaded(column);
-  return v.isNull() ? QString() : v.toString();
-}
-
-QString ProductEditorDialog::loaded_amount(const QString& column) const {
-  return format_amount_plain(loaded(column));
-}
-
-bool ProductEditorDialog::loaded_flag(const QString& column, bool default_value) const {
-  if (!full_data_) return default_value;
-  const QVariant v = loaded(column);
-  return !v.isNull() && v.toDouble() != 0;
+QString ProductEditorDialog::stored_amount(double products::StoredProduct::*field,
+                                           const QString& fresh) const {
+  return stored_ ? format_amount_plain((*stored_).*field) : fresh;
 }
 
 products::ProductForm ProductEditorDialog::form_at_open() const {
+  using products::StoredProduct;
   const auto name_of = [this](const QString& code) -> QString {
-    if (code == QLatin1String("ar")) {
-      if (is_editing()) return loaded_text("name");
-      return args_.prefill ? args_.prefill->value("name").toString() : QString();
+    if (!stored_) {
+      if (code != QLatin1String("ar")) return QString();
+      return args_.prefill ? args_.prefill->name : QString();
     }
-    return is_editing() ? loaded_text(code == QLatin1String("en") ? "name_en" : "name_fr")
-                        : QString();
+    if (code == QLatin1String("en")) return stored_->name_en;
+    if (code == QLatin1String("fr")) return stored_->name_fr;
+    return stored_->name;
   };
-  const auto amount = [this](const char* column) {
-    return is_editing() ? loaded_amount(column) : QStringLiteral("0");
-  };
+  const QString zero = QStringLiteral("0");
   products::ProductForm f;
   f.language = current_lang_;
-  f.barcode = is_editing() ? loaded_text("barcode") : QString();
+  f.barcode = stored_ ? stored_->barcode : QString();
   f.name = name_of(current_lang_);
   for (const QString& code : other_langs_) f.other_names.insert(code, name_of(code));
-  f.cost = amount("cost");
-  f.price_special = amount("price_special");
-  f.price_wholesale = amount("price_wholesale");
-  f.price_semi_wholesale = amount("price_semi_wholesale");
-  f.price = amount("price");
-  f.stock = amount("stock");
-  f.min_stock = is_editing() && !loaded("min_stock").isNull() ? loaded_amount("min_stock")
-                                                              : QStringLiteral("5");
-  f.image_path = is_editing()                ? loaded_text("image_path")
-                 : args_.prefill.has_value() ? args_.prefill->value("image_path").toString()
-                                             : QString();
-  f.location = loaded_text("location");
-  f.is_pinned = loaded_flag("is_pinned", false);
-  f.is_raw_material = loaded_flag("is_raw_material", false);
-  f.show_on_website = loaded_flag("show_on_website", true);
-  f.show_price_on_website = loaded_flag("show_price_on_website", true);
-  f.is_discounted = loaded_flag("is_discounted", false);
-  f.discounted_price = amount("discounted_price");
-  f.carton_is_discounted = loaded_flag("carton_is_discounted", false);
-  f.carton_discounted_price = amount("carton_discounted_price");
-  f.expiry_date = loaded_text("expiry_date");
-  f.show_expiry_on_website = loaded_flag("show_expiry_on_website", false);
-  f.unit_en = loaded_text("unit_en");
-  f.unit_fr = loaded_text("unit_fr");
+  f.cost = stored_amount(&StoredProduct::cost, zero);
+  f.price_special = stored_amount(&StoredProduct::price_special, zero);
+  f.price_wholesale = stored_amount(&StoredProduct::price_wholesale, zero);
+  f.price_semi_wholesale = stored_amount(&StoredProduct::price_semi_wholesale, zero);
+  f.price = stored_amount(&StoredProduct::price, zero);
+  f.stock = stored_amount(&StoredProduct::stock, zero);
+  f.min_stock = stored_ && stored_->min_stock ? format_amount_plain(*stored_->min_stock)
+                                              : QStringLiteral("5");
+  f.image_path = stored_         ? stored_->image_path
+                 : args_.prefill ? args_.prefill->image_path
+                                 : QString();
+  // A new product's switches: shown on the website with its price, nothing else on.
+  const StoredProduct fresh = [] {
+    StoredProduct p;
+    p.show_on_website = true;
+    p.show_price_on_website = true;
+    return p;
+  }();
+  const StoredProduct& shown = stored_ ? *stored_ : fresh;
+  f.location = shown.location;
+  f.is_pinned = shown.is_pinned;
+  f.is_raw_material = shown.is_raw_material;
+  f.show_on_website = shown.show_on_website;
+  f.show_price_on_website = shown.show_price_on_website;
+  f.is_discounted = shown.is_discounted;
+  f.discounted_price = stored_amount(&StoredProduct::discounted_price, zero);
+  f.carton_is_discounted = shown.carton_is_discounted;
+  f.carton_discounted_price = stored_amount(&StoredProduct::carton_discounted_price, zero);
+  f.expiry_date = shown.expiry_date;
+  f.show_expiry_on_website = shown.show_expiry_on_website;
+  f.unit_en = shown.unit_en;
+  f.unit_fr = shown.unit_fr;
   return f;
 }
 
@@ -249,13 +242,15 @@ void ProductEditorDialog::build_tabs() {
   names_ = new ProductNamesTab(rows_, other_langs_, start);
 }
 
-ProductEditorDialog* open_add_product_dialog(
-    QWidget* parent, const QVariantMap& colors, bool is_ltr, const QString& side_start,
-    const QString& anchor_start, const std::optional<UserData>& user_data,
-    products::CategoryDisplayMap* cat_display_to_id,
-    products::CategoryIdMap* cat_id_to_display_cache, std::function<void()> on_saved,
-    const QVariantList& product_data, const std::optional<QVariantMap>& prefill,
-    CloudSyncManager* cloud_manager) {
+ProductEditorDialog* open_add_product_dialog(QWidget* parent, const PageColors& colors, bool is_ltr,
+                                             const QString& side_start, const QString& anchor_start,
+                                             const std::optional<UserData>& user_data,
+                                             products::CategoryDisplayMap* cat_display_to_id,
+                                             products::CategoryIdMap* cat_id_to_display_cache,
+                                             std::function<void()> on_saved,
+                                             const std::optional<EditedProduct>& product,
+                                             const std::optional<ProductPrefill>& prefill,
+                                             CloudSyncManager* cloud_manager) {
   ProductEditorDialog::Args args;
   args.parent = parent;
   args.colors = colors;
@@ -266,25 +261,24 @@ ProductEditorDialog* open_add_product_dialog(
   args.cat_display_to_id = cat_display_to_id;
   args.cat_id_to_display_cache = cat_id_to_display_cache;
   args.on_saved = std::move(on_saved);
-  args.product_data = product_data;
-  args.prefill = product_data.isEmpty() ? prefill : std::nullopt;
+  args.product = product;
+  args.prefill = product ? std::nullopt : prefill;
   args.cloud_manager = cloud_manager;
 
   QWidget* owner = parent ? parent->window() : nullptr;
-  const bool editing = !product_data.isEmpty();
-  const QString list_name = product_data.size() > 7 ? product_data.at(7).toString() : QString();
-  std::optional<db::Row> full_data;
+  const bool editing = product.has_value();
+  const QString list_name = product ? product->list_name : QString();
+  std::optional<products::StoredProduct> stored;
   if (editing) {
-    const QString barcode = product_data.size() > 8 ? product_data.at(8).toString() : QString();
     try {
-      full_data = products::load_product_for_edit(barcode);
+      stored = products::load_product_for_edit(product->barcode);
     } catch (const std::exception& e) {
       // Nothing is open yet: say why and open nothing.
       std::fprintf(stderr, "[open_add_product_dialog] %s\n", e.what());
       show_error(owner, _("error"), QString::fromUtf8(e.what()));
       return nullptr;
     }
-    if (!full_data) {
+    if (!stored) {
       show_error(owner, _("error"), _("pt_product_not_found_refresh", {list_name}));
       if (args.on_saved) args.on_saved();
       return nullptr;
@@ -292,7 +286,7 @@ ProductEditorDialog* open_add_product_dialog(
   }
   const QString title =
       editing ? _("pt_edit_product_title", {list_name}) : _("inv_add_product_title");
-  return new ProductEditorDialog(args, title, std::move(full_data));
+  return new ProductEditorDialog(args, title, std::move(stored));
 }
 
 }  // namespace pos

@@ -7,8 +7,6 @@
 
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
 #include <functional>
 #include <optional>
 
@@ -44,13 +42,33 @@ class CategoryDialogHost {
   virtual void add_category_dialog(std::function<void()> success_callback) = 0;
 };
 
+// The colours a list page draws with and hands the form (its delete button is `danger`).
+struct PageColors {
+  QString primary = QStringLiteral("#720eec");
+  QString secondary = QStringLiteral("#2c3e50");
+  QString success = QStringLiteral("#2ecc71");
+  QString danger = QStringLiteral("#e74c3c");
+};
+
+// The list row a product is edited from: the name the list shows and the product's barcode.
+struct EditedProduct {
+  QString list_name;
+  QString barcode;
+};
+
+// What a new product's form opens with.
+struct ProductPrefill {
+  QString name;
+  QString image_path;
+};
+
 class ProductEditorDialog : public ModalWindow {
   Q_OBJECT
 
  public:
   struct Args {
     QWidget* parent = nullptr;
-    QVariantMap colors;  // "danger": the delete button's colour
+    PageColors colors;
     bool is_ltr = false;
     QString side_start = QStringLiteral("right");
     QString anchor_start = QStringLiteral("e");
@@ -59,12 +77,13 @@ class ProductEditorDialog : public ModalWindow {
     products::CategoryDisplayMap* cat_display_to_id = nullptr;
     products::CategoryIdMap* cat_id_to_display_cache = nullptr;
     std::function<void()> on_saved;
-    QVariantList product_data;           // index 7: the list's name, index 8: the barcode
-    std::optional<QVariantMap> prefill;  // "name", "image_path"; a new product only
+    std::optional<EditedProduct> product;   // none: a new product
+    std::optional<ProductPrefill> prefill;  // a new product only
     CloudSyncManager* cloud_manager = nullptr;
   };
 
-  ProductEditorDialog(const Args& args, const QString& title, std::optional<db::Row> full_data);
+  ProductEditorDialog(const Args& args, const QString& title,
+                      std::optional<products::StoredProduct> stored);
 
   // Closes, and gives the keyboard back to the page's field that had it when the form opened.
   void close_modal() override;
@@ -78,7 +97,7 @@ class ProductEditorDialog : public ModalWindow {
   // Starts a shared-catalogue lookup of the barcode field (see the guards in the source).
   void lookup_barcode_in_shared_catalog(bool force = false);
 
-  bool is_editing() const { return full_data_.has_value(); }
+  bool is_editing() const { return stored_.has_value(); }
   const QString& current_lang() const { return current_lang_; }
 
   // The form's parts by the names they carry ("barcode_ent", "is_pinned_var", "save_btn",
@@ -105,10 +124,8 @@ class ProductEditorDialog : public ModalWindow {
   QPushButton* delete_btn = nullptr;
   QPushButton* cancel_btn = nullptr;
 
-  QVariant loaded(const QString& column) const;
-  QString loaded_text(const QString& column) const;
-  QString loaded_amount(const QString& column) const;
-  bool loaded_flag(const QString& column, bool default_value) const;
+  // An amount of the stored product as its field shows it; `fresh` for a new product.
+  QString stored_amount(double products::StoredProduct::*field, const QString& fresh) const;
 
   // What the tabs open with: the stored values as the fields show them, or a new product's
   // defaults (with the name and picture handed in). The carton unit reads its own.
@@ -127,7 +144,7 @@ class ProductEditorDialog : public ModalWindow {
 
   Args args_;
   FormRows rows_;
-  std::optional<db::Row> full_data_;
+  std::optional<products::StoredProduct> stored_;
   std::optional<QString> original_barcode_;
   std::optional<products::EditTarget> edit_target_;
   QString current_lang_;
@@ -142,14 +159,15 @@ class ProductEditorDialog : public ModalWindow {
 };
 
 // Opens the product form over `parent`'s window and returns at once: in edit mode when
-// `product_data` is not empty, else a new product (prefilled from `prefill` when given). When the
+// `product` is given, else a new product (prefilled from `prefill` when given). When the
 // product to edit no longer exists it reports so, calls `on_saved` and returns null.
 ProductEditorDialog* open_add_product_dialog(
-    QWidget* parent, const QVariantMap& colors, bool is_ltr, const QString& side_start,
+    QWidget* parent, const PageColors& colors, bool is_ltr, const QString& side_start,
     const QString& anchor_start, const std::optional<UserData>& user_data,
     products::CategoryDisplayMap* cat_display_to_id,
     products::CategoryIdMap* cat_id_to_display_cache, std::function<void()> on_saved = {},
-    const QVariantList& product_data = {}, const std::optional<QVariantMap>& prefill = std::nullopt,
+    const std::optional<EditedProduct>& product = std::nullopt,
+    const std::optional<ProductPrefill>& prefill = std::nullopt,
     CloudSyncManager* cloud_manager = nullptr);
 
 }  // namespace pos

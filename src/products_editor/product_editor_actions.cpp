@@ -76,8 +76,8 @@ void ProductEditorDialog::build_actions() {
   save_btn->setObjectName(QStringLiteral("save_btn"));
   connect(save_btn, &QPushButton::clicked, this, [this] { save(); });
   QList<QWidget*> buttons{save_btn};
-  if (!args_.product_data.isEmpty()) {
-    const QString danger = args_.colors.value("danger", QStringLiteral("#e74c3c")).toString();
+  if (args_.product) {
+    const QString danger = args_.colors.danger;
     delete_btn = bar_button(actions_frame, _("pt_delete_product_btn"), danger, QString());
     delete_btn->setObjectName(QStringLiteral("delete_btn"));
     connect(delete_btn, &QPushButton::clicked, this, [this] { delete_product(); });
@@ -158,8 +158,8 @@ void ProductEditorDialog::delete_product() {
   QWidget* owner = dialog_win();
   if (!ask_yes_no(owner, _("inv_confirm_delete_title"), _("pt_confirm_delete_product"))) return;
   const UserData* user = args_.user_data ? &*args_.user_data : nullptr;
-  const products::DeleteResult r =
-      products::delete_product(original_barcode_.value_or(QString()), loaded_text("name"), user);
+  const products::DeleteResult r = products::delete_product(
+      original_barcode_.value_or(QString()), stored_ ? stored_->name : QString(), user);
   if (r.status == products::DeleteStatus::not_found)
     return show_error(owner, _("error"), _("inv_delete_error", {_("pt_product_no_longer_exists")}));
   if (r.status == products::DeleteStatus::failed)

@@ -20,21 +20,19 @@
 namespace pos {
 
 void ProductEditorDialog::build_unit_tab() {
+  using products::StoredProduct;
   ProductUnitBlock::Values v;
-  v.unit_text =
-      is_editing() && !loaded("unit").isNull() ? loaded_text("unit") : QStringLiteral("قطعة|1");
-  v.can_sell = loaded_flag("can_sell_carton", false);
-  const auto amount = [this](const char* column) {
-    return is_editing() ? loaded_amount(column) : QStringLiteral("0.0");
-  };
-  v.cost = amount("carton_cost");
-  v.price_special = amount("carton_price_special");
-  v.price_wholesale = amount("carton_price_wholesale");
-  v.price_semi_wholesale = amount("carton_price_semi_wholesale");
-  v.price = amount("carton_price");
-  v.stock = amount("carton_stock");
-  v.min_stock = amount("carton_min_stock");
-  v.image = loaded_text("carton_image");
+  v.unit_text = stored_ && stored_->unit ? *stored_->unit : QStringLiteral("قطعة|1");
+  v.can_sell = stored_ && stored_->can_sell_carton;
+  const QString zero = QStringLiteral("0.0");
+  v.cost = stored_amount(&StoredProduct::carton_cost, zero);
+  v.price_special = stored_amount(&StoredProduct::carton_price_special, zero);
+  v.price_wholesale = stored_amount(&StoredProduct::carton_price_wholesale, zero);
+  v.price_semi_wholesale = stored_amount(&StoredProduct::carton_price_semi_wholesale, zero);
+  v.price = stored_amount(&StoredProduct::carton_price, zero);
+  v.stock = stored_amount(&StoredProduct::carton_stock, zero);
+  v.min_stock = stored_amount(&StoredProduct::carton_min_stock, zero);
+  v.image = stored_ ? stored_->carton_image : QString();
   unit_tab = new QWidget;
   unit_tab->setObjectName(QStringLiteral("unit_tab"));
   auto* layout = new QVBoxLayout(unit_tab);
@@ -53,10 +51,7 @@ void ProductEditorDialog::update_carton_quantities() {
 void ProductEditorDialog::show_stored_category() {
   auto& by_display = *args_.cat_display_to_id;
   auto& by_id = *args_.cat_id_to_display_cache;
-  const QVariant cat_value = loaded("category_id");
-  std::optional<qint64> cat_id;
-  if (!cat_value.isNull() && cat_value.isValid() && !cat_value.toString().isEmpty())
-    cat_id = cat_value.toLongLong();
+  const std::optional<qint64> cat_id = stored_ ? stored_->category_id : std::nullopt;
   // A category the host left out of its list (raw materials, or one made since) still shows.
   if (cat_id && !by_id.contains(*cat_id)) {
     try {

@@ -74,10 +74,10 @@ class ProductEditorLayoutTest : public test::EditorDialogTest {
     by_display.set(cat, drinks);
     by_id.insert(drinks, cat);
     const bool ltr = is_ltr();
-    const QVariantList row =
-        editing ? QVariantList{0, 0, 0, 0, 0, 0, 0, "عصير برتقال طبيعي", "111"} : QVariantList{};
-    return open_add_product_dialog(host.get(), {{"danger", "#e74c3c"}}, ltr, ltr ? "left" : "right",
-                                   ltr ? "w" : "e", user, &by_display, &by_id, {}, row);
+    std::optional<EditedProduct> product;
+    if (editing) product = EditedProduct{"عصير برتقال طبيعي", "111"};
+    return open_add_product_dialog(host.get(), PageColors{}, ltr, ltr ? "left" : "right",
+                                   ltr ? "w" : "e", user, &by_display, &by_id, {}, product);
   }
 
   std::unique_ptr<HostPage> host = std::make_unique<HostPage>();

@@ -43,16 +43,16 @@ class ProductEditorTest : public test::EditorDialogTest {
     EditorDialogTest::TearDown();
   }
 
-  ProductEditorDialog* open(const QVariantList& product_data = {},
+  ProductEditorDialog* open(const std::optional<EditedProduct>& product = std::nullopt,
                             CloudSyncManager* cloud = nullptr,
-                            const std::optional<QVariantMap>& prefill = std::nullopt) {
+                            const std::optional<ProductPrefill>& prefill = std::nullopt) {
     const bool ltr = is_ltr();
     return open_add_product_dialog(
-        root.get(), {{"danger", "#e74c3c"}}, ltr, ltr ? "left" : "right", ltr ? "w" : "e", user,
-        &by_display, &by_id, [this] { ++reloads; }, product_data, prefill, cloud);
+        root.get(), PageColors{}, ltr, ltr ? "left" : "right", ltr ? "w" : "e", user, &by_display,
+        &by_id, [this] { ++reloads; }, product, prefill, cloud);
   }
-  static QVariantList list_row(const QString& name, const QString& barcode) {
-    return {0, 0, 0, 0, 0, 0, 0, name, barcode};
+  static EditedProduct list_row(const QString& name, const QString& barcode) {
+    return {name, barcode};
   }
 
   std::unique_ptr<QWidget> root;
@@ -248,7 +248,8 @@ TEST_F(ProductEditorTest, QuickAddOpensTheHostsFormAndChoosesTheNewCategory) {
   auto* host = new CategoryHostPage;
   host->setParent(root.get());
   const auto open_on_host = [&] {
-    return open_add_product_dialog(host, {}, false, "right", "e", user, &by_display, &by_id);
+    return open_add_product_dialog(host, PageColors{}, false, "right", "e", user, &by_display,
+                                   &by_id);
   };
   ProductEditorDialog* d = open_on_host();
   ASSERT_TRUE(d);

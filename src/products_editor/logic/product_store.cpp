@@ -82,51 +82,64 @@ QString log_details(const QString& action, const QString& name, const QString& b
 
 }  // namespace
 
-const QStringList& editor_columns() {
-  static const QStringList cols = {"barcode",
-                                   "name",
-                                   "price",
-                                   "cost",
-                                   "stock",
-                                   "category_id",
-                                   "image_path",
-                                   "price_special",
-                                   "price_wholesale",
-                                   "price_semi_wholesale",
-                                   "min_stock",
-                                   "is_pinned",
-                                   "show_on_website",
-                                   "show_price_on_website",
-                                   "is_discounted",
-                                   "discounted_price",
-                                   "unit",
-                                   "can_sell_carton",
-                                   "carton_cost",
-                                   "carton_price",
-                                   "carton_price_special",
-                                   "carton_price_wholesale",
-                                   "carton_price_semi_wholesale",
-                                   "carton_stock",
-                                   "carton_min_stock",
-                                   "carton_image",
-                                   "name_en",
-                                   "name_fr",
-                                   "carton_is_discounted",
-                                   "carton_discounted_price",
-                                   "unit_en",
-                                   "unit_fr",
-                                   "is_raw_material",
-                                   "expiry_date",
-                                   "show_expiry_on_website",
-                                   "location"};
-  return cols;
+namespace {
+
+// The columns the editor loads, in the order load_product_for_edit reads them.
+constexpr const char* kEditorColumns =
+    "barcode, name, name_en, name_fr, unit, category_id, image_path, carton_image, location, "
+    "expiry_date, unit_en, unit_fr, cost, price, price_special, price_wholesale, "
+    "price_semi_wholesale, stock, discounted_price, min_stock, carton_cost, carton_price, "
+    "carton_price_special, carton_price_wholesale, carton_price_semi_wholesale, carton_stock, "
+    "carton_min_stock, carton_discounted_price, is_pinned, show_on_website, "
+    "show_price_on_website, is_discounted, can_sell_carton, carton_is_discounted, "
+    "is_raw_material, show_expiry_on_website";
+
+QString stored_text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+double stored_number(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return 0.0;
+  bool ok = false;
+  const double d = v.toDouble(&ok);
+  if (ok) return d;
+  return parse_number(v.toString()).value_or(0.0);
 }
 
-std::optional<db::Row> load_product_for_edit(const QString& barcode) {
+bool stored_flag(const QVariant& v) { return !v.isNull() && v.toDouble() != 0; }
+
+}  // namespace
+
+std::optional<StoredProduct> load_product_for_edit(const QString& barcode) {
   auto conn = connect_db();
-  return conn.fetch_one(QStringLiteral("SELECT %1 FROM products WHERE barcode = ?")
-                            .arg(editor_columns().join(QStringLiteral(", "))),
-                        {barcode});
+  const auto row = conn.fetch_one(QStringLiteral("SELECT %1 FROM products WHERE barcode = ?")
+                                      .arg(QLatin1String(kEditorColumns)),
+                                  {barcode});
+  if (!row) return std::nullopt;
+  const db::Row& r = *row;
+  StoredProduct p;
+  int i = 0;
+  for (QString* text : {&p.barcode, &p.name, &p.name_en, &p.name_fr}) *text = stored_text(r[i++]);
+  if (!r[i].isNull()) p.unit = r[i].toString();
+  ++i;
+  const QVariant category = r[i++];
+  if (!category.isNull() && category.isValid() && !category.toString().isEmpty())
+    p.category_id = category.toLongLong();
+  for (QString* text :
+       {&p.image_path, &p.carton_image, &p.location, &p.expiry_date, &p.unit_en, &p.unit_fr})
+    *text = stored_text(r[i++]);
+  for (double* number : {&p.cost, &p.price, &p.price_special, &p.price_wholesale,
+                         &p.price_semi_wholesale, &p.stock, &p.discounted_price})
+    *number = stored_number(r[i++]);
+  if (!r[i].isNull()) p.min_stock = stored_number(r[i]);
+  ++i;
+  for (double* number : {&p.carton_cost, &p.carton_price, &p.carton_price_special,
+                         &p.carton_price_wholesale, &p.carton_price_semi_wholesale, &p.carton_stock,
+                         &p.carton_min_stock, &p.carton_discounted_price})
+    *number = stored_number(r[i++]);
+  for (bool* flag :
+       {&p.is_pinned, &p.show_on_website, &p.show_price_on_website, &p.is_discounted,
+        &p.can_sell_carton, &p.carton_is_discounted, &p.is_raw_material, &p.show_expiry_on_website})
+    *flag = stored_flag(r[i++]);
+  return p;
 }
 
 QString name_column(const QString& lang) {
@@ -135,18 +148,19 @@ QString name_column(const QString& lang) {
   return QStringLiteral("name");
 }
 
-EditTarget edit_target_from_row(const db::Row& row, const QString& lang) {
+EditTarget edit_target_of(const StoredProduct& p, const QString& lang) {
   EditTarget t;
-  t.barcode = row["barcode"].toString();
-  t.name = row["name"].toString();
-  t.name_in_language = row[name_column(lang)].toString();
-  t.image_path = row["image_path"].toString();
-  t.carton_image = row["carton_image"].toString();
-  t.stock = format_amount_plain(row["stock"]);
-  t.min_stock =
-      row["min_stock"].isNull() ? QStringLiteral("5") : format_amount_plain(row["min_stock"]);
-  t.carton_stock = format_amount_plain(row["carton_stock"]);
-  t.carton_min_stock = format_amount_plain(row["carton_min_stock"]);
+  t.barcode = p.barcode;
+  t.name = p.name;
+  t.name_in_language = lang == QLatin1String("en")   ? p.name_en
+                       : lang == QLatin1String("fr") ? p.name_fr
+                                                     : p.name;
+  t.image_path = p.image_path;
+  t.carton_image = p.carton_image;
+  t.stock = format_amount_plain(p.stock);
+  t.min_stock = p.min_stock ? format_amount_plain(*p.min_stock) : QStringLiteral("5");
+  t.carton_stock = format_amount_plain(p.carton_stock);
+  t.carton_min_stock = format_amount_plain(p.carton_min_stock);
   return t;
 }
 

@@ -13,12 +13,26 @@
 
 namespace pos::products {
 
-// The columns the editor loads, in its order (barcode first).
-const QStringList& editor_columns();
+// A stored product as the editor opens it. Texts read empty and numbers 0 where nothing is
+// stored (a number column holding text that is no number reads 0 too); switches are off.
+struct StoredProduct {
+  QString barcode, name, name_en, name_fr;
+  std::optional<QString> unit;  // none stored: the editor's own default
+  std::optional<qint64> category_id;
+  QString image_path, carton_image, location, expiry_date, unit_en, unit_fr;
+  double cost = 0, price = 0, price_special = 0, price_wholesale = 0, price_semi_wholesale = 0;
+  double stock = 0, discounted_price = 0;
+  std::optional<double> min_stock;  // none stored: the editor shows 5
+  double carton_cost = 0, carton_price = 0, carton_price_special = 0, carton_price_wholesale = 0,
+         carton_price_semi_wholesale = 0, carton_stock = 0, carton_min_stock = 0,
+         carton_discounted_price = 0;
+  bool is_pinned = false, show_on_website = false, show_price_on_website = false;
+  bool is_discounted = false, can_sell_carton = false, carton_is_discounted = false;
+  bool is_raw_material = false, show_expiry_on_website = false;
+};
 
-// The product row with editor_columns() by name; nullopt when no product has that barcode.
-// Database errors reach the caller.
-std::optional<db::Row> load_product_for_edit(const QString& barcode);
+// The product with that barcode; nullopt when there is none. Database errors reach the caller.
+std::optional<StoredProduct> load_product_for_edit(const QString& barcode);
 
 // "name", "name_en" or "name_fr": the name column of a language ("ar" for any other code).
 QString name_column(const QString& lang);
@@ -62,8 +76,8 @@ struct EditTarget {
   QString stock, min_stock, carton_stock, carton_min_stock;
 };
 
-// The target of a loaded row, with the quantities as format_amount_plain shows them.
-EditTarget edit_target_from_row(const db::Row& row, const QString& lang);
+// The target of a loaded product, with the quantities as format_amount_plain shows them.
+EditTarget edit_target_of(const StoredProduct& product, const QString& lang);
 
 enum class SaveStatus {
   saved,

@@ -82,9 +82,9 @@ class ProductStoreTest : public EditorTest {
   }
 
   std::optional<EditTarget> target_of(const QString& barcode, const QString& lang = "ar") {
-    const auto row = load_product_for_edit(barcode);
-    if (!row) return std::nullopt;
-    return edit_target_from_row(*row, lang);
+    const auto product = load_product_for_edit(barcode);
+    if (!product) return std::nullopt;
+    return edit_target_of(*product, lang);
   }
 
   qint64 cat = 0;
@@ -99,7 +99,8 @@ TEST_F(ProductStoreTest, AddWritesEveryFieldWithItsActivityRow) {
   const SaveResult r = save_product(f, std::nullopt, &user);
   ASSERT_EQ(r.status, SaveStatus::saved) << r.detail.toStdString();
 
-  const auto row = load_product_for_edit("6131");
+  const auto row =
+      connect_db().fetch_one("SELECT * FROM products WHERE barcode = ?", {QStringLiteral("6131")});
   ASSERT_TRUE(row);
   const std::vector<std::pair<QString, QVariant>> want = {{"barcode", "6131"},
                                                           {"name", "عصير"},
@@ -465,14 +466,28 @@ TEST_F(ProductStoreTest, TombstoneTableIsCreatedWhenMissing) {
   EXPECT_EQ(tombstones().size(), 1);
 }
 
-TEST_F(ProductStoreTest, LoadReadsTheEditorColumnsAndTheShownQuantities) {
+TEST_F(ProductStoreTest, LoadReadsTheStoredProductAndTheShownQuantities) {
   put_setting("decimal_places", "3");
-  add_product("A", "شاي", {{"stock", 7}, {"min_stock", QVariant()}, {"name_fr", "Thé"}});
-  const auto row = load_product_for_edit("A");
-  ASSERT_TRUE(row);
-  EXPECT_EQ(row->names(), editor_columns());
-  EXPECT_EQ(editor_columns().size(), 36);
-  const EditTarget t = edit_target_from_row(*row, "fr");
+  add_product("A", "شاي",
+              {{"stock", 7},
+               {"min_stock", QVariant()},
+               {"name_fr", "Thé"},
+               {"unit", QVariant()},
+               {"category_id", cat},
+               {"carton_price", 120.5},
+               {"is_pinned", 1},
+               {"show_on_website", QVariant()}});
+  const auto product = load_product_for_edit("A");
+  ASSERT_TRUE(product);
+  EXPECT_EQ(product->name, "شاي");
+  EXPECT_EQ(product->stock, 7);
+  EXPECT_EQ(product->carton_price, 120.5);
+  EXPECT_EQ(product->category_id, cat);
+  EXPECT_FALSE(product->min_stock) << "nothing stored is not 0";
+  EXPECT_FALSE(product->unit);
+  EXPECT_TRUE(product->is_pinned);
+  EXPECT_FALSE(product->show_on_website) << "a switch with nothing stored is off";
+  const EditTarget t = edit_target_of(*product, "fr");
   EXPECT_EQ(t.stock, "7.000");
   EXPECT_EQ(t.min_stock, "5");
   EXPECT_EQ(t.name_in_language, "Thé");
