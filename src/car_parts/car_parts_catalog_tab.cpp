@@ -271,10 +271,12 @@ void CarPartsCatalogTab::open_product_form(const car_parts::CatalogPart& part,
                                   QString::fromUtf8(e.what()));
     return;
   }
-  const QVariantMap prefill = {{QStringLiteral("name"), part.name},
-                               {QStringLiteral("image_path"), image_path}};
+  PageColors colors;
+  colors.primary = colors_.value(QStringLiteral("primary")).toString();
+  colors.danger = colors_.value(QStringLiteral("danger")).toString();
+  const ProductPrefill prefill{part.name, image_path};
   ProductEditorDialog* form = open_add_product_dialog(
-      this, colors_, is_ltr_, is_ltr_ ? QStringLiteral("left") : QStringLiteral("right"),
+      this, colors, is_ltr_, is_ltr_ ? QStringLiteral("left") : QStringLiteral("right"),
       is_ltr_ ? QStringLiteral("w") : QStringLiteral("e"), user_data_, &maps->display_to_id,
       &maps->id_to_display, {}, {}, prefill, cloud_manager_.data());
   // The form reads and extends the maps for as long as it is open.
