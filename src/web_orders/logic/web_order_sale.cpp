@@ -1,9 +1,9 @@
 #include "web_orders/logic/web_order_sale.h"
 
+#include "catalog/logic/stock_move.h"
 #include "core/activity_log.h"
 #include "core/clock.h"
 #include "core/format.h"
-#include "core/stock_move.h"
 #include "core/text.h"
 #include "sales/logic/web_order_sales.h"
 
@@ -68,7 +68,7 @@ WebSale save_as_invoice(const ConnectionFactory& connect, const WebOrder& order,
         conn.execute(QStringLiteral("SELECT unit FROM products WHERE barcode = ?"), {line.barcode});
     // A SKU without a product stays in the sale and moves no stock.
     if (unit.empty()) continue;
-    move_stock(conn, line.barcode, -line.qty, unit.front()[0].toString(), stamp);
+    catalog::move_stock(conn, line.barcode, -line.qty, unit.front()[0].toString(), stamp);
   }
   const QString customer = order.customer_or_walk_in();
   result.invoice_id = sales::insert_web_order_sale(
