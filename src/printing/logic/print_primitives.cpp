@@ -1,6 +1,7 @@
 #include "printing/logic/print_primitives.h"
 
 #include <QFileInfo>
+#include <cmath>
 
 #include "core/text.h"
 #include "core/translator.h"
@@ -9,6 +10,8 @@
 namespace pos::printing {
 
 int _mm_to_px(double mm, int dpi) { return static_cast<int>(mm * dpi / 25.4); }
+
+int _pt_to_px(double pt, int dpi) { return static_cast<int>(std::lround(pt * dpi / 72.0)); }
 
 void _draw_text(PrintSurface& dc, const QString& text, const Rect& rect, unsigned flags) {
   dc.draw_text(text, rect, flags);

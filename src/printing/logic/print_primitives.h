@@ -37,6 +37,9 @@ inline constexpr unsigned DT_RTLREADING = platform::kTextRtlReading;
 
 // mm x dpi / 25.4, truncated toward zero; every length is converted on its own.
 int _mm_to_px(double mm, int dpi);
+// A type size in points as device pixels at that resolution, rounded: text keeps its printed size
+// on a 203 dpi roll printer and on a 1200 dpi office printer alike.
+int _pt_to_px(double pt, int dpi);
 
 void _draw_text(PrintSurface& dc, const QString& text, const Rect& rect, unsigned flags);
 // Throws PrintError when the file cannot be decoded.

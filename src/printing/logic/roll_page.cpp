@@ -26,10 +26,11 @@ RollPage::RollPage(PrinterSystem& printers, const QString& printer_name, int pap
   right = page_width - left;
   job_ = std::make_unique<PrintJob>(*dc_);
   job_->start(doc_name);
-  font_title = {QStringLiteral("Arial"), 34, 700};
-  font_bold = {QStringLiteral("Arial"), 26, 700};
-  font_normal = {QStringLiteral("Arial"), 24, 400};
-  font_small = {QStringLiteral("Arial"), 20, 400};
+  // 34, 26, 24 and 20 px on a 203 dpi roll printer, the same printed size at any resolution.
+  font_title = {QStringLiteral("Arial"), _pt_to_px(12, dpi_x), 700};
+  font_bold = {QStringLiteral("Arial"), _pt_to_px(9.2, dpi_x), 700};
+  font_normal = {QStringLiteral("Arial"), _pt_to_px(8.5, dpi_x), 400};
+  font_small = {QStringLiteral("Arial"), _pt_to_px(7, dpi_x), 400};
   is_rtl = document_is_rtl();
   y = _mm_to_px(3, dpi_x);
   rtl_flags = is_rtl ? (DT_RTLREADING | DT_RIGHT | DT_NOCLIP) : (DT_LEFT | DT_NOCLIP);
