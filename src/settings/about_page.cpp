@@ -1,12 +1,11 @@
 #include "settings/about_page.h"
 
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <exception>
 #include <memory>
-#include <thread>
+#include <optional>
 
 #include "cloud/cloud_sync_manager.h"
 #include "core/safe_after.h"
@@ -29,22 +28,23 @@ void show_check_failure(QWidget* owner, const QString& reason) {
   show_error(owner, _(QStringLiteral("error")), _(QStringLiteral("update_check_failed"), {reason}));
 }
 
-// Runs on the worker thread: touches no widget, only the guarded hand-off.
-void run_check(const cloud::RequestContext& context, const QPointer<QObject>& target) {
-  auto owner = [target] { return qobject_cast<QWidget*>(target.data()); };
+// What the check found: the reply, or why there is none. `silent` when the session was
+// cancelled, which means its owner is closing and nobody is left to answer.
+struct UpdateCheck {
+  std::optional<settings::VersionReply> reply;
+  QString failure;
+  bool silent = false;
+};
+
+// Runs on the worker thread: touches no widget.
+UpdateCheck run_check(const cloud::RequestContext& context) {
   try {
-    const settings::VersionReply reply = settings::fetch_app_version(context);
-    _safe_after(target, 0, [owner, reply] { _on_update_check_success(owner(), reply); });
+    return {settings::fetch_app_version(context), {}};
   } catch (const net::HttpError& e) {
-    // A cancelled session means its owner is closing: nobody is left to answer.
-    if (e.kind() == net::ErrorKind::Cancelled) return;
-    const QString reason = QString::fromUtf8(e.what());
-    _safe_after(target, 0, [owner, reason] { show_check_failure(owner(), reason); });
+    if (e.kind() == net::ErrorKind::Cancelled) return {std::nullopt, {}, true};
+    return {std::nullopt, QString::fromUtf8(e.what())};
   } catch (const std::exception& e) {
-    const QString reason = QString::fromUtf8(e.what());
-    _safe_after(target, 0, [owner, reason] { show_check_failure(owner(), reason); });
-  } catch (...) {
-    _safe_after(target, 0, [owner] { show_check_failure(owner(), QStringLiteral("unknown")); });
+    return {std::nullopt, QString::fromUtf8(e.what())};
   }
 }
 
@@ -73,7 +73,8 @@ void _on_update_check_success(QWidget* owner, const settings::VersionReply& repl
   }
 }
 
-AboutPage::AboutPage(SettingsTab& tab, QWidget* parent) : QWidget(parent), tab_(tab) {
+AboutPage::AboutPage(SettingsTab& tab, QWidget* parent)
+    : QWidget(parent), tab_(tab), check_job_(this, QStringLiteral("Update check error: ")) {
   setObjectName(QStringLiteral("about_page"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(40, 40, 40, 40);
@@ -134,18 +135,25 @@ AboutPage::AboutPage(SettingsTab& tab, QWidget* parent) : QWidget(parent), tab_(
 }
 
 void AboutPage::check_for_updates() {
-  // The answer goes to the main window, which outlives this page.
-  const QPointer<QObject> target(window());
   CloudSyncManager* manager = tab_.cloud_manager();
-  if (!manager) {
-    cloud::RequestContext context;
+  cloud::RequestContext context;
+  if (manager) {
+    context = manager->request_context();
+  } else {
     context.session = std::make_shared<net::HttpSession>();
     context.server_url = cloud::builtin_server_url();
-    std::thread([context, target] { run_check(context, target); }).detach();
-    return;
   }
-  const cloud::RequestContext context = manager->request_context();
-  manager->run_in_background([context, target] { run_check(context, target); });
+  check_job_.start<UpdateCheck>(
+      [context](JobControl&) { return run_check(context); },
+      [this](UpdateCheck check) {
+        if (check.silent) return;
+        if (check.reply) {
+          _on_update_check_success(window(), *check.reply);
+        } else {
+          show_check_failure(window(), check.failure);
+        }
+      },
+      {}, [this](const QString& error) { show_check_failure(window(), error); });
 }
 
 }  // namespace pos::settings_ui

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "settings/logic/app_version.h"
+#include "ui/background_job.h"
 
 class QPushButton;
 
@@ -20,8 +21,8 @@ class AboutPage : public QWidget {
  public:
   AboutPage(SettingsTab& tab, QWidget* parent);
 
-  // Asks the cloud service for the published version on a worker thread; the answer reaches
-  // the main window, and is dropped once that window is gone.
+  // Asks the cloud service for the published version on a background job; the answer is shown
+  // over this page's window, and dropped once the page is gone or a newer check started.
   void check_for_updates();
   PluginCardsColumn* plugins() const { return plugins_; }
   QWidget* about_column() const { return about_col_; }
@@ -30,6 +31,7 @@ class AboutPage : public QWidget {
   SettingsTab& tab_;
   QWidget* about_col_ = nullptr;
   PluginCardsColumn* plugins_ = nullptr;
+  LatestJob check_job_;
 };
 
 // On the user-interface thread: offers the download page of a newer version, or says the

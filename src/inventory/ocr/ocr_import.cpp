@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <atomic>
 #include <iostream>
-#include <thread>
+#include <optional>
 
 #include "core/db.h"
 #include "core/safe_after.h"
@@ -23,14 +23,21 @@ namespace {
 
 std::atomic<int> g_workers{0};
 
+// Counts a run from its start on the user-interface thread to the end of its work.
+struct WorkerCount {
+  ~WorkerCount() { --g_workers; }
+};
+
 QString choose_invoice_picture() {
   return ask_open_path(nullptr, QString(), QStringLiteral("Images (*.jpg *.jpeg *.png *.webp)"));
 }
 
 }  // namespace
 
-struct OcrImport::RunState {
-  std::atomic<bool> stop{false};
+struct OcrImport::RunOutcome {
+  ocr::OcrMatchResult matched;
+  int count = 0;
+  std::optional<QString> error;  // shown instead of the result
 };
 
 OcrImport::OcrImport(QWidget* button_parent, std::function<QString()> supplier_text,
@@ -39,7 +46,8 @@ OcrImport::OcrImport(QWidget* button_parent, std::function<QString()> supplier_t
       supplier_text_(std::move(supplier_text)),
       unit_default_(std::move(unit_default)),
       add_lines_(std::move(add_lines)),
-      choose_file_(&choose_invoice_picture) {
+      choose_file_(&choose_invoice_picture),
+      job_(this, QStringLiteral("OCR Import Error: ")) {
   ocr_import_btn_ =
       inventory::button(button_parent, "ocr_import_btn", _(QStringLiteral("inv_import_photo_btn")),
                         ColorPair("#8e44ad"), ColorPair("#7d3c98"));
@@ -49,9 +57,7 @@ OcrImport::OcrImport(QWidget* button_parent, std::function<QString()> supplier_t
   });
 }
 
-OcrImport::~OcrImport() {
-  if (run_) run_->stop = true;
-}
+OcrImport::~OcrImport() = default;
 
 int OcrImport::workers_running() { return g_workers.load(); }
 
@@ -72,8 +78,6 @@ void OcrImport::import_purchase_from_photo() {
   ocr_import_btn_->setEnabled(false);
   ocr_import_btn_->setText(_(QStringLiteral("inv_ocr_processing")));
 
-  auto run = std::make_shared<RunState>();
-  run_ = run;
   const QPointer<QObject> target(this);
   const QString unit_default = unit_default_;
   const auto on_page = [target](std::function<void(OcrImport&)> step) {
@@ -82,42 +86,50 @@ void OcrImport::import_purchase_from_photo() {
     });
   };
   ++g_workers;
-  std::thread([run, path, unit_default, on_page] {
-    try {
-      const ocr::OcrEnginePaths engine = ocr::ocr_engine_for_this_system([&](const QString& text) {
-        on_page([text](OcrImport& self) { self.ocr_import_btn_->setText(text); });
+  job_.start<RunOutcome>(
+      [path, unit_default, on_page](JobControl& control) {
+        const WorkerCount counted;
+        RunOutcome out;
+        try {
+          const ocr::OcrEnginePaths engine =
+              ocr::ocr_engine_for_this_system([&](const QString& text) {
+                on_page([text](OcrImport& self) { self.ocr_import_btn_->setText(text); });
+              });
+          on_page([](OcrImport& self) {
+            self.ocr_import_btn_->setText(_(QStringLiteral("inv_ocr_processing")));
+          });
+          const QImage grey = ocr::preprocess_for_ocr(ocr::read_invoice_image(path));
+          ocr::OcrEngine reader(engine.data_dir);
+          const ocr::WordTable words =
+              reader.read_words(grey, [&control] { return control.cancelled(); });
+          const QStringList rows = ocr::group_words_into_rows(words);
+          const QList<ocr::OcrItem> items =
+              ocr::parse_ocr_text(rows.join(QLatin1Char('\n')), unit_default);
+          if (!items.isEmpty() && !control.cancelled()) {
+            auto conn = control.connect();
+            out.matched = ocr::match_ocr_items(items, ocr::load_ocr_candidates(conn), unit_default);
+          }
+          out.count = static_cast<int>(items.size());
+        } catch (const ocr::OcrCancelled&) {
+          // The page is gone; nobody waits for this run.
+        } catch (const ocr::OcrError& e) {
+          out.error = e.text();
+        } catch (const std::exception& e) {
+          std::cerr << "OCR Import Error: " << e.what() << std::endl;
+          out.error = QString::fromUtf8(e.what());
+        } catch (...) {
+          std::cerr << "OCR Import Error: unknown failure" << std::endl;
+          out.error = _(QStringLiteral("error"));
+        }
+        return out;
+      },
+      [this](RunOutcome out) {
+        if (out.error) {
+          _on_ocr_error(*out.error);
+        } else {
+          _on_ocr_result(out.matched, out.count);
+        }
       });
-      on_page([](OcrImport& self) {
-        self.ocr_import_btn_->setText(_(QStringLiteral("inv_ocr_processing")));
-      });
-      const QImage grey = ocr::preprocess_for_ocr(ocr::read_invoice_image(path));
-      ocr::OcrEngine reader(engine.data_dir);
-      const ocr::WordTable words = reader.read_words(grey, [run] { return run->stop.load(); });
-      const QStringList rows = ocr::group_words_into_rows(words);
-      const QList<ocr::OcrItem> items =
-          ocr::parse_ocr_text(rows.join(QLatin1Char('\n')), unit_default);
-      ocr::OcrMatchResult matched;
-      if (!items.isEmpty() && !run->stop) {
-        auto conn = connect_db();
-        matched = ocr::match_ocr_items(items, ocr::load_ocr_candidates(conn), unit_default);
-      }
-      const int count = static_cast<int>(items.size());
-      on_page([matched = std::move(matched), count](OcrImport& self) {
-        self._on_ocr_result(matched, count);
-      });
-    } catch (const ocr::OcrCancelled&) {
-      // The page is gone; nobody waits for this run.
-    } catch (const ocr::OcrError& e) {
-      on_page([text = e.text()](OcrImport& self) { self._on_ocr_error(text); });
-    } catch (const std::exception& e) {
-      std::cerr << "OCR Import Error: " << e.what() << std::endl;
-      on_page([text = QString::fromUtf8(e.what())](OcrImport& self) { self._on_ocr_error(text); });
-    } catch (...) {
-      std::cerr << "OCR Import Error: unknown failure" << std::endl;
-      on_page([](OcrImport& self) { self._on_ocr_error(_(QStringLiteral("error"))); });
-    }
-    --g_workers;
-  }).detach();
 }
 
 void OcrImport::_on_ocr_result(const ocr::OcrMatchResult& result, int item_count) {

@@ -1,6 +1,6 @@
 #pragma once
 // The invoice-photo import of the purchase form: its button and the states it shows, the file
-// choice, and one worker per import that reads, parses and matches the picture off the
+// choice, and one background job per import that reads, parses and matches the picture off the
 // user-interface thread. Only the lines it hands back are added on the user-interface thread.
 
 #include <QObject>
@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "inventory/ocr/logic/ocr_match.h"
+#include "ui/background_job.h"
 
 class QPushButton;
 class QWidget;
@@ -28,7 +29,7 @@ class OcrImport : public QObject {
   // `unit_default`: the single piece's word, copied for every worker.
   OcrImport(QWidget* button_parent, std::function<QString()> supplier_text, QString unit_default,
             AddLines add_lines);
-  // A run still going is told to stop; what it finds is dropped.
+  // A run still going is told to stop (its job is cancelled); what it finds is dropped.
   ~OcrImport() override;
 
   // The button's command.
@@ -44,7 +45,7 @@ class OcrImport : public QObject {
   void supplier_missing();
 
  private:
-  struct RunState;
+  struct RunOutcome;
   void _on_ocr_result(const ocr::OcrMatchResult& result, int item_count);
   void _on_ocr_error(const QString& message);
   void set_idle();
@@ -54,7 +55,7 @@ class OcrImport : public QObject {
   AddLines add_lines_;
   FileChooser choose_file_;
   QPushButton* ocr_import_btn_ = nullptr;
-  std::shared_ptr<RunState> run_;
+  LatestJob job_;
 };
 
 }  // namespace pos::inventory
