@@ -114,6 +114,8 @@ BENCHMARK(BM_MatchAgainstCatalogue)->Unit(benchmark::kMillisecond);
 // The invoice is drawn with the program's fonts, which need a GUI application.
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("POS_MODULE_DIR"))
+    qputenv("POS_MODULE_DIR", POS_BENCH_MODULE_DIR);
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

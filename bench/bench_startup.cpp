@@ -1,6 +1,8 @@
 // How long a cashier waits: from process start to the login window's first paint (a child
 // linked as the program is, startup_child.cpp), and from a successful login to the first page
-// on screen, without the loading screen's fixed steps.
+// on screen, without the loading screen's fixed steps. The start is measured against a bare Qt
+// program that paints one window with one label (bare_qt_child.cpp), started the same way in
+// the same run: "over_bare_qt" is the program's time over the bare one, target under 3.
 
 #include <benchmark/benchmark.h>
 
@@ -37,20 +39,41 @@ class FirstPaint : public QObject {
 };
 
 QString g_child;
+QString g_bare_child;
 QString g_folder;
 
+// Seconds from starting `program` to its exit, or a negative figure when it failed.
+double run_child(const QString& program, const QStringList& arguments) {
+  QProcess child;
+  QElapsedTimer timer;
+  timer.start();
+  child.start(program, arguments);
+  child.waitForFinished(30000);
+  const double took = timer.nsecsElapsed() / 1e9;
+  const bool ok = child.error() != QProcess::FailedToStart &&
+                  child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+  return ok ? took : -1;
+}
+
+// Each iteration starts the bare program, then the program, one after the other, so both see
+// the same machine.
 void BM_ProcessStartToLoginPaint(benchmark::State& state) {
+  double program_total = 0;
+  double bare_total = 0;
   for (auto _ : state) {
-    QProcess child;
-    QElapsedTimer timer;
-    timer.start();
-    child.start(g_child, {g_folder});
-    child.waitForFinished(30000);
-    state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-    if (child.error() == QProcess::FailedToStart || child.exitStatus() != QProcess::NormalExit ||
-        child.exitCode() != 0) {
+    const double bare = run_child(g_bare_child, {});
+    const double program = run_child(g_child, {g_folder});
+    if (bare < 0 || program < 0) {
       state.SkipWithError("child failed");
+      break;
     }
+    state.SetIterationTime(program);
+    program_total += program;
+    bare_total += bare;
+  }
+  if (bare_total > 0) {
+    state.counters["bare_qt_ms"] = bare_total * 1000 / state.iterations();
+    state.counters["over_bare_qt"] = program_total / bare_total;
   }
 }
 BENCHMARK(BM_ProcessStartToLoginPaint)
@@ -93,6 +116,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QTemporaryDir folder;
   g_child = QCoreApplication::applicationDirPath() + QStringLiteral("/startup_child");
+  g_bare_child = QCoreApplication::applicationDirPath() + QStringLiteral("/bare_qt_child");
   g_folder = folder.path();
   // The program's fonts, when the set-up script has fetched them, so that the child loads them
   // as the program does.
