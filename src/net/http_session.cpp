@@ -1,19 +1,25 @@
 #include "net/http_session.h"
 
+#include <curl/curl.h>
+
 #include <QUrl>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
-#include "core/translator.h"
-#include "net/http_client_abi.h"
-#include "platform/logic/loadable_module.h"
-
 namespace pos::net {
 
 namespace {
+
+constexpr long kMaxRedirects = 5;
+
+void global_init() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
 
 bool is_token(const QString& text) {
   if (text.isEmpty()) return false;
@@ -30,6 +36,108 @@ bool is_safe_header_value(const QString& value) {
   }
   return true;
 }
+
+long to_ms(double seconds) {
+  if (!(seconds > 0)) return 0;
+  return std::max(1L, static_cast<long>(std::llround(seconds * 1000.0)));
+}
+
+QString trimmed_crlf(const char* data, size_t size) {
+  QByteArray line(data, static_cast<qsizetype>(size));
+  while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+  return QString::fromLatin1(line);
+}
+
+size_t on_header(char* data, size_t size, size_t count, void* user) {
+  auto* headers = static_cast<Pairs*>(user);
+  const size_t n = size * count;
+  const QString line = trimmed_crlf(data, n);
+  // A new status line (after "100 Continue" or a redirect) starts a new set of headers.
+  if (line.startsWith(QLatin1String("HTTP/"))) {
+    headers->clear();
+  } else if (const int colon = line.indexOf(':'); colon > 0) {
+    headers->emplace_back(line.left(colon).trimmed(), line.mid(colon + 1).trimmed());
+  }
+  return n;
+}
+
+struct BodySink {
+  QByteArray* body;
+  qint64 cap;
+  const std::function<bool(const char*, qint64)>* stream = nullptr;
+  qint64 received = 0;
+  bool too_large = false;
+  bool refused = false;
+};
+
+// libcurl calls this several times a second during a transfer; non-zero ends it.
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
+size_t on_body(char* data, size_t size, size_t count, void* user) {
+  auto* sink = static_cast<BodySink*>(user);
+  const size_t n = size * count;
+  if (sink->cap > 0 && sink->received + static_cast<qint64>(n) > sink->cap) {
+    sink->too_large = true;
+    return 0;  // makes curl stop with CURLE_WRITE_ERROR
+  }
+  sink->received += static_cast<qint64>(n);
+  if (sink->stream && *sink->stream) {
+    if (n > 0 && !(*sink->stream)(data, static_cast<qint64>(n))) {
+      sink->refused = true;
+      return 0;
+    }
+    return n;
+  }
+  sink->body->append(data, static_cast<qsizetype>(n));
+  return n;
+}
+
+ErrorKind kind_of(CURLcode rc) {
+  switch (rc) {
+    case CURLE_OPERATION_TIMEDOUT:
+      return ErrorKind::Timeout;
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return ErrorKind::ConnectionRefused;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+      return ErrorKind::ConnectionLost;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_USE_SSL_FAILED:
+      return ErrorKind::Tls;
+    case CURLE_ABORTED_BY_CALLBACK:
+      return ErrorKind::Cancelled;
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_BAD_FUNCTION_ARGUMENT:
+      return ErrorKind::InvalidRequest;
+    default:
+      return ErrorKind::Other;
+  }
+}
+
+struct SlistDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using Slist = std::unique_ptr<curl_slist, SlistDeleter>;
 
 bool has_header(const Pairs& headers, const QString& name) {
   for (const auto& [key, value] : headers) {
@@ -62,33 +170,6 @@ std::optional<std::pair<QString, QString>> scheme_and_host(const QString& url) {
   if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return std::nullopt;
   if (u.host().isEmpty()) return std::nullopt;
   return std::make_pair(scheme, u.host());
-}
-
-// libcurl and its many libraries come from the HTTP client module, loaded by the first request
-// so that starting the program never pays for them.
-struct HttpClientModule {
-  PosHttpClientNew create = nullptr;
-  PosHttpClientFree free = nullptr;
-  PosHttpExchange exchange = nullptr;
-  QString failure;
-};
-
-const HttpClientModule& http_client_module() {
-  static const HttpClientModule loaded = [] {
-    HttpClientModule m;
-    const platform::LoadedModule module =
-        platform::load_module(QStringLiteral("pos_http_client"),
-                              {"pos_http_client_new", "pos_http_client_free", "pos_http_exchange"});
-    if (!module.loaded()) {
-      m.failure = module.failure;
-      return m;
-    }
-    m.create = reinterpret_cast<PosHttpClientNew>(module.symbols[0]);
-    m.free = reinterpret_cast<PosHttpClientFree>(module.symbols[1]);
-    m.exchange = reinterpret_cast<PosHttpExchange>(module.symbols[2]);
-    return m;
-  }();
-  return loaded;
 }
 
 }  // namespace
@@ -163,31 +244,40 @@ bool is_plain_http_to_remote_host(const QString& url) {
 }
 
 struct HttpSession::Impl {
-  // The module's client, made by the first request.
-  std::mutex client_mutex;
-  void* client = nullptr;
+  CURLSH* share = nullptr;
+  std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
+  // Idle easy handles; each keeps its own connection cache, so reusing one keeps connections
+  // alive. Connection caches are not shared between threads (libcurl does not support that).
+  std::mutex pool_mutex;
+  std::vector<CURL*> idle;
   std::mutex sleep_mutex;
   SleepFn sleep;
   std::atomic<bool> cancelled{false};
   std::condition_variable cancel_signal;
 
-  ~Impl() {
-    if (client) http_client_module().free(client);
+  static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
+    static_cast<Impl*>(user)->locks[data].lock();
+  }
+  static void unlock(CURL*, curl_lock_data data, void* user) {
+    static_cast<Impl*>(user)->locks[data].unlock();
   }
 
-  // The module's client, or nullptr with `failure` set.
-  void* client_or_failure(QString& failure) {
-    const HttpClientModule& module = http_client_module();
-    if (!module.failure.isEmpty()) {
-      failure = _(QStringLiteral("net_module_missing"), {module.failure});
-      return nullptr;
+  CURL* acquire() {
+    {
+      std::lock_guard guard(pool_mutex);
+      if (!idle.empty()) {
+        CURL* h = idle.back();
+        idle.pop_back();
+        return h;
+      }
     }
-    std::lock_guard guard(client_mutex);
-    if (!client) client = module.create();
-    if (!client) failure = _(QStringLiteral("net_module_missing"), {QStringLiteral("libcurl")});
-    return client;
+    return curl_easy_init();
   }
-
+  void release(CURL* h) {
+    curl_easy_reset(h);
+    std::lock_guard guard(pool_mutex);
+    idle.push_back(h);
+  }
   void pause(std::chrono::milliseconds ms) {
     if (ms.count() <= 0) return;
     SleepFn fn;
@@ -211,63 +301,148 @@ struct HttpSession::Impl {
 void HttpSession::Impl::perform(const QString& method, const QString& url,
                                 const RequestOptions& options, std::optional<Response>& response,
                                 std::optional<HttpError>& error) {
-  WireRequest wire;
-  wire.where = method + ' ' + url;
+  const QString full_url = url_with_params(url, options.params);
+  const QString where = method + ' ' + url;
   if (cancelled) {
-    error.emplace(ErrorKind::Cancelled, wire.where + ": cancelled");
+    error.emplace(ErrorKind::Cancelled, where + ": cancelled");
     return;
   }
   if (!scheme_and_host(url)) {
-    error.emplace(ErrorKind::InvalidRequest, wire.where + ": not an http or https address");
+    error.emplace(ErrorKind::InvalidRequest, where + ": not an http or https address");
     return;
   }
 
   // Headers: the caller's, then what keeps libcurl from adding its own defaults.
+  Slist list;
+  auto add = [&list](const QByteArray& line) {
+    curl_slist* next = curl_slist_append(list.get(), line.constData());
+    if (next) {
+      list.release();
+      list.reset(next);
+    }
+  };
   for (const auto& [name, value] : options.headers) {
     if (!is_token(name) || !is_safe_header_value(value)) {
-      error.emplace(ErrorKind::InvalidRequest, wire.where + ": unsafe header " + name);
+      error.emplace(ErrorKind::InvalidRequest, where + ": unsafe header " + name);
       return;
     }
     // libcurl drops a header written "Name:"; "Name;" sends it with an empty value.
-    wire.header_lines.push_back(value.isEmpty() ? name.toUtf8() + ';'
-                                                : name.toUtf8() + ": " + value.toUtf8());
+    add(value.isEmpty() ? name.toUtf8() + ';' : name.toUtf8() + ": " + value.toUtf8());
   }
+
+  QByteArray payload;
+  bool has_body = false;
   const bool typed = has_header(options.headers, "Content-Type");
   if (options.json) {
-    wire.payload = json::dump(*options.json).toUtf8();
-    wire.has_body = true;
-    if (!typed) wire.header_lines.push_back("Content-Type: application/json");
+    payload = json::dump(*options.json).toUtf8();
+    has_body = true;
+    if (!typed) add("Content-Type: application/json");
   } else if (options.body) {
-    wire.payload = *options.body;
-    wire.has_body = true;
+    payload = *options.body;
+    has_body = true;
   }
   // A raw body sent without a named type carries none, rather than libcurl's form type.
-  if (!typed && !options.json) wire.header_lines.push_back("Content-Type:");
-  wire.header_lines.push_back("Expect:");
+  if (!typed && !options.json) add("Content-Type:");
+  add("Expect:");
 
-  QString failure;
-  void* transfer_client = client_or_failure(failure);
-  if (!transfer_client) {
-    error.emplace(ErrorKind::Other, failure);
+  CURL* h = acquire();
+  if (!h) {
+    error.emplace(ErrorKind::Other, where + ": cannot create a transfer");
     return;
   }
-  wire.method = method.toLatin1();
-  wire.url = url_with_params(url, options.params).toUtf8();
-  wire.options = &options;
-  wire.cancelled = &cancelled;
-  WireResult result;
-  http_client_module().exchange(transfer_client, &wire, &result);
-  if (result.ok) {
-    response = std::move(result.response);
+  char errbuf[CURL_ERROR_SIZE] = {0};
+  const QByteArray url_bytes = full_url.toUtf8();
+  const QByteArray method_bytes = method.toLatin1();
+  Response out;
+  BodySink sink{&out.body, options.max_body_bytes, &options.body_sink};
+
+  curl_easy_setopt(h, CURLOPT_URL, url_bytes.constData());
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_SHARE, share);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 1L);
+  curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(h, CURLOPT_USERAGENT, "dorvane_Core");
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, list.get());
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &on_header);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &out.headers);
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &on_body);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &on_progress);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &cancelled);
+  if (options.follow_redirects) {
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+  }
+  if (options.timeout) curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, to_ms(*options.timeout));
+  const std::optional<double> connect =
+      options.connect_timeout ? options.connect_timeout : options.timeout;
+  if (connect) curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, to_ms(*connect));
+  if (options.idle_timeout && *options.idle_timeout > 0) {
+    // Below one byte a second for that long counts as no data at all.
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME,
+                     std::max(1L, static_cast<long>(std::lround(*options.idle_timeout))));
+  }
+
+  if (method == QLatin1String("HEAD")) {
+    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+  } else if (method == QLatin1String("GET") && !has_body) {
+    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
   } else {
-    error.emplace(result.error_kind, result.error_message);
+    if (method != QLatin1String("POST")) {
+      curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method_bytes.constData());
+    }
+    // POST and PUT always carry a length, even when empty; other methods only with a body.
+    if (has_body || method == QLatin1String("POST") || method == QLatin1String("PUT")) {
+      curl_easy_setopt(h, CURLOPT_POSTFIELDS, payload.constData());
+      curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(payload.size()));
+    }
+  }
+
+  const CURLcode rc = curl_easy_perform(h);
+  long status = 0;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  release(h);
+
+  if (rc == CURLE_OK) {
+    out.status = static_cast<int>(status);
+    response = std::move(out);
+    return;
+  }
+  const QString detail = errbuf[0] ? QString::fromUtf8(errbuf) : curl_easy_strerror(rc);
+  if (rc == CURLE_WRITE_ERROR && sink.too_large) {
+    error.emplace(ErrorKind::TooLarge, where + ": answer larger than " +
+                                           QString::number(options.max_body_bytes) + " bytes");
+  } else if (rc == CURLE_WRITE_ERROR && sink.refused) {
+    error.emplace(ErrorKind::Other, where + ": the body could not be stored");
+  } else {
+    error.emplace(kind_of(rc), where + ": " + detail);
   }
 }
 
 HttpSession::HttpSession(RetryPolicy policy)
-    : policy_(std::move(policy)), impl_(std::make_unique<Impl>()) {}
+    : policy_(std::move(policy)), impl_(std::make_unique<Impl>()) {
+  global_init();
+  impl_->share = curl_share_init();
+  if (impl_->share) {
+    curl_share_setopt(impl_->share, CURLSHOPT_LOCKFUNC, &Impl::lock);
+    curl_share_setopt(impl_->share, CURLSHOPT_UNLOCKFUNC, &Impl::unlock);
+    curl_share_setopt(impl_->share, CURLSHOPT_USERDATA, impl_.get());
+    curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  }
+}
 
-HttpSession::~HttpSession() = default;
+HttpSession::~HttpSession() {
+  for (CURL* h : impl_->idle) curl_easy_cleanup(h);
+  if (impl_->share) curl_share_cleanup(impl_->share);
+}
 
 void HttpSession::set_sleep_function(SleepFn sleep) {
   std::lock_guard guard(impl_->sleep_mutex);

@@ -1,9 +1,7 @@
 #pragma once
 // One HTTP client session over libcurl: reused connections, JSON or raw bodies, query
 // parameters, per-request time-outs, certificates always verified, and a retry policy that
-// repeats only what is safe to repeat. Safe to use from several threads at once. libcurl lives
-// in the HTTP client module, loaded by the first request: when it cannot be loaded, every
-// request fails with ErrorKind::Other and a translated text saying so.
+// repeats only what is safe to repeat. Safe to use from several threads at once.
 
 #include <QByteArray>
 #include <QJsonDocument>

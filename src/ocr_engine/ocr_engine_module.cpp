@@ -39,6 +39,10 @@ auto guarded(std::string* error, Call call) noexcept -> decltype(call()) {
 
 extern "C" {
 
+POS_OCR_ENGINE_EXPORT int pos_interface_version() noexcept {
+  return pos::inventory::ocr::kOcrInterfaceVersion;
+}
+
 POS_OCR_ENGINE_EXPORT void* pos_ocr_open(const char* data_dir, const char* languages,
                                          std::vector<std::string>* loaded,
                                          std::string* error) noexcept {

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryFile>
@@ -16,6 +15,7 @@
 #include "core/db.h"
 #include "core/text.h"
 #include "core/translator.h"
+#include "platform/logic/picture_file.h"
 #include "platform/logic/print_image.h"
 #include "platform/logic/shell_open.h"
 #include "previews/preview_layout.h"
@@ -206,9 +206,8 @@ std::optional<QImage> _load_logo_ctk_image(int max_size) {
   try {
     const QString path = get_setting(QStringLiteral("store_logo"));
     if (path.isEmpty() || !QFileInfo::exists(path)) return std::nullopt;
-    QImageReader reader(path);
-    QImage image = reader.read();
-    if (image.isNull()) return std::nullopt;
+    const QImage image =
+        platform::load_picture(path, platform::kPictureBudget, {.apply_orientation = false});
     return platform::shrink_to_fit(image.convertToFormat(QImage::Format_RGBA8888), max_size,
                                    max_size)
         .convertToFormat(QImage::Format_RGBA8888);

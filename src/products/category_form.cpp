@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 
 #include "core/db.h"
 #include "core/translator.h"
+#include "platform/logic/picture_file.h"
 #include "ui/direct_sync_host.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
@@ -384,10 +384,12 @@ void CategoryForm::show_tag() {
 }
 
 bool CategoryForm::show_preview(const QString& path) {
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  const QImage image = reader.read();
-  if (image.isNull()) return false;
+  QImage image;
+  try {
+    image = platform::load_picture(path, platform::kPictureBudget);
+  } catch (const std::exception&) {
+    return false;
+  }
   // Fitted within the box keeping its shape, then shown on the square.
   const QImage fitted =
       image.scaled(preview_size_, preview_size_, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -13,6 +12,7 @@
 
 #include "core/db.h"
 #include "core/translator.h"
+#include "platform/logic/picture_file.h"
 #include "products_editor/logic/product_form_logic.h"
 #include "ui/background_job.h"
 #include "ui/elided_label.h"
@@ -40,10 +40,12 @@ QPushButton* icon_button(QWidget* parent, const QString& text, const char* fill,
 // The picture fitted within 40 x 40 and shown on that square; null when it cannot be read.
 QPixmap thumbnail(const QString& path) {
   if (path.isEmpty() || !QFileInfo(path).isFile()) return {};
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  const QImage image = reader.read();
-  if (image.isNull()) return {};
+  QImage image;
+  try {
+    image = platform::load_picture(path, platform::kPictureBudget);
+  } catch (const std::exception&) {
+    return {};
+  }
   QImage fitted = image;
   if (image.width() > kThumb || image.height() > kThumb)
     fitted = image.scaled(kThumb, kThumb, Qt::KeepAspectRatio, Qt::SmoothTransformation);

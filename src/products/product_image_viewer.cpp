@@ -1,11 +1,11 @@
 #include "products/product_image_viewer.h"
 
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
 
 #include "core/translator.h"
+#include "platform/logic/picture_file.h"
 #include "ui/message_box.h"
 
 namespace pos::products {
@@ -13,12 +13,16 @@ namespace pos::products {
 ProductImageViewer::ProductImageViewer(QWidget* parent, const QString& path,
                                        const QString& unit_key)
     : ModalWindow(parent, _(QStringLiteral("pt_product_image_title"), {unit_key}), 500, 500) {
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  QImage image = reader.read();
-  if (image.isNull()) {
+  QImage image;
+  try {
+    image = platform::load_picture(path, platform::kPictureBudget);
+  } catch (const platform::PictureTooLarge& e) {
     show_error(dialog_win(), _(QStringLiteral("error")),
-               _(QStringLiteral("pt_cannot_display_image"), {reader.errorString()}));
+               _(QStringLiteral("pt_cannot_display_image"), {e.text()}));
+    return;
+  } catch (const std::exception& e) {
+    show_error(dialog_win(), _(QStringLiteral("error")),
+               _(QStringLiteral("pt_cannot_display_image"), {QString::fromUtf8(e.what())}));
     return;
   }
   if (image.width() > kBox || image.height() > kBox)

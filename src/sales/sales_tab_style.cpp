@@ -1,6 +1,5 @@
 #include "sales/sales_tab_style.h"
 
-#include <QImageReader>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/logic/picture_file.h"
 #include "platform/logic/print_image.h"
 #include "ui/fonts.h"
 #include "ui/text_direction.h"
@@ -42,10 +42,11 @@ void style_button(QAbstractButton* button, const ColorPair& fill, const ColorPai
 }
 
 QImage fitted_picture(const QString& path, int box, QString* error) {
-  QImageReader reader(path);
-  QImage image = reader.read();
-  if (image.isNull()) {
-    if (error) *error = reader.errorString();
+  QImage image;
+  try {
+    image = platform::load_picture(path, platform::kPictureBudget, {.apply_orientation = false});
+  } catch (const std::exception& e) {
+    if (error) *error = QString::fromUtf8(e.what());
     return {};
   }
   try {

@@ -23,7 +23,6 @@
 #include "core/db.h"
 #include "core/translator.h"
 #include "security/logic/login_check.h"
-#include "security/logic/password_hash.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
@@ -321,9 +320,6 @@ void LoginWindow::attempt(const QString& username, const QString& password) {
   LoginResult result;
   try {
     result = check_login({username, password, login_language_var_, remember_cb_->isChecked()});
-  } catch (const PasswordModuleMissing& e) {
-    show_module_missing(e);
-    return;
   } catch (const std::exception& e) {
     // Database trouble: the window stays for a new attempt.
     std::fprintf(stderr, "Login error: %s\n", e.what());
@@ -370,21 +366,11 @@ void LoginWindow::ask_first_password(const QString& username) {
       show_error(this, _(QStringLiteral("error")), _(QStringLiteral("login_error")));
       return;
     }
-  } catch (const PasswordModuleMissing& e) {
-    show_module_missing(e);
-    return;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "Login error: %s\n", e.what());
     return;
   }
   attempt(username, *first);
-}
-
-// A broken install, unlike database trouble, will not mend itself on a new attempt: say so.
-void LoginWindow::show_module_missing(const PasswordModuleMissing& e) {
-  std::fprintf(stderr, "Login error: %s\n", e.what());
-  show_error(this, _(QStringLiteral("error")),
-             _(QStringLiteral("login_module_missing"), {e.failure}));
 }
 
 void LoginWindow::finish(const UserData& user) {

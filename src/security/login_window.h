@@ -18,8 +18,6 @@ class QScrollArea;
 
 namespace pos {
 
-class PasswordModuleMissing;
-
 // Asks for one password (masked); nullopt when the user cancels.
 using PasswordPrompt = std::function<std::optional<QString>(QWidget* owner, const QString& title,
                                                             const QString& label)>;
@@ -69,7 +67,6 @@ class LoginWindow : public QWidget {
 
   void attempt(const QString& username, const QString& password);
   void ask_first_password(const QString& username);
-  void show_module_missing(const PasswordModuleMissing& e);
   void finish(const UserData& user);
   void apply_entry_direction();
 

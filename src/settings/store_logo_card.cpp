@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 #include <exception>
 
 #include "core/translator.h"
+#include "platform/logic/picture_file.h"
 #include "platform/logic/print_image.h"
 #include "settings/logic/logo_store.h"
 #include "settings/logic/store_identity.h"
@@ -103,10 +103,12 @@ void StoreLogoCard::load_logo() {
   const QString path = tab_.get_setting(QStringLiteral("store_logo"));
   if (path.isEmpty() || !QFileInfo::exists(path)) return;
   try {
-    QImageReader reader(path);
-    QImage picture = reader.read();
-    if (picture.isNull()) {
-      std::fprintf(stderr, "Error loading logo: %s\n", qUtf8Printable(reader.errorString()));
+    QImage picture;
+    try {
+      picture =
+          platform::load_picture(path, platform::kPictureBudget, {.apply_orientation = false});
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "Error loading logo: %s\n", e.what());
       return;
     }
     picture = platform::shrink_to_fit(picture.convertToFormat(QImage::Format_RGBA8888), 104, 104);

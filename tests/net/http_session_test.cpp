@@ -2,20 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <atomic>
-#include <cstdlib>
-#include <iostream>
 #include <mutex>
 #include <thread>
 
 #include "core/qstring_printer.h"
-#include "core/translator.h"
 #include "support/closing_listener.h"
 #include "support/cloud_stand_in.h"
-#include "support/no_modules.h"
 
 namespace pos::net {
 namespace {
@@ -445,31 +439,6 @@ TEST(CredentialAddresses, OnlyHttpsOrThisComputer) {
     EXPECT_EQ(credentials_allowed(c.url), c.allowed) << c.url.toStdString();
     EXPECT_EQ(is_plain_http_to_remote_host(c.url), c.plain_remote) << c.url.toStdString();
   }
-}
-
-// Without its module a session still answers every request, with a translated reason. Run in a
-// fresh process: a module once loaded stays loaded.
-TEST(HttpSessionModule, AMissingModuleFailsEachRequestWithATranslatedText) {
-  const pos::test::NoModules no_modules;
-  EXPECT_EXIT(
-      {
-        const QString reason = _(QStringLiteral("net_module_missing"), {QString()});
-        HttpSession session(RetryPolicy::standard());
-        int failed = 0;
-        for (int i = 0; i < 2; ++i) {
-          try {
-            session.get(QStringLiteral("http://127.0.0.1:9/ping"));
-          } catch (const HttpError& e) {
-            std::cerr << e.what() << std::endl;
-            if (e.kind() == ErrorKind::Other && reason != QLatin1String("net_module_missing") &&
-                QString::fromUtf8(e.what()).startsWith(reason)) {
-              ++failed;
-            }
-          }
-        }
-        std::_Exit(failed == 2 ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "pos_http_client");
 }
 
 }  // namespace

@@ -9,13 +9,11 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include <cstdlib>
 
 #include "core/db.h"
 #include "core/translator.h"
 #include "security/logic/password_hash.h"
 #include "security_dialog_fixture.h"
-#include "support/no_modules.h"
 
 namespace pos {
 namespace {
@@ -84,27 +82,6 @@ TEST_F(LoginWindowTest, WrongPasswordShowsTheLoginErrorAndKeepsTheWindow) {
   type_and_login(QStringLiteral("ghost"), QStringLiteral("nope"));
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].text, boxes[0].text);
-}
-
-// A password component missing from the install is said in a box, not only on the console, and
-// the window stays. Run in a fresh process: a module once loaded stays loaded.
-TEST_F(LoginWindowTest, AMissingPasswordComponentIsSaidAndTheWindowStays) {
-  const pos::test::NoModules no_modules;
-  // An older plain-text password: the check still derives once so refusals take one time.
-  add_employee(QStringLiteral("sara"), QStringLiteral("pw"));
-  open();
-  EXPECT_EXIT(
-      {
-        type_and_login(QStringLiteral("sara"), QStringLiteral("pw"));
-        const bool said =
-            boxes.size() == 1 && boxes[0].kind == MessageKind::Error &&
-            boxes[0].text.startsWith(QStringLiteral(
-                "The password component of the program could not be loaded - reinstall the "
-                "program: ")) &&
-            boxes[0].text.size() > 90;
-        std::_Exit(said && window && handed.empty() ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "pos_password_kdf");
 }
 
 TEST_F(LoginWindowTest, EmptyFieldsWarn) {

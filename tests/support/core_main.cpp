@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   // Tests never reach the user's own credential store, only one a test starts for itself.
   if (!qEnvironmentVariableIsSet("POS_TEST_OWN_SECRET_SERVICE"))
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/pos-tests-bus");
+  if (qEnvironmentVariableIsEmpty("POS_MODULE_DIR")) qputenv("POS_MODULE_DIR", POS_TEST_MODULE_DIR);
   QGuiApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

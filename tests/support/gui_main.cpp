@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   // Tests never reach the user's own credential store, only one a test starts for itself.
   if (!qEnvironmentVariableIsSet("POS_TEST_OWN_SECRET_SERVICE"))
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/pos-tests-bus");
+  if (qEnvironmentVariableIsEmpty("POS_MODULE_DIR")) qputenv("POS_MODULE_DIR", POS_TEST_MODULE_DIR);
   pos::test::configure_offscreen_screens();
   QApplication app(argc, argv);
   // As the program does at start-up.

@@ -1,8 +1,6 @@
 #pragma once
-// Picture decoding, encoding and resampling without linking the picture library into the
-// program: it is loaded from the picture module beside the program the first time a picture is
-// read, written or resampled, so that starting the program never pays for it. Each throws
-// std::runtime_error when the library fails or the module cannot be loaded.
+// Picture decoding, encoding and resampling on OpenCV. Each throws a std::exception when the
+// library fails.
 
 #include <QByteArray>
 #include <QImage>
@@ -13,8 +11,9 @@ namespace pos::platform {
 // A picture file's bytes as opaque 8-bit RGB888 (any depth, transparent parts over white); a
 // null image for bytes that are no picture.
 QImage image_decode(const QByteArray& bytes);
-// A picture file as 8-bit RGB888, alpha dropped, orientation tags ignored; null when unreadable.
-QImage image_read(const QString& path);
+// A picture file's bytes as 8-bit RGB888, alpha dropped (colours as stored), orientation tags
+// ignored; null when unreadable.
+QImage image_decode_colour(const QByteArray& bytes);
 // The RGB888 picture as JPEG; empty when the encoder refuses it.
 QByteArray image_encode_jpeg(const QImage& rgb, int quality);
 // Lanczos resampling to exactly width x height of a Grayscale8, RGB888 or

@@ -3,22 +3,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
-#include <QStringList>
 #include <mutex>
 
 namespace pos::platform {
 
 namespace {
 
-QStringList module_folders() {
+QString module_folder() {
   const QString chosen = qEnvironmentVariable("POS_MODULE_DIR");
-  if (!chosen.isEmpty()) return {chosen};
-  QStringList out;
-  if (QCoreApplication::instance()) out << QCoreApplication::applicationDirPath();
-#ifdef POS_BUILD_MODULE_DIR
-  out << QStringLiteral(POS_BUILD_MODULE_DIR);
-#endif
-  return out;
+  if (!chosen.isEmpty()) return chosen;
+  return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
 }
 
 // Loaded modules stay reachable to the end, past static destructors: what they made may
@@ -30,37 +24,46 @@ std::vector<QLibrary*>& kept() {
 
 }  // namespace
 
-LoadedModule load_module(const QString& name, std::initializer_list<const char*> symbols) {
+LoadedModule load_module(const QString& name, int interface_version,
+                         std::initializer_list<const char*> symbols) {
   LoadedModule out;
-  QStringList errors;
-  for (const QString& folder : module_folders()) {
-    auto* library = new QLibrary(QDir(folder).filePath(name));
-    library->setLoadHints(QLibrary::PreventUnloadHint);
-    if (!library->load()) {
-      errors << library->errorString();
-      delete library;
-      continue;
-    }
-    std::vector<void*> found;
+  const QString folder = module_folder();
+  if (folder.isEmpty()) {
+    out.failure = name + QStringLiteral(": no folder to look in");
+    return out;
+  }
+  auto* library = new QLibrary(QDir(folder).filePath(name));
+  library->setLoadHints(QLibrary::PreventUnloadHint);
+  if (!library->load()) {
+    out.failure = name + QStringLiteral(": ") + library->errorString();
+    delete library;
+    return out;
+  }
+  const auto version =
+      reinterpret_cast<ModuleInterfaceVersion>(library->resolve(kModuleVersionCall));
+  const int built_for = version ? version() : 0;
+  if (built_for != interface_version) {
+    out.failure = library->fileName() + QStringLiteral(" is built for interface ") +
+                  QString::number(built_for) + QStringLiteral(", not ") +
+                  QString::number(interface_version);
+  } else {
     for (const char* symbol : symbols) {
       void* address = reinterpret_cast<void*>(library->resolve(symbol));
       if (!address) {
-        errors << library->fileName() + QStringLiteral(" has no ") + QLatin1String(symbol);
+        out.failure = library->fileName() + QStringLiteral(" has no ") + QLatin1String(symbol);
+        out.symbols.clear();
         break;
       }
-      found.push_back(address);
+      out.symbols.push_back(address);
     }
-    if (found.size() == symbols.size()) {
-      static std::mutex mutex;
-      std::lock_guard guard(mutex);
-      kept().push_back(library);
-      out.symbols = std::move(found);
-      return out;
-    }
-    delete library;
   }
-  if (errors.isEmpty()) errors << QStringLiteral("no folder to look in");
-  out.failure = name + QStringLiteral(": ") + errors.join(QStringLiteral("; "));
+  if (!out.loaded()) {
+    delete library;  // the code stays mapped (PreventUnloadHint); only the handle goes
+    return out;
+  }
+  static std::mutex mutex;
+  std::lock_guard guard(mutex);
+  kept().push_back(library);
   return out;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// Our own loadable modules (pos_image_codecs, pos_http_client, pos_ocr_engine, pos_sheet_xlsx,
-// pos_password_kdf, pos_zip_reader): each carries a system library whose loading would
-// otherwise slow every start of the program, and is loaded the first time it is needed, then
-// kept to the end of the run.
+// The one optional module the program loads at run time (pos_ocr_engine, the text-recognition
+// engine provisioned on demand), loaded the first time it is needed and kept to the end of the
+// run.
 //
-// Looked for only in the folder named by the POS_MODULE_DIR environment variable when that is
-// set; otherwise beside the program, then in the build's program folder (tests, benchmarks).
+// Looked for only beside the program, or in the folder named by the POS_MODULE_DIR environment
+// variable when that is set (tests). Before any other call is resolved the module is asked, by
+// its "pos_interface_version" call, which interface it was built for: any other answer, or none,
+// refuses it, so a stale module is an error and never a call.
 
 #include <QString>
 #include <initializer_list>
@@ -19,7 +20,13 @@ struct LoadedModule {
   bool loaded() const { return failure.isEmpty(); }
 };
 
-// Loads `name` (no prefix, no suffix) and resolves `symbols`. Never throws.
-LoadedModule load_module(const QString& name, std::initializer_list<const char*> symbols);
+// What a module exports for the handshake: the interface version it was built for.
+using ModuleInterfaceVersion = int (*)() noexcept;
+inline constexpr const char* kModuleVersionCall = "pos_interface_version";
+
+// Loads `name` (no prefix, no suffix), checks that it was built for `interface_version` and
+// resolves `symbols`. Never throws.
+LoadedModule load_module(const QString& name, int interface_version,
+                         std::initializer_list<const char*> symbols);
 
 }  // namespace pos::platform

@@ -1,23 +1,25 @@
 #include "platform/logic/print_image.h"
 
-#include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <exception>
 
 #include "platform/logic/image_codecs.h"
+#include "platform/logic/picture_file.h"
 #include "platform/logic/print_surface.h"
 
 namespace pos::platform {
 
 QImage load_logo_rgb(const QString& path) {
-  QImageReader reader(path);
-  QImage img = reader.read();
-  if (img.isNull())
+  QImage img;
+  try {
+    img = load_picture(path, kPictureBudget);
+  } catch (const std::exception& e) {
     throw PrintError(QStringLiteral("cannot identify image file '%1': %2")
-                         .arg(path, reader.errorString())
+                         .arg(path, QString::fromUtf8(e.what()))
                          .toStdString());
+  }
   if (!img.hasAlphaChannel()) return img.convertToFormat(QImage::Format_RGB888);
   QImage flat(img.size(), QImage::Format_RGB888);
   flat.fill(Qt::white);

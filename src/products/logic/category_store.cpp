@@ -73,10 +73,12 @@ CategoryWriteResult add_category(const ConnectionFactory& connect, const Categor
                                  const QString& employee) {
   const CategoryInput input = trimmed(typed);
   if (input.name.isEmpty()) return refusal(CategoryOutcome::NameMissing);
-  const QString image = input.image_choice.isEmpty()
-                            ? QString()
-                            : save_and_resize_image(input.image_choice, QStringLiteral("category"));
   try {
+    // A picture over the budget fails the write, with its translated reason as the message.
+    const QString image =
+        input.image_choice.isEmpty()
+            ? QString()
+            : save_and_resize_image(input.image_choice, QStringLiteral("category"));
     db::Connection conn = connect();
     db::WriteTransaction tx(conn);
     conn.execute(QStringLiteral("INSERT INTO categories (name, name_en, name_fr, image_path) "
@@ -98,8 +100,8 @@ CategoryWriteResult update_category(const ConnectionFactory& connect, qint64 id,
                                     const QString& employee) {
   const CategoryInput input = trimmed(typed);
   if (input.name.isEmpty()) return refusal(CategoryOutcome::NameMissing, id);
-  const QString image = edited_image_path(input.image_choice, current_image_path);
   try {
+    const QString image = edited_image_path(input.image_choice, current_image_path);
     db::Connection conn = connect();
     db::WriteTransaction tx(conn);
     const auto row =

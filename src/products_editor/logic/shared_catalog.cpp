@@ -20,6 +20,7 @@
 #include "core/plugins.h"
 #include "net/http_session.h"
 #include "platform/logic/image_codecs.h"
+#include "platform/logic/picture_file.h"
 #include "ui/logic/stored_images.h"
 
 namespace pos::products {
@@ -172,7 +173,14 @@ std::optional<CatalogPicture> download_catalog_picture(const net::HttpSession& s
   options.max_body_bytes = kPictureCap;
   net::Response answer = session.get(url, options);
   if (answer.status != 200) return std::nullopt;
-  // Only a picture is kept; anything else the address answered with is dropped.
+  // Only a picture within the budget is kept; anything else the address answered with is
+  // dropped before it is decoded or written anywhere.
+  try {
+    platform::check_picture_bytes(answer.body, platform::kPictureBudget);
+  } catch (const std::exception& e) {
+    print_line(QStringLiteral("[utils] catalogue picture refused: ") + QString::fromUtf8(e.what()));
+    return std::nullopt;
+  }
   QImage image = platform::image_decode(answer.body);
   if (image.isNull()) return std::nullopt;
   return CatalogPicture{std::move(answer.body), std::move(image)};

@@ -1,12 +1,13 @@
 #include "security/logic/password_hash.h"
 
-#include <QByteArray>
-#include <QCryptographicHash>
-#include <stdexcept>
-#include <string>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
 
-#include "platform/logic/loadable_module.h"
-#include "security/logic/password_kdf_abi.h"
+#include <QByteArray>
+#include <array>
+#include <stdexcept>
 
 namespace pos {
 namespace {
@@ -23,36 +24,13 @@ bool is_lower_hex(const QString& text, qsizetype from, qsizetype count) {
   return true;
 }
 
-struct Kdf {
-  PosPbkdf2Sha256 derive = nullptr;
-  PosSecureRandom random = nullptr;
-};
-
-// Loaded at the first hash or check; throws when the module is not there.
-const Kdf& kdf() {
-  static const platform::LoadedModule module = platform::load_module(
-      QStringLiteral("pos_password_kdf"), {"pos_pbkdf2_sha256", "pos_secure_random"});
-  if (!module.loaded()) {
-    throw PasswordModuleMissing(module.failure);
-  }
-  static const Kdf calls{reinterpret_cast<PosPbkdf2Sha256>(module.symbols[0]),
-                         reinterpret_cast<PosSecureRandom>(module.symbols[1])};
-  return calls;
-}
-
-// Every byte is looked at whatever differs, so the time tells nothing of where.
-bool same_digest(const QByteArray& a, const QByteArray& b) {
-  if (a.size() != b.size()) return false;
-  unsigned char diff = 0;
-  for (qsizetype i = 0; i < a.size(); ++i)
-    diff |= static_cast<unsigned char>(a[i]) ^ static_cast<unsigned char>(b[i]);
-  return diff == 0;
-}
-
 QByteArray derive(const QString& input, const QByteArray& salt, int rounds) {
   const QByteArray bytes = input.toUtf8();
   QByteArray out(kDigestBytes, '\0');
-  if (!kdf().derive(&bytes, &salt, rounds, &out)) {
+  if (PKCS5_PBKDF2_HMAC(bytes.constData(), static_cast<int>(bytes.size()),
+                        reinterpret_cast<const unsigned char*>(salt.constData()),
+                        static_cast<int>(salt.size()), rounds, EVP_sha256(), kDigestBytes,
+                        reinterpret_cast<unsigned char*>(out.data())) != 1) {
     throw std::runtime_error("PBKDF2 derivation failed");
   }
   return out;
@@ -60,7 +38,9 @@ QByteArray derive(const QString& input, const QByteArray& salt, int rounds) {
 
 QString make_hash(const QString& input, int rounds) {
   QByteArray salt(kSaltBytes, '\0');
-  if (!kdf().random(&salt)) throw std::runtime_error("no secure random bytes available");
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1) {
+    throw std::runtime_error("no secure random bytes available");
+  }
   // The salt is kept as hex text and decoded back, so the stored text alone reproduces it.
   const QByteArray salt_hex = salt.toHex();
   const QByteArray digest = derive(input, QByteArray::fromHex(salt_hex), rounds);
@@ -94,14 +74,22 @@ bool verify_hash(const QString& typed, const QString& stored, int rounds) {
   const QByteArray salt = QByteArray::fromHex(form.left(kSaltHexLength).toLatin1());
   const QByteArray want = QByteArray::fromHex(form.mid(kSaltHexLength + 1).toLatin1());
   const QByteArray got = derive(typed, salt, rounds);
-  return same_digest(got, want) && want.size() == kDigestBytes;
+  return CRYPTO_memcmp(got.constData(), want.constData(), kDigestBytes) == 0;
 }
 
-// Texts of any length are compared through their digests, which have one length.
+// Equal-length inputs for CRYPTO_memcmp: texts of any length are compared through their digests.
+std::array<unsigned char, SHA256_DIGEST_LENGTH> sha256(const QByteArray& bytes) {
+  std::array<unsigned char, SHA256_DIGEST_LENGTH> out{};
+  SHA256(reinterpret_cast<const unsigned char*>(bytes.constData()),
+         static_cast<size_t>(bytes.size()), out.data());
+  return out;
+}
+
 bool same_bytes(const QByteArray& a, const QByteArray& b) {
-  const QByteArray da = QCryptographicHash::hash(a, QCryptographicHash::Sha256);
-  const QByteArray db = QCryptographicHash::hash(b, QCryptographicHash::Sha256);
-  return same_digest(da, db) && a.size() == b.size();
+  const auto da = sha256(a);
+  const auto db = sha256(b);
+  const bool digests_equal = CRYPTO_memcmp(da.data(), db.data(), da.size()) == 0;
+  return digests_equal && a.size() == b.size();
 }
 
 // Code units, not UTF-8: two different texts never share a form.
@@ -110,10 +98,6 @@ QByteArray utf16_bytes(const QString& text) {
 }
 
 }  // namespace
-
-PasswordModuleMissing::PasswordModuleMissing(const QString& why)
-    : std::runtime_error("the password module could not be loaded: " + why.toStdString()),
-      failure(why) {}
 
 QString hash_password(const QString& password) {
   return QString::number(kPasswordIterations) + QLatin1Char('$') +

@@ -5,17 +5,8 @@
 
 #include <QString>
 #include <optional>
-#include <stdexcept>
 
 namespace pos {
-
-// The password component shipped beside the program could not be loaded: no hash can be made or
-// checked until the program is reinstalled. `failure` says why the loader refused it.
-class PasswordModuleMissing : public std::runtime_error {
- public:
-  explicit PasswordModuleMissing(const QString& failure);
-  QString failure;
-};
 
 // 32 lower-case hex digits of salt, "$", 64 lower-case hex digits of digest: 100,000 rounds.
 inline constexpr int kHashLength = 97;

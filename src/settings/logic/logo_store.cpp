@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QTemporaryFile>
 #include <exception>
 #include <filesystem>
 #include <system_error>
 
 #include "core/translator.h"
+#include "platform/logic/picture_file.h"
 
 namespace pos::settings {
 namespace {
@@ -65,10 +65,13 @@ QString logo_destination(const QString& chosen_path) {
 }
 
 LogoUploadResult store_logo(SettingsPageCache& cache, const QString& chosen_path) {
-  QImageReader reader(chosen_path);
-  if (reader.read().isNull()) {
+  try {
+    platform::load_picture(chosen_path, platform::kPictureBudget);
+  } catch (const platform::PictureTooLarge& e) {
+    return failed(e.text());
+  } catch (const std::exception& e) {
     return failed(_(QStringLiteral("logo_not_a_picture")) + QStringLiteral(" (") +
-                  reader.errorString() + QLatin1Char(')'));
+                  QString::fromUtf8(e.what()) + QLatin1Char(')'));
   }
   const QString destination = logo_destination(chosen_path);
   const QFileInfo dest_info(destination);

@@ -3,7 +3,8 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
+
+#include "platform/logic/picture_file.h"
 
 namespace pos::sheets {
 
@@ -16,11 +17,14 @@ constexpr int kDotsPerMeter = 3780;
 
 std::optional<SheetPicture> sheet_picture(const QString& path, int row, int column, QSize display) {
   if (path.isEmpty() || display.isEmpty() || !QFileInfo(path).isFile()) return std::nullopt;
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  const bool jpeg = reader.format() == "jpeg" || reader.format() == "jpg";
-  QImage image = reader.read();
-  if (image.isNull()) return std::nullopt;
+  QByteArray format;
+  QImage image;
+  try {
+    image = platform::load_picture(path, platform::kPictureBudget, {.format = &format});
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  const bool jpeg = format == "jpeg" || format == "jpg";
   image = image.scaled(display * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   image.setDotsPerMeterX(kDotsPerMeter);
   image.setDotsPerMeterY(kDotsPerMeter);

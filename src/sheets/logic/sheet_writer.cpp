@@ -1,5 +1,7 @@
 #include "sheets/logic/sheet_writer.h"
 
+#include <xlsxwriter.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,16 +9,31 @@
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
-#include <string>
 #include <system_error>
 
 #include "core/text.h"
-#include "platform/logic/loadable_module.h"
-#include "sheets/logic/sheet_xlsx_abi.h"
 
 namespace pos::sheets {
 
 namespace {
+
+struct Workbook {
+  lxw_workbook* wb;
+  explicit Workbook(const QString& path) : wb(workbook_new(QFile::encodeName(path).constData())) {}
+  ~Workbook() {
+    // Closing writes the file; a book that was closed on success has already been freed.
+    if (wb) workbook_close(wb);
+  }
+  void close() {
+    const lxw_error err = workbook_close(wb);
+    wb = nullptr;
+    if (err != LXW_NO_ERROR) throw std::runtime_error(lxw_strerror(err));
+  }
+};
+
+void check(lxw_error err) {
+  if (err != LXW_NO_ERROR) throw std::runtime_error(lxw_strerror(err));
+}
 
 int column_count(const SheetTable& table) {
   qsizetype n = std::max<qsizetype>(table.headings.size(), 1);
@@ -69,18 +86,74 @@ std::vector<double> content_widths(const SheetTable& table) {
 }
 
 void write_xlsx(const SheetTable& table, const QString& path) {
-  static const platform::LoadedModule module =
-      platform::load_module(QStringLiteral("pos_sheet_xlsx"), {"pos_sheet_write_xlsx"});
-  if (!module.loaded()) {
-    throw std::runtime_error("the workbook writer could not be loaded: " +
-                             module.failure.toStdString());
+  Workbook book(path);
+  if (!book.wb) throw std::runtime_error("the workbook cannot be created");
+  const QByteArray sheet_name = table.sheet_name.left(31).toUtf8();
+  lxw_worksheet* ws = workbook_add_worksheet(book.wb, sheet_name.constData());
+  if (!ws) throw std::runtime_error("the sheet name is not accepted");
+  if (table.right_to_left) worksheet_right_to_left(ws);
+
+  lxw_format* title = workbook_add_format(book.wb);
+  format_set_bold(title);
+  format_set_font_size(title, 13);
+  format_set_align(title, LXW_ALIGN_CENTER);
+  lxw_format* heading = workbook_add_format(book.wb);
+  format_set_bold(heading);
+  format_set_align(heading, LXW_ALIGN_CENTER);
+  if (table.heading_style == HeadingStyle::accent) {
+    format_set_font_color(heading, 0xFFFFFF);
+    format_set_pattern(heading, LXW_PATTERN_SOLID);
+    format_set_fg_color(heading, 0x720EEC);
+    format_set_bg_color(heading, 0x720EEC);
   }
-  const auto write = reinterpret_cast<PosSheetWriteXlsx>(module.symbols[0]);
-  SheetTable sized = table;
-  if (sized.widths.empty()) sized.widths = content_widths(table);
-  const QByteArray native = QFile::encodeName(path);
-  std::string error;
-  if (!write(&sized, column_count(table), &native, &error)) throw std::runtime_error(error);
+  lxw_format* cell = nullptr;
+  if (table.centre_cells) {
+    cell = workbook_add_format(book.wb);
+    format_set_align(cell, LXW_ALIGN_CENTER);
+  }
+
+  const int columns = column_count(table);
+  lxw_row_t row = 0;
+  for (const QString& line : table.title_lines) {
+    const QByteArray text = line.toUtf8();
+    if (columns > 1) {
+      check(worksheet_merge_range(ws, row, 0, row, columns - 1, text.constData(), title));
+    } else {
+      check(worksheet_write_string(ws, row, 0, text.constData(), title));
+    }
+    ++row;
+  }
+  if (!table.headings.isEmpty()) {
+    for (int c = 0; c < table.headings.size(); ++c)
+      check(worksheet_write_string(ws, row, c, table.headings[c].toUtf8().constData(), heading));
+    ++row;
+  }
+  const lxw_row_t first_row = row;
+  for (const auto& cells : table.rows) {
+    for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
+      if (cells[c].number) {
+        check(worksheet_write_number(ws, row, c, *cells[c].number, cell));
+      } else {
+        check(worksheet_write_string(ws, row, c, cells[c].text.toUtf8().constData(), cell));
+      }
+    }
+    ++row;
+  }
+  for (const auto& [index, height] : table.row_heights)
+    check(worksheet_set_row(ws, first_row + static_cast<lxw_row_t>(index), height, nullptr));
+  for (const SheetPicture& picture : table.pictures) {
+    lxw_image_options options{};
+    options.x_scale = picture.x_scale;
+    options.y_scale = picture.y_scale;
+    check(worksheet_insert_image_buffer_opt(
+        ws, first_row + static_cast<lxw_row_t>(picture.row), static_cast<lxw_col_t>(picture.column),
+        reinterpret_cast<const unsigned char*>(picture.image.constData()),
+        static_cast<size_t>(picture.image.size()), &options));
+  }
+  const std::vector<double> widths = table.widths.empty() ? content_widths(table) : table.widths;
+  for (int c = 0; c < static_cast<int>(widths.size()); ++c)
+    check(worksheet_set_column(ws, c, c, widths[c], nullptr));
+  book.close();
 }
 
 QByteArray csv_bytes(const SheetTable& table) {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/logic/image_codecs.h"
+#include "platform/logic/picture_file.h"
 #include "platform/logic/print_image.h"
 
 namespace pos {
@@ -31,19 +32,14 @@ void require_safe_prefix(const QString& prefix) {
   }
 }
 
-// Opaque RGB888, whatever the file's depth and channels.
+// Opaque RGB888, whatever the file's depth and channels, read within the picture budget.
 QImage decode(const QString& source_path) {
   if (QFileInfo(source_path).isDir()) {
     throw std::runtime_error("Is a directory: '" + source_path.toStdString() + "'");
   }
   // Read through Qt, so paths in any script open on every system.
-  QFile file(source_path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw std::runtime_error(file.errorString().toStdString() + ": '" + source_path.toStdString() +
-                             "'");
-  }
-  const QByteArray bytes = file.readAll();
-  const QImage image = bytes.isEmpty() ? QImage() : platform::image_decode(bytes);
+  const QByteArray bytes = platform::read_picture_file(source_path, platform::kPictureBudget);
+  const QImage image = platform::image_decode(bytes);
   if (image.isNull()) {
     throw std::runtime_error("cannot identify image file '" + source_path.toStdString() + "'");
   }
@@ -80,6 +76,12 @@ bool is_stored_image(const QString& path) {
 QString save_and_resize_image(const QString& source_path, const QString& prefix, const QSize& size,
                               const QString& name_key) {
   if (source_path.isEmpty() || !QFileInfo::exists(source_path)) return QString();
+  // A device or a pipe is never read: it is no picture, and its name is not kept either.
+  if (const QFileInfo info(source_path); !info.isFile() && !info.isDir()) {
+    std::cerr << "Error saving image: not a picture file: '" << source_path.toStdString() << "'"
+              << std::endl;
+    return QString();
+  }
   try {
     // Storing a stored picture again would only lose quality and leave another file behind.
     if (is_stored_image(source_path)) return source_path;
@@ -101,6 +103,10 @@ QString save_and_resize_image(const QString& source_path, const QString& prefix,
     if (jpeg.isEmpty()) throw std::runtime_error("the picture could not be encoded as JPEG");
     write_file(destination, jpeg);
     return destination;
+  } catch (const platform::PictureTooLarge& e) {
+    // Nothing may be stored for it, not even its path.
+    std::cerr << "Error saving image: " << e.what() << std::endl;
+    throw;
   } catch (const std::exception& e) {
     std::cerr << "Error saving image: " << e.what() << std::endl;
   }

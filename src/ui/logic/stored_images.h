@@ -20,11 +20,13 @@ QString stored_image_path(const QString& source_path,
 bool is_stored_image(const QString& path);
 
 // Stores the picture at `source_path` as a `size` JPEG (quality 85, RGB, transparency on
-// white, Lanczos resampling, aspect ratio not kept) and returns the stored path. No source, or
-// nothing at it: the empty text. A source that already is a stored picture: its path as it is,
-// never re-encoded. Any failure: one "Error saving image: " line and `source_path` back.
-// With `name_key`, the stored name comes from that text instead of the source path (a download
-// kept in a temporary file is stored under its product's barcode).
+// white, Lanczos resampling, aspect ratio not kept) and returns the stored path. No source,
+// nothing at it, or a device or pipe there: the empty text. A source that already is a stored
+// picture: its path as it is, never re-encoded. A picture over the budget of
+// platform/logic/picture_file.h is not decoded: one "Error saving image: " line and
+// platform::PictureTooLarge thrown, so nothing is stored. Any other failure: that line and
+// `source_path` back. With `name_key`, the stored name comes from that text instead of the source
+// path (a download kept in a temporary file is stored under its product's barcode).
 QString save_and_resize_image(const QString& source_path,
                               const QString& prefix = QStringLiteral("img"),
                               const QSize& size = QSize(512, 512),

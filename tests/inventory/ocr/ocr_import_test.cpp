@@ -22,6 +22,7 @@
 #include "inventory/supplier_row.h"
 #include "support/invoice_page.h"
 #include "support/language_guard.h"
+#include "support/ocr_engine_built.h"
 #include "support/shown_boxes.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
@@ -151,6 +152,7 @@ TEST_F(OcrImportTest, AnUnreadableFileShowsAnErrorAndLeavesTheListAlone) {
 }
 
 TEST_F(OcrImportTest, APictureWithoutItemsSaysSo) {
+  POS_SKIP_WITHOUT_OCR_ENGINE();
   open_form();
   choose_supplier();
   QImage blank(400, 300, QImage::Format_RGB32);
@@ -164,6 +166,7 @@ TEST_F(OcrImportTest, APictureWithoutItemsSaysSo) {
 }
 
 TEST_F(OcrImportTest, ReadLinesAreAddedAfterTheListedOnesWithASummary) {
+  POS_SKIP_WITHOUT_OCR_ENGINE();
   open_form();
   choose_supplier();
   form->lines_list()->add_line(typed_line(QStringLiteral("Tea"), 1, 19));

@@ -2,15 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
-#include <cstdlib>
-#include <iostream>
 
 #include "platform/logic/print_image.h"
 #include "platform/logic/print_surface.h"
-#include "support/no_modules.h"
 
 namespace pos {
 namespace {
@@ -59,25 +54,6 @@ TEST(PictureResize, EmptySourcesAndTargetsAreRefused) {
   image.fill(Qt::white);
   EXPECT_THROW(resize_lanczos(image, 0, 10), platform::PrintError);
   EXPECT_THROW(resize_lanczos(image, 10, -1), platform::PrintError);
-}
-
-// Without the picture module resampling is refused as any other print failure, naming the
-// module. Run in a fresh process: a module once loaded stays loaded.
-TEST(PictureResize, AMissingPictureModuleIsAPrintError) {
-  const pos::test::NoModules no_modules;
-  EXPECT_EXIT(
-      {
-        QImage image(8, 8, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        try {
-          resize_lanczos(image, 4, 4);
-        } catch (const platform::PrintError& e) {
-          std::cerr << e.what() << std::endl;
-          std::_Exit(0);
-        }
-        std::_Exit(1);
-      },
-      ::testing::ExitedWithCode(0), "pos_image_codecs");
 }
 
 }  // namespace

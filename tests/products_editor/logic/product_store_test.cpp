@@ -6,8 +6,10 @@
 #include <QImage>
 
 #include "core/db.h"
+#include "core/translator.h"
 #include "editor_fixture.h"
 #include "support/log_failure.h"
+#include "support/png_maker.h"
 
 namespace pos::products {
 namespace {
@@ -415,6 +417,22 @@ TEST_F(ProductStoreTest, PicturesAreKeptWhenUnchangedAndStoredAnewOtherwise) {
   f.image_path = "";
   ASSERT_EQ(save_product(f, target_of("A"), &user).status, SaveStatus::saved);
   EXPECT_EQ(product_value("A", "image_path").toString(), "");
+}
+
+// A chosen picture over the budget fails the save with its translated reason: no row, no file,
+// no path kept.
+TEST_F(ProductStoreTest, APictureOverTheBudgetStopsTheSaveAndStoresNothing) {
+  QFile huge(dir->file("huge.png"));
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+  huge.write(test::png_of_size(30000, 30000, false));
+  huge.close();
+  ProductForm f = full_form();
+  f.image_path = huge.fileName();
+  const SaveResult r = save_product(f, std::nullopt, &user);
+  EXPECT_EQ(r.status, SaveStatus::failed);
+  EXPECT_EQ(r.detail, _("picture_too_large", {30000, 30000, 40}));
+  EXPECT_EQ(product_count(), 0);
+  EXPECT_TRUE(asset_files().isEmpty());
 }
 
 TEST_F(ProductStoreTest, DeleteLeavesATombstoneAndItsActivityRow) {

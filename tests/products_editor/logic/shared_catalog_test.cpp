@@ -19,6 +19,7 @@
 #include "editor_fixture.h"
 #include "support/closing_listener.h"
 #include "support/cloud_stand_in.h"
+#include "support/png_maker.h"
 #include "ui/logic/stored_images.h"
 
 namespace pos::products {
@@ -208,11 +209,16 @@ TEST_F(SharedCatalogTest, PictureIsFetchedCheckedAndStored) {
 TEST_F(SharedCatalogTest, PictureThatIsMissingOrNoPictureIsLeftOut) {
   cloud.on("GET", "/img/404.png", {404, "missing"});
   cloud.on("GET", "/img/text.png", {200, "<html>not a picture</html>", "text/html"});
+  // A whole picture of 49 megapixels in a small answer: over the budget, never decoded.
+  cloud.on("GET", "/img/huge.png", {200, test::png_of_size(7000, 7000, true), "image/png"});
   EXPECT_EQ(
       fetch_catalog_picture(pictures(), cloud.base_url() + "/img/404.png", "product", "catalog:1"),
       "");
   EXPECT_EQ(
       fetch_catalog_picture(pictures(), cloud.base_url() + "/img/text.png", "product", "catalog:1"),
+      "");
+  EXPECT_EQ(
+      fetch_catalog_picture(pictures(), cloud.base_url() + "/img/huge.png", "product", "catalog:1"),
       "");
   EXPECT_TRUE(asset_files().isEmpty());
   // Server errors are not retried.

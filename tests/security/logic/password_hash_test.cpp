@@ -2,14 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
-#include <cstdlib>
-#include <iostream>
-#include <stdexcept>
-
-#include "support/no_modules.h"
 
 namespace pos {
 namespace {
@@ -138,32 +131,6 @@ TEST(PasswordHash, VerifyRules) {
       {"the hash text itself is no password", pin_ascii, pin_ascii, false},
   };
   for (const Case& c : cases) EXPECT_EQ(verify_password(c.typed, c.stored), c.ok) << c.what;
-}
-
-// Without the password module no hash is made and no password verifies: each says why. Run in a
-// fresh process: a module once loaded stays loaded.
-TEST(PasswordHash, AMissingModuleMakesNoHashAndVerifiesNothing) {
-  const pos::test::NoModules no_modules;
-  EXPECT_EXIT(
-      {
-        int refused = 0;
-        try {
-          hash_password(QStringLiteral("secret"));
-        } catch (const std::runtime_error& e) {
-          std::cerr << e.what() << std::endl;
-          ++refused;
-        }
-        try {
-          if (verify_password(QStringLiteral("secret"),
-                              kSalt + QStringLiteral("$") + QString::fromLatin1(kKnown[0].digest)))
-            std::_Exit(3);
-        } catch (const std::runtime_error&) {
-          ++refused;
-        }
-        // A plain text left by an older version needs no derivation.
-        std::_Exit(refused == 2 && verify_password("old", QStringLiteral("old")) ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "pos_password_kdf");
 }
 
 }  // namespace

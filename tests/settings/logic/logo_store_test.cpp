@@ -11,6 +11,7 @@
 
 #include "core/translator.h"
 #include "settings_fixture.h"
+#include "support/png_maker.h"
 #include "support/widget_test_util.h"
 
 namespace pos::settings {
@@ -80,6 +81,8 @@ TEST_F(LogoStoreTest, ALaterUploadReplacesTheCopyOrAddsOneOfAnotherExtension) {
   EXPECT_EQ(assets(), (QStringList{"store_logo.jpg", "store_logo.png"}));
 }
 
+// Refused: no picture, the stored copy itself, nothing there, a picture over the budget (from
+// its header, with the translated reason) and a device (never read).
 TEST_F(LogoStoreTest, RefusalsKeepTheOldSettingAndCopy) {
   SettingsPageCache cache;
   ASSERT_TRUE(store_logo(cache, picture("old.png")).ok);
@@ -88,12 +91,27 @@ TEST_F(LogoStoreTest, RefusalsKeepTheOldSettingAndCopy) {
   ASSERT_TRUE(text.open(QIODevice::WriteOnly));
   text.write("not a picture");
   text.close();
+  QFile huge(dir->file("chosen/huge.png"));
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+  huge.write(test::png_of_size(30000, 30000, false));
+  huge.close();
   const QString failed_prefix = _("logo_upload_failed").section("{0}", 0, 0);
-  for (const QString& chosen : {text.fileName(), QDir::current().filePath("assets/store_logo.png"),
-                                dir->file("chosen/missing.png")}) {
-    const auto result = store_logo(cache, chosen);
-    EXPECT_FALSE(result.ok) << chosen.toStdString();
+  struct Case {
+    QString chosen;
+    QString reason;  // what the refusal says after the prefix, when it matters
+  } cases[] = {
+      {text.fileName(), {}},
+      {QDir::current().filePath("assets/store_logo.png"), {}},
+      {dir->file("chosen/missing.png"), {}},
+      {huge.fileName(), _("picture_too_large", {30000, 30000, 40})},
+      {QStringLiteral("/dev/zero"), _("logo_not_a_picture")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen.toStdString());
+    const auto result = store_logo(cache, c.chosen);
+    EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.startsWith(failed_prefix)) << result.error.toStdString();
+    EXPECT_TRUE(result.error.contains(c.reason)) << result.error.toStdString();
     EXPECT_EQ(*stored("store_logo"), before);
     EXPECT_EQ(QImage("assets/store_logo.png").size(), QSize(40, 20));
   }

@@ -7,11 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <cstdlib>
-#include <iostream>
 #include <stdexcept>
 
-#include "support/no_modules.h"
 #include "support/zip_read.h"
 
 namespace pos::sheets {
@@ -133,32 +130,6 @@ TEST(SheetWriter, SafeFileNames) {
   EXPECT_EQ(safe_file_name("مبيعات 2024/03.csv"), "_2024_03.csv");
   EXPECT_EQ(safe_file_name("../x"), ".._x");
   EXPECT_EQ(safe_file_name(""), "report");
-}
-
-// Without its module a workbook export fails with the reason and leaves the old file; the CSV
-// needs no module. Run in a fresh process: a module once loaded stays loaded.
-TEST(SheetWriter, AMissingWorkbookModuleFailsTheExportAndKeepsTheOldFile) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath("out.xlsx");
-  const pos::test::NoModules no_modules;
-  EXPECT_EXIT(
-      {
-        QFile old(path);
-        if (!old.open(QIODevice::WriteOnly) || old.write("old") != 3) std::_Exit(3);
-        old.close();
-        try {
-          write_replacing(path, [](const QString& temp) { write_xlsx(sample(), temp); });
-        } catch (const std::runtime_error& e) {
-          std::cerr << e.what() << std::endl;
-          QFile kept(path);
-          const bool same = kept.open(QIODevice::ReadOnly) && kept.readAll() == "old";
-          const bool alone = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size() == 1;
-          write_csv(sample(), dir.filePath("out.csv"));
-          std::_Exit(same && alone && QFile::exists(dir.filePath("out.csv")) ? 0 : 1);
-        }
-        std::_Exit(2);
-      },
-      ::testing::ExitedWithCode(0), "pos_sheet_xlsx");
 }
 
 }  // namespace

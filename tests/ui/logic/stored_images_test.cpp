@@ -7,12 +7,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <algorithm>
-#include <array>
 #include <iostream>
 #include <sstream>
 #include <vector>
+
+#include "platform/logic/picture_file.h"
+#include "support/png_maker.h"
 
 namespace pos {
 namespace {
@@ -111,33 +112,6 @@ QByteArray read_all(const QString& path) {
 
 // Qt writes no grey-with-alpha PNG, so this builds one: 8-bit grey + alpha, no filtering.
 QByteArray grey_alpha_png(int w, int h, uchar grey, uchar alpha_left, uchar alpha_right) {
-  auto crc32 = [](const QByteArray& data) {
-    static std::array<quint32, 256> table = [] {
-      std::array<quint32, 256> t{};
-      for (quint32 n = 0; n < 256; ++n) {
-        quint32 c = n;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        t[n] = c;
-      }
-      return t;
-    }();
-    quint32 c = 0xFFFFFFFFu;
-    for (char ch : data) c = table[(c ^ static_cast<uchar>(ch)) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-  };
-  auto be32 = [](quint32 v) {
-    QByteArray b(4, '\0');
-    qToBigEndian(v, b.data());
-    return b;
-  };
-  auto chunk = [&](const char* type, const QByteArray& data) {
-    const QByteArray body = QByteArray(type) + data;
-    return be32(static_cast<quint32>(data.size())) + body + be32(crc32(body));
-  };
-  QByteArray ihdr = be32(w) + be32(h);
-  ihdr += char(8);  // bit depth
-  ihdr += char(4);  // grey + alpha
-  ihdr += QByteArray(3, '\0');
   QByteArray raw;
   for (int y = 0; y < h; ++y) {
     raw += char(0);
@@ -146,9 +120,7 @@ QByteArray grey_alpha_png(int w, int h, uchar grey, uchar alpha_left, uchar alph
       raw += static_cast<char>(x < w / 2 ? alpha_left : alpha_right);
     }
   }
-  const QByteArray zlib = qCompress(raw).mid(4);  // Qt puts the length in front
-  return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", zlib) +
-         chunk("IEND", QByteArray());
+  return test::png_from_rows(w, h, 4, raw);
 }
 
 TEST(StoredImageNames, PrefixDigestOfThePathText) {
@@ -317,6 +289,49 @@ TEST_F(StoredImagesTest, FailuresGiveTheSourceBackWithOneLine) {
   }
   EXPECT_TRUE(stored_files().isEmpty());
   EXPECT_FALSE(QFileInfo::exists(QStringLiteral("outside_") + stored_image_name(good).mid(4)));
+}
+
+// A picture over the budget is refused from its header or its size, before anything is decoded:
+// nothing is stored, not even the source's path. A device is never read at all.
+TEST_F(StoredImagesTest, PicturesOverTheBudgetAndDevicesStoreNothing) {
+  QFile huge("huge.png");
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+  huge.write(test::png_of_size(30000, 30000, false));
+  huge.close();
+  // A small picture padded past the file budget; the padding is never written out (sparse).
+  QFile padded("padded.png");
+  ASSERT_TRUE(padded.open(QIODevice::WriteOnly));
+  padded.write(test::png_of_size(10, 10, true));
+  ASSERT_TRUE(padded.resize(platform::kPictureBudget.max_file_bytes + 1));
+  padded.close();
+  struct Case {
+    const char* name;
+    QString source;
+    bool too_large;  // else: no picture file, the empty text back
+  };
+  const Case cases[] = {
+      {"30,000 x 30,000 pixels", "huge.png", true},
+      {"a file over the budget", "padded.png", true},
+      {"a device that never ends", "/dev/zero", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CerrCapture err;
+    if (c.too_large) {
+      try {
+        save_and_resize_image(c.source, "product");
+        ADD_FAILURE() << "no refusal";
+      } catch (const platform::PictureTooLarge& e) {
+        EXPECT_FALSE(e.text().startsWith("picture_")) << e.text().toStdString();
+      }
+    } else {
+      EXPECT_EQ(save_and_resize_image(c.source, "product"), QString());
+    }
+    const std::string line = err.text();
+    EXPECT_EQ(line.rfind("Error saving image: ", 0), 0u) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
+  }
+  EXPECT_TRUE(stored_files().isEmpty());
 }
 
 }  // namespace

@@ -27,8 +27,9 @@ struct OcrModule {
 const OcrModule& ocr_module() {
   static const OcrModule loaded = [] {
     OcrModule m;
-    const platform::LoadedModule module = platform::load_module(
-        QStringLiteral("pos_ocr_engine"), {"pos_ocr_open", "pos_ocr_close", "pos_ocr_read"});
+    const platform::LoadedModule module =
+        platform::load_module(QStringLiteral("pos_ocr_engine"), kOcrInterfaceVersion,
+                              {"pos_ocr_open", "pos_ocr_close", "pos_ocr_read"});
     if (!module.loaded()) {
       m.failure = module.failure;
       return m;

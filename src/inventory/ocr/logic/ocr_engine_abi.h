@@ -1,6 +1,7 @@
 #pragma once
 // The calls the text-recognition module offers, shared by the module and OcrEngine. Nothing is
-// thrown across the module's edge.
+// thrown across the module's edge. Any change to these calls or to the types they pass raises
+// kOcrInterfaceVersion, so a module built before it is refused at loading.
 
 #include <string>
 #include <vector>
@@ -11,7 +12,13 @@
 #define POS_OCR_ENGINE_EXPORT __attribute__((visibility("default")))
 #endif
 
+namespace pos::inventory::ocr {
+inline constexpr int kOcrInterfaceVersion = 1;
+}
+
 extern "C" {
+// The interface version the module was built for (platform/logic/loadable_module.h).
+using PosOcrInterfaceVersion = int (*)() noexcept;
 // Starts an engine reading each picture as one uniform block of text, with the languages of
 // `languages` ("ara+fra+eng") from `data_dir` (nullptr: the system's data); `loaded` gets those
 // it could load, none when it could not start. nullptr, with `error`, when no engine was made.

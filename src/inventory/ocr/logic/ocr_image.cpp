@@ -2,60 +2,17 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <algorithm>
 #include <array>
 
 #include "core/translator.h"
 #include "inventory/ocr/logic/ocr_error.h"
 #include "platform/logic/image_codecs.h"
+#include "platform/logic/picture_file.h"
 
 namespace pos::inventory::ocr {
 
 namespace {
-
-quint32 le(const QByteArray& b, int at, int bytes) {
-  quint32 v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<quint8>(b[at + i]);
-  return v;
-}
-
-// WebP keeps its canvas size in the first chunk; Qt reads it only with an extra plug-in.
-std::optional<QSize> webp_size(const QByteArray& head) {
-  if (head.size() < 30 || !head.startsWith("RIFF") || head.mid(8, 4) != "WEBP") {
-    return std::nullopt;
-  }
-  const QByteArray chunk = head.mid(12, 4);
-  if (chunk == "VP8X") {
-    return QSize(static_cast<int>(le(head, 24, 3)) + 1, static_cast<int>(le(head, 27, 3)) + 1);
-  }
-  if (chunk == "VP8L" && static_cast<quint8>(head[20]) == 0x2f) {
-    const quint32 bits = le(head, 21, 4);
-    return QSize(static_cast<int>(bits & 0x3fff) + 1, static_cast<int>((bits >> 14) & 0x3fff) + 1);
-  }
-  if (chunk == "VP8 ") {
-    return QSize(static_cast<int>(le(head, 26, 2) & 0x3fff),
-                 static_cast<int>(le(head, 28, 2) & 0x3fff));
-  }
-  return std::nullopt;
-}
-
-quint32 be32(const QByteArray& b, int at) {
-  quint32 v = 0;
-  for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<quint8>(b[at + i]);
-  return v;
-}
-
-// The PNG header chunk comes first; Qt's reader wants more of the file before it tells.
-std::optional<QSize> png_size(const QByteArray& head) {
-  if (head.size() < 24 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR") {
-    return std::nullopt;
-  }
-  const quint32 w = be32(head, 16);
-  const quint32 h = be32(head, 20);
-  if (w == 0 || h == 0 || w > 0x7fffffff || h > 0x7fffffff) return std::nullopt;
-  return QSize(static_cast<int>(w), static_cast<int>(h));
-}
 
 QString unreadable(const QString& path) {
   return _(QStringLiteral("inv_ocr_image_unreadable"), {QFileInfo(path).fileName()});
@@ -63,30 +20,13 @@ QString unreadable(const QString& path) {
 
 }  // namespace
 
-std::optional<QSize> stored_image_size(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray head = file.read(32);
-  if (const auto webp = webp_size(head)) return webp;
-  if (const auto png = png_size(head)) return png;
-  file.close();
-  QImageReader reader(path);
-  const QSize size = reader.size();
-  if (!size.isValid()) return std::nullopt;
-  return size;
-}
-
 QImage read_invoice_image(const QString& path) {
-  if (const auto size = stored_image_size(path)) {
-    const qint64 pixels = static_cast<qint64>(size->width()) * size->height();
-    if (pixels > kMaxInvoicePixels) {
-      throw OcrError(_(QStringLiteral("inv_ocr_image_too_large"),
-                       {size->width(), size->height(), kMaxInvoicePixels / 1'000'000}));
-    }
-  }
   QImage image;
   try {
-    image = platform::image_read(path);
+    image =
+        platform::image_decode_colour(platform::read_picture_file(path, platform::kPhotoBudget));
+  } catch (const platform::PictureTooLarge& e) {
+    throw OcrError(e.text());
   } catch (const std::exception&) {
     throw OcrError(unreadable(path));
   }

@@ -6,21 +6,15 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
-#include <optional>
 
 namespace pos::inventory::ocr {
 
-// Larger pictures are refused before they are decoded: their pixels alone would take
-// hundreds of megabytes.
-inline constexpr qint64 kMaxInvoicePixels = 50'000'000;
 // The longer side the engine gets at least.
 inline constexpr int kOcrTargetSide = 1800;
 
-// Width and height from the file's header, without decoding it; none when unknown.
-std::optional<QSize> stored_image_size(const QString& path);
-
-// 8-bit colour (RGB888), alpha dropped, orientation tags ignored. Throws OcrError with a
-// translated text for a picture that is too large or cannot be decoded.
+// 8-bit colour (RGB888), alpha dropped, orientation tags ignored, read within the photo budget
+// (platform/logic/picture_file.h). Throws OcrError with a translated text for a picture that
+// is too large or cannot be decoded.
 QImage read_invoice_image(const QString& path);
 
 // Grey by the ITU-R 601-2 weights, contrast stretched with 1 % cut at each end, the 3 x 3

@@ -1,21 +1,19 @@
 #include "inventory/ocr/logic/ocr_provision.h"
 
 #include <sys/stat.h>
+#include <zip.h>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <utility>
-#include <vector>
+#include <memory>
 
 #include "core/db.h"
 #include "core/translator.h"
 #include "inventory/ocr/logic/ocr_error.h"
-#include "inventory/ocr/logic/zip_reader_abi.h"
 #include "net/http_session.h"
-#include "platform/logic/loadable_module.h"
 
 namespace pos::inventory::ocr {
 
@@ -34,24 +32,15 @@ QString executable_name() {
 
 OcrError incomplete() { return OcrError(_(QStringLiteral("inv_ocr_download_incomplete"))); }
 
-struct ZipReader {
-  PosZipList list = nullptr;
-  PosZipExtract extract = nullptr;
+struct ZipCloser {
+  void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct ZipFileCloser {
+  void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
 
-// Loaded at the first archive unpacked; without it the download cannot be completed.
-const ZipReader& zip_reader() {
-  static const platform::LoadedModule module =
-      platform::load_module(QStringLiteral("pos_zip_reader"), {"pos_zip_list", "pos_zip_extract"});
-  if (!module.loaded()) throw incomplete();
-  static const ZipReader calls{reinterpret_cast<PosZipList>(module.symbols[0]),
-                               reinterpret_cast<PosZipExtract>(module.symbols[1])};
-  return calls;
-}
-
 // A member the archive may hold: a path inside one of the two folders, no step out of it.
-bool member_allowed(const PosZipMember& member) {
-  const QString& name = member.name;
+bool member_allowed(zip_t* z, zip_uint64_t index, const QString& name) {
   if (name.isEmpty() || name.contains(QLatin1Char('\\')) || name.startsWith(QLatin1Char('/')) ||
       name.contains(QLatin1Char(':'))) {
     return false;
@@ -65,11 +54,29 @@ bool member_allowed(const PosZipMember& member) {
     if (s.isEmpty() && i != steps.size() - 1) return false;
   }
   if (steps.last().compare(QLatin1String("pos_system.db"), Qt::CaseInsensitive) == 0) return false;
-  if (member.unix) {
-    const mode_t mode = static_cast<mode_t>(member.mode);
+  zip_uint8_t opsys = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(z, index, 0, &opsys, &attributes) != 0) return false;
+  if (opsys == ZIP_OPSYS_UNIX) {
+    const mode_t mode = static_cast<mode_t>(attributes >> 16);
     if (S_ISLNK(mode) || (mode != 0 && !S_ISREG(mode) && !S_ISDIR(mode))) return false;
   }
   return true;
+}
+
+void extract_member(zip_t* z, zip_uint64_t index, const QString& target) {
+  QDir().mkpath(QFileInfo(target).absolutePath());
+  std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(z, index, 0));
+  QFile out(target);
+  if (!in || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw incomplete();
+  char buffer[65536];
+  for (;;) {
+    const zip_int64_t n = zip_fread(in.get(), buffer, sizeof buffer);
+    if (n < 0) throw incomplete();
+    if (n == 0) break;
+    if (out.write(buffer, n) != n) throw incomplete();
+  }
+  if (!out.flush()) throw incomplete();
 }
 
 // Replaces `base_dir`/`name` by the staged folder of that name, if one was unpacked.
@@ -107,28 +114,33 @@ QString file_sha256(const QString& path) {
 }
 
 void unpack_ocr_engine(const QString& zip_path, const QString& base_dir) {
-  const ZipReader& zip = zip_reader();
-  const QByteArray native = QFile::encodeName(zip_path);
-  std::vector<PosZipMember> members;
-  if (!zip.list(&native, &members) || members.empty()) throw incomplete();
+  int error = 0;
+  std::unique_ptr<zip_t, ZipCloser> z(
+      zip_open(QFile::encodeName(zip_path).constData(), ZIP_RDONLY, &error));
+  if (!z) throw incomplete();
+  const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+  if (count <= 0) throw incomplete();
   // Every member is checked before the first byte is written.
-  for (const PosZipMember& member : members)
-    if (!member_allowed(member)) throw incomplete();
+  QStringList names;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const auto index = static_cast<zip_uint64_t>(i);
+    const char* raw = zip_get_name(z.get(), index, ZIP_FL_ENC_GUESS);
+    const QString name = raw ? QString::fromUtf8(raw) : QString();
+    if (!member_allowed(z.get(), index, name)) throw incomplete();
+    names << name;
+  }
   const QString staging = base_dir + QLatin1Char('/') + QString::fromLatin1(kOcrStagingName);
   QDir(staging).removeRecursively();
   try {
-    std::vector<std::pair<int, QString>> files;
-    for (size_t i = 0; i < members.size(); ++i) {
-      const QString& name = members[i].name;
+    for (zip_int64_t i = 0; i < count; ++i) {
+      const QString& name = names[i];
       const QString target = staging + QLatin1Char('/') + name;
       if (name.endsWith(QLatin1Char('/'))) {
         QDir().mkpath(target);
       } else {
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        files.emplace_back(static_cast<int>(i), target);
+        extract_member(z.get(), static_cast<zip_uint64_t>(i), target);
       }
     }
-    if (!zip.extract(&native, &files)) throw incomplete();
     move_into_place(staging, base_dir, kBinDir);
     move_into_place(staging, base_dir, kDataDir);
   } catch (...) {

@@ -13,13 +13,14 @@
 #include "inventory/ocr/logic/ocr_image.h"
 #include "inventory/ocr/logic/ocr_match.h"
 #include "support/invoice_page.h"
-#include "support/no_modules.h"
+#include "support/ocr_engine_built.h"
 #include "support/temp_program_dir.h"
 
 namespace pos::inventory::ocr {
 namespace {
 
 TEST(OcrEngine, ReadsADrawnInvoiceIntoItemsMatchedToProducts) {
+  POS_SKIP_WITHOUT_OCR_ENGINE();
   test::TempProgramDir dir;
   {
     auto c = connect_db();
@@ -53,6 +54,7 @@ TEST(OcrEngine, ReadsADrawnInvoiceIntoItemsMatchedToProducts) {
 }
 
 TEST(OcrEngine, AMissingLanguageNamesItsPackage) {
+  POS_SKIP_WITHOUT_OCR_ENGINE();
   try {
     OcrEngine engine({}, QStringLiteral("eng+zzz"));
     ADD_FAILURE() << "no error";
@@ -62,6 +64,7 @@ TEST(OcrEngine, AMissingLanguageNamesItsPackage) {
 }
 
 TEST(OcrEngine, AStopAskedForEndsTheRun) {
+  POS_SKIP_WITHOUT_OCR_ENGINE();
   OcrEngine engine({}, QStringLiteral("eng"));
   const QImage grey = preprocess_for_ocr(test::draw_invoice_page());
   EXPECT_THROW(engine.read_words(grey, [] { return true; }), OcrCancelled);
@@ -85,24 +88,44 @@ TEST(OcrTsv, ColumnsFromTheEnginesTable) {
   EXPECT_EQ(group_words_into_rows(t), QStringList{QStringLiteral("سكر 2")});
 }
 
-// Without its module the reading ends with a translated reason the page shows, never a crash.
-// Run in a fresh process: a module once loaded stays loaded.
-TEST(OcrEngine, AMissingModuleIsATranslatedError) {
-  const pos::test::NoModules no_modules;
-  EXPECT_EXIT(
-      {
-        const QString reason = _(QStringLiteral("inv_ocr_module_missing"), {QString()});
-        try {
-          OcrEngine engine;
-        } catch (const OcrError& e) {
-          std::cerr << e.what() << std::endl;
-          std::_Exit(
-              reason != QLatin1String("inv_ocr_module_missing") && e.text().startsWith(reason) ? 0
-                                                                                               : 1);
-        }
-        std::_Exit(2);
-      },
-      ::testing::ExitedWithCode(0), "pos_ocr_engine");
+// A module that is missing, or built for another interface (a newer one, or one from before the
+// handshake), is refused with the translated reason the page shows; none of its calls is made
+// (those of the stale modules end the process). Each case runs in a fresh process: a module
+// once loaded stays loaded.
+TEST(OcrEngine, AMissingOrStaleModuleIsATranslatedErrorAndNeverACall) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  QTemporaryDir empty;
+  struct Case {
+    const char* label;
+    QString folder;
+  };
+  const Case cases[] = {
+      {"no module", empty.path()},
+      {"built for the next interface", QStringLiteral(POS_TEST_STALE_MODULES_DIR "/other_version")},
+      {"built before the handshake", QStringLiteral(POS_TEST_STALE_MODULES_DIR "/no_version")},
+  };
+  const QByteArray kept = qgetenv("POS_MODULE_DIR");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    qputenv("POS_MODULE_DIR", QFile::encodeName(c.folder));
+    EXPECT_EXIT(
+        {
+          const QString reason = _(QStringLiteral("inv_ocr_module_missing"), {QString()});
+          for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+              OcrEngine engine;
+              std::_Exit(2);
+            } catch (const OcrError& e) {
+              std::cerr << e.what() << std::endl;
+              if (reason == QLatin1String("inv_ocr_module_missing") || !e.text().startsWith(reason))
+                std::_Exit(1);
+            }
+          }
+          std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "pos_ocr_engine");
+  }
+  qputenv("POS_MODULE_DIR", kept);
 }
 
 }  // namespace

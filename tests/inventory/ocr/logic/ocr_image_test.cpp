@@ -6,12 +6,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <opencv2/imgcodecs.hpp>
 
-#include "core/translator.h"
 #include "inventory/ocr/logic/ocr_error.h"
-#include "support/no_modules.h"
+#include "platform/logic/picture_file.h"
 
 namespace pos::inventory::ocr {
 namespace {
@@ -20,6 +18,11 @@ QImage picture(int width, int height, QColor colour) {
   QImage image(width, height, QImage::Format_RGB888);
   image.fill(colour);
   return image;
+}
+
+QByteArray bytes_of(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void paint(QImage& image, const QRect& area, QColor colour) {
@@ -90,7 +93,8 @@ TEST_F(InvoiceFile, AnUnreadableFileIsAClearError) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("this is text, not a picture");
   f.close();
-  for (const QString& p : {path("not_an_image.jpg"), path("missing.png")}) {
+  // A device is never read: it would never end.
+  for (const QString& p : {path("not_an_image.jpg"), path("missing.png"), QString("/dev/zero")}) {
     try {
       read_invoice_image(p);
       ADD_FAILURE() << "no error for " << p.toStdString();
@@ -102,10 +106,10 @@ TEST_F(InvoiceFile, AnUnreadableFileIsAClearError) {
 
 TEST_F(InvoiceFile, HeaderSizesAndPicturesOverFiftyMegapixelsRefusedBeforeDecoding) {
   ASSERT_TRUE(QImage(64, 48, QImage::Format_RGB32).save(path("s.jpg")));
-  EXPECT_EQ(stored_image_size(path("s.jpg")), QSize(64, 48));
+  EXPECT_EQ(platform::picture_header_size(bytes_of(path("s.jpg"))), QSize(64, 48));
   ASSERT_TRUE(
       cv::imwrite(path("s.webp").toStdString(), cv::Mat(33, 77, CV_8UC3, cv::Scalar(1, 2, 3))));
-  EXPECT_EQ(stored_image_size(path("s.webp")), QSize(77, 33));
+  EXPECT_EQ(platform::picture_header_size(bytes_of(path("s.webp"))), QSize(77, 33));
 
   // A PNG header that claims 10000 x 6000 pixels: refused without reading the (absent) pixels.
   QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
@@ -115,32 +119,13 @@ TEST_F(InvoiceFile, HeaderSizesAndPicturesOverFiftyMegapixelsRefusedBeforeDecodi
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(png);
   f.close();
-  EXPECT_EQ(stored_image_size(path("huge.png")), QSize(10000, 6000));
+  EXPECT_EQ(platform::picture_header_size(bytes_of(path("huge.png"))), QSize(10000, 6000));
   try {
     read_invoice_image(path("huge.png"));
     ADD_FAILURE() << "no error";
   } catch (const OcrError& e) {
     EXPECT_TRUE(e.text().contains(QStringLiteral("10000"))) << e.text().toStdString();
   }
-}
-
-// Without the picture module an invoice photo is refused with the translated reason the page
-// shows. Run in a fresh process: a module once loaded stays loaded.
-TEST_F(InvoiceFile, AMissingPictureModuleIsATranslatedError) {
-  ASSERT_TRUE(QImage(40, 30, QImage::Format_RGB32).save(path("a.png")));
-  const pos::test::NoModules no_modules;
-  EXPECT_EXIT(
-      {
-        const QString reason = _(QStringLiteral("inv_ocr_image_unreadable"), {"a.png"});
-        try {
-          read_invoice_image(path("a.png"));
-        } catch (const OcrError& e) {
-          std::_Exit(reason != QLatin1String("inv_ocr_image_unreadable") && e.text() == reason ? 0
-                                                                                               : 1);
-        }
-        std::_Exit(2);
-      },
-      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

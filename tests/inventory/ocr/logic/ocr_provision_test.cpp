@@ -9,13 +9,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
-#include <cstdlib>
 
 #include "core/translator.h"
 #include "inventory/ocr/logic/ocr_error.h"
 #include "net/http_session.h"
 #include "support/cloud_stand_in.h"
-#include "support/no_modules.h"
 
 namespace pos::inventory::ocr {
 namespace {
@@ -219,34 +217,6 @@ TEST_F(OcrProvisionTest, ArchivesWithMembersOutsideTheTwoFoldersAreRefusedWhole)
     ASSERT_TRUE(db.open(QIODevice::ReadOnly));
     EXPECT_EQ(db.readAll(), "the shop's data");
   }
-}
-
-// Without the archive module the download is refused as incomplete, with nothing unpacked. Run
-// in a fresh process: a module once loaded stays loaded.
-TEST(OcrUnpack, AMissingArchiveModuleUnpacksNothingAndSaysTheDownloadIsIncomplete) {
-  QTemporaryDir dir;
-  const QString zip = dir.filePath(QStringLiteral("engine.zip"));
-  const std::vector<Member> members = {{kExe, "engine"},
-                                       {QStringLiteral("tessdata/ara.traineddata"), "ara"}};
-  make_zip(zip, members);
-  const QString base = dir.filePath(QStringLiteral("program"));
-  ASSERT_TRUE(QDir().mkpath(base));
-  const pos::test::NoModules no_modules;
-  EXPECT_EXIT(
-      {
-        const QString reason = _(QStringLiteral("inv_ocr_download_incomplete"));
-        try {
-          unpack_ocr_engine(zip, base);
-        } catch (const OcrError& e) {
-          const bool nothing = QDir(base).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot);
-          std::_Exit(reason != QLatin1String("inv_ocr_download_incomplete") && e.text() == reason &&
-                             nothing
-                         ? 0
-                         : 1);
-        }
-        std::_Exit(2);
-      },
-      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(OcrEnginePaths, BesideEachOtherInTheProgramFolder) {
