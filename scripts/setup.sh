@@ -13,7 +13,7 @@ PACKAGES=(
   libopencv-dev qt6-serialport-dev libqrencode-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev
   poppler-utils fonts-noto-core fonts-noto-color-emoji xvfb xauth
-  qt6-translations-l10n unzip
+  qt6-translations-l10n qt6-image-formats-plugins unzip
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring
   libtesseract-dev libleptonica-dev tesseract-ocr-ara tesseract-ocr-fra tesseract-ocr-eng libzip-dev
 )

@@ -1,8 +1,9 @@
 #include "platform/logic/image_codecs.h"
 
+#include <QBuffer>
 #include <algorithm>
+#include <cmath>
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <stdexcept>
 #include <vector>
@@ -40,89 +41,47 @@ QImage to_image(const cv::Mat& m, QImage::Format format) {
   return out;
 }
 
-QImage bgr_to_image(const cv::Mat& bgr) {
-  if (bgr.empty()) return QImage();
-  cv::Mat rgb;
-  cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
-  return to_image(rgb, QImage::Format_RGB888);
-}
+}  // namespace
 
-cv::Mat to_8_bit(const cv::Mat& image) {
-  if (image.depth() == CV_8U) return image;
-  cv::Mat out;
-  if (image.depth() == CV_16U) {
-    image.convertTo(out, CV_8U, 1.0 / 257.0);
-  } else {
-    double lo = 0, hi = 0;
-    cv::minMaxLoc(image.reshape(1), &lo, &hi);
-    const double scale = hi > lo ? 255.0 / (hi - lo) : 1.0;
-    image.convertTo(out, CV_8U, scale, -lo * scale);
+QImage image_decode(const QByteArray& bytes) {
+  QImage image;
+  if (bytes.isEmpty() || !image.loadFromData(bytes)) return QImage();
+  if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_RGB888);
+  // Whatever is transparent becomes white, by the exact weights rather than the painter's.
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  QImage out(argb.size(), QImage::Format_RGB888);
+  if (out.isNull()) throw std::bad_alloc();
+  for (int y = 0; y < argb.height(); ++y) {
+    const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    uchar* px = out.scanLine(y);
+    for (int x = 0; x < argb.width(); ++x) {
+      const float a = static_cast<float>(qAlpha(in[x])) / 255.0f;
+      const auto over_white = [a](int c) {
+        return static_cast<uchar>(std::lround(static_cast<float>(c) * a + 255.0f * (1.0f - a)));
+      };
+      px[3 * x] = over_white(qRed(in[x]));
+      px[3 * x + 1] = over_white(qGreen(in[x]));
+      px[3 * x + 2] = over_white(qBlue(in[x]));
+    }
   }
   return out;
 }
 
-// Three 8-bit channels (BGR); whatever is transparent becomes white.
-cv::Mat to_opaque_bgr(const cv::Mat& image) {
-  switch (image.channels()) {
-    case 3:
-      return image;
-    case 1: {
-      cv::Mat out;
-      cv::cvtColor(image, out, cv::COLOR_GRAY2BGR);
-      return out;
-    }
-    case 2:
-    case 4: {
-      std::vector<cv::Mat> planes;
-      cv::split(image, planes);
-      const cv::Mat alpha = planes.back();
-      cv::Mat colour;
-      if (image.channels() == 2) {
-        cv::cvtColor(planes[0], colour, cv::COLOR_GRAY2BGR);
-      } else {
-        cv::merge(std::vector<cv::Mat>{planes[0], planes[1], planes[2]}, colour);
-      }
-      cv::Mat white(image.size(), CV_8UC3, cv::Scalar(255, 255, 255));
-      cv::Mat a;
-      cv::cvtColor(alpha, a, cv::COLOR_GRAY2BGR);
-      a.convertTo(a, CV_32FC3, 1.0 / 255.0);
-      cv::Mat c, w;
-      colour.convertTo(c, CV_32FC3);
-      white.convertTo(w, CV_32FC3);
-      cv::Mat blended = c.mul(a) + w.mul(cv::Scalar::all(1.0) - a);
-      cv::Mat out;
-      blended.convertTo(out, CV_8UC3);
-      return out;
-    }
-    default:
-      throw std::runtime_error("unsupported number of colour channels");
-  }
-}
-
-}  // namespace
-
-QImage image_decode(const QByteArray& bytes) {
-  if (bytes.isEmpty()) return QImage();
-  const cv::Mat raw(1, static_cast<int>(bytes.size()), CV_8U, const_cast<char*>(bytes.constData()));
-  const cv::Mat image = cv::imdecode(raw, cv::IMREAD_UNCHANGED);
-  return image.empty() ? QImage() : bgr_to_image(to_opaque_bgr(to_8_bit(image)));
-}
-
 QImage image_decode_colour(const QByteArray& bytes) {
-  if (bytes.isEmpty()) return QImage();
-  const cv::Mat raw(1, static_cast<int>(bytes.size()), CV_8U, const_cast<char*>(bytes.constData()));
-  const cv::Mat image = cv::imdecode(raw, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
-  return image.empty() || image.type() != CV_8UC3 ? QImage() : bgr_to_image(image);
+  QImage image;
+  if (bytes.isEmpty() || !image.loadFromData(bytes)) return QImage();
+  // Straight colour: the alpha channel is dropped, never blended.
+  return image.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_RGB888);
 }
 
 QByteArray image_encode_jpeg(const QImage& rgb, int quality) {
-  const QImage in = rgb.convertToFormat(QImage::Format_RGB888);
-  cv::Mat bgr;
-  cv::cvtColor(view(in), bgr, cv::COLOR_RGB2BGR);
-  std::vector<uchar> bytes;
-  if (!cv::imencode(".jpg", bgr, bytes, {cv::IMWRITE_JPEG_QUALITY, quality})) return {};
-  return QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                    static_cast<qsizetype>(bytes.size()));
+  QByteArray out;
+  QBuffer buffer(&out);
+  if (!buffer.open(QIODevice::WriteOnly) ||
+      !rgb.convertToFormat(QImage::Format_RGB888).save(&buffer, "JPEG", quality)) {
+    return {};
+  }
+  return out;
 }
 
 QImage image_resize(const QImage& image, int width, int height) {

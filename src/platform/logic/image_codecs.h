@@ -1,6 +1,7 @@
 #pragma once
-// Picture decoding, encoding and resampling on OpenCV. Each throws a std::exception when the
-// library fails.
+// Picture decoding and encoding on Qt's readers and writers; resampling and filters on
+// OpenCV's core and image processing (its codecs bring a long chain of libraries to every
+// start of the program). Each throws a std::exception when the library fails.
 
 #include <QByteArray>
 #include <QImage>
