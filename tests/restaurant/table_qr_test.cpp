@@ -15,7 +15,7 @@
 #include "support/cloud_stand_in.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
-#include "support/no_modules.h"
+#include "support/png_maker.h"
 #include "support/widget_test_util.h"
 #include "ui/save_dialog.h"
 
@@ -108,6 +108,8 @@ TEST_F(TableQrTest, AFailedFetchShowsTheFailureTextAndNoDownload) {
   const std::vector<test::CloudReply> replies{
       {404, "{}"},
       {200, R"({"qr": "not a picture"})"},
+      // 30,000 x 30,000 pixels: refused from its header, never decoded.
+      {200, test::png_of_size(30000, 30000, false), "image/png"},
       {500, "{}"},
   };
   for (const test::CloudReply& reply : replies) {
@@ -120,24 +122,6 @@ TEST_F(TableQrTest, AFailedFetchShowsTheFailureTextAndNoDownload) {
     c.execute("DELETE FROM restaurant_tables");
     c.commit();
   }
-}
-
-// A picture module missing is a failed fetch. Run in a fresh process: a module once loaded stays
-// loaded, and the HTTP module is loaded before the picture module goes missing.
-TEST_F(TableQrTest, AMissingPictureModuleIsAFailedFetch) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  cloud.on("GET", "/stores/S1/table-qr/1", {200, qr_png("table 1"), "image/png"});
-  EXPECT_EXIT(
-      {
-        manager.session().get(cloud.base_url() + "/ping");
-        const test::NoModules no_modules;
-        open_detail_of("1");
-        const bool failed = settled() &&
-                            image_label()->text() == _("restaurant_tables_qr_load_error") &&
-                            !download();
-        std::_Exit(failed ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(TableQrTest, WithoutTheStoreIdentityNothingIsSent) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/logic/image_codecs.h"
+#include "platform/logic/picture_file.h"
 
 namespace pos::restaurant {
 
@@ -41,6 +42,8 @@ QImage fetch_table_qr(const cloud::RequestContext& context, const QString& table
     const std::optional<net::Response> response =
         context.make_request(QStringLiteral("GET"), table_qr_url(context, table_number), options);
     if (!response || response->status != 200) return {};
+    // A picture over the budget is refused from its header, before anything is decoded.
+    platform::check_picture_bytes(response->body, platform::kPictureBudget);
     const QImage image = platform::image_decode(response->body);
     if (image.isNull()) throw std::runtime_error("the answer is not a picture");
     return image;
