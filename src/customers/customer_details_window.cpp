@@ -16,6 +16,7 @@
 #include "customers/customer_payment_card.h"
 #include "customers/customer_sale_popup.h"
 #include "platform/print_printers.h"
+#include "printing/logic/print_failure.h"
 #include "printing/logic/receipt_printer.h"
 #include "ui/arabic_label.h"
 #include "ui/custom_tree_table.h"
@@ -221,7 +222,7 @@ void CustomerDetailsWindow::print_statement() {
     printing::print_customer_statement(translate_customer_name(c.name), c.phone, c.debt,
                                        history_.statement_rows(), platform::system_printers());
   } catch (const std::exception& e) {
-    show_error(dialog_win(), _("error"), _("crm_print_failed", {QString::fromUtf8(e.what())}));
+    show_error(dialog_win(), _("print_error_title"), printing::print_failure_text(e));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "core/translator.h"
 #include "customers/crm_style.h"
 #include "platform/print_printers.h"
+#include "printing/logic/print_failure.h"
 #include "printing/logic/receipt_printer.h"
 #include "ui/arabic_label.h"
 #include "ui/custom_tree_table.h"
@@ -118,7 +119,7 @@ void CustomerSalePopup::print_invoice() {
     }
     printing::print_receipt(printing::build_invoice_document(invoice), platform::system_printers());
   } catch (const std::exception& e) {
-    show_error(window(), _("error"), _("crm_print_failed", {QString::fromUtf8(e.what())}));
+    show_error(window(), _("print_error_title"), printing::print_failure_text(e));
   }
 }
 

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include "core/translator.h"
+#include "printing/logic/print_failure.h"
+#include "printing/logic/receipt_printer.h"
 #include "settings/print_form_page.h"
 #include "settings/settings_cards.h"
 #include "settings/settings_tab.h"
@@ -257,7 +259,17 @@ void PrintSettingsPage::save_printer_settings() {
 }
 
 void PrintSettingsPage::test_printer() {
-  show_test_summary(window(), settings::receipt_test_summary(printer_combo_->currentText()));
+  const QString printer = printer_combo_->currentText();
+  const settings::TestSummary summary = settings::receipt_test_summary(printer);
+  if (summary.ready) {
+    try {
+      printing::print_test_page(printer, paper_size_var_->value(), tab_.printers());
+    } catch (const std::exception& e) {
+      show_error(window(), _(QStringLiteral("print_error_title")), printing::print_failure_text(e));
+      return;
+    }
+  }
+  show_test_summary(window(), summary);
 }
 
 }  // namespace pos::settings_ui

@@ -18,6 +18,8 @@
 #include "customers/customer_sale_popup.h"
 #include "customers/customer_windows.h"
 #include "customers/internal_combo_box.h"
+#include "platform/logic/print_surface.h"
+#include "printing/logic/print_failure.h"
 #include "support/layout_audit.h"
 #include "support/widget_test_util.h"
 #include "ui/custom_tree_table.h"
@@ -84,6 +86,30 @@ TEST_F(CustomerRecordsWidgetTest, EveryWindowFitsTillScreensInBothDirections) {
       flush_events();
     }
   }
+}
+
+// With the roll printer missing, the statement and a reprinted sale say so in the interface
+// language, naming the printer and where to choose one.
+TEST_F(CustomerRecordsWidgetTest, PrintingWithoutThePrinterIsReportedInTheInterfaceLanguage) {
+  set_setting(QStringLiteral("printer_name"), QStringLiteral("No Such Roll Printer"));
+  add_customer("Ali", 400);
+  add_sale("Ali", "2025-01-01 10:00:00", 250);
+  CRMTab* page = page_with_windows();
+  page->show_details(customer_id("Ali"));
+  auto* details = shown<CustomerDetailsWindow>();
+  ASSERT_TRUE(details);
+  const QString expected =
+      printing::print_failure_text(platform::PrinterNotFound("No Such Roll Printer"));
+  details->print_button()->click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages.back().kind, MessageKind::Error);
+  EXPECT_EQ(messages.back().text, expected);
+  EXPECT_FALSE(messages.back().text.contains("Printer not found"));
+  details->show_invoice_popup(1);
+  ASSERT_TRUE(details->sale_popup());
+  details->sale_popup()->print_button()->click();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages.back().text, expected);
 }
 
 TEST_F(CustomerRecordsWidgetTest, EscapeClosesThePaymentCardThenTheAccount) {

@@ -18,6 +18,7 @@
 #include "core/db.h"
 #include "core/plugins.h"
 #include "core/translator.h"
+#include "platform/logic/print_recording.h"
 #include "platform/logic/print_surface.h"
 #include "platform/logic/shell_open.h"
 #include "settings/about_page.h"
@@ -204,6 +205,38 @@ TEST_F(SettingsPagesTest, TheReceiptPageSavesWhatItShowsAndReportsAFailure) {
   EXPECT_EQ(stored("vat_percentage"), "19");
   // The entries keep what the user typed, so the save can be repeated.
   EXPECT_EQ(find<QLineEdit>("vat_percentage_ent")->text(), "7");
+}
+
+// The test button prints a short page on the chosen printer at the chosen paper width, and a
+// refused job is reported in the interface language.
+TEST_F(SettingsPagesTest, TheTestPrintPrintsOnTheChosenPrinterOrSaysWhyNot) {
+  set_setting("printer_name", "");
+  set_setting("store_name", "Corner Shop");
+  platform::RecordingPrinters recording({{"Epson TM", 203}, {"Office", 300}});
+  SettingsHost host;
+  host.printers = &recording;
+  open("en", "invoice", std::move(host));
+  auto* receipt = page<PrintSettingsPage>();
+  receipt->printer_combo()->setCurrentText("Office");
+  receipt->paper_choice()->tile("58mm")->radio()->click();
+  click("test_print_btn");
+  ASSERT_EQ(recording.opened_names(), std::vector<QString>{"Office"});
+  const platform::RecordingSurface& s = *recording.opened()[0];
+  EXPECT_NE(s.find_text("Corner Shop"), nullptr);
+  EXPECT_NE(s.find_text("Selected printer: Office"), nullptr);
+  EXPECT_EQ(s.calls_of(platform::RecordedCall::Op::EndDoc).size(), 1u);
+  // 58 mm paper at 300 dpi, less the 3 mm margins: 685 - 35 px.
+  EXPECT_EQ(s.text_call("Corner Shop").rect.right, 650);
+  ASSERT_EQ(shown.boxes.size(), 1u);
+  EXPECT_EQ(shown.boxes[0].kind, MessageKind::Info);
+
+  recording.on_open = [](platform::RecordingSurface& surface) {
+    surface.fail_on(platform::RecordedCall::Op::StartDoc);
+  };
+  click("test_print_btn");
+  ASSERT_EQ(shown.boxes.size(), 2u);
+  EXPECT_EQ(shown.boxes[1].kind, MessageKind::Error);
+  EXPECT_EQ(shown.boxes[1].text, "Printing failed: recorded failure");
 }
 
 TEST_F(SettingsPagesTest, RefreshKeepsTheChoiceAndCountsOnlyPrinters) {

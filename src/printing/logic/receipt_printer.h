@@ -29,6 +29,12 @@ void print_customer_statement(const QString& customer_name, const QString& custo
                               double total_debt, const std::vector<StatementRow>& rows,
                               platform::PrinterSystem& printers);
 
+// A short page on that printer at the paper width of `paper_size` (as the setting reads): the
+// store name, the printer's name and two separators, so the printer and the paper can be
+// checked on paper.
+void print_test_page(const QString& printer_name, const QString& paper_size,
+                     platform::PrinterSystem& printers);
+
 // The shortage list: one name line and one figures line per short material.
 void print_materials_requirements(const QString& recipe_name, double produce_qty,
                                   const std::vector<ShortageItem>& items,
