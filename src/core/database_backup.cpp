@@ -1,0 +1,323 @@
+#include "core/database_backup.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <optional>
+
+#include "core/background_writers.h"
+#include "core/clock.h"
+#include "core/db.h"
+#include "core/translator.h"
+
+namespace pos {
+
+namespace {
+
+DatabaseFileResult failure(const QString& error) { return {false, error}; }
+
+// A plain SQLite handle on a file that is not the live database (a backup, a copy being
+// checked): no WAL, no kept connection.
+class FileHandle {
+ public:
+  FileHandle(const QString& path, int flags) {
+    const QByteArray p = QFile::encodeName(path);
+    rc_ = sqlite3_open_v2(p.constData(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc_ == SQLITE_OK) sqlite3_busy_timeout(db_, 30000);
+  }
+  ~FileHandle() { close(); }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+
+  bool ok() const { return rc_ == SQLITE_OK; }
+  sqlite3* get() const { return db_; }
+  QString error() const {
+    return QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc_));
+  }
+  // Runs statements without results; the SQLite message on failure.
+  std::optional<QString> exec(const char* sql) {
+    char* msg = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &msg) == SQLITE_OK) return std::nullopt;
+    QString e = msg ? QString::fromUtf8(msg) : error();
+    sqlite3_free(msg);
+    return e;
+  }
+  // The first column of every row of a read.
+  std::optional<QStringList> column(const char* sql, QString* error_out) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+      *error_out = error();
+      return std::nullopt;
+    }
+    QStringList out;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+      *error_out = error();
+      return std::nullopt;
+    }
+    return out;
+  }
+  bool close() {
+    if (!db_) return true;
+    const bool closed = sqlite3_close(db_) == SQLITE_OK;
+    if (!closed) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    return closed;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  int rc_ = SQLITE_OK;
+};
+
+// Copies the whole of `from` into `to` in one step, so the copy is one snapshot and the
+// destination is changed in one transaction (rolled back by SQLite on failure).
+std::optional<QString> copy_all(sqlite3* from, sqlite3* to) {
+  sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
+  if (!b) return QString::fromUtf8(sqlite3_errmsg(to));
+  const int step = sqlite3_backup_step(b, -1);
+  const int done = sqlite3_backup_finish(b);
+  if (step != SQLITE_DONE) return QString::fromUtf8(sqlite3_errstr(step));
+  if (done != SQLITE_OK) return QString::fromUtf8(sqlite3_errmsg(to));
+  return std::nullopt;
+}
+
+// The rename onto the target survives a power cut only once the folder entry is on disk.
+void sync_folder(const QString& file) {
+  const QByteArray dir = QFile::encodeName(QFileInfo(file).absolutePath());
+  const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Writes a copy of the open database `from` into `part` (replaced when present) as a
+// self-contained file: rollback journal, fully synced on commit.
+std::optional<QString> write_copy(sqlite3* from, const QString& part) {
+  QFile::remove(part);
+  QFile::remove(part + QStringLiteral("-journal"));
+  FileHandle to(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (!to.ok()) return to.error();
+  if (auto e = copy_all(from, to.get())) return e;
+  // The live file is in WAL mode and the copy inherits it; a backup file stands alone.
+  if (auto e = to.exec("PRAGMA journal_mode=DELETE")) return e;
+  if (!to.close()) return QStringLiteral("close failed");
+  return std::nullopt;
+}
+
+bool is_same_file(const QString& a, const QString& b) {
+  const QFileInfo fa(a), fb(b);
+  return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+QString stamp_for_name() { return clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss")); }
+
+// Copies `from` into a new file `target`, through "<target>.part" and a rename.
+DatabaseFileResult snapshot_into(sqlite3* from, const QString& target) {
+  const QString part = target + QStringLiteral(".part");
+  if (auto e = write_copy(from, part)) {
+    QFile::remove(part);
+    QFile::remove(part + QStringLiteral("-journal"));
+    return failure(*e);
+  }
+  if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) !=
+      0) {
+    const QString e = QString::fromLocal8Bit(std::strerror(errno));
+    QFile::remove(part);
+    return failure(e);
+  }
+  sync_folder(target);
+  return {true, {}};
+}
+
+bool refers_to_live_database(const QString& path) {
+  if (is_database_file(path)) return true;
+  // A target not yet written can still name the live file through another spelling.
+  const QString db = db_path();
+  for (const QString& f : {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm"),
+                           db + QStringLiteral("-journal")}) {
+    if (QFileInfo(path).absoluteFilePath() == QFileInfo(f).absoluteFilePath()) return true;
+    if (is_same_file(path, f)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+DatabaseFileResult backup_database(const QString& target) {
+  try {
+    if (!QFileInfo::exists(db_path())) return failure(_("db_not_found"));
+    if (target.trimmed().isEmpty()) return failure(_("backup_target_missing"));
+    if (refers_to_live_database(target) || refers_to_live_database(target + ".part")) {
+      return failure(_("backup_target_is_database"));
+    }
+    auto conn = connect_db();
+    return snapshot_into(conn.handle(), target);
+  } catch (const std::exception& e) {
+    return failure(QString::fromUtf8(e.what()));
+  }
+}
+
+namespace {
+
+// What a look at the file itself shows: an SQLite header and whole pages, or the reason not.
+std::optional<QString> file_problem(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return file.errorString();
+  const QByteArray header = file.read(100);
+  const qint64 size = file.size();
+  file.close();
+  if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16))) {
+    return _("restore_not_database");
+  }
+  // Page size: two bytes big-endian, 1 meaning 65536. A cut-off file ends inside a page.
+  const int raw =
+      (static_cast<unsigned char>(header[16]) << 8) | static_cast<unsigned char>(header[17]);
+  const qint64 page_size = raw == 1 ? 65536 : raw;
+  if (page_size < 512 || (page_size & (page_size - 1)) != 0 || size % page_size != 0) {
+    return _("restore_not_database");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+DatabaseFileResult check_database_file(const QString& path) {
+  if (refers_to_live_database(path)) return failure(_("restore_source_is_database"));
+  if (auto e = file_problem(path)) return failure(*e);
+  FileHandle db(path, SQLITE_OPEN_READONLY);
+  if (!db.ok()) return failure(db.error());
+  QString error;
+  const auto check = db.column("PRAGMA integrity_check", &error);
+  if (!check) return failure(_("restore_damaged", {error}));
+  if (check->size() != 1 || check->first() != QLatin1String("ok")) {
+    return failure(_("restore_damaged", {check->mid(0, 3).join(QStringLiteral("; "))}));
+  }
+  const auto tables = db.column("SELECT name FROM sqlite_master WHERE type='table'", &error);
+  if (!tables) return failure(error);
+  for (const char* needed : {"settings", "products", "sales_transactions"}) {
+    if (!tables->contains(QLatin1String(needed))) {
+      return failure(_("restore_missing_table", {QString::fromLatin1(needed)}));
+    }
+  }
+  return {true, {}};
+}
+
+namespace {
+
+// Brings the checked copy to the live page size (a WAL database cannot change its own) and
+// gives it this computer's device id, or none when this computer has none yet.
+std::optional<QString> prepare_copy(const QString& copy) {
+  auto live = connect_db();
+  const qint64 live_page = live.scalar("PRAGMA page_size").toLongLong();
+  std::optional<db::Row> device;
+  if (live.table_exists(QStringLiteral("settings"))) {
+    device = live.fetch_one("SELECT value FROM settings WHERE key='device_id'");
+  }
+  FileHandle db(copy, SQLITE_OPEN_READWRITE);
+  if (!db.ok()) return db.error();
+  QString error;
+  const auto page = db.column("PRAGMA page_size", &error);
+  if (!page) return error;
+  if (page->value(0).toLongLong() != live_page) {
+    const QByteArray sql = QByteArray("PRAGMA page_size=") + QByteArray::number(live_page);
+    if (auto e = db.exec(sql.constData())) return e;
+    if (auto e = db.exec("VACUUM")) return e;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  const char* sql = device ? "INSERT OR REPLACE INTO settings (key, value) VALUES ('device_id', ?)"
+                           : "DELETE FROM settings WHERE key='device_id'";
+  if (sqlite3_prepare_v2(db.get(), sql, -1, &stmt, nullptr) != SQLITE_OK) return db.error();
+  if (device) {
+    const QByteArray v = device->text(0).toUtf8();
+    sqlite3_bind_text(stmt, 1, v.constData(), v.size(), SQLITE_TRANSIENT);
+  }
+  const int rc = sqlite3_step(stmt);
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return db.error();
+  if (!db.close()) return QStringLiteral("close failed");
+  return std::nullopt;
+}
+
+void remove_copy(const QString& copy) {
+  QFile::remove(copy);
+  QFile::remove(copy + QStringLiteral("-journal"));
+  QFile::remove(copy + QStringLiteral(".part"));
+  QFile::remove(copy + QStringLiteral(".part-journal"));
+}
+
+}  // namespace
+
+DatabaseFileResult restore_database(const QString& source) {
+  const QString copy = QDir(get_app_base_dir()).filePath(QStringLiteral("pos_system.db.restoring"));
+  try {
+    if (!QFileInfo::exists(db_path())) return failure(_("db_not_found"));
+    if (refers_to_live_database(source)) return failure(_("restore_source_is_database"));
+    if (auto e = file_problem(source)) return failure(*e);
+    {
+      FileHandle from(source, SQLITE_OPEN_READONLY);
+      if (!from.ok()) return failure(from.error());
+      const DatabaseFileResult copied = snapshot_into(from.get(), copy);
+      if (!copied.ok) {
+        remove_copy(copy);
+        // SQLite met damage while reading the file: say it is the file, not the copy.
+        for (int rc : {SQLITE_CORRUPT, SQLITE_NOTADB}) {
+          if (copied.error == QString::fromUtf8(sqlite3_errstr(rc))) {
+            return failure(_("restore_damaged", {copied.error}));
+          }
+        }
+        return copied;
+      }
+    }
+    const DatabaseFileResult checked = check_database_file(copy);
+    if (!checked.ok) {
+      remove_copy(copy);
+      return checked;
+    }
+    PausedWriters paused;
+    if (auto e = prepare_copy(copy)) {
+      remove_copy(copy);
+      return failure(*e);
+    }
+    const QString safety = db_path() + QStringLiteral(".before_restore_") + stamp_for_name();
+    const DatabaseFileResult saved = backup_database(safety);
+    if (!saved.ok) {
+      remove_copy(copy);
+      return saved;
+    }
+    {
+      FileHandle from(copy, SQLITE_OPEN_READONLY);
+      if (!from.ok()) {
+        const QString e = from.error();
+        remove_copy(copy);
+        return failure(e);
+      }
+      auto live = connect_db();
+      if (auto e = copy_all(from.get(), live.handle())) {
+        remove_copy(copy);
+        return failure(*e);
+      }
+    }
+    drop_cached_connections();
+    remove_copy(copy);
+    paused.keep_paused();
+    return {true, {}};
+  } catch (const std::exception& e) {
+    remove_copy(copy);
+    return failure(QString::fromUtf8(e.what()));
+  }
+}
+
+}  // namespace pos

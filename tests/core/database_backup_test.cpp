@@ -1,0 +1,419 @@
+// Whole-database backup, check and restore: a backup is one consistent snapshot while others
+// write; a restore replaces everything or nothing and never takes a file it has not checked.
+#include "core/database_backup.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <atomic>
+#include <thread>
+
+#include "core/background_writers.h"
+#include "core/db.h"
+#include "core/translator.h"
+#include "support/temp_program_dir.h"
+#include "support/test_clock.h"
+
+namespace pos {
+namespace {
+
+using test::TempProgramDir;
+
+struct English {
+  English() { translator().set_language("en"); }
+  ~English() { translator().set_language("ar"); }
+};
+
+void add_products(const QString& prefix, int n) {
+  auto conn = connect_db();
+  for (int i = 0; i < n; ++i) {
+    conn.execute("INSERT INTO products (barcode, name) VALUES (?, ?)",
+                 {prefix + QString::number(i), prefix});
+  }
+  conn.commit();
+}
+
+// Everything a database holds, read through SQLite: schema, then every row of every table.
+QString content_of(sqlite3* db) {
+  QStringList out;
+  sqlite3_stmt* tables = nullptr;
+  sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master ORDER BY name", -1, &tables, nullptr);
+  QStringList names;
+  while (sqlite3_step(tables) == SQLITE_ROW) {
+    const QString name =
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(tables, 0)));
+    out << name << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(tables, 1)));
+    names << name;
+  }
+  sqlite3_finalize(tables);
+  for (const QString& name : names) {
+    sqlite3_stmt* rows = nullptr;
+    const QByteArray sql = "SELECT * FROM \"" + name.toUtf8() + "\" ORDER BY rowid";
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &rows, nullptr) != SQLITE_OK) continue;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+      QStringList cells;
+      for (int c = 0; c < sqlite3_column_count(rows); ++c) {
+        const auto* t = sqlite3_column_text(rows, c);
+        cells << (t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : "NULL");
+      }
+      out << cells.join('|');
+    }
+    sqlite3_finalize(rows);
+  }
+  return out.join('\n');
+}
+
+QString live_content() {
+  auto conn = connect_db();
+  return content_of(conn.handle());
+}
+
+QString file_content(const QString& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  const QString c = content_of(db);
+  sqlite3_close(db);
+  return c;
+}
+
+QString file_integrity(const QString& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+  QString r = sqlite3_step(st) == SQLITE_ROW
+                  ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+                  : QString("no answer");
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return r;
+}
+
+void write_bytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+QByteArray read_bytes(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+// A file that is a backup of this program, made from the live database of the moment.
+QString make_backup(const TempProgramDir& dir, const QString& name) {
+  const QString path = dir.file(name);
+  const auto r = backup_database(path);
+  EXPECT_TRUE(r.ok) << r.error.toStdString();
+  return path;
+}
+
+QStringList files_in(const TempProgramDir& dir) {
+  return QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// ---------------------------------------------------------------- backup
+
+TEST(DatabaseBackup, IsOneSnapshotWhileAWriterGoesOnCommitting) {
+  TempProgramDir dir;
+  add_products("seed", 200);
+  std::atomic<int> committed{0};
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    auto conn = connect_db();
+    for (int i = 0; !stop; ++i) {
+      conn.execute("INSERT INTO products (barcode, name) VALUES (?, 'w')",
+                   {QString("w%1").arg(i, 8, 10, QChar('0'))});
+      conn.commit();
+      committed = i + 1;
+    }
+  });
+  while (committed < 50) std::this_thread::yield();
+  const int before = committed;
+  const QString target = dir.file("snap.db");
+  const auto r = backup_database(target);
+  stop = true;
+  writer.join();
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(file_integrity(target), "ok");
+
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(QFile::encodeName(target).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT COUNT(*), MAX(barcode) FROM products WHERE name='w'", -1, &st,
+                     nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  const int rows = sqlite3_column_int(st, 0);
+  const QString last = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  // Every row committed before the backup began, and no gap after it: one snapshot.
+  EXPECT_GE(rows, before);
+  EXPECT_EQ(last, QString("w%1").arg(rows - 1, 8, 10, QChar('0')));
+  // A stand-alone file: no WAL side files beside it.
+  EXPECT_FALSE(QFileInfo::exists(target + "-wal"));
+  EXPECT_FALSE(QFileInfo::exists(target + ".part"));
+}
+
+TEST(DatabaseBackup, ReplacesAnExistingFileOnlyWithAWholeBackup) {
+  TempProgramDir dir;
+  add_products("p", 3);
+  const QString target = dir.file("old.db");
+  write_bytes(target, "an older file");
+  ASSERT_TRUE(backup_database(target).ok);
+  EXPECT_EQ(file_content(target), live_content());
+}
+
+TEST(DatabaseBackup, RefusalsLeaveNoFile) {
+  TempProgramDir dir;
+  English lang;
+  struct Case {
+    const char* name;
+    QString target;
+    QString error_part;
+  };
+  const QString db = db_path();
+  const std::vector<Case> cases = {
+      {"the live file", db, "own database"},
+      {"the live file by another spelling", dir.path() + "/./pos_system.db", "own database"},
+      {"its write-ahead log", db + "-wal", "own database"},
+      {"a folder that does not exist", dir.file("missing/b.db"), ""},
+      {"a folder as the target", dir.path(), ""},
+  };
+  const QStringList before = files_in(dir);
+  const QString content = live_content();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto r = backup_database(c.target);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+    if (!c.error_part.isEmpty()) {
+      EXPECT_TRUE(r.error.contains(c.error_part)) << r.error.toStdString();
+    }
+    EXPECT_EQ(files_in(dir), before);
+  }
+  EXPECT_EQ(live_content(), content);
+}
+
+TEST(DatabaseBackup, WithoutADatabaseSaysSoAndCreatesNone) {
+  TempProgramDir dir(false);
+  English lang;
+  const auto r = backup_database(dir.file("b.db"));
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "Database not found!");
+  EXPECT_TRUE(files_in(dir).isEmpty());
+}
+
+// ---------------------------------------------------------------- check and refused restores
+
+struct BadFile {
+  const char* name;
+  std::function<void(const TempProgramDir&, const QString&)> make;
+  QString error_part;
+};
+
+std::vector<BadFile> bad_files() {
+  return {
+      {"not a database",
+       [](const TempProgramDir&, const QString& p) { write_bytes(p, QByteArray(8192, 'x')); },
+       "not a database"},
+      {"empty", [](const TempProgramDir&, const QString& p) { write_bytes(p, {}); },
+       "not a database"},
+      {"cut off inside a page",
+       [](const TempProgramDir& d, const QString& p) {
+         const QByteArray whole = read_bytes(make_backup(d, "whole.db"));
+         write_bytes(p, whole.left(whole.size() / 2 + 100));
+       },
+       "not a database"},
+      {"cut off at a page boundary",
+       [](const TempProgramDir& d, const QString& p) {
+         const QByteArray whole = read_bytes(make_backup(d, "whole.db"));
+         write_bytes(p, whole.left(whole.size() / 4096 / 2 * 4096));
+       },
+       "damaged"},
+      {"a damaged page",
+       [](const TempProgramDir& d, const QString& p) {
+         QByteArray whole = read_bytes(make_backup(d, "whole.db"));
+         // Page 2 onward hold tables; scribble over a later b-tree page's header.
+         for (int i = 0; i < 64; ++i) whole[whole.size() - 4096 + i] = char(0x0d);
+         for (int i = 4096 * 3; i < 4096 * 3 + 200; ++i) whole[i] = char(0xff);
+         write_bytes(p, whole);
+       },
+       "damaged"},
+      {"another program's database",
+       [](const TempProgramDir&, const QString& p) {
+         sqlite3* db = nullptr;
+         sqlite3_open(QFile::encodeName(p).constData(), &db);
+         sqlite3_exec(db, "CREATE TABLE settings (key TEXT, value TEXT); CREATE TABLE notes(x)",
+                      nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       },
+       "no table products"},
+  };
+}
+
+TEST(DatabaseCheck, RefusesEveryBadFileAndPassesABackup) {
+  TempProgramDir dir;
+  English lang;
+  add_products("p", 300);
+  for (const BadFile& b : bad_files()) {
+    SCOPED_TRACE(b.name);
+    const QString path = dir.file("bad.db");
+    QFile::remove(path);
+    b.make(dir, path);
+    const auto r = check_database_file(path);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(b.error_part)) << r.error.toStdString();
+  }
+  EXPECT_TRUE(check_database_file(make_backup(dir, "good.db")).ok);
+  EXPECT_FALSE(check_database_file(db_path()).ok);
+  EXPECT_FALSE(check_database_file(dir.file("nothing.db")).ok);
+}
+
+TEST(DatabaseRestore, RefusedFilesLeaveTheLiveDatabaseAndWritersAlone) {
+  TempProgramDir dir;
+  English lang;
+  add_products("p", 300);
+  int pauses = 0;
+  const int writer = register_background_writer({[&] { ++pauses; }, [] {}});
+  std::vector<BadFile> cases = bad_files();
+  cases.push_back(
+      {"the live file itself", [](const TempProgramDir&, const QString&) {}, "onto itself"});
+  for (const BadFile& b : cases) {
+    SCOPED_TRACE(b.name);
+    QString path = dir.file("bad.db");
+    QFile::remove(path);
+    b.make(dir, path);
+    if (QString(b.name) == "the live file itself") path = db_path();
+    const QString content = live_content();
+    const QStringList files = files_in(dir);
+    const auto r = restore_database(path);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(b.error_part)) << r.error.toStdString();
+    EXPECT_EQ(live_content(), content);
+    EXPECT_EQ(files_in(dir), files) << "no copy or safety file left behind";
+  }
+  EXPECT_EQ(pauses, 0) << "a refused file never stops the writers";
+  unregister_background_writer(writer);
+}
+
+// ---------------------------------------------------------------- good restores
+
+TEST(DatabaseRestore, ReplacesTheContentAndKeepsASafetyCopyAndThisComputersDeviceId) {
+  TempProgramDir dir;
+  test::TestClock clock(QDateTime(QDate(2026, 1, 15), QTime(9, 30, 5)));
+  add_products("old", 5);
+  set_setting("device_id", "other-computer");
+  const QString backup = make_backup(dir, "b.db");
+  {
+    auto conn = connect_db();
+    conn.execute("DELETE FROM products");
+    conn.execute("INSERT INTO products (barcode, name) VALUES ('n1', 'new')");
+    conn.commit();
+  }
+  set_setting("device_id", "this-computer");
+  const QString before = live_content();
+
+  QStringList seen;
+  QString content_at_pause;
+  const int writer = register_background_writer({[&] {
+                                                   seen << "pause";
+                                                   content_at_pause = live_content();
+                                                 },
+                                                 [&] { seen << "resume"; }});
+  const auto r = restore_database(backup);
+  unregister_background_writer(writer);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+
+  EXPECT_EQ(seen, QStringList{"pause"}) << "paused for the swap, not resumed: the program ends";
+  EXPECT_EQ(content_at_pause, before);
+  EXPECT_EQ(get_setting("device_id"), "this-computer");
+  auto conn = connect_db();
+  EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM products WHERE name='old'").toInt(), 5);
+  EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM products WHERE name='new'").toInt(), 0);
+  EXPECT_EQ(conn.scalar("PRAGMA journal_mode").toString(), "wal");
+  const QString safety = dir.file("pos_system.db.before_restore_20260115_093005");
+  EXPECT_EQ(file_content(safety), before);
+  EXPECT_EQ(file_integrity(safety), "ok");
+  EXPECT_FALSE(QFileInfo::exists(dir.file("pos_system.db.restoring")));
+}
+
+TEST(DatabaseRestore, AFileFromAComputerWithoutADeviceIdGivesNoneAway) {
+  TempProgramDir dir;
+  set_setting("device_id", "other-computer");
+  const QString backup = make_backup(dir, "b.db");
+  {
+    auto conn = connect_db();
+    conn.execute("DELETE FROM settings WHERE key='device_id'");
+    conn.commit();
+  }
+  ASSERT_TRUE(restore_database(backup).ok);
+  EXPECT_FALSE(stored_setting("device_id").has_value());
+}
+
+TEST(DatabaseRestore, TakesAFileOfAnotherPageSize) {
+  TempProgramDir dir;
+  add_products("big", 50);
+  const QString backup = make_backup(dir, "b.db");
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(backup).constData(), &db);
+    sqlite3_exec(db, "PRAGMA page_size=16384; VACUUM;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  add_products("later", 5);
+  const auto r = restore_database(backup);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  auto conn = connect_db();
+  EXPECT_EQ(conn.scalar("PRAGMA page_size").toInt(), 4096);
+  EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM products").toInt(), 50);
+  EXPECT_EQ(conn.scalar("PRAGMA integrity_check").toString(), "ok");
+}
+
+TEST(DatabaseRestore, AFailedSafetyCopyChangesNothingAndResumesTheWriters) {
+  TempProgramDir dir;
+  test::TestClock clock(QDateTime(QDate(2026, 1, 15), QTime(9, 30, 5)));
+  add_products("old", 5);
+  const QString backup = make_backup(dir, "b.db");
+  add_products("new", 2);
+  // The safety copy cannot be written: its working file's name is taken by a folder.
+  ASSERT_TRUE(QDir(dir.path()).mkdir("pos_system.db.before_restore_20260115_093005.part"));
+  const QString before = live_content();
+  QStringList seen;
+  const int writer =
+      register_background_writer({[&] { seen << "pause"; }, [&] { seen << "resume"; }});
+  const auto r = restore_database(backup);
+  unregister_background_writer(writer);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(seen, (QStringList{"pause", "resume"}));
+  EXPECT_EQ(live_content(), before);
+  EXPECT_FALSE(QFileInfo::exists(dir.file("pos_system.db.restoring")));
+}
+
+// ---------------------------------------------------------------- writer pause
+
+TEST(BackgroundWriters, PauseInOrderAndResumeInReverseUnlessKept) {
+  QStringList seen;
+  const int a = register_background_writer({[&] { seen << "pause a"; }, [&] { seen << "go a"; }});
+  const int b = register_background_writer({[&] { seen << "pause b"; }, [&] { seen << "go b"; }});
+  { PausedWriters p; }
+  EXPECT_EQ(seen, (QStringList{"pause a", "pause b", "go b", "go a"}));
+  seen.clear();
+  {
+    PausedWriters p;
+    p.keep_paused();
+  }
+  EXPECT_EQ(seen, (QStringList{"pause a", "pause b"}));
+  unregister_background_writer(a);
+  unregister_background_writer(b);
+  seen.clear();
+  { PausedWriters p; }
+  EXPECT_TRUE(seen.isEmpty());
+}
+
+}  // namespace
+}  // namespace pos
