@@ -232,6 +232,12 @@ int CloudStandIn::count(const QString& method, const QString& path) const {
   return static_cast<int>(requests_to(method, path).size());
 }
 
+std::vector<QString> CloudStandIn::bodies(const QString& method, const QString& path) const {
+  std::vector<QString> texts;
+  for (const RecordedRequest& r : requests_to(method, path)) texts.push_back(r.text());
+  return texts;
+}
+
 void CloudStandIn::clear_requests() {
   std::lock_guard guard(impl_->mutex);
   impl_->recorded.clear();

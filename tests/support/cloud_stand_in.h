@@ -74,6 +74,8 @@ class CloudStandIn {
   std::vector<RecordedRequest> requests() const;
   std::vector<RecordedRequest> requests_to(const QString& method, const QString& path) const;
   int count(const QString& method, const QString& path) const;
+  // The bodies received there, as UTF-8 text, in order: for byte-for-byte checks.
+  std::vector<QString> bodies(const QString& method, const QString& path) const;
   void clear_requests();
   // Waits until at least n requests have been recorded; false after the time-out.
   bool wait_for_requests(int n, std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cloud/cloud_sync_manager.h"
-#include "cloud/purchase_deletions.h"
+#include "cloud/relays.h"
 #include "suppliers/logic/purchase_corrections.h"
 #include "suppliers_fixture.h"
 #include "support/cloud_stand_in.h"
@@ -56,12 +56,12 @@ TEST_F(PurchaseDeletionRelayTest, TombstonesWaitUntilTheServiceAcceptsThem) {
   manager.set_server_url(service.base_url());
   service.on("DELETE", "/stores/s1/purchase-receipt/r 7/x", {503});
   service.on("POST", "/stores/s1/supplier-transactions/tx/9/delete-purchase", {500});
-  EXPECT_EQ(cloud::relay_purchase_deletions(manager.request_context()), 0);
+  EXPECT_EQ(cloud::relay_deletions(manager.request_context()), 0);
   EXPECT_EQ(waiting(), 2);
 
   service.reset_replies();
   service.clear_requests();
-  EXPECT_EQ(cloud::relay_purchase_deletions(manager.request_context()), 2);
+  EXPECT_EQ(cloud::relay_deletions(manager.request_context()), 2);
   EXPECT_EQ(waiting(), 0);
   const auto requests = service.requests();
   ASSERT_EQ(requests.size(), 2u);
@@ -74,7 +74,7 @@ TEST_F(PurchaseDeletionRelayTest, TombstonesWaitUntilTheServiceAcceptsThem) {
     EXPECT_EQ(r.header("X-API-Key"), "key-1");
   }
   // Nothing is left to send.
-  EXPECT_EQ(cloud::relay_purchase_deletions(manager.request_context()), 0);
+  EXPECT_EQ(cloud::relay_deletions(manager.request_context()), 0);
 }
 
 TEST_F(PurchaseDeletionRelayTest, GoneThereCountsAsAcceptedAndNoIdentitySendsNothing) {
@@ -83,11 +83,11 @@ TEST_F(PurchaseDeletionRelayTest, GoneThereCountsAsAcceptedAndNoIdentitySendsNot
   test::CloudStandIn service;
   manager.set_server_url(service.base_url());
   manager.set_api_key(QString());
-  EXPECT_EQ(cloud::relay_purchase_deletions(manager.request_context()), 0);
+  EXPECT_EQ(cloud::relay_deletions(manager.request_context()), 0);
   EXPECT_EQ(service.requests().size(), 0u);
   manager.set_api_key(QString("key-1"));
   service.on("DELETE", "/stores/s1/purchase-receipt/r1", {404});
-  EXPECT_EQ(cloud::relay_purchase_deletions(manager.request_context()), 1);
+  EXPECT_EQ(cloud::relay_deletions(manager.request_context()), 1);
   EXPECT_EQ(waiting(), 0);
 }
 
@@ -97,7 +97,7 @@ TEST_F(PurchaseDeletionRelayTest, AnUnreachableServiceKeepsTheTombstone) {
   auto service = std::make_unique<test::CloudStandIn>();
   manager.set_server_url(service->base_url());
   service.reset();
-  EXPECT_EQ(cloud::relay_purchase_deletions(manager.request_context()), 0);
+  EXPECT_EQ(cloud::relay_deletions(manager.request_context()), 0);
   EXPECT_EQ(waiting(), 1);
 }
 

@@ -1,0 +1,26 @@
+#include "cloud/device_identity.h"
+
+#include <QUuid>
+
+namespace pos::cloud {
+
+QString device_id(db::Connection& conn) {
+  const QString sql = QStringLiteral("SELECT value FROM settings WHERE key = 'device_id'");
+  const QVariant stored = conn.scalar(sql);
+  if (stored.isValid() && !stored.toString().isEmpty()) return stored.toString();
+  // Two threads asking at once keep the first id written.
+  db::WriteTransaction txn(conn);
+  const QVariant again = conn.scalar(sql);
+  if (again.isValid() && !again.toString().isEmpty()) return again.toString();
+  const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+  set_setting(conn, QStringLiteral("device_id"), made);
+  txn.commit();
+  return made;
+}
+
+net::Pairs with_device(net::Pairs headers, const QString& device) {
+  headers.push_back({QStringLiteral("X-Device-ID"), device});
+  return headers;
+}
+
+}  // namespace pos::cloud

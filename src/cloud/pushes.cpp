@@ -1,0 +1,549 @@
+#include "cloud/pushes.h"
+
+#include <QCryptographicHash>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <vector>
+
+#include "cloud/device_identity.h"
+#include "core/json.h"
+#include "core/plugins.h"
+#include "core/translator.h"
+#include "expenses/logic/expense_store.h"
+
+namespace pos::cloud {
+
+namespace {
+
+const QString kPaymentType = QStringLiteral("سداد دين");
+
+// One request for one row.
+struct Send {
+  QString method;
+  QString suffix;  // below the store path
+  std::optional<json::Value> body;
+  bool creates = false;          // a creating POST: carries an Idempotency-Key
+  bool only_200 = false;         // 201 counts as a failure
+  bool json_headers = true;      // with "Content-Type: application/json"
+  const char* id_key = nullptr;  // the answer's member kept in `remote_id`
+  bool id_needs_object = false;  // an answer that is not a JSON object fails the row
+};
+
+// What a row leads to: a request, nothing (it stays pending), or a mark without a request.
+struct Plan {
+  enum class Action { Send, Skip, MarkOnly } action = Action::Skip;
+  Send send;
+};
+
+// Builds the row's request. `assign` is false when the row is only read again to compare it
+// with what was sent: then nothing is written.
+using BuildFn = std::function<Plan(db::Connection&, const db::Row&, bool assign)>;
+
+struct KindSpec {
+  const char* table;
+  const char* label;      // the record's name in the sync log, a translation key
+  const char* columns;    // SELECT ... FROM <table> t [JOIN ...]; first column t.id
+  const char* condition;  // besides pending; may be empty
+  double timeout;
+  bool flagged;
+  bool post_only;  // the service keeps every accepted request as a new record
+  BuildFn build;
+};
+
+json::Value value_of(const QVariant& v) {
+  if (v.isNull() || !v.isValid()) return nullptr;
+  switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+      return json::Value(v.toLongLong());
+    case QMetaType::Double:
+      return json::Value(v.toDouble());
+    default:
+      return json::Value(v.toString());
+  }
+}
+
+bool zero_or_null(const QVariant& v) { return v.isNull() || !v.isValid() || v.toDouble() == 0; }
+
+json::Value or_zero(const QVariant& v) { return zero_or_null(v) ? json::Value(0) : value_of(v); }
+
+QString or_text(const QVariant& v, const QString& fallback) {
+  const QString t = v.isNull() ? QString() : v.toString();
+  return t.isEmpty() ? fallback : t;
+}
+
+// A POST that makes a new record on the service.
+Send creating_post(const QString& suffix) {
+  Send s;
+  s.method = QStringLiteral("POST");
+  s.suffix = suffix;
+  s.creates = true;
+  return s;
+}
+
+Plan send(Send s) { return {Plan::Action::Send, std::move(s)}; }
+Plan skip() { return {}; }
+
+// A stored invoice line as the service's item: pieces and the cost of one piece.
+json::Value receipt_item(const json::Value& line) {
+  if (!line.is_object()) throw std::runtime_error("an invoice line that is not an object");
+  const auto member = [&line](const char* key) { return line.find(QString::fromUtf8(key)); };
+  const auto number_or_zero = [&member](const char* key) -> json::Value {
+    const json::Value* v = member(key);
+    return v && v->is_number() ? *v : json::Value(0);
+  };
+  const auto text_or_empty = [&member](const char* key) -> json::Value {
+    const json::Value* v = member(key);
+    return v && v->is_string() ? *v : json::Value("");
+  };
+  const json::Value qty = number_or_zero("qty");
+  const json::Value* factor = member("unit_factor");
+  json::Value pieces = qty;
+  if (factor && factor->is_number() && factor->as_double() != 0) {
+    pieces = qty.is_int() && factor->is_int() ? json::Value(qty.as_int() * factor->as_int())
+                                              : json::Value(qty.as_double() * factor->as_double());
+  }
+  const json::Value* piece_cost = member("piece_cost");
+  json::Value cost = piece_cost ? *piece_cost : number_or_zero("cost");
+  const json::Value* expiry = member("expiry_date");
+  return json::Value::object({
+      {"barcode", text_or_empty("barcode")},
+      {"name", text_or_empty("name")},
+      {"qty", pieces},
+      {"cost", cost},
+      {"price", number_or_zero("price")},
+      {"special", number_or_zero("special")},
+      {"wholesale", number_or_zero("wholesale")},
+      {"semi", number_or_zero("semi")},
+      {"expiry_date", expiry && expiry->is_string() ? *expiry : json::Value("")},
+  });
+}
+
+Plan build_receipt(db::Connection&, const db::Row& r, bool) {
+  // id, supplier_name, paid_amount, items_json, date, employee_id, device_type,
+  // created_by_name, remote_id
+  if (r.text(1).isEmpty()) return skip();
+  json::Array items;
+  if (const auto lines = json::parse(r.text(3)); lines && lines->is_array()) {
+    for (const json::Value& line : lines->as_array()) items.push_back(receipt_item(line));
+  }
+  if (items.empty()) return skip();
+  Send s;
+  s.body = json::Value::object({
+      {"supplier_name", r.text(1)},
+      {"items", json::Value(std::move(items))},
+      {"paid_amount", or_zero(r[2])},
+      {"employee_id", value_of(r[5])},
+      {"date", value_of(r[4])},
+      {"device_type", or_text(r[6], QStringLiteral("computer"))},
+      {"created_by_name", value_of(r[7])},
+  });
+  const QString remote = r.text(8);
+  if (remote.isEmpty()) {
+    s.method = QStringLiteral("POST");
+    s.suffix = QStringLiteral("/purchase-receipt");
+    s.creates = true;
+    s.id_key = "receipt_id";
+  } else {
+    s.method = QStringLiteral("PUT");
+    s.suffix = QStringLiteral("/purchase-receipt/") + path_segment(remote);
+  }
+  return send(std::move(s));
+}
+
+Plan build_supplier_payment(db::Connection&, const db::Row& r, bool) {
+  // id, supplier_name, amount, note, date, device_type, created_by_name
+  if (r.text(1).isEmpty() || zero_or_null(r[2])) return skip();
+  Send s = creating_post(QStringLiteral("/supplier-payments"));
+  s.body = json::Value::object({
+      {"supplier_name", r.text(1)},
+      {"amount", value_of(r[2])},
+      {"note", r.text(3)},
+      {"date", value_of(r[4])},
+      {"device_type", or_text(r[5], QStringLiteral("computer"))},
+      {"created_by_name", value_of(r[6])},
+  });
+  return send(std::move(s));
+}
+
+Plan build_customer_payment(db::Connection&, const db::Row& r, bool) {
+  // id, customer name, amount, note, date
+  if (r.text(1).isEmpty() || zero_or_null(r[2])) return skip();
+  Send s = creating_post(QStringLiteral("/customer-payments"));
+  s.body = json::Value::object({
+      {"customer_name", r.text(1)},
+      {"amount", value_of(r[2])},
+      {"note", r.text(3)},
+      {"date", value_of(r[4])},
+  });
+  return send(std::move(s));
+}
+
+Plan build_expense(db::Connection& conn, const db::Row& r, bool assign) {
+  // id, title, amount, note, date, uuid
+  if (r.text(1).isEmpty() || zero_or_null(r[2])) return skip();
+  QString uuid = r.text(5);
+  if (uuid.isEmpty() && assign) {
+    // Stored before the request, so a resend carries the same id.
+    uuid = expenses::new_uuid();
+    conn.execute(QStringLiteral("UPDATE expenses SET uuid = ? WHERE id = ?"), {uuid, r[0]});
+    conn.commit();
+  }
+  Send s = creating_post(QStringLiteral("/expenses"));
+  s.body = json::Value::object({
+      {"title", r.text(1)},
+      {"amount", value_of(r[2])},
+      {"note", r.text(3)},
+      {"date", value_of(r[4])},
+      {"uuid", uuid},
+  });
+  return send(std::move(s));
+}
+
+Plan build_recipe(db::Connection& conn, const db::Row& r, bool) {
+  // id, finished_barcode, name, note, is_active
+  Send s;
+  s.only_200 = true;
+  const QString id = QString::number(r.integer(0));
+  if (r.integer(4, 0) != 0) {
+    json::Array items;
+    for (const db::Row& line :
+         conn.execute(QStringLiteral(
+                          "SELECT raw_barcode, qty_per_unit FROM recipe_items WHERE recipe_id = ? "
+                          "ORDER BY id"),
+                      {r[0]})) {
+      items.push_back(json::Value::object(
+          {{"raw_barcode", value_of(line[0])}, {"qty_per_unit", value_of(line[1])}}));
+    }
+    s.method = QStringLiteral("POST");
+    s.suffix = QStringLiteral("/recipes");
+    s.body = json::Value::object({
+        {"id", json::Value(r.integer(0))},
+        {"finished_barcode", value_of(r[1])},
+        {"name", value_of(r[2])},
+        {"note", value_of(r[3])},
+        {"items", json::Value(std::move(items))},
+    });
+  } else {
+    s.method = QStringLiteral("DELETE");
+    s.suffix = QStringLiteral("/recipes/") + id;
+  }
+  return send(std::move(s));
+}
+
+Plan build_wage_employee(db::Connection&, const db::Row& r, bool) {
+  // id, remote_id, name, phone, email, monthly_salary, notes, is_active
+  if (r.text(2).isEmpty()) return skip();
+  const QString remote = r.text(1);
+  // Deleted before the service ever heard of it: there is nothing to create or delete there.
+  if (remote.isEmpty() && !r.is_null(7) && r.integer(7) == 0) return {Plan::Action::MarkOnly, {}};
+  Send s;
+  s.body = json::Value::object({
+      {"name", r.text(2)},
+      {"phone", r.text(3)},
+      {"email", r.text(4)},
+      {"monthly_salary", or_zero(r[5])},
+      {"notes", r.text(6)},
+  });
+  if (remote.isEmpty()) {
+    s.method = QStringLiteral("POST");
+    s.suffix = QStringLiteral("/wage-employees");
+    s.creates = true;
+    s.id_key = "id";
+    s.id_needs_object = true;
+  } else {
+    s.method = QStringLiteral("PUT");
+    s.suffix = QStringLiteral("/wage-employees/") + path_segment(remote);
+    s.only_200 = true;
+  }
+  return send(std::move(s));
+}
+
+Plan build_wage_transaction(db::Connection&, const db::Row& r, bool) {
+  // id, employee remote_id, type, amount, note, date
+  Send s = creating_post(QStringLiteral("/wage-employees/") + path_segment(r.text(1)) +
+                         QStringLiteral("/transactions"));
+  s.body = json::Value::object({
+      {"type", value_of(r[2])},
+      {"amount", value_of(r[3])},
+      {"note", r.text(4)},
+      {"date", value_of(r[5])},
+  });
+  return send(std::move(s));
+}
+
+const KindSpec& spec(PushKind kind) {
+  static const KindSpec specs[kPushKinds] = {
+      {"recipes", "push_record_recipe",
+       "SELECT t.id, t.finished_barcode, t.name, t.note, t.is_active FROM recipes t", "", 15, false,
+       false, build_recipe},
+      {"purchase_receipts", "push_record_receipt",
+       "SELECT t.id, t.supplier_name, t.paid_amount, t.items_json, t.date, t.employee_id, "
+       "t.device_type, t.created_by_name, t.remote_id FROM purchase_receipts t",
+       "", 30, true, false, build_receipt},
+      {"supplier_transactions", "push_record_supplier_payment",
+       "SELECT t.id, t.supplier_name, t.amount, t.note, t.date, t.device_type, t.created_by_name "
+       "FROM supplier_transactions t",
+       "t.type = 'سداد دين'", 20, true, true, build_supplier_payment},
+      {"customer_payments", "push_record_customer_payment",
+       "SELECT t.id, c.name, t.amount, t.note, t.date FROM customer_payments t "
+       "JOIN customers c ON c.id = t.customer_id",
+       "", 20, true, true, build_customer_payment},
+      {"expenses", "push_record_expense",
+       "SELECT t.id, t.title, t.amount, t.note, t.date, t.uuid FROM expenses t", "", 20, true, true,
+       build_expense},
+      {"wage_employees", "push_record_wage_employee",
+       "SELECT t.id, t.remote_id, t.name, t.phone, t.email, t.monthly_salary, t.notes, "
+       "t.is_active FROM wage_employees t",
+       "", 20, true, false, build_wage_employee},
+      {"wage_transactions", "push_record_wage_transaction",
+       "SELECT t.id, e.remote_id, t.type, t.amount, t.note, t.date FROM wage_transactions t "
+       "JOIN wage_employees e ON e.id = t.employee_id",
+       "e.remote_id IS NOT NULL AND e.remote_id <> ''", 20, true, true, build_wage_transaction},
+  };
+  return specs[static_cast<int>(kind)];
+}
+
+QString pending_sql(const KindSpec& k) {
+  QString sql = QString::fromUtf8(k.columns) +
+                QStringLiteral(" WHERE (t.is_synced = 0 OR t.is_synced IS NULL)");
+  if (*k.condition) sql += QStringLiteral(" AND ") + QString::fromUtf8(k.condition);
+  return sql + QStringLiteral(" ORDER BY t.id ASC");
+}
+
+QString row_sql(const KindSpec& k) {
+  QString sql = QString::fromUtf8(k.columns) + QStringLiteral(" WHERE t.id = ?");
+  if (*k.condition) sql += QStringLiteral(" AND ") + QString::fromUtf8(k.condition);
+  return sql;
+}
+
+// What a request carried, to tell later whether the row still holds it.
+QString fingerprint(const Send& s) {
+  QString text = s.method + QLatin1Char(' ') + s.suffix;
+  if (s.body) text += QLatin1Char('\n') + json::dump(*s.body);
+  return QString::fromLatin1(
+      QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+void ensure_marks_table(db::Connection& conn) {
+  conn.execute(QStringLiteral(
+      "CREATE TABLE IF NOT EXISTS cloud_push_marks (table_name TEXT NOT NULL, row_id INTEGER "
+      "NOT NULL, fingerprint TEXT NOT NULL, PRIMARY KEY (table_name, row_id))"));
+}
+
+std::optional<QString> kept_mark(db::Connection& conn, const KindSpec& k, qint64 id) {
+  const QVariant v = conn.scalar(
+      QStringLiteral(
+          "SELECT fingerprint FROM cloud_push_marks WHERE table_name = ? AND row_id = ?"),
+      {QString::fromUtf8(k.table), id});
+  if (!v.isValid()) return std::nullopt;
+  return v.toString();
+}
+
+// The row's request as it would be built now; nullopt when the row is gone or sends nothing.
+std::optional<QString> current_fingerprint(db::Connection& conn, const KindSpec& k, qint64 id) {
+  const auto row = conn.fetch_one(row_sql(k), {id});
+  if (!row) return std::nullopt;
+  const Plan plan = k.build(conn, *row, false);
+  if (plan.action != Plan::Action::Send) return std::nullopt;
+  return fingerprint(plan.send);
+}
+
+void set_synced(db::Connection& conn, const KindSpec& k, qint64 id) {
+  conn.execute(
+      QStringLiteral("UPDATE %1 SET is_synced = 1 WHERE id = ?").arg(QString::fromUtf8(k.table)),
+      {id});
+}
+
+// After an accepted answer, in one short write transaction: what was sent is kept, an id from
+// the answer is stored, and the row is marked synced only while it still holds what was sent.
+bool mark_accepted(db::Connection& conn, const KindSpec& k, qint64 id, const QString& sent,
+                   const std::optional<QString>& remote_id) {
+  db::WriteTransaction txn(conn);
+  const bool unchanged = current_fingerprint(conn, k, id) == sent;
+  conn.execute(QStringLiteral("INSERT OR REPLACE INTO cloud_push_marks (table_name, row_id, "
+                              "fingerprint) VALUES (?, ?, ?)"),
+               {QString::fromUtf8(k.table), id, sent});
+  if (remote_id) {
+    conn.execute(
+        QStringLiteral("UPDATE %1 SET remote_id = ? WHERE id = ?").arg(QString::fromUtf8(k.table)),
+        {*remote_id, id});
+  }
+  if (unchanged) set_synced(conn, k, id);
+  txn.commit();
+  return unchanged;
+}
+
+// A row the service already holds as its own record: a resend would make a second one.
+void keep_local(db::Connection& conn, const KindSpec& k, qint64 id, const QString& kept,
+                const RequestContext& context) {
+  db::WriteTransaction txn(conn);
+  const bool unchanged = current_fingerprint(conn, k, id) == kept;
+  set_synced(conn, k, id);
+  txn.commit();
+  if (!unchanged)
+    context.add_log(_("log_push_change_kept_local", {_(QString::fromUtf8(k.label)), id}));
+}
+
+std::optional<QString> answer_id(const net::Response& answer, const Send& s, bool& failed) {
+  const auto doc = json::parse(QString::fromUtf8(answer.body));
+  if (!doc || !doc->is_object()) {
+    failed = s.id_needs_object;
+    return std::nullopt;
+  }
+  const json::Value* id = doc->find(QString::fromUtf8(s.id_key));
+  if (!id || id->is_null()) return std::nullopt;
+  QString text;
+  if (id->is_string()) {
+    text = id->as_string();
+  } else if (id->is_number()) {
+    if (id->as_double() == 0) return std::nullopt;
+    text = json::dump(*id);
+  } else {
+    return std::nullopt;
+  }
+  if (text.isEmpty()) return std::nullopt;
+  return text;
+}
+
+bool accepted_status(const Send& s, int status) {
+  return status == 200 || (status == 201 && !s.only_200);
+}
+
+}  // namespace
+
+PushRun run_push(PushKind kind, const RequestContext& context, const PushTuning& tuning) {
+  const KindSpec& k = spec(kind);
+  PushRun run;
+  try {
+    auto conn = connect_db();
+    ensure_marks_table(conn);
+    const QString device = device_id(conn);
+    const std::vector<db::Row> rows = conn.execute(pending_sql(k));
+    run.opened = true;
+    run.selected = static_cast<int>(rows.size());
+    for (const db::Row& row : rows) {
+      if (context.stopped()) break;
+      const qint64 id = row.integer(0);
+      try {
+        if (k.post_only) {
+          if (const auto kept = kept_mark(conn, k, id)) {
+            keep_local(conn, k, id, *kept, context);
+            ++run.kept_local;
+            continue;
+          }
+        }
+        const Plan plan = k.build(conn, row, true);
+        if (plan.action == Plan::Action::Skip) {
+          ++run.skipped;
+          continue;
+        }
+        if (plan.action == Plan::Action::MarkOnly) {
+          db::WriteTransaction txn(conn);
+          set_synced(conn, k, id);
+          txn.commit();
+          ++run.marked;
+          continue;
+        }
+        const Send& s = plan.send;
+        net::RequestOptions options;
+        options.headers = with_device(
+            s.json_headers ? context.store_json_headers() : context.store_headers(), device);
+        if (s.creates) {
+          // The service takes a repeated key as the same record, so a lost answer never
+          // applies a payment or a receipt twice.
+          const QString key = kind == PushKind::Expenses
+                                  ? s.body->find(QStringLiteral("uuid"))->as_string()
+                                  : device + QLatin1Char(':') + QString::fromUtf8(k.table) +
+                                        QLatin1Char(':') + QString::number(id);
+          options.headers.push_back({QStringLiteral("Idempotency-Key"), key});
+        }
+        if (s.body) options.json = s.body;
+        options.timeout = tuning.timeout.value_or(k.timeout);
+        const QString sent = fingerprint(s);
+        ++run.sent;
+        const auto answer =
+            context.make_request(s.method, context.store_path() + s.suffix, options);
+        if (!answer || !accepted_status(s, answer->status)) continue;
+        std::optional<QString> remote_id;
+        if (s.id_key) {
+          bool failed = false;
+          remote_id = answer_id(*answer, s, failed);
+          if (failed) continue;
+        }
+        ++run.accepted;
+        if (mark_accepted(conn, k, id, sent, remote_id)) ++run.marked;
+      } catch (const std::exception& e) {
+        // This row alone stays pending.
+        std::fprintf(stderr, "Error pushing %s %lld: %s\n", k.table, static_cast<long long>(id),
+                     e.what());
+      }
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Error pushing %s: %s\n", k.table, e.what());
+  } catch (...) {
+    std::fprintf(stderr, "Error pushing %s\n", k.table);
+  }
+  return run;
+}
+
+PushLauncher::PushLauncher(CloudSyncManager* manager)
+    : manager_(manager), state_(std::make_shared<State>()) {}
+
+bool PushLauncher::running(PushKind kind) const {
+  return state_->running[static_cast<int>(kind)].load();
+}
+
+void PushLauncher::set_tuning(const PushTuning& tuning) { state_->tuning = tuning; }
+
+namespace {
+
+// Clears a kind's running flag once, when its worker ends or when it never starts.
+class FlagRelease {
+ public:
+  explicit FlagRelease(std::atomic<bool>* flag) : flag_(flag) {}
+  FlagRelease(const FlagRelease&) = delete;
+  FlagRelease& operator=(const FlagRelease&) = delete;
+  ~FlagRelease() { release(); }
+  void release() {
+    if (flag_ && !released_.exchange(true)) flag_->store(false);
+  }
+
+ private:
+  std::atomic<bool>* flag_;
+  std::atomic<bool> released_{false};
+};
+
+}  // namespace
+
+bool PushLauncher::launch(PushKind kind) {
+  if (!manager_) return false;
+  if (!is_plugin_enabled(QStringLiteral("cloud_sync"))) return false;
+  if (!manager_->has_store_id() || !manager_->has_api_key()) return false;
+  const KindSpec& k = spec(kind);
+  std::shared_ptr<FlagRelease> release;
+  if (k.flagged) {
+    std::atomic<bool>& flag = state_->running[static_cast<int>(kind)];
+    bool expected = false;
+    if (!flag.compare_exchange_strong(expected, true)) return false;
+    // The state outlives the flag's holder: the worker keeps it.
+    release = std::make_shared<FlagRelease>(&flag);
+  }
+  const RequestContext context = manager_->request_context();
+  const PushTuning tuning = state_->tuning;
+  try {
+    manager_->run_in_background([state = state_, release, kind, context, tuning] {
+      run_push(kind, context, tuning);
+      if (release) release->release();
+    });
+  } catch (...) {
+    if (release) release->release();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pos::cloud

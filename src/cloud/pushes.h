@@ -1,0 +1,73 @@
+#pragma once
+// The pushes of records that change a debt or belong to the expense, wage and recipe books: one
+// request per pending row, each row marked on its own once the service has accepted it.
+//
+// A row is marked synced only while it still holds what was sent; what was sent is kept, so a
+// row the service holds under a creating POST (a payment, an expense, a wage transaction) is
+// never posted twice: when such a row is pending again, it is marked synced unsent and the sync
+// log says once that its change stays on this computer.
+
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+#include "cloud/cloud_sync_manager.h"
+#include "cloud/request_context.h"
+
+namespace pos::cloud {
+
+enum class PushKind {
+  Recipes,
+  PurchaseReceipts,
+  SupplierPayments,
+  CustomerPayments,
+  Expenses,
+  WageEmployees,
+  WageTransactions,
+};
+constexpr int kPushKinds = 7;
+
+// What one run did, for tests and callers that wait.
+struct PushRun {
+  bool opened = false;  // the database was opened and the pending rows read
+  int selected = 0;
+  int sent = 0;        // requests that got an answer or failed
+  int accepted = 0;    // answered with one of the kind's success codes
+  int marked = 0;      // marked synced after an accepted answer
+  int kept_local = 0;  // held already by the service: marked synced, not sent
+  int skipped = 0;
+};
+
+struct PushTuning {
+  // Replaces every kind's time-out (tests).
+  std::optional<double> timeout;
+};
+
+// Sends every pending row of the kind, on the calling thread. Never throws.
+PushRun run_push(PushKind kind, const RequestContext& context, const PushTuning& tuning = {});
+
+// The launchers: each decides on the caller's thread and returns at once; the worker runs on a
+// thread of the manager. Of two launches of a kind that has a running flag (all but recipes),
+// arriving together, exactly one starts a worker; the flag is released on every way out.
+class PushLauncher {
+ public:
+  explicit PushLauncher(CloudSyncManager* manager);
+
+  // True when a worker was handed to the manager.
+  bool launch(PushKind kind);
+  bool running(PushKind kind) const;
+  void set_tuning(const PushTuning& tuning);
+
+ private:
+  struct State {
+    std::array<std::atomic<bool>, kPushKinds> running{};
+    PushTuning tuning;
+  };
+  QPointer<CloudSyncManager> manager_;
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace pos::cloud
