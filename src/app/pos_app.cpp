@@ -16,6 +16,7 @@
 #include "app/sync_bar.h"
 #include "app/sync_bar_state.h"
 #include "cloud/cloud_sync_manager.h"
+#include "cloud/pushes.h"
 #include "cloud_ui/api_key_dialog.h"
 #include "core/db.h"
 #include "core/plugins.h"
@@ -97,6 +98,7 @@ void POSApp::init_cloud_sync() {
   manager->set_user(user_data());
   cloud_ui::install_api_key_dialog(manager, this);
   cloud_manager_ = manager;
+  pushes_ = std::make_unique<cloud::PushLauncher>(manager);
   manager->load_settings();
   // The callbacks hold the bar's shared state, never the window itself, so a line logged by a
   // worker after the window is gone finds nothing to touch.

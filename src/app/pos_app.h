@@ -16,6 +16,7 @@
 #include "app/page_spec.h"
 #include "core/safe_after.h"
 #include "core/user.h"
+#include "ui/direct_sync_host.h"
 
 class QTimer;
 class QVBoxLayout;
@@ -23,6 +24,9 @@ class QVBoxLayout;
 namespace pos {
 class CloudSyncManager;
 class LatestJob;
+namespace cloud {
+class PushLauncher;
+}
 namespace db {
 class Connection;
 }
@@ -37,7 +41,7 @@ class SplashScreen;
 class SyncBar;
 struct SyncBarState;
 
-class POSApp : public QMainWindow {
+class POSApp : public QMainWindow, public DirectSyncHost {
   Q_OBJECT
 
  public:
@@ -93,6 +97,19 @@ class POSApp : public QMainWindow {
   PageHost* page_host() const;
   SessionTimers* session_timers() const { return timers_; }
 
+  // The pages' way to the cloud manager (each returns at once; the work runs on its threads).
+  void trigger_direct_sync() override;
+  void push_pending_expenses() override;
+  void push_pending_purchase_receipts() override;
+  void push_pending_wage_employees() override;
+  void push_pending_wage_transactions() override;
+  void push_pending_recipes() override;
+  void push_pending_customer_payments() override;
+  void push_pending_supplier_payments() override;
+  void push_purchase_deletions() override;
+  void push_purchase_edits() override;
+  void delete_wage_employee_remote(const QString& remote_id) override;
+
  signals:
   // The loading screen is gone and the first page is on screen.
   void interface_loaded();
@@ -140,6 +157,7 @@ class POSApp : public QMainWindow {
   QPointer<QObject> self_;
   SessionRow session_;
   QPointer<CloudSyncManager> cloud_manager_;
+  std::unique_ptr<cloud::PushLauncher> pushes_;
   std::unique_ptr<SplashScreen> splash_;
   QHash<QString, QIcon> nav_icons_;
   QTimer* resize_timer_ = nullptr;

@@ -73,7 +73,10 @@ void PaymentDialog::save() {
     return;
   }
   // Stored: the rest reports on its own and never undoes it.
-  nudge_direct_sync(this);
+  with_direct_sync_host(this, [](DirectSyncHost& host) {
+    host.trigger_direct_sync();
+    host.push_pending_supplier_payments();
+  });
   QWidget* owner = dialog_win();
   auto on_saved = on_saved_;
   close_modal();

@@ -293,6 +293,7 @@ void PurchaseInvoiceEditor::save_edit_purchase() {
   with_direct_sync_host(owner, [notice](DirectSyncHost& host) {
     host.trigger_direct_sync();
     if (notice == CloudNotice::PushReceipts) host.push_pending_purchase_receipts();
+    if (notice == CloudNotice::LedgerRowChanged) host.push_purchase_edits();
   });
   show_info(owner, _(QStringLiteral("success")), _(QStringLiteral("suppliers_purchase_updated")));
   if (on_saved) on_saved();

@@ -22,8 +22,11 @@ class DirectSyncHost {
   virtual void push_pending_wage_transactions() {}
   virtual void push_pending_recipes() {}
   virtual void push_pending_customer_payments() {}
+  virtual void push_pending_supplier_payments() {}
   // Sends the queued deletions of purchases the cloud service holds.
   virtual void push_purchase_deletions() {}
+  // Sends the edits of purchases the cloud service knows only by their ledger entry.
+  virtual void push_purchase_edits() {}
   // Asks the cloud service to delete a removed salaried employee.
   virtual void delete_wage_employee_remote(const QString& /*remote_id*/) {}
   // Starts one full sync cycle; `complete` runs on the user-interface thread when it ends.
