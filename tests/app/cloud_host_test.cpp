@@ -57,7 +57,7 @@ TEST(CloudHostTest, APurchaseAndACustomerPaymentEachReachTheServiceOnce) {
   cloud->set_store_id(QString("s1"));
   cloud->set_api_key(QString("key-1"));
 
-  ASSERT_TRUE(window->show_inventory());
+  ASSERT_TRUE(window->show_page("inventory"));
   flush_events();
   auto* page = qobject_cast<inventory::InventoryTab*>(window->tab());
   ASSERT_NE(page, nullptr);
