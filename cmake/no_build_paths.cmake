@@ -1,0 +1,17 @@
+# Fails when one of FILES ("|"-separated) holds one of the folders in DIRS ("|"-separated) as
+# text: a program that names the machine it was built on would look there for its parts.
+string(REPLACE "|" ";" _files "${FILES}")
+string(REPLACE "|" ";" _dirs "${DIRS}")
+foreach(_file ${_files})
+  if(NOT EXISTS "${_file}")
+    message(FATAL_ERROR "no such file: ${_file}")
+  endif()
+  foreach(_dir ${_dirs})
+    string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" _pattern "${_dir}")
+    file(STRINGS "${_file}" _hits REGEX "${_pattern}/" LIMIT_COUNT 1)
+    if(_hits)
+      message(FATAL_ERROR "${_file} holds the build machine's folder ${_dir}")
+    endif()
+  endforeach()
+endforeach()
+message(STATUS "No build folder named in ${FILES}")
