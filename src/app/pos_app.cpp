@@ -25,6 +25,7 @@
 #include "core/translator.h"
 #include "ui/background_job.h"
 #include "ui/colors.h"
+#include "ui/logic/window_fit.h"
 
 namespace pos::app {
 
@@ -53,9 +54,14 @@ POSApp::POSApp(const UserData& user_data, Options options)
   sync_state_ = std::make_shared<SyncBarState>();
 
   setWindowTitle(QStringLiteral("dorvane_Core"));
-  resize(1300, 850);
   QSize screen(1920, 1080);
-  if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->size();
+  QRect available(QPoint(0, 0), screen);
+  if (QScreen* s = QGuiApplication::primaryScreen()) {
+    screen = s->size();
+    available = s->availableGeometry();
+  }
+  // Restored (not maximised), the window still has its bottom buttons on a 768-px screen.
+  setGeometry(fitted_window_rect(QSize(1300, 850), available));
   setMinimumSize(std::min(1024, screen.width()), std::min(700, screen.height()));
   central_ = new QWidget(this);
   central_->setObjectName(QStringLiteral("pos_root"));

@@ -2,6 +2,7 @@
 // English: nothing outside its window or screen, no text cut.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -28,6 +29,18 @@ class ScreenFitTest : public ::testing::Test {
   TempProgramDir dir;
   ShownBoxes boxes;
 };
+
+// Restored from maximised, the main window keeps to the free area of its screen (the primary
+// test screen is 800 x 800, smaller than the window's own 1300 x 850).
+TEST_F(ScreenFitTest, TheRestoredMainWindowOpensInsideTheScreensFreeArea) {
+  auto window = loaded_window(employee(QStringLiteral("admin"), {}));
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  window->showNormal();
+  flush_events();
+  EXPECT_TRUE(available.contains(window->normalGeometry()))
+      << window->normalGeometry().width() << " x " << window->normalGeometry().height();
+  EXPECT_TRUE(available.contains(window->geometry()));
+}
 
 TEST_F(ScreenFitTest, MainWindowEmployeesPageAndItsDialogs) {
   // The employees page first: the sales page has its own audit with its cart and dialogs.
