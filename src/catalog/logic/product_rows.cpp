@@ -56,6 +56,31 @@ bool delete_product(db::Connection& conn, const QString& barcode) {
   return conn.changes() > 0;
 }
 
+QString import_upsert_sql(const QStringList& columns) {
+  ProductColumns named;
+  for (const QString& c : columns) named.emplace_back(c, QVariant());
+  check_names(named);
+  QStringList names = columns, marks, updates;
+  for (const QString& name : columns) {
+    marks << QStringLiteral("?");
+    if (name != QLatin1String("barcode")) updates << name + QStringLiteral(" = excluded.") + name;
+  }
+  names << QStringLiteral("is_synced") << QStringLiteral("last_updated");
+  marks << QStringLiteral("0") << QStringLiteral("?");
+  updates << QStringLiteral("is_synced = 0")
+          << QStringLiteral("last_updated = excluded.last_updated");
+  return QStringLiteral(
+             "INSERT INTO products (%1) VALUES (%2) ON CONFLICT(barcode) DO UPDATE SET "
+             "%3 RETURNING can_sell_carton, unit")
+      .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
+           updates.join(QStringLiteral(", ")));
+}
+
+void set_carton_stock(db::Connection& conn, const QString& barcode, double cartons) {
+  conn.execute(QStringLiteral("UPDATE products SET carton_stock = ? WHERE barcode = ?"),
+               {cartons, barcode});
+}
+
 int reassign_category(db::Connection& conn, qint64 from, qint64 to) {
   conn.execute(QStringLiteral("UPDATE products SET category_id = ?, is_synced = 0 "
                               "WHERE category_id = ?"),

@@ -4,6 +4,7 @@
 // the row (unsynced after a write, the key it is found by) live in one place.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 #include <utility>
@@ -28,6 +29,14 @@ bool update_product(db::Connection& conn, const QString& barcode, const ProductC
 
 // Deletes the row; false when no row has that barcode. The caller leaves the tombstone.
 bool delete_product(db::Connection& conn, const QString& barcode);
+
+// The statement an import writes each product with: `columns` (barcode first, then the
+// columns the file carries) on a new row or over an existing one, which keeps its other
+// columns; the row is left unsynced and stamped with a last bound value. It returns the row's
+// can_sell_carton and unit.
+QString import_upsert_sql(const QStringList& columns);
+// The carton count an imported stock leaves.
+void set_carton_stock(db::Connection& conn, const QString& barcode, double cartons);
 
 // Moves every product of category `from` to `to`; the number moved.
 int reassign_category(db::Connection& conn, qint64 from, qint64 to);

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "catalog/logic/product_rows.h"
 #include "catalog/logic/stock_move.h"
 #include "core/clock.h"
 #include "core/csv.h"
@@ -72,23 +73,12 @@ std::array<int, kColumns.size()> positions(const QStringList& header) {
 
 // Only the columns the file carries are written, so an existing product keeps the rest.
 QString upsert_sql(const std::array<int, kColumns.size()>& at) {
-  QStringList names, marks, updates;
+  QStringList names;
   for (size_t c = 0; c < kColumns.size(); ++c) {
     if (c != kBarcode && c != kName && at[c] < 0) continue;
-    const QString name = QLatin1String(kColumns[c].column);
-    names << name;
-    marks << QStringLiteral("?");
-    if (c != kBarcode) updates << name + QStringLiteral(" = excluded.") + name;
+    names << QLatin1String(kColumns[c].column);
   }
-  names << QStringLiteral("is_synced") << QStringLiteral("last_updated");
-  marks << QStringLiteral("0") << QStringLiteral("?");
-  updates << QStringLiteral("is_synced = 0")
-          << QStringLiteral("last_updated = excluded.last_updated");
-  return QStringLiteral(
-             "INSERT INTO products (%1) VALUES (%2) ON CONFLICT(barcode) DO UPDATE SET "
-             "%3 RETURNING can_sell_carton, unit")
-      .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
-           updates.join(QStringLiteral(", ")));
+  return catalog::import_upsert_sql(names);
 }
 
 // A data line checked and turned into the statement's values; the category is looked up (and
@@ -161,8 +151,8 @@ class Importer {
     const std::vector<db::Row> rows = conn_.execute(sql_, line.params);
     if (line.stock && !rows.empty() && rows.front().integer(0) != 0) {
       const double per_carton = catalog::pieces_per_carton(rows.front().text(1));
-      conn_.execute(QStringLiteral("UPDATE products SET carton_stock = ? WHERE barcode = ?"),
-                    {static_cast<double>(*line.stock) / per_carton, line.params[0]});
+      catalog::set_carton_stock(conn_, line.params[0].toString(),
+                                static_cast<double>(*line.stock) / per_carton);
     }
   }
 
