@@ -31,6 +31,7 @@
 #include "security/employees_tab.h"
 #include "settings/settings_tab.h"
 #include "suppliers/suppliers_tab.h"
+#include "web_orders/web_orders_tab.h"
 
 namespace pos::app {
 
@@ -113,6 +114,14 @@ std::vector<PageSpec> default_page_specs() {
           };
         }
         return new suppliers::SuppliersTab(parent, app.user_data(), refresh);
+      };
+    } else if (spec.label_key == QLatin1String("web_orders_nav")) {
+      // Never cached: every visit fetches the orders afresh; a refresh fetches again.
+      spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
+        return new web_orders::WebOrdersTab(parent, app.user_data(), app.cloud_manager());
+      };
+      spec.refresh = [](QWidget* page) {
+        if (auto* tab = qobject_cast<web_orders::WebOrdersTab*>(page)) tab->refresh_data();
       };
     } else if (spec.label_key == QLatin1String("users")) {
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
