@@ -119,7 +119,8 @@ TEST_F(StoreSettingsTest, ADeletionCountsOnlyA200AndTheIdIsOneSegment) {
   } cases[] = {{200, true}, {204, false}, {404, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
-    cloud.on("DELETE", kWhitelist + "/7", {.status = c.status});
+    // A 204 carries no body; one left on the connection would spoil the next answer.
+    cloud.on("DELETE", kWhitelist + "/7", {.status = c.status, .body = ""});
     EXPECT_EQ(m->delete_whitelist_email("7"), c.result);
   }
   cloud.clear_requests();
