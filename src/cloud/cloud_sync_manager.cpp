@@ -374,6 +374,52 @@ void CloudSyncManager::_toggle_auto_status_sync(bool on) {
   if (on && has_store_id()) set_store_status(QStringLiteral("open"));
 }
 
+std::optional<QString> CloudSyncManager::save_server_settings(const QString& server_text,
+                                                              const QString& website_text) {
+  const QString server = server_text.trimmed();
+  const QString website = website_text.trimmed();
+  for (const QString& url : {server, website}) {
+    if (std::optional<QString> refusal = cloud::address_refusal(url)) return refusal;
+  }
+  // Each address is taken only once its row holds it, so the manager never uses what a restart
+  // would not read back.
+  if (!save_cloud_setting(QStringLiteral("server_url"), server))
+    return _("msg_server_settings_not_saved");
+  set_server_url(server);
+  if (!save_cloud_setting(QStringLiteral("website_url"), website))
+    return _("msg_server_settings_not_saved");
+  set_website_url(website);
+  add_log(_("log_settings_saved"));
+  const auto shared = background_;
+  const std::optional<UserData> user = user_;
+  background_->launch([shared, user] { cloud::log_and_sync(shared->context(), user); });
+  return std::nullopt;
+}
+
+std::optional<bool> CloudSyncManager::get_restricted_products_enabled() {
+  return cloud::get_restricted_products_enabled(request_context());
+}
+
+bool CloudSyncManager::set_restricted_products_enabled(bool enabled) {
+  return cloud::set_restricted_products_enabled(request_context(), enabled);
+}
+
+std::vector<cloud::WhitelistEntry> CloudSyncManager::get_whitelist_emails() {
+  return cloud::get_whitelist_emails(request_context());
+}
+
+bool CloudSyncManager::add_whitelist_email(const QString& email) {
+  return cloud::add_whitelist_email(request_context(), email);
+}
+
+bool CloudSyncManager::delete_whitelist_email(const QString& entry_id) {
+  return cloud::delete_whitelist_email(request_context(), entry_id);
+}
+
+cloud::ResetOutcome CloudSyncManager::reset_server_data() {
+  return cloud::reset_server_data(request_context(), user_);
+}
+
 void CloudSyncManager::sync_activity_log() { cloud::sync_activity_log(request_context()); }
 
 bool CloudSyncManager::sync_products(std::function<void()>) { return false; }

@@ -18,6 +18,7 @@
 
 #include "cloud/api_key_store.h"
 #include "cloud/request_context.h"
+#include "cloud/store_settings.h"
 #include "cloud/store_status.h"
 #include "core/user.h"
 #include "net/http_session.h"
@@ -150,6 +151,22 @@ class CloudSyncManager : public QObject {
   void _toggle_auto_status_sync(bool on);
   // Uploads the pending activity rows on the calling thread.
   void sync_activity_log();
+
+  // Stores both addresses, trimmed (a trailing "/" kept, an empty one stored empty), then logs
+  // the save and records it in the activity log on a background thread. Nothing is stored when
+  // either address is refused; a failed write is reported. None when both rows were written,
+  // else the translated reason.
+  std::optional<QString> save_server_settings(const QString& server_text,
+                                              const QString& website_text);
+  // The store settings kept on the cloud service (see cloud/store_settings.h). Block: never on
+  // the user-interface thread.
+  std::optional<bool> get_restricted_products_enabled();
+  bool set_restricted_products_enabled(bool enabled);
+  std::vector<cloud::WhitelistEntry> get_whitelist_emails();
+  bool add_whitelist_email(const QString& email);
+  bool delete_whitelist_email(const QString& entry_id);
+  // The caller has asked the user to confirm.
+  cloud::ResetOutcome reset_server_data();
 
   // The key check: what shows the re-entry dialog on the user-interface thread (the dialog
   // must end with close_key_prompt).

@@ -20,6 +20,7 @@
 #include "settings/settings_pages.h"
 #include "settings/settings_style.h"
 #include "settings/settings_subtab_bar.h"
+#include "ui/cloud_icon.h"
 #include "ui/fonts.h"
 #include "ui/page_frame.h"
 #include "ui/widget_style.h"
@@ -88,14 +89,9 @@ CloudSyncManager* SettingsTab::cloud_manager() const {
 
 QHash<QString, QPixmap> SettingsTab::_load_cloud_icons() {
   QHash<QString, QPixmap> icons;
-  const QDir folder(QDir(get_app_base_dir()).filePath(QStringLiteral("assets/nav_icons")));
   for (const char* name : kCloudIconNames) {
     const QString key = QString::fromLatin1(name);
-    QPixmap picture(folder.filePath(key + QStringLiteral(".png")));
-    if (!picture.isNull()) {
-      picture = picture.scaled(18, 18, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }
-    icons.insert(key, picture);
+    icons.insert(key, load_cloud_icon(key));
   }
   return icons;
 }
