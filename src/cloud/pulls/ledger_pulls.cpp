@@ -13,14 +13,7 @@ namespace pos::cloud::pulls {
 
 namespace {
 
-const json::Value& object_record(const json::Value& item) {
-  if (!item.is_object()) throw BadRecord("a record that is not an object");
-  return item;
-}
-
 bool unsynced(const db::Row& row, int i) { return row.is_null(i) || row.integer(i) == 0; }
-
-QString count_line(const char* key, int n) { return _(QString::fromLatin1(key), {n}); }
 
 // A line field in its plain text form: whole JSON numbers as integers, other numbers by
 // number_text, texts unchanged.

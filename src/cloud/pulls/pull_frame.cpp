@@ -178,6 +178,13 @@ std::optional<double> number_of(const json::Value* v) {
   return std::nullopt;
 }
 
+const json::Value& object_record(const json::Value& item) {
+  if (!item.is_object()) throw BadRecord("a record that is not an object");
+  return item;
+}
+
+QString count_line(const char* key, int n) { return _(QString::fromLatin1(key), {n}); }
+
 bool deletion_pending(db::Connection& conn, const QString& table, const QString& id) {
   if (id.isEmpty() || !conn.table_exists(QStringLiteral("deleted_records"))) return false;
   return conn

@@ -91,6 +91,10 @@ QVariant param_or(const json::Value& item, const QString& key, const QVariant& f
 std::optional<QString> id_text(const json::Value* value);
 // A number, a boolean, or a text holding a number; nullopt for anything else.
 std::optional<double> number_of(const json::Value* value);
+// The record itself; BadRecord when it is not an object.
+const json::Value& object_record(const json::Value& item);
+// The translated count line of `key` with one count.
+QString count_line(const char* key, int n);
 // Whether a local deletion of (table, id) still waits to reach the cloud.
 bool deletion_pending(db::Connection& conn, const QString& table, const QString& id);
 

@@ -18,13 +18,6 @@ QString trimmed_text(const json::Value& item, const QString& key) {
   return v->as_string().trimmed();
 }
 
-const json::Value& object_record(const json::Value& item) {
-  if (!item.is_object()) throw BadRecord("a record that is not an object");
-  return item;
-}
-
-QString count_line(const char* key, int n) { return _(QString::fromLatin1(key), {n}); }
-
 }  // namespace
 
 QStringList apply_suppliers(PullWriter& w, const json::Value& answer) {
