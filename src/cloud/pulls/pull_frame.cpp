@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <exception>
+#include <thread>
 
 #include "core/text.h"
 #include "core/translator.h"
@@ -40,6 +41,7 @@ PullWriter::~PullWriter() = default;
 void PullWriter::begin() {
   txn_.emplace(conn_);
   in_chunk_ = 0;
+  chunk_started_ = std::chrono::steady_clock::now();
 }
 
 void PullWriter::record(const std::function<void()>& apply) {
@@ -53,9 +55,11 @@ void PullWriter::record(const std::function<void()>& apply) {
     if (!record_fault(e)) throw;
     ++skipped_;
   }
-  if (++in_chunk_ >= chunk_records_) {
+  if (++in_chunk_ >= chunk_records_ ||
+      std::chrono::steady_clock::now() - chunk_started_ >= kChunkTime) {
     txn_->commit();
     txn_.reset();
+    std::this_thread::sleep_for(kChunkPause);
     begin();
   }
 }

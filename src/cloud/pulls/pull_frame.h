@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -18,8 +19,11 @@ namespace pos::cloud::pulls {
 
 // An answer larger than this is refused before it is read further.
 inline constexpr qint64 kAnswerCap = 64LL * 1024 * 1024;
-// Records written per transaction.
-inline constexpr int kChunkRecords = 200;
+// A write transaction ends after this many records or this long, whichever comes first; the
+// lock then stays free a moment for a sale waiting for it.
+inline constexpr int kChunkRecords = 500;
+inline constexpr std::chrono::milliseconds kChunkTime{4};
+inline constexpr std::chrono::milliseconds kChunkPause{2};
 
 // A record that cannot be stored (a wrong type, a missing value the table needs): skipped and
 // counted, so that one bad record does not block the pull every cycle.
@@ -49,6 +53,7 @@ class PullWriter {
   std::optional<db::WriteTransaction> txn_;
   int chunk_records_;
   int in_chunk_ = 0;
+  std::chrono::steady_clock::time_point chunk_started_;
   int skipped_ = 0;
 };
 
