@@ -1,0 +1,201 @@
+#include "cloud/pulls/pull_frame.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstdio>
+#include <exception>
+#include <thread>
+
+#include "core/text.h"
+#include "core/translator.h"
+
+namespace pos::cloud::pulls {
+
+namespace {
+
+void console_line(const RequestContext& context, const QString& prefix, const QString& reason) {
+  const QString line = context.shared ? context.shared->redacted(prefix + reason) : prefix + reason;
+  std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+  std::fflush(stderr);
+}
+
+// Constraint and type faults belong to the record; anything else (a busy database, a full
+// disk) ends the run.
+std::atomic<double> test_timeout{0};
+
+bool record_fault(const db::DbError& e) {
+  const int primary = e.code() & 0xff;
+  return primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH;
+}
+
+}  // namespace
+
+PullWriter::PullWriter(db::Connection& conn, int chunk_records)
+    : conn_(conn), chunk_records_(chunk_records) {
+  begin();
+}
+
+PullWriter::~PullWriter() = default;
+
+void PullWriter::begin() {
+  txn_.emplace(conn_);
+  in_chunk_ = 0;
+  chunk_started_ = std::chrono::steady_clock::now();
+}
+
+void PullWriter::record(const std::function<void()>& apply) {
+  try {
+    db::Savepoint one(conn_, QStringLiteral("pull_record"));
+    apply();
+    one.release();
+  } catch (const BadRecord&) {
+    ++skipped_;
+  } catch (const db::DbError& e) {
+    if (!record_fault(e)) throw;
+    ++skipped_;
+  }
+  if (++in_chunk_ >= chunk_records_ ||
+      std::chrono::steady_clock::now() - chunk_started_ >= kChunkTime) {
+    txn_->commit();
+    txn_.reset();
+    std::this_thread::sleep_for(kChunkPause);
+    begin();
+  }
+}
+
+void PullWriter::commit() {
+  if (txn_) txn_->commit();
+  txn_.reset();
+}
+
+bool run_pull(const RequestContext& context, const PullSpec& spec, const Applier& apply) {
+  if (!context.has_store_id() || !context.has_api_key()) return false;
+  if (spec.reports_in_sync_log) context.add_log(_(QStringLiteral("log_pull_starting")));
+  auto failed = [&](const QString& reason) {
+    if (spec.reports_in_sync_log)
+      context.add_log(_(QStringLiteral("log_pull_error"),
+                        {context.shared ? context.shared->redacted(reason) : reason}));
+    else
+      console_line(context, spec.console_prefix, reason);
+  };
+  try {
+    net::RequestOptions options;
+    options.headers = context.store_headers();
+    const double override_timeout = test_timeout.load();
+    options.timeout = override_timeout > 0 ? override_timeout : spec.timeout;
+    options.max_body_bytes = kAnswerCap;
+    const std::optional<net::Response> answer =
+        context.make_request(QStringLiteral("GET"), context.store_path() + spec.path, options);
+    if (!answer) throw std::runtime_error("no answer");
+    if (answer->status != 200) {
+      if (spec.reports_in_sync_log)
+        context.add_log(_(QStringLiteral("log_pull_failed"), {answer->status}));
+      return false;
+    }
+    const std::optional<json::Value> body = json::parse(QString::fromUtf8(answer->body));
+    if (!body) throw std::runtime_error("the answer is not JSON");
+    if (spec.needs_success) {
+      const json::Value* success = member(*body, QStringLiteral("success"));
+      if (!success || !success->is_bool() || !success->as_bool()) return false;
+    }
+    QStringList lines;
+    int skipped = 0;
+    {
+      auto conn = connect_db();
+      PullWriter writer(conn);
+      lines = apply(writer, *body);
+      writer.commit();
+      skipped = writer.skipped();
+    }
+    for (const QString& line : lines) context.add_log(line);
+    if (skipped > 0)
+      context.add_log(_(QStringLiteral("log_pull_records_skipped"), {spec.name, skipped}));
+    return true;
+  } catch (const std::exception& e) {
+    failed(QString::fromUtf8(e.what()));
+  } catch (...) {
+    failed(QStringLiteral("unknown error"));
+  }
+  return false;
+}
+
+void set_pull_timeout_for_tests(std::optional<double> seconds) {
+  test_timeout.store(seconds.value_or(0));
+}
+
+const json::Value* member(const json::Value& item, const QString& key) { return item.find(key); }
+
+bool is_blank(const json::Value* v) {
+  if (!v || v->is_null()) return true;
+  if (v->is_bool()) return !v->as_bool();
+  if (v->is_number()) return v->as_double() == 0;
+  if (v->is_string()) return v->as_string().isEmpty();
+  return false;
+}
+
+const json::Array& list_member(const json::Value& answer, const QString& key, bool null_is_error) {
+  static const json::Array none;
+  if (!answer.is_object()) throw std::runtime_error("the answer is not an object");
+  const json::Value* v = answer.find(key);
+  if (!v) return none;
+  if (v->is_null()) {
+    if (null_is_error) throw std::runtime_error(("\"" + key + "\" is null").toStdString());
+    return none;
+  }
+  if (!v->is_array()) throw std::runtime_error(("\"" + key + "\" is not a list").toStdString());
+  return v->as_array();
+}
+
+QVariant param(const json::Value* v) {
+  if (!v || v->is_null()) return QVariant();
+  if (v->is_bool()) return QVariant(qint64(v->as_bool() ? 1 : 0));
+  if (v->is_int()) return QVariant(v->as_int());
+  if (v->is_double()) return QVariant(v->as_double());
+  if (v->is_string()) return QVariant(v->as_string());
+  throw BadRecord("a list or object where a value belongs");
+}
+
+QVariant param_or(const json::Value& item, const QString& key, const QVariant& fallback) {
+  const json::Value* v = item.find(key);
+  return is_blank(v) ? fallback : param(v);
+}
+
+std::optional<QString> id_text(const json::Value* v) {
+  if (!v || v->is_null()) return std::nullopt;
+  if (v->is_string()) return v->as_string();
+  if (v->is_int()) return QString::number(v->as_int());
+  if (v->is_double()) return number_text(v->as_double());
+  if (v->is_bool()) return QString(v->as_bool() ? "True" : "False");
+  throw BadRecord("an id that is a list or object");
+}
+
+std::optional<double> number_of(const json::Value* v) {
+  if (!v) return std::nullopt;
+  if (v->is_number()) return v->as_double();
+  if (v->is_bool()) return v->as_bool() ? 1.0 : 0.0;
+  if (v->is_string()) {
+    bool ok = false;
+    const double d = v->as_string().trimmed().toDouble(&ok);
+    if (ok) return d;
+  }
+  return std::nullopt;
+}
+
+const json::Value& object_record(const json::Value& item) {
+  if (!item.is_object()) throw BadRecord("a record that is not an object");
+  return item;
+}
+
+QString count_line(const char* key, int n) { return _(QString::fromLatin1(key), {n}); }
+
+bool deletion_pending(db::Connection& conn, const QString& table, const QString& id) {
+  if (id.isEmpty() || !conn.table_exists(QStringLiteral("deleted_records"))) return false;
+  return conn
+      .fetch_one(QStringLiteral("SELECT 1 FROM deleted_records WHERE table_name = ? AND "
+                                "remote_id = ? LIMIT 1"),
+                 {table, id})
+      .has_value();
+}
+
+}  // namespace pos::cloud::pulls

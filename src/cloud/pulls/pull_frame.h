@@ -1,0 +1,106 @@
+#pragma once
+// What every pull of remote changes shares: the request, the answer's tests, the write chunks
+// and the lines it leaves. The network and any slow preparation happen before the first write;
+// the writes go in short transactions so that a sale saved at the till meanwhile waits for one
+// chunk at most.
+
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+#include "cloud/request_context.h"
+#include "core/db.h"
+#include "core/json.h"
+
+namespace pos::cloud::pulls {
+
+// An answer larger than this is refused before it is read further.
+inline constexpr qint64 kAnswerCap = 64LL * 1024 * 1024;
+// A write transaction ends after this many records or this long, whichever comes first; the
+// lock then stays free a moment for a sale waiting for it.
+inline constexpr int kChunkRecords = 500;
+inline constexpr std::chrono::milliseconds kChunkTime{4};
+inline constexpr std::chrono::milliseconds kChunkPause{2};
+
+// A record that cannot be stored (a wrong type, a missing value the table needs): skipped and
+// counted, so that one bad record does not block the pull every cycle.
+struct BadRecord : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The write side of one run: one open write transaction at a time, committed every
+// kChunkRecords records and at the end.
+class PullWriter {
+ public:
+  explicit PullWriter(db::Connection& conn, int chunk_records = kChunkRecords);
+  ~PullWriter();
+  PullWriter(const PullWriter&) = delete;
+  PullWriter& operator=(const PullWriter&) = delete;
+
+  db::Connection& conn() { return conn_; }
+  // Applies one record; a BadRecord or database error inside it undoes that record only and
+  // counts it as skipped. Commits the chunk once it is full.
+  void record(const std::function<void()>& apply);
+  void commit();
+  int skipped() const { return skipped_; }
+
+ private:
+  void begin();
+  db::Connection& conn_;
+  std::optional<db::WriteTransaction> txn_;
+  int chunk_records_;
+  int in_chunk_ = 0;
+  std::chrono::steady_clock::time_point chunk_started_;
+  int skipped_ = 0;
+};
+
+struct PullSpec {
+  QString path;         // after the store path: "/suppliers"
+  double timeout = 60;  // seconds
+  bool needs_success = false;
+  QString console_prefix;  // "Error pulling suppliers: "
+  QString name;            // in the line on skipped records: "suppliers"
+  // The products pull tells its start, a refused status and its failures in the sync log.
+  bool reports_in_sync_log = false;
+};
+
+// Applies the decoded answer and returns the sync-log lines of its counts. Throws on an answer
+// of the wrong shape: the run then ends and keeps nothing of its own shape checks.
+using Applier = std::function<QStringList(PullWriter&, const json::Value& answer)>;
+
+// One run: nothing without a store id and a key; nothing written for a status other than 200,
+// a missing or false "success" when needed, an answer over the cap, past its time-out or not
+// JSON. A failure prints one console line, the prefix and the reason, and returns normally.
+// Returns true when the answer was applied.
+bool run_pull(const RequestContext& context, const PullSpec& spec, const Applier& apply);
+
+// Test seam: every pull waits this long instead of its own time-out (none: back to them).
+void set_pull_timeout_for_tests(std::optional<double> seconds);
+
+// Read helpers for answer members.
+// The member's value, nullptr when absent.
+const json::Value* member(const json::Value& item, const QString& key);
+// Absent, null, false, 0 or "": the fallback "K or D" form.
+bool is_blank(const json::Value* value);
+// The list under `key`: absent is empty; null is empty unless `null_is_error`; not a list throws.
+const json::Array& list_member(const json::Value& answer, const QString& key, bool null_is_error);
+// A JSON value as a stored parameter: null, 0/1, a number or a text; a list or object throws
+// BadRecord.
+QVariant param(const json::Value* value);
+// The member as a parameter, or `fallback` when blank.
+QVariant param_or(const json::Value& item, const QString& key, const QVariant& fallback);
+// The text form of an id: "42" for 42, the text itself, nullopt for absent or null.
+std::optional<QString> id_text(const json::Value* value);
+// A number, a boolean, or a text holding a number; nullopt for anything else.
+std::optional<double> number_of(const json::Value* value);
+// The record itself; BadRecord when it is not an object.
+const json::Value& object_record(const json::Value& item);
+// The translated count line of `key` with one count.
+QString count_line(const char* key, int n);
+// Whether a local deletion of (table, id) still waits to reach the cloud.
+bool deletion_pending(db::Connection& conn, const QString& table, const QString& id);
+
+}  // namespace pos::cloud::pulls

@@ -1,0 +1,64 @@
+#include "cloud/pulls/pulls.h"
+
+namespace pos::cloud::pulls {
+
+namespace {
+
+struct Entry {
+  PullSpec spec;
+  QStringList (*apply)(PullWriter&, const json::Value&);
+};
+
+// In the order the sync cycle runs them.
+const std::vector<Entry>& entries() {
+  static const std::vector<Entry> all{
+      {{"/products", 180, false, "Error pulling products: ", "products", true}, apply_products},
+      {{"/activity_log", 120, false, "Error pulling activity logs: ", "activity_log"},
+       apply_activity_log},
+      {{"/suppliers", 20, false, "Error pulling suppliers: ", "suppliers"}, apply_suppliers},
+      {{"/suppliers/history/all", 120, true,
+        "Error pulling supplier transactions: ", "supplier_transactions"},
+       apply_supplier_transactions},
+      {{"/customers/history/all", 120, true,
+        "Error pulling sales/payments: ", "sales_transactions"},
+       apply_sales_and_payments},
+      {{"/customers", 60, true, "Error syncing customer debts: ", "customers"},
+       apply_customer_debts},
+      {{"/expenses", 120, true, "Error pulling expenses: ", "expenses"}, apply_expenses},
+      {{"/production-orders", 120, true, "Error pulling production orders: ", "production_orders"},
+       apply_production_orders},
+      {{"/wage-employees", 60, true, "Error pulling wage employees: ", "wage_employees"},
+       apply_wage_employees},
+      {{"/wage-employees/history/all", 60, true,
+        "Error pulling wage transactions: ", "wage_transactions"},
+       apply_wage_transactions},
+  };
+  return all;
+}
+
+void run(const RequestContext& context, int i) {
+  const Entry& e = entries().at(size_t(i));
+  run_pull(context, e.spec, e.apply);
+}
+
+}  // namespace
+
+void pull_products_from_cloud(const RequestContext& c) { run(c, 0); }
+void pull_activity_log_from_cloud(const RequestContext& c) { run(c, 1); }
+void pull_suppliers_from_server(const RequestContext& c) { run(c, 2); }
+void pull_supplier_transactions_from_cloud(const RequestContext& c) { run(c, 3); }
+void pull_sales_and_payments_from_cloud(const RequestContext& c) { run(c, 4); }
+void sync_customer_debts_from_cloud(const RequestContext& c) { run(c, 5); }
+void pull_expenses_from_cloud(const RequestContext& c) { run(c, 6); }
+void pull_production_orders_from_cloud(const RequestContext& c) { run(c, 7); }
+void pull_wage_employees_from_cloud(const RequestContext& c) { run(c, 8); }
+void pull_wage_transactions_from_cloud(const RequestContext& c) { run(c, 9); }
+
+void run_all_pulls(const RequestContext& context) {
+  for (int i = 0; i < int(entries().size()); ++i) {
+    if (context.stopped()) return;
+    run(context, i);
+  }
+}
+
+}  // namespace pos::cloud::pulls

@@ -1,0 +1,46 @@
+#pragma once
+// The pulls of remote changes: each brings one kind of record made away from this computer into
+// the local tables. Unsent local changes win: a row waiting to be uploaded is neither
+// overwritten nor deleted, and a record whose local deletion waits to reach the cloud is not
+// brought back. Each pull catches its own failures.
+
+#include <QString>
+#include <QStringList>
+
+#include "cloud/pulls/pull_frame.h"
+#include "cloud/request_context.h"
+#include "core/json.h"
+
+namespace pos::cloud::pulls {
+
+// The appliers: the decoded answer in, the sync-log lines of the counts out.
+QStringList apply_products(PullWriter& w, const json::Value& answer);
+QStringList apply_activity_log(PullWriter& w, const json::Value& answer);
+QStringList apply_suppliers(PullWriter& w, const json::Value& answer);
+QStringList apply_supplier_transactions(PullWriter& w, const json::Value& answer);
+QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer);
+QStringList apply_customer_debts(PullWriter& w, const json::Value& answer);
+QStringList apply_expenses(PullWriter& w, const json::Value& answer);
+QStringList apply_production_orders(PullWriter& w, const json::Value& answer);
+QStringList apply_wage_employees(PullWriter& w, const json::Value& answer);
+QStringList apply_wage_transactions(PullWriter& w, const json::Value& answer);
+
+// The lines of a sale as the stored line text ("name#qty#price#total#barcode | ..."); nullopt
+// when the value holds no line object.
+std::optional<QString> _items_detail_to_pipe_text(const json::Value* items);
+
+void pull_products_from_cloud(const RequestContext& context);
+void pull_activity_log_from_cloud(const RequestContext& context);
+void pull_suppliers_from_server(const RequestContext& context);
+void pull_supplier_transactions_from_cloud(const RequestContext& context);
+void pull_sales_and_payments_from_cloud(const RequestContext& context);
+void sync_customer_debts_from_cloud(const RequestContext& context);
+void pull_expenses_from_cloud(const RequestContext& context);
+void pull_production_orders_from_cloud(const RequestContext& context);
+void pull_wage_employees_from_cloud(const RequestContext& context);
+void pull_wage_transactions_from_cloud(const RequestContext& context);
+
+// The ten pulls in the order the sync cycle runs them; stops early when the manager stops.
+void run_all_pulls(const RequestContext& context);
+
+}  // namespace pos::cloud::pulls

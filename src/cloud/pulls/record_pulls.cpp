@@ -1,0 +1,248 @@
+// Pulls whose records are only added, or matched by name or id: suppliers, expenses,
+// production orders, activity log, wage employees and their transactions.
+
+#include <cmath>
+
+#include "cloud/pulls/pulls.h"
+#include "core/clock.h"
+#include "core/translator.h"
+
+namespace pos::cloud::pulls {
+
+namespace {
+
+QString trimmed_text(const json::Value& item, const QString& key) {
+  const json::Value* v = item.find(key);
+  if (!v || v->is_null()) return {};
+  if (!v->is_string()) throw BadRecord(("\"" + key + "\" is not a text").toStdString());
+  return v->as_string().trimmed();
+}
+
+}  // namespace
+
+QStringList apply_suppliers(PullWriter& w, const json::Value& answer) {
+  int added = 0;
+  for (const json::Value& raw : list_member(answer, QStringLiteral("suppliers"), false)) {
+    w.record([&] {
+      const json::Value& item = object_record(raw);
+      const QString name = trimmed_text(item, QStringLiteral("name"));
+      if (name.isEmpty()) return;
+      if (w.conn().fetch_one(QStringLiteral("SELECT id FROM suppliers WHERE name = ?"), {name}))
+        return;
+      w.conn().execute(
+          QStringLiteral(
+              "INSERT INTO suppliers (name, phone, debt, is_synced) VALUES (?, ?, ?, 1)"),
+          {name, param_or(item, QStringLiteral("phone"), QString("")),
+           param_or(item, QStringLiteral("debt"), 0)});
+      ++added;
+    });
+  }
+  return added > 0 ? QStringList{count_line("log_suppliers_pulled", added)} : QStringList{};
+}
+
+QStringList apply_expenses(PullWriter& w, const json::Value& answer) {
+  int added = 0;
+  for (const json::Value& raw : list_member(answer, QStringLiteral("expenses"), true)) {
+    w.record([&] {
+      const json::Value& item = object_record(raw);
+      auto& conn = w.conn();
+      const QVariant title =
+          param_or(item, QStringLiteral("title"), param(item.find(QStringLiteral("name"))));
+      const std::optional<QString> uuid = id_text(item.find(QStringLiteral("uuid")));
+      const bool has_uuid = uuid && !uuid->isEmpty();
+      std::optional<db::Row> match;
+      if (has_uuid)
+        match = conn.fetch_one(QStringLiteral("SELECT id FROM expenses WHERE uuid = ?"), {*uuid});
+      // A deleted expense waits to be removed on the service: it must not come back here.
+      if (!match && has_uuid && deletion_pending(conn, QStringLiteral("expenses"), *uuid)) return;
+      const json::Value* amount = item.find(QStringLiteral("amount"));
+      if (!match)
+        match = conn.fetch_one(
+            QStringLiteral("SELECT id FROM expenses WHERE title IS ? AND amount IS ? AND date IS ? "
+                           "LIMIT 1"),
+            {title, param(amount), param(item.find(QStringLiteral("date")))});
+      if (!match) {
+        conn.execute(
+            QStringLiteral("INSERT INTO expenses (title, amount, note, date, uuid, is_synced) "
+                           "VALUES (?, ?, ?, ?, ?, 1)"),
+            {title, amount ? param(amount) : QVariant(0),
+             param_or(item, QStringLiteral("note"), param(item.find(QStringLiteral("notes")))),
+             param(item.find(QStringLiteral("date"))), param(item.find(QStringLiteral("uuid")))});
+        ++added;
+      } else if (has_uuid) {
+        conn.execute(QStringLiteral("UPDATE expenses SET uuid = ? WHERE id = ? AND (uuid IS NULL "
+                                    "OR uuid = '')"),
+                     {*uuid, match->integer(0)});
+      }
+    });
+  }
+  return added > 0 ? QStringList{count_line("log_expenses_pulled", added)} : QStringList{};
+}
+
+QStringList apply_production_orders(PullWriter& w, const json::Value& answer) {
+  int added = 0;
+  for (const json::Value& raw : list_member(answer, QStringLiteral("production_orders"), true)) {
+    w.record([&] {
+      const json::Value& item = object_record(raw);
+      const std::optional<QString> remote = id_text(item.find(QStringLiteral("id")));
+      // Without an id the order could never be recognised again: it would come every cycle.
+      if (!remote || remote->isEmpty()) throw BadRecord("a production order without id");
+      if (w.conn().fetch_one(QStringLiteral("SELECT id FROM production_orders WHERE remote_id = ?"),
+                             {*remote}))
+        return;
+      auto value = [&](const char* key, const QVariant& fallback) {
+        return param_or(item, QString::fromLatin1(key), fallback);
+      };
+      w.conn().execute(
+          QStringLiteral("INSERT INTO production_orders (finished_barcode, finished_name, "
+                         "produced_qty, unit_cost, total_cost, items_json, date, remote_id, "
+                         "is_synced) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+          {value("finished_barcode", QVariant()), value("finished_name", QVariant()),
+           value("produced_qty", 0), value("unit_cost", 0), value("total_cost", 0),
+           value("items_json", QVariant()), value("date", QVariant()), *remote});
+      ++added;
+    });
+  }
+  return added > 0 ? QStringList{count_line("log_production_orders_pulled", added)} : QStringList{};
+}
+
+QStringList apply_activity_log(PullWriter& w, const json::Value& answer) {
+  int added = 0;
+  for (const json::Value& raw : list_member(answer, QStringLiteral("activity"), false)) {
+    w.record([&] {
+      const json::Value& item = object_record(raw);
+      auto value = [&](const char* key) { return param(item.find(QString::fromLatin1(key))); };
+      // Compared null-safely, so an entry lacking a field still finds its own earlier copy.
+      if (w.conn().fetch_one(QStringLiteral("SELECT id FROM activity_log WHERE timestamp IS ? AND "
+                                            "user_name IS ? AND details IS ? LIMIT 1"),
+                             {value("timestamp"), value("user_name"), value("details")}))
+        return;
+      w.conn().execute(
+          QStringLiteral(
+              "INSERT INTO activity_log (user_name, action_type, entity_type, "
+              "entity_name, details, timestamp, is_synced) VALUES (?, ?, ?, ?, ?, ?, 1)"),
+          {value("user_name"), value("action_type"), value("entity_type"), value("entity_name"),
+           value("details"), value("timestamp")});
+      ++added;
+    });
+  }
+  return added > 0 ? QStringList{count_line("log_activity_pulled", added)} : QStringList{};
+}
+
+QStringList apply_wage_employees(PullWriter& w, const json::Value& answer) {
+  int inserted = 0, updated = 0, deactivated = 0;
+  QSet<QString> server_ids;
+  for (const json::Value& raw : list_member(answer, QStringLiteral("employees"), true)) {
+    w.record([&] {
+      const json::Value& item = object_record(raw);
+      auto& conn = w.conn();
+      QString remote;
+      for (const char* key : {"remote_id", "id"}) {
+        const json::Value* v = item.find(QString::fromLatin1(key));
+        if (!is_blank(v)) {
+          remote = *id_text(v);
+          break;
+        }
+      }
+      const json::Value* name = item.find(QStringLiteral("name"));
+      if (is_blank(name) || remote.isEmpty()) return;
+      server_ids.insert(remote);
+      const std::optional<double> balance_number =
+          is_blank(item.find(QStringLiteral("balance")))
+              ? std::optional<double>(0.0)
+              : number_of(item.find(QStringLiteral("balance")));
+      if (!balance_number) throw BadRecord("a balance that is not a number");
+      const QVariant phone = param_or(item, QStringLiteral("phone"), QString(""));
+      const QVariant email = param_or(item, QStringLiteral("email"), QString(""));
+      const QVariant salary = param_or(item, QStringLiteral("monthly_salary"), 0);
+      const QVariant notes = param_or(item, QStringLiteral("notes"), QString(""));
+      const std::optional<db::Row> row = conn.fetch_one(
+          QStringLiteral("SELECT id, is_synced, balance, is_active FROM wage_employees WHERE "
+                         "remote_id = ? ORDER BY id LIMIT 1"),
+          {remote});
+      if (!row) {
+        const std::optional<db::Row> by_name = conn.fetch_one(
+            QStringLiteral("SELECT id FROM wage_employees WHERE name = ? AND remote_id IS NULL "
+                           "ORDER BY id LIMIT 1"),
+            {param(name)});
+        if (by_name) {
+          conn.execute(QStringLiteral("UPDATE wage_employees SET remote_id = ? WHERE id = ?"),
+                       {remote, by_name->integer(0)});
+          return;
+        }
+        if (deletion_pending(conn, QStringLiteral("wage_employees"), remote)) return;
+        conn.execute(
+            QStringLiteral("INSERT INTO wage_employees (name, phone, email, monthly_salary, "
+                           "balance, notes, is_active, remote_id, is_synced, created_at) VALUES "
+                           "(?, ?, ?, ?, ?, ?, 1, ?, 1, ?)"),
+            {param(name), phone, email, salary, *balance_number, notes, remote,
+             clock::now_stamp()});
+        ++inserted;
+        return;
+      }
+      const qint64 id = row->integer(0);
+      // Local changes waiting for the push win; an employee stopped here stays as it is.
+      if (row->is_null(1) || row->integer(1) == 0) return;
+      if (!row->is_null(3) && row->integer(3) == 0) return;
+      const bool wages_pending =
+          conn.fetch_one(QStringLiteral("SELECT 1 FROM wage_transactions WHERE employee_id = ? "
+                                        "AND (is_synced = 0 OR is_synced IS NULL) LIMIT 1"),
+                         {id})
+              .has_value();
+      const double local_balance = row->real(2, 0);
+      conn.execute(
+          QStringLiteral("UPDATE wage_employees SET name = ?, phone = ?, email = ?, "
+                         "monthly_salary = ?, balance = ?, notes = ? WHERE id = ?"),
+          {param(name), phone, email, salary,
+           wages_pending ? QVariant(local_balance) : QVariant(*balance_number), notes, id});
+      if (!wages_pending && std::abs(local_balance - *balance_number) > 0.001) ++updated;
+    });
+  }
+  for (const db::Row& r : w.conn().execute(
+           QStringLiteral("SELECT id, remote_id FROM wage_employees WHERE remote_id IS NOT NULL "
+                          "AND is_active = 1 AND is_synced = 1"))) {
+    if (server_ids.contains(r.text(1))) continue;
+    w.record([&] {
+      w.conn().execute(QStringLiteral("UPDATE wage_employees SET is_active = 0 WHERE id = ?"),
+                       {r.integer(0)});
+      ++deactivated;
+    });
+  }
+  QStringList lines;
+  if (inserted > 0) lines << count_line("log_wage_employees_pulled_new", inserted);
+  if (updated > 0) lines << count_line("log_wage_employees_balance_synced", updated);
+  if (deactivated > 0) lines << count_line("log_wage_employees_removed_synced", deactivated);
+  return lines;
+}
+
+QStringList apply_wage_transactions(PullWriter& w, const json::Value& answer) {
+  int added = 0;
+  for (const json::Value& raw : list_member(answer, QStringLiteral("transactions"), true)) {
+    w.record([&] {
+      const json::Value& item = object_record(raw);
+      const json::Value* name = item.find(QStringLiteral("employee_name"));
+      if (is_blank(name)) return;
+      const std::optional<db::Row> employee = w.conn().fetch_one(
+          QStringLiteral("SELECT id FROM wage_employees WHERE name = ? ORDER BY id LIMIT 1"),
+          {param(name)});
+      if (!employee) return;
+      const json::Value* amount = item.find(QStringLiteral("amount"));
+      const QVariant amount_value = amount ? param(amount) : QVariant(0);
+      const QVariant type = param(item.find(QStringLiteral("type")));
+      const QVariant date = param(item.find(QStringLiteral("date")));
+      if (w.conn().fetch_one(
+              QStringLiteral("SELECT id FROM wage_transactions WHERE employee_id = "
+                             "? AND type IS ? AND amount IS ? AND date IS ? LIMIT 1"),
+              {employee->integer(0), type, amount_value, date}))
+        return;
+      w.conn().execute(QStringLiteral("INSERT INTO wage_transactions (employee_id, date, type, "
+                                      "amount, note, is_synced) VALUES (?, ?, ?, ?, ?, 1)"),
+                       {employee->integer(0), date, type, amount_value,
+                        param(item.find(QStringLiteral("note")))});
+      ++added;
+    });
+  }
+  return added > 0 ? QStringList{count_line("log_wage_transactions_pulled", added)} : QStringList{};
+}
+
+}  // namespace pos::cloud::pulls

@@ -1,0 +1,607 @@
+#include "cloud/pulls/pulls.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include "cloud_fixture.h"
+#include "core/qstring_printer.h"
+#include "core/translator.h"
+
+namespace pos {
+namespace {
+
+using cloud::pulls::run_all_pulls;
+using test::CloudReply;
+
+QVariant one(const QString& sql, const QVariantList& params = {}) {
+  return connect_db().scalar(sql, params);
+}
+void exec(const QString& sql, const QVariantList& params = {}) {
+  auto conn = connect_db();
+  conn.execute(sql, params);
+  conn.commit();
+}
+
+class PullTest : public test::CloudFixture {
+ protected:
+  void answer(const QString& path, const QByteArray& body, int status = 200) {
+    cloud.on("GET", "/stores/s1" + path, {status, body});
+  }
+  cloud::RequestContext ctx() { return m->request_context(); }
+  // Console text printed since the last call.
+  QString console() {
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::cerr << err;
+    testing::internal::CaptureStderr();
+    return QString::fromStdString(err);
+  }
+  void forget_lines() {
+    m->wait_for_log();
+    std::lock_guard guard(mutex);
+    lines.clear();
+  }
+  QStringList log_lines() {
+    m->wait_for_log();
+    return logged();
+  }
+};
+
+const QStringList kPaths = {"/products",
+                            "/activity_log",
+                            "/suppliers",
+                            "/suppliers/history/all",
+                            "/customers/history/all",
+                            "/customers",
+                            "/expenses",
+                            "/production-orders",
+                            "/wage-employees",
+                            "/wage-employees/history/all"};
+const QStringList kPrefixes = {"",
+                               "Error pulling activity logs: ",
+                               "Error pulling suppliers: ",
+                               "Error pulling supplier transactions: ",
+                               "Error pulling sales/payments: ",
+                               "Error syncing customer debts: ",
+                               "Error pulling expenses: ",
+                               "Error pulling production orders: ",
+                               "Error pulling wage employees: ",
+                               "Error pulling wage transactions: "};
+
+// --- The frame -------------------------------------------------------------------------------
+
+TEST_F(PullTest, RunsTheTenPullsInTheCycleOrderWithTheStoreHeaders) {
+  run_all_pulls(ctx());
+  QStringList paths;
+  for (const auto& r : cloud.requests()) {
+    paths << r.path.mid(QString("/stores/s1").size());
+    EXPECT_EQ(r.method, "GET");
+    EXPECT_EQ(r.header("X-Store-ID"), "s1");
+    EXPECT_EQ(r.header("X-API-Key"), "key-1");
+  }
+  EXPECT_EQ(paths, kPaths);
+}
+
+TEST_F(PullTest, NoStoreIdOrKeySendsNothing) {
+  m->set_api_key(QString(""));
+  run_all_pulls(ctx());
+  EXPECT_TRUE(cloud.requests().empty());
+}
+
+enum class Fault { Persisting500, Malformed, Timeout };
+
+TEST_F(PullTest, AFailingPullWritesNothingSaysWhyOnceAndTheNextStillRuns) {
+  cloud::pulls::set_pull_timeout_for_tests(0.3);
+  for (Fault fault : {Fault::Persisting500, Fault::Malformed, Fault::Timeout}) {
+    for (int i = 0; i < kPaths.size(); ++i) {
+      SCOPED_TRACE(kPaths[i].toStdString() + " fault " + std::to_string(int(fault)));
+      cloud.reset_replies();
+      cloud.clear_requests();
+      CloudReply bad{200, "{\"success\": true, \"suppliers\": [{\"name\": \"x\""};
+      if (fault == Fault::Persisting500) bad = {500, "{}"};
+      if (fault == Fault::Timeout)
+        bad = {200, R"({"success": true, "suppliers": [{"name": "late"}]})", "application/json",
+               std::chrono::milliseconds(1500)};
+      cloud.on("GET", "/stores/s1" + kPaths[i], bad);
+      console();
+      run_all_pulls(ctx());
+      const QString printed = console();
+      EXPECT_EQ(one("SELECT COUNT(*) FROM suppliers").toInt(), 0);
+      // Every pull after the failing one asked too.
+      for (int j = i + 1; j < kPaths.size(); ++j)
+        EXPECT_GE(cloud.count("GET", "/stores/s1" + kPaths[j]), 1) << kPaths[j].toStdString();
+      if (i == 0) {
+        m->wait_for_log();
+        const QString error_head = _("log_pull_error", {QString()});
+        EXPECT_EQ(logged().filter(error_head).size(), 1);
+        forget_lines();
+      } else {
+        EXPECT_EQ(printed.count(kPrefixes[i]), 1) << printed.toStdString();
+      }
+    }
+  }
+  cloud::pulls::set_pull_timeout_for_tests(std::nullopt);
+}
+
+TEST_F(PullTest, AnAnswerOverTheCapWritesNothing) {
+  QByteArray body = R"({"suppliers": [{"name": "big", "phone": ")";
+  body += QByteArray(int(cloud::pulls::kAnswerCap), 'x');
+  body += R"("}]})";
+  answer("/suppliers", body);
+  console();
+  cloud::pulls::pull_suppliers_from_server(ctx());
+  EXPECT_EQ(one("SELECT COUNT(*) FROM suppliers").toInt(), 0);
+  EXPECT_EQ(console().count("Error pulling suppliers: "), 1);
+}
+
+TEST_F(PullTest, ARecordThatCannotBeStoredIsSkippedAndCounted) {
+  answer("/production-orders", R"({"success": true, "production_orders": [
+      {"finished_barcode": "F1", "produced_qty": 2},
+      {"id": 5, "finished_barcode": "F1", "produced_qty": 2},
+      {"id": 6, "produced_qty": 1},
+      {"id": 7, "finished_barcode": ["not", "a", "text"]}]})");
+  cloud::pulls::pull_production_orders_from_cloud(ctx());
+  EXPECT_EQ(one("SELECT group_concat(remote_id) FROM production_orders").toString(), "5");
+  EXPECT_TRUE(log_lines().contains(_("log_pull_records_skipped", {"production_orders", 3})));
+  EXPECT_TRUE(logged().contains(_("log_production_orders_pulled", {1})));
+}
+
+TEST_F(PullTest, WithoutSuccessNothingIsWritten) {
+  for (const QByteArray& body :
+       {QByteArray(R"({"expenses": [{"title": "t", "amount": 1}]})"),
+        QByteArray(R"({"success": false, "expenses": [{"title": "t"}]})")}) {
+    answer("/expenses", body);
+    cloud::pulls::pull_expenses_from_cloud(ctx());
+  }
+  EXPECT_EQ(one("SELECT COUNT(*) FROM expenses").toInt(), 0);
+}
+
+// --- Suppliers -------------------------------------------------------------------------------
+
+TEST_F(PullTest, SuppliersAreAddedByTrimmedNameAndKnownOnesStayAsTheyAre) {
+  exec("INSERT INTO suppliers (name, phone, debt, is_synced) VALUES ('Known', '1', 40, 0)");
+  answer("/suppliers", R"({"suppliers": [
+      {"name": "  New  ", "phone": null},
+      {"name": "New", "phone": "2", "debt": 9},
+      {"name": "Known", "phone": "9", "debt": 0},
+      {"name": "known"},
+      {"name": "   "},
+      {"phone": "3"}]})");
+  cloud::pulls::pull_suppliers_from_server(ctx());
+  auto conn = connect_db();
+  const auto rows = conn.execute("SELECT name, phone, debt, is_synced FROM suppliers ORDER BY id");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].values(), (QVariantList{"Known", "1", 40.0, 0}));
+  EXPECT_EQ(rows[1].values(), (QVariantList{"New", "", 0.0, 1}));
+  EXPECT_EQ(rows[2].text(0), "known");
+  EXPECT_TRUE(log_lines().contains(_("log_suppliers_pulled", {2})));
+}
+
+// --- Sales and payments ----------------------------------------------------------------------
+
+class SalesPullTest : public PullTest {
+ protected:
+  qint64 sale(const QString& customer, double total, double paid, const QString& date,
+              const QVariant& remote = {}, int synced = 1, const QString& items = {}) {
+    auto conn = connect_db();
+    conn.execute(
+        "INSERT INTO sales_transactions (customer_name, total_amount, paid_amount, "
+        "date, remote_id, is_synced, items_detail) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {customer, total, paid, date, remote, synced, items});
+    const qint64 id = conn.last_insert_rowid();
+    conn.commit();
+    return id;
+  }
+};
+
+TEST_F(SalesPullTest, SalesAreLinkedInsertedOrLeftByTheirIds) {
+  const qint64 seven = sale("a", 10, 10, "2026-01-01 10:00:00");
+  const qint64 other = sale("b", 20, 20, "2026-01-02 10:00:00", "srv-9");
+  const qint64 phone_twin = sale("c", 150, 150, "2026-01-03 10:00:00");
+  const qint64 abc_twin = sale("d", 5, 5, "2026-01-04 10:00:00");
+  const QByteArray body = QString(R"({"success": true, "sales": [
+      {"id": "st_%1", "customer_name": "a", "total_amount": 10, "date": "2026-01-01 10:00:00"},
+      {"id": "st_%2", "customer_name": "b", "total_amount": 20},
+      {"id": "st_99999", "customer_name": "gone", "total_amount": 1, "date": "x"},
+      {"id": "ph-1", "customer_name": "c", "total_amount": 150.0, "date": "2026-01-03 10:00:00"},
+      {"id": "st_abc", "customer_name": "d", "total_amount": 5, "date": "2026-01-04 10:00:00"},
+      {"id": "ph-2", "customer_name": "e", "total_amount": 3, "date": "t",
+       "items_detail": [{"name": "Tea", "qty": 2, "unit_price": 150}]},
+      {"id": "ph-2", "customer_name": "e", "total_amount": 3, "date": "t"},
+      {"id": "srv-9"}]})")
+                              .arg(seven)
+                              .arg(other)
+                              .toUtf8();
+  answer("/customers/history/all", body);
+  cloud::pulls::pull_sales_and_payments_from_cloud(ctx());
+  auto remote_of = [](qint64 id) {
+    return one("SELECT remote_id FROM sales_transactions WHERE id = ?", {id});
+  };
+  EXPECT_EQ(remote_of(seven).toString(), QString("st_%1").arg(seven));
+  EXPECT_EQ(remote_of(other).toString(), "srv-9");
+  EXPECT_EQ(remote_of(phone_twin).toString(), "ph-1");
+  EXPECT_TRUE(remote_of(abc_twin).isNull());
+  auto conn = connect_db();
+  const auto added = conn.execute(
+      "SELECT remote_id, items_detail, device_type, shift_id, is_synced FROM sales_transactions "
+      "WHERE id > ? ORDER BY id",
+      {abc_twin});
+  ASSERT_EQ(added.size(), 3u);
+  EXPECT_EQ(added[0].text(0), "st_99999");
+  EXPECT_EQ(added[1].text(0), "st_abc");
+  EXPECT_EQ(added[2].text(0), "ph-2");
+  EXPECT_EQ(added[2].text(1), "Tea#2#150#300.0#");
+  for (const auto& r : added) {
+    EXPECT_TRUE(r.is_null(2));
+    EXPECT_TRUE(r.is_null(3));
+    EXPECT_EQ(r.integer(4), 1);
+  }
+  EXPECT_TRUE(log_lines().contains(_("log_sales_payments_pulled", {3, 0})));
+}
+
+TEST_F(SalesPullTest, ASaleWhoseDeletionWaitsIsNotBroughtBack) {
+  exec("INSERT INTO deleted_records (table_name, remote_id) VALUES ('sales_transactions', 'st_4')");
+  exec("INSERT INTO deleted_records (table_name, remote_id) VALUES ('sales_transactions', 'ph-8')");
+  answer("/customers/history/all", R"({"success": true, "sales": [
+      {"id": "st_4", "customer_name": "a", "total_amount": 1, "date": "d"},
+      {"id": "ph-8", "customer_name": "a", "total_amount": 2, "date": "d"}]})");
+  cloud::pulls::pull_sales_and_payments_from_cloud(ctx());
+  EXPECT_EQ(one("SELECT COUNT(*) FROM sales_transactions").toInt(), 0);
+}
+
+TEST_F(SalesPullTest, SynchedSalesGoneFromTheServiceAreRemovedWithTheirEffects) {
+  exec("INSERT INTO products (barcode, name, stock) VALUES ('111', 'A', 5), ('222', 'B', 5)");
+  exec("INSERT INTO customers (name, debt) VALUES ('debtor', 120), ('payer', 10)");
+  const qint64 gone = sale("debtor", 300, 100, "d1", "r1", 1, "A#2#10#20#111|B#1#5#5");
+  const qint64 overpaid = sale("payer", 100, 150, "d2", "r2");
+  const qint64 unsent = sale("debtor", 50, 0, "d3", "r3", 0);
+  const qint64 unlinked = sale("debtor", 60, 0, "d4");
+  const qint64 listed = sale("debtor", 70, 0, "d5", "r5");
+  answer("/customers/history/all", R"({"success": true, "sales": [{"id": "r5"}]})");
+  cloud::pulls::pull_sales_and_payments_from_cloud(ctx());
+  auto exists = [](qint64 id) {
+    return one("SELECT COUNT(*) FROM sales_transactions WHERE id = ?", {id}).toInt() == 1;
+  };
+  EXPECT_FALSE(exists(gone));
+  EXPECT_FALSE(exists(overpaid));
+  EXPECT_TRUE(exists(unsent));
+  EXPECT_TRUE(exists(unlinked));
+  EXPECT_TRUE(exists(listed));
+  EXPECT_EQ(one("SELECT stock FROM products WHERE barcode = '111'").toInt(), 7);
+  EXPECT_EQ(one("SELECT stock FROM products WHERE barcode = '222'").toInt(), 5);
+  EXPECT_EQ(one("SELECT debt FROM customers WHERE name = 'debtor'").toDouble(), 0.0);
+  EXPECT_EQ(one("SELECT debt FROM customers WHERE name = 'payer'").toDouble(), 60.0);
+  EXPECT_TRUE(log_lines().contains(_("log_sales_removed_synced", {2})));
+}
+
+TEST_F(SalesPullTest, AnEmptySalesListRemovesNothingAndPaymentsStillApply) {
+  exec("INSERT INTO customers (name) VALUES ('c1')");
+  sale("c1", 10, 0, "d", "r1");
+  answer("/customers/history/all", R"({"success": true, "sales": [], "payments": [
+      {"customer_name": "c1", "amount": 5, "date": "p1", "note": "n"},
+      {"customer_name": "c1", "amount": 5.0, "date": "p1"},
+      {"customer_name": "nobody", "amount": 5, "date": "p1"},
+      {"customer_name": "", "amount": 5, "date": "p1"}]})");
+  cloud::pulls::pull_sales_and_payments_from_cloud(ctx());
+  EXPECT_EQ(one("SELECT COUNT(*) FROM sales_transactions").toInt(), 1);
+  EXPECT_EQ(one("SELECT COUNT(*) FROM customer_payments").toInt(), 1);
+  EXPECT_EQ(one("SELECT is_synced FROM customer_payments").toInt(), 1);
+  EXPECT_TRUE(log_lines().contains(_("log_sales_payments_pulled", {0, 1})));
+}
+
+struct LinesCase {
+  const char* items;
+  std::optional<QString> text;
+};
+
+TEST(ItemsText, LinesBecomeTheStoredLineText) {
+  const std::vector<LinesCase> cases{
+      {R"([{"name": "Tea", "qty": 2, "unit_price": 150}])", "Tea#2#150#300.0#"},
+      {R"([{"name": "Milk", "quantity": 1.5, "price": 100, "total": 150, "barcode": "111"}])",
+       "Milk#1.5#100#150#111"},
+      {R"([{"name": "A", "qty": 1, "unit_price": 2}, 7, {"name": "B", "total": 4}])",
+       "A#1#2#2.0# | B#1#0#4#"},
+      {R"([{"name": "X", "qty": "x", "unit_price": 3, "total": null}])", "X#x#3#0#"},
+      {R"([{"name": "Y", "quantity": null, "qty": 5, "price": 2}])", "Y##2#0.0#"},
+      {R"([{"name": "a#b|c", "qty": "2", "unit_price": "1.5"}])", "a\\#b\\|c#2#1.5#3.0#"},
+      {R"([{"name": "N", "qty": 1, "price": 1, "barcode": null}])", "N#1#1#1.0#"},
+      {R"([])", std::nullopt},
+      {R"([1, "a"])", std::nullopt},
+      {R"("text")", std::nullopt},
+      {R"({"name": "obj"})", std::nullopt},
+      {R"(null)", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto value = json::parse(QString::fromUtf8(c.items));
+    ASSERT_TRUE(value) << c.items;
+    EXPECT_EQ(cloud::pulls::_items_detail_to_pipe_text(&*value), c.text) << c.items;
+  }
+  EXPECT_EQ(cloud::pulls::_items_detail_to_pipe_text(nullptr), std::nullopt);
+}
+
+// --- Customer debts --------------------------------------------------------------------------
+
+TEST_F(PullTest, CustomerDebtsFollowTheServiceSaveWhatWaitsHere) {
+  auto conn = connect_db();
+  conn.execute(
+      "INSERT INTO customers (name, debt, remote_id, is_synced) VALUES "
+      "('same', 0, 'c1', 1), ('moved', 100, 'c2', 1), ('edited', 25, 'c3', 0), "
+      "('busy', 10, 'c4', 1), ('no_id', 5, NULL, 1), ('gone', 1, 'c6', 1), "
+      "('gone_unsent', 1, 'c7', 0), ('gone_no_id', 1, NULL, 1)");
+  conn.execute(
+      "INSERT INTO sales_transactions (customer_name, total_amount, is_synced) VALUES "
+      "('busy', 10, 0)");
+  conn.execute("INSERT INTO deleted_records (table_name, remote_id) VALUES ('customers', 'c9')");
+  conn.commit();
+  answer("/customers", R"({"success": true, "customers": [
+      {"name": "same", "debt": 0.001},
+      {"name": "moved", "debt": 100.002},
+      {"name": "edited", "debt": 0},
+      {"name": "busy", "debt": 0},
+      {"name": "no_id", "debt": 5, "id": 42},
+      {"name": "deleted_here", "remote_id": "c9", "debt": 3},
+      {"name": "fresh", "id": 77, "credit_limit": 0},
+      {"name": ""}]})");
+  cloud::pulls::sync_customer_debts_from_cloud(ctx());
+  auto debt = [](const char* name) {
+    return one("SELECT debt FROM customers WHERE name = ?", {QString(name)});
+  };
+  EXPECT_EQ(debt("same").toDouble(), 0.0);
+  EXPECT_DOUBLE_EQ(debt("moved").toDouble(), 100.002);
+  EXPECT_EQ(debt("edited").toDouble(), 25.0);
+  EXPECT_EQ(debt("busy").toDouble(), 10.0);
+  EXPECT_EQ(one("SELECT remote_id FROM customers WHERE name = 'no_id'").toString(), "42");
+  EXPECT_TRUE(debt("gone").isNull());
+  EXPECT_FALSE(debt("gone_unsent").isNull());
+  EXPECT_FALSE(debt("gone_no_id").isNull());
+  EXPECT_FALSE(debt("العميل النقدي").isNull());
+  EXPECT_TRUE(debt("deleted_here").isNull());
+  const auto fresh = connect_db().fetch_one(
+      "SELECT remote_id, credit_limit, allow_credit, debt_status, price_type, is_synced FROM "
+      "customers WHERE name = 'fresh'");
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(fresh->values(), (QVariantList{"77", 1000.0, 0, "دين حي", "تجزئة", 1}));
+  const QStringList out = log_lines();
+  EXPECT_TRUE(out.contains(_("log_customer_debts_reconciled", {1})));
+  EXPECT_TRUE(out.contains(_("log_customers_pulled_new", {1})));
+  EXPECT_TRUE(out.contains(_("log_customers_removed_synced", {1})));
+}
+
+// --- Supplier ledger -------------------------------------------------------------------------
+
+TEST_F(PullTest, LedgerRowsAreMatchedAndPurchasesGoneElsewhereRemoved) {
+  auto conn = connect_db();
+  conn.execute("INSERT INTO suppliers (name, debt) VALUES ('S', 500)");
+  conn.execute(
+      "INSERT INTO purchase_receipts (supplier_name, total_amount, paid_amount, "
+      "remaining_debt, date) VALUES ('S', 300, 100, 200, 'd1'), ('S', 9, 0, 9, 'd1')");
+  const qint64 receipt = conn.scalar("SELECT MIN(id) FROM purchase_receipts").toLongLong();
+  conn.execute(
+      "INSERT INTO supplier_transactions (supplier_name, type, amount, date, note, "
+      "is_synced, remote_id, receipt_id) VALUES "
+      "('S', 'purchase', 300, 'd1', 'here', 1, '17', ?), "
+      "('S', 'purchase', 250, 'd2', 'mine', 1, NULL, NULL), "
+      "('S', 'سداد دين', 40, 'd3', 'unsent edit', 0, NULL, NULL), "
+      "('S', 'purchase', 60, 'd4', 'unsent', 0, NULL, NULL)",
+      {receipt});
+  conn.commit();
+  answer("/suppliers/history/all", R"({"success": true, "transactions": [
+      {"id": 42, "type": "purchase", "supplier_name": "S", "amount": 250.0, "date": "d2",
+       "note": "server"},
+      {"id": "p9", "type": "payment", "supplier_name": "S", "amount": 40, "date": "d3",
+       "note": "server"},
+      {"type": "payment", "supplier_name": "T", "amount": 5, "date": "d5"}]})");
+  cloud::pulls::pull_supplier_transactions_from_cloud(ctx());
+  auto row = [](const char* date) {
+    return connect_db().fetch_one(
+        "SELECT note, remote_id, is_synced, type FROM supplier_transactions WHERE date = ?",
+        {QString(date)});
+  };
+  EXPECT_FALSE(row("d1"));
+  EXPECT_EQ(row("d2")->values(), (QVariantList{"server", "42", 1, "purchase"}));
+  EXPECT_EQ(row("d3")->values(), (QVariantList{"unsent edit", "p9", 0, "سداد دين"}));
+  EXPECT_TRUE(row("d4"));
+  EXPECT_EQ(row("d5")->text(3), "سداد دين");
+  EXPECT_EQ(one("SELECT COUNT(*) FROM purchase_receipts").toInt(), 1);
+  EXPECT_EQ(one("SELECT debt FROM suppliers WHERE name = 'S'").toDouble(), 300.0);
+  const QStringList out = log_lines();
+  EXPECT_TRUE(out.contains(_("log_supplier_transactions_pulled", {1})));
+  EXPECT_TRUE(out.contains(_("log_supplier_transactions_removed", {1})));
+}
+
+TEST_F(PullTest, AnEmptyLedgerListRemovesNothing) {
+  exec(
+      "INSERT INTO supplier_transactions (supplier_name, type, amount, date, is_synced, "
+      "remote_id) VALUES ('S', 'purchase', 1, 'd', 1, '5')");
+  answer("/suppliers/history/all", R"({"success": true, "transactions": []})");
+  cloud::pulls::pull_supplier_transactions_from_cloud(ctx());
+  EXPECT_EQ(one("SELECT COUNT(*) FROM supplier_transactions").toInt(), 1);
+}
+
+// --- Expenses --------------------------------------------------------------------------------
+
+TEST_F(PullTest, ExpensesAreKnownByUuidThenByTheirValues) {
+  exec(
+      "INSERT INTO expenses (title, amount, date, uuid, is_synced) VALUES "
+      "('rent', 100, 'd1', 'u1', 1), ('power', 30, 'd2', NULL, 0), ('water', 5, 'd3', 'own', 1)");
+  exec("INSERT INTO deleted_records (table_name, remote_id) VALUES ('expenses', 'u-del')");
+  answer("/expenses", R"({"success": true, "expenses": [
+      {"uuid": "u1", "title": "rent changed", "amount": 999, "date": "x"},
+      {"uuid": "u2", "title": "power", "amount": 30, "date": "d2"},
+      {"uuid": "u3", "title": "water", "amount": 5, "date": "d3"},
+      {"uuid": "u-del", "title": "gone", "amount": 1, "date": "d4"},
+      {"name": "fuel", "notes": "n", "date": "d5"},
+      {"uuid": "u6", "title": null, "amount": 1}]})");
+  cloud::pulls::pull_expenses_from_cloud(ctx());
+  auto conn = connect_db();
+  const auto rows =
+      conn.execute("SELECT title, amount, note, uuid, is_synced FROM expenses ORDER BY id");
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0].text(0), "rent");
+  EXPECT_EQ(rows[1].text(3), "u2");
+  EXPECT_EQ(rows[2].text(3), "own");
+  EXPECT_EQ(rows[3].values(), (QVariantList{"fuel", 0, "n", QVariant(), 1}));
+  const QStringList out = log_lines();
+  EXPECT_TRUE(out.contains(_("log_expenses_pulled", {1})));
+  EXPECT_TRUE(out.contains(_("log_pull_records_skipped", {"expenses", 1})));
+}
+
+// --- Wage employees and their transactions ---------------------------------------------------
+
+TEST_F(PullTest, WageEmployeesFollowTheServiceSaveWhatWaitsHere) {
+  auto conn = connect_db();
+  conn.execute(
+      "INSERT INTO wage_employees (name, balance, remote_id, is_synced, is_active) VALUES "
+      "('linked', 100, '7', 1, 1), ('unsent', 10, '8', 0, 1), "
+      "('stopped', 10, '9', 1, 0), ('owed', 10, '10', 1, 1), ('byname', 3, NULL, 0, 1), "
+      "('dropped', 1, '12', 1, 1)");
+  const qint64 owed = conn.scalar("SELECT id FROM wage_employees WHERE name = 'owed'").toLongLong();
+  conn.execute(
+      "INSERT INTO wage_transactions (employee_id, type, amount, is_synced) VALUES "
+      "(?, 'due', 5, 0)",
+      {owed});
+  conn.execute(
+      "INSERT INTO deleted_records (table_name, remote_id) VALUES ('wage_employees', '13')");
+  conn.commit();
+  answer("/wage-employees", R"({"success": true, "employees": [
+      {"remote_id": 7, "name": "linked", "balance": 250},
+      {"id": "8", "name": "unsent", "balance": 0, "phone": "p"},
+      {"id": "9", "name": "stopped", "balance": 0},
+      {"id": "10", "name": "owed", "balance": 0},
+      {"id": "11", "name": "byname", "balance": 99},
+      {"id": "13", "name": "deleted here"},
+      {"id": "14", "name": "new", "monthly_salary": 300},
+      {"name": "no id"}]})");
+  cloud::pulls::pull_wage_employees_from_cloud(ctx());
+  auto row = [](const char* name) -> QVariantList {
+    const auto r = connect_db().fetch_one(
+        "SELECT balance, remote_id, is_active, is_synced FROM wage_employees WHERE name = ?",
+        {QString(name)});
+    return r ? r->values() : QVariantList{};
+  };
+  EXPECT_EQ(row("linked"), (QVariantList{250.0, "7", 1, 1}));
+  EXPECT_EQ(row("unsent"), (QVariantList{10.0, "8", 1, 0}));
+  EXPECT_EQ(row("stopped"), (QVariantList{10.0, "9", 0, 1}));
+  EXPECT_EQ(row("owed"), (QVariantList{10.0, "10", 1, 1}));
+  EXPECT_EQ(row("byname"), (QVariantList{3.0, "11", 1, 0}));
+  EXPECT_EQ(row("dropped"), (QVariantList{1.0, "12", 0, 1}));
+  EXPECT_TRUE(row("deleted here").isEmpty());
+  EXPECT_EQ(row("new"), (QVariantList{0.0, "14", 1, 1}));
+  const QStringList out = log_lines();
+  EXPECT_TRUE(out.contains(_("log_wage_employees_pulled_new", {1})));
+  EXPECT_TRUE(out.contains(_("log_wage_employees_balance_synced", {1})));
+  EXPECT_TRUE(out.contains(_("log_wage_employees_removed_synced", {1})));
+}
+
+TEST_F(PullTest, WageTransactionsAndActivityEntriesFindTheirOwnEarlierRows) {
+  exec("INSERT INTO wage_employees (name) VALUES ('w')");
+  const QByteArray wages = R"({"success": true, "transactions": [
+      {"employee_name": "w", "type": "due", "amount": 5, "date": "d1"},
+      {"employee_name": "w", "type": "due", "date": "d2"},
+      {"employee_name": "w", "type": "payment", "amount": 5},
+      {"employee_name": "nobody", "type": "due", "amount": 1, "date": "d"}]})";
+  const QByteArray activity = R"({"activity": [
+      {"user_name": "u", "action_type": "a", "details": "x", "timestamp": "t1"},
+      {"user_name": "u", "action_type": "a", "details": "x"},
+      {"action_type": "b", "timestamp": "t2"}]})";
+  answer("/wage-employees/history/all", wages);
+  answer("/activity_log", activity);
+  for (int run = 0; run < 2; ++run) {
+    cloud::pulls::pull_wage_transactions_from_cloud(ctx());
+    cloud::pulls::pull_activity_log_from_cloud(ctx());
+  }
+  EXPECT_EQ(one("SELECT COUNT(*) FROM wage_transactions").toInt(), 3);
+  EXPECT_EQ(one("SELECT COUNT(*) FROM activity_log WHERE is_synced = 1").toInt(), 3);
+  const QStringList out = log_lines();
+  EXPECT_EQ(out.filter(_("log_wage_transactions_pulled", {3})).size(), 1);
+  EXPECT_EQ(out.filter(_("log_activity_pulled", {3})).size(), 1);
+}
+
+// --- Products --------------------------------------------------------------------------------
+
+TEST_F(PullTest, ProductsAreAddedOrUpdatedByTheirTimeStampSaveWhatWaitsHere) {
+  exec("INSERT INTO categories (name) VALUES ('Drinks')");
+  exec(
+      "INSERT INTO products (barcode, name, price, last_updated, is_synced) VALUES "
+      "('old', 'Old', 1, '2024-05-01 18:00:00', 1), ('same', 'Same', 1, '2024-05-01 18:00:00', 1), "
+      "('null', 'Null', 1, NULL, 1), ('mine', 'Mine', 1, '2024-01-01 00:00:00', 0)");
+  exec("INSERT INTO deleted_records (table_name, remote_id) VALUES ('products', 'deleted')");
+  answer("/products", R"([
+      {"barcode": "old", "name": "Old2", "cost": "12.5", "price": "x", "category": " Drinks ",
+       "sell_by_carton": 1, "last_updated": "2024-05-02 10:00:00"},
+      {"barcode": "same", "name": "Same2", "last_updated": "2024-05-01 18:00:00"},
+      {"barcode": "null", "name": "Null2", "last_updated": "2020-01-01 00:00:00"},
+      {"barcode": "mine", "name": "Theirs", "last_updated": "2030-01-01 00:00:00"},
+      {"barcode": "deleted", "name": "Back", "last_updated": "2030-01-01 00:00:00"},
+      {"barcode": "new", "name": "New", "cost": "3", "category": "snacks", "min_stock": null},
+      {"barcode": "new2", "name": "New2", "category": "snacks"},
+      {"barcode": "noname", "price": 3},
+      {"barcode": 0, "name": "zero"}])");
+  cloud::pulls::pull_products_from_cloud(ctx());
+  auto row = [](const char* barcode) -> QVariantList {
+    const auto r = connect_db().fetch_one(
+        "SELECT name, cost, price, can_sell_carton, category_id, is_synced FROM products WHERE "
+        "barcode = ?",
+        {QString(barcode)});
+    return r ? r->values() : QVariantList{};
+  };
+  const qint64 drinks = one("SELECT id FROM categories WHERE name = 'Drinks'").toLongLong();
+  const qint64 snacks = one("SELECT id FROM categories WHERE name = 'snacks'").toLongLong();
+  EXPECT_EQ(row("old"), (QVariantList{"Old2", 12.5, 0.0, 1, drinks, 1}));
+  EXPECT_EQ(row("same").at(0), "Same");
+  EXPECT_EQ(row("null").at(0), "Null2");
+  EXPECT_EQ(row("mine").at(0), "Mine");
+  EXPECT_EQ(row("mine").at(5), 0);
+  EXPECT_TRUE(row("deleted").isEmpty());
+  EXPECT_EQ(row("new"), (QVariantList{"New", 3.0, 0.0, 0, snacks, 1}));
+  EXPECT_EQ(row("new2").at(4).toLongLong(), snacks);
+  EXPECT_TRUE(row("noname").isEmpty());
+  EXPECT_EQ(one("SELECT COUNT(*) FROM categories WHERE name = 'snacks'").toInt(), 1);
+  const QStringList out = log_lines();
+  EXPECT_TRUE(out.contains(_("log_pull_starting")));
+  EXPECT_TRUE(out.contains(_("log_pull_success", {2, 2})));
+  EXPECT_TRUE(out.contains(_("log_pull_records_skipped", {"products", 1})));
+}
+
+TEST_F(PullTest, ProductsAnswerShapes) {
+  answer("/products", R"({"products": [{"barcode": "b1", "name": "One"}]})");
+  cloud::pulls::pull_products_from_cloud(ctx());
+  EXPECT_EQ(one("SELECT COUNT(*) FROM products WHERE barcode = 'b1'").toInt(), 1);
+  forget_lines();
+  answer("/products", R"({"items": []})");
+  cloud::pulls::pull_products_from_cloud(ctx());
+  EXPECT_EQ(log_lines(), QStringList{_("log_pull_starting")});
+  forget_lines();
+  answer("/products", "{}", 404);
+  cloud::pulls::pull_products_from_cloud(ctx());
+  EXPECT_EQ(log_lines(), (QStringList{_("log_pull_starting"), _("log_pull_failed", {404})}));
+}
+
+// --- Changes made here while the answer is on its way -----------------------------------------
+
+TEST_F(PullTest, RowsChangedWhileTheAnswerTravelsStandUnsynced) {
+  exec(
+      "INSERT INTO products (barcode, name, stock, last_updated, is_synced) VALUES "
+      "('p1', 'Tea', 10, '2024-01-01 00:00:00', 1)");
+  exec("INSERT INTO customers (name, debt, remote_id, is_synced) VALUES ('Old name', 0, 'c1', 1)");
+  auto change_here = [](const test::RecordedRequest&) {
+    // A sale at the till and a customer renamed, each saved while the service holds its answer.
+    auto conn = connect_db();
+    conn.execute("UPDATE products SET stock = stock - 1, is_synced = 0 WHERE barcode = 'p1'");
+    conn.execute("UPDATE customers SET name = 'New name', is_synced = 0 WHERE remote_id = 'c1'");
+    conn.commit();
+  };
+  cloud.on_request("GET", "/stores/s1/products", [&](const test::RecordedRequest& r) {
+    change_here(r);
+    return CloudReply{200, R"([{"barcode": "p1", "name": "Tea", "stock": 50,
+                                "last_updated": "2030-01-01 00:00:00"}])"};
+  });
+  answer("/customers", R"({"success": true, "customers": [{"name": "Someone", "debt": 0}]})");
+  run_all_pulls(ctx());
+  EXPECT_EQ(one("SELECT stock FROM products WHERE barcode = 'p1'").toInt(), 9);
+  EXPECT_EQ(one("SELECT is_synced FROM products WHERE barcode = 'p1'").toInt(), 0);
+  EXPECT_EQ(one("SELECT is_synced FROM customers WHERE name = 'New name'").toInt(), 0);
+}
+
+}  // namespace
+}  // namespace pos
