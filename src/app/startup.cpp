@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <atomic>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "app/logic/language_choice.h"
 #include "app/pos_app.h"
 #include "app/service_hooks.h"
+#include "core/background_writers.h"
 #include "core/clock.h"
 #include "core/db.h"
 #include "core/schema.h"
@@ -21,6 +23,7 @@
 #include "reminders/logic/reminders.h"
 #include "reminders/reminder_popup.h"
 #include "security/login_window.h"
+#include "settings/auto_backup_timer.h"
 #include "topup/logic/flexy_poll_service.h"
 #include "ui/qt_translations.h"
 #include "ui/text_direction.h"
@@ -77,10 +80,17 @@ void show_login_and_start() {
 namespace {
 
 // The main window's reminder check reads the reminders and shows their card.
+// Set while a restore or a factory reset holds the background writers.
+std::atomic<bool> g_reminders_held{false};
+
 void install_reminder_hooks() {
+  static const int held = register_background_writer(
+      {[] { g_reminders_held = true; }, [] { g_reminders_held = false; }});
+  (void)held;
   ReminderHooks hooks;
   hooks.build_notification_lines = [] {
     std::vector<ReminderLine> out;
+    if (g_reminders_held) return out;
     for (const auto& l :
          reminders::build_notification_lines([] { return connect_db(); }, clock::now().date()))
       out.push_back({l.icon, l.text, l.color});
@@ -101,6 +111,19 @@ void install_topup_hooks() {
   hooks.start = [] { topup::flexy_poll_service().start(); };
   hooks.stop = [] { topup::flexy_poll_service().stop_and_wait(); };
   set_topup_polling_hooks(std::move(hooks));
+  // A restore or a reset waits for the request in hand; the polling goes on afterwards only
+  // when it ran before.
+  static std::atomic<bool> was_polling{false};
+  static const int held = register_background_writer({[] {
+                                                        was_polling =
+                                                            topup::flexy_poll_service().running();
+                                                        topup_polling_hooks().stop();
+                                                      },
+                                                      [] {
+                                                        if (was_polling)
+                                                          topup_polling_hooks().start();
+                                                      }});
+  (void)held;
 }
 
 }  // namespace
@@ -111,6 +134,7 @@ bool start_app(const UserData& user_data) {
   auto* window = new POSApp(user_data);
   window->setAttribute(Qt::WA_DeleteOnClose);
   _start_freeze_watchdog(window);
+  settings_ui::start_auto_backups(window);
 
   QPointer<POSApp> guard(window);
   bool logged_out = false;

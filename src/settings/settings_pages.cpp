@@ -4,6 +4,7 @@
 
 #include "settings/about_page.h"
 #include "settings/app_settings_page.h"
+#include "settings/backup_page.h"
 #include "settings/barcode_settings_page.h"
 #include "settings/field_visibility_page.h"
 #include "settings/print_settings_page.h"
@@ -21,7 +22,7 @@ constexpr std::pair<const char*, PageBuilder> kBuilders[] = {
     {"barcode", &show_barcode_tab},
     {"addons", nullptr},
     {"fields", &show_field_visibility_tab},
-    {"backup", nullptr},
+    {"backup", &show_backup_tab},
     {"about", &show_about_tab},
 };
 
@@ -52,6 +53,10 @@ QWidget* show_barcode_tab(SettingsTab& tab, QWidget* content) {
 
 QWidget* show_field_visibility_tab(SettingsTab& tab, QWidget* content) {
   return new FieldVisibilityPage(tab, content);
+}
+
+QWidget* show_backup_tab(SettingsTab& tab, QWidget* content) {
+  return new BackupPage(tab, content);
 }
 
 QWidget* show_about_tab(SettingsTab& tab, QWidget* content) { return new AboutPage(tab, content); }

@@ -21,6 +21,7 @@ QWidget* show_store_tab(SettingsTab& tab, QWidget* content);
 QWidget* show_invoice_tab(SettingsTab& tab, QWidget* content);
 QWidget* show_barcode_tab(SettingsTab& tab, QWidget* content);
 QWidget* show_field_visibility_tab(SettingsTab& tab, QWidget* content);
+QWidget* show_backup_tab(SettingsTab& tab, QWidget* content);
 QWidget* show_about_tab(SettingsTab& tab, QWidget* content);
 
 }  // namespace pos::settings_ui

@@ -65,6 +65,10 @@ class SettingsTab : public QFrame, public LiveScalingMixin {
   // The page shown in the content area, or nullptr.
   QWidget* current_page() const { return page_; }
 
+  // Asks twice, then on a worker behind a busy overlay holds the background writers, wipes the
+  // server when asked and empties the shop's data; the program ends after the success box.
+  void factory_reset();
+
   // The page cache: pages read and write through it.
   QString get_setting(const QString& key);
   void update_setting(const QString& key, const QString& value);

@@ -185,7 +185,7 @@ TEST_F(SettingsTabTest, OpensOnTheApplicationPageAndEverySwitchReadsTheSettingsA
   EXPECT_EQ(active_buttons(), QStringList{"store"});
   EXPECT_TRUE(tab->subtab_bar()->button("store")->hasFocus());
   // Pages of later sub-tabs, and unknown keys, leave the area empty.
-  for (const char* key : {"backup", "nowhere"}) {
+  for (const char* key : {"addons", "nowhere"}) {
     tab->switch_subtab(key);
     flush_events();
     EXPECT_EQ(tab->current_page(), nullptr) << key;
