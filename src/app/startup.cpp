@@ -24,6 +24,7 @@
 #include "reminders/reminder_popup.h"
 #include "security/login_window.h"
 #include "settings/auto_backup_timer.h"
+#include "settings/backup_page.h"
 #include "topup/logic/flexy_poll_service.h"
 #include "ui/qt_translations.h"
 #include "ui/text_direction.h"
@@ -126,11 +127,21 @@ void install_topup_hooks() {
   (void)held;
 }
 
+// The factory reset wipes the store's data on the cloud service through the window's manager.
+void install_server_reset_hook() {
+  settings_ui::set_server_reset_hook([](CloudSyncManager* manager) -> settings::ServerWipe {
+    if (manager == nullptr) return {false, _(QStringLiteral("store_not_registered"))};
+    const cloud::ResetOutcome outcome = manager->reset_server_data();
+    return {outcome.ok, outcome.message};
+  });
+}
+
 }  // namespace
 
 bool start_app(const UserData& user_data) {
   install_reminder_hooks();
   install_topup_hooks();
+  install_server_reset_hook();
   auto* window = new POSApp(user_data);
   window->setAttribute(Qt::WA_DeleteOnClose);
   _start_freeze_watchdog(window);
