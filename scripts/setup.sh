@@ -11,6 +11,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   libsqlite3-dev libssl-dev libcurl4-openssl-dev libfribidi-dev
   libopencv-dev qt6-serialport-dev libqrencode-dev libzbar-dev libxlsxwriter-dev
+  qt6-multimedia-dev gstreamer1.0-plugins-good
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev
   poppler-utils fonts-noto-core fonts-noto-color-emoji xvfb xauth
   qt6-translations-l10n qt6-image-formats-plugins unzip
