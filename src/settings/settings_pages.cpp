@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "settings/about_page.h"
+#include "settings/addons_page.h"
 #include "settings/app_settings_page.h"
 #include "settings/backup_page.h"
 #include "settings/barcode_settings_page.h"
@@ -13,17 +14,12 @@
 namespace pos::settings_ui {
 namespace {
 
-// Sub-tab key -> builder, in bar order. The print, barcode-label, add-ons, field-visibility,
-// backup and about pages join by filling their entry.
+// Sub-tab key -> builder, in bar order.
 constexpr std::pair<const char*, PageBuilder> kBuilders[] = {
-    {"app", &show_app_tab},
-    {"store", &show_store_tab},
-    {"invoice", &show_invoice_tab},
-    {"barcode", &show_barcode_tab},
-    {"addons", nullptr},
-    {"fields", &show_field_visibility_tab},
-    {"backup", &show_backup_tab},
-    {"about", &show_about_tab},
+    {"app", &show_app_tab},         {"store", &show_store_tab},
+    {"invoice", &show_invoice_tab}, {"barcode", &show_barcode_tab},
+    {"addons", &show_addons_tab},   {"fields", &show_field_visibility_tab},
+    {"backup", &show_backup_tab},   {"about", &show_about_tab},
 };
 
 }  // namespace
@@ -60,5 +56,9 @@ QWidget* show_backup_tab(SettingsTab& tab, QWidget* content) {
 }
 
 QWidget* show_about_tab(SettingsTab& tab, QWidget* content) { return new AboutPage(tab, content); }
+
+QWidget* show_addons_tab(SettingsTab& tab, QWidget* content) {
+  return new AddonsPage(tab, content);
+}
 
 }  // namespace pos::settings_ui

@@ -20,6 +20,7 @@ QWidget* show_app_tab(SettingsTab& tab, QWidget* content);
 QWidget* show_store_tab(SettingsTab& tab, QWidget* content);
 QWidget* show_invoice_tab(SettingsTab& tab, QWidget* content);
 QWidget* show_barcode_tab(SettingsTab& tab, QWidget* content);
+QWidget* show_addons_tab(SettingsTab& tab, QWidget* content);
 QWidget* show_field_visibility_tab(SettingsTab& tab, QWidget* content);
 QWidget* show_backup_tab(SettingsTab& tab, QWidget* content);
 QWidget* show_about_tab(SettingsTab& tab, QWidget* content);

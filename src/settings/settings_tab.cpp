@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <exception>
 
 #include "cloud/cloud_sync_manager.h"
 #include "core/clock.h"
@@ -17,6 +18,7 @@
 #include "core/translator.h"
 #include "platform/print_printers.h"
 #include "settings/logic/settings_subtabs.h"
+#include "settings/logic/sync_log.h"
 #include "settings/settings_pages.h"
 #include "settings/settings_style.h"
 #include "settings/settings_subtab_bar.h"
@@ -36,18 +38,30 @@ bool may_open_settings(const UserData& user) {
   return user.is_admin() || user.has_permission(QStringLiteral("settings"));
 }
 
-// The log line's display is posted to the window on the user-interface thread; a window gone
-// in the meantime drops it. Safe on any thread: only the guarded pointer is touched here.
-void post_log_line(const QPointer<QObject>& window, const QString& message) {
-  const QString timestamp = clock::now().toString(QStringLiteral("HH:mm:ss"));
-  std::fprintf(stderr, "[%s] %s\n", qUtf8Printable(timestamp), qUtf8Printable(message));
-  _safe_after(window, 0, [window, timestamp, message] {
-    if (auto* tab = qobject_cast<SettingsTab*>(window.data()))
-      tab->_safe_insert_log(timestamp, message);
-  });
+void print_line(const QString& line) {
+  std::fprintf(stderr, "%s\n", qUtf8Printable(line));
+  std::fflush(stderr);
 }
 
 }  // namespace
+
+// Safe on any thread: only the guarded pointer is touched here; the box is looked at on the
+// user-interface thread, and a window gone in the meantime drops the line's display.
+void SettingsTab::record_log_line(const QPointer<QObject>& window, const QString& message) {
+  const QString timestamp = settings::sync_log_timestamp(clock::now());
+  const QString line = settings::sync_log_line(timestamp, message);
+  print_line(line);
+  _safe_after(window, 0, [window, timestamp, message] {
+    if (auto* tab = qobject_cast<SettingsTab*>(window.data()))
+      tab->show_log_line(timestamp, message);
+  });
+  try {
+    settings::store_sync_log_line(line);
+  } catch (const std::exception& e) {
+    print_line(QStringLiteral("خطأ في حفظ السجل في قاعدة البيانات: ") +
+               QString::fromUtf8(e.what()));
+  }
+}
 
 SettingsTab::SettingsTab(QWidget* parent, const UserData& user, SettingsHost host)
     : QFrame(parent), user_(user), host_(std::move(host)), is_ltr_(pos::is_ltr()) {
@@ -66,11 +80,7 @@ SettingsTab::SettingsTab(QWidget* parent, const UserData& user, SettingsHost hos
     } catch (...) {
     }
   }
-  if (CloudSyncManager* manager = cloud_manager()) {
-    const QPointer<QObject> self(this);
-    manager->set_log_callback(this,
-                              [self](const QString& message) { post_log_line(self, message); });
-  }
+  register_log_callback();
   cloud_icons_ = _load_cloud_icons();
   create_widgets();
 }
@@ -81,6 +91,16 @@ SettingsTab::~SettingsTab() {
 
 platform::PrinterSystem& SettingsTab::printers() const {
   return host_.printers ? *host_.printers : platform::system_printers();
+}
+
+void SettingsTab::register_log_callback() {
+  CloudSyncManager* manager = cloud_manager();
+  if (!manager) return;
+  // The manager calls this on its log-writer thread, outside any transaction: the row is
+  // written there, and only the guarded pointer of the window is held.
+  const QPointer<QObject> self(this);
+  manager->set_log_callback(this,
+                            [self](const QString& message) { record_log_line(self, message); });
 }
 
 CloudSyncManager* SettingsTab::cloud_manager() const {
@@ -141,6 +161,7 @@ void SettingsTab::switch_subtab(const QString& key) {
   _load_settings_cache();
   // The cloud page's log box goes with its page; a line arriving later is not shown.
   log_text_ = nullptr;
+  log_box_set_ = false;
   bar_->set_active(key);
   if (page_) {
     content_frame_->layout()->removeWidget(page_);
@@ -178,14 +199,40 @@ void SettingsTab::update_settings(const std::vector<settings::SettingValue>& val
 }
 
 void SettingsTab::add_to_log(const QString& message) {
-  post_log_line(QPointer<QObject>(this), message);
+  record_log_line(QPointer<QObject>(this), message);
+}
+
+void SettingsTab::set_log_box(QPlainTextEdit* box) {
+  log_text_ = box;
+  log_box_set_ = box != nullptr;
+}
+
+void SettingsTab::show_log_line(const QString& timestamp, const QString& message) {
+  if (!log_text_) {
+    print_line(QStringLiteral("[LOG] ") + message +
+               (log_box_set_ ? QStringLiteral(" (log_text تم تدميره)")
+                             : QStringLiteral(" (log_text غير موجود)")));
+    return;
+  }
+  _safe_insert_log(timestamp, message);
 }
 
 void SettingsTab::_safe_insert_log(const QString& timestamp, const QString& message) {
   if (!log_text_) return;
   log_text_->moveCursor(QTextCursor::End);
-  log_text_->insertPlainText(QStringLiteral("[") + timestamp + QStringLiteral("] ") + message +
-                             QLatin1Char('\n'));
+  log_text_->insertPlainText(settings::sync_log_line(timestamp, message) + QLatin1Char('\n'));
+  log_text_->verticalScrollBar()->setValue(log_text_->verticalScrollBar()->maximum());
+}
+
+void SettingsTab::load_sync_log() {
+  if (!log_text_) return;
+  try {
+    const QStringList lines = settings::load_sync_log_lines();
+    log_text_->moveCursor(QTextCursor::End);
+    for (const QString& line : lines) log_text_->insertPlainText(line + QLatin1Char('\n'));
+  } catch (const std::exception& e) {
+    print_line(QStringLiteral("خطأ في تحميل السجل: ") + QString::fromUtf8(e.what()));
+  }
   log_text_->verticalScrollBar()->setValue(log_text_->verticalScrollBar()->maximum());
 }
 
@@ -205,6 +252,30 @@ void SettingsTab::show_refusal() {
   if (refusal_) return;
   refusal_ = add_refusal_notice(this);
   refusal_->setObjectName(QStringLiteral("settings_refusal"));
+}
+
+ContentFrameLoan::ContentFrameLoan(SettingsTab& tab, QWidget* area)
+    : tab_(tab), previous_(tab.lent_frame_) {
+  tab_.lent_frame_ = area;
+}
+
+ContentFrameLoan::~ContentFrameLoan() { tab_.lent_frame_ = previous_; }
+
+void _safe_ui_call(const QPointer<QObject>& window, std::function<void()> callback) {
+  try {
+    _safe_after(window, 0, [callback = std::move(callback)] {
+      try {
+        callback();
+      } catch (const std::exception& e) {
+        print_line(QStringLiteral("فشل تحديث واجهة المنتجات الخاصة: ") +
+                   QString::fromUtf8(e.what()));
+      } catch (...) {
+        print_line(QStringLiteral("فشل تحديث واجهة المنتجات الخاصة: "));
+      }
+    });
+  } catch (...) {
+    // The window is gone or the hand-off failed: the result is dropped.
+  }
 }
 
 }  // namespace pos::settings_ui

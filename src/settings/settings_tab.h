@@ -60,7 +60,9 @@ class SettingsTab : public QFrame, public LiveScalingMixin {
   platform::PrinterSystem& printers() const;
   CloudSyncManager* cloud_manager() const;
   const QHash<QString, QPixmap>& cloud_icons() const { return cloud_icons_; }
-  QWidget* content_frame() const { return content_frame_; }
+  // The area pages are built into: the window's content area, or the add-ons page's inner area
+  // while it lends it to one of its builders.
+  QWidget* content_frame() const { return lent_frame_ ? lent_frame_.data() : content_frame_; }
   SubtabBar* subtab_bar() const { return bar_; }
   // The page shown in the content area, or nullptr.
   QWidget* current_page() const { return page_; }
@@ -75,10 +77,20 @@ class SettingsTab : public QFrame, public LiveScalingMixin {
   void update_settings(const std::vector<settings::SettingValue>& values);
   settings::SettingsPageCache& cache() { return cache_; }
 
-  // The cloud manager's log line; called on any thread.
+  const UserData& user() const { return user_; }
+  // The page chosen last on the add-ons sub-tab while this window lives; none before.
+  const std::optional<QString>& active_addon_subtab() const { return active_addon_subtab_; }
+  void set_active_addon_subtab(const std::optional<QString>& key) { active_addon_subtab_ = key; }
+
+  // One sync-log line "[HH:MM:SS] message", on any thread: printed, handed to the log box on
+  // the user-interface thread, and stored in `sync_logs` on the calling thread.
   void add_to_log(const QString& message);
+  // Makes add_to_log the cloud manager's receiver of log lines; a second call changes nothing.
+  void register_log_callback();
   // The cloud page's log box while that page is shown.
-  void set_log_box(QPlainTextEdit* box) { log_text_ = box; }
+  void set_log_box(QPlainTextEdit* box);
+  // Appends the newest stored lines, oldest first, to the log box and scrolls to its end.
+  void load_sync_log();
   // Appends "[time] message" to the log box on the user-interface thread; nothing without one.
   void _safe_insert_log(const QString& timestamp, const QString& message);
 
@@ -95,9 +107,13 @@ class SettingsTab : public QFrame, public LiveScalingMixin {
   void showEvent(QShowEvent* event) override;
 
  private:
+  friend class ContentFrameLoan;
   void _load_settings_cache();
   void create_widgets();
   void show_refusal();
+  // The posted half of a log line, on the user-interface thread.
+  void show_log_line(const QString& timestamp, const QString& message);
+  static void record_log_line(const QPointer<QObject>& window, const QString& message);
 
   UserData user_;
   SettingsHost host_;
@@ -110,8 +126,31 @@ class SettingsTab : public QFrame, public LiveScalingMixin {
   SubtabBar* bar_ = nullptr;
   QFrame* content_frame_ = nullptr;
   QPointer<QWidget> page_;
+  QPointer<QWidget> lent_frame_;
+  std::optional<QString> active_addon_subtab_;
   QPointer<QPlainTextEdit> log_text_;
+  // Set with the log box, cleared by a sub-tab switch: tells a destroyed box from none.
+  bool log_box_set_ = false;
   QPointer<QLabel> refusal_;
 };
+
+// Points the window's content_frame at `area` until it goes out of scope, also when the build
+// in between throws.
+class ContentFrameLoan {
+ public:
+  ContentFrameLoan(SettingsTab& tab, QWidget* area);
+  ~ContentFrameLoan();
+  ContentFrameLoan(const ContentFrameLoan&) = delete;
+  ContentFrameLoan& operator=(const ContentFrameLoan&) = delete;
+
+ private:
+  SettingsTab& tab_;
+  QPointer<QWidget> previous_;
+};
+
+// Hands `callback` from a worker to the user-interface thread while the settings window lives;
+// a call queued for a window destroyed in the meantime never runs. An error it raises is
+// printed, never passed on. Safe on any thread.
+void _safe_ui_call(const QPointer<QObject>& window, std::function<void()> callback);
 
 }  // namespace pos::settings_ui

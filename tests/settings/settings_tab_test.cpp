@@ -184,13 +184,11 @@ TEST_F(SettingsTabTest, OpensOnTheApplicationPageAndEverySwitchReadsTheSettingsA
   EXPECT_NE(store_page(), nullptr);
   EXPECT_EQ(active_buttons(), QStringList{"store"});
   EXPECT_TRUE(tab->subtab_bar()->button("store")->hasFocus());
-  // Pages of later sub-tabs, and unknown keys, leave the area empty.
-  for (const char* key : {"addons", "nowhere"}) {
-    tab->switch_subtab(key);
-    flush_events();
-    EXPECT_EQ(tab->current_page(), nullptr) << key;
-    EXPECT_EQ(tab->active_subtab(), key);
-  }
+  // A key outside the table leaves the area empty.
+  tab->switch_subtab("nowhere");
+  flush_events();
+  EXPECT_EQ(tab->current_page(), nullptr);
+  EXPECT_EQ(tab->active_subtab(), "nowhere");
   EXPECT_TRUE(active_buttons().isEmpty());
 }
 

@@ -58,6 +58,41 @@ TEST(SettingsSubtabs, TheAddOnsTabNeedsOneOfItsFeatures) {
   }
 }
 
+TEST(SettingsSubtabs, TheAddOnsRowOffersThePagesOfTheFeaturesOn) {
+  struct Case {
+    QStringList enabled;
+    QStringList pages;
+  } cases[] = {
+      {{}, {}},
+      {{"restaurant_tables"}, {"restaurant_tables"}},
+      {{"cloud_sync"}, {"cloud", "special"}},
+      {{"car_parts_catalog", "flexy"}, {"flexy", "car_parts_catalog"}},
+      {{"cloud_sync", "flexy", "restaurant_tables", "car_parts_catalog", "web_orders"},
+       {"cloud", "special", "flexy", "restaurant_tables", "car_parts_catalog"}},
+      {{"web_orders", "invoice_ocr"}, {}},
+  };
+  for (const auto& c : cases) {
+    QStringList asked;
+    const QStringList pages = offered_addon_pages([&](const QString& feature) {
+      asked << feature;
+      return c.enabled.contains(feature);
+    });
+    EXPECT_EQ(pages, c.pages) << c.enabled.join(",").toStdString();
+    EXPECT_EQ(asked,
+              (QStringList{"cloud_sync", "flexy", "restaurant_tables", "car_parts_catalog"}));
+  }
+  EXPECT_EQ(addon_label_key("special"), "special_products_nav");
+  EXPECT_EQ(addon_label_key("nowhere"), "");
+}
+
+TEST(SettingsSubtabs, TheRememberedAddOnPageStaysWhileItIsOffered) {
+  const QStringList offered{"flexy", "car_parts_catalog"};
+  EXPECT_EQ(addon_page_to_show(std::nullopt, offered), "flexy");
+  EXPECT_EQ(addon_page_to_show(QString("car_parts_catalog"), offered), "car_parts_catalog");
+  EXPECT_EQ(addon_page_to_show(QString("special"), offered), "flexy");
+  EXPECT_EQ(addon_page_to_show(QString("special"), {}), std::nullopt);
+}
+
 TEST(StoreIdentity, PairsStartAtTheReadingSideAndLabelsLoseTrailingColons) {
   const GridCell ltr[] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 0}, {3, 1}};
   const GridCell rtl[] = {{0, 1}, {0, 0}, {1, 1}, {1, 0}, {2, 1}, {2, 0}, {3, 1}, {3, 0}};
