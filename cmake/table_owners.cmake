@@ -17,9 +17,7 @@ set(_owners
 # file|table|reason: writes outside the owner that stay where they are. The schema and the data
 # clearing name their tables through lists, which this check does not read.
 set(_allowed
-    "core/repairs.cpp|sales_transactions|one-time repairs, each with its done-flag"
-    "cloud/pulls/ledger_pulls.cpp|products|the products pull, in its own short chunks below the catalogue's layer"
-    "cloud/pulls/ledger_pulls.cpp|sales_transactions|the sales pull links, inserts and removes remote sales below the sales layer")
+    "core/repairs.cpp|sales_transactions|one-time repairs, each with its done-flag")
 
 set(_write_verbs "(UPDATE|INSERT INTO|INSERT OR [A-Z]+ INTO|REPLACE INTO|DELETE FROM)")
 set(_any_verbs "(FROM|JOIN|UPDATE|INTO)")

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
 #include <QRegularExpression>
 
 #include "cloud_fixture.h"
@@ -251,8 +254,12 @@ TEST_F(SalesPullTest, ASaleWhoseDeletionWaitsIsNotBroughtBack) {
 
 TEST_F(SalesPullTest, SynchedSalesGoneFromTheServiceAreRemovedWithTheirEffects) {
   exec("INSERT INTO products (barcode, name, stock) VALUES ('111', 'A', 5), ('222', 'B', 5)");
+  exec(
+      "INSERT INTO products (barcode, name, stock, can_sell_carton, unit, carton_stock, "
+      "last_updated, is_synced) VALUES ('333', 'C', 24, 1, 'علبة|12', 2, 'then', 1)");
   exec("INSERT INTO customers (name, debt) VALUES ('debtor', 120), ('payer', 10)");
-  const qint64 gone = sale("debtor", 300, 100, "d1", "r1", 1, "A#2#10#20#111|B#1#5#5");
+  const qint64 gone =
+      sale("debtor", 300, 100, "d1", "r1", 1, "A#2#10#20#111|B#1#5#5|C#12#1#12#333");
   const qint64 overpaid = sale("payer", 100, 150, "d2", "r2");
   const qint64 unsent = sale("debtor", 50, 0, "d3", "r3", 0);
   const qint64 unlinked = sale("debtor", 60, 0, "d4");
@@ -269,6 +276,12 @@ TEST_F(SalesPullTest, SynchedSalesGoneFromTheServiceAreRemovedWithTheirEffects) 
   EXPECT_TRUE(exists(listed));
   EXPECT_EQ(one("SELECT stock FROM products WHERE barcode = '111'").toInt(), 7);
   EXPECT_EQ(one("SELECT stock FROM products WHERE barcode = '222'").toInt(), 5);
+  // The cartons follow the pieces; the row stays as synced and as stamped as it was.
+  EXPECT_EQ(connect_db()
+                .fetch_one("SELECT stock, carton_stock, last_updated, is_synced FROM products "
+                           "WHERE barcode = '333'")
+                ->values(),
+            (QVariantList{36, 3.0, "then", 1}));
   EXPECT_EQ(one("SELECT debt FROM customers WHERE name = 'debtor'").toDouble(), 0.0);
   EXPECT_EQ(one("SELECT debt FROM customers WHERE name = 'payer'").toDouble(), 60.0);
   EXPECT_TRUE(log_lines().contains(_("log_sales_removed_synced", {2})));
@@ -575,6 +588,59 @@ TEST_F(PullTest, ProductsAnswerShapes) {
   answer("/products", "{}", 404);
   cloud::pulls::pull_products_from_cloud(ctx());
   EXPECT_EQ(log_lines(), (QStringList{_("log_pull_starting"), _("log_pull_failed", {404})}));
+}
+
+TEST_F(PullTest, ProductPicturesAreStoredUnderSafeNamesAndOnlyFillWhatIsMissing) {
+  QImage red(3, 2, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(red.save(&buffer, "PNG"));
+  const QString picture = QString::fromLatin1(png.toBase64());
+  exec(
+      "INSERT INTO products (barcode, name, price, last_updated, image_path, is_synced) VALUES "
+      "('bare', 'Bare', 1, '2024-05-01 18:00:00', '', 1), "
+      "('shown', 'Shown', 1, '2024-05-01 18:00:00', 'assets/mine.jpg', 1), "
+      "('waits', 'Waits', 1, '2024-01-01 00:00:00', NULL, 0)");
+  const QString same = R"("last_updated": "2024-05-01 18:00:00")";
+  answer("/products", QString(R"([
+      {"barcode": "bare", "name": "Renamed", "price": 9, %2, "image": "%1"},
+      {"barcode": "shown", "name": "Renamed", %2, "image": "%1"},
+      {"barcode": "waits", "name": "Renamed", "last_updated": "2030-01-01 00:00:00",
+       "image": "%1"},
+      {"barcode": "new-1", "name": "New", "image": "data:image/png;base64,%1"},
+      {"barcode": "a/../b", "name": "Slash", "image": "%1"},
+      {"barcode": "broken", "name": "Broken", "image": "bm90IGEgcGljdHVyZQ=="},
+      {"barcode": "number", "name": "Number", "image": 5}])")
+                          .arg(picture, same)
+                          .toUtf8());
+  console();
+  cloud::pulls::pull_products_from_cloud(ctx());
+  const QString printed = console();
+  auto row = [](const char* barcode) -> QVariantList {
+    const auto r = connect_db().fetch_one(
+        "SELECT name, price, image_path, is_synced FROM products WHERE barcode = ?",
+        {QString(barcode)});
+    return r ? r->values() : QVariantList{};
+  };
+  const QString sep = QDir::separator();
+  EXPECT_EQ(row("bare"), (QVariantList{"Bare", 1.0, "assets" + sep + "prod_bare.jpg", 1}));
+  EXPECT_EQ(row("shown"), (QVariantList{"Shown", 1.0, "assets/mine.jpg", 1}));
+  EXPECT_EQ(row("waits"), (QVariantList{"Waits", 1.0, QVariant(), 0}));
+  EXPECT_EQ(row("new-1").at(2), "assets" + sep + "prod_new-1.jpg");
+  const QString slash = row("a/../b").at(2).toString();
+  EXPECT_TRUE(QRegularExpression("^assets.prod_[0-9a-f]{16}\\.jpg$").match(slash).hasMatch())
+      << slash.toStdString();
+  for (const QString& stored : {row("bare").at(2).toString(), slash})
+    EXPECT_EQ(QImage(dir.file(QDir::fromNativeSeparators(stored))).size(), QSize(3, 2));
+  // A picture that fails leaves its product without one and says so once.
+  EXPECT_EQ(row("broken"), (QVariantList{"Broken", 0.0, "", 1}));
+  EXPECT_EQ(row("number").at(2), "");
+  EXPECT_EQ(printed.count("Error saving cloud image for broken: "), 1);
+  EXPECT_EQ(printed.count("Error saving cloud image for number: "), 1);
+  EXPECT_FALSE(QDir(dir.path()).exists("assets/prod_broken.jpg"));
+  EXPECT_TRUE(log_lines().contains(_("log_pull_success", {4, 1})));
 }
 
 // --- Changes made here while the answer is on its way -----------------------------------------

@@ -75,6 +75,7 @@ struct CloudStandIn::Impl {
   mutable std::condition_variable changed;  // a request recorded, or stop()
   std::vector<RecordedRequest> recorded;
   std::map<QString, Script> scripts;
+  Handler unrouted;
 
   void handle(const httplib::Request& req, httplib::Response& res);
   CloudReply reply_for(const RecordedRequest& request);
@@ -85,15 +86,17 @@ CloudReply CloudStandIn::Impl::reply_for(const RecordedRequest& request) {
   {
     std::lock_guard guard(mutex);
     auto it = scripts.find(route_key(request.method, request.path));
-    if (it == scripts.end()) return CloudReply{};
-    Script& script = it->second;
-    if (!script.handler) {
+    if (it == scripts.end()) {
+      if (!unrouted) return CloudReply{};
+      handler = unrouted;
+    } else if (Script& script = it->second; !script.handler) {
       if (script.replies.empty()) return CloudReply{};
       const size_t i = std::min(script.next, script.replies.size() - 1);
       ++script.next;
       return script.replies[i];
+    } else {
+      handler = script.handler;
     }
-    handler = script.handler;
   }
   return handler(request);
 }
@@ -208,9 +211,15 @@ void CloudStandIn::on_request(const QString& method, const QString& path, Handle
   impl_->scripts[route_key(method, path)] = Impl::Script{{}, 0, std::move(handler)};
 }
 
+void CloudStandIn::on_unrouted(Handler handler) {
+  std::lock_guard guard(impl_->mutex);
+  impl_->unrouted = std::move(handler);
+}
+
 void CloudStandIn::reset_replies() {
   std::lock_guard guard(impl_->mutex);
   impl_->scripts.clear();
+  impl_->unrouted = nullptr;
 }
 
 std::vector<RecordedRequest> CloudStandIn::requests() const {

@@ -68,7 +68,10 @@ class CloudStandIn {
   void on_sequence(const QString& method, const QString& path, std::vector<CloudReply> replies);
   // The answer is computed per request (key checks, queues).
   void on_request(const QString& method, const QString& path, Handler handler);
-  // Forgets every scripted answer.
+  // Every request no route above answers goes here (a whole service in one handler); without
+  // it, such requests get 200 "{}".
+  void on_unrouted(Handler handler);
+  // Forgets every scripted answer, the fall-back too.
   void reset_replies();
 
   std::vector<RecordedRequest> requests() const;

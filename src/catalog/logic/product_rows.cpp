@@ -16,9 +16,13 @@ void check_names(const ProductColumns& columns) {
   }
 }
 
+QString synced_value(Marking marking) {
+  return marking == Marking::from_cloud ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 }  // namespace
 
-void insert_product(db::Connection& conn, const ProductColumns& columns) {
+void insert_product(db::Connection& conn, const ProductColumns& columns, Marking marking) {
   check_names(columns);
   QStringList names, marks;
   db::Params params;
@@ -27,13 +31,14 @@ void insert_product(db::Connection& conn, const ProductColumns& columns) {
     marks << QStringLiteral("?");
     params << c.second;
   }
-  conn.execute(QStringLiteral("INSERT INTO products (%1, is_synced) VALUES (%2, 0)")
-                   .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+  conn.execute(QStringLiteral("INSERT INTO products (%1, is_synced) VALUES (%2, %3)")
+                   .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
+                        synced_value(marking)),
                params);
 }
 
 bool update_product(db::Connection& conn, const QString& barcode, const ProductColumns& columns,
-                    Stamp stamp) {
+                    Stamp stamp, Marking marking) {
   check_names(columns);
   QStringList sets;
   db::Params params;
@@ -41,7 +46,7 @@ bool update_product(db::Connection& conn, const QString& barcode, const ProductC
     sets << c.first + QStringLiteral(" = ?");
     params << c.second;
   }
-  sets << QStringLiteral("is_synced = 0");
+  sets << QStringLiteral("is_synced = ") + synced_value(marking);
   if (stamp == Stamp::local_now)
     sets << QStringLiteral("last_updated = (strftime('%Y-%m-%d %H:%M:%S','now','localtime'))");
   params << barcode;

@@ -18,14 +18,19 @@ namespace pos::catalog {
 // (a name that is not a plain column name is refused with db::DbError).
 using ProductColumns = std::vector<std::pair<QString, QVariant>>;
 
-// Adds the row, unsynced.
-void insert_product(db::Connection& conn, const ProductColumns& columns);
+// A change made here waits for the next upload; a row written from the cloud service's own
+// copy is marked synced, so the upload does not send it back.
+enum class Marking { unsent, from_cloud };
+
+// Adds the row, unsynced unless it comes from the cloud service.
+void insert_product(db::Connection& conn, const ProductColumns& columns,
+                    Marking marking = Marking::unsent);
 
 enum class Stamp { keep, local_now };
-// Changes the row of `barcode` and marks it unsynced; `local_now` also stamps `last_updated`
-// with the local time. False when no row has that barcode.
+// Changes the row of `barcode` and marks it as `marking` says; `local_now` also stamps
+// `last_updated` with the local time. False when no row has that barcode.
 bool update_product(db::Connection& conn, const QString& barcode, const ProductColumns& columns,
-                    Stamp stamp = Stamp::keep);
+                    Stamp stamp = Stamp::keep, Marking marking = Marking::unsent);
 
 // Deletes the row; false when no row has that barcode. The caller leaves the tombstone.
 bool delete_product(db::Connection& conn, const QString& barcode);

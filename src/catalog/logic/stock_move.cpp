@@ -79,6 +79,18 @@ void move_sold_stock(db::Connection& conn, const QString& barcode, double pieces
                {pieces, pieces, per_carton, stamp, barcode});
 }
 
+bool restore_stock_from_cloud(db::Connection& conn, const QString& barcode, double pieces) {
+  const auto unit =
+      conn.fetch_one(QStringLiteral("SELECT unit FROM products WHERE barcode = ?"), {barcode});
+  if (!unit) return false;
+  StockMoveSet move = stock_move_set(pieces, unit->text(0));
+  move.params << barcode;
+  conn.execute(
+      QStringLiteral("UPDATE products SET ") + move.sql + QStringLiteral(" WHERE barcode = ?"),
+      move.params);
+  return conn.changes() > 0;
+}
+
 void set_cost(db::Connection& conn, const QString& barcode, double piece_cost,
               const QString& stamp) {
   conn.execute(QStringLiteral("UPDATE products SET cost = ?, last_updated = ?, is_synced = 0 "

@@ -46,6 +46,11 @@ bool receive_stock(db::Connection& conn, const StockReceipt& receipt, const QStr
 void move_sold_stock(db::Connection& conn, const QString& barcode, double pieces, double per_carton,
                      const QString& stamp);
 
+// Stock given back for a sale deleted on another device: the cloud service gave its own back
+// already, so the row is neither stamped nor marked for upload. False when no row has that
+// barcode.
+bool restore_stock_from_cloud(db::Connection& conn, const QString& barcode, double pieces);
+
 // The cost a corrected purchase leaves on the product.
 void set_cost(db::Connection& conn, const QString& barcode, double piece_cost,
               const QString& stamp);

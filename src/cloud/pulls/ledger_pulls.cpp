@@ -1,13 +1,19 @@
 // Pulls that link, update and remove: sales and customer payments, customer debts, the
 // supplier ledger and products.
 
+#include <QHash>
 #include <QSet>
 #include <cmath>
+#include <cstdio>
 
+#include "catalog/logic/product_rows.h"
+#include "catalog/logic/stock_move.h"
+#include "cloud/pulled_pictures.h"
 #include "cloud/pulls/pulls.h"
 #include "core/clock.h"
 #include "core/text.h"
 #include "core/translator.h"
+#include "sales/logic/remote_sales.h"
 
 namespace pos::cloud::pulls {
 
@@ -93,10 +99,7 @@ QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
         bool ok = false;
         const qint64 local = remote->mid(3).toLongLong(&ok);
         if (ok) {
-          conn.execute(QStringLiteral("UPDATE sales_transactions SET remote_id = ? WHERE id = ? "
-                                      "AND remote_id IS NULL"),
-                       {*remote, local});
-          if (conn.changes() > 0) return;
+          if (sales::link_remote_sale(conn, local, *remote, true)) return;
           if (conn.fetch_one(QStringLiteral("SELECT 1 FROM sales_transactions WHERE id = ?"),
                              {local}))
             return;
@@ -112,8 +115,7 @@ QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
                            "LIMIT 1"),
             {customer, total, date});
         if (match) {
-          conn.execute(QStringLiteral("UPDATE sales_transactions SET remote_id = ? WHERE id = ?"),
-                       {remote_param, match->integer(0)});
+          sales::link_remote_sale(conn, match->integer(0), remote_param, false);
           return;
         }
       }
@@ -125,14 +127,11 @@ QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
       };
       const std::optional<QString> lines =
           _items_detail_to_pipe_text(item.find(QStringLiteral("items_detail")));
-      conn.execute(
-          QStringLiteral("INSERT INTO sales_transactions (customer_name, total_amount, "
-                         "paid_amount, remaining_debt, payment_method, items_detail, date, "
-                         "due_date, remote_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-          {customer, or_zero("total_amount"), or_zero("paid_amount"), or_zero("remaining_debt"),
-           param(item.find(QStringLiteral("payment_method"))),
-           lines ? QVariant(*lines) : QVariant(), date,
-           param(item.find(QStringLiteral("due_date"))), remote_param});
+      sales::insert_remote_sale(
+          conn, {customer, or_zero("total_amount"), or_zero("paid_amount"),
+                 or_zero("remaining_debt"), param(item.find(QStringLiteral("payment_method"))),
+                 lines ? QVariant(*lines) : QVariant(), date,
+                 param(item.find(QStringLiteral("due_date"))), remote_param});
       ++inserted;
     });
   }
@@ -155,18 +154,14 @@ QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
             },
             LineBars::spaced_else_bare);
         for (const auto& [qty, barcode] : returns)
-          conn.execute(QStringLiteral("UPDATE products SET stock = stock + ? WHERE barcode = ?"),
-                       {qty, barcode});
+          catalog::restore_stock_from_cloud(conn, barcode, qty);
         const QString customer = sale.text(2);
         const double owed = sale.real(3, 0) - sale.real(4, 0);
         if (!customer.isEmpty() && customer != QStringLiteral("نقدي عميل") && owed != 0)
           conn.execute(
               QStringLiteral("UPDATE customers SET debt = MAX(0, debt - ?) WHERE name = ?"),
               {owed, customer});
-        conn.execute(
-            QStringLiteral("DELETE FROM sales_transactions WHERE id = ? AND is_synced = 1"),
-            {sale.integer(0)});
-        if (conn.changes() > 0) ++removed;
+        if (sales::delete_synced_sale(conn, sale.integer(0))) ++removed;
       });
     }
   }
@@ -431,6 +426,35 @@ qint64 safe_int(const json::Value* v) {
   return std::isfinite(d) ? qint64(std::trunc(d)) : 0;
 }
 
+// The pictures the records carry, decoded and stored before the first write, so the write
+// transactions stay short: barcode -> stored path. A picture that fails leaves no path and one
+// console line; its product is still written.
+QHash<QString, QString> store_record_pictures(const json::Array& records) {
+  QHash<QString, QString> paths;
+  for (const json::Value& item : records) {
+    if (!item.is_object()) continue;
+    const json::Value* barcode_v = item.find(QStringLiteral("barcode"));
+    const json::Value* image = item.find(QStringLiteral("image"));
+    if (is_blank(barcode_v) || !image || image->is_null() ||
+        (image->is_string() && image->as_string().isEmpty()))
+      continue;
+    QString barcode;
+    try {
+      barcode = id_text(barcode_v).value_or(QString());
+      if (!image->is_string()) throw std::runtime_error("the picture is not a text");
+      paths.insert(barcode,
+                   store_pulled_picture(picture_text_bytes(image->as_string()),
+                                        picture_file_name(QStringLiteral("prod_"), barcode)));
+    } catch (const BadRecord&) {
+      // The record itself is skipped below.
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "Error saving cloud image for %s: %s\n", barcode.toUtf8().constData(),
+                   e.what());
+    }
+  }
+  return paths;
+}
+
 }  // namespace
 
 QStringList apply_products(PullWriter& w, const json::Value& answer) {
@@ -444,6 +468,7 @@ QStringList apply_products(PullWriter& w, const json::Value& answer) {
   } else {
     return {};
   }
+  const QHash<QString, QString> pictures = store_record_pictures(*records);
   auto& conn = w.conn();
   int added = 0, updated = 0;
   for (const json::Value& raw : *records) {
@@ -480,11 +505,21 @@ QStringList apply_products(PullWriter& w, const json::Value& answer) {
           QStringLiteral(
               "SELECT last_updated, image_path, is_synced FROM products WHERE barcode = ?"),
           {barcode});
+      const auto picture = pictures.constFind(barcode);
+      const bool has_picture = picture != pictures.cend();
       if (local) {
         if (unsynced(*local, 2)) return;  // a local change not yet uploaded wins
         const QString local_stamp = local->text(0);
-        if (server_stamp.isEmpty() || (!local_stamp.isEmpty() && server_stamp <= local_stamp))
+        const bool newer =
+            !server_stamp.isEmpty() && (local_stamp.isEmpty() || server_stamp > local_stamp);
+        if (!newer) {
+          // Only the picture is missing here: only the picture is written.
+          if (!has_picture || !local->text(1).isEmpty()) return;
+          catalog::update_product(conn, barcode, {{QStringLiteral("image_path"), *picture}},
+                                  catalog::Stamp::keep, catalog::Marking::from_cloud);
+          ++updated;
           return;
+        }
       } else if (deletion_pending(conn, QStringLiteral("products"), barcode)) {
         return;
       }
@@ -496,52 +531,39 @@ QStringList apply_products(PullWriter& w, const json::Value& answer) {
       if (!carton_price) carton_price = item.find(QStringLiteral("carton_price"));
       const json::Value* unit = item.find(QStringLiteral("unit"));
       const QVariant unit_value = unit ? param(unit) : QVariant(QStringLiteral("قطعة|1"));
-      const QVariantList values{param(name),
-                                category,
-                                f("cost"),
-                                f("price"),
-                                f("stock"),
-                                f("min_stock"),
-                                f("price_special"),
-                                f("price_wholesale"),
-                                f("price_semi_wholesale"),
-                                safe_int(carton_sale),
-                                f("carton_cost"),
-                                safe_float(carton_price),
-                                f("carton_price_special"),
-                                f("carton_price_wholesale"),
-                                f("carton_price_semi_wholesale"),
-                                f("carton_stock"),
-                                f("carton_min_stock"),
-                                unit_value,
-                                param_or(item, QStringLiteral("location"), QString(""))};
+      catalog::ProductColumns columns{
+          {QStringLiteral("name"), param(name)},
+          {QStringLiteral("category_id"), category},
+          {QStringLiteral("cost"), f("cost")},
+          {QStringLiteral("price"), f("price")},
+          {QStringLiteral("stock"), f("stock")},
+          {QStringLiteral("min_stock"), f("min_stock")},
+          {QStringLiteral("price_special"), f("price_special")},
+          {QStringLiteral("price_wholesale"), f("price_wholesale")},
+          {QStringLiteral("price_semi_wholesale"), f("price_semi_wholesale")},
+          {QStringLiteral("can_sell_carton"), safe_int(carton_sale)},
+          {QStringLiteral("carton_cost"), f("carton_cost")},
+          {QStringLiteral("carton_price"), safe_float(carton_price)},
+          {QStringLiteral("carton_price_special"), f("carton_price_special")},
+          {QStringLiteral("carton_price_wholesale"), f("carton_price_wholesale")},
+          {QStringLiteral("carton_price_semi_wholesale"), f("carton_price_semi_wholesale")},
+          {QStringLiteral("carton_stock"), f("carton_stock")},
+          {QStringLiteral("carton_min_stock"), f("carton_min_stock")},
+          {QStringLiteral("unit"), unit_value},
+          {QStringLiteral("location"), param_or(item, QStringLiteral("location"), QString(""))}};
       if (local) {
-        QVariantList p = values;
-        p << (server_stamp.isEmpty() ? QVariant() : QVariant(server_stamp)) << barcode;
-        conn.execute(QStringLiteral("UPDATE products SET name = ?, category_id = ?, cost = ?, "
-                                    "price = ?, stock = ?, min_stock = ?, price_special = ?, "
-                                    "price_wholesale = ?, price_semi_wholesale = ?, "
-                                    "can_sell_carton = ?, carton_cost = ?, carton_price = ?, "
-                                    "carton_price_special = ?, carton_price_wholesale = ?, "
-                                    "carton_price_semi_wholesale = ?, carton_stock = ?, "
-                                    "carton_min_stock = ?, unit = ?, location = ?, is_synced = 1, "
-                                    "last_updated = ? WHERE barcode = ?"),
-                     p);
+        columns.emplace_back(QStringLiteral("last_updated"),
+                             server_stamp.isEmpty() ? QVariant() : QVariant(server_stamp));
+        if (has_picture) columns.emplace_back(QStringLiteral("image_path"), *picture);
+        catalog::update_product(conn, barcode, columns, catalog::Stamp::keep,
+                                catalog::Marking::from_cloud);
         ++updated;
       } else {
-        QVariantList p{barcode};
-        p << values << (server_time ? param(server_time) : QVariant(clock::now_stamp()))
-          << QString("");
-        conn.execute(
-            QStringLiteral("INSERT INTO products (barcode, name, category_id, cost, price, "
-                           "stock, min_stock, price_special, price_wholesale, "
-                           "price_semi_wholesale, can_sell_carton, carton_cost, "
-                           "carton_price, carton_price_special, carton_price_wholesale, "
-                           "carton_price_semi_wholesale, carton_stock, carton_min_stock, "
-                           "unit, location, is_synced, last_updated, image_path) VALUES "
-                           "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                           "1, ?, ?)"),
-            p);
+        columns.emplace(columns.begin(), QStringLiteral("barcode"), barcode);
+        columns.emplace_back(QStringLiteral("last_updated"),
+                             server_time ? param(server_time) : QVariant(clock::now_stamp()));
+        columns.emplace_back(QStringLiteral("image_path"), has_picture ? *picture : QString(""));
+        catalog::insert_product(conn, columns, catalog::Marking::from_cloud);
         ++added;
       }
     });

@@ -32,9 +32,7 @@ bool record_fault(const db::DbError& e) {
 }  // namespace
 
 PullWriter::PullWriter(db::Connection& conn, int chunk_records)
-    : conn_(conn), chunk_records_(chunk_records) {
-  begin();
-}
+    : conn_(conn), chunk_records_(chunk_records) {}
 
 PullWriter::~PullWriter() = default;
 
@@ -45,6 +43,8 @@ void PullWriter::begin() {
 }
 
 void PullWriter::record(const std::function<void()>& apply) {
+  // Opened by the first record, so whatever an applier prepares before it holds no lock.
+  if (!txn_) begin();
   try {
     db::Savepoint one(conn_, QStringLiteral("pull_record"));
     apply();
@@ -60,7 +60,6 @@ void PullWriter::record(const std::function<void()>& apply) {
     txn_->commit();
     txn_.reset();
     std::this_thread::sleep_for(kChunkPause);
-    begin();
   }
 }
 

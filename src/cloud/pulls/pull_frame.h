@@ -31,8 +31,8 @@ struct BadRecord : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The write side of one run: one open write transaction at a time, committed every
-// kChunkRecords records and at the end.
+// The write side of one run: one open write transaction at a time, begun by the first record
+// and committed every kChunkRecords records and at the end.
 class PullWriter {
  public:
   explicit PullWriter(db::Connection& conn, int chunk_records = kChunkRecords);
