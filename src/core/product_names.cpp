@@ -1,5 +1,7 @@
 #include "core/product_names.h"
 
+#include <QRegularExpression>
+
 #include "core/db.h"
 #include "core/translator.h"
 
@@ -34,6 +36,13 @@ ProductNameTranslations get_product_name_translations(const QString& name) {
   } catch (...) {
     return {};
   }
+}
+
+NameWithUnit split_unit_suffix(const QString& line_name) {
+  static const QRegularExpression pattern(QStringLiteral("^(.*?)\\s*\\((.*?)\\)$"));
+  const auto match = pattern.match(line_name);
+  if (!match.hasMatch()) return {line_name.trimmed(), std::nullopt};
+  return {match.captured(1).trimmed(), match.captured(2).trimmed()};
 }
 
 }  // namespace pos

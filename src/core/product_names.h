@@ -20,4 +20,12 @@ QString get_localized_product_name(const QString& name,
 // none or the look-up fails.
 ProductNameTranslations get_product_name_translations(const QString& name);
 
+// A sold line's name split at the unit in its closing parentheses ("Soda (كرتون)" -> "Soda",
+// "كرتون"), both trimmed; no unit when the name does not end in one.
+struct NameWithUnit {
+  QString product_name;
+  std::optional<QString> unit;
+};
+NameWithUnit split_unit_suffix(const QString& line_name);
+
 }  // namespace pos

@@ -15,9 +15,7 @@
 #include "customers/crm_style.h"
 #include "customers/customer_payment_card.h"
 #include "customers/customer_sale_popup.h"
-#include "platform/print_printers.h"
-#include "printing/logic/print_failure.h"
-#include "printing/logic/receipt_printer.h"
+#include "previews/previews.h"
 #include "ui/arabic_label.h"
 #include "ui/custom_tree_table.h"
 #include "ui/direct_sync_host.h"
@@ -218,12 +216,9 @@ void CustomerDetailsWindow::show_invoice_popup(qint64 sale_id) {
 
 void CustomerDetailsWindow::print_statement() {
   const customers::CustomerRecord& c = history_.customer;
-  try {
-    printing::print_customer_statement(translate_customer_name(c.name), c.phone, c.debt,
-                                       history_.statement_rows(), platform::system_printers());
-  } catch (const std::exception& e) {
-    show_error(dialog_win(), _("print_error_title"), printing::print_failure_text(e));
-  }
+  // The preview's Print reports a missing printer or a refused job itself.
+  previews::show_statement_preview(
+      this, {translate_customer_name(c.name), c.phone, c.debt, history_.statement_rows()});
 }
 
 void CustomerDetailsWindow::record_payment_window() {

@@ -185,12 +185,11 @@ void FormalInvoicePreviewWindow::build_content(QWidget* parent) {
              _(QStringLiteral("inv_col_unit")), _(QStringLiteral("inv_col_qty")),
              _(QStringLiteral("inv_col_unit_price")), _(QStringLiteral("inv_col_total"))},
             true, QStringLiteral("#EDE7FA"));
-  const QString unit_piece = _(QStringLiteral("inv_unit_piece"));
   int idx = 0;
   for (const printing::InvoiceLine& line : doc.lines) {
     ++idx;
     build_row(parent, dir,
-              {QString::number(idx), line.name, unit_piece, line.quantity_text(),
+              {QString::number(idx), line.name, line.unit_text(), line.quantity_text(),
                line.unit_price_text(), line.line_total_text()},
               false, {});
   }

@@ -4,6 +4,7 @@
 // until it is printed, cancelled or closed, and prints through the machine's printers.
 
 #include "printing/logic/invoice_document.h"
+#include "printing/logic/receipt_printer.h"
 
 class QWidget;
 
@@ -15,5 +16,7 @@ void show_receipt_preview(QWidget* parent, const printing::InvoiceDocument& doc)
 void show_delivery_receipt_preview(QWidget* parent, const printing::InvoiceDocument& doc);
 // The A4 formal invoice with its tax breakdown; also exports and shows it as PDF.
 void show_formal_invoice_preview(QWidget* parent, const printing::InvoiceDocument& doc);
+// The customer statement on the roll printer.
+void show_statement_preview(QWidget* parent, const printing::CustomerStatement& statement);
 
 }  // namespace pos::previews

@@ -99,9 +99,8 @@ void InvoiceDetailsPopup::build_content() {
   col->setSpacing(6);
   content_layout()->addWidget(card, 1);
 
-  auto* heading = new QLabel(_("inv_facture_title") + QStringLiteral(" #") +
-                                 QString::number(invoice_->id),
-                             card);
+  auto* heading = new QLabel(
+      _("inv_facture_title") + QStringLiteral(" #") + QString::number(invoice_->id), card);
   heading->setFont(cairo_font(22, true));
   heading->setAlignment(Qt::AlignCenter);
   col->addWidget(heading);
@@ -112,13 +111,15 @@ void InvoiceDetailsPopup::build_content() {
   col->addWidget(date);
   col->addWidget(separator(card));
 
-  // Name, quantity, price, total: the name takes what the three numbers leave.
-  const auto add_cells = [&](QWidget* row, const QStringList& texts, bool bold) {
+  // Name, quantity, price, total: the name takes what the three numbers leave. A line shows its
+  // quantity in grey and its total in bold.
+  const auto add_cells = [&](QWidget* row, const QStringList& texts, bool heading) {
     auto* line = row_layout(row, ltr);
     line->setContentsMargins(4, 2, 4, 2);
     for (int i = 0; i < texts.size(); ++i) {
       auto* cell = new QLabel(texts[i], row);
-      cell->setFont(cairo_font(12, bold));
+      cell->setFont(cairo_font(12, heading || i == 3));
+      if (!heading && i == 1) ui_style::set_text_color(cell, ColorPair("gray"));
       cell->setAlignment(i == 0 ? (start | Qt::AlignVCenter) : Qt::AlignCenter);
       if (i == 0) {
         cell->setWordWrap(true);
@@ -145,7 +146,9 @@ void InvoiceDetailsPopup::build_content() {
   lines_col->setSpacing(0);
   for (const DetailLine& l : invoice_->lines) {
     auto* row = new QWidget(lines);
-    add_cells(row, {l.name, l.qty_text, format_amount(l.price), format_amount(l.line_total)},
+    add_cells(row,
+              {l.name, QStringLiteral("x") + l.qty_text, format_amount(l.price),
+               format_amount(l.line_total)},
               false);
     lines_col->addWidget(row);
   }
@@ -161,7 +164,7 @@ void InvoiceDetailsPopup::build_content() {
     line->setContentsMargins(10, 1, 10, 1);
     auto* caption = new QLabel(label, row);
     caption->setFont(cairo_font(size, bold));
-    auto* amount = new ArabicLabel(row, format_currency(value));
+    auto* amount = new ArabicLabel(row, format_amount(value));
     amount->setFont(cairo_font(size, bold));
     if (color) {
       ui_style::set_text_color(caption, ColorPair(QString::fromLatin1(color)));
@@ -190,8 +193,10 @@ void InvoiceDetailsPopup::build_content() {
     connect(b, &QPushButton::clicked, this, action);
     // Placed from the end of the line: the first button sits at the reading end.
     const int column = (slot % 2 == 0) == ltr ? 1 : 0;
-    if (slot < 2) bar->addWidget(b, 0, column);
-    else bar->addWidget(b, 1, 0, 1, 2);
+    if (slot < 2)
+      bar->addWidget(b, 0, column);
+    else
+      bar->addWidget(b, 1, 0, 1, 2);
     ++slot;
     return b;
   };
@@ -242,9 +247,8 @@ EditSalePopup* EditSalePopup::open(QWidget* parent, qint64 invoice_id, const Use
   }
   if (!loaded.sale) {
     // The title shows the id that was asked for while the box is up.
-    auto* empty = new ModalWindow(parent, QStringLiteral("تعديل فاتورة بيع #") +
-                                              QString::number(invoice_id),
-                                  680, 720);
+    auto* empty = new ModalWindow(
+        parent, QStringLiteral("تعديل فاتورة بيع #") + QString::number(invoice_id), 680, 720);
     show_error(empty->dialog_win(), QStringLiteral("خطأ"), QStringLiteral("الفاتورة غير موجودة"));
     empty->close_modal();
     return nullptr;
@@ -262,17 +266,19 @@ EditSalePopup::EditSalePopup(QWidget* parent, SaleForEdit sale, const UserData& 
   setObjectName(QStringLiteral("edit_sale_popup"));
   create_widgets();
   recalculate();
-  if (!rows_.empty()) rows_.front().qty->setFocus();
-  else paid_ent_->setFocus();
+  if (!rows_.empty())
+    rows_.front().qty->setFocus();
+  else
+    paid_ent_->setFocus();
 }
 
 void EditSalePopup::create_widgets() {
   QVBoxLayout* body = content_layout();
 
-  auto* info = new QLabel(QStringLiteral("العميل: ") +
-                              translate_customer_name(invoice_.customer_name) +
-                              QStringLiteral("    |    التاريخ: ") + invoice_.date,
-                          this);
+  auto* info =
+      new QLabel(QStringLiteral("العميل: ") + translate_customer_name(invoice_.customer_name) +
+                     QStringLiteral("    |    التاريخ: ") + invoice_.date,
+                 this);
   info->setObjectName(QStringLiteral("info_row"));
   info->setFont(cairo_font(13));
   info->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -359,10 +365,11 @@ void EditSalePopup::create_widgets() {
   auto* bar = row_layout(buttons, false);
   bar->setContentsMargins(20, 0, 20, 20);
   bar->setSpacing(10);
-  save_btn_ = flat_button(buttons, ic(QStringLiteral("💾 حفظ التعديلات")), "#2ecc71", "#27ae60",
-                          14, 45);
-  delete_btn_ = flat_button(buttons, ic(QStringLiteral("🗑️ حذف الفاتورة بالكامل")), "#e74c3c",
-                            "#c0392b", 14, 45);
+  save_btn_ =
+      flat_button(buttons, ic(QStringLiteral("💾 حفظ التعديلات")), "#2ecc71", "#27ae60", 14, 45);
+  delete_btn_ =
+      flat_button(buttons, ic(QStringLiteral("🗑️ حذف الفاتورة بالكامل")),
+                  "#e74c3c", "#c0392b", 14, 45);
   cancel_btn_ = flat_button(buttons, QStringLiteral("إلغاء"), "#95a5a6", "#7f8c8d", 14, 45);
   for (QPushButton* b : {save_btn_, delete_btn_, cancel_btn_}) {
     b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 20);
@@ -495,7 +502,8 @@ void EditSalePopup::save_changes() {
     return;
   SaleCorrectionRequest request;
   request.loaded = invoice_;
-  for (const Row& row : rows_) request.lines.push_back({row.id, row.qty->text(), row.price->text()});
+  for (const Row& row : rows_)
+    request.lines.push_back({row.id, row.qty->text(), row.price->text()});
   request.paid_text = paid_ent_->text();
   request.user_name = user_name_;
   CorrectionResult result;

@@ -13,6 +13,7 @@
 #include "ui/arabic_label.h"
 #include "ui/custom_tree_table.h"
 #include "ui/fonts.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 #include "ui/widget_style.h"
 
@@ -45,6 +46,14 @@ QPushButton* make_action_button(QWidget* parent, const QString& text, const Colo
   b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) + 40);
   ui_style::style_button(b, fill, hover);
   return b;
+}
+
+// A shortage reads "-5.00" in Arabic too: its amount keeps the sign on its left, the currency
+// symbol stays where the sentence puts it.
+QString signed_money(double value) {
+  const QString amount = format_amount(value);
+  QString money = format_currency(value);
+  return money.replace(amount, ltr_isolate(amount));
 }
 
 QString difference_color(double diff) {
@@ -202,7 +211,7 @@ void ShiftDialogs::update_diff(double expected) {
   }
   const double diff = *counted - expected;
   diff_->configure(_(QStringLiteral("cash_register_difference_label")) + QStringLiteral(": ") +
-                   format_currency(diff));
+                   signed_money(diff));
   diff_->setProperty("color", difference_color(diff));
   ui_style::set_text_color(diff_, ColorPair(difference_color(diff)));
 }
@@ -286,7 +295,7 @@ void ShiftDialogs::show_shift_history_dialog() {
     history_->insert(
         {start.section(QLatin1Char(' '), 0, 0), name.isEmpty() ? QStringLiteral("-") : name,
          format_amount(r.start_cash), format_amount(r.end_cash), format_amount(r.expected_cash),
-         format_amount(diff)},
+         ltr_isolate(format_amount(diff))},
         {diff == 0  ? QStringLiteral("exact")
          : diff > 0 ? QStringLiteral("surplus")
                     : QStringLiteral("shortage")});

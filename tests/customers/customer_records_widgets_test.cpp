@@ -19,6 +19,7 @@
 #include "customers/customer_windows.h"
 #include "customers/internal_combo_box.h"
 #include "platform/logic/print_surface.h"
+#include "previews/statement_preview.h"
 #include "printing/logic/print_failure.h"
 #include "support/layout_audit.h"
 #include "support/widget_test_util.h"
@@ -82,14 +83,20 @@ TEST_F(CustomerRecordsWidgetTest, EveryWindowFitsTillScreensInBothDirections) {
       details->show_invoice_popup(1);
       ASSERT_TRUE(details->sale_popup());
       audit("sale", details->sale_popup()->print_button());
+      details->sale_popup()->remove();
+      details->print_button()->click();
+      auto* statement = shown<previews::StatementPreviewWindow>();
+      ASSERT_TRUE(statement);
+      audit("statement", statement->btn_print());
+      statement->close_modal();
       details->close_modal();
       flush_events();
     }
   }
 }
 
-// With the roll printer missing, the statement and a reprinted sale say so in the interface
-// language, naming the printer and where to choose one.
+// The statement opens its preview first; with the roll printer missing, its Print and a
+// reprinted sale say so in the interface language, naming the printer and where to choose one.
 TEST_F(CustomerRecordsWidgetTest, PrintingWithoutThePrinterIsReportedInTheInterfaceLanguage) {
   set_setting(QStringLiteral("printer_name"), QStringLiteral("No Such Roll Printer"));
   add_customer("Ali", 400);
@@ -101,10 +108,17 @@ TEST_F(CustomerRecordsWidgetTest, PrintingWithoutThePrinterIsReportedInTheInterf
   const QString expected =
       printing::print_failure_text(platform::PrinterNotFound("No Such Roll Printer"));
   details->print_button()->click();
+  auto* preview = shown<previews::StatementPreviewWindow>();
+  ASSERT_TRUE(preview);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(preview->statement().customer_name, "Ali");
+  EXPECT_EQ(preview->statement().rows.size(), 1u);
+  preview->btn_print()->click();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages.back().kind, MessageKind::Error);
   EXPECT_EQ(messages.back().text, expected);
   EXPECT_FALSE(messages.back().text.contains("Printer not found"));
+  preview->close_modal();
   details->show_invoice_popup(1);
   ASSERT_TRUE(details->sale_popup());
   details->sale_popup()->print_button()->click();

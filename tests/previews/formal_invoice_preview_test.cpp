@@ -46,6 +46,14 @@ class FormalInvoicePreviewTest : public PreviewTest {
   }
 };
 
+// The saved sale paid in full: a cash sale, and its invoice says so (one left partly unpaid
+// was sold on credit).
+printing::InvoiceDocument paid_in_full() {
+  printing::InvoiceSale sale = saved_sale_record();
+  sale.totals.paid = sale.totals.total;
+  return printing::build_invoice_document(sale);
+}
+
 TEST_F(FormalInvoicePreviewTest, EnglishInvoiceShowsEveryPart) {
   set_setting("store_name", "Épicerie du Port");
   set_setting("commercial_register_no", "31/00-0012345B19");
@@ -56,7 +64,7 @@ TEST_F(FormalInvoicePreviewTest, EnglishInvoiceShowsEveryPart) {
   set_setting("store_phone", "0550 12 34 56");
   set_setting("store_email", "contact@example.dz");
   set_setting("invoice_footer", "Merci");
-  auto* p = open(saved_sale());
+  auto* p = open(paid_in_full());
   QWidget* body = p->scroll();
   EXPECT_EQ(label_texts(body->findChild<QWidget*>("header_row")),
             (QStringList{"Épicerie du Port", "Trade Register No. (RC): 31/00-0012345B19",
@@ -96,7 +104,7 @@ TEST_F(FormalInvoicePreviewTest, WordsHeadingsAndPaymentFollowTheLanguage) {
   for (const char* lang : {"en", "fr", "ar"}) {
     SCOPED_TRACE(lang);
     set_language(lang);
-    auto* p = open(saved_sale());
+    auto* p = open(paid_in_full());
     QWidget* body = p->scroll();
     EXPECT_EQ(texts_in(body, "words_box"),
               (QStringList{_("inv_amount_in_words"), amount_to_words(4003.5, lang)}));
@@ -112,7 +120,7 @@ TEST_F(FormalInvoicePreviewTest, WordsHeadingsAndPaymentFollowTheLanguage) {
     close(p);
   }
   set_language("fr");
-  auto* p = open(saved_sale());
+  auto* p = open(paid_in_full());
   EXPECT_EQ(texts_in(p->scroll(), "words_box")[0], "Arrêtée la présente facture à la somme de");
 }
 
@@ -130,6 +138,7 @@ TEST_F(FormalInvoicePreviewTest, PaymentLabelOfAnyLanguageMapsBackAndAnUnknownOn
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored.toStdString());
     printing::InvoiceSale sale = saved_sale_record();
+    sale.totals.paid = sale.totals.total;
     sale.payment_label = c.stored;
     auto* p = open(printing::build_invoice_document(sale));
     const QStringList lines = texts_in(p->scroll(), "client_near");

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/db.h"
+#include "core/format.h"
 #include "previews/preview_window.h"
 #include "sales_fixture.h"
 #include "support/language_guard.h"
@@ -75,6 +76,13 @@ TEST_F(SaleWindowsTest, DetailsShowTheSaleAndOpenTheReceiptPreview) {
   EXPECT_TRUE(texts.contains("Invoice #7"));
   EXPECT_TRUE(texts.contains("Tea"));
   EXPECT_TRUE(texts.contains("Sugar"));
+  // Quantities in the card's own form, amounts plain: the total, paid, previous and new debt.
+  EXPECT_TRUE(texts.contains("x2")) << texts.join(" | ").toStdString();
+  EXPECT_TRUE(texts.contains("x1"));
+  for (const char* amount : {"450.00", "150.00", "300.00", "600.00"})
+    EXPECT_TRUE(texts.contains(amount)) << amount << ": " << texts.join(" | ").toStdString();
+  for (const QString& text : texts)
+    EXPECT_FALSE(text.contains(get_currency_symbol())) << text.toStdString();
   popup->receipt_button()->click();
   flush_events();
   auto* preview = dynamic_cast<previews::BasePreviewWindow*>(top());

@@ -3,9 +3,11 @@
 // focus back in the barcode entry.
 #include "sales/shift_dialogs.h"
 
+#include <fribidi.h>
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -18,6 +20,7 @@
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
 #include "support/widget_test_util.h"
+#include "ui/logic/bidi_text.h"
 
 namespace pos::test {
 namespace {
@@ -130,11 +133,55 @@ TEST_F(ShiftDialogsTest, HistoryRowsTagsAndTheEmptyState) {
   const auto item = [&](int i) { return dialogs()->history_table()->item(ids[i]); };
   EXPECT_EQ(item(0).tags, (QStringList{"surplus"}));
   EXPECT_EQ(item(1).tags, (QStringList{"exact"}));
-  EXPECT_EQ(item(1).values.value(5).toString(), "0.00");
+  EXPECT_EQ(item(1).values.value(5).toString(), ltr_isolate("0.00"));
   EXPECT_EQ(item(2).tags, (QStringList{"shortage"}));
   EXPECT_EQ(item(2).values.value(0).toString(), "2024-05-01");
   EXPECT_EQ(item(2).values.value(1).toString(), "-");
-  EXPECT_EQ(item(2).values.value(5).toString(), "-50.00");
+  EXPECT_EQ(item(2).values.value(5).toString(), ltr_isolate("-50.00"));
+}
+
+// On a right-to-left line, whether the minus sign shows left of the digits, as a signed figure
+// reads ("-50.00", not "50.00-"): the text put in display order by the bidirectional algorithm.
+bool sign_shows_first(const QString& text) {
+  const std::u32string logical = text.toStdU32String();
+  std::vector<FriBidiChar> in(logical.begin(), logical.end());
+  std::vector<FriBidiChar> out(in.size() + 1);
+  FriBidiParType dir = FRIBIDI_PAR_RTL;
+  fribidi_log2vis(in.data(), static_cast<FriBidiStrIndex>(in.size()), &dir, out.data(), nullptr,
+                  nullptr, nullptr);
+  QString shown = QString::fromUcs4(reinterpret_cast<const char32_t*>(out.data()),
+                                    static_cast<qsizetype>(in.size()));
+  shown.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{2066}-\\x{2069}]")));
+  EXPECT_TRUE(shown.contains(QRegularExpression(QStringLiteral("-?[0-9.]+-?"))))
+      << text.toStdString();
+  return shown.contains(QRegularExpression(QStringLiteral("-[0-9]")));
+}
+
+TEST_F(ShiftDialogsTest, AShortageShowsItsSignBeforeTheDigitsInArabic) {
+  EXPECT_FALSE(sign_shows_first(fix_arabic_bidi("-50.00"))) << "the check sees the fault";
+  {
+    auto c = connect_db();
+    c.execute(
+        "INSERT INTO shifts (employee_name, start_time, start_cash, end_cash, expected_cash, "
+        "difference, status) VALUES ('Ali', '2024-05-01 09:00:00', 1000, 950, 1000, -50, "
+        "'closed')");
+    c.execute(
+        "INSERT INTO shifts (employee_name, start_cash, status) VALUES ('Ali', 1000, 'open')");
+    c.commit();
+  }
+  tab->shift_dialogs()->show_shift_history_dialog();
+  ASSERT_NE(dialogs()->history_table(), nullptr);
+  const auto ids = dialogs()->history_table()->get_children();
+  ASSERT_EQ(ids.size(), 1);
+  EXPECT_TRUE(
+      sign_shows_first(dialogs()->history_table()->item(ids[0]).values.value(5).toString()));
+  dialogs()->dialog()->close_modal();
+  flush_events();
+
+  tab->shift_dialogs()->open_cash_register_dialog();
+  dialogs()->amount_entry()->setText(QStringLiteral("995"));
+  EXPECT_TRUE(sign_shows_first(dialogs()->difference_label()->text()))
+      << dialogs()->difference_label()->text().toStdString();
 }
 
 TEST_F(ShiftDialogsTest, AllThreeDialogsFitTillScreens) {

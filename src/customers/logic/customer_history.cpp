@@ -149,7 +149,6 @@ printing::InvoiceSale popup_invoice_sale(db::Connection& conn, const SalePopup& 
   out.totals = {sale.total, sale.paid, sale.previous_debt,
                 allow_credit ? sale.new_total_debt() : 0.0};
   out.payment_label = sale.payment_method;
-  out.price_text = printing::PriceText::Shortest;
   return out;
 }
 

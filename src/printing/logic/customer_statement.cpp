@@ -12,37 +12,69 @@ QString or_dash(const QString& text) { return text.isEmpty() ? QStringLiteral("-
 
 }  // namespace
 
+std::vector<StatementLine> statement_lines(const CustomerStatement& statement) {
+  using Style = StatementLine::Style;
+  const StatementLine separator{{}, Style::Separator, true, 5};
+  std::vector<StatementLine> lines;
+  const QString store_name = get_setting(QStringLiteral("store_name"));
+  if (!store_name.isEmpty()) lines.push_back({store_name, Style::Title, true, 7});
+  lines.push_back(separator);
+  lines.push_back({_(QStringLiteral("crm_statement_print_title")), Style::Bold, true, 6});
+  lines.push_back({_(QStringLiteral("crm_statement_customer_line"), {statement.customer_name}),
+                   Style::Normal, false, 5});
+  if (!statement.customer_phone.isEmpty())
+    lines.push_back({_(QStringLiteral("crm_statement_phone_line"), {statement.customer_phone}),
+                     Style::Normal, false, 5});
+  lines.push_back(separator);
+  for (const StatementRow& row : statement.rows) {
+    lines.push_back(
+        {_(QStringLiteral("crm_statement_row_date_line"), {row.date}), Style::Small, false, 4});
+    lines.push_back({_(QStringLiteral("crm_statement_row_amounts_line"),
+                       {or_dash(row.total), or_dash(row.paid), or_dash(row.remaining)}),
+                     Style::Normal, false, 5});
+  }
+  lines.push_back(separator);
+  lines.push_back(
+      {_(QStringLiteral("crm_statement_total_debt_line"), {format_currency(statement.total_debt)}),
+       Style::Bold, false, 6});
+  lines.push_back(separator);
+  return lines;
+}
+
+void print_customer_statement(const CustomerStatement& statement, PrinterSystem& printers) {
+  const std::vector<StatementLine> lines = statement_lines(statement);
+  const RollPrinterChoice choice = choose_roll_printer(printers);
+  RollPage page(printers, choice.printer_name, choice.paper_width_mm,
+                _(QStringLiteral("crm_statement_print_title")));
+  for (const StatementLine& line : lines) {
+    const Font* font = &page.font_normal;
+    switch (line.style) {
+      case StatementLine::Style::Separator:
+        page.draw_separator();
+        continue;
+      case StatementLine::Style::Title:
+        font = &page.font_title;
+        break;
+      case StatementLine::Style::Bold:
+        font = &page.font_bold;
+        break;
+      case StatementLine::Style::Small:
+        font = &page.font_small;
+        break;
+      case StatementLine::Style::Normal:
+        break;
+    }
+    page.draw_line(line.text, *font, line.centered ? page.center_flags : page.rtl_flags,
+                   line.height_mm);
+  }
+  page.finish();
+}
+
 void print_customer_statement(const QString& customer_name, const QString& customer_phone,
                               double total_debt, const std::vector<StatementRow>& rows,
                               PrinterSystem& printers) {
-  const RollPrinterChoice choice = choose_roll_printer(printers);
-  const QString store_name = get_setting(QStringLiteral("store_name"));
-  RollPage page(printers, choice.printer_name, choice.paper_width_mm,
-                _(QStringLiteral("crm_statement_print_title")));
-
-  if (!store_name.isEmpty()) page.draw_line(store_name, page.font_title, page.center_flags, 7);
-  page.draw_separator();
-  page.draw_line(_(QStringLiteral("crm_statement_print_title")), page.font_bold, page.center_flags,
-                 6);
-  page.draw_line(_(QStringLiteral("crm_statement_customer_line"), {customer_name}),
-                 page.font_normal, page.rtl_flags, 5);
-  if (!customer_phone.isEmpty())
-    page.draw_line(_(QStringLiteral("crm_statement_phone_line"), {customer_phone}),
-                   page.font_normal, page.rtl_flags, 5);
-  page.draw_separator();
-
-  for (const StatementRow& row : rows) {
-    page.draw_line(_(QStringLiteral("crm_statement_row_date_line"), {row.date}), page.font_small,
-                   page.rtl_flags, 4);
-    page.draw_line(_(QStringLiteral("crm_statement_row_amounts_line"),
-                     {or_dash(row.total), or_dash(row.paid), or_dash(row.remaining)}),
-                   page.font_normal, page.rtl_flags, 5);
-  }
-  page.draw_separator();
-  page.draw_line(_(QStringLiteral("crm_statement_total_debt_line"), {format_currency(total_debt)}),
-                 page.font_bold, page.rtl_flags, 6);
-  page.draw_separator();
-  page.finish();
+  print_customer_statement(CustomerStatement{customer_name, customer_phone, total_debt, rows},
+                           printers);
 }
 
 }  // namespace pos::printing

@@ -124,6 +124,8 @@ void print_formal_invoice(const InvoiceDocument& doc, const QString& printer_nam
                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc.set_text_color(platform::kBlack);
     dc.select_font(font_normal);
+    // Text is drawn on an opaque background: the rows below stand on the white page.
+    dc.set_bk_color(platform::kWhite);
   };
   // Column rules down to the last row, and the rule under the header band.
   const auto draw_table_rules = [&](int top, int rows_bottom) {
@@ -147,7 +149,6 @@ void print_formal_invoice(const InvoiceDocument& doc, const QString& printer_nam
   y = table_top + header_h;
 
   const int row_h = w(7.8);
-  const QString unit_piece = _(QStringLiteral("inv_unit_piece"));
   int index = 0;
   for (const InvoiceLine& line : doc.lines) {
     ++index;
@@ -161,7 +162,7 @@ void print_formal_invoice(const InvoiceDocument& doc, const QString& printer_nam
       y = table_top + header_h;
     }
     const QString values[] = {QString::number(index), name,
-                              line.quantity_text(),   unit_piece,
+                              line.quantity_text(),   line.unit_text(),
                               line.unit_price_text(), line.line_total_text()};
     for (size_t i = 0; i < bounds.size(); ++i) {
       const unsigned flags = i == 1 ? (align_flags | DT_NOCLIP) : (DT_CENTER | DT_NOCLIP);
@@ -223,11 +224,13 @@ void print_formal_invoice(const InvoiceDocument& doc, const QString& printer_nam
   _fill_round_rect(dc, {totals_x0 + w(1), ty, totals_x1 - w(1), totals_y + totals_h - w(1)},
                    COLOR_TOTAL_BG);
   dc.set_text_color(COLOR_TOTAL_TEXT);
+  dc.set_bk_color(COLOR_TOTAL_BG);
   dc.select_font(font_bold);
   _draw_text(dc, texts.total_ttc_line,
              {totals_x0 + w(2), ty, totals_x1 - w(2), totals_y + totals_h - w(1)},
              DT_VCENTER | DT_SINGLELINE | (is_rtl ? DT_RIGHT : DT_LEFT));
   dc.set_text_color(platform::kBlack);
+  dc.set_bk_color(platform::kWhite);
 
   // Amount in words.
   _draw_round_box(dc, {words_x0, totals_y, words_x1, totals_y + words_h});

@@ -4,6 +4,7 @@
 #include "core/display_translation.h"
 #include "core/format.h"
 #include "core/number_to_words.h"
+#include "core/product_names.h"
 #include "core/text.h"
 #include "core/translator.h"
 #include "printing/logic/print_primitives.h"
@@ -13,6 +14,14 @@ namespace pos::printing {
 QString InvoiceLine::quantity_text() const { return number_text(quantity); }
 QString InvoiceLine::unit_price_text() const { return QString::number(unit_price, 'f', 2); }
 QString InvoiceLine::line_total_text() const { return QString::number(line_total, 'f', 2); }
+
+QString InvoiceLine::unit_text() const {
+  const std::optional<QString> unit = split_unit_suffix(name).unit;
+  if (!unit || unit->isEmpty() || *unit == QStringLiteral("قطعة"))
+    return _(QStringLiteral("inv_unit_piece"));
+  if (*unit == QStringLiteral("كرتون")) return _(QStringLiteral("carton"));
+  return *unit;
+}
 
 QString InvoiceDocument::roll_price(double value) const {
   return price_text == PriceText::Shortest ? number_text(value) : QString::number(value, 'f', 2);
@@ -35,6 +44,8 @@ InvoiceCustomer stored_invoice_customer(db::Connection& conn, const QString& sto
                                         const QString& shown_name) {
   InvoiceCustomer out;
   out.name = shown_name;
+  // A sale without a customer name is the cash customer's: no row of the table is its own.
+  if (stored_name.isEmpty()) return out;
   if (const auto c = conn.fetch_one(
           QStringLiteral("SELECT address, commercial_register_no, tax_id_no, statistical_id_no "
                          "FROM customers WHERE name = ?"),
@@ -55,6 +66,11 @@ InvoiceDocument build_invoice_document(const InvoiceSale& sale) {
   doc.lines = sale.lines;
   doc.totals = sale.totals;
   doc.payment = {sale.payment_label, payment_method_key(sale.payment_label)};
+  // The till stores every sale as cash; one that leaves part of its total unpaid was sold on
+  // credit, and its invoice says so.
+  if (doc.payment.method_key == QLatin1String("cash") &&
+      sale.totals.total - sale.totals.paid > 0.005)
+    doc.payment.method_key = QStringLiteral("credit");
   doc.price_text = sale.price_text;
   doc.tax = compute_tax_breakdown(sale.totals.total);
   const auto setting = [](const char* key) { return get_setting(QString::fromLatin1(key)); };

@@ -24,6 +24,9 @@ struct InvoiceLine {
   QString quantity_text() const;
   QString unit_price_text() const;
   QString line_total_text() const;
+  // The unit column of the formal invoice: the unit in the name's closing parentheses in the
+  // interface language ("Carton"), the piece when the name has none.
+  QString unit_text() const;
 };
 
 struct InvoiceCustomer {
@@ -42,7 +45,7 @@ struct InvoiceTotals {
 };
 
 // How the roll receipt writes unit prices and line totals: as the cart shows them (two
-// decimals), or as the saved-sale details read them back (the shortest number text, "150.0").
+// decimals), or as a web order sends them (the shortest number text, "150.0").
 enum class PriceText { TwoDecimals, Shortest };
 
 // What a saved sale hands to its documents.
@@ -99,7 +102,7 @@ struct InvoiceDocument {
 InvoiceDocument build_invoice_document(const InvoiceSale& sale);
 
 // The identifiers the customers table holds now under `stored_name`, with `shown_name` as the
-// name; only the name when no customer has it.
+// name; only the name when no customer has it or `stored_name` is empty.
 InvoiceCustomer stored_invoice_customer(db::Connection& conn, const QString& stored_name,
                                         const QString& shown_name);
 

@@ -25,6 +25,27 @@ struct StatementRow {
   QString remaining;
 };
 
+struct CustomerStatement {
+  QString customer_name;  // as shown
+  QString customer_phone;
+  double total_debt = 0;
+  std::vector<StatementRow> rows;
+};
+
+// One line of the statement as the roll prints it and its preview shows it: the text (none for
+// a separator), its weight, whether it is centred, and its height on paper.
+struct StatementLine {
+  enum class Style { Title, Bold, Normal, Small, Separator };
+  QString text;
+  Style style = Style::Normal;
+  bool centered = false;
+  double height_mm = 5;
+};
+// Read from the store name setting and the interface language when called.
+std::vector<StatementLine> statement_lines(const CustomerStatement& statement);
+
+void print_customer_statement(const CustomerStatement& statement,
+                              platform::PrinterSystem& printers);
 void print_customer_statement(const QString& customer_name, const QString& customer_phone,
                               double total_debt, const std::vector<StatementRow>& rows,
                               platform::PrinterSystem& printers);

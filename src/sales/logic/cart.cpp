@@ -1,9 +1,9 @@
 #include "sales/logic/cart.h"
 
-#include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 
+#include "core/product_names.h"
 #include "core/text.h"
 
 namespace pos::sales {
@@ -66,10 +66,8 @@ std::optional<QString> followed_paid_text(const QString& paid_text,
 }
 
 LineUnit split_line_name(const QString& raw) {
-  static const QRegularExpression pattern(QStringLiteral("^(.*?)\\s*\\((.*?)\\)$"));
-  const auto match = pattern.match(raw);
-  if (match.hasMatch()) return {match.captured(1).trimmed(), match.captured(2).trimmed()};
-  return {raw.trimmed(), QString::fromUtf8(kPieceUnit)};
+  NameWithUnit split = split_unit_suffix(raw);
+  return {std::move(split.product_name), split.unit.value_or(QString::fromUtf8(kPieceUnit))};
 }
 
 QString line_name(const QString& product_name, const QString& unit) {
@@ -102,8 +100,8 @@ QString items_detail_text(const QList<CartLine>& lines) {
                              std::fabs(line.quantity) < 1e15;
     const QString qty = whole_topup ? QString::number(static_cast<qint64>(line.quantity))
                                     : number_text(line.quantity);
-    records << QStringList{line.line_name(), qty, line.price_text(),
-                           line.total_text(), line.barcode};
+    records << QStringList{line.line_name(), qty, line.price_text(), line.total_text(),
+                           line.barcode};
   }
   return join_line_records(records);
 }

@@ -38,7 +38,6 @@ printing::InvoiceSale details_invoice_sale(db::Connection& conn, const SaleDetai
     out.lines.push_back({l.name, l.qty, l.price, l.line_total, l.barcode});
   out.totals = {sale.total, sale.paid, 0.0, sale.remaining};
   out.payment_label = sale.payment_method;
-  out.price_text = printing::PriceText::Shortest;
   return out;
 }
 

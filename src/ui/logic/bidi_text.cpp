@@ -46,6 +46,11 @@ QString fix_arabic_bidi(const QString& text) {
   return out;
 }
 
+QString ltr_isolate(const QString& value) {
+  if (value.isEmpty() || translator().current_language() != QLatin1String("ar")) return value;
+  return QChar(0x2066) + value + QChar(0x2069);
+}
+
 QString fix_arabic_bidi(const char* utf8_text) {
   return fix_arabic_bidi(QString::fromUtf8(utf8_text));
 }

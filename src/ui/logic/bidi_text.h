@@ -19,6 +19,12 @@ QString fix_arabic_bidi(const char* utf8_text);
 // The same for a value of any kind: only texts are prepared, anything else comes back as is.
 QVariant fix_arabic_bidi(const QVariant& value);
 
+// A value that reads left to right whole, its sign included ("-5.00"), wherever it stands: a
+// left-to-right isolate around it in the Arabic interface, unchanged in the others. The helper
+// above keeps a sign outside the number's marks, as Arabic sentences want it; a signed figure
+// shown on its own or after a label needs this one.
+QString ltr_isolate(const QString& value);
+
 // Arabic contextual shaping (with the lam-alef ligatures) and reordering into display order
 // by the Unicode Bidirectional Algorithm, paragraph direction from the first strong character.
 // For drawing surfaces that do not shape right-to-left text themselves. Empty, absent and zero

@@ -154,6 +154,8 @@ TEST_F(CustomerHistoryTest, StatementAndReceiptReachThePrinter) {
   const auto& receipt = *printers.opened()[1];
   EXPECT_TRUE(receipt.find_text("Tea"));
   EXPECT_TRUE(receipt.find_text("12"));
+  // Prices as the first print wrote them.
+  EXPECT_TRUE(receipt.find_text("2.0 x 150.00 = 300.00"));
 }
 
 }  // namespace

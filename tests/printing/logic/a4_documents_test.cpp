@@ -40,7 +40,7 @@ printing::InvoiceSale invoice_record(int rows) {
   printing::InvoiceSale sale{.id = "57",
                              .date = "2025-03-14 10:20:00",
                              .customer = {.name = "Karim"},
-                             .totals = {.total = 25.0 * rows},
+                             .totals = {.total = 25.0 * rows, .paid = 25.0 * rows},
                              .payment_label = "Cash"};
   for (int i = 1; i <= rows; ++i)
     sale.lines.push_back({QStringLiteral("Item %1").arg(i), 2.0, 12.5, 25.0, {}});
@@ -361,6 +361,77 @@ TEST_F(A4Test, PaymentLabelsMapToTheirMethodOrToNothing) {
   printing::print_formal_invoice(printing::build_invoice_document(sale), "", "", *printers_);
   EXPECT_EQ(surface().find_text(_("inv_payment_method")), nullptr);
   EXPECT_EQ(surface().find_text(_("inv_credit_payment")), nullptr);
+}
+
+// The till stores every sale as cash: one that leaves part of its total unpaid prints as sold on
+// credit; a card sale stays a card sale.
+TEST_F(A4Test, FormalInvoiceNamesASaleWithAnUnpaidPartACreditSale) {
+  struct Case {
+    const char* label;
+    double paid;
+    const char* wording;
+  };
+  const Case cases[] = {{"نقد", 25.0, "inv_cash_payment"},
+                        {"نقد", 10.0, "inv_credit_payment"},
+                        {"Cash", 0.0, "inv_credit_payment"},
+                        {"بطاقة", 10.0, "inv_card_payment"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.label) + " paid " + std::to_string(c.paid));
+    printing::InvoiceSale sale = invoice_record(1);
+    sale.payment_label = QString::fromUtf8(c.label);
+    sale.totals.paid = c.paid;
+    printing::print_formal_invoice(printing::build_invoice_document(sale), "", "", *printers_);
+    EXPECT_NE(printers_->opened().back()->find_text(_("inv_payment_method") + ": " + _(c.wording)),
+              nullptr);
+  }
+}
+
+// A carton line names its unit in the unit column; a piece line, and one whose unit is the
+// piece's own name, say piece; a unit of the shop's own naming stands as written.
+TEST_F(A4Test, FormalInvoiceUnitColumnFollowsTheLinesUnit) {
+  printing::InvoiceSale sale = invoice_record(0);
+  for (const char* name : {"Soda (كرتون)", "Tea", "Milk (قطعة)", "Eggs (Tray)"})
+    sale.lines.push_back({QString::fromUtf8(name), 1.0, 10.0, 10.0, {}});
+  for (const char* lang : {"en", "ar"}) {
+    set_language(lang);
+    const QString units[] = {_("carton"), _("inv_unit_piece"), _("inv_unit_piece"), "Tray"};
+    printing::print_formal_invoice(printing::build_invoice_document(sale), "", "", *printers_);
+    const RecordingSurface& s = *printers_->opened().back();
+    const int unit_column = s.text_call(_("inv_col_unit")).rect.left;
+    for (size_t i = 0; i < sale.lines.size(); ++i) {
+      const auto& row = s.text_call(sale.lines[i].name);
+      const auto texts = s.texts();
+      const auto cell = std::find_if(texts.begin(), texts.end(), [&](const auto& c) {
+        return c.rect.top == row.rect.top && c.rect.left == unit_column;
+      });
+      ASSERT_NE(cell, texts.end()) << lang << " " << i;
+      EXPECT_EQ(cell->text, units[i]) << lang << " " << i;
+    }
+  }
+}
+
+// Text is drawn on an opaque background: each text's background is what lies under it, so no
+// band of another colour shows around a word (the total band behind its total, the page
+// elsewhere).
+TEST_F(A4Test, FormalInvoiceTextsStandOnTheColourBeneathThem) {
+  printing::print_formal_invoice(invoice(3), "", "", *printers_);
+  const RecordingSurface& s = surface();
+  const platform::Color header_bg{237, 231, 250};
+  const platform::Color total_bg{114, 14, 236};
+  QStringList headers;
+  for (const char* key : {"inv_col_index", "inv_col_designation", "inv_col_qty", "inv_col_unit",
+                          "inv_col_unit_price", "inv_col_total"})
+    headers << _(key);
+  const QString total = _("inv_total_ttc") + ": " + format_currency(75.0);
+  for (const auto& c : s.texts()) {
+    SCOPED_TRACE(c.text.toStdString());
+    if (headers.contains(c.text))
+      EXPECT_EQ(c.bk_color, header_bg);
+    else if (c.text == total)
+      EXPECT_EQ(c.bk_color, total_bg);
+    else
+      EXPECT_EQ(c.bk_color, platform::kWhite);
+  }
 }
 
 TEST_F(A4Test, FormalInvoiceCustomerBoxGrowsWithTheIdentifiers) {

@@ -31,7 +31,7 @@ InvoiceSale sale() {
           .date = "2025-03-01 14:05:09",
           .customer = {.name = "Société Benali"},
           .lines = {{"Thé vert", 2, 150, 300, "613"}},
-          .totals = {.total = 119.0, .paid = 100, .previous_debt = 5, .remaining = 24},
+          .totals = {.total = 119.0, .paid = 119, .previous_debt = 5, .remaining = 5},
           .payment_label = "Espèces"};
 }
 
@@ -101,6 +101,7 @@ TEST_F(InvoiceDocumentTest, FormalInvoiceTexts) {
        [](InvoiceSale& s) {
          s.customer = {"Société Benali", "Alger", "RC-C", "NIF-C", "NIS-C"};
          s.totals.total = 120.19;
+         s.totals.paid = 120.19;
        },
        {.title = "Invoice 15 / 2025",
         .date_line = "Date: 2025-03-01 14:05:09",
@@ -129,6 +130,17 @@ TEST_F(InvoiceDocumentTest, FormalInvoiceTexts) {
         .total_ttc_line = "Total TTC: 118.50 DZD",
         .amount_in_words = amount_to_words(118.5, "fr"),
         .footer_line = "✉ a@b.dz"}},
+      {"a cash sale left partly unpaid was sold on credit",
+       "en",
+       {{"vat_percentage", "0"}, {"stamp_duty_percentage", "0"}},
+       [](InvoiceSale& s) { s.totals.paid = 100; },
+       {.title = "Invoice 15 / 2025",
+        .date_line = "Date: 2025-03-01 14:05:09",
+        .customer_near = {"Bill To: Société Benali", "Payment Method: Credit"},
+        .tax_lines = {"Total (excl. tax): 119.00 DZD", "VAT (0%): 0.00 DZD",
+                      "Stamp Duty (0%): 0.00 DZD"},
+        .total_ttc_line = "Total (incl. tax): 119.00 DZD",
+        .amount_in_words = amount_to_words(119.0, "en")}},
       {"a label of no known method and a date too short for a year",
        "en",
        {{"vat_percentage", "0"}, {"stamp_duty_percentage", "0"}},

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/db.h"
+#include "platform/logic/print_recording.h"
+#include "printing/logic/receipt_printer.h"
 #include "support/temp_program_dir.h"
 
 namespace pos::sales {
@@ -45,7 +47,8 @@ TEST(SaleDetails, SummaryAndReprintFollowTheStoredRow) {
     auto c = connect_db();
     c.execute(
         "INSERT INTO customers (name, debt, address, commercial_register_no, tax_id_no, "
-        "statistical_id_no) VALUES ('Ali', 900, 'Oran', 'RC1', 'NIF1', 'NIS1')");
+        "statistical_id_no) VALUES ('Ali', 900, 'Oran', 'RC1', 'NIF1', 'NIS1'), "
+        "('', 0, '', 'RC-NONE', '', '')");
     c.execute(
         "INSERT INTO sales_transactions (id, customer_name, total_amount, paid_amount, "
         "remaining_debt, payment_method, items_detail, date, customer_debt_after) VALUES "
@@ -76,13 +79,36 @@ TEST(SaleDetails, SummaryAndReprintFollowTheStoredRow) {
   EXPECT_DOUBLE_EQ(out.totals.remaining, 300);
   EXPECT_EQ(out.payment_label, "آجل");
 
-  // Empty amounts count 0; an unknown customer has no identifiers.
+  // Empty amounts count 0; a sale without a customer name takes no customer's identifiers.
   const auto bare = load_sale_details(conn, 8);
   ASSERT_TRUE(bare);
   EXPECT_DOUBLE_EQ(bare->paid, 0);
   EXPECT_DOUBLE_EQ(bare->previous_debt(), -100);
   EXPECT_TRUE(bare->lines.empty());
   EXPECT_TRUE(details_invoice_sale(conn, *bare, "x").customer.rc.isEmpty());
+}
+
+// A reprint writes its prices as the first print did, with two decimals.
+TEST(SaleDetails, ReprintedReceiptWritesPricesWithTwoDecimals) {
+  test::TempProgramDir dir;
+  {
+    auto c = connect_db();
+    c.execute(
+        "INSERT INTO sales_transactions (id, customer_name, total_amount, paid_amount, "
+        "remaining_debt, payment_method, items_detail, date) VALUES (3, '', 660, 660, 0, 'نقد', "
+        "'Tea#2#330#660#A1', '2024-05-01 10:00:00')");
+    c.commit();
+  }
+  auto conn = connect_db();
+  const auto sale = load_sale_details(conn, 3);
+  ASSERT_TRUE(sale);
+  platform::RecordingPrinters printers({{"XP-80", 203}}, "XP-80");
+  printing::print_receipt(printing::build_invoice_document(details_invoice_sale(conn, *sale, "x")),
+                          printers);
+  ASSERT_EQ(printers.opened().size(), 1u);
+  const platform::RecordingSurface& receipt = *printers.opened()[0];
+  EXPECT_NE(receipt.find_text("2.0 x 330.00 = 660.00"), nullptr);
+  EXPECT_EQ(receipt.find_text("330.0 "), nullptr);
 }
 
 }  // namespace
