@@ -100,7 +100,17 @@ AddPartForm::AddPartForm(CarPartsCatalogTab* page)
   };
 
   barcode_ent_ = row_entry("barcode_ent");
-  form_column_->addWidget(button_row("car_parts_catalog_field_barcode", barcode_ent_, {}));
+  QPushButton* scan = small_button("scan_btn", QStringLiteral("📷"));
+  connect(scan, &QPushButton::clicked, this, [this] {
+    if (!page_) return;
+    QPointer<AddPartForm> form(this);
+    page_->_open_barcode_scanner(this, [form](const QString& code) {
+      if (!form || form->is_closing()) return;
+      form->on_barcode_scanned(code);
+      form->barcode_ent_->setFocus();
+    });
+  });
+  form_column_->addWidget(button_row("car_parts_catalog_field_barcode", barcode_ent_, {scan}));
   category_ent_ = row_entry("category_ent");
   QPushButton* pick_category = small_button("category_pick_btn", QStringLiteral("🏷"));
   connect(pick_category, &QPushButton::clicked, this, [this] {
@@ -249,15 +259,20 @@ void AddPartForm::open_picker(const char* title_key, const char* path, const cha
 }
 
 void AddPartForm::toggle_panel(ContributionPanel* panel) {
-  if (panel->isVisible()) {
+  const bool shown = panel->isVisible();
+  // A shown panel is followed by its 8 px gap; both leave the layout together.
+  if (const int at = form_column_->indexOf(panel); at >= 0) {
+    delete form_column_->takeAt(at + 1);
     form_column_->removeWidget(panel);
+  }
+  if (shown) {
     panel->hide();
     return;
   }
   // At the very end of the form, below the save button and any panel shown
   // before.
-  form_column_->removeWidget(panel);
   form_column_->insertWidget(form_column_->count() - 1, panel);
+  form_column_->insertSpacing(form_column_->count() - 1, 8);
   panel->show();
 }
 

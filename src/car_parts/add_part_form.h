@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
-#include <functional>
 
 #include "car_parts/logic/contributions.h"
 #include "car_parts/picture_path_row.h"

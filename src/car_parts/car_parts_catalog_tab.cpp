@@ -1,6 +1,7 @@
 #include "car_parts/car_parts_catalog_tab.h"
 
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -10,7 +11,9 @@
 #include <memory>
 
 #include "car_parts/add_part_form.h"
+#include "car_parts/barcode_scanner_window.h"
 #include "car_parts/catalog_grid_window.h"
+#include "car_parts/logic/barcode_reader.h"
 #include "car_parts/part_card.h"
 #include "car_parts/thumbnail_loader.h"
 #include "cloud/cloud_sync_manager.h"
@@ -20,6 +23,7 @@
 #include "products_editor/product_editor.h"
 #include "ui/arabic_label.h"
 #include "ui/fonts.h"
+#include "ui/message_box.h"
 #include "ui/page_frame.h"
 #include "ui/text_direction.h"
 #include "ui/widget_style.h"
@@ -46,7 +50,7 @@ bool is_web_address(const QString& url) {
 
 CarPartsCatalogTab::CarPartsCatalogTab(QWidget* parent, std::optional<UserData> user_data,
                                        CloudSyncManager* cloud_manager)
-    : QWidget(parent), cloud_manager_(cloud_manager) {
+    : QWidget(parent), cloud_manager_(cloud_manager), camera_(system_camera()) {
   setObjectName(QStringLiteral("car_parts_catalog_tab"));
   set_page_background(this, "car_parts_catalog_tab");
   if (user_data && !is_empty_record(*user_data)) {
@@ -366,6 +370,66 @@ void CarPartsCatalogTab::_open_vehicle_picker(
               if (*models_win) (*models_win)->destroy();
               if (*grid_win) (*grid_win)->destroy();
             });
+      });
+}
+
+bool CarPartsCatalogTab::barcode_scan_available() const {
+  return camera_.support && camera_.support() == CameraSupport::Ready;
+}
+
+void CarPartsCatalogTab::_open_barcode_scanner(QWidget* parent_win,
+                                               std::function<void(const QString&)> on_scanned) {
+  const QString title = _(QStringLiteral("car_parts_catalog_scan_title"));
+  const CameraSupport support = camera_.support ? camera_.support() : CameraSupport::NoModules;
+  if (support == CameraSupport::NoModules) {
+    show_error(parent_win->window(), title,
+               _(QStringLiteral("car_parts_catalog_scan_unavailable")));
+    return;
+  }
+  if (support == CameraSupport::NoCamera) {
+    offer_photo(parent_win, std::move(on_scanned));
+    return;
+  }
+  auto* scanner = new BarcodeScannerWindow(parent_win);
+  std::shared_ptr<car_parts::FrameSource> source = camera_.open ? camera_.open(scanner) : nullptr;
+  if (!source) {
+    scanner->close_modal();
+    offer_photo(parent_win, std::move(on_scanned));
+    return;
+  }
+  QPointer<CarPartsCatalogTab> page(this);
+  QPointer<QWidget> parent(parent_win);
+  scanner->start(std::move(source), camera_.clock,
+                 [page, parent, on_scanned](const car_parts::ScanResult& result) {
+                   if (result.end == car_parts::ScanEnd::Found) {
+                     if (!result.code.isEmpty()) on_scanned(result.code);
+                   } else if (result.end == car_parts::ScanEnd::NoCamera && page && parent) {
+                     page->offer_photo(parent, on_scanned);
+                   }
+                 });
+}
+
+void CarPartsCatalogTab::offer_photo(QWidget* parent_win,
+                                     std::function<void(const QString&)> on_scanned) {
+  QWidget* owner = parent_win->window();
+  const QString title = _(QStringLiteral("car_parts_catalog_scan_title"));
+  if (!ask_yes_no(owner, title, _(QStringLiteral("car_parts_catalog_scan_no_camera")))) return;
+  const QString path = camera_.choose_photo ? camera_.choose_photo() : QString();
+  if (path.isEmpty()) return;
+  QPointer<QWidget> box_owner(owner);
+  photo_reads_.start<std::optional<QString>>(
+      this, "[car_parts_catalog_module] فشل قراءة صورة الباركود: ",
+      [path]() -> std::optional<QString> {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        return car_parts::read_barcode(reader.read());
+      },
+      [box_owner, title, on_scanned](std::optional<QString>&& code) {
+        if (!code) {
+          show_warning(box_owner, title, _(QStringLiteral("car_parts_catalog_scan_photo_no_code")));
+          return;
+        }
+        if (!code->isEmpty()) on_scanned(*code);
       });
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "car_parts/camera_access.h"
 #include "car_parts/logic/catalog_client.h"
 #include "cloud/cloud_sync_manager.h"
 #include "core/json.h"
@@ -59,6 +60,14 @@ class CarPartsCatalogTab : public QWidget {
       QWidget* parent_win,
       std::function<void(const QString& manufacturer_name, const json::Value& model)>
           on_pick_model);
+  // The camera window over `parent_win`; `on_scanned` gets the first code read, unless it is
+  // empty, after the window closed. Without a camera a photo of the code can be read instead;
+  // built without the camera library, a box says scanning is unavailable.
+  void _open_barcode_scanner(QWidget* parent_win, std::function<void(const QString&)> on_scanned);
+  // True while a camera is listed.
+  bool barcode_scan_available() const;
+  // For tests: where the camera's frames and the photos come from.
+  void set_camera_access(CameraAccess access) { camera_ = std::move(access); }
   // The pictures of picker cards.
   ThumbnailLoader& card_pictures() { return *card_pictures_; }
 
@@ -88,6 +97,8 @@ class CarPartsCatalogTab : public QWidget {
   void _load_thumbnail(PartCard* card, const QString& url);
   void use_card(PartCard* card);
   void open_product_form(const car_parts::CatalogPart& part, const QString& image_path);
+  // Offers to read the code from a photo, and reads the one the user picks off this thread.
+  void offer_photo(QWidget* parent_win, std::function<void(const QString&)> on_scanned);
 
   UserData user_data_;
   QPointer<CloudSyncManager> cloud_manager_;
@@ -111,6 +122,8 @@ class CarPartsCatalogTab : public QWidget {
   std::shared_ptr<const net::HttpSession> pictures_;
   LatestLoad part_pictures_;
   QPointer<PartCard> busy_card_;
+  CameraAccess camera_;
+  LatestLoad photo_reads_;
 };
 
 }  // namespace pos

@@ -3,11 +3,12 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "car_parts/car_parts_catalog_tab.h"
 #include "car_parts/logic/catalog_client.h"
@@ -25,6 +26,23 @@ namespace {
 
 const char* const kMuted = "#95a5a6";
 const char* const kCardIndex = "pos_card_index";
+
+// A card's name: as wide as its text up to the wrap width, where its lines break, however wide
+// the card is.
+class CardName : public ArabicLabel {
+ public:
+  CardName(QWidget* parent, const QString& text, const QFont& font, int wrap)
+      : ArabicLabel(parent, text) {
+    setFont(font);
+    setWordWrap(true);
+    setAlignment(Qt::AlignCenter);
+    setFixedWidth(std::min(fontMetrics().horizontalAdvance(this->text()) + 2, wrap));
+  }
+  // The card's column offers its whole width; the lines are only as wide as the label.
+  int heightForWidth(int width) const override {
+    return ArabicLabel::heightForWidth(std::min(width, maximumWidth()));
+  }
+};
 
 ArabicLabel* body_line(QWidget* parent, const QString& text) {
   auto* line = new ArabicLabel(parent, text);
@@ -110,12 +128,10 @@ void CatalogGridWindow::add_card(int index, const QString& caption, const json::
   picture->setFixedSize(look_.picture_side, look_.picture_side);
   picture->setAlignment(Qt::AlignCenter);
   column->addWidget(picture, 0, Qt::AlignHCenter);
-  auto* name = new ArabicLabel(card, caption);
+  auto* name =
+      new CardName(card, caption, cairo_font(look_.name_font, look_.name_bold), look_.name_wrap);
   name->setObjectName(QStringLiteral("card_name"));
-  name->setFont(cairo_font(look_.name_font, look_.name_bold));
-  name->setAlignment(Qt::AlignCenter);
-  name->setWordWrap(true);
-  column->addWidget(name);
+  column->addWidget(name, 0, Qt::AlignHCenter);
   QList<QWidget*> clickable = {card, picture, name};
   if (look_.years) {
     const QString years = car_parts::years_text(record.find(QStringLiteral("year_from")),

@@ -14,6 +14,8 @@
 #include "car_parts/contribution_panel.h"
 #include "cloud/cloud_sync_manager.h"
 #include "core/translator.h"
+#include "fake_camera.h"
+#include "logic/barcode_pictures.h"
 #include "logic/catalog_fixture.h"
 #include "support/cloud_stand_in.h"
 #include "support/language_guard.h"
@@ -216,6 +218,62 @@ TEST_F(AddPartFormTest, PanelsOpenAtTheEndOfTheForm) {
   button("manufacturer_plus_btn")->click();
   EXPECT_GT(index(makers), index(countries));
   EXPECT_EQ(makers->name(), "Kia");
+}
+
+TEST_F(AddPartFormTest, AShownPanelKeepsAnEightPixelGapBelowIt) {
+  open_form();
+  QWidget* inner = form->findChild<QWidget*>("form");
+  ContributionPanel* makers = panel("manufacturer_panel");
+  ContributionPanel* countries = panel("country_panel");
+  const auto gap_after = [&](QWidget* w) {
+    QLayoutItem* next = inner->layout()->itemAt(inner->layout()->indexOf(w) + 1);
+    return next && next->spacerItem() ? next->spacerItem()->sizeHint().height() : -1;
+  };
+  button("manufacturer_plus_btn")->click();
+  button("country_plus_btn")->click();
+  test::flush_events();
+  EXPECT_EQ(makers->geometry().top(), button("save_btn")->geometry().bottom() + 1);
+  EXPECT_EQ(countries->geometry().top() - makers->geometry().bottom() - 1, 8);
+  EXPECT_EQ(gap_after(countries), 8);
+  // Hidden, a panel takes its gap along; shown again, it brings it back at the end.
+  const int items = inner->layout()->count();
+  button("manufacturer_plus_btn")->click();
+  EXPECT_EQ(inner->layout()->count(), items - 2);
+  button("manufacturer_plus_btn")->click();
+  test::flush_events();
+  EXPECT_EQ(inner->layout()->count(), items);
+  EXPECT_EQ(makers->geometry().top() - countries->geometry().bottom() - 1, 8);
+  EXPECT_EQ(gap_after(makers), 8);
+}
+
+TEST_F(AddPartFormTest, TheCameraButtonFollowsTheBarcodeAndItsCodeGuessesTheCountry) {
+  const QString code = test::ean13_with_check("613000123456");
+  for (const char* lang : {"ar", "en"}) {
+    test::LanguageGuard language(lang);
+    open_form();
+    auto camera = std::make_shared<test::FakeCamera>();
+    camera->push(test::frame_with(test::ean13_picture("613000123456"), QSize(640, 480)));
+    CameraAccess access;
+    access.support = [] { return CameraSupport::Ready; };
+    access.open = [camera](QObject*) { return camera; };
+    access.clock = test::still_clock();
+    page->set_camera_access(access);
+    QLineEdit* barcode = entry("barcode_ent");
+    QPushButton* scan = button("scan_btn");
+    ASSERT_TRUE(scan);
+    EXPECT_EQ(scan->text(), "📷");
+    // After the field toward the end side: left of it in Arabic, right of it in English.
+    if (QLatin1String(lang) == QLatin1String("ar")) {
+      EXPECT_LT(scan->mapTo(form, QPoint()).x(), barcode->mapTo(form, QPoint()).x()) << lang;
+    } else {
+      EXPECT_GT(scan->mapTo(form, QPoint()).x(), barcode->mapTo(form, QPoint()).x()) << lang;
+    }
+    barcode->setText("999");
+    scan->click();
+    ASSERT_TRUE(wait_until([&] { return barcode->text() == code; })) << lang;
+    EXPECT_EQ(combo("country_combo")->currentText(), "الجزائر") << lang;
+    EXPECT_TRUE(barcode->hasFocus()) << lang;
+  }
 }
 
 TEST_F(AddPartFormTest, ASavedManufacturerIsReloadedAndChosen) {

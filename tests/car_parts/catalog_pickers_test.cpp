@@ -182,6 +182,35 @@ TEST_F(CatalogPickersTest, TheVehiclePickerHandsBackTheWholeModelAndClosesBothWi
   EXPECT_TRUE(wait_until([&] { return grids().isEmpty(); }));
 }
 
+TEST_F(CatalogPickersTest, NamesWrapAtTheirOwnWidthInsideWiderCards) {
+  cloud.on("GET", "/parts-catalog/manufacturers",
+           {200, R"({"manufacturers": [{"id": 1, "name": "Mercedes-Benz Trucks and Buses"},
+                                       {"id": 2, "name": "Kia"}]})"});
+  cloud.on("GET", "/parts-catalog/models",
+           {200, R"({"models": [{"model_name": "Sprinter Long Wheelbase Van 2.2"}]})"});
+  page->_open_vehicle_picker(page, [](const QString&, const json::Value&) {});
+  CatalogGridWindow* makers = newest();
+  ASSERT_TRUE(wait_until([&] { return makers->loaded(); }));
+  click(card(makers, 0, 0));
+  CatalogGridWindow* models = newest();
+  ASSERT_TRUE(wait_until([&] { return models->loaded(); }));
+  ASSERT_TRUE(test::show_on_screen(window.get(), QSize(1280, 720)));
+  test::wait_layout_settled(window.get());
+  test::expect_layout_clean(window.get(), "long names");
+  struct Case {
+    CatalogGridWindow* w;
+    int wrap;
+  } const cases[] = {{makers, 100}, {models, 110}};
+  for (const Case& c : cases) {
+    QWidget* long_card = card(c.w, 0, 0);
+    auto* name = long_card->findChild<QLabel*>("card_name");
+    EXPECT_LE(name->width(), c.wrap);
+    EXPECT_GT(long_card->width(), c.wrap + 8);
+    EXPECT_GE(name->height(), 2 * name->fontMetrics().height()) << "wrapped onto lines";
+    EXPECT_LE(std::abs(name->geometry().center().x() - long_card->rect().center().x()), 1);
+  }
+}
+
 TEST_F(CatalogPickersTest, PickersFitEveryScreen) {
   cloud.on(
       "GET", "/parts-catalog/manufacturers",
