@@ -12,10 +12,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "catalog/logic/product_lookup.h"
 #include "core/db.h"
 #include "core/product_search.h"
 #include "core/schema.h"
-#include "sales/logic/product_lookup.h"
 #include "support/temp_program_dir.h"
 
 namespace {
@@ -61,7 +61,7 @@ Shop& shop() {
   return s;
 }
 
-const QString kWholesale = QString::fromUtf8(pos::sales::kWholesale);
+const QString kWholesale = QString::fromUtf8(pos::catalog::kWholesale);
 
 // What a scan costs: its own connection, one look-up, the price for the customer's type.
 void BM_BarcodeScanWithPrice(benchmark::State& state) {
@@ -69,7 +69,7 @@ void BM_BarcodeScanWithPrice(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     auto conn = pos::connect_db();
-    const auto found = pos::sales::scan_lookup(
+    const auto found = pos::catalog::scan_lookup(
         conn, QString("613%1").arg((i++ * 7919) % kProducts, 10, 10, QChar('0')), kWholesale);
     benchmark::DoNotOptimize(found);
     if (!found || !found->price) state.SkipWithError("scan missed");
@@ -87,7 +87,7 @@ void BM_NameSearch(benchmark::State& state) {
   state.SetLabel(("\"" + text + "\"").toStdString());
   auto conn = pos::connect_db();
   for (auto _ : state) {
-    const auto rows = pos::sales::search_products(conn, text, kWholesale);
+    const auto rows = pos::catalog::search_products(conn, text, kWholesale);
     benchmark::DoNotOptimize(rows);
     if (rows.empty() != (text == "xyz")) state.SkipWithError("unexpected result");
   }
@@ -98,7 +98,7 @@ void BM_CategoryOf500(benchmark::State& state) {
   shop();
   auto conn = pos::connect_db();
   for (auto _ : state) {
-    const auto rows = pos::sales::load_category_products(conn, 57, kWholesale);
+    const auto rows = pos::catalog::load_category_products(conn, 57, kWholesale);
     benchmark::DoNotOptimize(rows);
     if (rows.size() < 480) state.SkipWithError("category too small");
   }
@@ -138,7 +138,7 @@ LookupTimes time_lookups(GrowthShop& shop, int rounds) {
     for (int k = 0; k < 20; ++k) {
       const int i = ((r * 20 + k) * 7919) % shop.count;
       const auto found =
-          pos::sales::scan_lookup(conn, QString("613%1").arg(i, 10, 10, QChar('0')), kWholesale);
+          pos::catalog::scan_lookup(conn, QString("613%1").arg(i, 10, 10, QChar('0')), kWholesale);
       if (!found || !found->price) throw std::runtime_error("scan missed");
     }
   }
@@ -148,14 +148,14 @@ LookupTimes time_lookups(GrowthShop& shop, int rounds) {
     const auto text_start = clock::now();
     for (int r = 0; r < rounds; ++r) {
       benchmark::DoNotOptimize(
-          pos::sales::search_products(conn, QString::fromUtf8(kSearchTexts[k]), kWholesale));
+          pos::catalog::search_products(conn, QString::fromUtf8(kSearchTexts[k]), kWholesale));
     }
     t.by_text[k] = seconds(text_start);
   }
   t.search = seconds(start);
   start = clock::now();
   for (int r = 0; r < rounds; ++r) {
-    const auto rows = pos::sales::load_category_products(conn, 57, kWholesale);
+    const auto rows = pos::catalog::load_category_products(conn, 57, kWholesale);
     if (rows.size() < 480) throw std::runtime_error("category too small");
   }
   t.category = seconds(start);

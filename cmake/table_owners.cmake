@@ -1,5 +1,5 @@
-# Reads the sources under SRC and fails when a shared table is written outside its owner, or
-# when a widget file holds SQL on it. Run as: cmake -DSRC=<src folder> -P table_owners.cmake
+# Reads the sources under SRC and fails when a shared table is written outside its owner, when
+# a widget file holds SQL on it, or when a product is looked up outside the catalogue. Run as: cmake -DSRC=<src folder> -P table_owners.cmake
 #
 # A widget file is any file of a folder whose CMakeLists.txt declares a pos_module, outside
 # its logic/ folders.
@@ -19,9 +19,20 @@ set(_owners
 set(_allowed
     "core/repairs.cpp|sales_transactions|one-time repairs, each with its done-flag")
 
+# Finding one product by its barcode or name is the catalogue's (catalog/): the others call it.
+# file or folder|reason: look-ups that stay where they are.
+set(_lookups_allowed
+    "core/product_names.cpp|below the catalogue: the translations of a logged or printed name"
+    "products_editor/logic/product_store.cpp|the editor's whole row, read into its own typed record"
+    "cloud/pulls/|the pulls compare the stored row below the catalogue's layer")
+# Folders that read products only through the catalogue.
+set(_read_through_catalog "sales/")
+
 set(_write_verbs "(UPDATE|INSERT INTO|INSERT OR [A-Z]+ INTO|REPLACE INTO|DELETE FROM)")
 set(_any_verbs "(FROM|JOIN|UPDATE|INTO)")
 set(_gap "[ \t\r\n\"]+")
+# The same, also across a "\n" written inside a string.
+set(_sql_gap "([ \t\r\n\"]|\\\\n)+")
 set(_end "([^a-z0-9_]|$)")
 
 # The folders with widget libraries.
@@ -46,6 +57,29 @@ foreach(_file ${_files})
       string(FIND "${_file}" "${_dir}" _at)
       if(_at EQUAL 0)
         set(_widget TRUE)
+      endif()
+    endforeach()
+  endif()
+  string(FIND "${_file}" "catalog/" _at)
+  if(NOT _at EQUAL 0)
+    if(_text MATCHES "FROM${_sql_gap}products${_sql_gap}WHERE${_sql_gap}(barcode|name)[ \t]*(=|IN[ \t(])")
+      set(_ok FALSE)
+      foreach(_entry ${_lookups_allowed})
+        string(REPLACE "|" ";" _entry "${_entry}")
+        list(GET _entry 0 _allowed_path)
+        string(FIND "${_file}" "${_allowed_path}" _at)
+        if(_at EQUAL 0)
+          set(_ok TRUE)
+        endif()
+      endforeach()
+      if(NOT _ok)
+        list(APPEND _faults "${_file}: looks up a product by barcode or name, which catalog/ does")
+      endif()
+    endif()
+    foreach(_dir ${_read_through_catalog})
+      string(FIND "${_file}" "${_dir}" _at)
+      if(_at EQUAL 0 AND _text MATCHES "${_any_verbs}${_gap}products${_end}")
+        list(APPEND _faults "${_file}: reads products, which ${_dir} reads through catalog/")
       endif()
     endforeach()
   endif()

@@ -132,6 +132,14 @@ qint64 products_changed_since_ranking(db::Connection& conn, qint64 cap) {
       .toLongLong();
 }
 
+qint64 indexed_candidates(db::Connection& conn, const QString& match, qint64 cap) {
+  return conn
+      .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT rowid FROM product_search "
+                             "WHERE product_search MATCH ? LIMIT ?)"),
+              {match, cap})
+      .toLongLong();
+}
+
 std::optional<QString> product_search_query(const QString& text, PieceCover cover) {
   if (text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_'))) return std::nullopt;
   const auto chars = text.toUcs4();

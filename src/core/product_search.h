@@ -30,6 +30,9 @@ bool rank_product_search_if_due(db::Connection& conn);
 // counts the latter, stopping at `cap`.
 qint64 products_changed_since_ranking(db::Connection& conn, qint64 cap);
 
+// The products a full-text `match` holds, counted up to `cap`: a search picks its read by it.
+qint64 indexed_candidates(db::Connection& conn, const QString& match, qint64 cap);
+
 // The full-text query for the products whose texts hold every three-character piece of `text`,
 // ignoring case, or none when the index cannot answer it: fewer than three characters, or a
 // "%" or "_" that the search must treat as a wildcard. Those products are a superset of what

@@ -2,11 +2,11 @@
 
 #include <QLineEdit>
 
+#include "catalog/logic/product_lookup.h"
 #include "core/db.h"
 #include "sales/cart_panel.h"
 #include "sales/cart_table.h"
 #include "sales/customer_search.h"
-#include "sales/logic/product_lookup.h"
 #include "sales/qty_dialog.h"
 #include "ui/custom_tree_table.h"
 #include "ui/message_box.h"
@@ -138,7 +138,8 @@ QString CartFlow::price_type() const { return customer_search_->price_type(); }
 void CartFlow::clear_sale(bool hide_print) {
   cart_->clear();
   update_total();
-  customer_search_->show_customer(QString::fromUtf8(kCashCustomer), QString::fromUtf8(kRetail));
+  customer_search_->show_customer(QString::fromUtf8(kCashCustomer),
+                                  QString::fromUtf8(catalog::kRetail));
   entry_->clear();
   panel_->clear_payment();
   entry_->setFocus(Qt::OtherFocusReason);

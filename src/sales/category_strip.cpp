@@ -11,10 +11,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "catalog/logic/product_lookup.h"
 #include "core/db.h"
 #include "core/plugins.h"
 #include "core/translator.h"
-#include "sales/logic/product_lookup.h"
+#include "sales/logic/sale_categories.h"
 #include "sales/sales_tab_style.h"
 
 namespace pos::sales {

@@ -11,11 +11,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "catalog/logic/product_lookup.h"
 #include "core/db.h"
 #include "core/display_translation.h"
 #include "core/format.h"
 #include "core/translator.h"
-#include "sales/logic/product_lookup.h"
 #include "sales/sales_tab_style.h"
 #include "ui/logic/bidi_text.h"
 
@@ -39,7 +39,7 @@ CustomerSearch::CustomerSearch(QWidget* parent, bool is_ltr) : QWidget(parent) {
   layout->addSpacing(5);
   layout->addWidget(suggestions_frame_);
   // The sale starts with the walk-in customer at retail prices.
-  show_customer(QString::fromUtf8(kCashCustomer), QString::fromUtf8(kRetail));
+  show_customer(QString::fromUtf8(kCashCustomer), QString::fromUtf8(catalog::kRetail));
 }
 
 void CustomerSearch::show_customer(const QString& name, const QString& price_type) {
@@ -95,7 +95,7 @@ void CustomerSearch::draw_suggestions() {
 
 void CustomerSearch::select(const QString& name, const QString& price_type) {
   customer_ = name;
-  price_type_ = price_type.isEmpty() ? QString::fromUtf8(kRetail) : price_type;
+  price_type_ = price_type.isEmpty() ? QString::fromUtf8(catalog::kRetail) : price_type;
   entry_->setText(translate_customer_name(name));
   reset_suggestions();
   emit selected(customer_, price_type_);
@@ -109,7 +109,7 @@ bool CustomerSearch::select_from_entry() {
   }
   const QString text = entry_->text().trimmed();
   // The typed name becomes the customer, at retail prices.
-  if (!text.isEmpty()) select(text, QString::fromUtf8(kRetail));
+  if (!text.isEmpty()) select(text, QString::fromUtf8(catalog::kRetail));
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "sales/held_orders_flow.h"
 
+#include "catalog/logic/product_lookup.h"
 #include "core/db.h"
 #include "core/format.h"
 #include "core/translator.h"
@@ -9,7 +10,6 @@
 #include "sales/customer_search.h"
 #include "sales/held_orders_strip.h"
 #include "sales/logic/held_orders.h"
-#include "sales/logic/product_lookup.h"
 #include "ui/message_box.h"
 
 namespace pos::sales {
@@ -68,9 +68,9 @@ void HeldOrdersFlow::resume_pending_order(qint64 order_id) {
   }
   const HeldOrder& order = taken.order;
   cart.clear();
-  panel_->customer_search()->show_customer(order.customer_name, order.price_type.isEmpty()
-                                                                    ? QString::fromUtf8(kRetail)
-                                                                    : order.price_type);
+  panel_->customer_search()->show_customer(
+      order.customer_name,
+      order.price_type.isEmpty() ? QString::fromUtf8(catalog::kRetail) : order.price_type);
   // Lines come back as held: no merging, no price look-up, no dialog.
   for (const CartLine& line : order.lines) cart.append(line);
   panel_->set_paid_text(order.paid_amount != 0 ? format_amount_plain(order.paid_amount)

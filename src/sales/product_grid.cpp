@@ -168,7 +168,7 @@ void ProductGrid::show_search(const QString& text, const QString& price_type) {
   searched_text_ = text;
   start_load([text, price_type] {
     auto conn = connect_db();
-    return search_products(conn, text, price_type);
+    return catalog::search_products(conn, text, price_type);
   });
 }
 
@@ -177,11 +177,11 @@ void ProductGrid::show_category(std::optional<qint64> category_id, const QString
   searched_text_.clear();
   start_load([category_id, price_type] {
     auto conn = connect_db();
-    return load_category_products(conn, category_id, price_type);
+    return catalog::load_category_products(conn, category_id, price_type);
   });
 }
 
-void ProductGrid::start_load(std::function<std::vector<PreparedProduct>()> query) {
+void ProductGrid::start_load(std::function<std::vector<catalog::PreparedProduct>()> query) {
   const int token = ++load_token_;
   QPointer<QLabel> loading = make_loading_label();
   QPointer<QObject> target(this);
@@ -291,7 +291,7 @@ std::optional<QPixmap> ProductGrid::placeholder() {
   return placeholder_;
 }
 
-void ProductGrid::add_card(const PreparedProduct& p) {
+void ProductGrid::add_card(const catalog::PreparedProduct& p) {
   const int index = p.index;
   auto* card = new QFrame(grid_widget_);
   card->setObjectName(QStringLiteral("product_card"));
@@ -301,7 +301,7 @@ void ProductGrid::add_card(const PreparedProduct& p) {
   layout->setContentsMargins(5, 5, 5, 5);
   layout->setSpacing(0);
 
-  const bool discounted = discount_applies(p);
+  const bool discounted = catalog::discount_applies(p);
   // Badge at the top left, pin mark at the top right.
   auto* top = new QHBoxLayout();
   top->setContentsMargins(0, 0, 0, 0);
@@ -407,7 +407,7 @@ void ProductGrid::add_card(const PreparedProduct& p) {
   layout->addLayout(btn_row);
   register_scale_(btn, 30, std::nullopt, 13, true);
 
-  ProductCard entry{p.display_name, card_price(p), card, p.barcode, p.image_path};
+  ProductCard entry{p.display_name, catalog::card_price(p), card, p.barcode, p.image_path};
   cards_.push_back(entry);
   if (entry.price) {
     const QString name = entry.name;

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "sales/logic/product_lookup.h"
+#include "catalog/logic/product_lookup.h"
 #include "sales/sales_tab_style.h"
 
 class QGridLayout;
@@ -40,7 +40,7 @@ class SharedImageCache {
 
 // One product of a finished load, with the picture its worker decoded (null when none).
 struct PreparedRow {
-  PreparedProduct product;
+  catalog::PreparedProduct product;
   QImage thumbnail;
 };
 
@@ -90,9 +90,9 @@ class ProductGrid : public QFrame {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void start_load(std::function<std::vector<PreparedProduct>()> query);
+  void start_load(std::function<std::vector<catalog::PreparedProduct>()> query);
   void render(int load_token, const std::vector<PreparedRow>& prepared, QLabel* loading_lbl);
-  void add_card(const PreparedProduct& product);
+  void add_card(const catalog::PreparedProduct& product);
   std::optional<QPixmap> placeholder();
   QLabel* make_loading_label();
   void clear_cards();

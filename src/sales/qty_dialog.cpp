@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "catalog/logic/product_lookup.h"
 #include "core/db.h"
 #include "core/text.h"
 #include "sales/cart_flow.h"
@@ -16,7 +17,6 @@
 #include "sales/cart_table.h"
 #include "sales/customer_search.h"
 #include "sales/logic/cart.h"
-#include "sales/logic/product_lookup.h"
 #include "sales/sales_tab_style.h"
 #include "ui/custom_tree_table.h"
 #include "ui/message_box.h"
@@ -61,10 +61,10 @@ QtyPriceDialog* QtyPriceDialog::open(QWidget* page, CartFlow* cart, const QStrin
                                      double price, const QString& barcode,
                                      const std::optional<QString>& edit_row) {
   const LineUnit split = split_line_name(product_name_raw);
-  std::optional<QtyProduct> product;
+  std::optional<catalog::UnitPrices> product;
   {
     auto conn = connect_db();
-    product = find_qty_product(conn, barcode, split.product_name);
+    product = catalog::find_unit_prices(conn, barcode, split.product_name);
   }
   auto* dialog = new ModalWindow(page, QStringLiteral("إدخال الكمية والسعر"), 450, 400);
   auto* self = new QtyPriceDialog(cart, dialog);
@@ -168,8 +168,9 @@ QString QtyPriceDialog::current_unit() const {
 
 void QtyPriceDialog::on_unit_change() {
   if (!product_) return;
-  const QString price_type =
-      cart_ && !cart_->price_type().isEmpty() ? cart_->price_type() : QString::fromUtf8(kRetail);
+  const QString price_type = cart_ && !cart_->price_type().isEmpty()
+                                 ? cart_->price_type()
+                                 : QString::fromUtf8(catalog::kRetail);
   const auto price = unit_price(*product_, current_unit(), price_type);
   price_entry_->clear();
   if (price) price_entry_->setText(two_decimals(*price));

@@ -56,7 +56,7 @@ class QtyPriceDialog : public QObject {
   QString product_name_;
   QString unit_;
   QString barcode_;
-  std::optional<QtyProduct> product_;
+  std::optional<catalog::UnitPrices> product_;
   std::optional<QString> edit_row_;
   QComboBox* unit_combo_ = nullptr;
   QLineEdit* qty_entry_ = nullptr;

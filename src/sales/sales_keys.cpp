@@ -7,13 +7,13 @@
 #include <functional>
 #include <utility>
 
+#include "catalog/logic/product_lookup.h"
 #include "core/db.h"
 #include "core/translator.h"
 #include "sales/cart_flow.h"
 #include "sales/cart_panel.h"
 #include "sales/checkout_flow.h"
 #include "sales/customer_search.h"
-#include "sales/logic/product_lookup.h"
 #include "sales/logic/quick_add.h"
 #include "sales/product_grid.h"
 #include "sales/sales_tab_style.h"
@@ -227,16 +227,16 @@ bool SalesKeys::on_return_pressed() {
 void SalesKeys::on_barcode_scan() {
   const QString text = entry_->text().trimmed();
   if (text.isEmpty()) return;
-  std::optional<ScannedProduct> found;
+  std::optional<catalog::ScannedProduct> found;
   {
     auto conn = connect_db();
-    found = scan_lookup(conn, text, cart_->price_type());
+    found = catalog::scan_lookup(conn, text, cart_->price_type());
   }
   if (!found) {
     bool any = false;
     {
       auto conn = connect_db();
-      any = !search_products(conn, text, cart_->price_type()).empty();
+      any = !catalog::search_products(conn, text, cart_->price_type()).empty();
     }
     if (any) {
       // A name: the text stays, and the grid lists what contains it.

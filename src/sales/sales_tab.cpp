@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "catalog/logic/product_lookup.h"
 #include "core/db.h"
 #include "core/translator.h"
 #include "sales/barcode_focus.h"
@@ -21,7 +22,7 @@
 #include "sales/checkout_flow.h"
 #include "sales/customer_search.h"
 #include "sales/held_orders_flow.h"
-#include "sales/logic/product_lookup.h"
+#include "sales/logic/sale_categories.h"
 #include "sales/product_grid.h"
 #include "sales/products_area.h"
 #include "sales/returns_panel.h"

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "catalog/logic/product_lookup.h"
 #include "core/db.h"
 #include "core/display_translation.h"
 #include "core/translator.h"
@@ -18,7 +19,6 @@
 #include "sales/cart_table.h"
 #include "sales/customer_search.h"
 #include "sales/held_orders_strip.h"
-#include "sales/logic/product_lookup.h"
 #include "sales/products_area.h"
 #include "sales/qty_dialog.h"
 #include "sales/returns_panel.h"
@@ -48,7 +48,7 @@ class CartPageTest : public SalesPageTest {
         "carton_price_wholesale = 0 WHERE barcode = '111'",
         {kCarton + "|12"});
     conn.commit();
-    add_customer("Ali", "0555", 0, QString::fromUtf8(sales::kWholesale), true, 0);
+    add_customer("Ali", "0555", 0, QString::fromUtf8(catalog::kWholesale), true, 0);
     window = std::make_unique<QWidget>();
     window->resize(1366, 850);
     auto* layout = new QVBoxLayout(window.get());
@@ -92,7 +92,7 @@ class CartPageTest : public SalesPageTest {
 };
 
 TEST_F(CartPageTest, QuantityDialogUnitsAndConfirmation) {
-  tab->select_customer("Ali", QString::fromUtf8(sales::kWholesale));
+  tab->select_customer("Ali", QString::fromUtf8(catalog::kWholesale));
   tab->product_entry()->setText("111");
   QTest::keyClick(tab->product_entry(), Qt::Key_Return);
   QtyPriceDialog* d = open_dialog();
@@ -206,7 +206,7 @@ TEST_F(CartPageTest, HeldOrdersStripHoldResumeAndUnreadable) {
   tab->hold_current_order(true);
   EXPECT_TRUE(boxes.empty());
 
-  tab->select_customer("Ali", QString::fromUtf8(sales::kWholesale));
+  tab->select_customer("Ali", QString::fromUtf8(catalog::kWholesale));
   add("111");
   add("222");
   tab->hold_current_order();
@@ -223,7 +223,7 @@ TEST_F(CartPageTest, HeldOrdersStripHoldResumeAndUnreadable) {
   EXPECT_EQ(rows().size(), 2);
   EXPECT_EQ(tab->cart_panel()->customer_search()->customer(), "Ali");
   EXPECT_EQ(tab->cart_panel()->customer_search()->price_type(),
-            QString::fromUtf8(sales::kWholesale));
+            QString::fromUtf8(catalog::kWholesale));
   EXPECT_EQ(chips().size(), 1);
   EXPECT_EQ(chips()[0], translate_customer_name(QString::fromUtf8(sales::kCashCustomer)) + " (1)");
 

@@ -17,13 +17,13 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "catalog/logic/product_lookup.h"
 #include "core/db.h"
 #include "core/translator.h"
 #include "sales/cart_panel.h"
 #include "sales/cart_table.h"
 #include "sales/customer_search.h"
 #include "sales/held_orders_strip.h"
-#include "sales/logic/product_lookup.h"
 #include "sales/product_grid.h"
 #include "sales/products_area.h"
 #include "sales/qty_dialog.h"
@@ -61,8 +61,8 @@ class SalesTabTest : public SalesPageTest {
                  .price = 100.0,
                  .is_discounted = 1,
                  .discounted_price = 80.0});
-    add_customer("Ahmed Ali", "0555123456", 200, QString::fromUtf8(sales::kWholesale));
-    add_customer("Ahmad Omar", "0661000000", 0, QString::fromUtf8(sales::kRetail));
+    add_customer("Ahmed Ali", "0555123456", 200, QString::fromUtf8(catalog::kWholesale));
+    add_customer("Ahmad Omar", "0661000000", 0, QString::fromUtf8(catalog::kRetail));
   }
   void TearDown() override {
     window.reset();
@@ -150,7 +150,7 @@ TEST_F(SalesTabTest, ScanAddsALinePricedForTheCustomer) {
   EXPECT_EQ(tab->cart_panel()->paid_entry()->text(), "200.00");
 
   // A wholesale customer pays the wholesale price; no wholesale price means a warning.
-  tab->select_customer("Ahmed Ali", QString::fromUtf8(sales::kWholesale));
+  tab->select_customer("Ahmed Ali", QString::fromUtf8(catalog::kWholesale));
   scan("111");
   EXPECT_EQ(cart_rows()[0].price_text(), "80.00");
   boxes.clear();
@@ -309,7 +309,7 @@ TEST_F(SalesTabTest, CustomerSearchSelectsAndShowsTheDebtRows) {
   QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(tab->cart_panel()->customer_search()->customer(), "Ahmed Ali");
   EXPECT_EQ(tab->cart_panel()->customer_search()->price_type(),
-            QString::fromUtf8(sales::kWholesale));
+            QString::fromUtf8(catalog::kWholesale));
   EXPECT_EQ(tab->cart_panel()->customer_search()->entry()->text(), "Ahmed Ali");
   EXPECT_EQ(tab->cart_panel()->customer_search()->suggestions_frame()->height(), 0);
   EXPECT_EQ(tab->cart_panel()->customer_search()->highlighted(), -1);
@@ -335,7 +335,8 @@ TEST_F(SalesTabTest, EnterOnTypedNameTakesItAtRetail) {
   QTest::keyClicks(tab->cart_panel()->customer_search()->entry(), "Ahmed Ali");
   QTest::keyClick(tab->cart_panel()->customer_search()->entry(), Qt::Key_Return);
   EXPECT_EQ(tab->cart_panel()->customer_search()->customer(), "Ahmed Ali");
-  EXPECT_EQ(tab->cart_panel()->customer_search()->price_type(), QString::fromUtf8(sales::kRetail));
+  EXPECT_EQ(tab->cart_panel()->customer_search()->price_type(),
+            QString::fromUtf8(catalog::kRetail));
   // An empty entry selects nothing.
   tab->cart_panel()->customer_search()->entry()->clear();
   QTest::keyClick(tab->cart_panel()->customer_search()->entry(), Qt::Key_Return);
@@ -423,7 +424,7 @@ TEST_F(SalesTabTest, CardClickChargesWhatTheCardShows) {
   EXPECT_EQ(cart_rows()[0].price_text(), "80.00");
 
   // A wholesale customer: bread has no price, its card adds nothing.
-  tab->select_customer("Ahmed Ali", QString::fromUtf8(sales::kWholesale));
+  tab->select_customer("Ahmed Ali", QString::fromUtf8(catalog::kWholesale));
   ASSERT_TRUE(
       wait_until([&] { return tab->product_grid()->cards().size() == 3 && card_of("222"); }));
   QFrame* bread = card_of("222");

@@ -59,12 +59,7 @@ std::vector<PurchaseProduct> search_purchase_products(db::Connection& conn, cons
   // the plain read, which stops at the fifth match.
   if (const auto match = product_search_query(text)) {
     try {
-      const qint64 candidates =
-          conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT rowid FROM product_search "
-                                     "WHERE product_search MATCH ? LIMIT %1)")
-                          .arg(kIndexedCandidates + 1),
-                      {*match})
-              .toLongLong();
+      const qint64 candidates = indexed_candidates(conn, *match, kIndexedCandidates + 1);
       if (candidates > kIndexedCandidates) {
         return product_rows(conn.execute(kColumns + kMatches, params));
       }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include "catalog/logic/product_lookup.h"
 #include "catalog/logic/stock_move.h"
 #include "core/activity_log.h"
 #include "core/clock.h"
@@ -41,16 +42,8 @@ QHash<QString, QString> product_units(db::Connection& conn, const QList<Purchase
     if (!l.barcode.isEmpty() && !barcodes.contains(l.barcode)) barcodes << l.barcode;
   }
   QHash<QString, QString> units;
-  if (barcodes.isEmpty()) return units;
-  db::Params params;
-  for (const QString& b : barcodes) params << b;
-  const QStringList marks(barcodes.size(), QStringLiteral("?"));
-  for (const db::Row& r :
-       conn.execute(QStringLiteral("SELECT barcode, unit FROM products WHERE barcode IN (") +
-                        marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                    params)) {
-    units.insert(r.text(0), r.text(1));
-  }
+  const auto products = catalog::products_by_barcodes(conn, barcodes);
+  for (auto it = products.cbegin(); it != products.cend(); ++it) units.insert(it.key(), it->unit);
   return units;
 }
 

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <cmath>
 
+#include "catalog/logic/product_lookup.h"
 #include "catalog/logic/stock_move.h"
 #include "core/activity_log.h"
 #include "core/clock.h"
@@ -76,16 +77,12 @@ std::vector<RecipeChoice> load_recipe_choices(db::Connection& conn, const QStrin
       RecipeLine line;
       line.barcode = item.text(0);
       line.qty_per_unit = item.real(1);
-      const auto p = conn.fetch_one(
-          QStringLiteral(
-              "SELECT name, name_en, name_fr, cost, stock FROM products WHERE barcode = ?"),
-          {line.barcode});
-      if (p) {
-        line.name = p->text(0);
-        line.name_en = p->text(1);
-        line.name_fr = p->text(2);
-        line.cost = p->real(3);
-        line.stock = p->real(4);
+      if (const auto p = catalog::product_by_barcode(conn, line.barcode)) {
+        line.name = p->names.value(0);
+        line.name_en = p->names.value(1);
+        line.name_fr = p->names.value(2);
+        line.cost = p->cost;
+        line.stock = p->stock;
       } else {
         line.missing = true;
       }
@@ -177,15 +174,13 @@ ProductionResult create_production_order(const ConnectionFactory& connect,
   json::Array snapshot;
   for (const RecipeLine& line : recipe.items) {
     if (!materials.contains(line.barcode)) {
-      const auto p = conn.fetch_one(
-          QStringLiteral("SELECT stock, cost, name, unit FROM products WHERE barcode = ?"),
-          {line.barcode});
+      const auto p = catalog::product_by_barcode(conn, line.barcode);
       if (!p) {
         result.refusal = ProductionRefusal::MaterialNotFound;
         result.names = {line_text(line)};
         return result;
       }
-      materials.insert(line.barcode, {p->real(0), p->real(1), p->text(2), p->text(3), 0});
+      materials.insert(line.barcode, {p->stock, p->cost, p->names.value(0), p->unit, 0});
       order << line.barcode;
     }
     Material& m = materials[line.barcode];
@@ -200,8 +195,7 @@ ProductionResult create_production_order(const ConnectionFactory& connect,
                                             {"cost_at_time", cost_at_time}}));
     result.total_cost += consumed * m.cost;
   }
-  const auto finished = conn.fetch_one(
-      QStringLiteral("SELECT unit FROM products WHERE barcode = ?"), {recipe.finished_barcode});
+  const auto finished = catalog::product_by_barcode(conn, recipe.finished_barcode);
   if (!finished) {
     result.refusal = ProductionRefusal::FinishedNotFound;
     return result;
@@ -222,8 +216,8 @@ ProductionResult create_production_order(const ConnectionFactory& connect,
       throw db::DbError("the raw material " + barcode.toStdString() + " is gone", 0);
   }
   result.unit_cost = result.total_cost / *qty;
-  if (!catalog::produce_stock(conn, recipe.finished_barcode, *qty, finished->text(0),
-                              result.unit_cost, now))
+  if (!catalog::produce_stock(conn, recipe.finished_barcode, *qty, finished->unit, result.unit_cost,
+                              now))
     throw db::DbError("the finished product is gone", 0);
   result.items_json = json::dump(json::Value(snapshot));
   conn.execute(QStringLiteral("INSERT INTO production_orders (recipe_id, finished_barcode, "

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "catalog/logic/product_lookup.h"
 #include "catalog/logic/product_rows.h"
 #include "core/activity_log.h"
 #include "core/clock.h"
@@ -100,8 +101,7 @@ std::optional<RawMaterialRefusal> add_raw_material(const ConnectionFactory& conn
   const QString barcode = input.barcode.trimmed();
   auto conn = connect();
   db::WriteTransaction tx(conn);
-  if (conn.fetch_one(QStringLiteral("SELECT barcode FROM products WHERE barcode=?"), {barcode}))
-    return RawMaterialRefusal::BarcodeExists;
+  if (catalog::product_by_barcode(conn, barcode)) return RawMaterialRefusal::BarcodeExists;
   const qint64 category = raw_material_category_id(conn);
   catalog::insert_product(conn, {{QStringLiteral("barcode"), barcode},
                                  {QStringLiteral("name"), name},

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "catalog/logic/product_lookup.h"
 #include "core/activity_log.h"
 #include "core/text.h"
 
@@ -43,19 +44,16 @@ std::optional<LoadedRecipe> load_recipe_for_edit(db::Connection& conn, qint64 re
   LoadedRecipe recipe;
   recipe.name = r->text(0);
   recipe.finished_barcode = r->text(1);
-  if (const auto p = conn.fetch_one(
-          QStringLiteral("SELECT name, name_en, name_fr, stock FROM products WHERE barcode = ?"),
-          {recipe.finished_barcode}))
-    recipe.finished = ProductSearchRow{
-        recipe.finished_barcode, p->text(0), 0, p->real(3), p->text(1), p->text(2)};
+  if (const auto p = catalog::product_by_barcode(conn, recipe.finished_barcode))
+    recipe.finished = ProductSearchRow{recipe.finished_barcode, p->names.value(0), 0, p->stock,
+                                       p->names.value(1),       p->names.value(2)};
   for (const db::Row& line : conn.execute(QStringLiteral("SELECT raw_barcode, qty_per_unit FROM "
                                                          "recipe_items WHERE recipe_id = ? "
                                                          "ORDER BY id"),
                                           {recipe_id})) {
     const QString barcode = line.text(0);
-    const QVariant name =
-        conn.scalar(QStringLiteral("SELECT name FROM products WHERE barcode = ?"), {barcode});
-    recipe.lines.push_back({barcode, name.isValid() ? name.toString() : barcode, line.real(1)});
+    const auto product = catalog::product_by_barcode(conn, barcode);
+    recipe.lines.push_back({barcode, product ? product->names.value(0) : barcode, line.real(1)});
   }
   return recipe;
 }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/logic/product_lookup.h"
 #include "catalog/logic/product_rows.h"
 #include "core/activity_log.h"
 #include "core/clock.h"
@@ -195,11 +196,8 @@ SaveResult save_product(const ProductForm& form, const std::optional<EditTarget>
     std::optional<QString> taken_by_name, taken_by_barcode;
     {
       if (!edit || barcode != edit->barcode) {
-        const auto row =
-            edit ? conn.fetch_one("SELECT name FROM products WHERE barcode = ? AND barcode != ?",
-                                  {barcode, edit->barcode})
-                 : conn.fetch_one("SELECT name FROM products WHERE barcode = ?", {barcode});
-        if (row) taken_by_name = row->text(0);
+        if (const auto other = catalog::product_by_barcode(conn, barcode))
+          taken_by_name = other->names.value(0);
       }
       // The typed name is compared with the same language's column of the other products.
       const QString col = name_column(form.language);

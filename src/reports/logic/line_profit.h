@@ -1,47 +1,27 @@
 #pragma once
 // The profit of one sold (or returned) line: its total less its quantity times the current cost
-// of its product. The product is found by the line's barcode, else by its exact name, else by the
-// name without a trailing "(...)"; an unknown product costs 0. A carton line costs its pieces per
-// carton times the piece cost. Products are read once per report; every line is matched in
-// memory, each distinct (name, barcode) only once.
+// of its product, the one catalog::ProductCatalog finds for the line; an unknown product costs 0. A
+// carton line costs its pieces per carton times the piece cost. Products are read once per report;
+// every line is matched in memory, each distinct (name, barcode) only once.
 
 #include <QString>
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "catalog/logic/product_catalog.h"
 #include "core/db.h"
 #include "sales/logic/sold_lines.h"
 
 namespace pos::reports {
 
-// Looked up by a line's own bytes: a key is copied only the first time it is met.
-struct BytesHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-template <class Value>
-using ByBytes = std::unordered_map<std::string, Value, BytesHash, std::equal_to<>>;
+using catalog::ByBytes;
+using catalog::BytesHash;
+using catalog::ProductEntry;
 
 // One key for a (name, barcode) pair, into `out`: no two pairs share one, whatever bytes they
 // hold.
 void pair_key(std::string& out, std::string_view name, std::string_view barcode);
-
-struct ProductEntry {
-  double cost = 0;                    // NULL counts as 0
-  std::optional<qint64> category_id;  // none for NULL, 0 or a non-number, or when not read
-  std::string name;
-  std::string unit;  // "name|pieces" for a product sold by a larger unit
-  // Read when names are translated, and for products with cartons (a carton line's name may be
-  // a translated name).
-  std::string name_en;
-  std::string name_fr;
-  bool has_en = false;
-  bool has_fr = false;
-};
 
 // What a line's look-up found: its product (none when unknown) and the cost of one unit of the
 // line, in pieces times the piece cost.
@@ -50,30 +30,22 @@ struct LineMatch {
   double unit_cost = 0;
 };
 
-class ProductCatalog {
+// The products (catalog::ProductCatalog) with the cost of each line matched.
+class LineCosts {
  public:
-  // Reads every product; among products sharing a name or a barcode the last one read decides.
-  // Categories are read only when asked for.
-  explicit ProductCatalog(db::Connection& conn, bool with_categories = false);
-  ProductCatalog(const ProductCatalog&) = delete;
-  ProductCatalog& operator=(const ProductCatalog&) = delete;
+  explicit LineCosts(db::Connection& conn, bool with_categories = false);
 
   // By the stored bytes of the line's name and barcode; each distinct pair is sought once.
   LineMatch match(std::string_view name, std::string_view barcode) const;
   // The same without remembering it, for a caller that keeps its own.
   LineMatch lookup(std::string_view name, std::string_view barcode) const;
-  // The stored name (UTF-8) shown in the interface language, by the first product of that name.
-  QString product_label(std::string_view stored_name) const;
-  size_t size() const { return entries_.size(); }
+  QString product_label(std::string_view stored_name) const {
+    return products_.product_label(stored_name);
+  }
+  size_t size() const { return products_.size(); }
 
  private:
-  const ProductEntry* entry(const ByBytes<int>& index, std::string_view key) const;
-
-  std::vector<ProductEntry> entries_;
-  ByBytes<int> by_barcode_;  // the last of a barcode
-  ByBytes<int> by_name_;     // the last of a name
-  ByBytes<int> first_of_;    // the first of a name, when names are translated
-  bool translate_ = false;
+  catalog::ProductCatalog products_;
   mutable std::string key_;
   mutable ByBytes<LineMatch> matched_;
 };

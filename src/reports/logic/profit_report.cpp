@@ -116,7 +116,7 @@ class ProfitSums {
   }
 
   ProfitGrouping grouping_;
-  ProductCatalog catalog_;
+  LineCosts catalog_;
   QHash<qint64, QString> categories_;
   QString cash_customer_;
   QString no_category_;

@@ -112,7 +112,7 @@ void add_hours(db::Connection& conn, const ReportPeriod& period, EmployeeSums& s
 }
 
 void add_profit(db::Connection& conn, const ReportPeriod& period, EmployeeSums& sums) {
-  const ProductCatalog catalog(conn);
+  const LineCosts catalog(conn);
   conn.each_row(QStringLiteral("SELECT employee_id, items_detail FROM sales_transactions ") +
                     period.where_clause(),
                 period.params, [&](const db::RowCursor& cur) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "catalog/logic/stock_move.h"
 #include "core/product_names.h"
 #include "core/text.h"
 
@@ -75,12 +76,7 @@ QString line_name(const QString& product_name, const QString& unit) {
   return product_name + QStringLiteral(" (") + unit + QLatin1Char(')');
 }
 
-double pieces_per_unit(const QString& unit_text) {
-  const int bar = unit_text.indexOf(QLatin1Char('|'));
-  if (bar < 0) return 1.0;
-  const auto count = parse_number(unit_text.mid(bar + 1));
-  return count && *count > 0 ? *count : 1.0;
-}
+double pieces_per_unit(const QString& unit_text) { return catalog::pieces_per_carton(unit_text); }
 
 double stock_factor(const QString& line, const QStringList& product_names,
                     const QString& unit_text) {

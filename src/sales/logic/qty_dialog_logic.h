@@ -1,35 +1,20 @@
 #pragma once
-// The quantity, price and unit dialog without its widgets: the product behind a line, the
-// units it offers, the price of a unit for a price type, and reading the two fields.
+// The quantity, price and unit dialog without its widgets: the units a product offers, the
+// price of a unit for a price type, and reading the two fields.
 
 #include <QString>
 #include <QStringList>
 #include <optional>
 
-#include "core/db.h"
+#include "catalog/logic/product_lookup.h"
 
 namespace pos::sales {
 
-// The columns the dialog needs of one product.
-struct QtyProduct {
-  std::optional<double> piece_prices[4];  // retail, special, wholesale, semi-wholesale
-  bool can_sell_carton = false;
-  std::optional<double> carton_prices[4];
-  QString unit;
-  QString barcode;
-};
-
-// By barcode when one is given, else by the exact stored `name`.
-std::optional<QtyProduct> find_qty_product(db::Connection& conn, const QString& barcode,
-                                           const QString& product_name);
-
 // "كرتون", or the name before the first "|" of the unit text when it has one.
 QString carton_unit_name(const QString& unit_text);
-// Position of a price-type word among the four prices; 0 for an unknown word.
-int price_type_index(const QString& price_type);
 // The unit's price for the price type, its retail price when that one is absent or not above
 // 0; none when the retail one is absent too. Any unit but the piece uses the carton prices.
-std::optional<double> unit_price(const QtyProduct& product, const QString& unit,
+std::optional<double> unit_price(const catalog::UnitPrices& product, const QString& unit,
                                  const QString& price_type);
 
 // What confirming the two fields gives: nothing yet (blank, quantity not above 0, negative

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "catalog/logic/product_lookup.h"
 #include "catalog/logic/stock_move.h"
 #include "core/clock.h"
 #include "core/text.h"
@@ -11,35 +12,6 @@
 #include "sales/logic/sold_lines.h"
 
 namespace pos::sales {
-
-namespace {
-
-struct ProductRef {
-  QString barcode;
-  double price = 0;
-  QStringList names;
-  QString unit;
-};
-
-const QString kProductColumns =
-    QStringLiteral("SELECT barcode, price, name, name_en, name_fr, unit FROM products ");
-
-std::optional<ProductRef> to_ref(const std::optional<db::Row>& row) {
-  if (!row) return std::nullopt;
-  return ProductRef{
-      row->text(0), row->real(1), {row->text(2), row->text(3), row->text(4)}, row->text(5)};
-}
-
-std::optional<ProductRef> product_by_barcode(db::Connection& conn, const QString& barcode) {
-  if (barcode.isEmpty()) return std::nullopt;
-  return to_ref(conn.fetch_one(kProductColumns + QStringLiteral("WHERE barcode = ?"), {barcode}));
-}
-
-std::optional<ProductRef> product_by_name(db::Connection& conn, const QString& name) {
-  return to_ref(conn.fetch_one(kProductColumns + QStringLiteral("WHERE name = ? LIMIT 1"), {name}));
-}
-
-}  // namespace
 
 FoundSale find_sale_for_return(db::Connection& conn, const QString& invoice_text) {
   FoundSale found;
@@ -108,7 +80,7 @@ LineResult make_return_line(db::Connection& conn, const std::vector<ReturnableNa
   ReturnLine line{name, *qty, 0, 0, QString(), 1, 1};
   const auto bound = std::find_if(sale.begin(), sale.end(),
                                   [&](const ReturnableName& n) { return n.name == name; });
-  std::optional<ProductRef> product;
+  std::optional<catalog::ProductRef> product;
   if (bound != sale.end()) {
     double already = 0;
     for (const ReturnLine& c : chosen) {
@@ -121,15 +93,16 @@ LineResult make_return_line(db::Connection& conn, const std::vector<ReturnableNa
       return result;
     }
     // Rows written before lines carried a barcode find their product by name.
-    product = product_by_barcode(conn, bound->barcode);
+    product = catalog::product_by_barcode(conn, bound->barcode);
     if (!product && bound->barcode.isEmpty()) {
-      product = product_by_name(conn, name);
-      if (!product) product = product_by_name(conn, split_line_name(name).product_name);
+      product = catalog::first_product_named(conn, name);
+      if (!product)
+        product = catalog::first_product_named(conn, split_line_name(name).product_name);
     }
     line.price = bound->price.value_or(product ? product->price : 0.0);
   } else {
-    product = product_by_barcode(conn, name);
-    if (!product) product = product_by_name(conn, name);
+    product = catalog::product_by_barcode(conn, name);
+    if (!product) product = catalog::first_product_named(conn, name);
     line.price = product ? product->price : 0.0;
   }
   if (product) {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <algorithm>
 
+#include "catalog/logic/product_lookup.h"
 #include "catalog/logic/stock_move.h"
 #include "core/activity_log.h"
 #include "core/clock.h"
@@ -21,31 +22,11 @@ QString user_or_default(const QString& name) {
   return name.isEmpty() ? QStringLiteral("موظف") : name;
 }
 
-// The product a line moves: its stored barcode, else the first product of exactly its name.
-struct LineProduct {
-  QString barcode;
-  QString unit;
-  QStringList names;
-};
-
-std::optional<LineProduct> resolve_product(db::Connection& conn, const EditableLine& line) {
-  std::optional<db::Row> p;
-  if (!line.barcode.isEmpty())
-    p = conn.fetch_one(QStringLiteral("SELECT barcode, unit, name, name_en, name_fr FROM products "
-                                      "WHERE barcode = ?"),
-                       {line.barcode});
-  else
-    p = conn.fetch_one(QStringLiteral("SELECT barcode, unit, name, name_en, name_fr FROM products "
-                                      "WHERE name = ? LIMIT 1"),
-                       {line.name});
-  if (!p) return std::nullopt;
-  return LineProduct{p->text(0), p->text(1), {p->text(2), p->text(3), p->text(4)}};
-}
-
 // Moves a line's quantity change into stock, in pieces for a carton line.
 void move_line(db::Connection& conn, const EditableLine& line, double change, const QString& now,
                QString* resolved_barcode = nullptr) {
-  const auto product = resolve_product(conn, line);
+  // The product a line moves: its stored barcode, else the first product of exactly its name.
+  const auto product = catalog::line_product(conn, line.barcode, line.name);
   if (!product) return;
   if (resolved_barcode) *resolved_barcode = product->barcode;
   if (change == 0) return;

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "catalog/logic/product_lookup.h"
 #include "catalog/logic/stock_move.h"
 #include "core/activity_log.h"
 #include "core/clock.h"
@@ -18,38 +19,21 @@ namespace pos::sales {
 
 namespace {
 
-struct StockProduct {
-  QString unit;
-  QStringList names;
-};
-
 // The products behind the lines, read in one statement.
-QHash<QString, StockProduct> stock_products(db::Connection& conn, const QList<CartLine>& lines) {
+QHash<QString, catalog::ProductRef> stock_products(db::Connection& conn,
+                                                   const QList<CartLine>& lines) {
   QStringList barcodes;
   for (const CartLine& line : lines) {
     const QString& b = line.barcode;
     if (!b.isEmpty() && !barcodes.contains(b)) barcodes << b;
   }
-  QHash<QString, StockProduct> found;
-  if (barcodes.isEmpty()) return found;
-  QStringList marks(barcodes.size(), QStringLiteral("?"));
-  db::Params params;
-  for (const QString& b : barcodes) params << b;
-  const auto products = conn.execute(
-      QStringLiteral(
-          "SELECT barcode, unit, name, name_en, name_fr FROM products WHERE barcode IN (") +
-          marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-      params);
-  for (const db::Row& p : products) {
-    found.insert(p.text(0), {p.text(1), {p.text(2), p.text(3), p.text(4)}});
-  }
-  return found;
+  return catalog::products_by_barcodes(conn, barcodes);
 }
 
 // Stock leaves by the barcode on the line, in pieces: a carton line moves its cartons times the
 // pieces per carton, and the carton count of a product sold by the carton follows the pieces.
 void lower_stock(db::Connection& conn, const CartLine& line,
-                 const QHash<QString, StockProduct>& products, const QString& stamp) {
+                 const QHash<QString, catalog::ProductRef>& products, const QString& stamp) {
   const auto product = products.constFind(line.barcode);
   if (product == products.cend()) return;  // a top-up line, a deleted product, no barcode
   const double factor = stock_factor(line.line_name(), product->names, product->unit);

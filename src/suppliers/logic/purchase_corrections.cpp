@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "catalog/logic/product_lookup.h"
 #include "catalog/logic/stock_move.h"
 #include "core/activity_log.h"
 #include "core/clock.h"
@@ -99,20 +100,12 @@ class StockMoves {
   // Adds the pieces to the product a line moves: its stored barcode, else (an old line) the
   // first product of exactly its name. That product's barcode; none when there is no product.
   std::optional<QString> add(const QString& barcode, const QString& name, double pieces) {
-    std::optional<db::Row> p;
-    if (!barcode.isEmpty()) {
-      p = conn_.fetch_one(QStringLiteral("SELECT barcode, unit FROM products WHERE barcode = ?"),
-                          {barcode});
-    } else {
-      p = conn_.fetch_one(QStringLiteral("SELECT barcode, unit FROM products WHERE name = ? "
-                                         "ORDER BY rowid LIMIT 1"),
-                          {name});
-    }
+    const auto p = catalog::line_product(conn_, barcode, name);
     if (!p) return std::nullopt;
-    const QString key = p->text(0);
+    const QString key = p->barcode;
     if (!index_.contains(key)) {
       index_.insert(key, moves_.size());
-      moves_.push_back({key, p->text(1), 0});
+      moves_.push_back({key, p->unit, 0});
     }
     moves_[index_.value(key)].pieces += pieces;
     return key;
@@ -158,15 +151,10 @@ QString entry_text(double value) { return format_amount_plain(value); }
 std::optional<PickedProduct> product_for_added_line(db::Connection& conn, const QString& typed) {
   const QString text = typed.trimmed();
   if (text.isEmpty()) return std::nullopt;
-  auto p = conn.fetch_one(
-      QStringLiteral("SELECT barcode, name, cost FROM products WHERE barcode = ?"), {text});
-  if (!p) {
-    p = conn.fetch_one(QStringLiteral("SELECT barcode, name, cost FROM products WHERE name = ? "
-                                      "ORDER BY rowid LIMIT 1"),
-                       {text});
-  }
+  auto p = catalog::product_by_barcode(conn, text);
+  if (!p) p = catalog::first_product_named(conn, text);
   if (!p) return std::nullopt;
-  return PickedProduct{p->text(0), p->text(1), p->real(2)};
+  return PickedProduct{p->barcode, p->names.value(0), p->cost};
 }
 
 QString edited_items_json(const std::vector<EditedLineValues>& lines) {
@@ -351,10 +339,9 @@ CorrectionResult save_edit_purchase(const ConnectionFactory& connect,
   if (!supplier_exists(conn, row->supplier_name)) return refused(CorrectionRefusal::NoSupplier);
   for (EditedLineValues& v : values) {
     if (v.stored) continue;
-    const auto p =
-        conn.fetch_one(QStringLiteral("SELECT name FROM products WHERE barcode = ?"), {v.barcode});
-    if (v.barcode.isEmpty() || !p) return refused(CorrectionRefusal::UnknownProduct, v.name);
-    v.name = p->text(0);
+    const auto p = catalog::product_by_barcode(conn, v.barcode);
+    if (!p) return refused(CorrectionRefusal::UnknownProduct, v.name);
+    v.name = p->names.value(0);
   }
 
   const QString now = clock::now_stamp();

@@ -1,5 +1,6 @@
 #include "web_orders/logic/web_order_sale.h"
 
+#include "catalog/logic/product_lookup.h"
 #include "catalog/logic/stock_move.h"
 #include "core/activity_log.h"
 #include "core/clock.h"
@@ -64,11 +65,10 @@ WebSale save_as_invoice(const ConnectionFactory& connect, const WebOrder& order,
   const QString stamp = clock::now_stamp();
   for (const SaleLine& line : lines) {
     result.total += line.total;
-    const auto unit =
-        conn.execute(QStringLiteral("SELECT unit FROM products WHERE barcode = ?"), {line.barcode});
+    const auto product = catalog::product_by_barcode(conn, line.barcode);
     // A SKU without a product stays in the sale and moves no stock.
-    if (unit.empty()) continue;
-    catalog::move_stock(conn, line.barcode, -line.qty, unit.front()[0].toString(), stamp);
+    if (!product) continue;
+    catalog::move_stock(conn, line.barcode, -line.qty, product->unit, stamp);
   }
   const QString customer = order.customer_or_walk_in();
   result.invoice_id = sales::insert_web_order_sale(

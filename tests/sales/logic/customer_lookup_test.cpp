@@ -1,8 +1,8 @@
 // Customer suggestions, the account behind the debt rows and the debt a sale leaves.
 #include "sales/logic/customer_lookup.h"
 
+#include "catalog/logic/product_lookup.h"
 #include "core/db.h"
-#include "sales/logic/product_lookup.h"
 #include "sales_fixture.h"
 
 namespace pos::test {
@@ -12,9 +12,9 @@ class CustomerLookupTest : public SalesTest {
  protected:
   void SetUp() override {
     SalesTest::SetUp();
-    add_customer("Ahmed Ali", "0555123456", 200, QString::fromUtf8(sales::kWholesale));
-    add_customer("Ahmad Omar", "0661000000", 0, QString::fromUtf8(sales::kRetail));
-    add_customer("Karim", "0777888999", 50.5, QString::fromUtf8(sales::kSpecial), false, 0);
+    add_customer("Ahmed Ali", "0555123456", 200, QString::fromUtf8(catalog::kWholesale));
+    add_customer("Ahmad Omar", "0661000000", 0, QString::fromUtf8(catalog::kRetail));
+    add_customer("Karim", "0777888999", 50.5, QString::fromUtf8(catalog::kSpecial), false, 0);
   }
   QStringList names(const QString& text) {
     auto conn = connect_db();
@@ -57,7 +57,7 @@ TEST_F(CustomerLookupTest, SuggestionRowsCarryDebtAndPriceType) {
   const auto rows = sales::search_customers(conn, "Ahmed");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].debt, 200.0);
-  EXPECT_EQ(rows[0].price_type, QString::fromUtf8(sales::kWholesale));
+  EXPECT_EQ(rows[0].price_type, QString::fromUtf8(catalog::kWholesale));
 }
 
 TEST_F(CustomerLookupTest, AccountOfStoredNameOrNone) {

@@ -1,22 +1,23 @@
 // The product side of the sales screen on a fixture database: scans by code or exact name,
 // prices by customer type, the search and the category loads.
-#include "sales/logic/product_lookup.h"
+#include "catalog/logic/product_lookup.h"
 
 #include <QStringList>
 
 #include "core/db.h"
+#include "sales/logic/sale_categories.h"
 #include "sales_fixture.h"
 
 namespace pos::test {
 namespace {
 
-using sales::price_by_type;
-using sales::PriceQuad;
+using catalog::price_by_type;
+using catalog::PriceQuad;
 
-const QString kRetail = QString::fromUtf8(sales::kRetail);
-const QString kSpecial = QString::fromUtf8(sales::kSpecial);
-const QString kWholesale = QString::fromUtf8(sales::kWholesale);
-const QString kSemi = QString::fromUtf8(sales::kSemiWholesale);
+const QString kRetail = QString::fromUtf8(catalog::kRetail);
+const QString kSpecial = QString::fromUtf8(catalog::kSpecial);
+const QString kWholesale = QString::fromUtf8(catalog::kWholesale);
+const QString kSemi = QString::fromUtf8(catalog::kSemiWholesale);
 
 TEST(PriceByType, EachTypeTakesItsOwnPriceAndRefusesMissingOnes) {
   struct Case {
@@ -97,7 +98,7 @@ TEST_F(ProductLookupTest, ScanFindsByBarcodeOrExactNameInAnyLanguage) {
   auto conn = connect_db();
   for (const auto& c : cases) {
     set_language(c.lang);
-    const auto found = sales::scan_lookup(conn, c.text, kRetail);
+    const auto found = catalog::scan_lookup(conn, c.text, kRetail);
     ASSERT_EQ(found.has_value(), c.barcode.has_value()) << c.text.toStdString();
     if (!found) continue;
     EXPECT_EQ(found->barcode, *c.barcode);
@@ -110,10 +111,10 @@ TEST_F(ProductLookupTest, ScanPricesByEachPriceType) {
   const std::vector<std::pair<QString, std::optional<double>>> cases = {
       {kRetail, 100.0}, {kSpecial, 90.0}, {kWholesale, 80.0}, {kSemi, 85.0}};
   for (const auto& [type, price] : cases) {
-    EXPECT_EQ(sales::scan_lookup(conn, "Lait", type)->price, price) << type.toStdString();
+    EXPECT_EQ(catalog::scan_lookup(conn, "Lait", type)->price, price) << type.toStdString();
   }
   // Bread has no wholesale price: found, but not sold to that customer type.
-  const auto bread = sales::scan_lookup(conn, "222", kWholesale);
+  const auto bread = catalog::scan_lookup(conn, "222", kWholesale);
   ASSERT_TRUE(bread);
   EXPECT_FALSE(bread->price);
 }
@@ -135,16 +136,16 @@ TEST_F(ProductLookupTest, CardChargesTheDiscountedPriceItShows) {
       {std::nullopt, true, 80.0, true, std::nullopt},
   };
   for (const auto& c : cases) {
-    sales::PreparedProduct p;
+    catalog::PreparedProduct p;
     p.price = c.price;
     p.is_discounted = c.is_discounted;
     p.discounted_price = c.discounted;
-    EXPECT_EQ(sales::discount_applies(p), c.applies);
-    EXPECT_EQ(sales::card_price(p), c.charged);
+    EXPECT_EQ(catalog::discount_applies(p), c.applies);
+    EXPECT_EQ(catalog::card_price(p), c.charged);
   }
 }
 
-QStringList barcodes(const std::vector<sales::PreparedProduct>& rows) {
+QStringList barcodes(const std::vector<catalog::PreparedProduct>& rows) {
   QStringList out;
   for (const auto& r : rows) out << r.barcode;
   return out;
@@ -193,7 +194,7 @@ TEST_F(ProductGridTest, SearchListsSellableMatchesPinnedFirstByStoredName) {
   };
   add_product({.barcode = "d4", .name = "c-soda", .category_id = drinks, .is_pinned = 0});
   for (const auto& c : cases) {
-    EXPECT_EQ(barcodes(sales::search_products(conn, c.text, kRetail)), c.expected)
+    EXPECT_EQ(barcodes(catalog::search_products(conn, c.text, kRetail)), c.expected)
         << c.text.toStdString();
   }
 }
@@ -204,11 +205,11 @@ TEST_F(ProductGridTest, SearchStopsAtThirtyAndNumbersRows) {
                  .name = QStringLiteral("x%1").arg(i, 2, 10, QLatin1Char('0'))});
   }
   auto conn = connect_db();
-  const auto rows = sales::search_products(conn, "x", kRetail);
+  const auto rows = catalog::search_products(conn, "x", kRetail);
   ASSERT_EQ(rows.size(), 30u);
   for (int i = 0; i < 30; ++i) EXPECT_EQ(rows[i].index, i);
   EXPECT_EQ(rows[0].barcode, "x00");
-  EXPECT_EQ(sales::search_products(conn, "", kRetail).size(), 30u);
+  EXPECT_EQ(catalog::search_products(conn, "", kRetail).size(), 30u);
 }
 
 TEST_F(ProductGridTest, CategoryLoadAddsPinnedProductsAndHasNoLimit) {
@@ -218,14 +219,14 @@ TEST_F(ProductGridTest, CategoryLoadAddsPinnedProductsAndHasNoLimit) {
                  .category_id = snacks});
   }
   auto conn = connect_db();
-  EXPECT_EQ(barcodes(sales::load_category_products(conn, drinks, kRetail)),
+  EXPECT_EQ(barcodes(catalog::load_category_products(conn, drinks, kRetail)),
             (QStringList{"s1", "d2", "d1"}));
-  EXPECT_EQ(sales::load_category_products(conn, snacks, kRetail).size(), 42u);
+  EXPECT_EQ(catalog::load_category_products(conn, snacks, kRetail).size(), 42u);
   // A category that is gone lists the pinned products only.
-  EXPECT_EQ(barcodes(sales::load_category_products(conn, 9999, kRetail)), QStringList{"s1"});
+  EXPECT_EQ(barcodes(catalog::load_category_products(conn, 9999, kRetail)), QStringList{"s1"});
   // "All": none or 0, every sellable product.
-  EXPECT_EQ(sales::load_category_products(conn, std::nullopt, kRetail).size(), 45u);
-  EXPECT_EQ(sales::load_category_products(conn, 0, kRetail).size(), 45u);
+  EXPECT_EQ(catalog::load_category_products(conn, std::nullopt, kRetail).size(), 45u);
+  EXPECT_EQ(catalog::load_category_products(conn, 0, kRetail).size(), 45u);
 }
 
 TEST_F(ProductGridTest, PreparedRowsCarryNamePriceAndFlags) {
@@ -240,7 +241,7 @@ TEST_F(ProductGridTest, PreparedRowsCarryNamePriceAndFlags) {
                .image_path = "assets/p1.jpg"});
   set_language("en");
   auto conn = connect_db();
-  const auto rows = sales::load_category_products(conn, drinks, kWholesale);
+  const auto rows = catalog::load_category_products(conn, drinks, kWholesale);
   const auto it = std::find_if(rows.begin(), rows.end(), [](auto& r) { return r.barcode == "p1"; });
   ASSERT_NE(it, rows.end());
   EXPECT_EQ(it->display_name, "Promo");
@@ -251,13 +252,13 @@ TEST_F(ProductGridTest, PreparedRowsCarryNamePriceAndFlags) {
   EXPECT_EQ(it->index, static_cast<int>(it - rows.begin()));
   EXPECT_TRUE(rows.front().is_pinned);
   // The French name is used only in French; English falls back to the stored name.
-  const auto juice = sales::search_products(conn, "juice", kRetail);
+  const auto juice = catalog::search_products(conn, "juice", kRetail);
   ASSERT_EQ(juice.size(), 1u);
   EXPECT_EQ(juice[0].display_name, "a-juice");
 }
 
 TEST_F(ProductGridTest, CategoryStripSkipsRawMaterialsAndNamelessRows) {
-  add_category(QString::fromUtf8(sales::kRawMaterialsCategory));
+  add_category(QString::fromUtf8(catalog::kRawMaterialsCategory));
   add_category("");
   add_category(QVariant());
   const qint64 fr_only = add_category("أدوات", "Tools", "", "assets/tools.png");

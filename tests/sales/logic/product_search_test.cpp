@@ -5,17 +5,17 @@
 
 #include <QStringList>
 
+#include "catalog/logic/product_lookup.h"
 #include "core/db.h"
 #include "core/schema.h"
-#include "sales/logic/product_lookup.h"
 #include "sales_fixture.h"
 
 namespace pos::test {
 namespace {
 
-const QString kRetail = QString::fromUtf8(sales::kRetail);
+const QString kRetail = QString::fromUtf8(catalog::kRetail);
 
-QStringList barcodes(const std::vector<sales::PreparedProduct>& rows) {
+QStringList barcodes(const std::vector<catalog::PreparedProduct>& rows) {
   QStringList out;
   for (const auto& r : rows) out << r.barcode;
   return out;
@@ -91,7 +91,7 @@ TEST_F(ProductSearchTest, FindsWhatAFullReadFinds) {
   };
   auto conn = connect_db();
   for (const auto& c : cases) {
-    EXPECT_EQ(barcodes(sales::search_products(conn, c.text, kRetail)), c.expected)
+    EXPECT_EQ(barcodes(catalog::search_products(conn, c.text, kRetail)), c.expected)
         << c.text.toStdString();
     EXPECT_EQ(c.expected, full_read(conn, c.text)) << c.text.toStdString();
   }
@@ -100,9 +100,9 @@ TEST_F(ProductSearchTest, FindsWhatAFullReadFinds) {
 TEST_F(ProductSearchTest, ARenamedProductIsFoundByItsNewNameOnly) {
   write("UPDATE products SET name = 'Pain complet', barcode = 'b7' WHERE barcode = '6130001234'");
   auto conn = connect_db();
-  EXPECT_EQ(barcodes(sales::search_products(conn, "Bread", kRetail)), QStringList{});
-  EXPECT_EQ(barcodes(sales::search_products(conn, "0001234", kRetail)), QStringList{});
-  EXPECT_EQ(barcodes(sales::search_products(conn, "complet", kRetail)), QStringList{"b7"});
+  EXPECT_EQ(barcodes(catalog::search_products(conn, "Bread", kRetail)), QStringList{});
+  EXPECT_EQ(barcodes(catalog::search_products(conn, "0001234", kRetail)), QStringList{});
+  EXPECT_EQ(barcodes(catalog::search_products(conn, "complet", kRetail)), QStringList{"b7"});
 }
 
 TEST_F(ProductSearchTest, AFileWithoutTheIndexStillSearches) {
@@ -110,7 +110,7 @@ TEST_F(ProductSearchTest, AFileWithoutTheIndexStillSearches) {
       "DROP TRIGGER products_search_insert; DROP TRIGGER products_search_delete; "
       "DROP TRIGGER products_search_update; DROP TABLE product_search");
   auto conn = connect_db();
-  EXPECT_EQ(barcodes(sales::search_products(conn, "milk", kRetail)),
+  EXPECT_EQ(barcodes(catalog::search_products(conn, "milk", kRetail)),
             (QStringList{"m2", "n1", "m1"}));
 }
 
@@ -128,11 +128,11 @@ TEST_F(ProductSearchTest, ACommonTextListsTheFirstThirtyInGridOrder) {
   }
   auto conn = connect_db();
   for (const QString text : {"item", "tem 0", "Item 12", "em 1"}) {
-    const QStringList got = barcodes(sales::search_products(conn, text, kRetail));
+    const QStringList got = barcodes(catalog::search_products(conn, text, kRetail));
     EXPECT_EQ(got, full_read(conn, text)) << text.toStdString();
     EXPECT_EQ(got.size(), 30) << text.toStdString();
   }
-  const QStringList common = barcodes(sales::search_products(conn, "ITEM", kRetail));
+  const QStringList common = barcodes(catalog::search_products(conn, "ITEM", kRetail));
   ASSERT_EQ(common.size(), 30);
   EXPECT_EQ(common.mid(0, 3), (QStringList{"z1", "i00001", "i00002"}));
 }
@@ -208,7 +208,7 @@ TEST_F(ProductSearchTest, FindsWhatAFullReadFindsWhileTheShopChangesAfterRanking
     }
     EXPECT_EQ(products_changed_since_ranking(conn, 100000) == 0, step.ranked_only) << step.what;
     for (const QString& text : texts) {
-      EXPECT_EQ(barcodes(sales::search_products(conn, text, kRetail)), full_read(conn, text))
+      EXPECT_EQ(barcodes(catalog::search_products(conn, text, kRetail)), full_read(conn, text))
           << step.what << ": " << text.toStdString();
     }
   }

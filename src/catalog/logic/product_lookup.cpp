@@ -1,12 +1,9 @@
-#include "sales/logic/product_lookup.h"
-
-#include <algorithm>
+#include "catalog/logic/product_lookup.h"
 
 #include "core/product_names.h"
 #include "core/product_search.h"
-#include "core/text.h"
 
-namespace pos::sales {
+namespace pos::catalog {
 
 namespace {
 
@@ -90,6 +87,13 @@ std::vector<PreparedProduct> prepare_rows(const std::vector<db::Row>& rows,
 
 }  // namespace
 
+int price_type_index(const QString& price_type) {
+  if (price_type == QString::fromUtf8(kSpecial)) return 1;
+  if (price_type == QString::fromUtf8(kWholesale)) return 2;
+  if (price_type == QString::fromUtf8(kSemiWholesale)) return 3;
+  return 0;
+}
+
 std::optional<double> price_by_type(const PriceQuad& prices, const QString& price_type) {
   std::optional<double> candidate;
   if (price_type == QString::fromUtf8(kSpecial)) {
@@ -168,12 +172,7 @@ std::vector<PreparedProduct> search_products(db::Connection& conn, const QString
                          {*product_search_query(query, PieceCover::kOverlapping), pattern}),
             price_type);
       }
-      const qint64 candidates =
-          conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT rowid FROM product_search "
-                                     "WHERE product_search MATCH ? LIMIT %1)")
-                          .arg(kIndexedCandidateLimit + 1),
-                      {*match})
-              .toLongLong();
+      const qint64 candidates = indexed_candidates(conn, *match, kIndexedCandidateLimit + 1);
       if (candidates <= kIndexedCandidateLimit) {
         db::Params indexed{*match};
         indexed.append(params);
@@ -217,28 +216,74 @@ std::vector<PreparedProduct> load_category_products(db::Connection& conn,
       price_type);
 }
 
-std::vector<SaleCategory> load_sale_categories(db::Connection& conn) {
-  const auto rows = conn.execute(
-      QStringLiteral(
-          "SELECT id, name, image_path, name_en, name_fr FROM categories WHERE name != ? "
-          "AND name IS NOT NULL AND name != ''"),
-      {QString::fromUtf8(kRawMaterialsCategory)});
-  std::vector<SaleCategory> out;
-  out.reserve(rows.size());
-  for (const auto& row : rows) {
-    out.push_back(
-        {row.integer(0),
-         get_localized_product_name(row.text(1), optional_text(row, 3), optional_text(row, 4)),
-         row.text(2)});
+namespace {
+
+const QString kLineColumns = QStringLiteral(
+    "SELECT barcode, unit, name, name_en, name_fr, price, cost, stock FROM products ");
+
+ProductRef to_product_ref(const db::Row& row) {
+  return {row.text(0),      row.text(1),      {row.text(2), row.text(3), row.text(4)},
+          row.real(5, 0.0), row.real(6, 0.0), row.real(7, 0.0)};
+}
+
+std::optional<ProductRef> product_ref_of(const std::optional<db::Row>& row) {
+  if (!row) return std::nullopt;
+  return to_product_ref(*row);
+}
+
+}  // namespace
+
+std::optional<ProductRef> product_by_barcode(db::Connection& conn, const QString& barcode) {
+  if (barcode.isEmpty()) return std::nullopt;
+  return product_ref_of(
+      conn.fetch_one(kLineColumns + QStringLiteral("WHERE barcode = ?"), {barcode}));
+}
+
+std::optional<ProductRef> first_product_named(db::Connection& conn, const QString& name) {
+  return product_ref_of(conn.fetch_one(
+      kLineColumns + QStringLiteral("WHERE name = ? ORDER BY rowid LIMIT 1"), {name}));
+}
+
+std::optional<ProductRef> line_product(db::Connection& conn, const QString& barcode,
+                                       const QString& name) {
+  return barcode.isEmpty() ? first_product_named(conn, name) : product_by_barcode(conn, barcode);
+}
+
+QHash<QString, ProductRef> products_by_barcodes(db::Connection& conn, const QStringList& barcodes) {
+  QHash<QString, ProductRef> found;
+  if (barcodes.isEmpty()) return found;
+  const QStringList marks(barcodes.size(), QStringLiteral("?"));
+  db::Params params;
+  for (const QString& b : barcodes) params << b;
+  for (const db::Row& p : conn.execute(kLineColumns + QStringLiteral("WHERE barcode IN (") +
+                                           marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                       params)) {
+    found.insert(p.text(0), to_product_ref(p));
   }
-  return out;
+  return found;
 }
 
-int grid_columns_from_setting(const QString& stored) {
-  const QString text = stored.isEmpty() ? QStringLiteral("5") : stored;
-  const auto n = parse_int(text);
-  if (!n) return 5;
-  return static_cast<int>(std::clamp<qint64>(*n, 3, 8));
+std::optional<UnitPrices> find_unit_prices(db::Connection& conn, const QString& barcode,
+                                           const QString& name) {
+  static const QString columns = QStringLiteral(
+      "SELECT price, price_special, price_wholesale, price_semi_wholesale, can_sell_carton, "
+      "carton_price, carton_price_special, carton_price_wholesale, "
+      "carton_price_semi_wholesale, unit, barcode FROM products ");
+  const auto row =
+      barcode.isEmpty()
+          ? conn.fetch_one(columns + QStringLiteral("WHERE name = ? ORDER BY rowid LIMIT 1"),
+                           {name})
+          : conn.fetch_one(columns + QStringLiteral("WHERE barcode = ?"), {barcode});
+  if (!row) return std::nullopt;
+  UnitPrices p;
+  for (int i = 0; i < 4; ++i) {
+    if (!row->is_null(i)) p.piece_prices[i] = row->real(i);
+    if (!row->is_null(5 + i)) p.carton_prices[i] = row->real(5 + i);
+  }
+  p.can_sell_carton = row->integer(4) != 0;
+  p.unit = row->text(9);
+  p.barcode = row->text(10);
+  return p;
 }
 
-}  // namespace pos::sales
+}  // namespace pos::catalog

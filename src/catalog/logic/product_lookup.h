@@ -1,15 +1,17 @@
 #pragma once
-// What the sales screen asks of the products table: the product behind a scanned code or an
-// exact name, its price for the customer's price type, the product search, the products of a
-// category and the category strip. Plain functions over a connection, no widgets.
+// The products table's reads: the product behind a scanned code or an exact name, its price
+// for the customer's price type, the product search and the products of a category, and the
+// product a sold, returned or corrected line stands for. Plain functions over a connection.
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
 #include "core/db.h"
 
-namespace pos::sales {
+namespace pos::catalog {
 
 // The stored price-type words.
 inline constexpr const char* kRetail = "تجزئة";
@@ -26,6 +28,10 @@ struct PriceQuad {
   std::optional<double> wholesale;
   std::optional<double> semi_wholesale;
 };
+
+// Position of a price-type word among the four prices (retail, special, wholesale,
+// semi-wholesale); 0 for an unknown word.
+int price_type_index(const QString& price_type);
 
 // The unit price for a price-type word. Retail (and any unknown word) gives the stored retail
 // price unchecked; the other three give their own price only when it is above 0, else none:
@@ -78,19 +84,36 @@ std::vector<PreparedProduct> load_category_products(db::Connection& conn,
                                                     std::optional<qint64> category_id,
                                                     const QString& price_type);
 
-// One button of the category strip.
-struct SaleCategory {
-  qint64 id = 0;
-  QString display_name;
-  QString image_path;
+// One product as a line, a stock move or a check needs it.
+struct ProductRef {
+  QString barcode;
+  QString unit;       // "name|pieces" for a product sold by a larger unit
+  QStringList names;  // name, English name, French name (empty for NULL)
+  double price = 0;   // retail; NULL reads as 0, as do cost and stock
+  double cost = 0;
+  double stock = 0;
 };
 
-// The categories that get a button: not the raw-materials one, none without a name; in the
-// order the table returns them; names in the interface language.
-std::vector<SaleCategory> load_sale_categories(db::Connection& conn);
+// The product of that barcode; none for an empty barcode or no row.
+std::optional<ProductRef> product_by_barcode(db::Connection& conn, const QString& barcode);
+// The first product whose stored name is exactly `name`.
+std::optional<ProductRef> first_product_named(db::Connection& conn, const QString& name);
+// A line's product: by its barcode when it has one, else the first of exactly its name.
+std::optional<ProductRef> line_product(db::Connection& conn, const QString& barcode,
+                                       const QString& name);
+// The products of those barcodes, by barcode, read in one statement.
+QHash<QString, ProductRef> products_by_barcodes(db::Connection& conn, const QStringList& barcodes);
 
-// Card columns of the grid from the stored setting: a whole number clamped to 3..8, 5 for an
-// empty text or one that is not a whole number.
-int grid_columns_from_setting(const QString& stored);
+// The prices of one product in both units, for choosing a line's unit and price.
+struct UnitPrices {
+  std::optional<double> piece_prices[4];  // by price_type_index
+  bool can_sell_carton = false;
+  std::optional<double> carton_prices[4];
+  QString unit;
+  QString barcode;
+};
+// By barcode when one is given, else the first product of exactly `name`.
+std::optional<UnitPrices> find_unit_prices(db::Connection& conn, const QString& barcode,
+                                           const QString& name);
 
-}  // namespace pos::sales
+}  // namespace pos::catalog

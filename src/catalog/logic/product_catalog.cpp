@@ -1,0 +1,90 @@
+#include "catalog/logic/product_catalog.h"
+
+#include <QRegularExpression>
+
+#include "core/product_names.h"
+#include "core/text.h"
+#include "core/translator.h"
+
+namespace pos::catalog {
+
+namespace {
+
+std::optional<qint64> category_of(const db::RowCursor& row, int i) {
+  if (row.is_null(i)) return std::nullopt;
+  // A category stored as text counts when it reads as a whole number.
+  const auto id = parse_number(row.utf8(i));
+  if (!id || *id == 0 || *id != static_cast<double>(static_cast<qint64>(*id))) return std::nullopt;
+  return static_cast<qint64>(*id);
+}
+
+QString text_of(std::string_view bytes) {
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+}  // namespace
+
+ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories) {
+  const QString lang = translator().current_language();
+  translate_ = lang == QLatin1String("en") || lang == QLatin1String("fr");
+  // Untranslated names need only the translations of products with cartons.
+  const QString sql =
+      QStringLiteral("SELECT name, cost, barcode, unit, ") +
+      (translate_ ? QStringLiteral("name_en, name_fr, ")
+                  : QStringLiteral("CASE WHEN instr(unit, '|') THEN name_en END, "
+                                   "CASE WHEN instr(unit, '|') THEN name_fr END, ")) +
+      (with_categories ? QStringLiteral("category_id") : QStringLiteral("NULL")) +
+      QStringLiteral(" FROM products");
+  const auto count = static_cast<size_t>(
+      conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong());
+  entries_.reserve(count);
+  by_barcode_.reserve(count);
+  by_name_.reserve(count);
+  if (translate_) first_of_.reserve(count);
+  conn.each_row(sql, {}, [&](const db::RowCursor& p) {
+    const int number = static_cast<int>(entries_.size());
+    ProductEntry& e = entries_.emplace_back();
+    e.cost = p.real(1, 0.0);
+    if (with_categories) e.category_id = category_of(p, 6);
+    e.name.assign(p.utf8(0));
+    e.unit.assign(p.utf8(3));
+    e.has_en = !p.is_null(4);
+    e.has_fr = !p.is_null(5);
+    if (e.has_en) e.name_en.assign(p.utf8(4));
+    if (e.has_fr) e.name_fr.assign(p.utf8(5));
+    const std::string_view barcode = p.utf8(2);
+    if (!barcode.empty()) by_barcode_.insert_or_assign(std::string(barcode), number);
+    by_name_.insert_or_assign(e.name, number);
+    if (translate_) first_of_.try_emplace(e.name, number);
+  });
+}
+
+const ProductEntry* ProductCatalog::entry(const ByBytes<int>& index, std::string_view key) const {
+  const auto it = index.find(key);
+  return it == index.end() ? nullptr : &entries_[static_cast<size_t>(it->second)];
+}
+
+const ProductEntry* ProductCatalog::find(std::string_view name, std::string_view barcode) const {
+  const ProductEntry* found = barcode.empty() ? nullptr : entry(by_barcode_, barcode);
+  if (!found) found = entry(by_name_, name);
+  if (!found) {
+    static const QRegularExpression suffix(QStringLiteral("\\s*\\([^)]*\\)\\s*$"));
+    const QString line_name = text_of(name);
+    const QString stripped = QString(line_name).remove(suffix).trimmed();
+    if (stripped != line_name) found = entry(by_name_, stripped.toStdString());
+  }
+  return found;
+}
+
+QString ProductCatalog::product_label(std::string_view stored_bytes) const {
+  const QString stored_name = text_of(stored_bytes);
+  if (!translate_) return stored_name;
+  const ProductEntry* found = entry(first_of_, stored_bytes);
+  if (!found) return stored_name;
+  const ProductEntry& e = *found;
+  return get_localized_product_name(
+      stored_name, e.has_en ? std::optional<QString>(text_of(e.name_en)) : std::nullopt,
+      e.has_fr ? std::optional<QString>(text_of(e.name_fr)) : std::nullopt);
+}
+
+}  // namespace pos::catalog

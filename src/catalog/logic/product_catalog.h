@@ -1,0 +1,63 @@
+#pragma once
+// Every product read once, for matching many stored lines in memory: the product a line stands
+// for is the one of its barcode, else the last product of exactly its name, else the last of its
+// name without a trailing "(...)". Reports match each sold line through this.
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/db.h"
+
+namespace pos::catalog {
+
+// Looked up by a line's own bytes: a key is copied only the first time it is met.
+struct BytesHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <class Value>
+using ByBytes = std::unordered_map<std::string, Value, BytesHash, std::equal_to<>>;
+
+struct ProductEntry {
+  double cost = 0;                    // NULL counts as 0
+  std::optional<qint64> category_id;  // none for NULL, 0 or a non-number, or when not read
+  std::string name;
+  std::string unit;  // "name|pieces" for a product sold by a larger unit
+  // Read when names are translated, and for products with cartons (a carton line's name may be
+  // a translated name).
+  std::string name_en;
+  std::string name_fr;
+  bool has_en = false;
+  bool has_fr = false;
+};
+
+class ProductCatalog {
+ public:
+  // Reads every product; among products sharing a name or a barcode the last one read decides.
+  // Categories are read only when asked for.
+  explicit ProductCatalog(db::Connection& conn, bool with_categories = false);
+  ProductCatalog(const ProductCatalog&) = delete;
+  ProductCatalog& operator=(const ProductCatalog&) = delete;
+
+  // The product of a line's stored name and barcode bytes; null when none matches.
+  const ProductEntry* find(std::string_view name, std::string_view barcode) const;
+  // The stored name (UTF-8) shown in the interface language, by the first product of that name.
+  QString product_label(std::string_view stored_name) const;
+  size_t size() const { return entries_.size(); }
+
+ private:
+  const ProductEntry* entry(const ByBytes<int>& index, std::string_view key) const;
+
+  std::vector<ProductEntry> entries_;
+  ByBytes<int> by_barcode_;  // the last of a barcode
+  ByBytes<int> by_name_;     // the last of a name
+  ByBytes<int> first_of_;    // the first of a name, when names are translated
+  bool translate_ = false;
+};
+
+}  // namespace pos::catalog

@@ -1,0 +1,1 @@
+void f() { run("SELECT name, unit FROM products WHERE barcode = ?"); }

@@ -1,0 +1,1 @@
+void f() { run("SELECT unit FROM products WHERE barcode = ?"); }

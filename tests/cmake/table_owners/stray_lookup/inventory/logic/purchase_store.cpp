@@ -1,0 +1,4 @@
+void f() {
+  run("SELECT unit FROM products\n"
+      "WHERE barcode IN (?, ?)");
+}
