@@ -12,10 +12,12 @@
 #include "core/plugins.h"
 #include "core/translator.h"
 #include "restaurant/restaurant_tables_tab.h"
+#include "settings/cloud_sync_page.h"
 #include "settings/flexy_settings_page.h"
 #include "settings/logic/settings_subtabs.h"
 #include "settings/settings_style.h"
 #include "settings/settings_tab.h"
+#include "settings/special_products_page.h"
 #include "ui/fonts.h"
 #include "ui/widget_style.h"
 
@@ -153,9 +155,13 @@ void AddonsPage::_switch_addon(const QString& key) {
   page->show();
 }
 
-QWidget* show_cloud_sync_tab(SettingsTab&, QWidget*) { return nullptr; }
+QWidget* show_cloud_sync_tab(SettingsTab& tab, QWidget* content) {
+  return new CloudSyncPage(tab, content);
+}
 
-QWidget* show_special_products_tab(SettingsTab&, QWidget*) { return nullptr; }
+QWidget* show_special_products_tab(SettingsTab& tab, QWidget* content) {
+  return new SpecialProductsPage(tab, content);
+}
 
 QWidget* show_flexy_tab(SettingsTab& tab, QWidget* content) {
   return new FlexySettingsPage(tab, content);

@@ -6,9 +6,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "settings/logic/factory_reset.h"
-
 #include "cloud/cloud_sync_manager.h"
+#include "settings/logic/factory_reset.h"
 
 namespace pos::settings_ui {
 

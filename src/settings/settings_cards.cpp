@@ -94,6 +94,25 @@ QCheckBox* accent_switch(bool on, QWidget* parent) {
   return sw;
 }
 
+TextLabel* right_label(const QString& text, int size, bool bold, const ColorPair& color,
+                       QWidget* parent) {
+  auto* label = new TextLabel(text, parent);
+  label->setFont(cairo_font(size, bold));
+  label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+  ui_style::set_text_color(label, color);
+  return label;
+}
+
+QLabel* right_wrapped_label(const QString& text, int size, const ColorPair& color,
+                            QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(cairo_font(size));
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
+  ui_style::set_text_color(label, color);
+  return label;
+}
+
 Qt::Alignment start_alignment(bool from_left) {
   return from_left ? (Qt::AlignLeft | Qt::AlignAbsolute) : Qt::AlignRight;
 }

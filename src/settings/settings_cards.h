@@ -13,6 +13,7 @@ class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 
@@ -29,6 +30,11 @@ QPushButton* action_button(const QString& text, const ColorPair& fill, const Col
 QCheckBox* accent_check_box(const QString& text, bool checked, QWidget* parent);
 // A text-less on/off switch that fills with the accent colour when on.
 QCheckBox* accent_switch(bool on, QWidget* parent);
+// Labels of the pages that read from the right in every language (the cloud and special-products
+// pages): one line, or wrapped to the width it is given.
+TextLabel* right_label(const QString& text, int size, bool bold, const ColorPair& color,
+                       QWidget* parent);
+QLabel* right_wrapped_label(const QString& text, int size, const ColorPair& color, QWidget* parent);
 // The horizontal alignment of the start side.
 Qt::Alignment start_alignment(bool from_left);
 

@@ -17,6 +17,7 @@
 #include "core/safe_after.h"
 #include "core/translator.h"
 #include "platform/print_printers.h"
+#include "settings/cloud_sync_page.h"
 #include "settings/logic/settings_subtabs.h"
 #include "settings/logic/sync_log.h"
 #include "settings/settings_pages.h"
@@ -47,7 +48,7 @@ void print_line(const QString& line) {
 
 // Safe on any thread: only the guarded pointer is touched here; the box is looked at on the
 // user-interface thread, and a window gone in the meantime drops the line's display.
-void SettingsTab::record_log_line(const QPointer<QObject>& window, const QString& message) {
+void SettingsTab::log_line(const QPointer<QObject>& window, const QString& message) {
   const QString timestamp = settings::sync_log_timestamp(clock::now());
   const QString line = settings::sync_log_line(timestamp, message);
   print_line(line);
@@ -99,8 +100,7 @@ void SettingsTab::register_log_callback() {
   // The manager calls this on its log-writer thread, outside any transaction: the row is
   // written there, and only the guarded pointer of the window is held.
   const QPointer<QObject> self(this);
-  manager->set_log_callback(this,
-                            [self](const QString& message) { record_log_line(self, message); });
+  manager->set_log_callback(this, [self](const QString& message) { log_line(self, message); });
 }
 
 CloudSyncManager* SettingsTab::cloud_manager() const {
@@ -198,13 +198,17 @@ void SettingsTab::update_settings(const std::vector<settings::SettingValue>& val
   cache_.update_settings(values);
 }
 
-void SettingsTab::add_to_log(const QString& message) {
-  record_log_line(QPointer<QObject>(this), message);
-}
+void SettingsTab::add_to_log(const QString& message) { log_line(QPointer<QObject>(this), message); }
 
 void SettingsTab::set_log_box(QPlainTextEdit* box) {
   log_text_ = box;
   log_box_set_ = box != nullptr;
+}
+
+void SettingsTab::set_cloud_page(CloudSyncPage* page) { cloud_page_ = page; }
+
+void SettingsTab::refresh_cloud_ui() {
+  if (cloud_page_) cloud_page_->refresh_cloud_ui();
 }
 
 void SettingsTab::show_log_line(const QString& timestamp, const QString& message) {

@@ -24,6 +24,7 @@ class PrinterSystem;
 
 namespace pos::settings_ui {
 
+class CloudSyncPage;
 class SubtabBar;
 
 // What the settings window needs of the main window; every member may be empty (no main
@@ -85,10 +86,16 @@ class SettingsTab : public QFrame, public LiveScalingMixin {
   // One sync-log line "[HH:MM:SS] message", on any thread: printed, handed to the log box on
   // the user-interface thread, and stored in `sync_logs` on the calling thread.
   void add_to_log(const QString& message);
+  // The same for a window that may be gone: the line is then printed and stored only.
+  static void log_line(const QPointer<QObject>& window, const QString& message);
   // Makes add_to_log the cloud manager's receiver of log lines; a second call changes nothing.
   void register_log_callback();
   // The cloud page's log box while that page is shown.
   void set_log_box(QPlainTextEdit* box);
+  // The cloud page shown last; refresh_cloud_ui reaches it while it exists.
+  void set_cloud_page(CloudSyncPage* page);
+  // The store profile window calls this after a registration: the cloud page shows it.
+  Q_INVOKABLE void refresh_cloud_ui();
   // Appends the newest stored lines, oldest first, to the log box and scrolls to its end.
   void load_sync_log();
   // Appends "[time] message" to the log box on the user-interface thread; nothing without one.
@@ -113,7 +120,6 @@ class SettingsTab : public QFrame, public LiveScalingMixin {
   void show_refusal();
   // The posted half of a log line, on the user-interface thread.
   void show_log_line(const QString& timestamp, const QString& message);
-  static void record_log_line(const QPointer<QObject>& window, const QString& message);
 
   UserData user_;
   SettingsHost host_;
@@ -129,6 +135,7 @@ class SettingsTab : public QFrame, public LiveScalingMixin {
   QPointer<QWidget> lent_frame_;
   std::optional<QString> active_addon_subtab_;
   QPointer<QPlainTextEdit> log_text_;
+  QPointer<CloudSyncPage> cloud_page_;
   // Set with the log box, cleared by a sub-tab switch: tells a destroyed box from none.
   bool log_box_set_ = false;
   QPointer<QLabel> refusal_;

@@ -23,6 +23,7 @@
 #include "settings/flexy_settings_page.h"
 #include "settings/logic/settings_subtabs.h"
 #include "settings/settings_tab.h"
+#include "settings_window_fixture.h"
 #include "support/cloud_stand_in.h"
 #include "support/fake_key_store.h"
 #include "support/layout_audit.h"
@@ -39,27 +40,17 @@ using test::flush_events;
 
 QVariant scalar(const QString& sql) { return connect_db().scalar(sql); }
 
-class AddonsTest : public ::testing::Test {
+class AddonsTest : public test::SettingsWindowTest {
  protected:
   void SetUp() override {
-    old_cwd = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    admin.username = "admin";
-    admin.role = "admin";
-    manager.set_key_store(std::make_shared<test::FakeKeyStore>());
-    manager.set_server_url(cloud.base_url());
-    manager.set_pause_function([](std::chrono::milliseconds) {});
+    SettingsWindowTest::SetUp();
     set_port_lister_for_tests([this] { return ports; });
   }
   void TearDown() override {
-    window.reset();
-    flush_events();
-    manager.wait_for_log();
     set_port_lister_for_tests({});
     for (const char* key : {"cloud", "special", "flexy", "restaurant_tables", "car_parts_catalog"})
       set_addon_builder_for_tests(key, nullptr);
-    translator().set_language("ar");
-    QDir::setCurrent(old_cwd);
+    SettingsWindowTest::TearDown();
   }
 
   // Only these features on.
@@ -72,27 +63,6 @@ class AddonsTest : public ::testing::Test {
     set_setting("locally_disabled_plugins", "[" + off.join(", ") + "]");
   }
 
-  SettingsTab* open(const QString& lang = "en") {
-    translator().set_language(lang);
-    window = std::make_unique<QWidget>();
-    window->resize(1366, 768);
-    auto* layout = new QVBoxLayout(window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    SettingsHost host;
-    host.cloud_manager = &manager;
-    tab = new SettingsTab(window.get(), admin, host);
-    layout->addWidget(tab);
-    window->show();
-    flush_events();
-    return tab;
-  }
-  AddonsPage* addons() const { return qobject_cast<AddonsPage*>(tab->current_page()); }
-  AddonsPage* open_addons(const QString& lang = "en") {
-    open(lang);
-    tab->switch_subtab("addons");
-    flush_events();
-    return addons();
-  }
   // The row's keys from the left edge to the right.
   QStringList keys_left_to_right() const {
     QStringList keys = addons()->keys();
@@ -107,18 +77,6 @@ class AddonsTest : public ::testing::Test {
       if (addons()->button(key)->property("pos_active").toBool()) out << key;
     return out;
   }
-  template <typename T>
-  T* find(const QString& name) const {
-    return window->findChild<T*>(name);
-  }
-
-  test::TempProgramDir dir;
-  QString old_cwd;
-  test::CloudStandIn cloud;
-  CloudSyncManager manager;
-  UserData admin;
-  std::unique_ptr<QWidget> window;
-  SettingsTab* tab = nullptr;
   std::vector<topup::PortEntry> ports;
 };
 
@@ -467,7 +425,12 @@ TEST_F(SyncLogTest, TwoRegistrationsGiveOneLinePerManagerMessage) {
 
 TEST_F(AddonsTest, EveryAddOnPageFitsTheTillScreensInEveryLanguage) {
   cloud.on("GET", "/parts-catalog", {200, R"({"success": true, "parts": []})"});
+  cloud.on("GET", "/stores/12/whitelist-emails",
+           {200, R"({"emails": [{"id": 1, "email": "client.with.a.long.address@example.com"}]})"});
   ports = {{"COM3", "USB serial"}};
+  // Linked, so the special-products page shows its switch and whitelist.
+  manager.set_store_id(QString("12"));
+  manager.set_api_key(QString("key-1"));
   enable_only({"cloud_sync", "flexy", "restaurant_tables", "car_parts_catalog"});
   for (const char* lang : {"ar", "en", "fr"}) {
     for (const char* key :
@@ -476,6 +439,9 @@ TEST_F(AddonsTest, EveryAddOnPageFitsTheTillScreensInEveryLanguage) {
         open_addons(lang);
         addons()->_switch_addon(key);
         ASSERT_TRUE(test::show_on_screen(window.get(), size));
+        if (QString(key) == "special") {
+          ASSERT_TRUE(test::wait_until([&] { return find<QWidget>("whitelist_row") != nullptr; }));
+        }
         test::expect_layout_clean(window.get(), key);
       }
     }
