@@ -65,6 +65,7 @@ class CloudSyncManager : public QObject {
   void set_root(QObject* root);
   // The logged-in employee, named in the activity rows the manager writes (none: "نظام").
   void set_user(const std::optional<UserData>& user);
+  const std::optional<UserData>& user() const { return user_; }
 
   // Identity and addresses; safe to read from any thread.
   QString server_url() const;

@@ -21,6 +21,13 @@ QString SettingsPageCache::get_setting(const QString& key) {
   return values_->value(key);
 }
 
+std::optional<QString> SettingsPageCache::find(const QString& key) {
+  if (!values_) load();
+  const auto found = values_->constFind(key);
+  if (found == values_->constEnd()) return std::nullopt;
+  return *found;
+}
+
 void SettingsPageCache::update_setting(const QString& key, const QString& value) {
   update_settings({{key, value}});
 }

@@ -23,6 +23,9 @@ class SettingsPageCache {
   bool loaded() const { return values_.has_value(); }
   // The value, or "" for a key without a row, a NULL or an empty value. Loads when unloaded.
   QString get_setting(const QString& key);
+  // The value when the key has a row, an empty one included; nullopt without a row. Loads when
+  // unloaded.
+  std::optional<QString> find(const QString& key);
   // Stores one value (created when missing) and commits; throws db::DbError, the copy then
   // keeps its old value.
   void update_setting(const QString& key, const QString& value);
