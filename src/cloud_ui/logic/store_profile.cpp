@@ -77,33 +77,27 @@ QString activity_user(const std::optional<UserData>& user) {
   return QStringLiteral("نظام");
 }
 
+// The profile as both requests carry it, after `head` and before the logo under `logo_key`.
+json::Value profile_body(json::Value head, const ProfileSubmission& s, const QString& logo_key,
+                         const QString& logo) {
+  const std::pair<const char*, const QString*> fields[] = {
+      {"cloud_store_name", &s.name}, {"name_ar", &s.name_ar},      {"name_fr", &s.name_fr},
+      {"name_en", &s.name_en},       {"business_type", &s.b_type}, {"phone", &s.phone},
+      {"email", &s.email},           {"address", &s.address},      {"location_url", &s.location}};
+  for (const auto& [key, value] : fields) head.set(QString::fromLatin1(key), *value);
+  head.set(logo_key, logo);
+  return head;
+}
+
 json::Value website_body(const cloud::RequestContext& context, const ProfileSubmission& s,
                          const LogoPayload& logo) {
-  return json::Value::object({{"store_id", context.store_id.value_or(QString())},
-                              {"api_key", context.api_key.value_or(QString())},
-                              {"cloud_store_name", s.name},
-                              {"name_ar", s.name_ar},
-                              {"name_fr", s.name_fr},
-                              {"name_en", s.name_en},
-                              {"business_type", s.b_type},
-                              {"phone", s.phone},
-                              {"email", s.email},
-                              {"address", s.address},
-                              {"location_url", s.location},
-                              {"store_logo", logo.data_uri}});
+  return profile_body(json::Value::object({{"store_id", context.store_id.value_or(QString())},
+                                           {"api_key", context.api_key.value_or(QString())}}),
+                      s, QStringLiteral("store_logo"), logo.data_uri);
 }
 
 json::Value cloud_body(const ProfileSubmission& s, const LogoPayload& logo) {
-  return json::Value::object({{"cloud_store_name", s.name},
-                              {"name_ar", s.name_ar},
-                              {"name_fr", s.name_fr},
-                              {"name_en", s.name_en},
-                              {"business_type", s.b_type},
-                              {"phone", s.phone},
-                              {"email", s.email},
-                              {"address", s.address},
-                              {"location_url", s.location},
-                              {"logo_b64", logo.raw_b64}});
+  return profile_body(json::Value::object(), s, QStringLiteral("logo_b64"), logo.raw_b64);
 }
 
 void send_to_website(const cloud::RequestContext& context, const ProfileSubmission& s,
