@@ -331,7 +331,10 @@ QString fingerprint(const Send& s) {
 void ensure_marks_table(db::Connection& conn) {
   conn.execute(QStringLiteral(
       "CREATE TABLE IF NOT EXISTS cloud_push_marks (table_name TEXT NOT NULL, row_id INTEGER "
-      "NOT NULL, fingerprint TEXT NOT NULL, PRIMARY KEY (table_name, row_id))"));
+      "NOT NULL, fingerprint TEXT NOT NULL, body TEXT, PRIMARY KEY (table_name, row_id))"));
+  // The body sent lets a pull know the service's copy of a row changed here since.
+  if (!conn.table_columns(QStringLiteral("cloud_push_marks")).contains(QStringLiteral("body")))
+    conn.execute(QStringLiteral("ALTER TABLE cloud_push_marks ADD COLUMN body TEXT"));
 }
 
 std::optional<QString> kept_mark(db::Connection& conn, const KindSpec& k, qint64 id) {
@@ -360,13 +363,14 @@ void set_synced(db::Connection& conn, const KindSpec& k, qint64 id) {
 
 // After an accepted answer, in one short write transaction: what was sent is kept, an id from
 // the answer is stored, and the row is marked synced only while it still holds what was sent.
-bool mark_accepted(db::Connection& conn, const KindSpec& k, qint64 id, const QString& sent,
+bool mark_accepted(db::Connection& conn, const KindSpec& k, qint64 id, const Send& s,
                    const std::optional<QString>& remote_id) {
   db::WriteTransaction txn(conn);
+  const QString sent = fingerprint(s);
   const bool unchanged = current_fingerprint(conn, k, id) == sent;
   conn.execute(QStringLiteral("INSERT OR REPLACE INTO cloud_push_marks (table_name, row_id, "
-                              "fingerprint) VALUES (?, ?, ?)"),
-               {QString::fromUtf8(k.table), id, sent});
+                              "fingerprint, body) VALUES (?, ?, ?, ?)"),
+               {QString::fromUtf8(k.table), id, sent, s.body ? json::dump(*s.body) : QVariant()});
   if (remote_id) {
     conn.execute(
         QStringLiteral("UPDATE %1 SET remote_id = ? WHERE id = ?").arg(QString::fromUtf8(k.table)),
@@ -463,7 +467,6 @@ PushRun run_push(PushKind kind, const RequestContext& context, const PushTuning&
         }
         if (s.body) options.json = s.body;
         options.timeout = tuning.timeout.value_or(k.timeout);
-        const QString sent = fingerprint(s);
         ++run.sent;
         const auto answer =
             context.make_request(s.method, context.store_path() + s.suffix, options);
@@ -475,7 +478,7 @@ PushRun run_push(PushKind kind, const RequestContext& context, const PushTuning&
           if (failed) continue;
         }
         ++run.accepted;
-        if (mark_accepted(conn, k, id, sent, remote_id)) ++run.marked;
+        if (mark_accepted(conn, k, id, s, remote_id)) ++run.marked;
       } catch (const std::exception& e) {
         // This row alone stays pending.
         std::fprintf(stderr, "Error pushing %s %lld: %s\n", k.table, static_cast<long long>(id),
@@ -488,6 +491,17 @@ PushRun run_push(PushKind kind, const RequestContext& context, const PushTuning&
     std::fprintf(stderr, "Error pushing %s\n", k.table);
   }
   return run;
+}
+
+bool change_kept_local(db::Connection& conn, const QString& table, qint64 row_id) {
+  if (!conn.table_exists(QStringLiteral("cloud_push_marks"))) return false;
+  for (int i = 0; i < kPushKinds; ++i) {
+    const KindSpec& k = spec(static_cast<PushKind>(i));
+    if (!k.post_only || table != QString::fromUtf8(k.table)) continue;
+    const auto kept = kept_mark(conn, k, row_id);
+    return kept && current_fingerprint(conn, k, row_id) != *kept;
+  }
+  return false;
 }
 
 PushLauncher::PushLauncher(CloudSyncManager* manager)

@@ -16,6 +16,7 @@
 
 #include "cloud/cloud_sync_manager.h"
 #include "cloud/request_context.h"
+#include "core/db.h"
 
 namespace pos::cloud {
 
@@ -48,6 +49,11 @@ struct PushTuning {
 
 // Sends every pending row of the kind, on the calling thread. Never throws.
 PushRun run_push(PushKind kind, const RequestContext& context, const PushTuning& tuning = {});
+
+// True for a row of a POST-only kind ("customer_payments", "supplier_transactions",
+// "expenses", "wage_transactions") that the service acknowledged and that has changed here
+// since: its change stays on this computer, so a pull keeps its values.
+bool change_kept_local(db::Connection& conn, const QString& table, qint64 row_id);
 
 // The launchers: each decides on the caller's thread and returns at once; the worker runs on a
 // thread of the manager. Of two launches of a kind that has a running flag (all but recipes),

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include "cloud/pushes.h"
 #include "cloud_fixture.h"
 #include "core/qstring_printer.h"
 #include "core/translator.h"
@@ -81,7 +82,9 @@ TEST_F(PullTest, RunsTheTenPullsInTheCycleOrderWithTheStoreHeaders) {
     EXPECT_EQ(r.method, "GET");
     EXPECT_EQ(r.header("X-Store-ID"), "s1");
     EXPECT_EQ(r.header("X-API-Key"), "key-1");
+    EXPECT_EQ(r.header("X-Device-ID"), get_setting("device_id"));
   }
+  EXPECT_FALSE(get_setting("device_id").isEmpty());
   EXPECT_EQ(paths, kPaths);
 }
 
@@ -528,6 +531,49 @@ TEST_F(PullTest, WageTransactionsAndActivityEntriesFindTheirOwnEarlierRows) {
   const QStringList out = log_lines();
   EXPECT_EQ(out.filter(_("log_wage_transactions_pulled", {3})).size(), 1);
   EXPECT_EQ(out.filter(_("log_activity_pulled", {3})).size(), 1);
+}
+
+// --- Records sent from here --------------------------------------------------------------
+
+TEST_F(PullTest, APaymentChangedHereAfterItsAcknowledgementKeepsItsValuesAndComesBackOnce) {
+  exec("INSERT INTO suppliers (name) VALUES ('Ali')");
+  exec(
+      "INSERT INTO supplier_transactions (supplier_name, type, amount, note, date, is_synced) "
+      "VALUES ('Ali', 'سداد دين', 30, 'n', 'd1', 0)");
+  exec("INSERT INTO customers (id, name) VALUES (5, 'Samir')");
+  exec(
+      "INSERT INTO customer_payments (customer_id, amount, note, date, is_synced) VALUES "
+      "(5, 40, '', 'd2', 0)");
+  exec("INSERT INTO wage_employees (id, name, remote_id, is_synced) VALUES (7, 'Omar', 'w1', 1)");
+  exec(
+      "INSERT INTO wage_transactions (employee_id, type, amount, date, is_synced) VALUES "
+      "(7, 'due', 100, 'd3', 0)");
+  const cloud::PushKind kinds[] = {cloud::PushKind::SupplierPayments,
+                                   cloud::PushKind::CustomerPayments,
+                                   cloud::PushKind::WageTransactions};
+  for (cloud::PushKind kind : kinds) ASSERT_EQ(cloud::run_push(kind, ctx()).marked, 1);
+  // Edited after the service took them: each stays edited here, and is not sent again.
+  exec("UPDATE supplier_transactions SET amount = 25, is_synced = 0");
+  exec("UPDATE customer_payments SET amount = 35, is_synced = 0");
+  exec("UPDATE wage_transactions SET amount = 90, is_synced = 0");
+  for (cloud::PushKind kind : kinds) ASSERT_EQ(cloud::run_push(kind, ctx()).kept_local, 1);
+  answer("/suppliers/history/all", R"({"success": true, "transactions": [{"id": "t1",
+      "type": "payment", "supplier_name": "Ali", "amount": 30, "note": "n", "date": "d1"}]})");
+  answer("/customers/history/all", R"({"success": true, "payments": [
+      {"customer_name": "Samir", "amount": 40, "note": "", "date": "d2"}]})");
+  answer("/wage-employees/history/all", R"({"success": true, "transactions": [
+      {"employee_name": "Omar", "type": "due", "amount": 100, "date": "d3"}]})");
+  answer("/wage-employees", R"({"success": true, "employees": [{"id": "w1", "name": "Omar"}]})");
+  run_all_pulls(ctx());
+  EXPECT_EQ(connect_db()
+                .fetch_one("SELECT COUNT(*), MAX(amount), MAX(remote_id) FROM "
+                           "supplier_transactions")
+                ->values(),
+            (QVariantList{1, 25.0, "t1"}));
+  EXPECT_EQ(connect_db().fetch_one("SELECT COUNT(*), MAX(amount) FROM customer_payments")->values(),
+            (QVariantList{1, 35.0}));
+  EXPECT_EQ(connect_db().fetch_one("SELECT COUNT(*), MAX(amount) FROM wage_transactions")->values(),
+            (QVariantList{1, 90.0}));
 }
 
 // --- Products --------------------------------------------------------------------------------

@@ -153,6 +153,9 @@ CloudStandIn::CloudStandIn(int port) : impl_(std::make_unique<Impl>()) {
   impl->server.Options(".*", handler);
   // Idle kept-alive connections hold a server thread; a short wait keeps stop() quick.
   impl->server.set_keep_alive_timeout(1);
+  // Headers and body go out in separate writes; without this each answer waits for the
+  // client's delayed acknowledgement.
+  impl->server.set_tcp_nodelay(true);
 
   if (port == 0) {
     impl->port = impl->server.bind_to_any_port("127.0.0.1");

@@ -10,6 +10,7 @@
 #include "catalog/logic/stock_move.h"
 #include "cloud/pulled_pictures.h"
 #include "cloud/pulls/pulls.h"
+#include "cloud/pushes.h"
 #include "core/clock.h"
 #include "core/text.h"
 #include "core/translator.h"
@@ -178,6 +179,12 @@ QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
                                         "AND cp.date = ? LIMIT 1"),
                          {param(name), amount, date}))
         return;
+      // A payment sent from here and changed since stays as it is here.
+      if (pushed_row(conn, QStringLiteral("customer_payments"),
+                     {{QStringLiteral("customer_name"), param(name)},
+                      {QStringLiteral("amount"), amount},
+                      {QStringLiteral("date"), date}}))
+        return;
       const auto customer =
           conn.fetch_one(QStringLiteral("SELECT id FROM customers WHERE name = ?"), {param(name)});
       if (!customer) return;
@@ -326,8 +333,20 @@ QStringList apply_supplier_transactions(PullWriter& w, const json::Value& answer
             QStringLiteral("SELECT id, is_synced, remote_id FROM supplier_transactions WHERE "
                            "supplier_name = ? AND type = ? AND amount = ? AND date = ? LIMIT 1"),
             {name, type, amount, date});
+      if (!match && type.toString() == QStringLiteral("سداد دين")) {
+        // A payment sent from here and changed since: the service's copy is that row.
+        if (const auto sent = pushed_row(conn, QStringLiteral("supplier_transactions"),
+                                         {{QStringLiteral("supplier_name"), name},
+                                          {QStringLiteral("amount"), amount},
+                                          {QStringLiteral("date"), date}}))
+          match = conn.fetch_one(QStringLiteral("SELECT id, is_synced, remote_id FROM "
+                                                "supplier_transactions WHERE id = ?"),
+                                 {*sent});
+      }
       const QVariant remote = has_id ? QVariant(*id) : QVariant();
-      if (match && unsynced(*match, 1)) {
+      if (match &&
+          (unsynced(*match, 1) ||
+           change_kept_local(conn, QStringLiteral("supplier_transactions"), match->integer(0)))) {
         // A local change not yet sent keeps its values; only the service's id may be learnt.
         if (has_id && match->text(2).isEmpty())
           conn.execute(

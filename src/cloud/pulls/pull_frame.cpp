@@ -7,6 +7,7 @@
 #include <exception>
 #include <thread>
 
+#include "cloud/device_identity.h"
 #include "core/text.h"
 #include "core/translator.h"
 
@@ -79,8 +80,14 @@ bool run_pull(const RequestContext& context, const PullSpec& spec, const Applier
       console_line(context, spec.console_prefix, reason);
   };
   try {
+    QString device;
+    {
+      // The service gives this computer's own sales back under the ids they have here.
+      auto conn = connect_db();
+      device = device_id(conn);
+    }
     net::RequestOptions options;
-    options.headers = context.store_headers();
+    options.headers = with_device(context.store_headers(), device);
     const double override_timeout = test_timeout.load();
     options.timeout = override_timeout > 0 ? override_timeout : spec.timeout;
     options.max_body_bytes = kAnswerCap;
@@ -187,6 +194,22 @@ const json::Value& object_record(const json::Value& item) {
 }
 
 QString count_line(const char* key, int n) { return _(QString::fromLatin1(key), {n}); }
+
+std::optional<qint64> pushed_row(db::Connection& conn, const QString& table,
+                                 const std::vector<std::pair<QString, QVariant>>& members) {
+  if (!conn.table_exists(QStringLiteral("cloud_push_marks")) ||
+      !conn.table_columns(QStringLiteral("cloud_push_marks")).contains(QStringLiteral("body")))
+    return std::nullopt;
+  QString sql = QStringLiteral("SELECT row_id FROM cloud_push_marks WHERE table_name = ?");
+  db::Params params{table};
+  for (const auto& [name, value] : members) {
+    sql += QStringLiteral(" AND json_extract(body, '$.%1') IS ?").arg(name);
+    params << value;
+  }
+  const auto row = conn.fetch_one(sql + QStringLiteral(" ORDER BY row_id LIMIT 1"), params);
+  if (!row) return std::nullopt;
+  return row->integer(0);
+}
 
 bool deletion_pending(db::Connection& conn, const QString& table, const QString& id) {
   if (id.isEmpty() || !conn.table_exists(QStringLiteral("deleted_records"))) return false;

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "cloud/request_context.h"
 #include "core/db.h"
@@ -100,6 +102,11 @@ std::optional<double> number_of(const json::Value* value);
 const json::Value& object_record(const json::Value& item);
 // The translated count line of `key` with one count.
 QString count_line(const char* key, int n);
+// The local row of `table` whose acknowledged push carried these members (names from the
+// caller's fixed list; compared with SQL IS, numbers by value): the service's copy of a row this
+// computer sent, also after the row changed here.
+std::optional<qint64> pushed_row(db::Connection& conn, const QString& table,
+                                 const std::vector<std::pair<QString, QVariant>>& members);
 // Whether a local deletion of (table, id) still waits to reach the cloud.
 bool deletion_pending(db::Connection& conn, const QString& table, const QString& id);
 

@@ -235,6 +235,16 @@ QStringList apply_wage_transactions(PullWriter& w, const json::Value& answer) {
                              "? AND type IS ? AND amount IS ? AND date IS ? LIMIT 1"),
               {employee->integer(0), type, amount_value, date}))
         return;
+      // An entry sent from here and changed since stays as it is here.
+      if (const auto sent = pushed_row(w.conn(), QStringLiteral("wage_transactions"),
+                                       {{QStringLiteral("type"), type},
+                                        {QStringLiteral("amount"), amount_value},
+                                        {QStringLiteral("date"), date}});
+          sent &&
+          w.conn().fetch_one(QStringLiteral("SELECT 1 FROM wage_transactions WHERE id = ? AND "
+                                            "employee_id = ?"),
+                             {*sent, employee->integer(0)}))
+        return;
       w.conn().execute(QStringLiteral("INSERT INTO wage_transactions (employee_id, date, type, "
                                       "amount, note, is_synced) VALUES (?, ?, ?, ?, ?, 1)"),
                        {employee->integer(0), date, type, amount_value,

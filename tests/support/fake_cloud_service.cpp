@@ -1,0 +1,458 @@
+#include "support/fake_cloud_service.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QUrl>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace pos::test {
+
+namespace {
+
+QByteArray dump(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+
+CloudReply answer(const QJsonObject& o, int status = 200) { return {status, dump(o)}; }
+
+QString text(const QJsonValue& v) {
+  if (v.isString()) return v.toString();
+  if (v.isDouble()) return QString::number(v.toDouble(), 'g', 17);
+  return {};
+}
+
+// A stored sale's line text as the line objects the sales pull reads.
+QJsonArray lines_of(const QString& items) {
+  QJsonArray out;
+  if (items.isEmpty()) return out;
+  for (const QString& record : items.split(items.contains(" | ") ? " | " : "|")) {
+    const QStringList f = record.split('#');
+    if (f.size() < 4) continue;
+    QJsonObject line{{"name", f[0]},
+                     {"quantity", f[1].toDouble()},
+                     {"price", f[2].toDouble()},
+                     {"total", f[3].toDouble()}};
+    if (f.size() > 4 && !f[4].isEmpty()) line["barcode"] = f[4];
+    out.append(line);
+  }
+  return out;
+}
+
+// A computer's own record: which computer, and its id there.
+using Origin = std::pair<QString, qint64>;
+
+struct Sale {
+  QString id;  // the service's
+  Origin origin;
+  QJsonObject fields;
+};
+
+struct Customer {
+  QString id;
+  QJsonObject fields;
+};
+
+struct Employee {
+  QString id;
+  QJsonObject fields;
+};
+
+}  // namespace
+
+struct FakeCloudService::State {
+  QString store_id, api_key;
+  mutable std::mutex mutex;
+  int next_id = 0;
+
+  std::map<QString, QJsonObject> products;  // by barcode
+  std::map<QString, QJsonObject> categories;
+  std::map<QString, Customer> customers;  // by name
+  std::map<Origin, QString> customer_names;
+  std::map<QString, QJsonObject> suppliers;
+  std::vector<Sale> sales;
+  std::vector<QJsonObject> payments;
+  std::vector<QJsonObject> ledger;  // each with its "id"
+  std::map<QString, QJsonObject> receipts;
+  std::map<QString, QJsonObject> expenses;  // by uuid
+  std::vector<Employee> employees;
+  std::vector<QJsonObject> wage_entries;
+  std::vector<QJsonObject> activity;
+  std::map<Origin, QJsonObject> production_orders;
+  std::map<QString, CloudReply> by_key;  // Idempotency-Key -> the first answer
+  std::map<QString, std::chrono::milliseconds> delays;
+
+  QString make_id(const char* prefix) {
+    return QString::fromLatin1(prefix) + QString::number(++next_id);
+  }
+  static QString now() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  }
+
+  Employee* employee(const QString& id) {
+    for (Employee& e : employees)
+      if (e.id == id) return &e;
+    return nullptr;
+  }
+
+  CloudReply handle(const RecordedRequest& r);
+  CloudReply handle_store(const RecordedRequest& r, const QString& suffix);
+  CloudReply get(const QString& suffix, const QString& device);
+  void upload(const QJsonObject& body, const QString& device);
+  void remove(const QString& table, const QString& id, const QString& device);
+  QJsonObject ledger_entry(const QString& supplier, const QString& type, double amount,
+                           const QJsonObject& rest);
+  double supplier_debt(const QString& name) const;
+  double customer_debt(const QString& name) const;
+};
+
+FakeCloudService::FakeCloudService(const QString& store_id, const QString& api_key)
+    : state_(std::make_unique<State>()) {
+  state_->store_id = store_id;
+  state_->api_key = api_key;
+  stand_in_.on_unrouted(
+      [state = state_.get()](const RecordedRequest& r) { return state->handle(r); });
+}
+
+FakeCloudService::~FakeCloudService() { stand_in_.stop(); }
+
+void FakeCloudService::delay_next_answer(const QString& method, const QString& suffix,
+                                         std::chrono::milliseconds delay) {
+  std::lock_guard guard(state_->mutex);
+  state_->delays[method + ' ' + suffix] = delay;
+}
+
+int FakeCloudService::count(const QString& kind) const {
+  std::lock_guard guard(state_->mutex);
+  const State& s = *state_;
+  const std::map<QString, int> sizes{{"products", int(s.products.size())},
+                                     {"categories", int(s.categories.size())},
+                                     {"customers", int(s.customers.size())},
+                                     {"suppliers", int(s.suppliers.size())},
+                                     {"sales", int(s.sales.size())},
+                                     {"customer_payments", int(s.payments.size())},
+                                     {"supplier_transactions", int(s.ledger.size())},
+                                     {"expenses", int(s.expenses.size())},
+                                     {"wage_employees", int(s.employees.size())},
+                                     {"wage_transactions", int(s.wage_entries.size())},
+                                     {"activity", int(s.activity.size())},
+                                     {"receipts", int(s.receipts.size())}};
+  const auto it = sizes.find(kind);
+  return it == sizes.end() ? -1 : it->second;
+}
+
+CloudReply FakeCloudService::State::handle(const RecordedRequest& r) {
+  const QString prefix = QStringLiteral("/stores/");
+  if (!r.path.startsWith(prefix)) return answer({});
+  if (r.header("X-Store-ID") != store_id || r.header("X-API-Key") != api_key)
+    return answer({{"detail", "Invalid API key"}}, 401);
+  std::lock_guard guard(mutex);
+  if (r.path == QStringLiteral("/stores/sync")) {
+    upload(r.json().object(), r.header("X-Device-ID").value_or(QString()));
+    return answer({{"success", true}});
+  }
+  const QString store_path = prefix + store_id;
+  if (r.path != store_path && !r.path.startsWith(store_path + '/')) return answer({}, 404);
+  const QString suffix = r.path.mid(store_path.size());
+  const std::optional<QString> key = r.header("Idempotency-Key");
+  if (key && by_key.count(*key)) return by_key.at(*key);
+  CloudReply reply = handle_store(r, suffix);
+  if (key && reply.status < 300) by_key[*key] = reply;
+  if (const auto d = delays.find(r.method + ' ' + suffix); d != delays.end()) {
+    reply.delay = d->second;
+    delays.erase(d);
+  }
+  return reply;
+}
+
+CloudReply FakeCloudService::State::handle_store(const RecordedRequest& r, const QString& suffix) {
+  const QStringList part = suffix.split('/', Qt::SkipEmptyParts);
+  const QJsonObject body = r.json().object();
+  const QString device = r.header("X-Device-ID").value_or(QString());
+  if (r.method == "GET") return get(suffix, device);
+  if (r.method == "POST" && suffix == "/purchase-receipt") {
+    const QString id = make_id("r");
+    receipts[id] = body;
+    double total = 0;
+    for (const QJsonValue& item : body["items"].toArray())
+      total += item["qty"].toDouble() * item["cost"].toDouble();
+    const QString supplier = body["supplier_name"].toString();
+    if (!suppliers.count(supplier)) suppliers[supplier] = QJsonObject{{"name", supplier}};
+    QJsonObject entry = ledger_entry(supplier, "purchase", total,
+                                     {{"date", body["date"]},
+                                      {"device_type", body["device_type"]},
+                                      {"created_by_name", body["created_by_name"]}});
+    entry["receipt"] = id;
+    entry["paid"] = body["paid_amount"].toDouble();
+    ledger.push_back(entry);
+    return answer({{"receipt_id", id}});
+  }
+  if (r.method == "POST" && suffix == "/supplier-payments") {
+    ledger.push_back(
+        ledger_entry(body["supplier_name"].toString(), "payment", body["amount"].toDouble(), body));
+    return answer({{"success", true}});
+  }
+  if (r.method == "POST" && suffix == "/customer-payments") {
+    payments.push_back(body);
+    return answer({{"success", true}});
+  }
+  if (r.method == "POST" && suffix == "/expenses") {
+    const QString uuid = body["uuid"].toString();
+    if (!expenses.count(uuid)) expenses[uuid] = body;
+    return answer({{"success", true}});
+  }
+  if (r.method == "POST" && suffix == "/wage-employees") {
+    Employee e{make_id("w"), body};
+    employees.push_back(e);
+    return answer({{"id", e.id}});
+  }
+  if (part.size() == 3 && part[0] == "wage-employees" && part[2] == "transactions") {
+    const Employee* e = employee(QUrl::fromPercentEncoding(part[1].toUtf8()));
+    if (!e) return answer({{"detail", "no such employee"}}, 404);
+    QJsonObject entry = body;
+    entry["employee_name"] = e->fields["name"];
+    entry["employee"] = e->id;
+    wage_entries.push_back(entry);
+    return answer({{"success", true}});
+  }
+  if (part.size() == 2 && part[0] == "wage-employees") {
+    const QString id = QUrl::fromPercentEncoding(part[1].toUtf8());
+    for (auto it = employees.begin(); it != employees.end(); ++it) {
+      if (it->id != id) continue;
+      if (r.method == "DELETE") {
+        employees.erase(it);
+      } else {
+        it->fields = body;
+      }
+      return answer({{"success", true}});
+    }
+    return answer({{"detail", "no such employee"}}, 404);
+  }
+  if (part.size() == 2 && part[0] == "purchase-receipt") {
+    const QString id = QUrl::fromPercentEncoding(part[1].toUtf8());
+    if (!receipts.count(id)) return answer({{"detail", "no such receipt"}}, 404);
+    std::erase_if(ledger, [&](const QJsonObject& e) { return e["receipt"].toString() == id; });
+    receipts.erase(id);
+    return answer({{"success", true}});
+  }
+  if (part.size() == 3 && part[0] == "supplier-transactions") {
+    const QString id = QUrl::fromPercentEncoding(part[1].toUtf8());
+    for (auto it = ledger.begin(); it != ledger.end(); ++it) {
+      if ((*it)["id"].toString() != id) continue;
+      if (part[2] == "delete-purchase") {
+        ledger.erase(it);
+      } else {
+        double total = 0;
+        for (const QJsonValue& item : body["items"].toArray()) total += item["total"].toDouble();
+        (*it)["amount"] = total;
+        (*it)["paid"] = body["paid_amount"].toDouble();
+      }
+      return answer({{"success", true}});
+    }
+    return answer({{"detail", "no such entry"}}, 404);
+  }
+  if (r.method == "POST" && suffix == "/activity_log/batch") {
+    for (const QJsonValue& entry : r.json().array()) activity.push_back(entry.toObject());
+    return answer({{"success", true}});
+  }
+  return answer({{"success", true}});
+}
+
+QJsonObject FakeCloudService::State::ledger_entry(const QString& supplier, const QString& type,
+                                                  double amount, const QJsonObject& rest) {
+  QJsonObject e{
+      {"id", make_id("t")}, {"supplier_name", supplier}, {"type", type}, {"amount", amount}};
+  for (const char* key :
+       {"note", "date", "items_json", "invoice_number", "device_type", "created_by_name"})
+    if (rest.contains(key)) e[key] = rest[key];
+  return e;
+}
+
+double FakeCloudService::State::supplier_debt(const QString& name) const {
+  double debt = 0;
+  for (const QJsonObject& e : ledger) {
+    if (e["supplier_name"].toString() != name) continue;
+    const bool purchase = e["type"].toString() == "purchase";
+    debt += purchase ? e["amount"].toDouble() - e["paid"].toDouble() : -e["amount"].toDouble();
+  }
+  return debt;
+}
+
+double FakeCloudService::State::customer_debt(const QString& name) const {
+  double debt = 0;
+  for (const Sale& s : sales)
+    if (s.fields["customer_name"].toString() == name)
+      debt += s.fields["total_amount"].toDouble() - s.fields["paid_amount"].toDouble();
+  for (const QJsonObject& p : payments)
+    if (p["customer_name"].toString() == name) debt -= p["amount"].toDouble();
+  return debt;
+}
+
+CloudReply FakeCloudService::State::get(const QString& suffix, const QString& device) {
+  QJsonArray list;
+  const auto listed = [&](const char* member, bool success = true) {
+    QJsonObject o{{member, list}};
+    if (success) o["success"] = true;
+    return answer(o);
+  };
+  if (suffix.isEmpty()) return answer({{"store", QJsonObject{{"name_ar", store_id}}}});
+  if (suffix == "/products") {
+    for (const auto& [barcode, p] : products) list.append(p);
+    return listed("products", false);
+  }
+  if (suffix == "/categories") {
+    for (const auto& [name, c] : categories) list.append(c);
+    return listed("categories", false);
+  }
+  if (suffix == "/activity_log") {
+    for (const QJsonObject& a : activity) list.append(a);
+    return listed("activity", false);
+  }
+  if (suffix == "/suppliers") {
+    for (const auto& [name, s] : suppliers) {
+      QJsonObject item = s;
+      item["debt"] = supplier_debt(name);
+      list.append(item);
+    }
+    return listed("suppliers", false);
+  }
+  if (suffix == "/suppliers/history/all") {
+    for (QJsonObject e : ledger) {
+      e.remove("receipt");
+      e.remove("paid");
+      list.append(e);
+    }
+    return listed("transactions");
+  }
+  if (suffix == "/customers/history/all") {
+    QJsonArray paid;
+    for (const Sale& s : sales) {
+      QJsonObject item = s.fields;
+      item["id"] = s.origin.first == device ? "st_" + QString::number(s.origin.second) : s.id;
+      item["items_detail"] = lines_of(s.fields["items_detail"].toString());
+      list.append(item);
+    }
+    for (const QJsonObject& p : payments) paid.append(p);
+    return answer({{"success", true}, {"sales", list}, {"payments", paid}});
+  }
+  if (suffix == "/customers") {
+    for (const auto& [name, c] : customers) {
+      QJsonObject item = c.fields;
+      item["id"] = c.id;
+      item["debt"] = customer_debt(name);
+      list.append(item);
+    }
+    return listed("customers");
+  }
+  if (suffix == "/expenses") {
+    for (const auto& [uuid, e] : expenses) list.append(e);
+    return listed("expenses");
+  }
+  if (suffix == "/production-orders") {
+    for (const auto& [origin, o] : production_orders) list.append(o);
+    return listed("production_orders");
+  }
+  if (suffix == "/wage-employees") {
+    for (const Employee& e : employees) {
+      QJsonObject item = e.fields;
+      item["id"] = e.id;
+      double balance = 0;
+      for (const QJsonObject& w : wage_entries)
+        if (w["employee"].toString() == e.id)
+          balance += (w["type"].toString() == "due" ? 1 : -1) * w["amount"].toDouble();
+      item["balance"] = balance;
+      list.append(item);
+    }
+    return listed("employees");
+  }
+  if (suffix == "/wage-employees/history/all") {
+    for (QJsonObject w : wage_entries) {
+      w.remove("employee");
+      list.append(w);
+    }
+    return listed("transactions");
+  }
+  return answer({});
+}
+
+void FakeCloudService::State::upload(const QJsonObject& body, const QString& device) {
+  for (const QJsonValue& v : body["categories"].toArray())
+    categories[v["name"].toString()] = v.toObject();
+  for (const QJsonValue& v : body["products"].toArray()) {
+    QJsonObject p = v.toObject();
+    p["last_updated"] = now();
+    products[p["barcode"].toString()] = p;
+  }
+  for (const QJsonValue& v : body["suppliers"].toArray()) {
+    QJsonObject s{{"name", v["name"]}, {"phone", v["phone"]}};
+    suppliers[v["name"].toString()] = s;
+  }
+  for (const QJsonValue& v : body["customers"].toArray()) {
+    // Known by its id on that computer, so a rename there renames it here.
+    const QString name = v["name"].toString();
+    const Origin origin{device, v["id"].toVariant().toLongLong()};
+    Customer c{make_id("c"), {}};
+    if (const auto known = customer_names.find(origin); known != customer_names.end()) {
+      c = customers[known->second];
+      customers.erase(known->second);
+    } else if (customers.count(name)) {
+      c = customers[name];
+    }
+    QJsonObject fields = v.toObject();
+    fields.remove("id");
+    fields.remove("debt");  // never taken from an upload
+    c.fields = fields;
+    customers[name] = c;
+    customer_names[origin] = name;
+  }
+  for (const QJsonValue& v : body["sales_transactions"].toArray()) {
+    const Origin origin{device, v["id"].toVariant().toLongLong()};
+    const bool known =
+        std::any_of(sales.begin(), sales.end(), [&](const Sale& s) { return s.origin == origin; });
+    if (known) continue;
+    QJsonObject fields = v.toObject();
+    fields.remove("id");
+    sales.push_back({make_id("s"), origin, fields});
+  }
+  for (const QJsonValue& v : body["supplier_payments"].toArray()) {
+    const double amount = v["payment_amount"].toDouble();
+    const bool known = std::any_of(ledger.begin(), ledger.end(), [&](const QJsonObject& e) {
+      return e["supplier_name"] == v["supplier_name"] && e["amount"].toDouble() == amount &&
+             e["date"] == v["date"];
+    });
+    if (!known) {
+      QString type = v["type"].toString();
+      if (type == QStringLiteral("سداد دين")) type = "payment";
+      ledger.push_back(ledger_entry(v["supplier_name"].toString(), type, amount, v.toObject()));
+    }
+  }
+  for (const QJsonValue& v : body["production_orders"].toArray()) {
+    const Origin origin{device, v["id"].toVariant().toLongLong()};
+    if (!production_orders.count(origin)) {
+      QJsonObject o = v.toObject();
+      o["id"] = make_id("o");
+      production_orders[origin] = o;
+    }
+  }
+  for (const QJsonValue& v : body["deleted_records"].toArray())
+    remove(v["table"].toString(), text(v["id"]), device);
+}
+
+void FakeCloudService::State::remove(const QString& table, const QString& id,
+                                     const QString& device) {
+  if (table == "products") products.erase(id);
+  if (table == "categories") categories.erase(id);
+  if (table == "customers")
+    std::erase_if(customers, [&](const auto& c) { return c.second.id == id || c.first == id; });
+  if (table == "sales_transactions")
+    std::erase_if(sales, [&](const Sale& s) {
+      return s.id == id ||
+             (s.origin.first == device && "st_" + QString::number(s.origin.second) == id);
+    });
+  if (table == "supplier_transactions")
+    std::erase_if(ledger, [&](const QJsonObject& e) { return e["id"].toString() == id; });
+}
+
+}  // namespace pos::test

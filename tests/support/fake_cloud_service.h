@@ -1,0 +1,48 @@
+#pragma once
+// The cloud service of one store, kept in memory behind the loopback stand-in: it stores what
+// the computers of the store upload and push and serves it back by the rules the program relies
+// on. Lists are complete. A sale comes back as "st_" + its local id only to the computer that
+// uploaded it (told by "X-Device-ID"), to the others under the service's own id. Debts move by
+// the sales, receipts, payments and wage entries sent, never by an uploaded debt figure.
+// Expenses are known by their uuid. A repeated "Idempotency-Key" is the same record. Tombstones
+// and deletion relays remove what they name. A wrong store id or key is answered 401.
+//
+//   FakeCloudService service("s1", "key-1");
+//   manager.set_server_url(service.base_url());
+
+#include <QString>
+#include <chrono>
+#include <memory>
+
+#include "support/cloud_stand_in.h"
+
+namespace pos::test {
+
+class FakeCloudService {
+ public:
+  FakeCloudService(const QString& store_id, const QString& api_key);
+  ~FakeCloudService();
+  FakeCloudService(const FakeCloudService&) = delete;
+  FakeCloudService& operator=(const FakeCloudService&) = delete;
+
+  QString base_url() const { return stand_in_.base_url(); }
+  // The requests it received, for checks on what was sent.
+  const CloudStandIn& stand_in() const { return stand_in_; }
+
+  // The next request to `method` + `suffix` (below the store path) is applied, but answered
+  // only after `delay`: a client that gives up sooner has lost its answer.
+  void delay_next_answer(const QString& method, const QString& suffix,
+                         std::chrono::milliseconds delay);
+
+  // How many records of a kind it holds: "products", "categories", "customers", "suppliers",
+  // "sales", "customer_payments", "supplier_transactions", "expenses", "wage_employees",
+  // "wage_transactions", "activity", "receipts".
+  int count(const QString& kind) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+  CloudStandIn stand_in_;  // after the state: its handler reads it until the server stops
+};
+
+}  // namespace pos::test
