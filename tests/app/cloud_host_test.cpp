@@ -10,6 +10,9 @@
 #include "app_test_util.h"
 #include "cloud/cloud_sync_manager.h"
 #include "core/db.h"
+#include "customers/crm_tab.h"
+#include "customers/customer_details_window.h"
+#include "customers/customer_payment_card.h"
 #include "inventory/entry_row.h"
 #include "inventory/inventory_tab.h"
 #include "inventory/purchase_footer.h"
@@ -41,6 +44,14 @@ void key(QWidget* w, Qt::Key k) {
   flush_events();
 }
 
+template <typename T>
+T* shown(QWidget& window) {
+  flush_events();
+  for (T* w : window.findChildren<T*>())
+    if (w->isVisible()) return w;
+  return nullptr;
+}
+
 TEST(CloudHostTest, APurchaseAndACustomerPaymentEachReachTheServiceOnce) {
   TempProgramDir dir;
   ShownBoxes boxes;
@@ -50,7 +61,8 @@ TEST(CloudHostTest, APurchaseAndACustomerPaymentEachReachTheServiceOnce) {
       "INSERT INTO products (barcode, name, unit, stock, cost, price) VALUES ('S1', 'Sugar', "
       "'قطعة|1', 10, 5, 7)");
   CloudStandIn service;
-  auto window = loaded_window(employee(QStringLiteral("admin"), {QStringLiteral("inventory")}));
+  auto window = loaded_window(employee(QStringLiteral("admin"),
+                                       {QStringLiteral("inventory"), QStringLiteral("customers")}));
   CloudSyncManager* cloud = window->cloud_manager();
   ASSERT_NE(cloud, nullptr);
   cloud->set_server_url(service.base_url());
@@ -77,9 +89,24 @@ TEST(CloudHostTest, APurchaseAndACustomerPaymentEachReachTheServiceOnce) {
   // Asked again (as the next sync cycle would): nothing is pending any more.
   window->push_pending_purchase_receipts();
 
-  exec("INSERT INTO customers (id, name) VALUES (50, 'Samir')");
-  exec("INSERT INTO customer_payments (customer_id, amount, is_synced) VALUES (50, 30, 0)");
-  window->push_pending_customer_payments();
+  // The payment is saved on the customer's page, which asks its window for the push.
+  exec("INSERT INTO customers (id, name, debt) VALUES (50, 'Samir', 100)");
+  ASSERT_TRUE(window->show_page("customers"));
+  flush_events();
+  auto* customers_page = qobject_cast<CRMTab*>(window->tab());
+  ASSERT_NE(customers_page, nullptr);
+  customers_page->show_details(50);
+  auto* details = shown<CustomerDetailsWindow>(*window);
+  ASSERT_NE(details, nullptr);
+  details->record_payment_window();
+  flush_events();
+  CustomerPaymentCard* card = details->payment_card();
+  ASSERT_NE(card, nullptr);
+  card->amount_entry()->setText("30");
+  card->confirm_button()->click();
+  flush_events();
+  ASSERT_EQ(connect_db().scalar("SELECT COUNT(*) FROM customer_payments").toInt(), 1);
+  // Asked again while the page's push may still run.
   window->push_pending_customer_payments();
   ASSERT_TRUE(service.wait_for_requests(2));
   ASSERT_TRUE(wait_until(
@@ -93,6 +120,9 @@ TEST(CloudHostTest, APurchaseAndACustomerPaymentEachReachTheServiceOnce) {
   const auto receipt = service.requests_to("POST", "/stores/s1/purchase-receipt").at(0);
   EXPECT_EQ(receipt.json()["supplier_name"].toString(), "Ali Tea");
   EXPECT_EQ(receipt.json()["items"][0]["barcode"].toString(), "S1");
+  const auto payment = service.requests_to("POST", "/stores/s1/customer-payments").at(0);
+  EXPECT_EQ(payment.json()["customer_name"].toString(), "Samir");
+  EXPECT_EQ(payment.json()["amount"].toDouble(), 30.0);
 }
 
 }  // namespace
