@@ -95,13 +95,8 @@ TEST_F(TwoComputers, RecordsMadeOnOneArriveOnTheOtherOnceAndLocalChangesStay) {
     conn.execute("INSERT INTO suppliers (name, phone, debt) VALUES ('Ali Tea', '0661', 0)");
     conn.commit();
   }
-  inventory::PurchaseLine tea;
-  tea.barcode = "T1";
-  tea.name = "Tea";
-  tea.qty = 10;
-  tea.cost = 5;
-  tea.total = 50;
-  tea.piece_cost = 5;
+  const inventory::PurchaseLine tea{
+      .barcode = "T1", .name = "Tea", .qty = 10, .cost = 5, .total = 50, .piece_cost = 5};
   const auto purchase =
       inventory::save_purchase(factory(a), {{tea}, "Ali Tea", std::nullopt, "20", cashier});
   ASSERT_TRUE(purchase.saved);
