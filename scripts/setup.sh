@@ -7,7 +7,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PROGRAM_DIR="${1:-$ROOT/build/program}"
 
 PACKAGES=(
-  cmake ninja-build g++ pkg-config ccache
+  cmake ninja-build g++ pkg-config ccache lld clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   libsqlite3-dev libssl-dev libcurl4-openssl-dev libfribidi-dev
   libopencv-dev qt6-serialport-dev libqrencode-dev libzbar-dev libxlsxwriter-dev
