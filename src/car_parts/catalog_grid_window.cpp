@@ -32,16 +32,27 @@ const char* const kCardIndex = "pos_card_index";
 class CardName : public ArabicLabel {
  public:
   CardName(QWidget* parent, const QString& text, const QFont& font, int wrap)
-      : ArabicLabel(parent, text) {
-    setFont(font);
+      : ArabicLabel(parent, text), wrap_(wrap) {
     setWordWrap(true);
     setAlignment(Qt::AlignCenter);
-    setFixedWidth(std::min(fontMetrics().horizontalAdvance(this->text()) + 2, wrap));
+    setFont(font);
+    fit();
   }
   // The card's column offers its whole width; the lines are only as wide as the label.
   int heightForWidth(int width) const override {
     return ArabicLabel::heightForWidth(std::min(width, maximumWidth()));
   }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    ArabicLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) fit();
+  }
+
+ private:
+  void fit() { setFixedWidth(std::min(fontMetrics().horizontalAdvance(text()) + 2, wrap_)); }
+
+  int wrap_;
 };
 
 ArabicLabel* body_line(QWidget* parent, const QString& text) {

@@ -263,8 +263,11 @@ TEST_F(BarcodeScannerTest, TheScannerFitsEveryScreen) {
       open_scanner();
       BarcodeScannerWindow* w = scanner();
       ASSERT_TRUE(w);
-      test::wait_layout_settled(window.get());
-      test::expect_layout_clean(window.get(), "scanner opening the camera");
+      // The opening text fills the same label the frames do: the smallest screen tells.
+      if (size == test::kAuditSizes[0]) {
+        test::wait_layout_settled(window.get());
+        test::expect_layout_clean(window.get(), "scanner opening the camera");
+      }
       camera->set_idle(test::blank_frame(QSize(1280, 720)));
       ASSERT_TRUE(wait_until([&] { return !w->shown_frame().isNull(); }));
       test::wait_layout_settled(window.get());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <deque>
 #include <stdexcept>
 
@@ -32,6 +33,18 @@ TEST(BarcodeReaderTest, ReadsEachKindOfCodeFromTheFramesLuminance) {
       {"no picture", QImage(), std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(read_barcode(c.picture), c.code) << c.what;
+}
+
+TEST(BarcodeReaderTest, AFrameWithTwoCodesGivesOneOfThem) {
+  QImage frame = test::blank_frame(QSize(1000, 300));
+  QPainter painter(&frame);
+  painter.drawImage(20, 60, test::ean13_picture("613000123456"));
+  painter.drawImage(560, 60, test::code128_picture("SECOND"));
+  painter.end();
+  const std::optional<QString> code = read_barcode(frame);
+  ASSERT_TRUE(code);
+  EXPECT_TRUE(*code == test::ean13_with_check("613000123456") || *code == "SECOND")
+      << code->toStdString();
 }
 
 TEST(BarcodeReaderTest, ACodesBytesAreReadAsUtf8WithoutTheBytesThatAreNot) {
