@@ -19,8 +19,10 @@
 #include "customers/customer_windows.h"
 #include "expenses/expenses_tab.h"
 #include "inventory/inventory_tab.h"
+#include "inventory/stock_table.h"
 #include "manufacturing/manufacturing_tab.h"
 #include "products/products_list_tab.h"
+#include "products/products_table.h"
 #include "reminders/logs_tab.h"
 #include "reports/sales_history_tab.h"
 #include "sales/sale_windows.h"
@@ -87,6 +89,8 @@ std::vector<PageSpec> default_page_specs() {
       spec.refresh = [](QWidget* page) {
         if (auto* logs = qobject_cast<reminders::LogsTab*>(page)) logs->load_data();
       };
+      // Every write elsewhere logs a line: shown again, the log reads them.
+      spec.show_again = spec.refresh;
     } else if (spec.label_key == QLatin1String("manufacturing")) {
       // Never cached: every visit builds the page afresh, on the production orders.
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
@@ -98,13 +102,25 @@ std::vector<PageSpec> default_page_specs() {
         return new expenses::ExpensesTab(parent, app.user_data());
       };
     } else if (spec.label_key == QLatin1String("inventory")) {
-      // Cached: shown again as it was left, neither rebuilt nor refreshed.
+      // Cached: shown again with the purchase being entered as it was left, and the stock as
+      // sales and corrections elsewhere have left it.
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
         return new inventory::InventoryTab(parent, app.refresh_callback(), app.user_data(),
                                            app.cloud_manager());
       };
+      spec.show_again = [](QWidget* page) {
+        auto* tab = qobject_cast<inventory::InventoryTab*>(page);
+        if (tab && tab->stock_table()) tab->stock_table()->refresh_inventory_table();
+      };
     } else if (spec.label_key == QLatin1String("suppliers")) {
-      // Cached under "purchases": shown again as it was left, without a reload.
+      // Cached under "purchases": shown again with its search as it was left, and the debts and
+      // log read again, as purchases and payments are also made on other pages.
+      spec.show_again = [](QWidget* page) {
+        if (auto* tab = qobject_cast<suppliers::SuppliersTab*>(page)) {
+          tab->refresh_history_view();
+          tab->update_total_debt();
+        }
+      };
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
         QPointer<CloudSyncManager> cloud = app.cloud_manager();
         suppliers::CloudRefresh refresh;
@@ -147,12 +163,17 @@ std::vector<PageSpec> default_page_specs() {
         return new settings_ui::SettingsTab(parent, app.user_data(), std::move(host));
       };
     } else if (spec.label_key == QLatin1String("products")) {
-      // Cached and shown again as it was left; the refresh rebuilds the categories, then loads.
+      // Cached; the refresh rebuilds the categories, then loads.
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
         return new products::ProductsListTab(parent, app.user_data(), app.cloud_manager());
       };
       spec.refresh = [](QWidget* page) {
         if (auto* tab = qobject_cast<products::ProductsListTab*>(page)) tab->refresh_all();
+      };
+      // Shown again, the list keeps its filters and reads the stock sales and purchases left.
+      spec.show_again = [](QWidget* page) {
+        auto* tab = qobject_cast<products::ProductsListTab*>(page);
+        if (tab && tab->products_table()) tab->load_data(tab->products_table()->query());
       };
     } else if (spec.label_key == QLatin1String("customers")) {
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {

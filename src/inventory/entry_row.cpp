@@ -15,9 +15,9 @@
 #include "core/format.h"
 #include "core/translator.h"
 #include "inventory/inventory_style.h"
-#include "ui/search_list.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
+#include "ui/search_list.h"
 #include "ui/text_direction.h"
 #include "ui/themed_style.h"
 #include "ui/widget_style.h"
@@ -133,8 +133,12 @@ EntryRow::EntryRow(QWidget* parent, QWidget* page, bool is_ltr, const QString& u
   });
   connect(p_search_, &QLineEdit::textEdited, this,
           [this] { run_guarded("on_p_search_change", [this] { on_p_search_change(); }); });
-  connect(p_unit_combo_, &QComboBox::activated, this,
-          [this] { run_guarded("calculate_unit_cost", [this] { calculate_unit_cost(); }); });
+  connect(p_unit_combo_, &QComboBox::activated, this, [this] {
+    run_guarded("calculate_unit_cost", [this] {
+      follow_unit_with_cost();
+      calculate_unit_cost();
+    });
+  });
   connect(p_cost_, &QLineEdit::textEdited, this,
           [this] { run_guarded("calculate_unit_cost", [this] { calculate_unit_cost(); }); });
   connect(add_btn_, &QPushButton::clicked, this, &EntryRow::add_requested);
@@ -221,6 +225,7 @@ void EntryRow::set_units(const std::optional<BulkUnit>& bulk, qint64 factor) {
   if (bulk) p_unit_combo_->addItem(bulk->label);
   p_unit_combo_->setCurrentIndex(0);
   unit_factor_ = factor;
+  cost_per_bulk_ = false;
 }
 
 bool EntryRow::supplier_first() {
@@ -251,12 +256,15 @@ void EntryRow::on_p_search_change() {
     return;
   }
   const QString lang = translator().current_language();
-  QStringList rows;
+  QStringList names;
+  QStringList stocks;
   for (const PurchaseProduct& p : p_results_) {
-    rows << p.display_name(lang) + QStringLiteral(" (") + _(QStringLiteral("stock")) +
-                QStringLiteral(": ") + p.stock_text + QLatin1Char(')');
+    names << p.display_name(lang);
+    // A long name gives way; the stock is what the buyer looks for.
+    stocks << QStringLiteral(" (") + _(QStringLiteral("stock")) + QStringLiteral(": ") +
+                  p.stock_text + QLatin1Char(')');
   }
-  results_->show_rows(p_search_, rows);
+  results_->show_rows(p_search_, names, stocks);
 }
 
 bool EntryRow::handle_p_keys(int key) {
@@ -292,6 +300,15 @@ void EntryRow::select_product(const PurchaseProduct& product) {
   unit_cost_box_->hide();
   results_->close_list();
   p_search_->setFocus();
+}
+
+void EntryRow::follow_unit_with_cost() {
+  const bool bulk = p_unit_combo_->currentText() != unit_default_;
+  if (bulk == cost_per_bulk_) return;
+  cost_per_bulk_ = bulk;
+  // The field keeps what the goods cost, in the unit now chosen; a text that is no number stays.
+  if (const auto cost = unit_cost_in(p_cost_->text(), unit_factor_, bulk))
+    p_cost_->setText(format_amount_plain(*cost));
 }
 
 void EntryRow::calculate_unit_cost() {
@@ -346,6 +363,7 @@ void EntryRow::load_line(const PurchaseLine& line) {
     p_unit_combo_->addItems({unit_default_, line.unit_label});
     p_unit_combo_->setCurrentIndex(1);
     unit_factor_ = line.unit_factor;
+    cost_per_bulk_ = true;
     calculate_unit_cost();
   } else {
     set_units(std::nullopt, 1);

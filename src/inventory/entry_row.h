@@ -83,6 +83,8 @@ class EntryRow : public QFrame {
                          int width);
   void set_units(const std::optional<BulkUnit>& bulk, qint64 factor);
   bool supplier_first();
+  // After a unit choice: the cost field turns into the cost of the unit chosen.
+  void follow_unit_with_cost();
   int needed_width() const;
   void place_groups();
 
@@ -95,6 +97,8 @@ class EntryRow : public QFrame {
   qint64 unit_factor_ = 1;
   // The line taken back by Edit: a product chosen for it keeps the line's piece cost.
   std::optional<double> edited_piece_cost_;
+  // Whether the cost field holds the cost of one bulk unit (else of one piece).
+  bool cost_per_bulk_ = false;
   bool wrapped_ = false;
 
   QVBoxLayout* rows_ = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/search_list.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -15,6 +16,8 @@ namespace pos {
 namespace {
 constexpr int kRowHeight = 35;
 constexpr int kMaxRows = 5;
+// What the list's border and margins and a row's side padding take from the text's width.
+constexpr int kRowInset = 2 * (3 + 8) + 4;
 }  // namespace
 
 SearchList::SearchList(QWidget* page, bool is_ltr) : QFrame(page), is_ltr_(is_ltr) {
@@ -30,14 +33,16 @@ SearchList::SearchList(QWidget* page, bool is_ltr) : QFrame(page), is_ltr_(is_lt
   page->installEventFilter(this);
 }
 
-void SearchList::show_rows(QWidget* field, const QStringList& texts) {
+void SearchList::show_rows(QWidget* field, const QStringList& texts, const QStringList& kept_ends) {
   field_ = field;
-  texts_ = texts;
+  kept_ends_ = kept_ends;
+  texts_.clear();
+  for (int i = 0; i < texts.size(); ++i) texts_ << texts[i] + kept_ends.value(i);
   highlight_ = -1;
   for (QPushButton* b : buttons_) b->deleteLater();
   buttons_.clear();
-  for (int i = 0; i < texts.size(); ++i) {
-    auto* b = new QPushButton(texts[i], this);
+  for (int i = 0; i < texts_.size(); ++i) {
+    auto* b = new QPushButton(texts_[i], this);
     b->setObjectName(QStringLiteral("search_row"));
     b->setFlat(true);
     b->setFocusPolicy(Qt::NoFocus);
@@ -47,7 +52,7 @@ void SearchList::show_rows(QWidget* field, const QStringList& texts) {
     apply_text_direction(b);
     // Long names are cut at the end side; the list is as wide as the field.
     b->setProperty("pos_elides", true);
-    b->setToolTip(texts[i]);
+    b->setToolTip(texts_[i]);
     connect(b, &QPushButton::clicked, this, [this, i] { emit chosen(i); });
     layout()->addWidget(b);
     buttons_ << b;
@@ -88,6 +93,14 @@ void SearchList::place() {
   const QPoint at = field_->mapTo(parentWidget(), QPoint(0, field_->height()));
   const int rows = std::min(static_cast<int>(texts_.size()), kMaxRows);
   setGeometry(at.x(), at.y(), field_->width(), kRowHeight * rows + 2);
+  // The kept end (a stock, a debt) shows whole; what it leaves of the width takes the rest.
+  for (int i = 0; i < buttons_.size(); ++i) {
+    const QString end = kept_ends_.value(i);
+    const QString start = texts_[i].chopped(end.size());
+    const QFontMetrics metrics(buttons_[i]->font());
+    const int room = width() - kRowInset - metrics.horizontalAdvance(end);
+    buttons_[i]->setText(metrics.elidedText(start, Qt::ElideRight, std::max(0, room)) + end);
+  }
 }
 
 bool SearchList::eventFilter(QObject* watched, QEvent* event) {

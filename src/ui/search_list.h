@@ -18,8 +18,10 @@ class SearchList : public QFrame {
   // `page`: the widget the list is drawn in; it must contain the field.
   SearchList(QWidget* page, bool is_ltr);
 
-  // Shows the rows under `field`, 35 px each, nothing highlighted.
-  void show_rows(QWidget* field, const QStringList& texts);
+  // Shows the rows under `field`, 35 px each, nothing highlighted. A row too long for the list
+  // is shortened at the end of its text, before its kept end (`kept_ends`, by row; none: an
+  // empty one), which always shows whole.
+  void show_rows(QWidget* field, const QStringList& texts, const QStringList& kept_ends = {});
   void set_highlight(int index);
   void close_list();
 
@@ -41,6 +43,7 @@ class SearchList : public QFrame {
   bool is_ltr_;
   QPointer<QWidget> field_;
   QStringList texts_;
+  QStringList kept_ends_;
   QList<QPushButton*> buttons_;
   int highlight_ = -1;
 };

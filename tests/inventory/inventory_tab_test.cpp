@@ -204,6 +204,69 @@ TEST_F(InventoryTabTest, EnterEditDeleteAndSaveAPurchase) {
   EXPECT_EQ(stocks, QStringList{"40"});
 }
 
+// Choosing the bulk unit turns the cost field into the cost of one bulk unit and back, so the
+// cost saved with the line is the one the unit cost beside it reads.
+TEST_F(InventoryTabTest, TheCostFieldFollowsTheChosenUnit) {
+  test::LanguageGuard guard("en");
+  seed();
+  open_page();
+  choose_supplier("Ali", 1);
+  choose_product("Tea");
+  EXPECT_EQ(entry()->cost_entry()->text(), "19.00");
+  const auto choose_unit = [&](int index) {
+    entry()->unit_combo()->setCurrentIndex(index);
+    emit entry()->unit_combo()->activated(index);
+  };
+  choose_unit(1);
+  EXPECT_EQ(entry()->cost_entry()->text(), "228.00");
+  EXPECT_EQ(entry()->unit_cost_entry()->text(), "19.00");
+  // The same unit again changes nothing; a typed carton cost goes back as its piece's.
+  choose_unit(1);
+  EXPECT_EQ(entry()->cost_entry()->text(), "228.00");
+  set(entry()->cost_entry(), "240");
+  choose_unit(0);
+  EXPECT_EQ(entry()->cost_entry()->text(), "20.00");
+  EXPECT_FALSE(entry()->unit_cost_box()->isVisible());
+  // A cost that is no number stays as typed, for the add to refuse.
+  set(entry()->cost_entry(), "abc");
+  choose_unit(1);
+  EXPECT_EQ(entry()->cost_entry()->text(), "abc");
+
+  set(entry()->cost_entry(), "240");
+  set(entry()->qty_entry(), "2");
+  test::press_key(entry()->qty_entry(), Qt::Key_Return);
+  ASSERT_EQ(lines()->count(), 1);
+  EXPECT_EQ(lines()->lines()[0].cost, 240.0);
+  EXPECT_EQ(lines()->lines()[0].piece_cost, 20.0);
+  EXPECT_EQ(lines()->lines()[0].unit_factor, 12);
+}
+
+// A long product name in the search list gives up part of its middle: the stock at its end is
+// shown whole.
+TEST_F(InventoryTabTest, TheSearchListShowsTheStockOfALongNameWhole) {
+  seed();
+  test::exec_sql(
+      "INSERT INTO products (barcode, name, stock, cost, price) VALUES ('L1', 'شاي أخضر من "
+      "أعالي جبال الجنوب علبة كبيرة عائلية بالنعناع الطبيعي', 120, 5, 7)");
+  for (const char* lang : {"ar", "en"}) {
+    SCOPED_TRACE(lang);
+    test::LanguageGuard guard(lang);
+    open_page();
+    choose_supplier("Ali", 1);
+    test::type_into(entry()->search_entry(), QStringLiteral("L1"));
+    ASSERT_TRUE(entry()->results()->is_open());
+    ASSERT_EQ(entry()->results()->row_buttons().size(), 1);
+    QPushButton* row = entry()->results()->row_buttons()[0];
+    EXPECT_TRUE(entry()->results()->row_texts()[0].endsWith(": 120)"));
+    EXPECT_TRUE(row->text().endsWith(": 120)")) << row->text().toStdString();
+    EXPECT_LE(row->fontMetrics().horizontalAdvance(row->text()), row->width() - 16)
+        << row->text().toStdString();
+    EXPECT_TRUE(row->text().endsWith(" (" + _("stock") + ": 120)")) << row->text().toStdString();
+    host.reset();
+    test::flush_events();
+  }
+}
+
 TEST_F(InventoryTabTest, ProductsNeedASupplierAndEditingTheSupplierDropsTheChoice) {
   test::LanguageGuard guard("en");
   seed();

@@ -85,6 +85,14 @@ std::optional<double> unit_piece_cost(const QString& cost_text, qint64 factor) {
   return *cost / static_cast<double>(factor);
 }
 
+std::optional<double> unit_cost_in(const QString& cost_text, qint64 factor, bool to_bulk) {
+  if (!to_bulk) return unit_piece_cost(cost_text, factor);
+  if (factor < 1) return std::nullopt;
+  const auto piece = unit_piece_cost(cost_text, 1);
+  if (!piece) return std::nullopt;
+  return *piece * static_cast<double>(factor);
+}
+
 QString purchase_note(std::optional<double> previous_debt, double paid, double new_debt,
                       const QList<PurchaseLine>& lines) {
   QStringList fields = {previous_debt ? number_text(*previous_debt) : QStringLiteral("0"),

@@ -77,6 +77,9 @@ EntryResult make_purchase_line(const PurchaseEntry& entry);
 // The cost of one piece shown beside the fields while the bulk unit is chosen: the typed cost
 // (empty: 0) over the pieces per unit. None when the cost is no number or the count below 1.
 std::optional<double> unit_piece_cost(const QString& cost_text, qint64 factor);
+// The typed cost (empty: 0) moved to the other unit: of one bulk unit when `to_bulk` (the piece
+// cost times the pieces per unit), else of one piece. None as above.
+std::optional<double> unit_cost_in(const QString& cost_text, qint64 factor, bool to_bulk);
 
 // "name#qty#cost#total" of each line after "previous|paid|new debt", fields as written by
 // number_text. `previous_debt` is none for a supplier that has no row: written "0".

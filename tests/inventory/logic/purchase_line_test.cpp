@@ -143,6 +143,19 @@ TEST(BulkUnitTest, PieceCostIsTheTypedCostOverThePieces) {
   EXPECT_EQ(unit_piece_cost("10", 0), std::nullopt);
 }
 
+TEST(BulkUnitTest, CostMovesBetweenThePieceAndTheBulkUnit) {
+  struct Case {
+    const char* typed;
+    qint64 factor;
+    bool to_bulk;
+    std::optional<double> cost;
+  };
+  const Case cases[] = {{"19", 12, true, 228.0}, {"240", 12, false, 20.0}, {"", 12, true, 0.0},
+                        {"٥", 6, true, 30.0},    {"abc", 12, true, {}},    {"10", 0, true, {}}};
+  for (const Case& c : cases)
+    EXPECT_EQ(unit_cost_in(QString::fromUtf8(c.typed), c.factor, c.to_bulk), c.cost) << c.typed;
+}
+
 TEST(StoredPurchaseTest, NoteAndJsonWriteEveryValueAsItReadsBack) {
   PurchaseLine l;
   l.barcode = "B\"1";
