@@ -94,6 +94,9 @@ AddonsPage::AddonsPage(SettingsTab& tab, QWidget* parent) : QWidget(parent), tab
     connect(button, &QPushButton::clicked, this, [this, key] {
       try {
         _switch_addon(key);
+        // The old page took the focus with it: give it to the button just pressed.
+        if (QPushButton* pressed = addon_buttons_.value(key))
+          pressed->setFocus(Qt::OtherFocusReason);
       } catch (const std::exception& e) {
         // The press ends here; the row keeps working.
         std::fprintf(stderr, "Add-on page error: %s\n", e.what());

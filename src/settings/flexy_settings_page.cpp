@@ -49,6 +49,9 @@ QLineEdit* field_entry(const QString& name, const QString& text, int width, QWid
   entry->setMinimumWidth(width);
   entry->setFixedHeight(36);
   entry->setAlignment(Qt::AlignCenter);
+  // Codes, ports and rates read left to right in every language: "*610*{phone}#" must not be
+  // shown reversed.
+  entry->setLayoutDirection(Qt::LeftToRight);
   return entry;
 }
 
@@ -113,6 +116,7 @@ FlexyOperatorCard::FlexyOperatorCard(SettingsTab& tab, const settings::FlexyOper
   port_ = new QComboBox(port_row_w);
   port_->setObjectName(QStringLiteral("flexy_port_") + key_);
   port_->setEditable(true);
+  port_->setLayoutDirection(Qt::LeftToRight);
   port_->setFont(cairo_font(13));
   port_->setMinimumWidth(320);
   port_->setFixedHeight(38);

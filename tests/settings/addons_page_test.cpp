@@ -146,9 +146,12 @@ TEST_F(AddonsTest, PressingTheMarkedButtonBuildsItsPageAgain) {
   ASSERT_NE(open_addons(), nullptr);
   find<QLineEdit>("flexy_baud_mobilis")->setText("unsaved");
   QPointer<QWidget> first = addons()->shown_page();
+  window->activateWindow();
+  test::wait_until([this] { return window->isActiveWindow(); });
   addons()->button("flexy")->click();
   flush_events();
   EXPECT_TRUE(first.isNull());
+  EXPECT_TRUE(addons()->button("flexy")->hasFocus());
   EXPECT_EQ(find<QLineEdit>("flexy_baud_mobilis")->text(), "9600");
 }
 
@@ -252,10 +255,13 @@ TEST_F(FlexyPageTest, TheSavedDeviceShowsItsOwnEntry) {
   ports = {{"COM30", "x"}, {"COM3", "y"}};
   set_setting("flexy_com_port_mobilis", "COM3");
   set_setting("flexy_com_port_djezzy", "COM5");
-  ASSERT_NE(open_flexy(), nullptr);
+  ASSERT_NE(open_flexy("ar"), nullptr);
   EXPECT_EQ(port("mobilis")->currentText(), "COM3 - y");
   EXPECT_EQ(port("djezzy")->currentText(), "COM5");
   EXPECT_EQ(port("ooredoo")->currentText(), "COM30 - x");
+  // Codes and ports read left to right in Arabic too.
+  EXPECT_EQ(port("mobilis")->layoutDirection(), Qt::LeftToRight);
+  EXPECT_EQ(entry("ussd", "mobilis")->layoutDirection(), Qt::LeftToRight);
 }
 
 TEST_F(FlexyPageTest, TheSaveStoresTwelveTrimmedValues) {
