@@ -14,6 +14,7 @@
 
 #include "cloud/cloud_sync_manager.h"
 #include "cloud_ui/cloud_settings_actions.h"
+#include "cloud_ui/store_profile_window.h"
 #include "cloud_ui/store_qr_window.h"
 #include "core/safe_after.h"
 #include "core/translator.h"
@@ -90,8 +91,12 @@ void style_status_switch(QCheckBox* sw, bool open) {
   sw->setProperty("pos_knob_color", knob);
 }
 
-// The store profile window opens here once it exists in this build.
-void open_store_registration(SettingsTab&) {}
+// The store profile window, over the main window; after a registration it calls the settings
+// window's refresh_cloud_ui when the manager is the window's own.
+void open_store_registration(SettingsTab& tab) {
+  if (CloudSyncManager* manager = tab.cloud_manager())
+    cloud_ui::show_registration_window(*manager, tab.window());
+}
 
 // The automatic-sync switch and interval menu go here once they exist in this build.
 void add_auto_sync_panel(SettingsTab&, QWidget*, QVBoxLayout*) {}

@@ -25,6 +25,7 @@
 #include "support/shown_boxes.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
+#include "ui/modal_window.h"
 
 namespace pos::settings_ui {
 namespace {
@@ -113,6 +114,14 @@ TEST_F(CloudPagesTest, ARegistrationStoredLaterShowsAfterTheRefresh) {
   EXPECT_EQ(text_of("status_label"), QString::fromUtf8("✅ Store Registered"));
   EXPECT_TRUE(find<QPushButton>("sync_btn")->isEnabled());
   EXPECT_TRUE(find<QPushButton>("qr_code_btn")->isEnabled());
+}
+
+TEST_F(CloudPagesTest, TheRegisterButtonOpensTheStoreProfileWindow) {
+  unlink_store();
+  open("cloud");
+  find<QPushButton>("register_btn")->click();
+  flush_events();
+  EXPECT_EQ(window->findChildren<ModalWindow*>().size(), 1);
 }
 
 TEST_F(CloudPagesTest, SyncNowIsIdleAgainWhenNoCycleStarts) {
