@@ -27,6 +27,17 @@ namespace {
 
 const QString kSitePath = "/site/wp-json/dorvane-vbk/v1/update-store";
 
+// An owner window that, like the settings page, refreshes its cloud page on request.
+class RefreshingOwner : public QWidget {
+  Q_OBJECT
+
+ public:
+  int refreshed = 0;
+
+ public slots:
+  void refresh_cloud_ui() { ++refreshed; }
+};
+
 class StoreProfileWindowTest : public ::testing::Test {
  protected:
   StoreProfileWindowTest() {
@@ -209,8 +220,10 @@ TEST_F(StoreProfileWindowTest, ARefusedKeyOrAClosedWindowChangesNothing) {
   ASSERT_NE(open(), nullptr);
   window->close_modal();
   ASSERT_TRUE(cloud.wait_for_requests(1));
-  // The answer comes after the window went: it is dropped.
-  test::wait_until([] { return false; }, 400);
+  test::flush_events();
+  // The answer comes after the window went and is dropped: an answer to the same request made
+  // now comes after it.
+  EXPECT_TRUE(fetch_store_record(manager.request_context()).has_value());
   test::flush_events();
   EXPECT_TRUE(window.isNull());
   EXPECT_TRUE(boxes.boxes.empty());
@@ -311,5 +324,27 @@ TEST_F(StoreProfileWindowTest, AnEmptyDatabaseBecomesARegisteredStore) {
   EXPECT_EQ(get_setting("cloud_store_name_en"), "Hope");
 }
 
+TEST_F(StoreProfileWindowTest, AnOwnerThatRefreshesItsCloudPageIsAskedToAfterTheBox) {
+  RefreshingOwner page;
+  page.resize(1366, 768);
+  page.show();
+  CloudSyncManager own{&page};
+  own.set_key_store(store);
+  own.set_server_url(cloud.base_url());
+  own.set_website_url(cloud.base_url() + "/site");
+  window = qobject_cast<StoreProfileWindow*>(show_registration_window(own));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->dialog_win(), &page);
+  entry("name_en_entry")->setText("Hope");
+  entry("id_entry")->setText("s1");
+  entry("api_key_entry")->setText("key-1");
+  submit_and_wait();
+  EXPECT_EQ(shown(), QStringList{_("success") + " | " + _("msg_update_full_success")});
+  EXPECT_EQ(page.refreshed, 1);
+  own.wait_for_log();
+}
+
 }  // namespace
 }  // namespace pos::cloud_ui
+
+#include "store_profile_window_test.moc"

@@ -21,6 +21,8 @@ namespace {
 
 const QString kAddressSeparator = QStringLiteral(" - ");
 constexpr qint64 kLogoCap = 10 * 1024 * 1024;
+// A store record is a few texts; an answer far larger is not one.
+constexpr qint64 kRecordCap = 4 * 1024 * 1024;
 
 bool is_web_address(const QString& text) {
   return text.startsWith(QLatin1String("http://")) || text.startsWith(QLatin1String("https://"));
@@ -234,6 +236,7 @@ std::optional<QJsonObject> fetch_store_record(const cloud::RequestContext& conte
     net::RequestOptions options;
     options.headers = context.store_headers();
     options.timeout = 10;
+    options.max_body_bytes = kRecordCap;
     const std::optional<net::Response> answer =
         context.make_request(QStringLiteral("GET"), context.store_path(), options);
     if (!answer || answer->status != 200) return std::nullopt;
