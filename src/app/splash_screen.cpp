@@ -14,7 +14,7 @@
 #include "core/translator.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
-#include "ui/window_fit.h"
+#include "ui/logic/window_fit.h"
 
 namespace pos::app {
 
@@ -35,7 +35,9 @@ QLabel* make_label(QWidget* parent, const QString& text, int pixel_size, bool bo
 
 }  // namespace
 
-QRect splash_rect(const QSize& screen) { return fit_rect_on_screen(screen, kWidth, kHeight); }
+QRect splash_rect(const QRect& available) {
+  return fitted_window_rect(QSize(kWidth, kHeight), available);
+}
 
 SplashScreen::SplashScreen(QWidget* master) {
   root_ = new QWidget(master, Qt::Window | Qt::FramelessWindowHint);
@@ -44,8 +46,7 @@ SplashScreen::SplashScreen(QWidget* master) {
   // On the screen the main window will open on.
   QScreen* screen = master ? master->screen() : QGuiApplication::primaryScreen();
   QRect rect(0, 0, kWidth, kHeight);
-  if (screen)
-    rect = splash_rect(screen->geometry().size()).translated(screen->geometry().topLeft());
+  if (screen) rect = splash_rect(screen->availableGeometry());
   root_->setGeometry(rect);
   root_->setObjectName(QStringLiteral("splash"));
   root_->setStyleSheet(QStringLiteral("QWidget#splash { background: %1; }")

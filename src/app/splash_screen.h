@@ -13,8 +13,9 @@ class QProgressBar;
 
 namespace pos::app {
 
-// The splash's 1300 x 850 clamped to a screen of that size and centred on it, as every window.
-QRect splash_rect(const QSize& screen);
+// The splash's 1300 x 850 cut down to a screen's free area (without task bars) and centred in
+// it, as the main window opens.
+QRect splash_rect(const QRect& available);
 
 class SplashScreen {
  public:

@@ -7,6 +7,7 @@
 
 #include "core/translator.h"
 #include "ui/fonts.h"
+#include "ui/save_dialog.h"
 #include "ui/text_direction.h"
 
 namespace pos {
@@ -14,7 +15,7 @@ namespace pos {
 QString choose_picture_file() {
   return QFileDialog::getOpenFileName(
       nullptr, QString(), QString(),
-      QStringLiteral("Image files (*.jpg *.png *.jpeg *.gif *.bmp)"));
+      image_files_filter(QStringLiteral("*.jpg *.png *.jpeg *.gif *.bmp")));
 }
 
 PicturePathRow::PicturePathRow(QWidget* parent, bool is_ltr, int font_size, int button_width,

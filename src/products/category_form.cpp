@@ -401,8 +401,8 @@ bool CategoryForm::show_preview(const QString& path) {
 
 void CategoryForm::pick_image() {
   const QString filter = args_.screen == CategoryScreen::Purchases
-                             ? QStringLiteral("Image files (*.png *.jpg *.jpeg *.gif *.bmp)")
-                             : QStringLiteral("Image files (*.png *.jpg *.jpeg)");
+                             ? image_files_filter(QStringLiteral("*.png *.jpg *.jpeg *.gif *.bmp"))
+                             : image_files_filter(QStringLiteral("*.png *.jpg *.jpeg"));
   const QString path = ask_open_path(dialog_win(), QString(), filter);
   if (!path.isEmpty()) choose_image(path);
 }

@@ -12,7 +12,7 @@ namespace pos::products {
 
 ProductImageViewer::ProductImageViewer(QWidget* parent, const QString& path,
                                        const QString& unit_key)
-    : ModalWindow(parent, _(QStringLiteral("pt_product_image_title"), {unit_key}), 500, 500) {
+    : ModalWindow(parent, _(QStringLiteral("pt_product_image_title"), {_(unit_key)}), 500, 500) {
   QImage image;
   try {
     image = platform::load_picture(path, platform::kPictureBudget);

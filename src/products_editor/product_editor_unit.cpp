@@ -96,8 +96,9 @@ void ProductEditorDialog::_after_added() {
 
 QString ProductEditorDialog::pick_image_path() {
   set_topmost_state(false);
-  const QString path = ask_open_path(
-      dialog_win(), QString(), QStringLiteral("Image files (*.jpg *.png *.jpeg *.gif *.bmp)"));
+  const QString path =
+      ask_open_path(dialog_win(), QString(),
+                    image_files_filter(QStringLiteral("*.jpg *.png *.jpeg *.gif *.bmp")));
   set_topmost_state(true);
   return path;
 }

@@ -115,7 +115,7 @@ void UserDialog::create_widgets() {
   role_combo_->setFont(cairo_font(14));
   for (const QString& role : employee_roles()) {
     if (role == QLatin1String("admin") && !actor_.is_admin()) continue;
-    role_combo_->addItem(role, role);
+    role_combo_->addItem(role_display_text(role), role);
   }
   role_combo_->setCurrentIndex(role_combo_->findData(QStringLiteral("cashier")));
   fill_row(role_row, role_lbl, role_combo_, is_ltr_);

@@ -27,6 +27,7 @@
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
+#include "ui/qt_translations.h"
 #include "ui/widget_style.h"
 #include "ui/window_fit.h"
 
@@ -172,7 +173,19 @@ void LoginWindow::create_widgets() {
   subtitle_label_ = new QLabel(_(QStringLiteral("login_subtitle")), panel);
   subtitle_label_->setFont(cairo_font(14));
   ui_style::set_text_color(subtitle_label_, "gray");
-  add_centred(col, subtitle_label_, 0, 30);
+  // Only on a fresh program: which account to use, and that it has no password to guess. It
+  // stands in the subtitle's place, so the login button stays in view on a short screen.
+  const bool first_use = first_use_account_waiting();
+  subtitle_label_->setVisible(!first_use);
+  if (!first_use) add_centred(col, subtitle_label_, 0, 30);
+  first_use_label_ = new QLabel(_(QStringLiteral("login_first_use_hint")), panel);
+  first_use_label_->setObjectName(QStringLiteral("first_use_hint"));
+  first_use_label_->setFont(cairo_font(10));
+  first_use_label_->setFixedWidth(460);
+  first_use_label_->setAlignment(Qt::AlignCenter);
+  ui_style::set_text_color(first_use_label_, kAccentColor);
+  first_use_label_->setVisible(first_use);
+  if (first_use) add_centred(col, first_use_label_, 0, 20);
 
   user_ent_ = new QLineEdit(panel);
   user_ent_->setFixedSize(300, 50);
@@ -282,9 +295,11 @@ void LoginWindow::toggle_password_visibility() {
 
 void LoginWindow::change_language() {
   translator().set_language(login_language_var_);
+  load_qt_translations(translator().current_language());
   setWindowTitle(_(QStringLiteral("login_title")));
   title_label_->setText(_(QStringLiteral("app_name")));
   subtitle_label_->setText(_(QStringLiteral("login_subtitle")));
+  first_use_label_->setText(_(QStringLiteral("login_first_use_hint")));
   user_ent_->setPlaceholderText(_(QStringLiteral("username")));
   pass_ent_->setPlaceholderText(_(QStringLiteral("password")));
   apply_entry_direction();

@@ -56,6 +56,7 @@ class LoginWindow : public QWidget {
   QRadioButton* language_button(const QString& code) const;
   QLabel* title_label() const { return title_label_; }
   QLabel* subtitle_label() const { return subtitle_label_; }
+  QLabel* first_use_label() const { return first_use_label_; }
   bool show_password() const { return show_password_; }
   QString login_language() const { return login_language_var_; }
 
@@ -77,6 +78,7 @@ class LoginWindow : public QWidget {
   QScrollArea* main_frame_ = nullptr;
   QLabel* title_label_ = nullptr;
   QLabel* subtitle_label_ = nullptr;
+  QLabel* first_use_label_ = nullptr;
   QLineEdit* user_ent_ = nullptr;
   QLineEdit* pass_ent_ = nullptr;
   QPushButton* toggle_pass_btn_ = nullptr;

@@ -18,6 +18,7 @@
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
+#include "ui/qt_translations.h"
 #include "ui/themed_style.h"
 #include "ui/widget_style.h"
 
@@ -137,8 +138,8 @@ QWidget* AppSettingsPage::build_card(QWidget* parent) {
   zakat_nisab_ent_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   zakat_nisab_ent_->setText(
       settings::shown_zakat_nisab(tab_.get_setting(QStringLiteral("zakat_nisab"))));
-  // The label has no translation: it reads the same in every language.
-  field_column(row2b, from_left_, QString::fromUtf8(": قيمة النصاب (الزكاة)"), zakat_nisab_ent_);
+  field_column(row2b, from_left_, field_label_text(_(QStringLiteral("settings_zakat_nisab_label"))),
+               zakat_nisab_ent_);
 
   build_language_rows(card);
   return card;
@@ -248,6 +249,7 @@ void AppSettingsPage::on_language_change(const QString& code) {
     return;
   }
   translator().set_language(code);
+  load_qt_translations(code);
   // The main window builds itself again in the new language; this page goes with it.
   if (const auto& refresh = tab_.host().refresh_ui) {
     try {

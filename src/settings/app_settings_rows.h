@@ -18,7 +18,7 @@ namespace pos::settings_ui {
 QBoxLayout* card_row(QWidget* card, bool from_left);
 // A column of a card row with its line of field label and control; returns the column.
 QWidget* field_column(QBoxLayout* row, bool from_left, const QString& label_text, QWidget* control);
-// The field label text: ": " and the name, in every language.
+// The field label text: the name closed by its colon as the interface language writes it.
 QString field_label_text(const QString& name);
 
 // Three radio buttons, Arabic rightmost and French leftmost in every language.

@@ -57,8 +57,8 @@ PrinterCard printer_card(const PrinterCardSpec& spec, bool from_left, QWidget* p
   out.combo->setMinimumWidth(250);
   out.combo->setFixedHeight(40);
   if (!spec.first_item.isEmpty()) out.combo->addItem(spec.first_item);
-  out.combo->addItems(spec.printers);
-  out.combo->setCurrentText(spec.current);
+  out.combo->addItems(shown_printers(spec.printers));
+  out.combo->setCurrentText(shown_printer(spec.current));
   layout->addWidget(out.combo, 0, Qt::AlignHCenter);
   layout->addSpacing(10);
   out.refresh = action_button(_(QStringLiteral("refresh_list")), ColorPair("#3498db"),

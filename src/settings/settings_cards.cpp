@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/translator.h"
+#include "platform/print_printers.h"
 #include "settings/settings_style.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
@@ -62,11 +63,29 @@ SaveTestButtons save_test_row(const FootButton& save, const FootButton& test, bo
   return made;
 }
 
+QString shown_printer(const QString& name) {
+  return name == QLatin1String(platform::kBuiltInPdfPrinter)
+             ? _(QStringLiteral("print_to_pdf_printer"))
+             : name;
+}
+
+QString printer_behind(const QString& shown) {
+  return shown == _(QStringLiteral("print_to_pdf_printer"))
+             ? QString::fromLatin1(platform::kBuiltInPdfPrinter)
+             : shown;
+}
+
+QStringList shown_printers(const QStringList& names) {
+  QStringList out;
+  for (const QString& name : names) out << shown_printer(name);
+  return out;
+}
+
 void refill_printers(QComboBox* combo, const QStringList& printers, const QString& first_item) {
   const QString current = combo->currentText();
   combo->clear();
   if (!first_item.isEmpty()) combo->addItem(first_item);
-  combo->addItems(printers);
+  combo->addItems(shown_printers(printers));
   combo->setCurrentText(current);
   show_info(combo->window(), _(QStringLiteral("success")),
             _(QStringLiteral("printers_count"), {static_cast<int>(printers.size())}));

@@ -38,6 +38,12 @@ QLabel* right_wrapped_label(const QString& text, int size, const ColorPair& colo
 // The horizontal alignment of the start side.
 Qt::Alignment start_alignment(bool from_left);
 
+// The built-in PDF printer shows under its translated name; every other printer as the system
+// names it. `printer_behind` gives back the name that is stored and printed to.
+QString shown_printer(const QString& name);
+QString printer_behind(const QString& shown);
+QStringList shown_printers(const QStringList& names);
+
 // The foot of a print page: a green save button then a purple test button from the start side.
 struct FootButton {
   QString text;

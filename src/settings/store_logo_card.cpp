@@ -121,8 +121,8 @@ void StoreLogoCard::load_logo() {
 }
 
 void StoreLogoCard::upload_logo() {
-  const QString path =
-      ask_open_path(nullptr, QString(), QStringLiteral("Image files (*.png *.jpg *.jpeg *.bmp)"));
+  const QString path = ask_open_path(
+      nullptr, QString(), image_files_filter(QStringLiteral("*.png *.jpg *.jpeg *.bmp")));
   if (path.isEmpty()) return;
   upload_logo_file(path);
 }

@@ -5,12 +5,14 @@
 namespace pos {
 
 ArabicLabel::ArabicLabel(QWidget* parent, const QString& text, Qt::WindowFlags flags)
-    : QLabel(fix_arabic_bidi(text), parent, flags) {}
+    : QLabel(fix_arabic_bidi(in_reading_order(text)), parent, flags) {}
 
 ArabicLabel::ArabicLabel(const QString& text, QWidget* parent, Qt::WindowFlags flags)
     : ArabicLabel(parent, text, flags) {}
 
-void ArabicLabel::configure(const QString& text) { QLabel::setText(fix_arabic_bidi(text)); }
+void ArabicLabel::configure(const QString& text) {
+  QLabel::setText(fix_arabic_bidi(in_reading_order(text)));
+}
 
 void ArabicLabel::setText(const QString& text) { configure(text); }
 

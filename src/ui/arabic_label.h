@@ -14,7 +14,8 @@ class ArabicLabel : public QLabel {
                        Qt::WindowFlags flags = {});
   ArabicLabel(const QString& text, QWidget* parent, Qt::WindowFlags flags = {});
 
-  // Every new text goes through fix_arabic_bidi; text() gives back the prepared form. Call these
+  // Every new text is put in reading order and goes through fix_arabic_bidi; text() gives back
+  // the prepared form. Call these
   // through ArabicLabel: QLabel::setText does not prepare.
   void configure(const QString& text);
   void config(const QString& text) { configure(text); }

@@ -79,4 +79,8 @@ QString ask_open_path(QWidget* owner, const QString& title, const QString& filte
   return {};
 }
 
+QString image_files_filter(const QString& patterns) {
+  return _(QStringLiteral("image_files_filter"), {patterns});
+}
+
 }  // namespace pos

@@ -25,4 +25,7 @@ SavePathAsker set_save_path_asker(SavePathAsker asker);
 // or chooses the program's database (told with a warning: reading it would drop its locks).
 QString ask_open_path(QWidget* owner, const QString& title, const QString& filter);
 
+// A dialog filter for pictures named in the interface language: `patterns` as "*.png *.jpg".
+QString image_files_filter(const QString& patterns);
+
 }  // namespace pos

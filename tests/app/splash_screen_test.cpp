@@ -15,10 +15,12 @@
 namespace pos {
 namespace {
 
-TEST(SplashScreen, CentredOnTheScreenAndNeverLargerThanIt) {
-  EXPECT_EQ(app::splash_rect(QSize(1920, 1080)), QRect(310, 115, 1300, 850));
-  EXPECT_EQ(app::splash_rect(QSize(1366, 768)), QRect(33, 40, 1300, 688));
-  EXPECT_EQ(app::splash_rect(QSize(1280, 720)), QRect(10, 40, 1260, 640));
+TEST(SplashScreen, CentredInTheFreeAreaAndNeverLargerThanIt) {
+  EXPECT_EQ(app::splash_rect(QRect(0, 0, 1920, 1080)), QRect(310, 115, 1300, 850));
+  // A 768-px screen with a 40-px task bar at the bottom, and one at the top.
+  EXPECT_EQ(app::splash_rect(QRect(0, 0, 1366, 728)), QRect(33, 0, 1300, 728));
+  EXPECT_EQ(app::splash_rect(QRect(0, 40, 1366, 728)), QRect(33, 40, 1300, 728));
+  EXPECT_EQ(app::splash_rect(QRect(0, 0, 1280, 720)), QRect(0, 0, 1280, 720));
 }
 
 // Every line down to the last one shows whole, logo included, on every till screen.

@@ -120,7 +120,7 @@ TEST_F(ViewerTest, PicturesAreShrunkToFitAndKeepTheirProportions) {
   page->view_product_image_v2(row_of(page, "C"));
   ASSERT_NE(page->image_viewer(), nullptr);
   EXPECT_EQ(page->image_viewer()->picture_size(), QSize(100, 450));
-  EXPECT_EQ(page->image_viewer()->lbl_title()->text(), "Product Image (carton)");
+  EXPECT_EQ(page->image_viewer()->lbl_title()->text(), "Product Image (Carton)");
   EXPECT_TRUE(boxes->boxes.empty());
   page->image_viewer()->close_modal();
   flush_events();

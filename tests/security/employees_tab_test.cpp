@@ -109,13 +109,14 @@ TEST_F(EmployeesTabTest, AddingAnAccountListsItLastAndClosesTheDialog) {
   EXPECT_EQ(dlg->lbl_title()->text(), "Add New User");
   EXPECT_TRUE(dlg->permission_box(QStringLiteral("pos"))->isChecked());
   EXPECT_FALSE(dlg->permission_box(QStringLiteral("users"))->isChecked());
-  EXPECT_EQ(dlg->role_combo()->currentText(), "cashier");
+  EXPECT_EQ(dlg->role_combo()->currentText(), "Cashier");
+  EXPECT_EQ(dlg->role_combo()->currentData().toString(), "cashier");
   EXPECT_FALSE(dlg->role_combo()->isEditable());
   dlg->name_ent()->setText(QStringLiteral("Nadia"));
   dlg->user_ent()->setText(QStringLiteral("nadia"));
   dlg->pass_ent()->setText(QStringLiteral("pw"));
   dlg->pin_ent()->setText(QStringLiteral("١٢٣٤"));
-  dlg->role_combo()->setCurrentText(QStringLiteral("manager"));
+  dlg->role_combo()->setCurrentText(QStringLiteral("Manager"));
   dlg->permission_box(QStringLiteral("reports"))->setChecked(true);
   dlg->save_button()->click();
   EXPECT_TRUE(boxes.empty());
@@ -230,14 +231,14 @@ TEST_F(EmployeesTabTest, NonAdministratorCannotTouchAdministratorAccounts) {
   ASSERT_TRUE(dlg);
   QStringList roles;
   for (int i = 0; i < dlg->role_combo()->count(); ++i) roles << dlg->role_combo()->itemText(i);
-  EXPECT_EQ(roles, QStringList({"manager", "cashier"}));
+  EXPECT_EQ(roles, QStringList({"Manager", "Cashier"}));
   dlg->close_modal();
   flush_events();
 
   // Other accounts can be edited.
   dlg = edit_dialog(QStringLiteral("sara"));
   ASSERT_TRUE(dlg);
-  dlg->role_combo()->setCurrentText(QStringLiteral("manager"));
+  dlg->role_combo()->setCurrentText(QStringLiteral("Manager"));
   dlg->save_button()->click();
   flush_events();
   EXPECT_EQ(employee_value(QStringLiteral("sara"), QStringLiteral("role")), "manager");
@@ -251,13 +252,13 @@ TEST_F(EmployeesTabTest, AdministratorIsOfferedTheThreeRolesAndAnUnknownRoleMust
   ASSERT_TRUE(dlg);
   QStringList roles;
   for (int i = 0; i < dlg->role_combo()->count(); ++i) roles << dlg->role_combo()->itemText(i);
-  EXPECT_EQ(roles, QStringList({"admin", "manager", "cashier"}));
+  EXPECT_EQ(roles, QStringList({"Admin", "Manager", "Cashier"}));
   EXPECT_EQ(dlg->role_combo()->currentIndex(), -1);
   dlg->save_button()->click();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Choose a role from the list.");
   EXPECT_EQ(employee_value(QStringLiteral("odd"), QStringLiteral("role")), "supervisor");
-  dlg->role_combo()->setCurrentText(QStringLiteral("admin"));
+  dlg->role_combo()->setCurrentText(QStringLiteral("Admin"));
   dlg->save_button()->click();
   flush_events();
   EXPECT_EQ(employee_value(QStringLiteral("odd"), QStringLiteral("role")), "admin");

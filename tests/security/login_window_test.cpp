@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include "core/translator.h"
 #include "security/logic/password_hash.h"
 #include "security_dialog_fixture.h"
+#include "ui/qt_translations.h"
 
 namespace pos {
 namespace {
@@ -146,6 +149,10 @@ TEST_F(LoginWindowTest, PlainTextRowIsStoredHashedAfterItsLogin) {
 
 TEST_F(LoginWindowTest, FirstLoginToAdminAsksForANewPasswordTwiceThenLogsIn) {
   open();
+  // The fresh program says which account to use and that it has no password yet.
+  EXPECT_TRUE(window->first_use_label()->isVisible());
+  EXPECT_EQ(window->first_use_label()->text(), _("login_first_use_hint"));
+  EXPECT_TRUE(window->first_use_label()->text().contains("admin"));
   answers = {QStringLiteral("Str0ng"), QStringLiteral("Str0ng")};
   type_and_login(QStringLiteral("admin"), QString());
   ASSERT_EQ(prompts.size(), 2u);
@@ -159,6 +166,10 @@ TEST_F(LoginWindowTest, FirstLoginToAdminAsksForANewPasswordTwiceThenLogsIn) {
   EXPECT_TRUE(is_password_hash(stored));
   EXPECT_TRUE(verify_password(QStringLiteral("Str0ng"), stored));
   EXPECT_TRUE(boxes.empty());
+  // Once it has one, the next login window says nothing of it.
+  delete window.data();
+  open();
+  EXPECT_FALSE(window->first_use_label()->isVisible());
 }
 
 TEST_F(LoginWindowTest, FirstPasswordThatIsNotConfirmedStoresNothing) {
@@ -234,6 +245,8 @@ TEST_F(LoginWindowTest, LanguageChoiceSwitchesTextsButStoresNothing) {
   EXPECT_EQ(window->windowTitle(), "dorvane_Core - Connexion");
   EXPECT_EQ(window->pass_ent()->placeholderText(), "Mot de passe");
   EXPECT_TRUE(window->user_ent()->alignment() & Qt::AlignLeft);
+  // Qt's own texts (the entries' menus, the password dialog's buttons) follow the choice.
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
 
   window->language_button(QStringLiteral("ar"))->click();
   EXPECT_EQ(window->windowTitle(), "dorvane_Core - تسجيل الدخول");
@@ -242,6 +255,8 @@ TEST_F(LoginWindowTest, LanguageChoiceSwitchesTextsButStoresNothing) {
   EXPECT_TRUE(window->pass_ent()->alignment() & Qt::AlignRight);
   EXPECT_EQ(window->user_ent()->text(), "typed");
   EXPECT_NE(setting("language"), "ar");
+  EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+  load_qt_translations("en");
 }
 
 TEST_F(LoginWindowTest, ShowHideButtonTogglesTheMask) {

@@ -255,6 +255,28 @@ TEST_F(SettingsPagesTest, RefreshKeepsTheChoiceAndCountsOnlyPrinters) {
   EXPECT_TRUE(shown.boxes.back().text.contains("Printer: Zebra ZD"));
 }
 
+// The built-in PDF printer is listed under its name in the interface language and stored under
+// the system's name, which is what printing asks for.
+TEST_F(SettingsPagesTest, TheBuiltInPdfPrinterIsShownTranslatedAndStoredAsTheSystemNamesIt) {
+  printers.names = {"Epson TM", "Print to PDF"};
+  set_setting("printer_name", "Print to PDF");
+  const struct {
+    const char* lang;
+    const char* shown;
+  } cases[] = {{"ar", "الطباعة إلى PDF"}, {"fr", "Imprimer en PDF"}, {"en", "Print to PDF"}};
+  for (const auto& c : cases) {
+    open(c.lang, "invoice");
+    auto* receipt = page<PrintSettingsPage>();
+    EXPECT_EQ(receipt->printer_combo()->currentText(), u(c.shown)) << c.lang;
+    EXPECT_EQ(receipt->printer_combo()->itemText(1), u(c.shown)) << c.lang;
+    click("refresh_printers_btn");
+    EXPECT_EQ(receipt->printer_combo()->itemText(1), u(c.shown)) << c.lang;
+    click("save_print_settings_btn");
+    EXPECT_EQ(stored("printer_name"), "Print to PDF") << c.lang;
+    shown.boxes.clear();
+  }
+}
+
 TEST_F(SettingsPagesTest, ALabelSizeThatIsNoNumberIsRefusedAndTakesTheFocus) {
   open("en", "barcode");
   window->activateWindow();

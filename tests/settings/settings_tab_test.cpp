@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -30,6 +31,7 @@
 #include "ui/colors.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
+#include "ui/qt_translations.h"
 
 namespace pos::settings_ui {
 namespace {
@@ -227,17 +229,26 @@ TEST_F(SettingsTabTest, TheLanguageOptionsStandArabicRightmostInEveryLanguage) {
 TEST_F(SettingsTabTest, ALanguageChoiceStoresTheCodeThenRebuildsTheMainWindow) {
   int refreshes = 0;
   QString language_at_refresh;
+  QString qt_cancel_at_refresh;
   SettingsHost host;
   host.refresh_ui = [&] {
     ++refreshes;
     language_at_refresh = translator().current_language();
+    // Qt's own buttons in the rebuilt window speak the new language too.
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    qt_cancel_at_refresh = buttons.button(QDialogButtonBox::Cancel)->text().remove('&');
   };
+  load_qt_translations("ar");
   open("ar", host);
   find<QRadioButton>("language_fr")->click();
   EXPECT_EQ(get_setting("language"), "fr");
   EXPECT_EQ(refreshes, 1);
   EXPECT_EQ(language_at_refresh, "fr");
+  EXPECT_EQ(qt_cancel_at_refresh, "Annuler");
+  find<QRadioButton>("language_en")->click();
+  EXPECT_EQ(qt_cancel_at_refresh, "Cancel");
   EXPECT_TRUE(boxes.empty());
+  load_qt_translations("en");
 }
 
 TEST_F(SettingsTabTest, ALanguageThatCannotBeStoredChangesNothing) {
@@ -435,6 +446,26 @@ TEST_F(SettingsTabTest, WithoutTheSettingsPermissionNothingIsShown) {
   keeper.permissions << "settings";
   open("en", {}, keeper);
   EXPECT_NE(app_page(), nullptr);
+}
+
+TEST_F(SettingsTabTest, FieldNamesAreTranslatedAndClosedByTheirColonInEveryLanguage) {
+  const QString rlm{QChar(kRightToLeftMark)};
+  const struct {
+    const char* lang;
+    QStringList shown;
+  } cases[] = {
+      {"ar", {rlm + u("العملة:") + rlm, rlm + u("قيمة النصاب (الزكاة):") + rlm, u("(مثال: ")}},
+      {"en", {"Currency:", "Nisab value (Zakat):", "(e.g. "}},
+      {"fr", {"Devise :", "Valeur du nisab (zakat) :", "(ex. : "}},
+  };
+  for (const auto& c : cases) {
+    open(c.lang);
+    QStringList texts;
+    for (auto* label : app_page()->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(c.shown[0])) << c.lang << " " << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(c.shown[1])) << c.lang << " " << texts.join('|').toStdString();
+    EXPECT_TRUE(find<QLabel>("date_example")->text().startsWith(c.shown[2])) << c.lang;
+  }
 }
 
 TEST_F(SettingsTabTest, EveryPageFitsTheTillScreensInEveryLanguage) {

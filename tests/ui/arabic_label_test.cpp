@@ -4,6 +4,7 @@
 
 #include <QFont>
 
+#include "core/translator.h"
 #include "support/language_guard.h"
 #include "ui/logic/bidi_text.h"
 
@@ -37,6 +38,25 @@ TEST(ArabicLabel, PreparesEveryTextItIsGiven) {
   EXPECT_EQ(empty.text(), QString());
   ArabicLabel label(QStringLiteral("Total 5"), nullptr);
   EXPECT_EQ(label.text(), "Total 5");
+}
+
+// The amount labels whose stored texts are in display order ("{0} :الدين الحالي") read name
+// first on every page that shows them.
+TEST(ArabicLabel, ShowsADisplayOrderAmountLabelInReadingOrder) {
+  LanguageGuard lang("ar");
+  const struct {
+    const char* key;
+    const char* name;
+  } cases[] = {{"suppliers_current_debt", "الدين الحالي"},
+               {"suppliers_total_debt", "إجمالي ديون الموردين"},
+               {"inv_prev_debt", "دين سابق"},
+               {"inv_total_label", "الإجمالي"},
+               {"inv_new_debt_label", "الدين الجديد"},
+               {"mfg_estimated_cost", "التكلفة التقديرية"}};
+  for (const auto& c : cases) {
+    ArabicLabel label(nullptr, _(QString::fromLatin1(c.key), {QStringLiteral("0.00")}));
+    EXPECT_EQ(label.text(), marks("<") + QString::fromUtf8(c.name) + marks(": |0.00|")) << c.key;
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "support/language_guard.h"
 #include "support/widget_test_util.h"
 #include "ui/qt_translations.h"
+#include "ui/save_dialog.h"
 
 namespace pos::test {
 namespace {
@@ -131,8 +132,7 @@ TEST(TextDirection, DropDownListsReadTheLanguagesWay) {
     flush_events();
     combo.showPopup();
     flush_events();
-    const Qt::LayoutDirection want =
-        QString(lang) == "ar" ? Qt::RightToLeft : Qt::LeftToRight;
+    const Qt::LayoutDirection want = QString(lang) == "ar" ? Qt::RightToLeft : Qt::LeftToRight;
     EXPECT_EQ(combo.layoutDirection(), want);
     EXPECT_EQ(combo.view()->layoutDirection(), want);
     combo.hidePopup();
@@ -167,6 +167,20 @@ TEST(QtTranslations, StandardButtonsSpeakTheInterfaceLanguage) {
   EXPECT_NE(arabic.second.remove('&'), QStringLiteral("Cancel"));
   EXPECT_TRUE(arabic.second.isRightToLeft()) << arabic.second.toStdString();
   EXPECT_EQ(french.second.remove('&'), QStringLiteral("Annuler"));
+}
+
+TEST(QtTranslations, TheFileDialogsPictureFilterIsNamedInTheInterfaceLanguage) {
+  const struct {
+    const char* lang;
+    const char* filter;
+  } cases[] = {{"ar", "ملفات الصور (*.png *.jpg)"},
+               {"en", "Image files (*.png *.jpg)"},
+               {"fr", "Fichiers image (*.png *.jpg)"}};
+  for (const auto& c : cases) {
+    translator().set_language(c.lang);
+    EXPECT_EQ(image_files_filter("*.png *.jpg"), QString::fromUtf8(c.filter)) << c.lang;
+  }
+  translator().set_language("ar");
 }
 
 TEST(QtTranslations, TheArabicTranslationLeavesTheApplicationLeftToRight) {

@@ -252,6 +252,18 @@ LoginResult check_login(const LoginRequest& request, LoginThrottle& throttle) {
   return result;
 }
 
+bool first_use_account_waiting() {
+  try {
+    db::Connection conn = connect_db();
+    const auto row =
+        conn.fetch_one(QStringLiteral("SELECT password FROM employees WHERE username=?"),
+                       {QString::fromLatin1(kFirstUseAccount)});
+    return row && row->size() > 0 && has_no_password((*row)[0]);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 bool set_first_admin_password(const QString& password) {
   db::Connection conn = connect_db();
   conn.execute(QStringLiteral("UPDATE employees SET password=? WHERE username=? AND "

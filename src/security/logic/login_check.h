@@ -74,6 +74,10 @@ LoginResult check_login(const LoginRequest& request, LoginThrottle& throttle = l
 // The account whose first password is asked at its first login.
 inline constexpr const char* kFirstUseAccount = "admin";
 
+// True while "admin" exists without a password: its first login will ask for one. False when the
+// table cannot be read.
+bool first_use_account_waiting();
+
 // Stores the hash of `password` for "admin" while it has none. False when the account is gone
 // or already has a password (nothing is written then).
 bool set_first_admin_password(const QString& password);

@@ -47,8 +47,7 @@ QString shown_date_format(const QString& stored) {
 }
 
 QString date_example(const QDate& today) {
-  return QStringLiteral("(") + today.toString(QStringLiteral("dd/MM/yyyy")) +
-         QString::fromUtf8(" : مثال)");
+  return _(QStringLiteral("settings_date_example"), {today.toString(QStringLiteral("dd/MM/yyyy"))});
 }
 
 std::vector<Choice> time_format_choices() {

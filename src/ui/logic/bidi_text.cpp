@@ -2,6 +2,8 @@
 
 #include <fribidi.h>
 
+#include <QStringList>
+#include <algorithm>
 #include <numeric>
 #include <stdexcept>
 #include <vector>
@@ -58,6 +60,20 @@ QString fix_arabic_bidi(const char* utf8_text) {
 QVariant fix_arabic_bidi(const QVariant& value) {
   if (value.typeId() != QMetaType::QString) return value;
   return fix_arabic_bidi(value.toString());
+}
+
+QString in_reading_order(const QString& text) {
+  const qsizetype colon = text.lastIndexOf(QStringLiteral(" :"));
+  if (colon <= 0) return text;
+  const QString name = text.mid(colon + 2).trimmed();
+  if (name.isEmpty() || name.front().script() != QChar::Script_Arabic) return text;
+  for (const QChar c : name) {
+    if (!c.isLetter() && !c.isMark() && !c.isSpace()) return text;
+  }
+  // Read from the right, the value's words come in the other order too ("دج 0.00" is 0.00 DA).
+  QStringList words = text.left(colon).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  std::reverse(words.begin(), words.end());
+  return name + QStringLiteral(": ") + words.join(QLatin1Char(' '));
 }
 
 QString reshape_arabic(const QVariant& value) {

@@ -25,6 +25,12 @@ QVariant fix_arabic_bidi(const QVariant& value);
 // shown on its own or after a label needs this one.
 QString ltr_isolate(const QString& value);
 
+// An Arabic line written in display order, as some stored texts are ("دج 0.00 :الدين الحالي"),
+// in reading order ("الدين الحالي: 0.00 دج"), so it reads right in a right-to-left label: the name
+// after the last " :", then the words before it from the right. Every other text (no " :"
+// followed by a name of Arabic words only) comes back unchanged.
+QString in_reading_order(const QString& text);
+
 // Arabic contextual shaping (with the lam-alef ligatures) and reordering into display order
 // by the Unicode Bidirectional Algorithm, paragraph direction from the first strong character.
 // For drawing surfaces that do not shape right-to-left text themselves. Empty, absent and zero

@@ -65,8 +65,17 @@ TEST(AppSettingsShown, SwitchesAndLanguageReadOnlyTheirExactValues) {
   EXPECT_EQ(language_choice(u("العربية")), u("العربية"));
 }
 
-TEST(AppSettingsShown, TheDateExampleIsAlwaysDayFirst) {
-  EXPECT_EQ(date_example(QDate(2026, 3, 5)), u("(05/03/2026 : مثال)"));
+TEST(AppSettingsShown, TheDateExampleIsAlwaysDayFirstInTheInterfaceLanguage) {
+  const struct {
+    const char* lang;
+    const char* expected;
+  } cases[] = {
+      {"ar", "(مثال: 05/03/2026)"}, {"en", "(e.g. 05/03/2026)"}, {"fr", "(ex. : 05/03/2026)"}};
+  for (const auto& c : cases) {
+    translator().set_language(c.lang);
+    EXPECT_EQ(date_example(QDate(2026, 3, 5)), u(c.expected)) << c.lang;
+  }
+  translator().set_language("ar");
 }
 
 TEST(AppSettingsStored, ShownChoicesStoreTheirValuesAndAnythingElseTheFallback) {

@@ -44,6 +44,22 @@ TEST(FixArabicBidi, WrapsEveryRunOfDigitsPointsAndCommasInArabic) {
   }
 }
 
+TEST(InReadingOrder, TurnsAnArabicValueBeforeItsNameAround) {
+  const BidiCase cases[] = {
+      {"currency and amount", "دج 0.00 :الدين الحالي", "الدين الحالي: 0.00 دج"},
+      {"grouped amount", "دج 12,500.00 :إجمالي ديون الموردين",
+       "إجمالي ديون الموردين: 12,500.00 دج"},
+      {"amount alone", "5.00 :الإجمالي", "الإجمالي: 5.00"},
+      {"already in reading order", "الدين الحالي: 0.00 دج", "الدين الحالي: 0.00 دج"},
+      {"a Latin name", "5 :Total", "5 :Total"},
+      {"a date in the name", "(05/03/2026 : مثال)", "(05/03/2026 : مثال)"},
+      {"nothing before the colon", " :الإجمالي", " :الإجمالي"},
+      {"nothing after the colon", "5 :", "5 :"},
+      {"English", "Total: 5.00", "Total: 5.00"},
+  };
+  for (const BidiCase& c : cases) EXPECT_EQ(in_reading_order(c.input), c.want) << c.name;
+}
+
 TEST(FixArabicBidi, LeavesPreparedTextsOtherLanguagesAndNonTextsAlone) {
   {
     LanguageGuard lang("ar");
