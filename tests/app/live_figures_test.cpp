@@ -90,14 +90,14 @@ TEST_F(LiveFiguresTest, SuppliersPageShowsAPurchaseOnCreditMadeOnThePurchasesPag
   auto* suppliers = qobject_cast<suppliers::SuppliersTab*>(window->tab());
   ASSERT_NE(suppliers, nullptr);
   ASSERT_TRUE(wait_until([&] { return !suppliers->purchase_log()->loading(); }));
-  EXPECT_TRUE(shown_text(suppliers->total_debt_label()).contains(format_currency(100.0)));
+  EXPECT_TRUE(shown_text(suppliers->total_debt_label()).contains(format_amount(100.0)));
   EXPECT_TRUE(suppliers->purchase_log()->records().empty());
 
   ASSERT_TRUE(window->show_page("inventory"));
   buy_on_credit();
   ASSERT_TRUE(window->show_page("suppliers"));
   EXPECT_EQ(window->tab(), suppliers);
-  EXPECT_TRUE(shown_text(suppliers->total_debt_label()).contains(format_currency(160.0)))
+  EXPECT_TRUE(shown_text(suppliers->total_debt_label()).contains(format_amount(160.0)))
       << shown_text(suppliers->total_debt_label()).toStdString();
   ASSERT_TRUE(wait_until([&] { return suppliers->purchase_log()->records().size() == 1; }));
 }
