@@ -17,7 +17,8 @@ set(_owners
 # file|table|reason: writes outside the owner that stay where they are. The schema and the data
 # clearing name their tables through lists, which this check does not read.
 set(_allowed
-    "core/repairs.cpp|sales_transactions|one-time repairs, each with its done-flag")
+    "core/repairs.cpp|sales_transactions|one-time repairs, each with its done-flag"
+    "cloud/catalog_pulls.cpp|products|the category pull leaves the products of a category the service removed without one, still synced")
 
 # Finding one product by its barcode or name is the catalogue's (catalog/): the others call it.
 # file or folder|reason: look-ups that stay where they are.

@@ -23,6 +23,7 @@
 #include "core/product_search.h"
 #include "core/schema.h"
 #include "core/translator.h"
+#include "suppliers/logic/supplier_ledger.h"
 #include "ui/background_job.h"
 #include "ui/colors.h"
 #include "ui/logic/window_fit.h"
@@ -105,6 +106,7 @@ void POSApp::init_cloud_sync() {
   cloud_ui::install_api_key_dialog(manager, this);
   cloud_manager_ = manager;
   pushes_ = std::make_unique<cloud::PushLauncher>(manager);
+  manager->set_paid_of_note(suppliers::note_paid);
   manager->load_settings();
   // The callbacks hold the bar's shared state, never the window itself, so a line logged by a
   // worker after the window is gone finds nothing to touch.

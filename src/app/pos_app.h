@@ -109,6 +109,8 @@ class POSApp : public QMainWindow, public DirectSyncHost {
   void push_purchase_deletions() override;
   void push_purchase_edits() override;
   void delete_wage_employee_remote(const QString& remote_id) override;
+  bool sync_products(std::function<void()> complete) override;
+  std::function<bool()> category_pull() override;
 
  signals:
   // The loading screen is gone and the first page is on screen.

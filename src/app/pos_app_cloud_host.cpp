@@ -1,6 +1,7 @@
 // The main window as the pages' host of the cloud manager: the pushes and relays they ask for
 // right after a commit.
 #include "app/pos_app.h"
+#include "cloud/catalog_pulls.h"
 #include "cloud/cloud_sync_manager.h"
 #include "cloud/pushes.h"
 #include "cloud/relays.h"
@@ -27,9 +28,24 @@ void relay(CloudSyncManager* manager, bool edits) {
 }  // namespace
 
 void POSApp::trigger_direct_sync() {
-  if (!cloud_manager_) return;
-  if (cloud_manager_->auto_sync_enabled && cloud_manager_->sync_interval == 0)
-    cloud_manager_->sync_products();
+  if (cloud_manager_) cloud_manager_->trigger_direct_sync();
+}
+
+bool POSApp::sync_products(std::function<void()> complete) {
+  return cloud_manager_ && cloud_manager_->sync_products(std::move(complete));
+}
+
+std::function<bool()> POSApp::category_pull() {
+  if (!cloud_manager_) return {};
+  // A copy of what the request needs: the worker never holds the window or the manager.
+  const cloud::RequestContext context = cloud_manager_->request_context();
+  return [context] {
+    try {
+      return cloud::pull_categories_from_server(context);
+    } catch (...) {
+      return false;
+    }
+  };
 }
 
 void POSApp::push_pending_expenses() {

@@ -131,6 +131,20 @@ std::function<void()> Background::key_prompt() const {
   return key_prompt_;
 }
 
+void Background::set_countdown(std::function<void(const QString&)> callback) {
+  std::lock_guard guard(links_mutex_);
+  countdown_ = std::move(callback);
+}
+
+void Background::countdown(const QString& text) const {
+  std::function<void(const QString&)> callback;
+  {
+    std::lock_guard guard(links_mutex_);
+    callback = countdown_;
+  }
+  if (callback) callback(text);
+}
+
 Background::~Background() {
   // Only threads that have ended can be left here: each running one holds this object, and
   // the last of them to let go runs this on its own thread.

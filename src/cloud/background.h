@@ -99,6 +99,23 @@ class Background : public std::enable_shared_from_this<Background> {
   std::atomic<bool> key_prompt_dismissed{false};
   // Each loop runs once per manager.
   std::atomic<bool> key_check_started{false};
+  std::atomic<bool> sync_loop_started{false};
+
+  // The sync cycle: at most one at a time, started only while automatic sync is on or a page
+  // asks; a restore or a reset holds new ones (a running one ends at its next step).
+  std::atomic<bool> is_syncing{false};
+  std::atomic<bool> auto_sync_enabled{false};
+  std::atomic<int> cycles_held{0};
+  // Requests that found the service unreachable (refused, lost or timed out); the cycle reads
+  // it to tell the user once per cycle instead of once per request.
+  std::atomic<int> unreachable{0};
+
+  // Test seam: every request of this manager waits at most this long (none: its own time-out).
+  std::atomic<double> timeout_cap{0};
+
+  // Where the sync loop's countdown texts go (the main window's sync bar).
+  void set_countdown(std::function<void(const QString&)> callback);
+  void countdown(const QString& text) const;
 
   // Queues one sync-log line and returns at once, whatever thread calls and whatever
   // transaction it holds open: the writer prints "[HH:MM:SS] message", stores that line in
@@ -143,6 +160,7 @@ class Background : public std::enable_shared_from_this<Background> {
   std::shared_ptr<ApiKeyStore> key_store_;
   QPointer<QObject> root_;
   std::function<void()> key_prompt_;
+  std::function<void(const QString&)> countdown_;
   bool key_in_database_noted_ = false;
 
   std::mutex threads_mutex_;

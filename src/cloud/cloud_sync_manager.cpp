@@ -9,6 +9,10 @@
 
 #include "cloud/activity_upload.h"
 #include "cloud/api_key_check.h"
+#include "cloud/catalog_pulls.h"
+#include "cloud/pushes.h"
+#include "cloud/sync_loop.h"
+#include "core/background_writers.h"
 #include "core/db.h"
 #include "core/plugins.h"
 #include "core/safe_after.h"
@@ -77,7 +81,8 @@ net::RetryPolicy request_policy(const std::weak_ptr<cloud::Background>& shared) 
   policy.max_retries = kAttempts - 1;
   policy.first_retry_waits = true;
   policy.on_connection_retry = [shared](int failed_attempt, int attempts) {
-    if (const auto background = shared.lock())
+    // During a cycle the service's absence is told once, when the cycle ends.
+    if (const auto background = shared.lock(); background && !background->is_syncing)
       background->add_log(_("log_conn_retry", {failed_attempt, attempts}));
   };
   return policy;
@@ -90,6 +95,8 @@ constexpr auto kJoinWait = std::chrono::seconds(5);
 constexpr auto kClosingWait = std::chrono::seconds(8);
 // Between two passes of the key-check loop.
 constexpr auto kKeyCheckPeriod = std::chrono::seconds(600);
+// The web site's plug-in is told to fetch what a direct sync sent.
+constexpr double kPingTimeout = 30;
 
 bool not_set(const std::optional<QString>& text) { return !text || text->isEmpty(); }
 
@@ -99,6 +106,8 @@ CloudSyncManager::CloudSyncManager(QObject* app)
     : QObject(app),
       background_(std::make_shared<cloud::Background>()),
       sync_interval(background_->identity.sync_interval),
+      is_syncing(background_->is_syncing),
+      auto_sync_enabled(background_->auto_sync_enabled),
       app_(app),
       session_(std::make_shared<net::HttpSession>(request_policy(background_))),
       picture_session_(std::make_shared<net::HttpSession>(net::RetryPolicy::none())) {
@@ -107,9 +116,24 @@ CloudSyncManager::CloudSyncManager(QObject* app)
   background_->session = session_;
   background_->picture_session = picture_session_;
   background_->set_key_store(cloud::system_key_store());
+  push_state_ = std::make_shared<cloud::PushState>();
+  // A restore or a reset holds the cycles: none starts, a running one ends at its next step.
+  const std::weak_ptr<cloud::Background> weak = background_;
+  writer_registration_ =
+      register_background_writer({[weak] {
+                                    const auto shared = weak.lock();
+                                    if (!shared) return;
+                                    ++shared->cycles_held;
+                                    while (shared->is_syncing.load())
+                                      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                  },
+                                  [weak] {
+                                    if (const auto shared = weak.lock()) --shared->cycles_held;
+                                  }});
 }
 
 CloudSyncManager::~CloudSyncManager() {
+  unregister_background_writer(writer_registration_);
   // The receivers and the dialog's opener may point into windows that go with the manager.
   background_->receivers.clear();
   background_->set_key_prompt({});
@@ -264,8 +288,7 @@ void CloudSyncManager::remove_log_callback(const void* owner) {
 }
 
 void CloudSyncManager::set_countdown_callback(LogCallback callback) {
-  std::lock_guard guard(callbacks_mutex_);
-  countdown_callback_ = std::move(callback);
+  background_->set_countdown(std::move(callback));
 }
 
 void CloudSyncManager::add_log(const QString& message) { background_->add_log(message); }
@@ -283,10 +306,34 @@ void CloudSyncManager::start_auto_sync_on_startup() {
     add_log(_("log_auto_open"));
     set_store_status(QStringLiteral("open"));
   }
-  add_log(QString::fromUtf8(
-      "⚠️ المزامنة التلقائية غير متوفرة في هذه النسخة"));
   if (!is_plugin_enabled(QStringLiteral("cloud_sync"))) return;
+  if (auto_sync_enabled && has_store_id()) start_sync_loop();
   if (has_store_id()) start_key_check_loop();
+}
+
+void CloudSyncManager::_toggle_auto_sync(bool on) {
+  auto_sync_enabled = on;
+  save_cloud_setting(QStringLiteral("auto_sync_enabled"), on ? "1" : "0");
+  if (on) start_auto_sync_on_startup();
+  add_log(_("log_auto_sync_status", {on ? _("enabled") : _("disabled")}));
+}
+
+void CloudSyncManager::_update_interval(int seconds) {
+  sync_interval = seconds;
+  save_cloud_setting(QStringLiteral("sync_interval"), QString::number(seconds));
+  add_log(seconds == 0 ? _("log_interval_direct") : _("log_interval_seconds", {seconds}));
+}
+
+void CloudSyncManager::start_sync_loop() {
+  if (background_->sync_loop_started.exchange(true)) return;
+  const auto shared = background_;
+  const cloud::CycleSetup setup{push_state_, paid_of()};
+  // The loop's cycles tell nobody when they end: the sync bar follows the log.
+  const bool started = background_->launch([shared, setup] {
+    cloud::run_auto_sync_loop(*shared,
+                              [shared, setup] { cloud::start_sync_cycle(shared, setup, {}); });
+  });
+  if (!started) background_->sync_loop_started = false;
 }
 
 void CloudSyncManager::start_key_check_loop() {
@@ -422,7 +469,57 @@ cloud::ResetOutcome CloudSyncManager::reset_server_data() {
 
 void CloudSyncManager::sync_activity_log() { cloud::sync_activity_log(request_context()); }
 
-bool CloudSyncManager::sync_products(std::function<void()>) { return false; }
+cloud::PaidOfNote CloudSyncManager::paid_of() {
+  std::lock_guard guard(paid_of_mutex_);
+  return paid_of_;
+}
+
+void CloudSyncManager::set_paid_of_note(cloud::PaidOfNote paid_of) {
+  std::lock_guard guard(paid_of_mutex_);
+  paid_of_ = std::move(paid_of);
+}
+
+bool CloudSyncManager::sync_products(std::function<void()> complete_callback) {
+  std::function<void()> ended;
+  if (complete_callback) {
+    const QPointer<QObject> target(app_.data());
+    ended = [target, complete_callback] { _safe_after(target, 0, complete_callback); };
+  }
+  return cloud::start_sync_cycle(background_, {push_state_, paid_of()}, std::move(ended));
+}
+
+bool CloudSyncManager::wait_for_sync_idle(std::chrono::milliseconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  while (is_syncing.load()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+void CloudSyncManager::set_request_timeout_cap(double seconds) {
+  background_->timeout_cap = seconds;
+}
+
+void CloudSyncManager::trigger_direct_sync() {
+  if (!auto_sync_enabled || sync_interval != 0) return;
+  sync_products();
+  const cloud::RequestContext context = request_context();
+  if (context.website_url.isEmpty() || !context.has_store_id()) return;
+  // The plug-in fetches from the cloud service; its answer says nothing the shop needs.
+  background_->launch([context] {
+    net::RequestOptions options;
+    options.json = json::Value::object(
+        {{"store_id", *context.store_id}, {"api_key", context.api_key.value_or(QString())}});
+    options.timeout = kPingTimeout;
+    try {
+      context.make_request(
+          QStringLiteral("POST"),
+          context.website_url + QStringLiteral("/wp-json/dorvane-vbk/v1/sync-ping"), options);
+    } catch (...) {
+    }
+  });
+}
 
 void CloudSyncManager::handle_app_closing() {
   if (auto_status_sync && has_store_id()) {

@@ -39,6 +39,10 @@ std::optional<QString> address_refusal(const QString& url);
 
 }  // namespace pos::cloud
 
+namespace pos::cloud {
+struct PushState;
+}
+
 namespace pos {
 
 class CloudSyncManager : public QObject {
@@ -94,8 +98,8 @@ class CloudSyncManager : public QObject {
   static bool store_is_linked();
 
   std::atomic<int>& sync_interval;  // seconds; 0 is direct mode
-  std::atomic<bool> is_syncing{false};
-  std::atomic<bool> auto_sync_enabled{false};
+  std::atomic<bool>& is_syncing;
+  std::atomic<bool>& auto_sync_enabled;
   std::atomic<bool> auto_status_sync{false};
   QPointer<QObject> settings_tab;
 
@@ -127,14 +131,29 @@ class CloudSyncManager : public QObject {
   void set_log_busy_wait(std::chrono::milliseconds wait);
 
   // With the status linked to the program and a store id, reports the store open; then, unless
-  // cloud sync is switched off here, starts the key-check loop (a store id set). Each loop runs
-  // once per manager. No sync loop exists in this build yet: the sync log says so.
+  // cloud sync is switched off here, starts the sync loop (automatic sync on and a store id
+  // set) and the key-check loop (a store id set). Each loop runs once per manager.
   void start_auto_sync_on_startup();
+  // The auto-sync switch: stores the setting, starts the loop when turned on, and logs it.
+  void _toggle_auto_sync(bool on);
+  // The interval menu: the loop takes the new interval at its next count; stored and logged.
+  void _update_interval(int seconds);
   // One full synchronisation cycle on a background thread, then `complete_callback` on the
-  // user-interface thread; false when no cycle started (cloud sync switched off, a cycle already
-  // running), and the callback is then never called. This build has no full cycle yet, so none
-  // starts.
+  // user-interface thread while the owner window lives; false when no cycle started (cloud
+  // sync switched off, a cycle already running, the writers held by a restore), and the
+  // callback is then never called.
   bool sync_products(std::function<void()> complete_callback = {});
+  // In direct mode (automatic sync on, interval 0): a cycle, then the web site's sync ping.
+  // Returns at once; does nothing in any other mode.
+  void trigger_direct_sync();
+  // Waits until no cycle runs; false after the time-out. For tests and the bench.
+  bool wait_for_sync_idle(std::chrono::milliseconds timeout);
+  // The running flags of the pushes, shared by the pages' launches and the cycle's.
+  std::shared_ptr<cloud::PushState> push_state() const { return push_state_; }
+  // How the cycle's edit relay reads the paid amount of a purchase note (the suppliers' reader).
+  void set_paid_of_note(std::function<std::optional<double>(const QString&)> paid_of);
+  // Test seam: no request of this manager waits longer than `seconds` (0: their own time-outs).
+  void set_request_timeout_cap(double seconds);
   // The program is closing. With the status linked and a store id, reports the store closed
   // (the request and its waits take 8 s at most), then stops. Blocks its caller.
   void handle_app_closing();
@@ -213,13 +232,17 @@ class CloudSyncManager : public QObject {
 
  private:
   void start_key_check_loop();
+  void start_sync_loop();
+  std::function<std::optional<double>(const QString&)> paid_of();
 
   QPointer<QObject> app_;
   QPointer<QObject> root_;
   std::optional<UserData> user_;
 
-  std::mutex callbacks_mutex_;
-  LogCallback countdown_callback_;
+  std::shared_ptr<cloud::PushState> push_state_;
+  std::mutex paid_of_mutex_;
+  std::function<std::optional<double>(const QString&)> paid_of_;
+  int writer_registration_ = 0;
 
   std::shared_ptr<net::HttpSession> session_;
   std::shared_ptr<net::HttpSession> picture_session_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cloud/device_identity.h"
+#include "cloud/row_values.h"
 #include "core/json.h"
 #include "core/plugins.h"
 #include "core/translator.h"
@@ -50,21 +51,6 @@ struct KindSpec {
   bool post_only;  // the service keeps every accepted request as a new record
   BuildFn build;
 };
-
-json::Value value_of(const QVariant& v) {
-  if (v.isNull() || !v.isValid()) return nullptr;
-  switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::ULongLong:
-    case QMetaType::UInt:
-      return json::Value(v.toLongLong());
-    case QMetaType::Double:
-      return json::Value(v.toDouble());
-    default:
-      return json::Value(v.toString());
-  }
-}
 
 bool zero_or_null(const QVariant& v) { return v.isNull() || !v.isValid() || v.toDouble() == 0; }
 
@@ -479,6 +465,11 @@ PushRun run_push(PushKind kind, const RequestContext& context, const PushTuning&
         }
         ++run.accepted;
         if (mark_accepted(conn, k, id, s, remote_id)) ++run.marked;
+      } catch (const net::HttpError& e) {
+        std::fprintf(stderr, "Error pushing %s %lld: %s\n", k.table, static_cast<long long>(id),
+                     e.what());
+        // The service cannot be reached: the other rows would only fail the same way.
+        if (e.is_connection_error()) break;
       } catch (const std::exception& e) {
         // This row alone stays pending.
         std::fprintf(stderr, "Error pushing %s %lld: %s\n", k.table, static_cast<long long>(id),
@@ -505,59 +496,96 @@ bool change_kept_local(db::Connection& conn, const QString& table, qint64 row_id
 }
 
 PushLauncher::PushLauncher(CloudSyncManager* manager)
-    : manager_(manager), state_(std::make_shared<State>()) {}
+    : manager_(manager), state_(manager ? manager->push_state() : std::make_shared<PushState>()) {}
 
 bool PushLauncher::running(PushKind kind) const {
   return state_->running[static_cast<int>(kind)].load();
 }
 
-void PushLauncher::set_tuning(const PushTuning& tuning) { state_->tuning = tuning; }
+void PushLauncher::set_tuning(const PushTuning& tuning) {
+  std::lock_guard guard(state_->mutex);
+  state_->tuning = tuning;
+}
 
 namespace {
 
-// Clears a kind's running flag once, when its worker ends or when it never starts.
-class FlagRelease {
+// Clears a kind's running flag and counts the worker out once, when it ends or never starts.
+class WorkerRelease {
  public:
-  explicit FlagRelease(std::atomic<bool>* flag) : flag_(flag) {}
-  FlagRelease(const FlagRelease&) = delete;
-  FlagRelease& operator=(const FlagRelease&) = delete;
-  ~FlagRelease() { release(); }
+  WorkerRelease(std::shared_ptr<PushState> state, std::atomic<bool>* flag)
+      : state_(std::move(state)), flag_(flag) {
+    std::lock_guard guard(state_->mutex);
+    ++state_->active;
+  }
+  WorkerRelease(const WorkerRelease&) = delete;
+  WorkerRelease& operator=(const WorkerRelease&) = delete;
+  ~WorkerRelease() { release(); }
   void release() {
-    if (flag_ && !released_.exchange(true)) flag_->store(false);
+    if (released_.exchange(true)) return;
+    if (flag_) flag_->store(false);
+    {
+      std::lock_guard guard(state_->mutex);
+      --state_->active;
+    }
+    state_->idle.notify_all();
   }
 
  private:
+  std::shared_ptr<PushState> state_;
   std::atomic<bool>* flag_;
   std::atomic<bool> released_{false};
 };
 
 }  // namespace
 
+bool launch_push(const std::shared_ptr<PushState>& state, PushKind kind,
+                 const RequestContext& context) {
+  if (!context.shared || !context.has_store_id() || !context.has_api_key()) return false;
+  const KindSpec& k = spec(kind);
+  std::atomic<bool>* flag = nullptr;
+  if (k.flagged) {
+    flag = &state->running[static_cast<int>(kind)];
+    bool expected = false;
+    if (!flag->compare_exchange_strong(expected, true)) return false;
+  }
+  auto release = std::make_shared<WorkerRelease>(state, flag);
+  PushTuning tuning;
+  {
+    std::lock_guard guard(state->mutex);
+    tuning = state->tuning;
+  }
+  try {
+    if (!context.shared->launch([release, kind, context, tuning] {
+          run_push(kind, context, tuning);
+          release->release();
+        })) {
+      release->release();
+      return false;
+    }
+  } catch (...) {
+    release->release();
+    return false;
+  }
+  return true;
+}
+
+bool wait_pushes_idle(PushState& state, const RequestContext& context,
+                      std::chrono::milliseconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  std::unique_lock lock(state.mutex);
+  while (state.active > 0) {
+    if (context.stopped() || std::chrono::steady_clock::now() >= until) return false;
+    // The stop signal does not wake this wait: look again every few milliseconds.
+    state.idle.wait_for(lock, std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
 bool PushLauncher::launch(PushKind kind) {
   if (!manager_) return false;
   if (!is_plugin_enabled(QStringLiteral("cloud_sync"))) return false;
   if (!manager_->has_store_id() || !manager_->has_api_key()) return false;
-  const KindSpec& k = spec(kind);
-  std::shared_ptr<FlagRelease> release;
-  if (k.flagged) {
-    std::atomic<bool>& flag = state_->running[static_cast<int>(kind)];
-    bool expected = false;
-    if (!flag.compare_exchange_strong(expected, true)) return false;
-    // The state outlives the flag's holder: the worker keeps it.
-    release = std::make_shared<FlagRelease>(&flag);
-  }
-  const RequestContext context = manager_->request_context();
-  const PushTuning tuning = state_->tuning;
-  try {
-    manager_->run_in_background([state = state_, release, kind, context, tuning] {
-      run_push(kind, context, tuning);
-      if (release) release->release();
-    });
-  } catch (...) {
-    if (release) release->release();
-    return false;
-  }
-  return true;
+  return launch_push(state_, kind, manager_->request_context());
 }
 
 }  // namespace pos::cloud

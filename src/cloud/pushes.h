@@ -11,7 +11,10 @@
 #include <QString>
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "cloud/cloud_sync_manager.h"
@@ -55,9 +58,27 @@ PushRun run_push(PushKind kind, const RequestContext& context, const PushTuning&
 // since: its change stays on this computer, so a pull keeps its values.
 bool change_kept_local(db::Connection& conn, const QString& table, qint64 row_id);
 
-// The launchers: each decides on the caller's thread and returns at once; the worker runs on a
-// thread of the manager. Of two launches of a kind that has a running flag (all but recipes),
-// arriving together, exactly one starts a worker; the flag is released on every way out.
+// What every launch of one manager shares: the running flags and the workers in flight, so a
+// page's launch and the sync cycle's never run one kind twice at once.
+struct PushState {
+  std::array<std::atomic<bool>, kPushKinds> running{};
+  PushTuning tuning;
+  std::mutex mutex;
+  std::condition_variable idle;
+  int active = 0;  // workers handed over and not yet ended
+};
+
+// Decides on the caller's thread and returns at once; the worker runs on a thread of the
+// context's manager. Of two launches of a kind that has a running flag (all but recipes),
+// arriving together, exactly one starts a worker; the flag is released on every way out. The
+// caller has checked the "cloud_sync" switch; nothing starts without a store id and a key.
+bool launch_push(const std::shared_ptr<PushState>& state, PushKind kind,
+                 const RequestContext& context);
+// Waits until no worker of `state` runs; false when the manager stops or `timeout` passes first.
+bool wait_pushes_idle(PushState& state, const RequestContext& context,
+                      std::chrono::milliseconds timeout);
+
+// The pages' launchers, over the manager's shared state.
 class PushLauncher {
  public:
   explicit PushLauncher(CloudSyncManager* manager);
@@ -68,12 +89,8 @@ class PushLauncher {
   void set_tuning(const PushTuning& tuning);
 
  private:
-  struct State {
-    std::array<std::atomic<bool>, kPushKinds> running{};
-    PushTuning tuning;
-  };
   QPointer<CloudSyncManager> manager_;
-  std::shared_ptr<State> state_;
+  std::shared_ptr<PushState> state_;
 };
 
 }  // namespace pos::cloud

@@ -75,7 +75,18 @@ std::optional<net::Response> RequestContext::make_request(
         net::ErrorKind::InvalidRequest,
         m + QStringLiteral(": the API key is sent only over https or to this computer"));
   }
-  return session->request(m, url, options);
+  try {
+    if (shared && shared->timeout_cap.load() > 0 && options.timeout) {
+      net::RequestOptions capped = options;
+      capped.timeout = timeout(*options.timeout);
+      return session->request(m, url, capped);
+    }
+    return session->request(m, url, options);
+  } catch (const net::HttpError& e) {
+    if (shared && (e.is_connection_error() || e.kind() == net::ErrorKind::Timeout))
+      ++shared->unreachable;
+    throw;
+  }
 }
 
 void RequestContext::add_log(const QString& message) const {
@@ -86,6 +97,11 @@ bool RequestContext::pause(std::chrono::milliseconds duration) const {
   if (shared) return shared->stop.pause(duration);
   std::this_thread::sleep_for(duration);
   return true;
+}
+
+double RequestContext::timeout(double seconds) const {
+  const double cap = shared ? shared->timeout_cap.load() : 0;
+  return cap > 0 && cap < seconds ? cap : seconds;
 }
 
 bool RequestContext::stopped() const { return shared && shared->stop.stopped(); }

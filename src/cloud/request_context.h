@@ -43,6 +43,8 @@ struct RequestContext {
   // Waits, or returns false at once when the manager stops.
   bool pause(std::chrono::milliseconds duration) const;
   bool stopped() const;
+  // The time-out a request of this manager waits: `seconds`, or less under a test's cap.
+  double timeout(double seconds) const;
 };
 
 }  // namespace pos::cloud

@@ -61,25 +61,22 @@ TEST_F(SyncBarTest, CountdownReachesTheLabelFromTheSyncThread) {
 TEST_F(SyncBarTest, StartsWithTheLastTwoStoredLines) {
   add_sync_rows(5);
   auto window = test::loaded_window(test::employee("admin", {}));
-  // The manager's own start-up line is the newest; the lines may reach the label a moment later.
-  const QString startup = QString::fromUtf8("المزامنة التلقائية غير متوفرة");
-  test::wait_until([&] {
-    const QString text = window->sync_bar()->log_label()->text();
-    return text.contains(startup) && text.contains("row 5");
-  });
+  // Without a store the manager's start-up writes no line of its own.
+  test::wait_until([&] { return window->sync_bar()->log_label()->text().contains("row 5"); });
   const QStringList shown = window->sync_bar()->log_label()->text().split('\n');
   ASSERT_EQ(shown.size(), 2);
-  EXPECT_EQ(shown[0], "[10:00:00] row 5");
-  EXPECT_TRUE(shown[1].contains(startup));
+  EXPECT_EQ(shown[0], "[10:00:00] row 4");
+  EXPECT_EQ(shown[1], "[10:00:00] row 5");
 }
 
 TEST_F(SyncBarTest, ManagerStartsOncePerWindowNotOnRebuild) {
   auto window = test::loaded_window(test::employee("admin", {}));
+  CloudSyncManager* const manager = window->cloud_manager();
   window->refresh_ui();
   window->refresh_ui();
   ASSERT_TRUE(window->cloud_manager()->wait_for_log());
   test::flush_events();
-  EXPECT_EQ(connect_db().scalar("SELECT COUNT(*) FROM sync_log").toInt(), 1);
+  EXPECT_EQ(window->cloud_manager(), manager);
   ASSERT_TRUE(window->sync_bar());
   EXPECT_EQ(window->sync_bar()->height(), 40) << "a rebuilt bar starts collapsed";
 }
@@ -121,8 +118,8 @@ TEST_F(SyncBarTest, FullLogShowsTheLatest200OldestFirst) {
   EXPECT_TRUE(text->isReadOnly());
   const QStringList lines = text->toPlainText().split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 200);
-  EXPECT_EQ(lines.first(), "[10:00:00] row 52");
-  EXPECT_TRUE(lines.last().contains(QString::fromUtf8("غير متوفرة")));
+  EXPECT_EQ(lines.first(), "[10:00:00] row 51");
+  EXPECT_EQ(lines.last(), "[10:00:00] row 250");
   dialog->close_modal();
 }
 
@@ -133,7 +130,7 @@ TEST_F(SyncBarTest, ReadyTextWhenTheLogIsEmpty) {
   ASSERT_TRUE(window->cloud_manager()->wait_for_log());
   {
     auto conn = connect_db();
-    conn.execute("DELETE FROM sync_log");
+    if (conn.table_exists("sync_log")) conn.execute("DELETE FROM sync_log");
     conn.commit();
   }
   window->refresh_ui();

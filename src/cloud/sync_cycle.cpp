@@ -1,0 +1,127 @@
+#include "cloud/sync_cycle.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "cloud/activity_upload.h"
+#include "cloud/debt_backfills.h"
+#include "cloud/device_identity.h"
+#include "cloud/pulls/pulls.h"
+#include "cloud/sync_payload.h"
+#include "core/db.h"
+#include "core/translator.h"
+
+namespace pos::cloud {
+
+namespace {
+
+constexpr double kUploadTimeout = 300;
+// The pulls overwrite what the service holds: they wait for the pushes still sending.
+constexpr auto kPushesWait = std::chrono::minutes(5);
+
+constexpr PushKind kAfterBackfills[] = {
+    PushKind::PurchaseReceipts, PushKind::SupplierPayments, PushKind::CustomerPayments,
+    PushKind::Expenses,         PushKind::WageEmployees,    PushKind::WageTransactions,
+};
+
+}  // namespace
+
+CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
+  CycleRun run;
+  Background* shared = context.shared.get();
+  const int unreachable_before = shared ? shared->unreachable.load() : 0;
+  // Once a request has found the service unreachable, the others would only wait the same way.
+  const auto unreachable = [&] {
+    return shared && shared->unreachable.load() != unreachable_before;
+  };
+  // A stop, or a restore holding the writers, ends the cycle at its next step.
+  const auto ending = [&] {
+    return context.stopped() || (shared && shared->cycles_held.load() > 0);
+  };
+  QString failure;
+  try {
+    context.add_log(_("log_sync_starting"));
+    // Before any pull can move products between categories.
+    const std::set<qint64> filled_before = category_ids_with_products();
+    sync_activity_log(context);
+    if (setup.pushes && !unreachable() && !ending())
+      launch_push(setup.pushes, PushKind::Recipes, context);
+    // The backfills set old rows pending before the pushes that carry them are launched.
+    backfill_supplier_debt_sync_once();
+    backfill_customer_debt_sync_once();
+    if (setup.pushes && !unreachable() && !ending()) {
+      for (const PushKind kind : kAfterBackfills) launch_push(setup.pushes, kind, context);
+    }
+    if (!unreachable() && !ending()) {
+      relay_deletions(context);
+      relay_purchase_edits(context, setup.paid_of);
+    }
+    if (!context.has_store_id() || !context.has_api_key()) {
+      context.add_log(_("log_sync_disabled"));
+      return run;
+    }
+    run.registered = true;
+    bool pull = !unreachable() && !ending();
+    if (pull) {
+      SyncPayload payload;
+      QString device;
+      {
+        // Read in one read transaction, closed before the request goes out.
+        auto conn = connect_db();
+        payload = build_sync_payload(conn);
+        device = device_id(conn);
+      }
+      if (payload.empty()) {
+        pull = false;
+      } else {
+        net::RequestOptions options;
+        options.headers = with_device({{"X-API-Key", context.api_key.value_or(QString())},
+                                       {"X-Store-ID", context.store_id.value_or(QString())},
+                                       {"Content-Type", "application/json"}},
+                                      device);
+        options.json = std::move(payload.body);
+        options.timeout = kUploadTimeout;
+        const auto answer = context.make_request(
+            QStringLiteral("POST"), context.server_url + QStringLiteral("/stores/sync"), options);
+        if (!answer) throw std::runtime_error("no answer");
+        run.uploaded = true;
+        run.status = answer->status;
+        if (answer->status == 200 || answer->status == 201) {
+          auto conn = connect_db();
+          run.marked = mark_sent_rows(conn, payload);
+          context.add_log(_("log_sync_success", {payload.products, payload.customers,
+                                                 payload.suppliers, payload.deletions}));
+        } else {
+          context.add_log(_("log_sync_failed_code", {answer->status}));
+        }
+      }
+    }
+    if (!unreachable() && !ending()) {
+      pull_categories_from_server(context);
+      pull_catalog_updates_for_products(context);
+      delete_categories_emptied(context, filled_before);
+    }
+    if (pull && !unreachable() && !ending() &&
+        (!setup.pushes || wait_pushes_idle(*setup.pushes, context, kPushesWait)) && !ending()) {
+      pulls::run_all_pulls(context);
+      run.pulled = true;
+    }
+  } catch (const std::exception& e) {
+    failure = QString::fromUtf8(e.what());
+  } catch (...) {
+    failure = QStringLiteral("unknown error");
+  }
+  // The pushes launched here end before the cycle does, so what they meet is told with it.
+  if (setup.pushes) wait_pushes_idle(*setup.pushes, context, kPushesWait);
+  run.unreachable = unreachable();
+  if (run.unreachable) {
+    // One line for the whole cycle, however many requests found the service gone.
+    if (!failure.isEmpty()) std::fprintf(stderr, "Sync cycle: %s\n", qUtf8Printable(failure));
+    context.add_log(_("log_service_unreachable"));
+  } else if (!failure.isEmpty()) {
+    context.add_log(_("log_sync_error", {failure}));
+  }
+  return run;
+}
+
+}  // namespace pos::cloud

@@ -1,0 +1,52 @@
+#pragma once
+// The bulk upload: every pending row of the tables the service takes in one request, every
+// named category and every employee, and the deletions it must apply. What was read is kept, so
+// after an accepted answer a row is marked synced only while it still holds what was sent.
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+#include "core/db.h"
+#include "core/json.h"
+
+namespace pos::cloud {
+
+// The rows of one table that went into the payload, with what each held when it was read.
+struct SentRows {
+  const char* table = "";
+  const char* key = "";      // the column the rows are marked by
+  const char* columns = "";  // the columns read, the key first
+  std::vector<QVariant> keys;
+  std::vector<QVariantList> values;  // one list per key, as read
+};
+
+struct SyncPayload {
+  json::Value body;  // the 17 keys in order
+  // In marking order: categories (by name), products, customers, suppliers, sales, ledger rows,
+  // returns, production orders.
+  std::vector<SentRows> sent;
+  std::vector<qint64> tombstone_ids;  // local ids of the deletions sent
+  int products = 0;
+  int customers = 0;
+  int suppliers = 0;
+  int deletions = 0;
+
+  // Nothing to send at all (no category, no employee, nothing pending).
+  bool empty() const;
+};
+
+// Reads everything in one read transaction on `conn` and writes nothing. Leaves out what other
+// roads carry: the tombstones the deletion relays send and the deleted expenses kept here, and
+// the phone purchases edited here that wait for their edit relay. Throws db::DbError.
+SyncPayload build_sync_payload(db::Connection& conn);
+
+// After an accepted upload, in one write transaction: marks synced the sent rows that still
+// hold what was sent and deletes the sent tombstones. Long key lists go in several statements.
+// Returns how many rows were marked. Throws db::DbError; nothing is then kept.
+int mark_sent_rows(db::Connection& conn, const SyncPayload& payload);
+
+// Statements built over key lists hold at most this many parameters.
+inline constexpr int kKeysPerStatement = 500;
+
+}  // namespace pos::cloud

@@ -1,0 +1,120 @@
+#include "cloud_ui/auto_sync_panel.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "cloud/cloud_sync_manager.h"
+#include "core/translator.h"
+#include "ui/fonts.h"
+#include "ui/option_menu.h"
+#include "ui/themed_style.h"
+
+namespace pos::cloud_ui {
+
+namespace {
+
+constexpr const char* kIntervalKeys[7] = {"sync_direct", "sync_5min",   "sync_15min", "sync_30min",
+                                          "sync_1hour",  "sync_12hour", "sync_1day"};
+
+// A transparent row filling the width, its controls against the right edge in every language.
+QHBoxLayout* right_row(QWidget* parent, QVBoxLayout* rows) {
+  auto* row = new QWidget(parent);
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(10, 0, 10, 0);
+  line->setSpacing(10);
+  line->addStretch(1);
+  rows->addWidget(row);
+  return line;
+}
+
+}  // namespace
+
+const int AutoSyncPanel::kIntervals[7] = {0, 300, 900, 1800, 3600, 43200, 86400};
+
+AutoSyncPanel::AutoSyncPanel(CloudSyncManager* manager, QWidget* parent,
+                             std::function<void(const QString&)> log_callback)
+    : QFrame(parent), manager_(manager) {
+  setObjectName(QStringLiteral("auto_sync_panel"));
+  if (manager_ && log_callback) {
+    manager_->set_log_callback(this, std::move(log_callback));
+    logging_ = true;
+  }
+  const QFont font = cairo_font(13);
+  auto* rows = new QVBoxLayout(this);
+  rows->setContentsMargins(20, 10, 20, 10);
+  rows->setSpacing(20);
+
+  QHBoxLayout* first = right_row(this, rows);
+  switch_ = new QCheckBox(_(QStringLiteral("enable_auto_sync")), this);
+  switch_->setObjectName(QStringLiteral("auto_sync_switch"));
+  switch_->setFont(font);
+  // A pill that fills with the accent colour when on.
+  set_themed_style(switch_,
+                   QStringLiteral("QCheckBox::indicator { width: 40px; height: 20px; "
+                                  "border-radius: 10px; background: %1; } "
+                                  "QCheckBox::indicator:checked { background: #720eec; }"),
+                   {ColorPair("#bdc3c7", "#555555")});
+  switch_->setChecked(manager_ && manager_->auto_sync_enabled.load());
+  first->addWidget(switch_);
+  connect(switch_, &QCheckBox::toggled, this, [this](bool on) {
+    if (manager_) manager_->_toggle_auto_sync(on);
+  });
+
+  QHBoxLayout* second = right_row(this, rows);
+  QStringList labels;
+  for (const char* key : kIntervalKeys) labels << _(QString::fromLatin1(key));
+  menu_ = new RTLOptionMenu(this, labels);
+  menu_->setObjectName(QStringLiteral("sync_interval_menu"));
+  menu_->setFont(font);
+  // Wide enough for the longest choice in every language, beside the arrow's square.
+  int widest = 0;
+  for (const QString& text : labels)
+    widest = std::max(widest, QFontMetrics(font).horizontalAdvance(text));
+  menu_->setFixedWidth(
+      std::max(menu_->sizeHint().width(), widest + menu_->sizeHint().height() + 28));
+  // A stored interval that is none of the choices shows as five minutes, and stays as stored.
+  const int current = manager_ ? manager_->sync_interval.load() : 300;
+  int shown = 1;
+  for (int i = 0; i < 7; ++i) {
+    if (kIntervals[i] == current) {
+      shown = i;
+      break;
+    }
+  }
+  menu_->setCurrentIndex(shown);
+  auto* label = new QLabel(_(QStringLiteral("sync_frequency")), this);
+  label->setFont(font);
+  second->addWidget(menu_);
+  second->addWidget(label);
+  // Built with the menu, so a choice always maps to the seconds of its own row.
+  connect(menu_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+    if (manager_ && index >= 0 && index < 7) manager_->_update_interval(kIntervals[index]);
+  });
+}
+
+AutoSyncPanel::~AutoSyncPanel() {
+  if (logging_ && manager_) manager_->remove_log_callback(this);
+}
+
+bool AutoSyncPanel::switch_on() const { return switch_->isChecked(); }
+
+QString AutoSyncPanel::shown_interval() const { return menu_->currentText(); }
+
+QStringList AutoSyncPanel::interval_labels() const {
+  QStringList labels;
+  for (int i = 0; i < menu_->count(); ++i) labels << menu_->itemText(i);
+  return labels;
+}
+
+void AutoSyncPanel::set_switch(bool on) { switch_->setChecked(on); }
+
+void AutoSyncPanel::choose_interval(int index) {
+  menu_->setCurrentIndex(index);
+  emit menu_->activated(index);
+}
+
+}  // namespace pos::cloud_ui
