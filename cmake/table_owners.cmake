@@ -25,7 +25,8 @@ set(_allowed
 set(_lookups_allowed
     "core/product_names.cpp|below the catalogue: the translations of a logged or printed name"
     "products_editor/logic/product_store.cpp|the editor's whole row, read into its own typed record"
-    "cloud/pulls/|the pulls compare the stored row below the catalogue's layer")
+    "cloud/pulls/|the pulls compare the stored row below the catalogue's layer"
+    "cloud/catalog_pulls.cpp|the catalogue pull compares the five columns it may change and the pending mark")
 # Folders that read products only through the catalogue.
 set(_read_through_catalog "sales/")
 

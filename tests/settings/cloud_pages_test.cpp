@@ -128,7 +128,10 @@ TEST_F(CloudPagesTest, SyncNowIsIdleAgainWhenNoCycleStarts) {
   set_setting("locally_disabled_plugins", "[\"web_orders\"]");
   open("cloud");
   auto* sync = find<QPushButton>("sync_btn");
+  // A cycle already runs: the press starts none.
+  manager.is_syncing = true;
   sync->click();
+  manager.is_syncing = false;
   EXPECT_TRUE(sync->isEnabled());
   EXPECT_EQ(sync->text(), "Sync Now");
 }
