@@ -1,6 +1,6 @@
 // Pages kept alive by the main window show what was written elsewhere when they come back: the
-// suppliers' debt and purchase log after a purchase on credit, the stock after a sale, and the
-// sales grid after a live switch of the language and a sale.
+// suppliers' debt and purchase log after a purchase on credit, the activity log, the stock after a
+// sale, and the sales grid after a live switch of the language and a sale.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -100,6 +100,20 @@ TEST_F(LiveFiguresTest, SuppliersPageShowsAPurchaseOnCreditMadeOnThePurchasesPag
   EXPECT_TRUE(shown_text(suppliers->total_debt_label()).contains(format_amount(160.0)))
       << shown_text(suppliers->total_debt_label()).toStdString();
   ASSERT_TRUE(wait_until([&] { return suppliers->purchase_log()->records().size() == 1; }));
+}
+
+TEST_F(LiveFiguresTest, TheActivityLogShowsWhatWasWrittenSinceItWasLeft) {
+  auto window = admin_window();
+  ASSERT_TRUE(window->show_page("activity_log_nav"));
+  auto* logs = qobject_cast<reminders::LogsTab*>(window->tab());
+  ASSERT_NE(logs, nullptr);
+  ASSERT_TRUE(wait_until([&] { return !logs->loading(); }));
+  const qsizetype before = logs->table()->get_children().size();
+  ASSERT_TRUE(window->show_page("inventory"));
+  buy_on_credit();  // logs the purchase
+  ASSERT_TRUE(window->show_page("activity_log_nav"));
+  EXPECT_EQ(window->tab(), logs);
+  EXPECT_TRUE(wait_until([&] { return logs->table()->get_children().size() > before; }));
 }
 
 TEST_F(LiveFiguresTest, StockListsShowTheStockASaleLeftElsewhere) {

@@ -24,7 +24,8 @@ inline constexpr Color COLOR_BORDER{120, 120, 120};
 inline constexpr Color COLOR_HEADER_BG{237, 231, 250};
 inline constexpr Color COLOR_HEADER_TEXT{114, 14, 236};
 inline constexpr Color COLOR_TOTAL_BG{114, 14, 236};
-inline constexpr Color COLOR_TOTAL_TEXT{0, 0, 0};
+// White on the total's band, as the preview shows it: black on that purple hardly reads.
+inline constexpr Color COLOR_TOTAL_TEXT{255, 255, 255};
 
 inline constexpr unsigned DT_LEFT = platform::kTextLeft;
 inline constexpr unsigned DT_CENTER = platform::kTextCenter;

@@ -432,6 +432,8 @@ TEST_F(A4Test, FormalInvoiceTextsStandOnTheColourBeneathThem) {
     else
       EXPECT_EQ(c.bk_color, platform::kWhite);
   }
+  // The total reads in white on its band, as on screen.
+  EXPECT_EQ(s.text_call(total).text_color, platform::kWhite);
 }
 
 TEST_F(A4Test, FormalInvoiceCustomerBoxGrowsWithTheIdentifiers) {
