@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "cloud/cloud_sync_manager.h"
+#include "cloud_ui/auto_sync_panel.h"
 #include "cloud_ui/cloud_settings_actions.h"
 #include "cloud_ui/store_profile_window.h"
 #include "cloud_ui/store_qr_window.h"
@@ -98,8 +99,11 @@ void open_store_registration(SettingsTab& tab) {
     cloud_ui::show_registration_window(*manager, tab.window());
 }
 
-// The automatic-sync switch and interval menu go here once they exist in this build.
-void add_auto_sync_panel(SettingsTab&, QWidget*, QVBoxLayout*) {}
+// The automatic-sync switch and interval menu. The window's add_to_log already receives the
+// manager's lines, so the panel gets no second receiver: one line per message.
+void add_auto_sync_panel(SettingsTab& tab, QWidget* card, QVBoxLayout* col) {
+  col->addWidget(new cloud_ui::AutoSyncPanel(tab.cloud_manager(), card));
+}
 
 }  // namespace
 

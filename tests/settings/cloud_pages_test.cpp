@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "cloud/cloud_sync_manager.h"
+#include "cloud_ui/auto_sync_panel.h"
 #include "core/db.h"
 #include "core/translator.h"
 #include "platform/logic/shell_open.h"
@@ -125,15 +126,41 @@ TEST_F(CloudPagesTest, TheRegisterButtonOpensTheStoreProfileWindow) {
 }
 
 TEST_F(CloudPagesTest, SyncNowIsIdleAgainWhenNoCycleStarts) {
-  set_setting("locally_disabled_plugins", "[\"web_orders\"]");
   open("cloud");
-  auto* sync = find<QPushButton>("sync_btn");
-  // A cycle already runs: the press starts none.
+  // A cycle started elsewhere is running: the manager refuses a second one and never calls back.
   manager.is_syncing = true;
+  auto* sync = find<QPushButton>("sync_btn");
   sync->click();
   manager.is_syncing = false;
   EXPECT_TRUE(sync->isEnabled());
   EXPECT_EQ(sync->text(), "Sync Now");
+}
+
+TEST_F(CloudPagesTest, SyncNowIsBusyUntilItsCycleEnds) {
+  // Held back so the busy look can be seen.
+  cloud.on("POST", "/stores/sync", {.delay = std::chrono::milliseconds(300)});
+  open("cloud");
+  auto* sync = find<QPushButton>("sync_btn");
+  sync->click();
+  EXPECT_FALSE(sync->isEnabled());
+  EXPECT_EQ(sync->text(), QString::fromUtf8("⏳ ..."));
+  ASSERT_TRUE(wait_until([&] { return sync->isEnabled(); }));
+  EXPECT_EQ(sync->text(), "Sync Now");
+  EXPECT_EQ(cloud.count("POST", "/stores/sync"), 1);
+  EXPECT_FALSE(manager.is_syncing.load());
+}
+
+TEST_F(CloudPagesTest, TheIntervalMenuShowsTheStoredChoiceAndStoresTheChosenOne) {
+  set_setting("sync_interval", "120");
+  manager.sync_interval = 120;
+  open("cloud");
+  auto* panel = find<cloud_ui::AutoSyncPanel>("auto_sync_panel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->shown_interval(), _("sync_5min"));
+  EXPECT_EQ(stored_setting("sync_interval"), QVariant("120"));
+  panel->choose_interval(0);
+  EXPECT_EQ(stored_setting("sync_interval"), QVariant("0"));
+  EXPECT_EQ(manager.sync_interval.load(), 0);
 }
 
 TEST_F(CloudPagesTest, TheStoreStatusIsStoredSentAndItsAnswerLogged) {
