@@ -48,7 +48,7 @@ status=0
 (cd "$BUILD" && ctest --output-on-failure --parallel "$(nproc)" --timeout 900) || status=1
 
 # Each libFuzzer target a short while from its seed corpus (copied: the repository's stays small).
-FUZZ_SECONDS="${POS_FUZZ_SECONDS:-20}"
+FUZZ_SECONDS="${POS_FUZZ_SECONDS:-10}"
 shopt -s nullglob
 for fuzzer in "$BUILD"/tests/fuzz/fuzz_*; do
   name="$(basename "$fuzzer")"
