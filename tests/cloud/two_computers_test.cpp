@@ -5,18 +5,18 @@
 
 #include <QSet>
 
-#include "cloud/activity_upload.h"
 #include "cloud/cloud_sync_manager.h"
-#include "cloud/pulls/pulls.h"
-#include "cloud/pushes.h"
-#include "cloud/relays.h"
+#include "cloud/sync_cycle.h"
 #include "core/db.h"
 #include "core/qstring_printer.h"
 #include "customers/logic/customer_records.h"
 #include "expenses/logic/expense_store.h"
 #include "expenses/logic/wage_store.h"
 #include "inventory/logic/purchase_store.h"
+#include "products_editor/logic/product_store.h"
+#include "sales/logic/sale_store.h"
 #include "suppliers/logic/purchase_corrections.h"
+#include "suppliers/logic/supplier_ledger.h"
 #include "suppliers/logic/supplier_writes.h"
 #include "support/fake_cloud_service.h"
 #include "support/temp_program_dir.h"
@@ -25,12 +25,6 @@ namespace pos {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr cloud::PushKind kAllKinds[] = {
-    cloud::PushKind::Recipes,          cloud::PushKind::PurchaseReceipts,
-    cloud::PushKind::SupplierPayments, cloud::PushKind::CustomerPayments,
-    cloud::PushKind::Expenses,         cloud::PushKind::WageEmployees,
-    cloud::PushKind::WageTransactions};
 
 class TwoComputers : public ::testing::Test {
  protected:
@@ -41,14 +35,13 @@ class TwoComputers : public ::testing::Test {
     manager.set_pause_function([](std::chrono::milliseconds) {});
   }
 
-  // One cycle of a computer: its activity, pushes and deletions go up, then every pull.
+  // One sync cycle of a computer, on this thread, as the sync loop runs it.
   void cycle(const test::TempProgramDir& computer) {
     set_app_base_dir_for_tests(computer.path());
-    const cloud::RequestContext context = manager.request_context();
-    cloud::sync_activity_log(context);
-    for (cloud::PushKind kind : kAllKinds) cloud::run_push(kind, context, {0.3});
-    cloud::relay_deletions(context);
-    cloud::pulls::run_all_pulls(context);
+    manager.push_state()->tuning.timeout = 0.3;
+    manager.is_syncing = true;
+    cloud::run_sync(manager.request_context(), {manager.push_state(), suppliers::note_paid});
+    manager.is_syncing = false;
     // Its sync-log lines belong to this computer's database.
     manager.wait_for_log();
   }
@@ -85,24 +78,46 @@ class TwoComputers : public ::testing::Test {
 
 TEST_F(TwoComputers, RecordsMadeOnOneArriveOnTheOtherOnceAndLocalChangesStay) {
   const UserData cashier{1, "ali", "admin", "Ali", {}};
-  // A: a purchase, a payment to the supplier, an expense, a wage employee with a due, and a
-  // customer payment whose first answer never arrives.
+  // A: a category and its products, a purchase and a payment to the supplier, a customer with a
+  // credit sale and a payment whose first answer never arrives, an expense, a wage employee
+  // with a due.
   {
     auto conn = on(a);
+    conn.execute("INSERT INTO categories (name) VALUES ('Drinks')");
     conn.execute(
-        "INSERT INTO products (barcode, name, unit, stock, cost, price) VALUES ('T1', 'Tea', "
-        "'قطعة|1', 0, 5, 8)");
+        "INSERT INTO products (barcode, name, unit, stock, cost, price, category_id, is_synced) "
+        "VALUES ('T1', 'Tea', 'قطعة|1', 0, 5, 8, 1, 0), ('C1', 'Cola', 'قطعة|1', 20, 1, 2, 1, "
+        "0), ('H1', 'Chips', 'قطعة|1', 5, 1, 3, 1, 0)");
     conn.execute("INSERT INTO suppliers (name, phone, debt) VALUES ('Ali Tea', '0661', 0)");
     conn.commit();
   }
   const inventory::PurchaseLine tea{
       .barcode = "T1", .name = "Tea", .qty = 10, .cost = 5, .total = 50, .piece_cost = 5};
-  const auto purchase =
-      inventory::save_purchase(factory(a), {{tea}, "Ali Tea", std::nullopt, "20", cashier});
-  ASSERT_TRUE(purchase.saved);
+  ASSERT_TRUE(
+      inventory::save_purchase(factory(a), {{tea}, "Ali Tea", std::nullopt, "20", cashier}).saved);
   {
     auto conn = on(a);
     ASSERT_TRUE(suppliers::record_supplier_payment(conn, {"Ali Tea", "10", "cash", cashier}).saved);
+  }
+  customers::CustomerForm samir;
+  samir.name = "Samir";
+  qint64 samir_on_a = 0;
+  {
+    auto conn = on(a);
+    const auto added = customers::add_customer(conn, samir, "Ali");
+    ASSERT_TRUE(added.ok());
+    samir_on_a = added.id;
+  }
+  sales::SaleRequest credit;
+  credit.lines = {sales::cart_line("Tea", 5, 8, "T1")};
+  credit.customer = "Samir";
+  credit.payment_label = "(دين) أجل";
+  credit.credit_payment = true;
+  credit.paid_text = "0";
+  ASSERT_TRUE(sales::save_sale(factory(a), credit).sale);
+  {
+    auto conn = on(a);
+    ASSERT_TRUE(customers::record_customer_payment(conn, samir_on_a, "30", "", "Ali").ok());
   }
   ASSERT_TRUE(expenses::save_expense(factory(a), {"Rent", "300", "", "Ali"}).expense);
   const auto omar = expenses::add_wage_employee(factory(a), {"Omar", "", "", "1000", "", "Ali"});
@@ -111,14 +126,6 @@ TEST_F(TwoComputers, RecordsMadeOnOneArriveOnTheOtherOnceAndLocalChangesStay) {
                 factory(a), {omar.id, expenses::WageTransactionType::Due, "400", "", "Omar", "Ali"})
                 .refusal,
             std::nullopt);
-  {
-    auto conn = on(a);
-    customers::CustomerForm samir;
-    samir.name = "Samir";
-    const auto added = customers::add_customer(conn, samir, "Ali");
-    ASSERT_TRUE(added.ok());
-    ASSERT_TRUE(customers::record_customer_payment(conn, added.id, "30", "", "Ali").ok());
-  }
   service.delay_next_answer("POST", "/customer-payments", 600ms);
 
   cycle(a);
@@ -127,8 +134,27 @@ TEST_F(TwoComputers, RecordsMadeOnOneArriveOnTheOtherOnceAndLocalChangesStay) {
   EXPECT_EQ(value(a, "SELECT is_synced FROM customer_payments").toInt(), 1);
   EXPECT_EQ(service.count("customer_payments"), 1);
 
-  // B: an expense and a payment to the employee A added.
+  // B: a cash sale of another product, a customer edited, a product deleted, an expense and a
+  // payment to the employee A added.
   cycle(b);
+  cycle(b);
+  sales::SaleRequest cash;
+  cash.lines = {sales::cart_line("Cola", 2, 2, "C1")};
+  cash.customer = "Samir";
+  cash.payment_label = "نقدي";
+  cash.paid_text = "4";
+  ASSERT_TRUE(sales::save_sale(factory(b), cash).sale);
+  {
+    auto conn = on(b);
+    const qint64 samir_on_b =
+        conn.scalar("SELECT id FROM customers WHERE name = 'Samir'").toLongLong();
+    ASSERT_GT(samir_on_b, 0);
+    samir.phone = "0770";
+    ASSERT_TRUE(customers::update_customer(conn, samir_on_b, samir, "Badr").ok());
+  }
+  set_app_base_dir_for_tests(b.path());
+  ASSERT_EQ(products::delete_product("H1", "Chips", nullptr).status,
+            products::DeleteStatus::deleted);
   ASSERT_TRUE(expenses::save_expense(factory(b), {"Water", "20", "", "Badr"}).expense);
   const qint64 omar_on_b =
       value(b, "SELECT id FROM wage_employees WHERE name = 'Omar'").toLongLong();
@@ -147,38 +173,53 @@ TEST_F(TwoComputers, RecordsMadeOnOneArriveOnTheOtherOnceAndLocalChangesStay) {
   ASSERT_FALSE(suppliers::edit_ledger_amount(factory(a), {payment_on_a, 10, "12", "Ali"}).refusal);
   cycle(a);
   cycle(b);
+  cycle(a);
 
-  const QString ledger =
-      "SELECT supplier_name, type, amount, date FROM supplier_transactions ORDER BY id";
-  const QSet<QString> ledger_a = rows(a, ledger), ledger_b = rows(b, ledger);
-  EXPECT_EQ(ledger_a.size(), 2);
-  EXPECT_EQ(ledger_b.size(), 2);
+  // The same products (the one B deleted stays gone there), categories, customers and debts,
+  // sales (each once), payments, expenses, wage rows and activity on both.
+  const auto same = [&](const QString& sql) {
+    SCOPED_TRACE(sql.toStdString());
+    const QSet<QString> on_a = rows(a, sql);
+    EXPECT_FALSE(on_a.isEmpty());
+    EXPECT_EQ(on_a, rows(b, sql));
+    return on_a;
+  };
+  EXPECT_EQ(same("SELECT barcode, name, price, stock FROM products WHERE barcode <> 'H1'").size(),
+            2);
+  EXPECT_EQ(value(b, "SELECT COUNT(*) FROM products WHERE barcode = 'H1'").toInt(), 0);
+  same("SELECT name FROM categories");
+  EXPECT_TRUE(same("SELECT name, debt FROM customers").contains("Samir|10"));
+  EXPECT_EQ(
+      same("SELECT customer_name, total_amount, paid_amount, date FROM sales_transactions").size(),
+      2);
+  for (const auto* computer : {&a, &b})
+    EXPECT_EQ(value(*computer, "SELECT COUNT(*) FROM sales_transactions").toInt(), 2);
+  same(
+      "SELECT c.name, p.amount, p.date FROM customer_payments p JOIN customers c ON c.id = "
+      "p.customer_id");
+  EXPECT_EQ(value(b, "SELECT COUNT(*) FROM customer_payments").toInt(), 1);
+  // Rent, water and the expense of the wage payment made on B.
+  EXPECT_EQ(same("SELECT title, amount, uuid, date FROM expenses").size(), 3);
+  EXPECT_EQ(same("SELECT e.name, e.balance, e.remote_id, t.type, t.amount, t.date FROM "
+                 "wage_transactions t JOIN wage_employees e ON e.id = t.employee_id")
+                .size(),
+            2);
+  EXPECT_EQ(value(a, "SELECT balance FROM wage_employees").toDouble(), 250.0);
+  EXPECT_GE(same("SELECT timestamp, user_name, details FROM activity_log").size(), 6);
+
+  const QString ledger = "SELECT supplier_name, type, amount, date FROM supplier_transactions";
+  EXPECT_EQ(rows(a, ledger).size(), 2);
+  EXPECT_EQ(rows(b, ledger).size(), 2);
+  EXPECT_EQ((rows(a, ledger) & rows(b, ledger)).size(), 1);  // the purchase; the payment differs
   EXPECT_EQ(value(a, "SELECT amount FROM supplier_transactions WHERE type = 'سداد دين'").toDouble(),
             12.0);
   EXPECT_EQ(value(b, "SELECT amount FROM supplier_transactions WHERE type = 'سداد دين'").toDouble(),
             10.0);
   EXPECT_EQ(service.count("supplier_transactions"), 2);
-  EXPECT_EQ((ledger_a & ledger_b).size(), 1);  // the purchase; the payment differs
   // 50 bought, 20 paid with it, 10 paid after: the service's debt, not A's changed one.
-  EXPECT_EQ(rows(b, "SELECT name, debt FROM suppliers"), (QSet<QString>{"Ali Tea|20"}));
-
-  const QString expenses_sql = "SELECT title, amount, uuid, date FROM expenses";
-  // Rent, water and the expense of the wage payment made on B.
-  EXPECT_EQ(rows(a, expenses_sql).size(), 3);
-  EXPECT_EQ(rows(a, expenses_sql), rows(b, expenses_sql));
-  const QString wages =
-      "SELECT e.name, e.balance, e.remote_id, t.type, t.amount, t.date FROM wage_transactions t "
-      "JOIN wage_employees e ON e.id = t.employee_id";
-  EXPECT_EQ(rows(a, wages).size(), 2);
-  EXPECT_EQ(rows(a, wages), rows(b, wages));
-  EXPECT_EQ(value(a, "SELECT balance FROM wage_employees").toDouble(), 250.0);
-  const QString activity = "SELECT timestamp, user_name, details FROM activity_log";
-  EXPECT_GE(rows(a, activity).size(), 6);
-  EXPECT_EQ(rows(a, activity), rows(b, activity));
-  EXPECT_EQ(value(a, "SELECT COUNT(*) FROM customer_payments").toInt(), 1);
+  EXPECT_EQ(rows(b, "SELECT name, phone, debt FROM suppliers"), (QSet<QString>{"Ali Tea|0661|20"}));
   EXPECT_EQ(service.count("receipts"), 1);
-  EXPECT_EQ(service.count("expenses"), 3);
-  EXPECT_EQ(service.count("wage_transactions"), 2);
+  EXPECT_EQ(service.count("sales"), 2);
 }
 
 TEST_F(TwoComputers, AWrongKeyIsRefusedAndNothingIsWritten) {

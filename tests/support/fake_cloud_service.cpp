@@ -66,6 +66,7 @@ struct FakeCloudService::State {
   QString store_id, api_key;
   mutable std::mutex mutex;
   int next_id = 0;
+  int stamps = 0;
 
   std::map<QString, QJsonObject> products;  // by barcode
   std::map<QString, QJsonObject> categories;
@@ -87,8 +88,11 @@ struct FakeCloudService::State {
   QString make_id(const char* prefix) {
     return QString::fromLatin1(prefix) + QString::number(++next_id);
   }
-  static QString now() {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  // Each stamp is later than the one before and than any the computers wrote.
+  QString stamp() {
+    return QDateTime(QDate(2030, 1, 1), QTime(0, 0))
+        .addSecs(++stamps)
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   }
 
   Employee* employee(const QString& id) {
@@ -382,7 +386,7 @@ void FakeCloudService::State::upload(const QJsonObject& body, const QString& dev
     categories[v["name"].toString()] = v.toObject();
   for (const QJsonValue& v : body["products"].toArray()) {
     QJsonObject p = v.toObject();
-    p["last_updated"] = now();
+    p["last_updated"] = stamp();
     products[p["barcode"].toString()] = p;
   }
   for (const QJsonValue& v : body["suppliers"].toArray()) {
