@@ -184,18 +184,33 @@ CloudReply FakeCloudService::State::handle_store(const RecordedRequest& r, const
       total += item["qty"].toDouble() * item["cost"].toDouble();
     const QString supplier = body["supplier_name"].toString();
     if (!suppliers.count(supplier)) suppliers[supplier] = QJsonObject{{"name", supplier}};
-    QJsonObject entry = ledger_entry(supplier, "purchase", total,
-                                     {{"date", body["date"]},
-                                      {"device_type", body["device_type"]},
-                                      {"created_by_name", body["created_by_name"]}});
-    entry["receipt"] = id;
-    entry["paid"] = body["paid_amount"].toDouble();
-    ledger.push_back(entry);
+    // The same purchase may have come first as a ledger row of the bulk upload.
+    auto same = std::find_if(ledger.begin(), ledger.end(), [&](const QJsonObject& e) {
+      return !e.contains("receipt") && e["type"] == "purchase" &&
+             e["supplier_name"].toString() == supplier && e["amount"].toDouble() == total &&
+             e["date"] == body["date"];
+    });
+    if (same == ledger.end()) {
+      ledger.push_back(ledger_entry(supplier, "purchase", total,
+                                    {{"date", body["date"]},
+                                     {"device_type", body["device_type"]},
+                                     {"created_by_name", body["created_by_name"]}}));
+      same = ledger.end() - 1;
+    }
+    (*same)["receipt"] = id;
+    (*same)["paid"] = body["paid_amount"].toDouble();
     return answer({{"receipt_id", id}});
   }
   if (r.method == "POST" && suffix == "/supplier-payments") {
-    ledger.push_back(
-        ledger_entry(body["supplier_name"].toString(), "payment", body["amount"].toDouble(), body));
+    // Or it came first as a ledger row of the bulk upload.
+    const bool uploaded = std::any_of(ledger.begin(), ledger.end(), [&](const QJsonObject& e) {
+      return e["uploaded"].toBool() && e["type"] == "payment" &&
+             e["supplier_name"] == body["supplier_name"] &&
+             e["amount"].toDouble() == body["amount"].toDouble() && e["date"] == body["date"];
+    });
+    if (!uploaded)
+      ledger.push_back(ledger_entry(body["supplier_name"].toString(), "payment",
+                                    body["amount"].toDouble(), body));
     return answer({{"success", true}});
   }
   if (r.method == "POST" && suffix == "/customer-payments") {
@@ -326,6 +341,7 @@ CloudReply FakeCloudService::State::get(const QString& suffix, const QString& de
     for (QJsonObject e : ledger) {
       e.remove("receipt");
       e.remove("paid");
+      e.remove("uploaded");
       list.append(e);
     }
     return listed("transactions");
@@ -429,7 +445,9 @@ void FakeCloudService::State::upload(const QJsonObject& body, const QString& dev
     if (!known) {
       QString type = v["type"].toString();
       if (type == QStringLiteral("سداد دين")) type = "payment";
-      ledger.push_back(ledger_entry(v["supplier_name"].toString(), type, amount, v.toObject()));
+      QJsonObject entry = ledger_entry(v["supplier_name"].toString(), type, amount, v.toObject());
+      entry["uploaded"] = true;
+      ledger.push_back(entry);
     }
   }
   for (const QJsonValue& v : body["production_orders"].toArray()) {
