@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
-# Pictures of the sales page maximised on a 1366 x 768 screen, in Arabic and English, into
-# docs/screens/. Needs a build (build/tests/screens/sales_screens) and Xvfb (set-up installs it).
+# Pictures of the program maximised on a 1366 x 768 screen into docs/screens/: the sales page in
+# Arabic and English, the back-office pages in Arabic, English and French, and the sales page in
+# the dark look. Needs a build (build/tests/screens/) and Xvfb (set-up installs it).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${1:-$ROOT/build}"
-mkdir -p "$ROOT/docs/screens"
-for lang in ar en; do
+OUT="$ROOT/docs/screens"
+mkdir -p "$OUT"
+run() {
   POS_PROGRAM_DIR="$BUILD/program" QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 1366x768x24" \
-    "$BUILD/tests/screens/sales_screens" "$lang" "$ROOT/docs/screens/sales_1366x768_$lang.png"
+    xvfb-run -a -s "-screen 0 1366x768x24" "$@"
+}
+for lang in ar en; do
+  run "$BUILD/tests/screens/sales_screens" "$lang" "$OUT/sales_1366x768_$lang.png"
 done
+for lang in ar en fr; do
+  run "$BUILD/tests/screens/page_screens" "$lang" light "$OUT" \
+    inventory suppliers customers manufacturing settings settings:invoice
+done
+run "$BUILD/tests/screens/page_screens" ar dark "$OUT" sales customers

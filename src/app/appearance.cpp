@@ -7,7 +7,6 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
-#include <QPalette>
 #include <QStyleFactory>
 
 #include "core/db.h"
@@ -38,35 +37,8 @@ QString _load_bundled_fonts() {
 }
 
 void apply_appearance(const QString& mode) {
-  set_appearance_mode(mode);
   if (auto* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
-  const bool dark = mode == QLatin1String("dark");
-  QPalette p;
-  const QColor window = dark ? QColor("#1a1a1a") : QColor("#f8f9fa");
-  const QColor base = dark ? QColor("#242424") : QColor("#ffffff");
-  const QColor text = dark ? QColor("#ecf0f1") : QColor("#2c3e50");
-  const QColor button = dark ? QColor("#2b2b2b") : QColor("#e9ecef");
-  const QColor accent(kAccentColor);
-  p.setColor(QPalette::Window, window);
-  p.setColor(QPalette::WindowText, text);
-  p.setColor(QPalette::Base, base);
-  p.setColor(QPalette::AlternateBase, dark ? QColor("#2b2b2b") : QColor("#f1f3f5"));
-  p.setColor(QPalette::Text, text);
-  p.setColor(QPalette::Button, button);
-  p.setColor(QPalette::ButtonText, text);
-  p.setColor(QPalette::ToolTipBase, base);
-  p.setColor(QPalette::ToolTipText, text);
-  p.setColor(QPalette::PlaceholderText, dark ? QColor("#7f8c8d") : QColor("#95a5a6"));
-  p.setColor(QPalette::Highlight, accent);
-  p.setColor(QPalette::HighlightedText, QColor("#ffffff"));
-  p.setColor(QPalette::Link, accent);
-  p.setColor(QPalette::BrightText, QColor("#e74c3c"));
-  p.setColor(QPalette::Disabled, QPalette::Text, QColor("#7f8c8d"));
-  p.setColor(QPalette::Disabled, QPalette::WindowText, QColor("#7f8c8d"));
-  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor("#7f8c8d"));
-  QApplication::setPalette(p);
-  // Windows already open take the new mode's colours too.
-  reapply_themed_styles();
+  apply_mode_palette(mode);
 }
 
 std::optional<QString> _icon_path(const QString& argv0) {

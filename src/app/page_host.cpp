@@ -4,13 +4,15 @@
 #include <QVBoxLayout>
 
 #include "ui/colors.h"
+#include "ui/themed_style.h"
 
 namespace pos::app {
 
 PageHost::PageHost(QWidget* parent, Builder build) : QFrame(parent), build_(std::move(build)) {
   setObjectName(QStringLiteral("main_view"));
-  setStyleSheet(QStringLiteral("QFrame#main_view { background: %1; border-radius: 15px; }")
-                    .arg(resolve_color({"#f8f9fa", "#1a1a1a"})));
+  set_themed_style(this,
+                   QStringLiteral("QFrame#main_view { background: %1; border-radius: 15px; }"),
+                   {ColorPair("#f8f9fa", "#1a1a1a")});
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);

@@ -27,6 +27,7 @@
 #include "ui/background_job.h"
 #include "ui/colors.h"
 #include "ui/logic/window_fit.h"
+#include "ui/themed_style.h"
 
 namespace pos::app {
 
@@ -66,8 +67,9 @@ POSApp::POSApp(const UserData& user_data, Options options)
   setMinimumSize(std::min(1024, screen.width()), std::min(700, screen.height()));
   central_ = new QWidget(this);
   central_->setObjectName(QStringLiteral("pos_root"));
-  central_->setStyleSheet(QStringLiteral("QWidget#pos_root { background: %1; }")
-                              .arg(resolve_color({"#f8f9fa", "#1a1a1a"})));
+  // Themed: a live switch of the appearance mode recolours it without a rebuild.
+  set_themed_style(central_, QStringLiteral("QWidget#pos_root { background: %1; }"),
+                   {ColorPair("#f8f9fa", "#1a1a1a")});
   root_layout_ = new QVBoxLayout(central_);
   root_layout_->setContentsMargins(0, 0, 0, 0);
   root_layout_->setSpacing(0);

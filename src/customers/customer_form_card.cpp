@@ -85,7 +85,7 @@ CustomerFormCard::CustomerFormCard(QWidget* cover, const UserData& user,
   rows->setSpacing(0);
   build_rows(rows);
   rows->addStretch(1);
-  scroll->setWidget(content);
+  set_transparent_scroll_body(scroll, content);
   body()->addWidget(scroll, 1);
   build_buttons();
   if (QLineEdit* name = entry(QStringLiteral("name"))) name->setFocus(Qt::OtherFocusReason);

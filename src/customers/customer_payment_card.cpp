@@ -28,7 +28,6 @@ CustomerPaymentCard::CustomerPaymentCard(QWidget* details, qint64 customer_id,
       customer_id_(customer_id),
       employee_name_(employee_name),
       is_ltr_(is_ltr) {
-  setObjectName(QStringLiteral("payment_card"));
   connect(this, &OverlayCard::close_clicked, this, &CustomerPaymentCard::_close_pay_overlay);
   stack_ = ensure_modal_stack(details->window());
   stack_->append(this);

@@ -17,6 +17,7 @@
 #include "ui/fonts.h"
 #include "ui/form_rows.h"
 #include "ui/message_box.h"
+#include "ui/modal_window.h"
 #include "ui/widget_style.h"
 
 namespace pos::expenses {
@@ -159,7 +160,7 @@ AddWageEmployeeDialog::AddWageEmployeeDialog(QWidget* parent, bool is_ltr, const
   notes_ = field("wages_notes_label");
   align_label_widths(lines);
   col->addStretch(1);
-  scroll->setWidget(body);
+  set_transparent_scroll_body(scroll, body);
   content_layout()->addWidget(scroll, 1);
 
   save_btn_ = action_button(this, _(QStringLiteral("save")), kSuccess, ColorPair("#27ae60"), 42);
@@ -306,7 +307,7 @@ WageEmployeeDetails::WageEmployeeDetails(QWidget* parent, bool is_ltr, const QSt
   connect(remove_btn_, &QPushButton::clicked, this, &WageEmployeeDetails::delete_employee);
   col->addStretch(1);
 
-  scroll->setWidget(body);
+  set_transparent_scroll_body(scroll, body);
   content_layout()->addWidget(scroll, 1);
   refresh_balance_and_history();
 }

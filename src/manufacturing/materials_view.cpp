@@ -14,6 +14,7 @@
 #include "ui/form_rows.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
+#include "ui/modal_window.h"
 #include "ui/widget_style.h"
 
 namespace pos::manufacturing {
@@ -206,7 +207,7 @@ MaterialDialog::MaterialDialog(QWidget* parent, bool is_ltr, const QString& user
   entries_.value(QStringLiteral("expiry"))
       ->setPlaceholderText(_(QStringLiteral("pt_expiry_date_placeholder")));
   col->addStretch(1);
-  scroll->setWidget(form);
+  set_transparent_scroll_body(scroll, form);
   content_layout()->addWidget(scroll, 1);
 
   auto* buttons = new QHBoxLayout;

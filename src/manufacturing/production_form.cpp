@@ -306,11 +306,14 @@ QStringList ProductionOrderForm::preview_texts() const {
 
 void ProductionOrderForm::update_preview() {
   while (QLayoutItem* item = preview_rows_->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
+    // Deleted at once: a row left for later would still be drawn under the new ones.
+    delete item->widget();
     delete item;
   }
   const RecipeEntry* recipe = current_recipe();
-  if (!recipe || recipe->items.empty()) {
+  const double qty = parse_quantity(qty_entry_->text()).value_or(0);
+  // Without a quantity there is nothing to compare with the stock yet.
+  if (!recipe || recipe->items.empty() || !(qty > 0)) {
     auto* hint = new ArabicLabel(preview_box_, _(QStringLiteral("mfg_no_recipe_selected")));
     hint->setFont(cairo_font(12));
     hint->setWordWrap(true);
@@ -322,7 +325,6 @@ void ProductionOrderForm::update_preview() {
     show_cost(0);
     return;
   }
-  const double qty = parse_quantity(qty_entry_->text()).value_or(0);
   const Preview preview = consumption_preview(*recipe, qty);
   const QString lang = translator().current_language();
   for (const PreviewRow& row : preview.rows) {

@@ -16,6 +16,7 @@
 #include "ui/direct_sync_host.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
+#include "ui/modal_window.h"
 #include "ui/widget_style.h"
 
 namespace pos::manufacturing {
@@ -49,7 +50,7 @@ QScrollArea* scroll_of(QWidget* parent, QWidget** body, QVBoxLayout** layout) {
   (*layout)->setContentsMargins(0, 0, 0, 0);
   (*layout)->setSpacing(0);
   (*layout)->addStretch(1);
-  scroll->setWidget(*body);
+  set_transparent_scroll_body(scroll, *body);
   return scroll;
 }
 

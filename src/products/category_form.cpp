@@ -18,6 +18,7 @@
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
+#include "ui/modal_window.h"
 #include "ui/save_dialog.h"
 #include "ui/widget_style.h"
 
@@ -198,7 +199,7 @@ void CategoryForm::build(const Look& look) {
   column->addSpacing(10);
   column->addWidget(build_picture(main_frame, look));
   column->addStretch(1);
-  scroll_->setWidget(main_frame);
+  set_transparent_scroll_body(scroll_, main_frame);
   // Clear of the dialog's rounded border.
   auto* inset = new QHBoxLayout();
   inset->setContentsMargins(3, 0, 3, 0);

@@ -18,6 +18,7 @@
 #include "ui/elided_label.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
+#include "ui/modal_window.h"
 #include "ui/widget_style.h"
 
 namespace pos::products {
@@ -119,7 +120,7 @@ void CategoryManagerWindow::build_fixed_part() {
   list_layout_->setContentsMargins(0, 0, 0, 0);
   list_layout_->setSpacing(10);
   list_layout_->addStretch(1);
-  scroll_->setWidget(categories_container_);
+  set_transparent_scroll_body(scroll_, categories_container_);
   panel_layout->addWidget(scroll_);
   column->addWidget(panel, 1);
   column->addSpacing(10);

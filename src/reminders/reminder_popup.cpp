@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -73,7 +74,7 @@ DebtNotificationPopup::DebtNotificationPopup(QWidget* app, std::vector<Notificat
     label->setAlignment(start);
     // A line longer than the card is cut at its edge, as a one-line reminder should be.
     label->setProperty("pos_elides", true);
-    label->setFixedHeight(24);
+    label->setFixedHeight(kPopupLineHeight);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(line.color));
     col->addWidget(label);
   }
@@ -104,7 +105,9 @@ QStringList DebtNotificationPopup::line_texts() const {
 void DebtNotificationPopup::_apply_geometry() {
   if (!app_) return;
   const QRect area(app_->mapToGlobal(QPoint(0, 0)), app_->size());
-  setGeometry(popup_geometry(area, static_cast<int>(lines_.size()), is_ltr_));
+  const QScreen* screen = app_->screen();
+  setGeometry(popup_geometry(area, static_cast<int>(lines_.size()), is_ltr_,
+                             screen ? screen->availableGeometry() : QRect()));
   show();
   raise();
 }

@@ -143,8 +143,8 @@ void CartPanel::build_cart_table(int cart_width) {
   options.header_font_size = 12;
   options.selectable = true;
   options.select_color = ColorPair("#720eec");
-  options.header_fg_color = ColorPair("#f1f1f1");
-  options.row_fg_color = ColorPair("#ffffff");
+  options.header_fg_color = ColorPair("#f1f1f1", "#2b2b2b");
+  options.row_fg_color = ColorPair("#ffffff", "#242424");
   cart_tree = new CustomTreeTable(cart_frame, kCartColumns, options);
   cart_tree->heading(QStringLiteral("name"), _("product"));
   cart_tree->heading(QStringLiteral("qty"), _("quantity"));
@@ -197,7 +197,7 @@ std::pair<QFrame*, ArabicLabel*> CartPanel::_debt_row(QWidget* parent, const QSt
 
 void CartPanel::build_summary(int cart_width) {
   summary_frame = new QFrame(this);
-  style_frame(summary_frame, QStringLiteral("summary_frame"), ColorPair("#fcfcfc"), 10);
+  style_frame(summary_frame, QStringLiteral("summary_frame"), ColorPair("#fcfcfc", "#2b2b2b"), 10);
   summary_layout_ = new QVBoxLayout(summary_frame);
   summary_layout_->setContentsMargins(5, 0, 5, 5);
   summary_layout_->setSpacing(0);

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -83,6 +84,40 @@ void install_escape_router() {
   router = new EscapeRouter(qApp);
   qApp->installEventFilter(router);
 }
+
+// The dialog's rounded border and what lies outside it, painted above the content, so a form
+// that reaches the dialog's edge never covers the border or the corners.
+class DialogEdge : public QWidget {
+ public:
+  DialogEdge(QWidget* dialog, const std::array<QString, 4>* corners)
+      : QWidget(dialog), corners_(corners) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setGeometry(dialog->rect());
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const int w = width();
+    const int h = height();
+    const int r = std::min({kCornerRadius, w / 2, h / 2});
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), r, r);
+    const QRect corners[4] = {QRect(0, 0, r, r), QRect(w - r, 0, r, r), QRect(w - r, h - r, r, r),
+                              QRect(0, h - r, r, r)};
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 4; ++i) {
+      QPainterPath outside;
+      outside.addRect(corners[i]);
+      p.fillPath(outside.subtracted(path), to_qcolor((*corners_)[static_cast<size_t>(i)]));
+    }
+    p.strokePath(path, QPen(QColor(QString::fromLatin1(kAccentColor)), 2));
+  }
+
+ private:
+  const std::array<QString, 4>* corners_;
+};
 
 }  // namespace
 
@@ -174,6 +209,13 @@ std::array<QString, 4> sample_corner_colors(const std::optional<QImage>& dimmed_
         .arg(qBlue(c), 2, 16, QLatin1Char('0'));
   };
   return {px(x, y), px(x + width - 1, y), px(x + width - 1, y + height - 1), px(x, y + height - 1)};
+}
+
+void set_transparent_scroll_body(QScrollArea* area, QWidget* body) {
+  body->setAttribute(Qt::WA_TranslucentBackground);
+  area->viewport()->setAutoFillBackground(false);
+  area->setWidget(body);
+  body->setAutoFillBackground(false);
 }
 
 ModalStack::ModalStack(QWidget* root) : QObject(root) {
@@ -281,9 +323,20 @@ void ModalWindow::build(const QString& title, int width, int height) {
   separator_row->addWidget(separator);
   layout_->addLayout(separator_row);
 
+  edge_ = new DialogEdge(this, &corner_colors_);
   show();
   stack_ = ensure_modal_stack(root_);
   stack_->append(this);
+}
+
+bool ModalWindow::event(QEvent* event) {
+  // The edge stays above every widget the dialog is given, at its full size.
+  if (edge_) {
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::LayoutRequest)
+      edge_->raise();
+    if (event->type() == QEvent::Resize) edge_->setGeometry(rect());
+  }
+  return QFrame::event(event);
 }
 
 void ModalWindow::recentre() {

@@ -16,6 +16,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace pos {
@@ -103,6 +104,12 @@ ModalStack* modal_stack(QWidget* root);
 // The stack of a top-level window, made on first use.
 ModalStack* ensure_modal_stack(QWidget* root);
 
+// Puts `body` in `area` without a background of its own, so a dialog's rounded fill shows behind
+// it. A scroll area makes the widget it holds fill its background, which a translucent widget
+// never paints: the body would be left unpainted, showing what lies beneath and smearing when
+// scrolled.
+void set_transparent_scroll_body(QScrollArea* area, QWidget* body);
+
 class ModalWindow : public QFrame, public ModalEntry {
   Q_OBJECT
 
@@ -145,6 +152,7 @@ class ModalWindow : public QFrame, public ModalEntry {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void build(const QString& title, int width, int height);
@@ -159,6 +167,7 @@ class ModalWindow : public QFrame, public ModalEntry {
   QVBoxLayout* layout_ = nullptr;
   QPushButton* btn_close_ = nullptr;
   QLabel* lbl_title_ = nullptr;
+  QWidget* edge_ = nullptr;  // the rounded border, drawn over the content
 };
 
 }  // namespace pos

@@ -1,6 +1,7 @@
 #include "ui/themed_style.h"
 
 #include <QApplication>
+#include <QPalette>
 #include <QStringList>
 #include <QWidget>
 
@@ -36,6 +37,37 @@ void reapply_themed_styles() {
     }
   }
   for (QWidget* w : widgets) w->update();
+}
+
+void apply_mode_palette(const QString& mode) {
+  set_appearance_mode(mode);
+  const bool dark = mode == QLatin1String("dark");
+  QPalette p;
+  const QColor window = dark ? QColor("#1a1a1a") : QColor("#f8f9fa");
+  const QColor base = dark ? QColor("#242424") : QColor("#ffffff");
+  const QColor text = dark ? QColor("#ecf0f1") : QColor("#2c3e50");
+  const QColor button = dark ? QColor("#2b2b2b") : QColor("#e9ecef");
+  const QColor accent(kAccentColor);
+  p.setColor(QPalette::Window, window);
+  p.setColor(QPalette::WindowText, text);
+  p.setColor(QPalette::Base, base);
+  p.setColor(QPalette::AlternateBase, dark ? QColor("#2b2b2b") : QColor("#f1f3f5"));
+  p.setColor(QPalette::Text, text);
+  p.setColor(QPalette::Button, button);
+  p.setColor(QPalette::ButtonText, text);
+  p.setColor(QPalette::ToolTipBase, base);
+  p.setColor(QPalette::ToolTipText, text);
+  p.setColor(QPalette::PlaceholderText, dark ? QColor("#7f8c8d") : QColor("#95a5a6"));
+  p.setColor(QPalette::Highlight, accent);
+  p.setColor(QPalette::HighlightedText, QColor("#ffffff"));
+  p.setColor(QPalette::Link, accent);
+  p.setColor(QPalette::BrightText, QColor("#e74c3c"));
+  p.setColor(QPalette::Disabled, QPalette::Text, QColor("#7f8c8d"));
+  p.setColor(QPalette::Disabled, QPalette::WindowText, QColor("#7f8c8d"));
+  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor("#7f8c8d"));
+  QApplication::setPalette(p);
+  // Windows already open take the new mode's colours too.
+  reapply_themed_styles();
 }
 
 }  // namespace pos

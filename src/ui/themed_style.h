@@ -18,4 +18,8 @@ void set_themed_style(QWidget* widget, const QString& css, const std::vector<Col
 // colours of the new mode, and every window repaints (painted colours are resolved anew).
 void reapply_themed_styles();
 
+// The colour scheme in code: the appearance mode ("dark", any other text light), the matching
+// application palette, and the themed styles of open windows in the new mode's colours.
+void apply_mode_palette(const QString& mode);
+
 }  // namespace pos

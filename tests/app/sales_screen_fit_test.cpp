@@ -26,6 +26,7 @@
 #include "support/till_shop.h"
 #include "ui/arabic_label.h"
 #include "ui/modal_window.h"
+#include "ui/themed_style.h"
 
 namespace pos::test {
 namespace {
@@ -118,6 +119,28 @@ TEST_F(SalesScreenFitTest, PageAndItsDialogsFitEveryTillScreen) {
     newest_dialog(window)->close_modal();
     flush_events();
   });
+}
+
+// The dark look leaves nothing light on the page, the cart with a line in it included.
+TEST_F(SalesScreenFitTest, TheDarkLookLeavesNoLightBackground) {
+  const UserData admin = employee(QStringLiteral("admin"), {}, 1, QStringLiteral("Admin"));
+  apply_mode_palette(QStringLiteral("dark"));
+  auto window = loaded_window(admin, {}, audit_screen(QSize(1366, 768)));
+  ASSERT_TRUE(show_on_screen(window.get(), QSize(1366, 768)));
+  auto* tab = qobject_cast<SalesTab*>(window->tab());
+  ASSERT_NE(tab, nullptr);
+  tab->product_entry()->setText(QStringLiteral("6130001"));
+  QTest::keyClick(tab->product_entry(), Qt::Key_Return);
+  flush_events();
+  if (ModalWindow* dialog = newest_dialog(window.get())) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    flush_events();
+    if (newest_dialog(window.get()) == dialog) dialog->close_modal();
+  }
+  wait_layout_settled(window.get());
+  expect_layout_clean(window.get(), "sales page");
+  apply_mode_palette(QStringLiteral("light"));
 }
 
 }  // namespace

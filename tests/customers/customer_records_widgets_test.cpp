@@ -136,6 +136,8 @@ TEST_F(CustomerRecordsWidgetTest, EscapeClosesThePaymentCardThenTheAccount) {
   flush_events();
   QPointer<CustomerPaymentCard> card = details->payment_card();
   ASSERT_TRUE(card);
+  // The card paints its own white fill under its dark texts, not the grey cover around it.
+  EXPECT_EQ(card->grab().toImage().pixelColor(10, card->height() / 2), QColor("#ffffff"));
   EXPECT_EQ(QApplication::focusWidget(), card->amount_entry());
   QTest::keyClick(card->amount_entry(), Qt::Key_Escape);
   flush_events();

@@ -24,6 +24,7 @@
 #include "support/widget_test_util.h"
 #include "ui/custom_tree_table.h"
 #include "ui/direct_sync_host.h"
+#include "ui/logic/bidi_text.h"
 
 namespace pos::manufacturing {
 namespace {
@@ -81,6 +82,8 @@ TEST_F(ManufacturingTabTest, OpensOnOrdersAndTypingShowsWhatTheQuantityConsumes)
   ASSERT_NE(form(), nullptr);
   EXPECT_EQ(form()->recipe_menu()->currentText(), "Cake");
   EXPECT_FALSE(form()->confirm_button()->isEnabled());
+  // No quantity yet: the hint, not every material marked as short.
+  EXPECT_EQ(form()->preview_texts(), QStringList{fix_arabic_bidi(_("mfg_no_recipe_selected"))});
   form()->qty_entry()->setText("5");
   pos::test::flush_events();
   EXPECT_EQ(form()->preview_texts(), (QStringList{"Flour: 2.50 / Stock 10 — Available",
@@ -98,6 +101,7 @@ TEST_F(ManufacturingTabTest, ARunEmptiesTheFieldTopsTheHistoryAndNudgesTheSyncOn
   form()->confirm_button()->click();
   pos::test::flush_events();
   EXPECT_TRUE(form()->qty_entry()->text().isEmpty());
+  EXPECT_EQ(form()->preview_texts(), QStringList{fix_arabic_bidi(_("mfg_no_recipe_selected"))});
   ASSERT_EQ(form()->history_table()->get_children().size(), 1);
   const QString row = form()->history_table()->get_children().front();
   EXPECT_EQ(form()->history_table()->item(row).values.value(1).toString(), "Cake");
@@ -106,8 +110,9 @@ TEST_F(ManufacturingTabTest, ARunEmptiesTheFieldTopsTheHistoryAndNudgesTheSyncOn
   ASSERT_EQ(shown.boxes.size(), 1u);
   EXPECT_EQ(shown.boxes[0].text, _("mfg_order_success"));
   EXPECT_EQ(test::stock_of("M2"), 1);
-  // The reloaded recipe shows the new stock.
+  // The reloaded recipe shows the new stock, and only it: the rows drawn before are gone at once.
   form()->qty_entry()->setText("1");
+  EXPECT_EQ(form()->preview_texts().size(), 2);
   pos::test::flush_events();
   EXPECT_TRUE(form()->preview_texts().value(1).contains(QStringLiteral("1")));
 }

@@ -34,7 +34,7 @@ std::vector<NotificationLine> lines(int n) {
 
 TEST(ReminderCard, SizeCountPlaceAndFocus) {
   for (const auto& [n, height, more] : std::vector<std::tuple<int, int, QString>>{
-           {1, 94, ""}, {8, 262, ""}, {9, 282, "+1"}, {20, 282, "+12"}}) {
+           {1, 100, ""}, {8, 310, ""}, {9, 330, "+1"}, {20, 330, "+12"}}) {
     QWidget app;
     auto* popup = new DebtNotificationPopup(&app, lines(n));
     EXPECT_EQ(popup->height(), height) << n;
@@ -45,7 +45,7 @@ TEST(ReminderCard, SizeCountPlaceAndFocus) {
   for (const char* lang : {"en", "ar"}) {
     pos::test::LanguageGuard guard(lang);
     QWidget app;
-    app.setGeometry(100, 50, 1200, 800);
+    app.setGeometry(100, 50, 600, 700);  // inside the 800 x 800 test screen
     auto* entry = new QLineEdit(&app);
     app.show();
     app.activateWindow();
@@ -56,8 +56,9 @@ TEST(ReminderCard, SizeCountPlaceAndFocus) {
         pos::test::wait_until([&] { return popup->geometry().width() == 360 && popup->y() != 0; }));
     const QPoint inner = app.mapToGlobal(QPoint(0, 0));
     const int expected_x =
-        QString::fromLatin1(lang) == "en" ? inner.x() + 20 : inner.x() + 1200 - 380;
-    EXPECT_EQ(popup->geometry(), QRect(expected_x, inner.y() + 800 - 142 - 20, 360, 142)) << lang;
+        QString::fromLatin1(lang) == "en" ? inner.x() + 20 : inner.x() + 600 - 380;
+    EXPECT_EQ(popup->geometry(), QRect(expected_x, inner.y() + 700 - 160 - 20, 360, 160)) << lang;
+    pos::test::expect_layout_clean(popup, "reminder card");
     // The card never keeps the focus.
     EXPECT_TRUE(pos::test::wait_until([&] { return QApplication::focusWidget() == entry; }));
     EXPECT_TRUE(popup->testAttribute(Qt::WA_ShowWithoutActivating));

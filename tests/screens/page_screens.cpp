@@ -4,10 +4,12 @@
 //
 // page_screens <language> <light|dark> <out folder> <page key>...
 // writes <out folder>/<page key>_<width>x<height>_<language>[_dark].png for each page.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QScreen>
 #include <cstdio>
 
@@ -84,10 +86,13 @@ int main(int argc, char** argv) {
   window.activateWindow();
   int failures = 0;
   for (int i = 4; i < argc; ++i) {
-    // "settings:print" opens a page of the settings.
+    // "settings:invoice" opens a page of the settings; "expenses>wages_btn>add_btn" then presses
+    // the shown buttons of those object names (or texts) in turn, to open a dialog.
     const QString page = QString::fromLocal8Bit(argv[i]);
-    const QString main_page = page.section(QLatin1Char(':'), 0, 0);
-    const QString subtab = page.section(QLatin1Char(':'), 1);
+    QStringList presses = page.split(QLatin1Char('>'));
+    const QString opened = presses.takeFirst();
+    const QString main_page = opened.section(QLatin1Char(':'), 0, 0);
+    const QString subtab = opened.section(QLatin1Char(':'), 1);
     if (!window.show_page(main_page)) {
       std::fprintf(stderr, "page_screens: no page %s\n", qPrintable(page));
       ++failures;
@@ -98,9 +103,22 @@ int main(int argc, char** argv) {
         settings->switch_subtab(subtab);
     }
     pos::test::wait_until([] { return false; }, 1500);
+    for (const QString& name : presses) {
+      QAbstractButton* found = nullptr;
+      for (auto* b : window.findChildren<QAbstractButton*>()) {
+        if (b->isVisible() && (b->objectName() == name || b->text().contains(name))) found = b;
+      }
+      if (!found) {
+        std::fprintf(stderr, "page_screens: no button %s\n", qPrintable(name));
+        ++failures;
+        break;
+      }
+      found->click();
+      pos::test::wait_until([] { return false; }, 800);
+    }
     const QPixmap shot = window.screen()->grabWindow(0);
     const QString name = QStringLiteral("%1_%2x%3_%4%5.png")
-                             .arg(QString(page).replace(QLatin1Char(':'), QLatin1Char('_')))
+                             .arg(QString(page).replace(QRegularExpression("[:>]"), "_"))
                              .arg(shot.width())
                              .arg(shot.height())
                              .arg(lang, mode == QLatin1String("dark") ? "_dark" : "");

@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,6 +32,7 @@
 
 #include "core/translator.h"
 #include "support/widget_test_util.h"
+#include "ui/colors.h"
 
 namespace pos::test {
 
@@ -274,6 +276,9 @@ QStringList audit_layout(QWidget* window) {
         out << describe_widget(w) +
                    QStringLiteral(": cut off by its parent %1").arg(describe_widget(p));
     }
+    // It tells the window not to paint beneath it, then paints nothing: whatever was there shows.
+    if (w->autoFillBackground() && w->testAttribute(Qt::WA_TranslucentBackground))
+      out << describe_widget(w) + QStringLiteral(": claims a background it never paints");
     if (auto* l = qobject_cast<QLabel*>(w))
       check_label(l, out);
     else if (auto* b = qobject_cast<QAbstractButton*>(w))
@@ -283,6 +288,54 @@ QStringList audit_layout(QWidget* window) {
       if (!qobject_cast<QComboBox*>(e->parentWidget())) check_line_edit(e, out);
     } else if (auto* c = qobject_cast<QComboBox*>(w))
       check_combo(c, out);
+  }
+  return out;
+}
+
+QStringList audit_dark_backgrounds(QWidget* window) {
+  QStringList out;
+  if (!is_dark_mode()) return out;
+  flush_events();
+  const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect window_rect = window->rect();
+  // Light: every channel this bright, as white, near-white and the light greys are.
+  const auto light = [](QRgb c) { return qRed(c) >= 215 && qGreen(c) >= 215 && qBlue(c) >= 215; };
+  const auto mostly_light = [&](const QRect& r) {
+    int seen = 0;
+    int bright = 0;
+    for (int y = r.top(); y <= r.bottom(); y += 2) {
+      const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+      for (int x = r.left(); x <= r.right(); x += 2) {
+        ++seen;
+        if (light(line[x])) ++bright;
+      }
+    }
+    return seen > 0 && bright * 10 >= seen * 6;
+  };
+  if (mostly_light(window_rect))
+    out << describe_widget(window) + QStringLiteral(": light background in the dark mode");
+  QList<const QWidget*> reported;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!shown(w, window) || w->window() != window) continue;
+    bool skip = false;
+    for (const QWidget* p = w; p && p != window; p = p->parentWidget()) {
+      if (p->property("pos_light_in_dark").toBool() || reported.contains(p)) skip = true;
+    }
+    if (auto* l = qobject_cast<QLabel*>(w); l && !l->pixmap().isNull()) skip = true;
+    if (skip) continue;
+    // What of the widget shows: inside its window and every parent around it.
+    QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+      r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+    r &= window_rect;
+    if (r.width() < 24 || r.height() < 16) continue;
+    if (!mostly_light(r)) continue;
+    reported << w;
+    out << describe_widget(w) + QStringLiteral(": light background in the dark mode (%1,%2 %3x%4)")
+                                    .arg(r.x())
+                                    .arg(r.y())
+                                    .arg(r.width())
+                                    .arg(r.height());
   }
   return out;
 }
@@ -304,7 +357,7 @@ bool wait_layout_settled(QWidget* window, int timeout_ms, int quiet_ms) {
 }
 
 void expect_layout_clean(QWidget* window, const std::string& what) {
-  const QStringList problems = audit_layout(window);
+  const QStringList problems = audit_layout(window) + audit_dark_backgrounds(window);
   const QSize screen = window->screen() ? window->screen()->size() : QSize();
   EXPECT_TRUE(problems.isEmpty()) << what << (what.empty() ? "" : " ")
                                   << translator().current_language().toStdString() << " "

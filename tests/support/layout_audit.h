@@ -37,17 +37,25 @@ bool show_on_screen(QWidget* window, QSize size, bool maximise = true);
 // of `window`) filling the rest.
 void place_beside_sidebar(QWidget* window, QWidget* page, int sidebar_width);
 
+// A widget that fills its background while translucent (a scroll area's body) is reported too: it
+// is left unpainted, so it shows what lies beneath.
 // One line per problem in the shown top-level `window` and every visible widget in it:
 // "<widget>: <problem>". Empty when nothing is hidden, cut or clipped.
 QStringList audit_layout(QWidget* window);
+
+// In the dark appearance mode: one line per widget (the outermost one) whose own area is mostly
+// light, read from the window's picture — a page, panel, table or field left white on a dark
+// page. Pictures are not judged, nor a widget with the dynamic property "pos_light_in_dark" (light
+// on purpose) and what it holds. Empty in the light mode.
+QStringList audit_dark_backgrounds(QWidget* window);
 
 // Runs the event loop until `window` audits clean and stays clean for `quiet_ms`, longer than
 // the timers by which pages finish their layout (a page can pass through a clean state on its
 // way to the final one). False when that does not happen within `timeout_ms`.
 bool wait_layout_settled(QWidget* window, int timeout_ms = 10000, int quiet_ms = 300);
 
-// Fails the running test with every problem `audit_layout` finds in `window`, naming `what`,
-// the language and the window's screen size.
+// Fails the running test with every problem `audit_layout` finds in `window` (and, in the dark
+// mode, `audit_dark_backgrounds`), naming `what`, the language and the window's screen size.
 void expect_layout_clean(QWidget* window, const std::string& what = {});
 
 // True when the whole of `w` can be seen without scrolling: inside its window and inside the

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
@@ -83,6 +85,48 @@ TEST(ModalWindowGeometry, DefaultsHeaderAndOwner) {
   const QImage face = dlg->grab().toImage();
   EXPECT_EQ(face.pixelColor(1, 1), QColor(dlg->corner_colors()[0]));
   EXPECT_EQ(face.pixelColor(250, 200), QColor("#ffffff"));
+}
+
+// A form in a scroll area shows the dialog's own fill between its rows, also once scrolled,
+// never the page beneath the dialog.
+TEST(ModalWindowGeometry, AScrolledFormShowsTheDialogsFill) {
+  auto win = make_window(800, 600);
+  win->show();
+  auto* dlg = new ModalWindow(win.get(), "T", 400, 400);
+  auto* scroll = new QScrollArea(dlg);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* body = new QWidget(scroll);
+  auto* rows = new QVBoxLayout(body);
+  rows->setContentsMargins(30, 10, 30, 10);
+  for (int i = 0; i < 20; ++i) rows->addWidget(new QLineEdit(QString::number(i), body));
+  set_transparent_scroll_body(scroll, body);
+  dlg->content_layout()->addWidget(scroll);
+  for (int offset : {0, 100}) {
+    scroll->verticalScrollBar()->setValue(offset);
+    QCoreApplication::processEvents();
+    // The margin at the body's left edge, beside the rows.
+    const QPoint margin = body->mapTo(win.get(), QPoint(10, 10 + offset));
+    EXPECT_EQ(win->grab().toImage().pixelColor(margin), QColor("#ffffff")) << offset;
+  }
+}
+
+// Content that reaches the dialog's bottom edge leaves its border drawn.
+TEST(ModalWindowGeometry, ContentToTheBottomEdgeKeepsTheBorder) {
+  auto win = make_window(800, 600);
+  win->show();
+  auto* dlg = new ModalWindow(win.get(), "T", 400, 300);
+  auto* filler = new QWidget(dlg);
+  filler->setAutoFillBackground(true);
+  QPalette pal = filler->palette();
+  pal.setColor(QPalette::Window, QColor("#00ff00"));
+  filler->setPalette(pal);
+  filler->setMinimumHeight(400);  // more than the dialog holds: it runs past the bottom
+  dlg->content_layout()->addWidget(filler);
+  QCoreApplication::processEvents();
+  const QImage face = dlg->grab().toImage();
+  EXPECT_EQ(face.pixelColor(200, dlg->height() - 2), QColor(kAccentColor));
+  EXPECT_EQ(face.pixelColor(1, dlg->height() - 2), QColor(dlg->corner_colors()[3]));
 }
 
 TEST(ModalWindowGeometry, FollowsTheWindowWhenItIsResized) {

@@ -67,13 +67,14 @@ std::vector<NotificationLine> build_notification_lines(const ConnectionFactory& 
 
 int popup_height(int line_count) {
   const int shown = std::min(line_count, kPopupMaxLines);
-  return 70 + 24 * shown + (line_count > kPopupMaxLines ? 20 : 0);
+  return 70 + kPopupLineHeight * shown + (line_count > kPopupMaxLines ? 20 : 0);
 }
 
-QRect popup_geometry(const QRect& app_area, int line_count, bool is_ltr) {
+QRect popup_geometry(const QRect& app_area, int line_count, bool is_ltr, const QRect& screen_area) {
+  const QRect area = screen_area.isEmpty() ? app_area : app_area.intersected(screen_area);
   const int h = popup_height(line_count);
-  const int x = is_ltr ? app_area.x() + 20 : app_area.x() + app_area.width() - kPopupWidth - 20;
-  const int y = app_area.y() + app_area.height() - h - 20;
+  const int x = is_ltr ? area.x() + 20 : area.x() + area.width() - kPopupWidth - 20;
+  const int y = area.y() + area.height() - h - 20;
   return QRect(x, y, kPopupWidth, h);
 }
 

@@ -45,13 +45,17 @@ std::vector<LowStockRow> get_low_stock_products(db::Connection& conn);
 std::vector<NotificationLine> build_notification_lines(const ConnectionFactory& connect,
                                                        const QDate& today);
 
-// The pop-up's size for `line_count` lines: 70 + 24 a shown line (8 at most), + 20 when some
-// are left out.
+// The pop-up's size for `line_count` lines: 70 + kPopupLineHeight a shown line (8 at most),
+// + 20 when some are left out.
 inline constexpr int kPopupWidth = 360;
+// A line's height: the tallest emoji of the icons needs 28 px.
+inline constexpr int kPopupLineHeight = 30;
 inline constexpr int kPopupMaxLines = 8;
 int popup_height(int line_count);
 // In the main window's inner area (screen coordinates): the bottom corner of the start side,
-// 20 px from its edges.
-QRect popup_geometry(const QRect& app_area, int line_count, bool is_ltr);
+// 20 px from its edges; moved inside the screen's free area `screen_area` (when given) where the
+// window reaches past it.
+QRect popup_geometry(const QRect& app_area, int line_count, bool is_ltr,
+                     const QRect& screen_area = QRect());
 
 }  // namespace pos::reminders

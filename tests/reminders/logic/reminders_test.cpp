@@ -86,13 +86,18 @@ TEST(ReminderLines, TheCashCustomerIsNamedInTheInterfaceLanguageAndAFailureGives
 }
 
 TEST(ReminderPopup, HeightAndPlaceFollowTheLinesAndTheLanguage) {
-  EXPECT_EQ(popup_height(1), 94);
-  EXPECT_EQ(popup_height(8), 262);
-  EXPECT_EQ(popup_height(9), 282);
-  EXPECT_EQ(popup_height(20), 282);
+  EXPECT_EQ(popup_height(1), 100);
+  EXPECT_EQ(popup_height(8), 310);
+  EXPECT_EQ(popup_height(9), 330);
+  EXPECT_EQ(popup_height(20), 330);
   const QRect app(100, 50, 1200, 800);
-  EXPECT_EQ(popup_geometry(app, 3, true), QRect(120, 688, 360, 142));
-  EXPECT_EQ(popup_geometry(app, 3, false), QRect(920, 688, 360, 142));
+  EXPECT_EQ(popup_geometry(app, 3, true), QRect(120, 670, 360, 160));
+  EXPECT_EQ(popup_geometry(app, 3, false), QRect(920, 670, 360, 160));
+  // A window taller than its 768-px screen (with a 40-px task bar): the card stays above the bar.
+  const QRect screen(0, 0, 1366, 728);
+  EXPECT_EQ(popup_geometry(QRect(33, 0, 1300, 850), 3, true, screen), QRect(53, 548, 360, 160));
+  EXPECT_EQ(popup_geometry(QRect(33, 0, 1300, 850), 3, false, screen), QRect(953, 548, 360, 160));
+  EXPECT_EQ(popup_geometry(app, 3, true, QRect(0, 0, 1920, 1080)), QRect(120, 670, 360, 160));
 }
 
 TEST(LogQuery, StatementAndParametersPerFilter) {
