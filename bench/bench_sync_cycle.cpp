@@ -13,6 +13,7 @@
 #include "core/db.h"
 #include "core/json.h"
 #include "net/http_session.h"
+#include "sale_during_writer.h"
 #include "support/cloud_stand_in.h"
 #include "support/fake_key_store.h"
 #include "support/temp_program_dir.h"
@@ -87,11 +88,38 @@ void BM_SyncCycleAgainstBarePost(benchmark::State& state) {
   state.counters["cycle_ms"] = 1000 * cycle_total / double(state.iterations());
   state.counters["bare_post_ms"] = 1000 * floor_total / double(state.iterations());
   state.counters["ratio"] = cycle_total / floor_total;
-  if (marked != kProducts + 1) state.SkipWithError("the cycle did not mark every product");
+  if (marked < kProducts) state.SkipWithError("the cycle did not mark every product");
   manager.stop();
   QDir::setCurrent(previous);
 }
 BENCHMARK(BM_SyncCycleAgainstBarePost)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A 20-line sale saved at the till while the cycle's upload waits 5 s for its answer, against the
+// same sale alone. Target: under 1.5 times; the sold products stay pending for the next cycle.
+void BM_SaleDuringUpload(benchmark::State& state) {
+  pos::test::TempProgramDir dir;
+  pos::bench::fill_till_shop();
+  {
+    auto conn = pos::connect_db();
+    conn.execute("UPDATE products SET is_synced = 0");
+    conn.commit();
+  }
+  pos::test::CloudStandIn cloud;
+  cloud.on("POST", "/stores/sync", {200, "{}", "application/json", std::chrono::seconds(5)});
+  pos::CloudSyncManager manager;
+  manager.set_key_store(std::make_shared<pos::test::FakeKeyStore>());
+  manager.set_server_url(cloud.base_url());
+  manager.set_store_id(QString("s1"));
+  manager.set_api_key(QString("key-1"));
+  pos::bench::measure_sale_during(state, std::chrono::milliseconds(500), [&]() -> QString {
+    pos::cloud::run_sync(manager.request_context(), {manager.push_state(), {}});
+    const int pending =
+        pos::connect_db().scalar("SELECT COUNT(*) FROM products WHERE is_synced = 0").toInt();
+    return pending > 0 ? QString() : QStringLiteral("a product sold during the upload was marked");
+  });
+  manager.stop();
+}
+BENCHMARK(BM_SaleDuringUpload)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

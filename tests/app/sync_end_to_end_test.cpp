@@ -1,0 +1,108 @@
+// The main window's sync cycle end to end: a product edited on the products page reaches the
+// stand-in service with the next cycle and is marked synced; the direct sync's ping.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/pos_app.h"
+#include "app_test_util.h"
+#include "cloud/cloud_sync_manager.h"
+#include "core/db.h"
+#include "core/qstring_printer.h"
+#include "core/translator.h"
+#include "products/products_list_tab.h"
+#include "products_editor/product_editor.h"
+#include "support/cloud_stand_in.h"
+#include "support/language_guard.h"
+#include "support/shown_boxes.h"
+#include "support/temp_program_dir.h"
+
+namespace pos::test {
+namespace {
+
+void exec(const QString& sql) {
+  auto c = connect_db();
+  c.execute(sql);
+  c.commit();
+}
+
+QVariant value(const QString& sql) { return connect_db().scalar(sql); }
+
+class SyncEndToEndTest : public ::testing::Test {
+ protected:
+  SyncEndToEndTest() {
+    exec("INSERT INTO categories (id, name, is_synced) VALUES (1, 'Groceries', 1)");
+    exec(
+        "INSERT INTO products (barcode, name, unit, stock, cost, price, category_id, is_synced) "
+        "VALUES ('S1', 'Sugar', 'قطعة|1', 10, 5, 7, 1, 1)");
+    exec("UPDATE products SET name_en = 'Sugar' WHERE barcode = 'S1'");
+    window = loaded_window(employee(QStringLiteral("admin"), {QStringLiteral("products")}));
+    cloud = window->cloud_manager();
+    cloud->set_server_url(service.base_url());
+    cloud->set_website_url(service.base_url() + "/site");
+    cloud->set_store_id(QString("s1"));
+    cloud->set_api_key(QString("key-1"));
+  }
+
+  TempProgramDir dir;
+  ShownBoxes boxes;
+  LanguageGuard guard{"en"};
+  CloudStandIn service;
+  std::unique_ptr<app::POSApp> window;
+  CloudSyncManager* cloud = nullptr;
+};
+
+TEST_F(SyncEndToEndTest, AProductEditedOnItsPageGoesUpWithTheNextCycleAndIsMarked) {
+  ASSERT_TRUE(window->show_page("products"));
+  flush_events();
+  auto* page = qobject_cast<products::ProductsListTab*>(window->tab());
+  ASSERT_NE(page, nullptr);
+  page->add_product_dialog(EditedProduct{"Sugar", "S1"});
+  flush_events();
+  auto* editor = window->findChild<ProductEditorDialog*>();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(wait_until([editor] { return editor->entry("barcode_ent")->text() == "S1"; }));
+  editor->entry("price_retail_ent")->setText("9");
+  editor->button("save_btn")->click();
+  flush_events();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, _("pt_product_saved"));
+  ASSERT_EQ(value("SELECT is_synced FROM products WHERE barcode = 'S1'").toInt(), 0);
+
+  bool ended = false;
+  ASSERT_TRUE(window->sync_products([&ended] { ended = true; }));
+  ASSERT_TRUE(wait_until([&ended] { return ended; }));
+  const auto bodies = service.bodies("POST", "/stores/sync");
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_TRUE(bodies[0].contains("\"barcode\": \"S1\", \"name\": \"Sugar\", \"price\": 9.0"))
+      << bodies[0].left(300).toStdString();
+  EXPECT_EQ(value("SELECT is_synced FROM products WHERE barcode = 'S1'").toInt(), 1);
+}
+
+TEST_F(SyncEndToEndTest, TheDirectSyncPingsTheSiteOnceAndOnlyInDirectMode) {
+  cloud->auto_sync_enabled = true;
+  cloud->sync_interval = 300;
+  window->trigger_direct_sync();
+  cloud->sync_interval = 0;
+  cloud->auto_sync_enabled = false;
+  window->trigger_direct_sync();
+  flush_events();
+  EXPECT_EQ(service.count("POST", "/stores/sync"), 0);
+  EXPECT_EQ(service.count("POST", "/site/wp-json/dorvane-vbk/v1/sync-ping"), 0);
+
+  cloud->auto_sync_enabled = true;
+  window->trigger_direct_sync();
+  ASSERT_TRUE(wait_until(
+      [&] { return service.count("POST", "/site/wp-json/dorvane-vbk/v1/sync-ping") == 1; }));
+  ASSERT_TRUE(cloud->wait_for_sync_idle(std::chrono::seconds(20)));
+  const RecordedRequest ping =
+      service.requests_to("POST", "/site/wp-json/dorvane-vbk/v1/sync-ping").at(0);
+  EXPECT_EQ(ping.text(), "{\"store_id\": \"s1\", \"api_key\": \"key-1\"}");
+  EXPECT_FALSE(ping.has_header("X-Store-ID"));
+  EXPECT_FALSE(ping.has_header("X-API-Key"));
+  EXPECT_EQ(service.count("POST", "/stores/sync"), 1);
+}
+
+}  // namespace
+}  // namespace pos::test
