@@ -61,6 +61,8 @@ void BM_SyncCycleAgainstBarePost(benchmark::State& state) {
 
   double cycle_total = 0;
   double floor_total = 0;
+  double payload_total = 0;
+  double marking_total = 0;
   int marked = 0;
   for (auto _ : state) {
     set_pending();
@@ -84,7 +86,25 @@ void BM_SyncCycleAgainstBarePost(benchmark::State& state) {
     cycle_total += seconds_since(start);
     marked = run.marked;
     cloud.clear_requests();
+
+    // Where the cycle's own time goes: the payload read and the marking, each alone.
+    set_pending();
+    start = std::chrono::steady_clock::now();
+    pos::cloud::SyncPayload again;
+    {
+      auto conn = pos::connect_db();
+      again = pos::cloud::build_sync_payload(conn);
+    }
+    payload_total += seconds_since(start);
+    start = std::chrono::steady_clock::now();
+    {
+      auto conn = pos::connect_db();
+      pos::cloud::mark_sent_rows(conn, again);
+    }
+    marking_total += seconds_since(start);
   }
+  state.counters["payload_ms"] = 1000 * payload_total / double(state.iterations());
+  state.counters["marking_ms"] = 1000 * marking_total / double(state.iterations());
   state.counters["cycle_ms"] = 1000 * cycle_total / double(state.iterations());
   state.counters["bare_post_ms"] = 1000 * floor_total / double(state.iterations());
   state.counters["ratio"] = cycle_total / floor_total;
