@@ -99,8 +99,8 @@ class BareWriter {
         "INSERT INTO activity_log (user_name, action_type, entity_type, entity_name, details, "
         "is_synced) VALUES (?, ?, ?, ?, ?, 0)");
     supplier_name_ = r.supplier_text.toUtf8();
-    json_ = pos::inventory::purchase_items_json(r.lines).toUtf8();
-    note_ = pos::inventory::purchase_note(0.0, 100, 900, r.lines).toUtf8();
+    json_ = pos::suppliers::purchase_items_json(r.lines).toUtf8();
+    note_ = pos::suppliers::purchase_note(0.0, 100, 900, r.lines).toUtf8();
     for (const auto& line : r.lines) barcodes_.push_back(line.barcode.toUtf8());
   }
 

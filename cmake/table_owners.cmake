@@ -12,13 +12,27 @@ endif()
 set(_owners
     "products=catalog/"
     "sales_transactions=sales/logic/"
-    "sales_returns=sales/logic/")
+    "sales_returns=sales/logic/"
+    "suppliers=suppliers/logic/"
+    "supplier_transactions=suppliers/logic/"
+    "customers=customers/"
+    "customer_payments=customers/logic/")
 
-# file|table|reason: writes outside the owner that stay where they are. The schema and the data
-# clearing name their tables through lists, which this check does not read.
+# file or folder|table|reason: writes outside the owner that stay where they are. The schema and
+# the data clearing name their tables through lists, which this check does not read.
 set(_allowed
     "core/repairs.cpp|sales_transactions|one-time repairs, each with its done-flag"
-    "cloud/catalog_pulls.cpp|products|the category pull leaves the products of a category the service removed without one, still synced")
+    "cloud/catalog_pulls.cpp|products|the category pull leaves the products of a category the service removed without one, still synced"
+    "core/schema_defaults.cpp|customers|the two built-in customers, seeded once"
+    "core/schema_migrations.cpp|supplier_transactions|the one-time move of old purchase notes to items_json"
+    "ui/logic/add_supplier_store.cpp|suppliers|the add-supplier dialog both purchase pages open, below the suppliers module"
+    "cloud/debt_backfills.cpp|supplier_transactions|sync marks only, below the owners' layer"
+    "cloud/debt_backfills.cpp|customer_payments|sync marks only, below the owners' layer"
+    "cloud/relays.cpp|supplier_transactions|sync marks only, below the owners' layer"
+    "cloud/pulls/|suppliers|the pulls apply the service's suppliers below the owners' layer"
+    "cloud/pulls/|supplier_transactions|the pulls apply the service's ledger rows below the owners' layer"
+    "cloud/pulls/|customers|the pulls apply the service's customers and debts below the owners' layer"
+    "cloud/pulls/|customer_payments|the pulls apply the service's payments below the owners' layer")
 
 # Finding one product by its barcode or name is the catalogue's (catalog/): the others call it.
 # file or folder|reason: look-ups that stay where they are.
@@ -99,7 +113,8 @@ foreach(_file ${_files})
         string(REPLACE "|" ";" _entry "${_entry}")
         list(GET _entry 0 _allowed_file)
         list(GET _entry 1 _allowed_table)
-        if(_allowed_file STREQUAL _file AND _allowed_table STREQUAL _table)
+        string(FIND "${_file}" "${_allowed_file}" _in)
+        if(_in EQUAL 0 AND _allowed_table STREQUAL _table)
           set(_ok TRUE)
         endif()
       endforeach()

@@ -7,14 +7,18 @@
 
 #include "core/user.h"
 
+namespace pos::suppliers {
+struct PurchaseLine;
+}
+
 namespace pos::inventory {
 
+using suppliers::PurchaseLine;
 class EntryRow;
 class OcrImport;
 class PurchaseFooter;
 class PurchaseLinesList;
 class SupplierRow;
-struct PurchaseLine;
 namespace ocr {
 struct OcrMatchResult;
 }

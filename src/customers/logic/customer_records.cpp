@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/text.h"
 #include "core/tombstone.h"
+#include "customers/accounts/logic/customer_debt.h"
 #include "sales/logic/sale_store.h"
 
 namespace pos::customers {
@@ -189,10 +190,7 @@ CustomerOutcome record_customer_payment(db::Connection& conn, qint64 id, const Q
   conn.execute(QStringLiteral("INSERT INTO customer_payments (customer_id, amount, note, date, "
                               "is_synced) VALUES (?, ?, ?, ?, 0)"),
                {id, *amount, note, now});
-  conn.execute(QStringLiteral("UPDATE customers SET debt=COALESCE(debt, 0)-?, last_updated=?, "
-                              "is_synced=0 WHERE id=?"),
-               {*amount, now, id});
-  if (conn.changes() == 0) return refused(CustomerRefusal::NotFound);
+  if (!pay_debt(conn, id, *amount, now)) return refused(CustomerRefusal::NotFound);
   log_activity(log_user(employee_name), QStringLiteral("دفع"), kEntity, name,
                QStringLiteral("تسجيل دفعة بقيمة ") + number_text(*amount) +
                    QStringLiteral(" للعميل ") + name,
@@ -223,8 +221,7 @@ CustomerOutcome recalculate_customer_debt(db::Connection& conn, qint64 id,
                               .toDouble();
   const double new_debt = std::max(0.0, row->real(2) + sales - payments);
   // Only the figure changes: the row keeps its sync mark and stamp.
-  conn.execute(QStringLiteral("UPDATE customers SET debt=? WHERE id=?"), {new_debt, id});
-  if (conn.changes() == 0) return refused(CustomerRefusal::NotFound);
+  if (!set_debt(conn, id, new_debt)) return refused(CustomerRefusal::NotFound);
   CustomerOutcome out;
   out.id = id;
   out.name = name;

@@ -1,34 +1,17 @@
 #pragma once
-// One line of a purchase being entered: what the entry row makes of its fields, the product's
-// bulk unit, and the stored forms of the lines (the purchase note and the lines JSON).
+// One line of a purchase being entered: what the entry row makes of its fields and the
+// product's bulk unit.
 
 #include <QList>
 #include <QString>
 #include <optional>
 
+#include "suppliers/logic/purchase_record.h"
+
 namespace pos::inventory {
 
-// The thirteen values of a line, in their stored order.
-struct PurchaseLine {
-  QString barcode;  // empty: a line linked to no product
-  QString name;
-  double qty = 0;   // in the line's unit
-  double cost = 0;  // of one unit of the line's unit
-  double total = 0;
-  QString unit_label;
-  qint64 unit_factor = 1;  // pieces in one unit of the line
-  double piece_cost = 0;
-  double price = 0;
-  double special = 0;
-  double wholesale = 0;
-  double semi = 0;
-  QString expiry_date;  // empty: the product's expiry stays
-
-  // A line whose four sale prices are all 0 leaves the product's sale prices alone.
-  bool carries_prices() const;
-  // Pieces of stock the line adds.
-  double stock_increase() const;
-};
+// The record the entry builds is the ledger's own.
+using suppliers::PurchaseLine;
 
 // The product's bulk unit from its unit text "name|pieces": the label "name (pieces)" as
 // written and the whole piece count. None for a text without exactly one "|", a count that is
@@ -80,13 +63,6 @@ std::optional<double> unit_piece_cost(const QString& cost_text, qint64 factor);
 // The typed cost (empty: 0) moved to the other unit: of one bulk unit when `to_bulk` (the piece
 // cost times the pieces per unit), else of one piece. None as above.
 std::optional<double> unit_cost_in(const QString& cost_text, qint64 factor, bool to_bulk);
-
-// "name#qty#cost#total" of each line after "previous|paid|new debt", fields as written by
-// number_text. `previous_debt` is none for a supplier that has no row: written "0".
-QString purchase_note(std::optional<double> previous_debt, double paid, double new_debt,
-                      const QList<PurchaseLine>& lines);
-// The lines as the ordered JSON array both stored rows carry.
-QString purchase_items_json(const QList<PurchaseLine>& lines);
 
 // The first number of a previous-debt label ("1,250.50 DZD"), commas dropped, negative when a
 // minus stands before it, also across the direction marks U+200E and U+200F; 0 without one.

@@ -10,30 +10,11 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "products_editor/logic/product_store.h"
+#include "suppliers/logic/supplier_writes.h"
 
 namespace pos::inventory {
 
 namespace {
-
-struct Supplier {
-  qint64 id = 0;
-  QString name;
-  double debt = 0;
-};
-
-std::optional<Supplier> read_supplier(db::Connection& conn, const PurchaseRequest& request) {
-  std::optional<db::Row> row;
-  if (request.supplier_id) {
-    row = conn.fetch_one(QStringLiteral("SELECT id, name, debt FROM suppliers WHERE id = ?"),
-                         {*request.supplier_id});
-  }
-  if (!row) {
-    row = conn.fetch_one(QStringLiteral("SELECT id, name, debt FROM suppliers WHERE name = ?"),
-                         {request.supplier_text.trimmed()});
-  }
-  if (!row) return std::nullopt;
-  return Supplier{row->integer(0), row->text(1), row->real(2)};
-}
 
 // The unit texts of the products on the list, read in one statement.
 QHash<QString, QString> product_units(db::Connection& conn, const QList<PurchaseLine>& lines) {
@@ -109,7 +90,8 @@ SavePurchaseResult save_purchase(const ConnectionFactory& connect, const Purchas
   // From the debt read to the commit under the write lock: the new debt is written as an
   // absolute value, so no payment or pull may land in between.
   db::WriteTransaction tx(conn);
-  const auto supplier = read_supplier(conn, request);
+  const auto supplier =
+      suppliers::purchase_supplier(conn, request.supplier_id, request.supplier_text.trimmed());
   saved.known_supplier = supplier.has_value();
   saved.supplier_name = supplier ? supplier->name : request.supplier_text.trimmed();
   saved.previous_debt = supplier ? supplier->debt : 0.0;
@@ -132,16 +114,11 @@ SavePurchaseResult save_purchase(const ConnectionFactory& connect, const Purchas
     }
   }
 
-  if (supplier) {
-    conn.execute(QStringLiteral("UPDATE suppliers SET debt = ?, is_synced = 0 WHERE id = ?"),
-                 {saved.new_debt, supplier->id});
-    if (conn.changes() == 0) throw db::DbError("supplier row vanished inside the transaction", 0);
-  }
-
   saved.date = clock::now_stamp();
-  saved.items_json = purchase_items_json(request.lines);
-  saved.note = purchase_note(supplier ? std::optional<double>(saved.previous_debt) : std::nullopt,
-                             saved.paid, saved.new_debt, request.lines);
+  saved.items_json = suppliers::purchase_items_json(request.lines);
+  saved.note =
+      suppliers::purchase_note(supplier ? std::optional<double>(saved.previous_debt) : std::nullopt,
+                               saved.paid, saved.new_debt, request.lines);
   const UserData* user = request.user ? &*request.user : nullptr;
   const QVariant employee_id = user && user->id > 0 ? QVariant(user->id) : QVariant();
   const QString creator = products::activity_user_name(user);
@@ -151,14 +128,10 @@ SavePurchaseResult save_purchase(const ConnectionFactory& connect, const Purchas
                {saved.supplier_name, saved.total, saved.paid, saved.total - saved.paid,
                 saved.items_json, saved.date, employee_id, QStringLiteral("computer"), creator});
   saved.receipt_id = conn.last_insert_rowid();
-  conn.execute(
-      QStringLiteral("INSERT INTO supplier_transactions (supplier_name, type, amount, "
-                     "note, date, balance_after, items_json, employee_id, device_type, "
-                     "created_by_name, receipt_id) "
-                     "VALUES (?, 'purchase', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-      {saved.supplier_name, saved.total, saved.note, saved.date, saved.new_debt, saved.items_json,
-       employee_id, QStringLiteral("computer"), creator, saved.receipt_id});
-  saved.ledger_id = conn.last_insert_rowid();
+  saved.ledger_id = suppliers::record_purchase(
+      conn, {supplier ? std::optional<qint64>(supplier->id) : std::nullopt, saved.supplier_name,
+             saved.total, saved.new_debt, saved.note, saved.date, saved.items_json, employee_id,
+             creator, saved.receipt_id});
   log_activity(creator, QStringLiteral("شراء"), QStringLiteral("مورد"), saved.supplier_name,
                QStringLiteral("عملية شراء من المورد: ") + saved.supplier_name +
                    QStringLiteral(" (إجمالي: ") + format_currency(saved.total) + QLatin1Char(')'),

@@ -1,7 +1,8 @@
 #pragma once
 // Saving a purchase: in one write transaction, from the supplier's debt read to the commit, the
-// stock, cost, prices and expiry of every product on the list, the supplier's debt, the receipt,
-// the ledger row that points at it and the activity log. No widgets.
+// stock, cost, prices and expiry of every product on the list (through the catalogue), the
+// receipt, the supplier's debt and the ledger row that points at the receipt (through the
+// suppliers' ledger) and the activity log. No widgets.
 
 #include <QList>
 #include <QString>

@@ -11,6 +11,7 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "core/tombstone.h"
+#include "customers/accounts/logic/customer_debt.h"
 #include "sales/logic/cart.h"
 #include "sales/logic/sold_lines.h"
 
@@ -158,8 +159,7 @@ CorrectionResult save_sale_correction(const std::function<db::Connection()>& con
   const double old_remaining = loaded.remaining_debt.toDouble();
   const double delta = remaining - old_remaining;
   if (loaded.customer_name != QString::fromUtf8(kNoDebtCustomer) && delta != 0)
-    conn.execute(QStringLiteral("UPDATE customers SET debt = debt + ? WHERE name = ?"),
-                 {delta, loaded.customer_name});
+    customers::add_to_debt(conn, loaded.customer_name, delta);
   // The sale's own record of the customer's debt moves with the debt.
   conn.execute(QStringLiteral("UPDATE sales_transactions SET total_amount = ?, paid_amount = ?, "
                               "remaining_debt = ?, items_detail = ?, is_synced = 0, "
@@ -189,8 +189,7 @@ CorrectionResult delete_sale(const std::function<db::Connection()>& connect,
   for (const EditableLine& line : loaded.lines) move_line(conn, line, line.qty, now);
   const double old_remaining = loaded.remaining_debt.toDouble();
   if (loaded.customer_name != QString::fromUtf8(kNoDebtCustomer) && old_remaining != 0)
-    conn.execute(QStringLiteral("UPDATE customers SET debt = debt - ? WHERE name = ?"),
-                 {old_remaining, loaded.customer_name});
+    customers::add_to_debt(conn, loaded.customer_name, -old_remaining);
   // A sale the cloud may know is marked, so the next pull does not bring it back.
   const auto sync = conn.fetch_one(
       QStringLiteral("SELECT remote_id, is_synced FROM sales_transactions WHERE id = ?"),

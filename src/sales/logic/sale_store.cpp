@@ -13,6 +13,7 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translator.h"
+#include "customers/accounts/logic/customer_debt.h"
 #include "sales/logic/customer_lookup.h"
 
 namespace pos::sales {
@@ -110,21 +111,18 @@ SaveSaleResult save_sale(const ConnectionFactory& connect, const SaleRequest& re
 
   if (sale.allow_credit) {
     // The debt read back inside the same transaction, so the row carries what this sale left.
-    std::vector<db::Row> after;
+    std::optional<double> after;
     if (sale.unpaid > 0) {
-      after = conn.execute(
-          QStringLiteral("UPDATE customers SET debt = debt + ? WHERE name = ? RETURNING debt"),
-          {sale.unpaid, request.customer});
+      after = customers::add_to_debt(conn, request.customer, sale.unpaid);
     } else if (sale.paid > sale.total) {
-      after = conn.execute(QStringLiteral("UPDATE customers SET debt = MAX(0, debt - ?) "
-                                          "WHERE name = ? RETURNING debt"),
-                           {sale.paid - sale.total, request.customer});
+      after = customers::settle_debt(conn, request.customer, sale.paid - sale.total);
     } else {
-      after = conn.execute(QStringLiteral("SELECT debt FROM customers WHERE name = ?"),
-                           {request.customer});
+      const auto rows = conn.execute(QStringLiteral("SELECT debt FROM customers WHERE name = ?"),
+                                     {request.customer});
+      if (rows.size() == 1) after = rows.front().real(0);
     }
-    if (after.size() != 1) throw db::DbError("customer debt: no row changed", 0);
-    sale.debt_after = after.front().real(0);
+    if (!after) throw db::DbError("customer debt: no row changed", 0);
+    sale.debt_after = *after;
   }
 
   const QString employee = request.employee_name.isEmpty() ? QString::fromUtf8(kDefaultEmployeeName)

@@ -128,7 +128,7 @@ class StockMoves {
   QHash<QString, qsizetype> index_;
 };
 
-double pieces(const inventory::PurchaseLine& line) {
+double pieces(const PurchaseLine& line) {
   return line.qty * static_cast<double>(line.unit_factor > 0 ? line.unit_factor : 1);
 }
 
@@ -359,7 +359,7 @@ CorrectionResult save_edit_purchase(const ConnectionFactory& connect,
   for (const EditedLineValues& v : values) {
     new_total += v.total;
     const qint64 factor = v.stored ? v.stored->line.unit_factor : 1;
-    inventory::PurchaseLine moved;
+    PurchaseLine moved;
     moved.qty = v.qty;
     moved.unit_factor = factor;
     if (v.barcode.isEmpty() && v.name.isEmpty()) continue;

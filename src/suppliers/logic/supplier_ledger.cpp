@@ -298,7 +298,7 @@ QString present_key(const json::Object& object, std::initializer_list<const char
 
 bool strict_line_from_json(const json::Object& object, size_t index, StoredPurchaseLine& out,
                            QString& unreadable) {
-  inventory::PurchaseLine& line = out.line;
+  PurchaseLine& line = out.line;
   line.name = stored_text(object.find(QStringLiteral("name")));
   unreadable = line_label(line.name, index);
   line.barcode = stored_text(object.find(QStringLiteral("barcode"))).trimmed();

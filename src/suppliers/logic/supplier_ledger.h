@@ -9,7 +9,7 @@
 
 #include "core/db.h"
 #include "core/json.h"
-#include "inventory/logic/purchase_line.h"
+#include "suppliers/logic/purchase_record.h"
 
 namespace pos::suppliers {
 
@@ -111,7 +111,7 @@ double bill_paid_amount(const LedgerRow& row);
 // One stored line of a purchase as the corrections take it: its values typed, and the object it
 // was stored as (every key in stored order; empty for a line read from the note).
 struct StoredPurchaseLine {
-  inventory::PurchaseLine line;  // unit_factor 1 when none was stored
+  PurchaseLine line;  // unit_factor 1 when none was stored
   json::Object stored;
   // The stored keys that gave the cost and the total ("price", "line_total" on older lines).
   QString cost_key;

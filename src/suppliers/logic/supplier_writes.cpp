@@ -103,6 +103,36 @@ PaymentResult record_supplier_payment(db::Connection& conn, const PaymentRequest
   return result;
 }
 
+std::optional<PurchaseSupplier> purchase_supplier(db::Connection& conn, std::optional<qint64> id,
+                                                  const QString& name) {
+  std::optional<db::Row> row;
+  if (id) {
+    row =
+        conn.fetch_one(QStringLiteral("SELECT id, name, debt FROM suppliers WHERE id = ?"), {*id});
+  }
+  if (!row) {
+    row = conn.fetch_one(QStringLiteral("SELECT id, name, debt FROM suppliers WHERE name = ?"),
+                         {name});
+  }
+  if (!row) return std::nullopt;
+  return PurchaseSupplier{row->integer(0), row->text(1), row->real(2)};
+}
+
+qint64 record_purchase(db::Connection& conn, const LedgerPurchase& p) {
+  if (p.supplier_id) {
+    conn.execute(QStringLiteral("UPDATE suppliers SET debt = ?, is_synced = 0 WHERE id = ?"),
+                 {p.balance_after, *p.supplier_id});
+    if (conn.changes() == 0) throw db::DbError("supplier row vanished inside the transaction", 0);
+  }
+  conn.execute(QStringLiteral("INSERT INTO supplier_transactions (supplier_name, type, amount, "
+                              "note, date, balance_after, items_json, employee_id, device_type, "
+                              "created_by_name, receipt_id) "
+                              "VALUES (?, 'purchase', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {p.supplier_name, p.amount, p.note, p.date, p.balance_after, p.items_json,
+                p.employee_id, QStringLiteral("computer"), p.created_by_name, p.receipt_id});
+  return conn.last_insert_rowid();
+}
+
 std::optional<SupplierRecord> find_supplier(db::Connection& conn, const QString& name) {
   const auto row = conn.fetch_one(
       QStringLiteral("SELECT name, phone, debt FROM suppliers WHERE name = ?"), {name});

@@ -3,6 +3,7 @@
 // transaction with its activity-log row, and the total the shop owes. No widgets.
 
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 #include "core/db.h"
@@ -89,6 +90,33 @@ DebtChange debt_change(const SupplierEdit& edit);
 // the old name; a new name is carried to the ledger and the receipts, which are marked unsynced.
 // One write transaction with its log row; commits. Database failures throw.
 EditResult update_supplier(db::Connection& conn, const SupplierEdit& edit);
+
+// The supplier a purchase is booked on: the one chosen by id, else the one of exactly that name.
+struct PurchaseSupplier {
+  qint64 id = 0;
+  QString name;
+  double debt = 0;
+};
+std::optional<PurchaseSupplier> purchase_supplier(db::Connection& conn, std::optional<qint64> id,
+                                                  const QString& name);
+
+// A purchase on the ledger, inside the caller's write transaction, opened before the
+// supplier's debt was read: the supplier's debt set to `balance_after` when it has a row, and
+// the purchase row pointing at its receipt.
+struct LedgerPurchase {
+  std::optional<qint64> supplier_id;  // none: no supplier row takes the debt
+  QString supplier_name;
+  double amount = 0;
+  double balance_after = 0;
+  QString note;
+  QString date;
+  QString items_json;
+  QVariant employee_id;  // NULL without a logged-in employee
+  QString created_by_name;
+  qint64 receipt_id = 0;
+};
+// The ledger row's id. Throws db::DbError when the supplier row is gone.
+qint64 record_purchase(db::Connection& conn, const LedgerPurchase& purchase);
 
 // Rewrites `balance_after` of every ledger row, walking each supplier's rows newest first from
 // the supplier's current debt: a purchase steps back by its unpaid part, a payment by adding

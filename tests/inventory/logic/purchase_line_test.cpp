@@ -166,14 +166,14 @@ TEST(StoredPurchaseTest, NoteAndJsonWriteEveryValueAsItReadsBack) {
   l.unit_label = "Unit";
   l.piece_cost = 1e-05;
   l.price = 1e16;
-  EXPECT_EQ(purchase_note(std::nullopt, 0, -3.5, {l}),
+  EXPECT_EQ(suppliers::purchase_note(std::nullopt, 0, -3.5, {l}),
             "0|0.0|-3.5|شاي #1 | أخضر#0.1#1e-05#1.0000000000000002e-06");
-  EXPECT_EQ(purchase_items_json({l}),
+  EXPECT_EQ(suppliers::purchase_items_json({l}),
             "[{\"barcode\": \"B\\\"1\", \"name\": \"شاي #1 | أخضر\", \"qty\": 0.1, \"cost\": "
             "1e-05, \"total\": 1.0000000000000002e-06, \"unit_label\": \"Unit\", "
             "\"unit_factor\": 1, \"piece_cost\": 1e-05, \"price\": 1e+16, \"special\": 0.0, "
             "\"wholesale\": 0.0, \"semi\": 0.0, \"expiry_date\": \"\"}]");
-  EXPECT_EQ(purchase_items_json({}), "[]");
+  EXPECT_EQ(suppliers::purchase_items_json({}), "[]");
 }
 
 TEST(PreviousDebtLabelTest, ReadsTheFirstNumberWithItsSign) {

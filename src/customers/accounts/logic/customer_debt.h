@@ -1,0 +1,25 @@
+#pragma once
+// Every move of a customer's stored debt: a sale's unpaid part, what paying beyond a sale takes
+// off, a corrected or deleted sale, a payment and the figure rebuilt. Each runs inside the
+// caller's write transaction, opened before the debt was read, so nothing lands in between.
+// Below the sales logic, so a sale and the customers page move the debt through one place.
+
+#include <QString>
+#include <optional>
+
+#include "core/db.h"
+
+namespace pos::customers {
+
+// Adds `amount` (below 0: takes it off) to the debt of the customer of exactly that name; the
+// debt after, none when no row has that name. A NULL debt stays NULL.
+std::optional<double> add_to_debt(db::Connection& conn, const QString& name, double amount);
+// Takes `amount` off that customer's debt, never below 0; the debt after, none without a row.
+std::optional<double> settle_debt(db::Connection& conn, const QString& name, double amount);
+// A payment of the customer with that id: the debt (NULL counting 0) less `amount`, stamped
+// and left unsynced. False when no row has that id.
+bool pay_debt(db::Connection& conn, qint64 id, double amount, const QString& stamp);
+// The rebuilt figure; the row keeps its sync mark and stamp. False when no row has that id.
+bool set_debt(db::Connection& conn, qint64 id, double debt);
+
+}  // namespace pos::customers

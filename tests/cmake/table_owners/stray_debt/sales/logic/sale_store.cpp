@@ -1,0 +1,1 @@
+void f() { run("UPDATE customers SET debt = debt + ? WHERE name = ?"); }

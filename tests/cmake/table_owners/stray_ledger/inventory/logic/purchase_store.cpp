@@ -1,0 +1,1 @@
+void f() { run("INSERT INTO supplier_transactions (supplier_name) VALUES (?)"); }
