@@ -34,7 +34,7 @@ class PurchaseForm : public QWidget {
   void save_inventory();
   // The lines of an invoice photo appended after those already listed, the figures once;
   // throws, leaving the list as it was, when they cannot all be added.
-  void _add_ocr_items(const ocr::OcrMatchResult& result);
+  void add_ocr_items(const ocr::OcrMatchResult& result) { _add_ocr_items(result); }
 
   SupplierRow* supplier_row() const { return supplier_; }
   EntryRow* entry_row() const { return entry_; }
@@ -48,6 +48,7 @@ class PurchaseForm : public QWidget {
   void purchase_saved();
 
  private:
+  void _add_ocr_items(const ocr::OcrMatchResult& result);
   void edit_line(const PurchaseLine& line);
 
   std::optional<UserData> user_;

@@ -37,14 +37,6 @@ class BasePreviewWindow : public ModalWindow {
   QPushButton* btn_export_pdf() const { return btn_export_pdf_; }
   QPushButton* btn_view_pdf() const { return btn_view_pdf_; }
 
-  // Prints and closes; a failure is shown and the preview stays open.
-  void _do_print();
-  // Asks for a file and writes the PDF there; the preview stays open.
-  void _do_export_pdf();
-  // Writes the PDF into a new file of the preview folder and opens it in the system's viewer;
-  // the files of a preview are removed when it closes.
-  void _do_view_pdf();
-
  protected:
   // `title` is the header text; width and height are asked of ModalWindow, which fits them into
   // the window. Nothing is drawn yet: the window class calls assemble() at the end of its own
@@ -63,6 +55,13 @@ class BasePreviewWindow : public ModalWindow {
   virtual void build_content(QWidget* parent) = 0;
 
  private:
+  // Prints and closes; a failure is shown and the preview stays open.
+  void _do_print();
+  // Asks for a file and writes the PDF there; the preview stays open.
+  void _do_export_pdf();
+  // Writes the PDF into a new file of the preview folder and opens it in the system's viewer;
+  // the files of a preview are removed when it closes.
+  void _do_view_pdf();
   void _build_action_bar();
 
   printing::InvoiceDocument document_;

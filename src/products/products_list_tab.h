@@ -49,9 +49,11 @@ class ProductsListTab : public QFrame, public LiveScalingMixin, public CategoryD
   void refresh_categories();
   // The main window's refresh while this page is shown.
   void refresh_all();
-  void _adjust_table_font(int step);
+  // One step of the table's font, as the search row's buttons take it.
+  void adjust_table_font(int step) { _adjust_table_font(step); }
   void open_columns_dialog();
-  void _apply_column_visibility();
+  // The hidden columns read again, as after the columns dialog saved them.
+  void apply_column_visibility() { _apply_column_visibility(); }
   // The piece / carton menu of a row that sells by the carton, at that screen position.
   void show_unit_menu(const QString& row_id, const QPoint& global_pos);
   void switch_product_unit(const QString& row_id, Unit unit);
@@ -119,6 +121,8 @@ class ProductsListTab : public QFrame, public LiveScalingMixin, public CategoryD
   void showEvent(QShowEvent* event) override;
 
  private:
+  void _adjust_table_font(int step);
+  void _apply_column_visibility();
   void create_widgets();
   QWidget* create_toolbar(QWidget* parent);
   void show_refusal();

@@ -110,7 +110,7 @@ void DashboardCards::create_card(QWidget* parent, const CardSpec& spec, StatIcon
   row->setSpacing(15);
 
   auto* icon = new QLabel(frame);
-  icon->setPixmap(icons._generate_stat_icon(spec.icon, spec.color));
+  icon->setPixmap(icons.icon(spec.icon, spec.color));
   icon->setStyleSheet(QStringLiteral("background: transparent;"));
   icon_labels_.push_back(icon);
   row->addWidget(icon);

@@ -28,8 +28,10 @@ class GroupedReportHost {
   QWidget* create_grouped_report(QWidget* parent, const QString& title, const QString& name_label,
                                  const QString& amount_label = QString());
   // Fills the panel of `chart_parent`; nothing happens when it is gone or no panel was built.
-  void _render_grouped_report(const GroupedRows& rows, const QPointer<QWidget>& chart_parent,
-                              const ValueFormatter& formatter = {});
+  void render(const GroupedRows& rows, const QPointer<QWidget>& chart_parent,
+              const ValueFormatter& formatter = {}) {
+    _render_grouped_report(rows, chart_parent, formatter);
+  }
   // Reads the rows on the background, with progress and Cancel in the chart area. A failure
   // prints `error_prefix` and the reason on the console and leaves the table empty.
   void load(QWidget* chart_parent, const QString& loading_text, const QString& error_prefix,
@@ -41,6 +43,9 @@ class GroupedReportHost {
   GroupedReportPanel* panel() const { return panel_; }
 
  private:
+  void _render_grouped_report(const GroupedRows& rows, const QPointer<QWidget>& chart_parent,
+                              const ValueFormatter& formatter);
+
   QPointer<QObject> owner_;
   bool is_ltr_;
   ComponentScaling scaling_;

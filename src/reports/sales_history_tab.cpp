@@ -264,7 +264,7 @@ void SalesHistoryTab::apply_custom_filter() {
 }
 
 QPixmap SalesHistoryTab::_generate_stat_icon(const QString& kind, const QString& color, int size) {
-  return stat_icons_._generate_stat_icon(kind, color, size);
+  return stat_icons_.icon(kind, color, size);
 }
 
 QVBoxLayout* SalesHistoryTab::dashboard_page() {

@@ -86,9 +86,6 @@ class SalesHistoryTab : public QWidget, public LiveScalingMixin {
   QString cashier_report_type() const { return cashier_report_type_; }
   QString inventory_report_type() const { return inventory_report_type_; }
 
-  // The card icon of (kind, colour, size), drawn once per page.
-  QPixmap _generate_stat_icon(const QString& kind, const QString& color, int size = 32);
-
   // For tests.
   QWidget* content_view() const { return content_view_; }
   reports::ReportTabBar* tab_bar() const { return tab_bar_; }
@@ -103,13 +100,15 @@ class SalesHistoryTab : public QWidget, public LiveScalingMixin {
   reports::ZakatPage* zakat_page() const;
   reports::ReturnsPage* returns_page() const;
   bool page_loading() const { return zakat_job_.running() || returns_job_.running(); }
-  const reports::StatIconCache& stat_icons() const { return stat_icons_; }
+  reports::StatIconCache& stat_icons() { return stat_icons_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
  private:
+  // The card icon of (kind, colour, size), drawn once per page.
+  QPixmap _generate_stat_icon(const QString& kind, const QString& color, int size = 32);
   void create_layout();
   void open_tab(int index);
   // The zakat and returns pages: marks the tab and shows the loading panel.

@@ -8,7 +8,7 @@
 
 namespace pos::reports {
 
-QPixmap StatIconCache::_generate_stat_icon(const QString& kind, const QString& color, int size) {
+QPixmap StatIconCache::icon(const QString& kind, const QString& color, int size) {
   const auto key = std::make_tuple(kind, color, size);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
   const QImage canvas = paint_stat_icon(kind, to_qcolor(color), size);

@@ -13,7 +13,7 @@ class StatIconCache {
  public:
   // The same picture object (one cache key) for a repeated request; a colour that is not a
   // colour throws std::invalid_argument and caches nothing.
-  QPixmap _generate_stat_icon(const QString& kind, const QString& color, int size = 32);
+  QPixmap icon(const QString& kind, const QString& color, int size = 32);
   // Pictures drawn so far.
   int size() const { return static_cast<int>(cache_.size()); }
 

@@ -28,13 +28,6 @@ class FlexyOffersWindow : public QObject {
   Q_OBJECT
 
  public:
-  // `phone` as typed in the top-up dialog; `amount_ent` is that dialog's amount entry, read
-  // when the offer is added; `parent_win` is the dialog, closed with this window then. Shows
-  // a warning and opens nothing for a number no operator serves or a missing menu code.
-  static FlexyOffersWindow* _open_flexy_offers_session(const QString& phone,
-                                                       QPointer<QLineEdit> amount_ent,
-                                                       QPointer<ModalWindow> parent_win,
-                                                       TopupHost host);
   ~FlexyOffersWindow() override;
 
   ModalWindow* window() const { return window_; }
@@ -56,6 +49,15 @@ class FlexyOffersWindow : public QObject {
   QList<QPushButton*> option_buttons() const;
 
  private:
+  // Opened by the top-up dialog's offers button.
+  friend class FlexyDialog;
+  // `phone` as typed in the top-up dialog; `amount_ent` is that dialog's amount entry, read
+  // when the offer is added; `parent_win` is the dialog, closed with this window then. Shows
+  // a warning and opens nothing for a number no operator serves or a missing menu code.
+  static FlexyOffersWindow* _open_flexy_offers_session(const QString& phone,
+                                                       QPointer<QLineEdit> amount_ent,
+                                                       QPointer<ModalWindow> parent_win,
+                                                       TopupHost host);
   // Shared with the workers: the session, and whether the window still wants their results.
   struct Shared {
     std::mutex mutex;

@@ -91,15 +91,15 @@ class CustomTreeTable : public QFrame {
   const QFont& button_font() const { return button_font_; }
   std::optional<ResizeState> resize_state() const { return resize_state_; }
 
-  // The dividers' drag, in screen pixels.
-  void _on_divider_press(int left_idx, double screen_x);
-  void _on_divider_drag(int left_idx, double screen_x);
-  void _on_divider_release();
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  friend class TreeTableDivider;
+  // The dividers' drag, in screen pixels.
+  void _on_divider_press(int left_idx, double screen_x);
+  void _on_divider_drag(int left_idx, double screen_x);
+  void _on_divider_release();
   void _render_headers();
   void _reflow_rows();
   void relayout_header();

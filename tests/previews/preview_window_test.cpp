@@ -149,8 +149,8 @@ TEST_F(PreviewTest, PrintThatFailsShowsTheErrorAndStaysOpenForAnotherTry) {
   } catch (const platform::PrintError& e) {
     expected = printing::print_failure_text(e);
   }
-  p->_do_print();
-  p->_do_print();
+  p->btn_print()->click();
+  p->btn_print()->click();
   EXPECT_TRUE(p->winfo_exists());
   EXPECT_EQ(top_preview(), p);
   ASSERT_EQ(boxes_.size(), 2u);
@@ -200,7 +200,7 @@ TEST_F(PreviewTest, ExportSuggestsTheInvoiceFileNameAndCancelDoesNothing) {
         window_.get(), printing::build_invoice_document(sale), pdf_only_printers());
     save_suggestions_.clear();
     save_answer_.clear();
-    p->_do_export_pdf();
+    p->btn_export_pdf()->click();
     EXPECT_EQ(save_suggestions_, QStringList{c.suggested});
     EXPECT_TRUE(boxes_.empty());
     EXPECT_TRUE(p->winfo_exists());
@@ -234,7 +234,7 @@ TEST_F(PreviewTest, ExportWritesThePdfTheUserChoseAndSaysSo) {
 TEST_F(PreviewTest, ExportWithoutAPdfPrinterShowsTheMessageAndWritesNothing) {
   auto* p = new previews::FormalInvoicePreviewWindow(window_.get(), saved_sale(), *printers_);
   save_answer_ = dir_->file("out.pdf");
-  p->_do_export_pdf();
+  p->btn_export_pdf()->click();
   EXPECT_FALSE(QFile::exists(save_answer_));
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].kind, MessageKind::Error);
@@ -249,7 +249,7 @@ TEST_F(PreviewTest, ViewWritesANewPdfInTheProgramsFolderEachTimeAndRemovesThemOn
   auto* p =
       new previews::FormalInvoicePreviewWindow(window_.get(), saved_sale(), pdf_only_printers());
   QTest::mouseClick(p->btn_view_pdf(), Qt::LeftButton);
-  p->_do_view_pdf();
+  p->btn_view_pdf()->click();
   ASSERT_EQ(opened_.size(), 2);
   EXPECT_NE(opened_[0], opened_[1]);
   for (const QString& path : opened_) {
@@ -300,7 +300,7 @@ TEST_F(PreviewTest, ViewFailuresShowTheirTextAndKeepThePreview) {
     opened_.clear();
     shell_refusal_ = c.refusal;
     auto* p = new previews::FormalInvoicePreviewWindow(window_.get(), saved_sale(), *c.printers);
-    p->_do_view_pdf();
+    p->btn_view_pdf()->click();
     EXPECT_EQ(opened_.size(), c.opened);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].title, "PDF View Error");

@@ -70,7 +70,7 @@ TEST_F(StatementPreviewTest, PrintSendsTheStatementOrSaysWhyNot) {
   set_language("ar");
   set_setting("printer_name", "XP-90");
   p = open(ali());
-  p->_do_print();
+  p->btn_print()->click();
   EXPECT_TRUE(p->winfo_exists());
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].kind, MessageKind::Error);

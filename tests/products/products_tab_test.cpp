@@ -228,7 +228,7 @@ TEST_F(ProductsWidgetTest, TextSizeFollowsTheWindowScale) {
   // Out of range: the first step from 9 stores the clamp of 8.
   set_setting("products_table_font_delta", "9");
   ProductsListTab* page = make_page();
-  page->_adjust_table_font(-1);
+  page->adjust_table_font(-1);
   EXPECT_EQ(get_setting("products_table_font_delta"), "6");
 }
 

@@ -297,7 +297,7 @@ TEST_F(ProductsExportTest, EveryRowOfTheListIsWrittenThoughTheTableReadOnlyItsFi
   ProductsListTab* page = make_page();
   ASSERT_LT(page->products_table()->products_full_data().size(), 750);
   products::store_hidden_columns({QStringLiteral("cost"), QStringLiteral("expiry")});
-  page->_apply_column_visibility();
+  page->apply_column_visibility();
   answer_ = dir->file("all");  // the extension is added
   export_and_wait(page);
   ASSERT_EQ(boxes->boxes.size(), 1u);

@@ -111,13 +111,13 @@ TEST_F(GroupedReportsPageTest, ARenderAfterItsPanelIsGoneChangesNothing) {
   QWidget holder_a, holder_b;
   reports::GroupedReportHost& host = page->grouped();
   // Before any panel exists.
-  host._render_grouped_report({{"x", 1}}, QPointer<QWidget>());
+  host.render({{"x", 1}}, QPointer<QWidget>());
   auto* holder_a_ptr = new QWidget(&holder_a);
   QPointer<QWidget> first = host.create_grouped_report(holder_a_ptr, "A", "N");
   host.create_grouped_report(&holder_b, "B", "N");
   delete holder_a_ptr;
   ASSERT_TRUE(first.isNull());
-  host._render_grouped_report({{"late", 1}}, first);
+  host.render({{"late", 1}}, first);
   EXPECT_TRUE(host.tree()->get_children().isEmpty());
   EXPECT_FALSE(host.panel()->rendered());
 }

@@ -271,7 +271,7 @@ TEST_F(SalesHistoryTabTest, NetProfitIconIsGreenFromZeroAndRedBelow) {
   ASSERT_TRUE(wait_for_cards(*page));
   EXPECT_EQ(page->cards()->card(17).color, "#e74c3c");
   EXPECT_EQ(page->cards()->icon_label(17)->pixmap().cacheKey(),
-            page->_generate_stat_icon("profit", "#e74c3c").cacheKey());
+            page->stat_icons().icon("profit", "#e74c3c").cacheKey());
 }
 
 TEST_F(SalesHistoryTabTest, IconsAreDrawnOncePerKeyAndTransparentOffTheStrokes) {
@@ -283,12 +283,12 @@ TEST_F(SalesHistoryTabTest, IconsAreDrawnOncePerKeyAndTransparentOffTheStrokes) 
   ASSERT_TRUE(wait_for_cards(*page));
   EXPECT_EQ(page->stat_icons().size(), 17);
 
-  const QPixmap a = page->_generate_stat_icon("money", "#720eec");
-  EXPECT_EQ(page->_generate_stat_icon("money", "#720eec").cacheKey(), a.cacheKey());
-  EXPECT_NE(page->_generate_stat_icon("money", "#720eeD").cacheKey(), a.cacheKey());
-  EXPECT_NE(page->_generate_stat_icon("money", "#720eec", 16).cacheKey(), a.cacheKey());
+  const QPixmap a = page->stat_icons().icon("money", "#720eec");
+  EXPECT_EQ(page->stat_icons().icon("money", "#720eec").cacheKey(), a.cacheKey());
+  EXPECT_NE(page->stat_icons().icon("money", "#720eeD").cacheKey(), a.cacheKey());
+  EXPECT_NE(page->stat_icons().icon("money", "#720eec", 16).cacheKey(), a.cacheKey());
   EXPECT_EQ(a.size(), QSize(32, 32));
-  EXPECT_EQ(page->_generate_stat_icon("money", "#720eec", 16).size(), QSize(16, 16));
+  EXPECT_EQ(page->stat_icons().icon("money", "#720eec", 16).size(), QSize(16, 16));
   const QImage img = a.toImage();
   EXPECT_EQ(img.pixelColor(0, 0).alpha(), 0);
   EXPECT_EQ(img.pixelColor(16, 16).alpha(), 0);  // inside both coins
@@ -299,7 +299,7 @@ TEST_F(SalesHistoryTabTest, IconsAreDrawnOncePerKeyAndTransparentOffTheStrokes) 
   EXPECT_GT(opaque, 40);
   // A colour that is no colour caches nothing.
   const int before = page->stat_icons().size();
-  EXPECT_THROW(page->_generate_stat_icon("money", "nonsense"), std::invalid_argument);
+  EXPECT_THROW(page->stat_icons().icon("money", "nonsense"), std::invalid_argument);
   EXPECT_EQ(page->stat_icons().size(), before);
 }
 

@@ -64,9 +64,10 @@ class FlexyPollService {
   bool running() const;
 
   // One poll on the calling thread.
-  void _poll_once();
+  void poll_now() { _poll_once(); }
 
  private:
+  void _poll_once();
   void _loop(std::shared_ptr<net::HttpSession> session);
   void _poll_with(const std::shared_ptr<net::HttpSession>& session);
   void _process_request(const json::Value& request, const cloud::RequestContext& context);

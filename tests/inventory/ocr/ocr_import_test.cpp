@@ -206,7 +206,7 @@ TEST_F(OcrImportTest, AddedLinesCountInTheFiguresOnce) {
   ocr::OcrMatchResult r;
   r.lines = {typed_line(QStringLiteral("Sugar"), 2, 150),
              typed_line(QStringLiteral("Rice"), 1, 81)};
-  form->_add_ocr_items(r);
+  form->add_ocr_items(r);
   EXPECT_EQ(form->lines_list()->count(), 3);
   EXPECT_TRUE(form->footer()->total_label()->text().contains(QStringLiteral("400")))
       << form->footer()->total_label()->text().toStdString();

@@ -62,7 +62,7 @@ class PollService : public ::testing::Test {
 TEST_F(PollService, ARequestGivesOneExchangeOneMaskedRowAndOneResult) {
   list(
       R"([{"id": 7, "phone_number": "+213 661234567", "amount": 100, "requested_by": " Karim "}])");
-  service._poll_once();
+  service.poll_now();
 
   const auto gets = cloud.requests_to("GET", kList);
   ASSERT_EQ(gets.size(), 1u);
@@ -94,9 +94,9 @@ TEST_F(PollService, ARequestGivesOneExchangeOneMaskedRowAndOneResult) {
 TEST_F(PollService, ARequestListedAgainIsNotSentAgain) {
   list(R"([{"id": "r-1", "phone_number": "0661234567", "amount": "100"}])");
   cloud.on_sequence("POST", kList + "/r-1/result", {{404, "{}"}, {200, "{}"}});
-  service._poll_once();
-  service._poll_once();
-  service._poll_once();
+  service.poll_now();
+  service.poll_now();
+  service.poll_now();
   EXPECT_EQ(request_lines(), 1);
   const auto sent = posts();
   ASSERT_EQ(sent.size(), 3u);
@@ -112,7 +112,7 @@ TEST_F(PollService, ARowLeftSendingIsPostedFailedAndNotSent) {
     conn.commit();
   }
   list(R"([{"id": 9, "phone_number": "0661234567", "amount": 100}])");
-  service._poll_once();
+  service.poll_now();
   EXPECT_EQ(request_lines(), 0);
   const auto sent = posts();
   ASSERT_EQ(sent.size(), 1u);
@@ -128,7 +128,7 @@ TEST_F(PollService, ABadElementDoesNotBlockTheNext) {
            {"id": 8, "phone_number": "0551234567", "amount": 100},
            {"id": 5, "phone_number": "0661234567", "amount": 0},
            {"id": 6, "phone_number": "0661234567", "amount": 100}])");
-  service._poll_once();
+  service.poll_now();
   const auto sent = posts();
   ASSERT_EQ(sent.size(), 4u);
   EXPECT_EQ(sent[0].target, "/stores/s1/flexy-requests/a%2Fb%3F/result");
@@ -148,11 +148,11 @@ TEST_F(PollService, ABusyModemKeepsTheRequestForTheNextPoll) {
   list(R"([{"id": 3, "phone_number": "0661234567", "amount": 100}])");
   {
     const auto counter = PortLock::try_lock(modem.port());
-    service._poll_once();
+    service.poll_now();
     EXPECT_TRUE(posts().empty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM flexy_remote_requests"), 0);
   }
-  service._poll_once();
+  service.poll_now();
   EXPECT_EQ(request_lines(), 1);
   EXPECT_EQ(posts().size(), 1u);
 }
@@ -160,7 +160,7 @@ TEST_F(PollService, ABusyModemKeepsTheRequestForTheNextPoll) {
 TEST_F(PollService, AModemFailureIsLoggedAndPostedFailed) {
   modem.answer("AT", {});
   list(R"([{"id": 4, "phone_number": "0661234567", "amount": 100}])");
-  service._poll_once();
+  service.poll_now();
   const auto sent = posts();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].json().object()["status"].toString(), "failed");
@@ -171,19 +171,19 @@ TEST_F(PollService, AModemFailureIsLoggedAndPostedFailed) {
 TEST_F(PollService, NothingIsAskedWhileSwitchedOffOrWithoutIdentity) {
   list(R"([{"id": 7, "phone_number": "0661234567", "amount": 100}])");
   set_plugin_local_state("flexy", false);
-  service._poll_once();
+  service.poll_now();
   set_plugin_local_state("flexy", true);
   set_setting("api_key", "");
-  service._poll_once();
+  service.poll_now();
   EXPECT_TRUE(cloud.requests().empty());
   for (const QByteArray& body :
        {QByteArray("[]"), QByteArray("{}"), QByteArray("{\"requests\": 5}")}) {
     set_setting("api_key", "k1");
     cloud.on("GET", kList, {200, body});
-    service._poll_once();
+    service.poll_now();
   }
   cloud.on("GET", kList, {201, R"({"requests": [{"id": 7, "phone_number": "0661234567"}]})"});
-  service._poll_once();
+  service.poll_now();
   EXPECT_TRUE(posts().empty());
 }
 
