@@ -28,12 +28,14 @@ TEST_F(SyncManagerTest, RepeatedStartsAndSwitchingRunOneLoop) {
   m->sync_interval = 300;
   m->start_auto_sync_on_startup();
   m->start_auto_sync_on_startup();
-  m->_toggle_auto_sync(false);
-  m->_toggle_auto_sync(true);
   // The loop's first cycle starts at once.
   ASSERT_TRUE(test::wait_until([this] { return cloud.count("POST", "/stores/sync") == 1; }));
   ASSERT_TRUE(m->wait_for_sync_idle(std::chrono::seconds(20)));
+  // Switching off and on while the loop waits starts no second loop, hence no second cycle.
+  m->_toggle_auto_sync(false);
+  m->_toggle_auto_sync(true);
   m->wait_for_log();
+  EXPECT_EQ(cloud.count("POST", "/stores/sync"), 1);
   EXPECT_EQ(logged().count(_("log_auto_sync_start")), 1);
   EXPECT_EQ(CloudSyncManager::get_cloud_setting("auto_sync_enabled"), QString("1"));
   EXPECT_TRUE(logged().contains(_("log_auto_sync_status", {_("disabled")})));
