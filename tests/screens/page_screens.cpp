@@ -16,6 +16,7 @@
 #include "app/pos_app.h"
 #include "app/startup.h"
 #include "core/db.h"
+#include "screens_window.h"
 #include "settings/settings_tab.h"
 #include "support/temp_program_dir.h"
 #include "support/till_shop.h"
@@ -33,22 +34,6 @@ void seed(const QString& lang, const QString& mode) {
   pos::set_setting(QStringLiteral("appearance_mode"), mode);
 }
 
-// The shipped fonts and pictures of the built program folder.
-void copy_program_files(const QString& program, const QString& into) {
-  if (program.isEmpty()) return;
-  const QDir source(program);
-  for (const QString& sub :
-       {QStringLiteral("fonts"), QStringLiteral("assets"), QStringLiteral("assets/nav_icons")}) {
-    QDir().mkpath(QDir(into).filePath(sub));
-    for (const QString& name : QDir(source.filePath(sub)).entryList(QDir::Files)) {
-      QFile::copy(source.filePath(sub + QLatin1Char('/') + name),
-                  QDir(into).filePath(sub + QLatin1Char('/') + name));
-    }
-  }
-  QFile::copy(source.filePath(QStringLiteral("icon.ico")),
-              QDir(into).filePath(QStringLiteral("icon.ico")));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,28 +47,14 @@ int main(int argc, char** argv) {
   const QDir out(QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath());
 
   pos::test::TempProgramDir dir;
-  copy_program_files(qEnvironmentVariable("POS_PROGRAM_DIR"), dir.path());
+  pos::screens::copy_program_files(qEnvironmentVariable("POS_PROGRAM_DIR"), dir.path());
   seed(lang, mode);
   QDir::setCurrent(dir.path());
   pos::app::prepare_process(QString());
 
-  pos::UserData user;
-  user.id = 1;
-  user.username = QStringLiteral("admin");
-  user.role = QStringLiteral("admin");
-  user.full_name = QStringLiteral("Admin");
-  pos::app::POSApp::Options options;
-  options.loading_step_ms = 0;
-  options.loading_done_ms = 0;
-  pos::app::POSApp window(user, std::move(options));
-  bool loaded = false;
-  QObject::connect(&window, &pos::app::POSApp::interface_loaded, [&loaded] { loaded = true; });
-  window.showMaximized();
-  if (!pos::test::wait_until([&] { return loaded; }, 20000)) {
-    std::fprintf(stderr, "page_screens: the main window did not load\n");
-    return 1;
-  }
-  window.activateWindow();
+  const auto window_owner = pos::screens::open_admin_window("page_screens");
+  if (!window_owner) return 1;
+  pos::app::POSApp& window = *window_owner;
   int failures = 0;
   for (int i = 4; i < argc; ++i) {
     // "settings:invoice" opens a page of the settings; "expenses>wages_btn>add_btn" then presses

@@ -16,6 +16,7 @@
 #include "app/startup.h"
 #include "core/db.h"
 #include "core/translator.h"
+#include "screens_window.h"
 #include "support/temp_program_dir.h"
 #include "support/till_shop.h"
 #include "support/widget_test_util.h"
@@ -52,46 +53,16 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QString lang = QString::fromLocal8Bit(argv[1]);
   const QString out = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
-  const QString build_program = QFileInfo(QString::fromLocal8Bit(argv[0])).dir().absolutePath();
 
   pos::test::TempProgramDir dir;
-  // The shipped fonts and pictures of the built program folder.
-  const QString program = qEnvironmentVariable("POS_PROGRAM_DIR");
-  if (!program.isEmpty()) {
-    QDir source(program);
-    for (const QString& sub :
-         {QStringLiteral("fonts"), QStringLiteral("assets"), QStringLiteral("assets/nav_icons")}) {
-      QDir().mkpath(QDir(dir.path()).filePath(sub));
-      for (const QString& name : QDir(source.filePath(sub)).entryList(QDir::Files)) {
-        QFile::copy(source.filePath(sub + QLatin1Char('/') + name),
-                    QDir(dir.path()).filePath(sub + QLatin1Char('/') + name));
-      }
-    }
-    QFile::copy(source.filePath(QStringLiteral("icon.ico")),
-                QDir(dir.path()).filePath(QStringLiteral("icon.ico")));
-  }
-  (void)build_program;
+  pos::screens::copy_program_files(qEnvironmentVariable("POS_PROGRAM_DIR"), dir.path());
   seed(lang);
   QDir::setCurrent(dir.path());
   pos::app::prepare_process(QString());
 
-  pos::UserData user;
-  user.id = 1;
-  user.username = QStringLiteral("admin");
-  user.role = QStringLiteral("admin");
-  user.full_name = QStringLiteral("Admin");
-  pos::app::POSApp::Options options;
-  options.loading_step_ms = 0;
-  options.loading_done_ms = 0;
-  pos::app::POSApp window(user, std::move(options));
-  bool loaded = false;
-  QObject::connect(&window, &pos::app::POSApp::interface_loaded, [&loaded] { loaded = true; });
-  window.showMaximized();
-  if (!pos::test::wait_until([&] { return loaded; }, 20000)) {
-    std::fprintf(stderr, "sales_screens: the main window did not load\n");
-    return 1;
-  }
-  window.activateWindow();
+  const auto window_owner = pos::screens::open_admin_window("sales_screens");
+  if (!window_owner) return 1;
+  pos::app::POSApp& window = *window_owner;
   pos::test::wait_until([] { return false; }, 1500);
   // Two scans, each confirmed in the quantity dialog (quantity, then price).
   for (const char* barcode : {"6130001", pos::test::kTillLongNameBarcode}) {
