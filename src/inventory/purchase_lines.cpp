@@ -65,6 +65,13 @@ QList<int> display_order(bool is_ltr) {
   return order;
 }
 
+// Every column but the last keeps its base width once the row is wide enough; below that all
+// shrink together by their widths.
+void add_column(QHBoxLayout* row, QWidget* column, int i) {
+  if (i < kColumnCount - 1) column->setMaximumWidth(kPurchaseWidths[i]);
+  row->addWidget(column, kPurchaseWidths[i]);
+}
+
 QHBoxLayout* column_row(QWidget* parent) {
   auto* row = new QHBoxLayout(parent);
   row->setContentsMargins(4, 0, 4, 0);
@@ -96,7 +103,7 @@ PurchaseLinesList::PurchaseLinesList(QWidget* parent, bool is_ltr)
     title->setWordWrap(true);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title->setObjectName(QString::fromLatin1(kPurchaseColumns[i]));
-    titles->addWidget(title, kPurchaseWidths[i]);
+    add_column(titles, title, i);
   }
   layout->addWidget(header_);
 
@@ -216,7 +223,7 @@ PurchaseRow::PurchaseRow(QWidget* parent, const PurchaseLine& line, bool is_ltr)
     if (i < kColumnCount - 1) {
       auto* cell = new Cell(this, texts[i], font);
       cell->setObjectName(key);
-      cells->addWidget(cell, kPurchaseWidths[i]);
+      add_column(cells, cell, i);
       cells_.insert(key, cell);
       continue;
     }
@@ -241,7 +248,7 @@ PurchaseRow::PurchaseRow(QWidget* parent, const PurchaseLine& line, bool is_ltr)
     connect(edit, &QPushButton::clicked, this, &PurchaseRow::edit_pressed);
     delete_btn_ = del;
     edit_btn_ = edit;
-    cells->addWidget(actions, kPurchaseWidths[i]);
+    add_column(cells, actions, i);
   }
 }
 

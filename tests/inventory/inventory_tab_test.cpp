@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -417,6 +418,43 @@ TEST_F(InventoryTabTest, LinesMirrorInArabicAndTheStockTableNever) {
   const int debt_x = supplier()->prev_debt_label()->mapTo(page, QPoint()).x();
   EXPECT_GT(entry_x, add_x);
   EXPECT_LT(debt_x, add_x);
+}
+
+TEST_F(InventoryTabTest, OnlyTheLastLineColumnTakesTheSpareWidth) {
+  for (const char* language : {"ar", "en"}) {
+    SCOPED_TRACE(language);
+    test::LanguageGuard guard(language);
+    QWidget window;
+    auto* list = new PurchaseLinesList(&window, is_ltr());
+    PurchaseLine line;
+    line.barcode = QStringLiteral("T1");
+    line.name = QStringLiteral("Tea");
+    list->add_line(line);
+    window.show();
+    // Each column's width in the header and in the row, by key.
+    auto widths = [&](int window_width) {
+      window.resize(window_width, 400);
+      list->setGeometry(0, 0, window_width, 400);
+      test::flush_events();
+      QMap<QString, std::pair<int, int>> out;
+      for (const QString& key : list->display_columns()) {
+        out[key] = {list->header()->findChild<QWidget*>(key)->width(),
+                    list->row(0)->findChild<QWidget*>(key)->width()};
+      }
+      return out;
+    };
+    const auto wide = widths(1400);
+    const auto wider = widths(1900);
+    for (const QString& key : list->display_columns()) {
+      SCOPED_TRACE(key.toStdString());
+      if (key == QLatin1String("actions")) {
+        EXPECT_GE(wider[key].first - wide[key].first, 400);
+        EXPECT_GE(wider[key].second - wide[key].second, 400);
+      } else {
+        EXPECT_EQ(wider[key], wide[key]);
+      }
+    }
+  }
 }
 
 TEST_F(InventoryTabTest, StockTableFiltersByCategoryAndAll) {
