@@ -486,7 +486,9 @@ std::function<void()> Connection::interrupter() const {
 std::vector<Row> Connection::execute(const QString& sql, const Params& params) {
   check_open();
   if (begins_transaction(sql) && sqlite3_get_autocommit(db_)) {
-    const int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    // IMMEDIATE: a deferred BEGIN that first reads (the schema of a fresh connection) is refused
+    // its write at once, without waiting, when another connection commits in between.
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) fail(rc);
     open_txn_ = true;
   }
