@@ -104,7 +104,7 @@ AddPartForm::AddPartForm(CarPartsCatalogTab* page)
   connect(scan, &QPushButton::clicked, this, [this] {
     if (!page_) return;
     QPointer<AddPartForm> form(this);
-    page_->_open_barcode_scanner(this, [form](const QString& code) {
+    page_->open_barcode_scanner(this, [form](const QString& code) {
       if (!form || form->is_closing()) return;
       form->on_barcode_scanned(code);
       form->barcode_ent_->setFocus();
@@ -156,7 +156,7 @@ AddPartForm::AddPartForm(CarPartsCatalogTab* page)
   connect(pick_vehicle, &QPushButton::clicked, this, [this] {
     if (!page_) return;
     QPointer<AddPartForm> form(this);
-    page_->_open_vehicle_picker(this, [form](const QString&, const json::Value& model) {
+    page_->open_vehicle_picker(this, [form](const QString&, const json::Value& model) {
       if (!form) return;
       form->models_ent_->setText(car_parts::add_model_to_list(
           form->models_ent_->text(),
@@ -249,13 +249,13 @@ void AddPartForm::open_picker(const char* title_key, const char* path, const cha
                               std::function<void(const QString&)> on_pick) {
   if (!page_) return;
   QPointer<AddPartForm> form(this);
-  page_->_open_image_grid_picker(this, _(QString::fromLatin1(title_key)), QString::fromLatin1(path),
-                                 QString::fromLatin1(list_key), QString::fromLatin1(name_field),
-                                 QString::fromLatin1(image_field),
-                                 [form, on_pick](const QString& name) {
-                                   if (form) on_pick(name);
-                                 },
-                                 {{QStringLiteral("activity"), page_->activity_key()}});
+  page_->open_image_grid_picker(this, _(QString::fromLatin1(title_key)), QString::fromLatin1(path),
+                                QString::fromLatin1(list_key), QString::fromLatin1(name_field),
+                                QString::fromLatin1(image_field),
+                                [form, on_pick](const QString& name) {
+                                  if (form) on_pick(name);
+                                },
+                                {{QStringLiteral("activity"), page_->activity_key()}});
 }
 
 void AddPartForm::toggle_panel(ContributionPanel* panel) {
@@ -294,7 +294,7 @@ void AddPartForm::fill_combo(QComboBox* combo, const QStringList& names,
 void AddPartForm::refresh_manufacturers(const QString& select_name) {
   if (!page_) return;
   QPointer<AddPartForm> form(this);
-  page_->_fetch_lookup(
+  page_->fetch_lookup(
       QStringLiteral("/parts-catalog/manufacturers"), QStringLiteral("manufacturers"),
       [form, select_name](const json::Array& records) {
         if (!form || form->is_closing()) return;
@@ -307,13 +307,13 @@ void AddPartForm::refresh_manufacturers(const QString& select_name) {
 void AddPartForm::refresh_countries(const QString& select_name) {
   if (!page_) return;
   QPointer<AddPartForm> form(this);
-  page_->_fetch_lookup(QStringLiteral("/parts-catalog/countries"), QStringLiteral("countries"),
-                       [form, select_name](const json::Array& records) {
-                         if (!form || form->is_closing()) return;
-                         form->fill_combo(form->country_combo_,
-                                          car_parts::countries_from_records(records), select_name);
-                       },
-                       {{QStringLiteral("activity"), page_->activity_key()}});
+  page_->fetch_lookup(QStringLiteral("/parts-catalog/countries"), QStringLiteral("countries"),
+                      [form, select_name](const json::Array& records) {
+                        if (!form || form->is_closing()) return;
+                        form->fill_combo(form->country_combo_,
+                                         car_parts::countries_from_records(records), select_name);
+                      },
+                      {{QStringLiteral("activity"), page_->activity_key()}});
 }
 
 void AddPartForm::on_barcode_typed() {

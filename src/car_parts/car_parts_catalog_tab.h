@@ -49,33 +49,41 @@ class CarPartsCatalogTab : public QWidget {
 
   // A window of the list's records as picture cards over `parent_win`; `on_pick` gets the
   // clicked record's name (trimmed), then the window closes.
-  void _open_image_grid_picker(QWidget* parent_win, const QString& title, const QString& fetch_path,
-                               const QString& list_key, const QString& name_field,
-                               const QString& image_field,
-                               std::function<void(const QString&)> on_pick,
-                               const net::Pairs& params);
+  void open_image_grid_picker(QWidget* parent_win, const QString& title, const QString& fetch_path,
+                              const QString& list_key, const QString& name_field,
+                              const QString& image_field,
+                              std::function<void(const QString&)> on_pick,
+                              const net::Pairs& params) {
+    _open_image_grid_picker(parent_win, title, fetch_path, list_key, name_field, image_field,
+                            std::move(on_pick), params);
+  }
   // The activity's manufacturers, then the clicked one's models; `on_pick_model` gets the
   // manufacturer's name and the model's record, then both windows close.
-  void _open_vehicle_picker(
+  void open_vehicle_picker(
       QWidget* parent_win,
       std::function<void(const QString& manufacturer_name, const json::Value& model)>
-          on_pick_model);
+          on_pick_model) {
+    _open_vehicle_picker(parent_win, std::move(on_pick_model));
+  }
   // The camera window over `parent_win`; `on_scanned` gets the first code read, unless it is
   // empty, after the window closed. Without a camera a photo of the code can be read instead;
   // built without the camera library, a box says scanning is unavailable.
-  void _open_barcode_scanner(QWidget* parent_win, std::function<void(const QString&)> on_scanned);
+  void open_barcode_scanner(QWidget* parent_win, std::function<void(const QString&)> on_scanned) {
+    _open_barcode_scanner(parent_win, std::move(on_scanned));
+  }
+  // Fetches a public list of the catalogue and hands it to `callback` on this thread while the
+  // page exists; [] at once, before returning, without a manager or an address.
+  void fetch_lookup(const QString& path, const QString& list_key,
+                    std::function<void(const json::Array&)> callback,
+                    const net::Pairs& params = {}) {
+    _fetch_lookup(path, list_key, std::move(callback), params);
+  }
   // True while a camera is listed.
   bool barcode_scan_available() const;
   // For tests: where the camera's frames and the photos come from.
   void set_camera_access(CameraAccess access) { camera_ = std::move(access); }
   // The pictures of picker cards.
   ThumbnailLoader& card_pictures() { return *card_pictures_; }
-
-  // Fetches a public list of the catalogue and hands it to `callback` on this thread while the
-  // page exists; [] at once, before returning, without a manager or an address.
-  void _fetch_lookup(const QString& path, const QString& list_key,
-                     std::function<void(const json::Array&)> callback,
-                     const net::Pairs& params = {});
 
   const QString& activity_key() const { return activity_key_; }
   CloudSyncManager* cloud_manager() const { return cloud_manager_.data(); }
@@ -88,6 +96,18 @@ class CarPartsCatalogTab : public QWidget {
   bool searching() const { return searching_; }
 
  private:
+  void _open_image_grid_picker(QWidget* parent_win, const QString& title, const QString& fetch_path,
+                               const QString& list_key, const QString& name_field,
+                               const QString& image_field,
+                               std::function<void(const QString&)> on_pick,
+                               const net::Pairs& params);
+  void _open_vehicle_picker(
+      QWidget* parent_win,
+      std::function<void(const QString& manufacturer_name, const json::Value& model)>
+          on_pick_model);
+  void _open_barcode_scanner(QWidget* parent_win, std::function<void(const QString&)> on_scanned);
+  void _fetch_lookup(const QString& path, const QString& list_key,
+                     std::function<void(const json::Array&)> callback, const net::Pairs& params);
   void open_activity(const QString& activity_key, const QString& activity_label);
   void _build_catalog_view();
   void clear_results();

@@ -90,7 +90,7 @@ CatalogGridWindow::CatalogGridWindow(QWidget* parent, CarPartsCatalogTab* page,
   content_layout()->addLayout(around, 1);
 
   QPointer<CatalogGridWindow> window(this);
-  page->_fetch_lookup(
+  page->fetch_lookup(
       path, list_key,
       [window](const json::Array& items) {
         if (window && !window->is_closing()) window->on_items(items);

@@ -135,9 +135,9 @@ class CloudSyncManager : public QObject {
   // set) and the key-check loop (a store id set). Each loop runs once per manager.
   void start_auto_sync_on_startup();
   // The auto-sync switch: stores the setting, starts the loop when turned on, and logs it.
-  void _toggle_auto_sync(bool on);
+  void toggle_auto_sync(bool on) { _toggle_auto_sync(on); }
   // The interval menu: the loop takes the new interval at its next count; stored and logged.
-  void _update_interval(int seconds);
+  void update_interval(int seconds) { _update_interval(seconds); }
   // One full synchronisation cycle on a background thread, then `complete_callback` on the
   // user-interface thread while the owner window lives; false when no cycle started (cloud
   // sync switched off, a cycle already running, the writers held by a restore), and the
@@ -168,7 +168,7 @@ class CloudSyncManager : public QObject {
                         QObject* receiver = nullptr);
   // The link switch: stores the setting, logs it, and reports the store open when turned on
   // with a store id.
-  void _toggle_auto_status_sync(bool on);
+  void toggle_auto_status_sync(bool on) { _toggle_auto_status_sync(on); }
   // Uploads the pending activity rows on the calling thread.
   void sync_activity_log();
 
@@ -195,12 +195,9 @@ class CloudSyncManager : public QObject {
   bool key_prompt_dismissed() const;
   // The dialog closed; dismissed: "Later" or the close box, no dialog again this run.
   void close_key_prompt(bool dismissed);
-  // The status of an authenticated request made with `key`; none without a store id or key,
-  // or when no answer came. Blocks.
-  std::optional<int> _probe_api_key(const QString& key);
   // One pass of the key-check loop, on the calling thread: the plain status request, then the
   // saved key's probe; a 401 hands the dialog to the main window.
-  void _check_store_still_registered();
+  void check_store_still_registered() { _check_store_still_registered(); }
   // The dialog's "Save key": probes the new key off this thread and, when the service accepts
   // it and `receiver` still lives, keeps it; `done` then runs on the user-interface thread.
   void renew_api_key(const QString& key, QObject* receiver, std::function<void(KeyRenewal)> done);
@@ -227,10 +224,21 @@ class CloudSyncManager : public QObject {
   // line each time; the third failure, and any other error (TLS and certificate failures at
   // once), is thrown as net::HttpError. A request that carries the API key anywhere is refused
   // over plain http to another computer.
-  std::optional<net::Response> _make_request(const QString& method, const QString& url,
-                                             const net::RequestOptions& options = {});
+  std::optional<net::Response> make_request(const QString& method, const QString& url,
+                                            const net::RequestOptions& options = {}) {
+    return _make_request(method, url, options);
+  }
 
  private:
+  void _toggle_auto_sync(bool on);
+  void _update_interval(int seconds);
+  void _toggle_auto_status_sync(bool on);
+  // The status of an authenticated request made with `key`; none without a store id or key,
+  // or when no answer came. Blocks.
+  std::optional<int> _probe_api_key(const QString& key);
+  void _check_store_still_registered();
+  std::optional<net::Response> _make_request(const QString& method, const QString& url,
+                                             const net::RequestOptions& options);
   void start_key_check_loop();
   void start_sync_loop();
   std::function<std::optional<double>(const QString&)> paid_of();

@@ -35,7 +35,7 @@ struct RequestContext {
   net::Pairs store_headers() const;
   // The store headers and "Content-Type: application/json".
   net::Pairs store_json_headers() const;
-  // The rules of CloudSyncManager::_make_request.
+  // The rules of CloudSyncManager::make_request.
   std::optional<net::Response> make_request(const QString& method, const QString& url,
                                             const net::RequestOptions& options = {}) const;
   // One sync-log line (queued; never writes the database on this thread).

@@ -61,7 +61,7 @@ AutoSyncPanel::AutoSyncPanel(CloudSyncManager* manager, QWidget* parent,
   switch_->setChecked(manager_ && manager_->auto_sync_enabled.load());
   first->addWidget(switch_);
   connect(switch_, &QCheckBox::toggled, this, [this](bool on) {
-    if (manager_) manager_->_toggle_auto_sync(on);
+    if (manager_) manager_->toggle_auto_sync(on);
   });
 
   QHBoxLayout* second = right_row(this, rows);
@@ -92,7 +92,7 @@ AutoSyncPanel::AutoSyncPanel(CloudSyncManager* manager, QWidget* parent,
   second->addWidget(label);
   // Built with the menu, so a choice always maps to the seconds of its own row.
   connect(menu_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-    if (manager_ && index >= 0 && index < 7) manager_->_update_interval(kIntervals[index]);
+    if (manager_ && index >= 0 && index < 7) manager_->update_interval(kIntervals[index]);
   });
 }
 

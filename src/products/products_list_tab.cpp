@@ -252,7 +252,7 @@ void ProductsListTab::_adjust_table_font(int step) {
     record.base_header_font = sizes.header_font;
     break;
   }
-  _apply_live_scale(_scale_current, _scale_current_h);
+  apply_live_scale(_scale_current, _scale_current_h);
 }
 
 void ProductsListTab::_apply_column_visibility() {

@@ -177,7 +177,7 @@ void SalesHistoryTab::show_zakat_report() {
         clear_content();
         zakat_page_ = new reports::ZakatPage(content_view_, is_ltr_, figures, scale_registrar());
         content_layout_->addWidget(zakat_page_, 1);
-        _apply_live_scale(_scale_current, _scale_current_h);
+        apply_live_scale(_scale_current, _scale_current_h);
         if (isVisible()) zakat_page_->cash_entry()->setFocus();
       },
       [loading](int done, int total) {
@@ -199,7 +199,7 @@ void SalesHistoryTab::show_returns() {
   returns_page_ =
       new reports::ReturnsPage(content_view_, is_ltr_, LiveScalingMixin::scale_registrar());
   content_layout_->addWidget(returns_page_, 1);
-  _apply_live_scale(_scale_current, _scale_current_h);
+  apply_live_scale(_scale_current, _scale_current_h);
   const QPointer<reports::ReturnsPage> page(returns_page_);
   const QPointer<reports::LoadingPanel> loading =
       page->show_loading(_(QStringLiteral("rpt_loading_returns")));
@@ -276,7 +276,7 @@ void SalesHistoryTab::show_typed_page(int tab_index) {
                                      tr_key(texts.name_key), tr_key(texts.amount_key));
   grouped_.load(chart_parent, tr_key(kind.loading_key), QString::fromLatin1(kind.error_prefix),
                 std::move(read.read), std::move(read.formatter));
-  _apply_live_scale(_scale_current, _scale_current_h);
+  apply_live_scale(_scale_current, _scale_current_h);
   focus_typed_page();
 }
 

@@ -129,7 +129,7 @@ void SalesHistoryTab::show_grouped_page(int tab_index) {
                   QString::fromLatin1(m->error_prefix),
                   [read, period](db::Connection& conn) { return read(conn, period); });
   }
-  _apply_live_scale(_scale_current, _scale_current_h);
+  apply_live_scale(_scale_current, _scale_current_h);
 
   if (!isVisible()) return;
   // The keyboard stays on the control just used.

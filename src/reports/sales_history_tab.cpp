@@ -300,7 +300,7 @@ void SalesHistoryTab::_render_dashboard_ui(const reports::DashboardData& data) {
   column->addWidget(cards_);
   column->addStretch(1);
   // Widgets made after the last resize take the page's present scale at once.
-  _apply_live_scale(_scale_current, _scale_current_h);
+  apply_live_scale(_scale_current, _scale_current_h);
 
   // The keyboard stays on the period bar, on what was just chosen.
   int active = -1;

@@ -28,7 +28,7 @@ class AddonsPage : public QWidget {
   // Shows the page of `key` in the inner area, built anew; the window's content_frame points
   // at the inner area during the build and back at the content area afterwards, also when the
   // builder throws (the error then passes on).
-  void _switch_addon(const QString& key);
+  void switch_addon(const QString& key) { _switch_addon(key); }
 
   QPushButton* button(const QString& key) const { return addon_buttons_.value(key); }
   QStringList keys() const;
@@ -37,6 +37,7 @@ class AddonsPage : public QWidget {
   QWidget* inner_content() const { return inner_content_; }
 
  private:
+  void _switch_addon(const QString& key);
   void paint_buttons(const QString& active);
 
   SettingsTab& tab_;

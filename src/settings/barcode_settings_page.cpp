@@ -96,10 +96,10 @@ QWidget* BarcodeSettingsPage::build_grid(QWidget* parent, const settings::LabelP
   type_layout->addWidget(card_title(titled("barcode_type_title", "📊", true), type_card), 0,
                          start_alignment(from_left_));
   barcode_type_var_ = new TileChoice(shown.barcode_type, from_left_, type_card);
-  barcode_type_var_->_build_option_tile(QStringLiteral("EAN13"), QStringLiteral("EAN13"),
-                                        _(QStringLiteral("barcode_ean13_desc")));
-  barcode_type_var_->_build_option_tile(QStringLiteral("CODE128"), QStringLiteral("CODE128"),
-                                        _(QStringLiteral("barcode_code128_desc")));
+  barcode_type_var_->build_option_tile(QStringLiteral("EAN13"), QStringLiteral("EAN13"),
+                                       _(QStringLiteral("barcode_ean13_desc")));
+  barcode_type_var_->build_option_tile(QStringLiteral("CODE128"), QStringLiteral("CODE128"),
+                                       _(QStringLiteral("barcode_code128_desc")));
   type_layout->addWidget(barcode_type_var_);
   type_layout->addStretch(1);
 
@@ -207,12 +207,12 @@ QWidget* BarcodeSettingsPage::build_language_card(QWidget* parent,
   layout->addWidget(card_title(titled("printer_language_title", "⚙️", false), card), 0,
                     start_alignment(from_left_));
   printer_language_var_ = new TileChoice(shown.printer_language, from_left_, card);
-  printer_language_var_->_build_option_tile(QStringLiteral("ESC/POS"), QStringLiteral("ESC/POS"),
-                                            _(QStringLiteral("lang_escpos_desc")));
-  printer_language_var_->_build_option_tile(QStringLiteral("ZPL"), QStringLiteral("ZPL"),
-                                            _(QStringLiteral("lang_zpl_desc")));
-  printer_language_var_->_build_option_tile(QStringLiteral("TSPL"), QStringLiteral("TSPL"),
-                                            _(QStringLiteral("lang_tspl_desc")));
+  printer_language_var_->build_option_tile(QStringLiteral("ESC/POS"), QStringLiteral("ESC/POS"),
+                                           _(QStringLiteral("lang_escpos_desc")));
+  printer_language_var_->build_option_tile(QStringLiteral("ZPL"), QStringLiteral("ZPL"),
+                                           _(QStringLiteral("lang_zpl_desc")));
+  printer_language_var_->build_option_tile(QStringLiteral("TSPL"), QStringLiteral("TSPL"),
+                                           _(QStringLiteral("lang_tspl_desc")));
   layout->addWidget(printer_language_var_);
   layout->addSpacing(5);
   auto* hint = new TextLabel(_(QStringLiteral("printer_language_hint")), card);

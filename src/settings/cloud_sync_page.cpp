@@ -271,7 +271,7 @@ QWidget* CloudSyncPage::build_status_card(QWidget* parent) {
                              manager->auto_status_sync.load(), card));
   status_link_switch_->setObjectName(QStringLiteral("status_link_switch"));
   connect(status_link_switch_, &QCheckBox::clicked, this, [this](bool on) {
-    if (CloudSyncManager* m = tab_.cloud_manager()) m->_toggle_auto_status_sync(on);
+    if (CloudSyncManager* m = tab_.cloud_manager()) m->toggle_auto_status_sync(on);
   });
   col->addWidget(right_wrapped_label(_(QStringLiteral("link_status_desc")), 10, kNoteText, card));
   QVBoxLayout* preview = nullptr;

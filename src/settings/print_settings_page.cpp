@@ -97,18 +97,18 @@ QWidget* PrintSettingsPage::build_grid(QWidget* parent, const settings::ReceiptP
 
   QWidget* paper =
       tile_card("paper_card", _(QStringLiteral("paper_size")), &paper_size_var_, shown.paper_size);
-  paper_size_var_->_build_option_tile(QStringLiteral("80mm"), QStringLiteral("80mm"),
-                                      _(QStringLiteral("large_printers")), kReceiptTile);
-  paper_size_var_->_build_option_tile(QStringLiteral("58mm"), QStringLiteral("58mm"),
-                                      _(QStringLiteral("small_printers")), kReceiptTile);
+  paper_size_var_->build_option_tile(QStringLiteral("80mm"), QStringLiteral("80mm"),
+                                     _(QStringLiteral("large_printers")), kReceiptTile);
+  paper_size_var_->build_option_tile(QStringLiteral("58mm"), QStringLiteral("58mm"),
+                                     _(QStringLiteral("small_printers")), kReceiptTile);
   QWidget* copies =
       tile_card("copies_card", _(QStringLiteral("copies_count")), &print_copies_var_, shown.copies);
-  print_copies_var_->_build_option_tile(QStringLiteral("2"),
-                                        fix_arabic_bidi(_(QStringLiteral("two_copies"))),
-                                        _(QStringLiteral("for_both")), kReceiptTile);
-  print_copies_var_->_build_option_tile(QStringLiteral("1"),
-                                        fix_arabic_bidi(_(QStringLiteral("one_copy"))),
-                                        QStringLiteral(" "), kReceiptTile);
+  print_copies_var_->build_option_tile(QStringLiteral("2"),
+                                       fix_arabic_bidi(_(QStringLiteral("two_copies"))),
+                                       _(QStringLiteral("for_both")), kReceiptTile);
+  print_copies_var_->build_option_tile(QStringLiteral("1"),
+                                       fix_arabic_bidi(_(QStringLiteral("one_copy"))),
+                                       QStringLiteral(" "), kReceiptTile);
 
   // The grid keeps its columns in every language: printer and auto print at the left.
   grid->addWidget(build_printer_card(grid_frame, shown), 0, 0);

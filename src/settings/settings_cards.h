@@ -95,16 +95,20 @@ class TileChoice : public QWidget {
  public:
   TileChoice(const QString& initial, bool from_left, QWidget* parent);
 
-  // `_build_option_tile`: adds the tile, selected (radio and border) when the choice holds
-  // `value` now.
-  OptionTile* _build_option_tile(const QString& value, const QString& title_text,
-                                 const QString& desc_text,
-                                 const OptionTile::Look& look = OptionTile::Look());
+  // Adds the tile, selected (radio and border) when the choice holds `value` now.
+  OptionTile* build_option_tile(const QString& value, const QString& title_text,
+                                const QString& desc_text,
+                                const OptionTile::Look& look = OptionTile::Look()) {
+    return _build_option_tile(value, title_text, desc_text, look);
+  }
   QString value() const { return value_; }
   const QList<OptionTile*>& tiles() const { return tiles_; }
   OptionTile* tile(const QString& value) const;
 
  private:
+  OptionTile* _build_option_tile(const QString& value, const QString& title_text,
+                                 const QString& desc_text, const OptionTile::Look& look);
+
   QString value_;
   QButtonGroup* group_ = nullptr;
   QBoxLayout* row_ = nullptr;

@@ -179,7 +179,7 @@ void SettingsTab::switch_subtab(const QString& key) {
       content_frame_->layout()->addWidget(page_);
       // A page built into a window already scaled starts at the window's scale.
       if (_scale_current != 1.0 || _scale_current_h != 1.0) {
-        _apply_live_scale(_scale_current, _scale_current_h);
+        apply_live_scale(_scale_current, _scale_current_h);
       }
       page_->show();
     }

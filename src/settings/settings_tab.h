@@ -98,9 +98,6 @@ class SettingsTab : public QFrame, public LiveScalingMixin {
   Q_INVOKABLE void refresh_cloud_ui();
   // Appends the newest stored lines, oldest first, to the log box and scrolls to its end.
   void load_sync_log();
-  // Appends "[time] message" to the log box on the user-interface thread; nothing without one.
-  void _safe_insert_log(const QString& timestamp, const QString& message);
-
   // For the pages: live scaling of their widgets with the window.
   void register_scale(QWidget* widget, std::optional<int> height = std::nullopt,
                       std::optional<int> width = std::nullopt,
@@ -108,13 +105,16 @@ class SettingsTab : public QFrame, public LiveScalingMixin {
 
   // Eleven cloud-page icons from "assets/nav_icons" of the program folder; a missing file
   // gives a null entry.
-  static QHash<QString, QPixmap> _load_cloud_icons();
+  static QHash<QString, QPixmap> load_cloud_icons() { return _load_cloud_icons(); }
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   friend class ContentFrameLoan;
+  static QHash<QString, QPixmap> _load_cloud_icons();
+  // Appends "[time] message" to the log box on the user-interface thread; nothing without one.
+  void _safe_insert_log(const QString& timestamp, const QString& message);
   void _load_settings_cache();
   void create_widgets();
   void show_refusal();

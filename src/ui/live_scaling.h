@@ -83,9 +83,11 @@ class LiveScalingMixin {
 
   // Resize of the page: turns its size into the two ratios and applies them when either moved
   // by 0.01 or more since the last application.
-  void _on_live_scale_configure();
+  void on_live_scale_configure() { _on_live_scale_configure(); }
   // Applies a width ratio and a height ratio (none: the width ratio) to every registry.
-  void _apply_live_scale(double scale, std::optional<double> height_scale = std::nullopt);
+  void apply_live_scale(double scale, std::optional<double> height_scale = std::nullopt) {
+    _apply_live_scale(scale, height_scale);
+  }
 
  protected:
   // Call once in the page's constructor; calling again empties the registries.
@@ -117,6 +119,10 @@ class LiveScalingMixin {
   std::vector<ScaleHeightRecord> _scale_heights;
 
  private:
+  // The page's resize filter calls the configure step.
+  friend class LiveScaleFilter;
+  void _on_live_scale_configure();
+  void _apply_live_scale(double scale, std::optional<double> height_scale);
   void require_init() const;
 
   QPointer<QWidget> page_;

@@ -61,7 +61,7 @@ class BarcodeScannerTest : public ::testing::Test {
     page->set_camera_access(std::move(access));
   }
   void open_scanner() {
-    page->_open_barcode_scanner(page, [this](const QString& code) {
+    page->open_barcode_scanner(page, [this](const QString& code) {
       codes << code;
       scanner_open_at_call = test::open_dialog<BarcodeScannerWindow>(window.get()) != nullptr;
     });

@@ -335,8 +335,8 @@ TEST_F(UsePartTest, CategoriesAreOfferedByTheirNameInTheLanguage) {
 TEST_F(CarPartsCatalogTabTest, LookupsGoToTheCallbackOnlyWhileThePageExists) {
   open_page(nullptr);
   bool called = false;
-  page->_fetch_lookup("/parts-catalog/countries", "countries",
-                      [&](const json::Array& list) { called = list.empty(); });
+  page->fetch_lookup("/parts-catalog/countries", "countries",
+                     [&](const json::Array& list) { called = list.empty(); });
   EXPECT_TRUE(called);  // at once, without a manager
   delete page;
 
@@ -344,24 +344,24 @@ TEST_F(CarPartsCatalogTabTest, LookupsGoToTheCallbackOnlyWhileThePageExists) {
   no_address.set_server_url("");
   open_page(&no_address);
   called = false;
-  page->_fetch_lookup("/parts-catalog/countries", "countries",
-                      [&](const json::Array& list) { called = list.empty(); });
+  page->fetch_lookup("/parts-catalog/countries", "countries",
+                     [&](const json::Array& list) { called = list.empty(); });
   EXPECT_TRUE(called);
   delete page;
 
   cloud.on("GET", "/parts-catalog/countries", {200, R"({"countries": [{"name": "فرنسا"}]})"});
   open_page(&manager);
   json::Array got;
-  page->_fetch_lookup("/parts-catalog/countries", "countries",
-                      [&](const json::Array& list) { got = list; }, {{"activity", "spare_parts"}});
+  page->fetch_lookup("/parts-catalog/countries", "countries",
+                     [&](const json::Array& list) { got = list; }, {{"activity", "spare_parts"}});
   ASSERT_TRUE(wait_until([&] { return !got.empty(); }));
   EXPECT_EQ(got[0].find("name")->as_string(), "فرنسا");
 
   cloud.on("GET", "/parts-catalog/countries",
            {200, R"({"countries": []})", "application/json", std::chrono::milliseconds(500)});
   called = false;
-  page->_fetch_lookup("/parts-catalog/countries", "countries",
-                      [&](const json::Array&) { called = true; });
+  page->fetch_lookup("/parts-catalog/countries", "countries",
+                     [&](const json::Array&) { called = true; });
   delete page;
   QTest::qWait(1200);
   EXPECT_FALSE(called);

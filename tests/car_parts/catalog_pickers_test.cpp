@@ -75,9 +75,9 @@ TEST_F(CatalogPickersTest, AGridKeepsEachRecordInItsCellInEveryLanguage) {
            {200, R"({"categories": [{"name_ar": "زيوت"}, {"name_ar": "  "}, {"name_ar": " فلاتر "},
                                     {"name_ar": "إطارات"}, {"name_ar": "أضواء"}]})"});
   QStringList picked;
-  page->_open_image_grid_picker(page, "x", "/parts-catalog/categories", "categories", "name_ar",
-                                "image_url", [&](const QString& name) { picked << name; },
-                                {{"activity", "spare_parts"}});
+  page->open_image_grid_picker(page, "x", "/parts-catalog/categories", "categories", "name_ar",
+                               "image_url", [&](const QString& name) { picked << name; },
+                               {{"activity", "spare_parts"}});
   CatalogGridWindow* w = newest();
   ASSERT_TRUE(wait_until([&] { return w->loaded(); }));
   EXPECT_EQ(cell(w, 0, 0), "زيوت");
@@ -97,8 +97,8 @@ TEST_F(CatalogPickersTest, AGridKeepsEachRecordInItsCellInEveryLanguage) {
 
 TEST_F(CatalogPickersTest, NoListShowsOnlyTheNoResultsLine) {
   cloud.on("GET", "/parts-catalog/countries", {500, "down"});
-  page->_open_image_grid_picker(page, "x", "/parts-catalog/countries", "countries", "name",
-                                "flag_url", [](const QString&) {}, {});
+  page->open_image_grid_picker(page, "x", "/parts-catalog/countries", "countries", "name",
+                               "flag_url", [](const QString&) {}, {});
   CatalogGridWindow* w = newest();
   ASSERT_TRUE(wait_until([&] { return w->loaded(); }));
   EXPECT_TRUE(w->findChild<QLabel*>("no_results_lbl"));
@@ -123,8 +123,8 @@ TEST_F(CatalogPickersTest, CardPicturesShrinkToFitKeepingTheirShape) {
                   R"(/img/wide.png"}, {"name": "b", "flag_url": ")" + cloud.base_url() +
                   R"(/img/small.png"}, {"name": "c", "flag_url": "ftp://x/y.png"}]})")
                      .toUtf8()});
-  page->_open_image_grid_picker(page, "x", "/parts-catalog/countries", "countries", "name",
-                                "flag_url", [](const QString&) {}, {});
+  page->open_image_grid_picker(page, "x", "/parts-catalog/countries", "countries", "name",
+                               "flag_url", [](const QString&) {}, {});
   CatalogGridWindow* w = newest();
   ASSERT_TRUE(wait_until([&] { return w->loaded(); }));
   const auto picture = [&](int column) {
@@ -146,7 +146,7 @@ TEST_F(CatalogPickersTest, TheVehiclePickerHandsBackTheWholeModelAndClosesBothWi
   int calls = 0;
   QString maker;
   json::Value model;
-  page->_open_vehicle_picker(page, [&](const QString& name, const json::Value& m) {
+  page->open_vehicle_picker(page, [&](const QString& name, const json::Value& m) {
     ++calls;
     maker = name;
     model = m;
@@ -188,7 +188,7 @@ TEST_F(CatalogPickersTest, NamesWrapAtTheirOwnWidthInsideWiderCards) {
                                        {"id": 2, "name": "Kia"}]})"});
   cloud.on("GET", "/parts-catalog/models",
            {200, R"({"models": [{"model_name": "Sprinter Long Wheelbase Van 2.2"}]})"});
-  page->_open_vehicle_picker(page, [](const QString&, const json::Value&) {});
+  page->open_vehicle_picker(page, [](const QString&, const json::Value&) {});
   CatalogGridWindow* makers = newest();
   ASSERT_TRUE(wait_until([&] { return makers->loaded(); }));
   click(card(makers, 0, 0));
@@ -224,7 +224,7 @@ TEST_F(CatalogPickersTest, PickersFitEveryScreen) {
     test::LanguageGuard language(lang);
     for (const QSize size : test::kAuditSizes) {
       ASSERT_TRUE(test::show_on_screen(window.get(), size));
-      page->_open_vehicle_picker(page, [](const QString&, const json::Value&) {});
+      page->open_vehicle_picker(page, [](const QString&, const json::Value&) {});
       CatalogGridWindow* makers = newest();
       ASSERT_TRUE(wait_until([&] { return makers->loaded(); }));
       test::wait_layout_settled(window.get());

@@ -265,14 +265,14 @@ class MakeRequestTest : public ::testing::Test {
 };
 
 TEST_F(MakeRequestTest, StoreHeadersBodyAndQueryReachTheService) {
-  auto r = m._make_request("POST", m.server_url() + "/stores/s1/expenses",
-                           {.headers = store_headers(),
-                            .json = json::Value::object({{"title", "كراء"}, {"amount", 2500.0}}),
-                            .timeout = 20});
+  auto r = m.make_request("POST", m.server_url() + "/stores/s1/expenses",
+                          {.headers = store_headers(),
+                           .json = json::Value::object({{"title", "كراء"}, {"amount", 2500.0}}),
+                           .timeout = 20});
   ASSERT_TRUE(r.has_value());
   EXPECT_EQ(r->status, 200);
-  m._make_request("GET", m.server_url() + "/parts-catalog/by-barcode",
-                  {.headers = store_headers(), .params = {{"barcode", "6111 245"}}, .timeout = 15});
+  m.make_request("GET", m.server_url() + "/parts-catalog/by-barcode",
+                 {.headers = store_headers(), .params = {{"barcode", "6111 245"}}, .timeout = 15});
 
   const auto posts = cloud.requests_to("POST", "/stores/s1/expenses");
   ASSERT_EQ(posts.size(), 1u);
@@ -289,8 +289,7 @@ TEST_F(MakeRequestTest, StoreHeadersBodyAndQueryReachTheService) {
 
 TEST_F(MakeRequestTest, AnyStatusComesBackAsAnAnswer) {
   cloud.on("GET", "/stores/s1", {.status = 401, .body = R"({"detail": "bad key"})"});
-  const auto r =
-      m._make_request("get", m.server_url() + "/stores/s1", {.headers = store_headers()});
+  const auto r = m.make_request("get", m.server_url() + "/stores/s1", {.headers = store_headers()});
   ASSERT_TRUE(r.has_value());
   EXPECT_EQ(r->status, 401);
   EXPECT_EQ(cloud.requests().at(0).method, "GET");
@@ -299,8 +298,8 @@ TEST_F(MakeRequestTest, AnyStatusComesBackAsAnAnswer) {
 
 TEST_F(MakeRequestTest, AnotherMethodSendsNothingAndGivesNone) {
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(m._make_request("PATCH", m.server_url() + "/stores/s1").has_value());
-  EXPECT_FALSE(m._make_request("HEAD", m.server_url() + "/stores/s1").has_value());
+  EXPECT_FALSE(m.make_request("PATCH", m.server_url() + "/stores/s1").has_value());
+  EXPECT_FALSE(m.make_request("HEAD", m.server_url() + "/stores/s1").has_value());
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
   EXPECT_TRUE(cloud.requests().empty());
   EXPECT_TRUE(recorded_events().isEmpty());
@@ -311,13 +310,13 @@ TEST_F(MakeRequestTest, FiveHundredsAreRepeatedOnlyWhereSafe) {
     cloud.clear_requests();
     cloud.on(method, "/stores/s1/x", {.status = 503});
     if (method == "POST") {
-      const auto r = m._make_request(method, m.server_url() + "/stores/s1/x");
+      const auto r = m.make_request(method, m.server_url() + "/stores/s1/x");
       ASSERT_TRUE(r.has_value());
       EXPECT_EQ(r->status, 503);
       EXPECT_EQ(cloud.count(method, "/stores/s1/x"), 1);
     } else {
       try {
-        m._make_request(method, m.server_url() + "/stores/s1/x");
+        m.make_request(method, m.server_url() + "/stores/s1/x");
         ADD_FAILURE() << method.toStdString() << ": answer returned";
       } catch (const HttpError& e) {
         EXPECT_EQ(e.kind(), ErrorKind::RetriesExhausted) << method.toStdString();
@@ -333,9 +332,8 @@ TEST_F(MakeRequestTest, FiveHundredsAreRepeatedOnlyWhereSafe) {
 TEST_F(MakeRequestTest, ARefusedConnectionIsTriedThreeTimesWithPausesAndLines) {
   const QString dead = "http://127.0.0.1:" + QString::number(test::unused_port());
   try {
-    m._make_request(
-        "POST", dead + "/stores/s1/update_status",
-        {.headers = store_headers(), .json = json::Value::object({{"status", "open"}})});
+    m.make_request("POST", dead + "/stores/s1/update_status",
+                   {.headers = store_headers(), .json = json::Value::object({{"status", "open"}})});
     ADD_FAILURE() << "no error";
   } catch (const HttpError& e) {
     EXPECT_EQ(e.kind(), ErrorKind::ConnectionRefused);
@@ -349,7 +347,7 @@ TEST_F(MakeRequestTest, RetryLinesNameTheFailedAttemptOfThree) {
   const QString language = translator().current_language();
   ASSERT_TRUE(translator().set_language("en"));
   const QString dead = "http://127.0.0.1:" + QString::number(test::unused_port());
-  EXPECT_THROW(m._make_request("GET", dead + "/stores/s1/suppliers"), HttpError);
+  EXPECT_THROW(m.make_request("GET", dead + "/stores/s1/suppliers"), HttpError);
   translator().set_language(language);
   EXPECT_EQ(recorded_events(),
             (QStringList{"pause 2000", "log ⚠️ Warning: Connection failed (Attempt 1/3)...",
@@ -366,7 +364,7 @@ TEST_F(MakeRequestTest, AServiceThatComesBackIsAnsweredOnTheNextAttempt) {
     if (!later) later = std::make_unique<CloudStandIn>(port);
   });
   const QString url = "http://127.0.0.1:" + QString::number(port) + "/stores/s1/categories";
-  const auto r = m._make_request("GET", url, {.headers = store_headers(), .timeout = 20});
+  const auto r = m.make_request("GET", url, {.headers = store_headers(), .timeout = 20});
   ASSERT_TRUE(r.has_value());
   EXPECT_EQ(r->status, 200);
   EXPECT_EQ(recorded_events(), (QStringList{"pause 2000", "log " + _("log_conn_retry", {1, 3})}));
@@ -378,8 +376,8 @@ TEST_F(MakeRequestTest, ATimeOutIsRaisedAtOnce) {
   cloud.on("GET", "/stores/s1/products", {.delay = 5s});
   const auto start = std::chrono::steady_clock::now();
   try {
-    m._make_request("GET", m.server_url() + "/stores/s1/products",
-                    {.headers = store_headers(), .timeout = 0.3});
+    m.make_request("GET", m.server_url() + "/stores/s1/products",
+                   {.headers = store_headers(), .timeout = 0.3});
     ADD_FAILURE() << "no error";
   } catch (const HttpError& e) {
     EXPECT_EQ(e.kind(), ErrorKind::Timeout);
@@ -391,14 +389,14 @@ TEST_F(MakeRequestTest, ATimeOutIsRaisedAtOnce) {
 
 TEST_F(MakeRequestTest, ABrokenPostIsNotSentAgain) {
   test::ClosingListener broken;
-  EXPECT_THROW(m._make_request("POST", broken.base_url() + "/stores/s1/customer-payments",
-                               {.headers = store_headers(), .json = json::Value::object()}),
+  EXPECT_THROW(m.make_request("POST", broken.base_url() + "/stores/s1/customer-payments",
+                              {.headers = store_headers(), .json = json::Value::object()}),
                HttpError);
   EXPECT_EQ(broken.connections(), 1);
   EXPECT_TRUE(recorded_events().isEmpty());
 
   test::ClosingListener broken_get;
-  EXPECT_THROW(m._make_request("GET", broken_get.base_url() + "/stores/s1/customers"), HttpError);
+  EXPECT_THROW(m.make_request("GET", broken_get.base_url() + "/stores/s1/customers"), HttpError);
   EXPECT_EQ(broken_get.connections(), 3);  // one retry layer: 3 attempts in all
   EXPECT_EQ(recorded_events().size(), 4);
 }
@@ -409,7 +407,7 @@ TEST_F(MakeRequestTest, ATlsFailureIsNotRepeated) {
   QString https = not_tls.base_url();
   https.replace("http://", "https://");
   try {
-    m._make_request("GET", https + "/stores/s1/customers", {.timeout = 5});
+    m.make_request("GET", https + "/stores/s1/customers", {.timeout = 5});
     ADD_FAILURE() << "no error";
   } catch (const HttpError& e) {
     EXPECT_EQ(e.kind(), ErrorKind::Tls) << e.what();
@@ -439,7 +437,7 @@ TEST_F(MakeRequestTest, TheKeyNeverTravelsOverPlainHttpToAnotherComputer) {
   };
   for (const Case& c : cases) {
     try {
-      m._make_request("POST", c.url, c.options);
+      m.make_request("POST", c.url, c.options);
       ADD_FAILURE() << c.url.toStdString();
     } catch (const HttpError& e) {
       EXPECT_EQ(e.kind(), ErrorKind::InvalidRequest) << c.url.toStdString();
@@ -448,8 +446,7 @@ TEST_F(MakeRequestTest, TheKeyNeverTravelsOverPlainHttpToAnotherComputer) {
   }
   EXPECT_TRUE(recorded_events().isEmpty());
   // Loopback is fine, and so is a request without credentials.
-  EXPECT_TRUE(
-      m._make_request("GET", cloud.base_url() + "/stores/s1", {.headers = store_headers()}));
+  EXPECT_TRUE(m.make_request("GET", cloud.base_url() + "/stores/s1", {.headers = store_headers()}));
 }
 
 // --- Log receivers -------------------------------------------------------------------------

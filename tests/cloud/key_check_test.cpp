@@ -19,7 +19,7 @@ class KeyCheckTest : public test::CloudFixture {
     m->set_key_prompt([this] { ++prompts; });
   }
   void pass() {
-    m->_check_store_still_registered();
+    m->check_store_still_registered();
     test::flush_events();
   }
 

@@ -103,10 +103,10 @@ TEST_F(StoreStatusTest, ARefusedConnectionGivesTheErrorText) {
   EXPECT_FALSE(got->ok);
   ASSERT_TRUE(got->error.has_value());
   EXPECT_FALSE(got->error->startsWith("HTTP "));
-  EXPECT_TRUE(
-      wait_logged("⚠️ خطأ في الاتصال بالسيرفر المركزي أثناء تحديث "
-                  "الحالة: " +
-                  *got->error));
+  EXPECT_TRUE(wait_logged(
+      "⚠️ خطأ في الاتصال بالسيرفر المركزي أثناء تحديث "
+      "الحالة: " +
+      *got->error));
   EXPECT_EQ(m->get_store_status(), "open");
 }
 
@@ -215,13 +215,13 @@ TEST_F(StoreStatusTest, TheActivityUserIsTheEmployee) {
 }
 
 TEST_F(StoreStatusTest, TheLinkSwitchStoresItselfAndOpensTheStore) {
-  m->_toggle_auto_status_sync(true);
+  m->toggle_auto_status_sync(true);
   EXPECT_EQ(CloudSyncManager::get_cloud_setting("auto_status_sync"), "1");
   ASSERT_TRUE(
       test::wait_until([&] { return cloud.count("POST", "/stores/s1/update_status") == 1; }));
   EXPECT_EQ(cloud.requests_to("POST", "/stores/s1/update_status")[0].text(),
             R"({"status": "open"})");
-  m->_toggle_auto_status_sync(false);
+  m->toggle_auto_status_sync(false);
   EXPECT_EQ(CloudSyncManager::get_cloud_setting("auto_status_sync"), "0");
   m->wait_for_log();
   EXPECT_EQ(cloud.count("POST", "/stores/s1/update_status"), 1);

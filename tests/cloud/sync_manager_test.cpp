@@ -32,8 +32,8 @@ TEST_F(SyncManagerTest, RepeatedStartsAndSwitchingRunOneLoop) {
   ASSERT_TRUE(test::wait_until([this] { return cloud.count("POST", "/stores/sync") == 1; }));
   ASSERT_TRUE(m->wait_for_sync_idle(std::chrono::seconds(20)));
   // Switching off and on while the loop waits starts no second loop, hence no second cycle.
-  m->_toggle_auto_sync(false);
-  m->_toggle_auto_sync(true);
+  m->toggle_auto_sync(false);
+  m->toggle_auto_sync(true);
   m->wait_for_log();
   EXPECT_EQ(cloud.count("POST", "/stores/sync"), 1);
   EXPECT_EQ(logged().count(_("log_auto_sync_start")), 1);

@@ -219,7 +219,7 @@ TEST_F(ProductsWidgetTest, TextSizeFollowsTheWindowScale) {
   for (const auto& c : cases) {
     set_setting("products_table_font_delta", c.stored);
     ProductsListTab* page = make_page();
-    page->_apply_live_scale(c.factor);
+    page->apply_live_scale(c.factor);
     CustomTreeTable* table = page->products_table()->table();
     EXPECT_EQ(table->font_size(), c.font) << c.stored;
     EXPECT_EQ(table->header_font_size(), c.header) << c.stored;

@@ -443,7 +443,7 @@ TEST_F(AddonsTest, EveryAddOnPageFitsTheTillScreensInEveryLanguage) {
          {"cloud", "special", "flexy", "restaurant_tables", "car_parts_catalog"}) {
       for (const QSize& size : test::kAuditSizes) {
         open_addons(lang);
-        addons()->_switch_addon(key);
+        addons()->switch_addon(key);
         ASSERT_TRUE(test::show_on_screen(window.get(), size));
         if (QString(key) == "special") {
           ASSERT_TRUE(test::wait_until([&] { return find<QWidget>("whitelist_row") != nullptr; }));

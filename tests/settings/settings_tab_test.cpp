@@ -403,7 +403,7 @@ TEST_F(SettingsTabTest, APageBuiltInAScaledWindowStartsAtItsScale) {
 }
 
 TEST_F(SettingsTabTest, CloudIconsComeFromTheProgramFolderAndMissingOnesAreEmpty) {
-  auto icons = SettingsTab::_load_cloud_icons();
+  auto icons = SettingsTab::load_cloud_icons();
   EXPECT_EQ(icons.size(), 11);
   for (const auto& icon : icons) EXPECT_TRUE(icon.isNull());
   QDir(dir->path()).mkpath("assets/nav_icons");
@@ -414,7 +414,7 @@ TEST_F(SettingsTabTest, CloudIconsComeFromTheProgramFolderAndMissingOnesAreEmpty
   ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
   broken.write("not a picture");
   broken.close();
-  icons = SettingsTab::_load_cloud_icons();
+  icons = SettingsTab::load_cloud_icons();
   EXPECT_EQ(icons.value("cloud_dark").size(), QSize(18, 18));
   EXPECT_TRUE(icons.value("lock_white").isNull());
   EXPECT_TRUE(icons.contains("store_dark"));

@@ -28,7 +28,7 @@ class Page : public QWidget, public LiveScalingMixin {
   // A hidden page takes its new size at once and gets its resize event only when shown.
   void set_size(int w, int h) {
     resize(w, h);
-    _on_live_scale_configure();
+    on_live_scale_configure();
   }
   using LiveScalingMixin::_register_scale;
   using LiveScalingMixin::_register_tree_scale;
@@ -121,7 +121,7 @@ TEST(LiveScalingApply, WidthRatioForEverythingButHeightRecords) {
   EXPECT_EQ(page.area->height(), 405);
   EXPECT_EQ(page.table->row_height(), 35);
 
-  page._apply_live_scale(0.65, 1.0);
+  page.apply_live_scale(0.65, 1.0);
   EXPECT_EQ(page.label->height(), 28);
   EXPECT_EQ(page.label->width(), 140);
   EXPECT_EQ(page.label->font().pointSize(), 10);
@@ -132,7 +132,7 @@ TEST(LiveScalingApply, WidthRatioForEverythingButHeightRecords) {
   // A direct call leaves the applied ratios alone.
   EXPECT_DOUBLE_EQ(page._scale_current, 1.0);
   // Without a height ratio the width ratio serves the height records too.
-  page._apply_live_scale(0.8);
+  page.apply_live_scale(0.8);
   EXPECT_EQ(page.area->height(), 240);
 }
 
@@ -142,7 +142,7 @@ TEST(LiveScalingApply, SkipsDestroyedWidgetsAndKeepsTheirRecords) {
   page._register_scale(second, std::nullopt, std::nullopt, 11);
   delete page.label;
   delete page.table;
-  page._apply_live_scale(1.35);
+  page.apply_live_scale(1.35);
   EXPECT_EQ(page._scale_widgets.size(), 2u);
   EXPECT_EQ(page._scale_custom_tables.size(), 1u);
   EXPECT_EQ(second->font().pointSize(), 15);
@@ -153,13 +153,13 @@ TEST(LiveScalingApply, TreeStylesChangeEvenWhenTheTreeIsGone) {
   Page page;
   auto* tree = new QTreeView(&page);
   page._register_tree_scale(tree, "Report", 40, 11, 12, {{0, 180}});
-  page._apply_live_scale(0.65);
+  page.apply_live_scale(0.65);
   EXPECT_EQ(tree->font().pointSize(), 8);
   EXPECT_EQ(tree->header()->font().pointSize(), 9);
   ASSERT_TRUE(tree_style("Report").has_value());
   EXPECT_EQ(tree_style("Report")->row_height, 28);
   delete tree;
-  page._apply_live_scale(1.35);
+  page.apply_live_scale(1.35);
   EXPECT_EQ(tree_style("Report")->row_height, 54);
 }
 
