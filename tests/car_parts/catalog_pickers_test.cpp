@@ -85,7 +85,8 @@ TEST_F(CatalogPickersTest, AGridKeepsEachRecordInItsCellInEveryLanguage) {
   EXPECT_EQ(cell(w, 0, 2), "فلاتر");
   EXPECT_EQ(cell(w, 0, 3), "إطارات");
   EXPECT_EQ(cell(w, 1, 0), "أضواء");
-  // Column 0 stays at the left in Arabic.
+  // Column 0 stays at the left in Arabic, once the grid's layout has placed the cards.
+  ASSERT_TRUE(wait_until([&] { return card(w, 0, 0)->x() != card(w, 0, 2)->x(); }));
   EXPECT_LT(card(w, 0, 0)->x(), card(w, 0, 2)->x());
   QPointer<CatalogGridWindow> open(w);
   click(card(w, 0, 2)->findChild<QLabel*>("card_picture"));
