@@ -7,10 +7,12 @@
 #include <QSize>
 #include <QString>
 
+#include "platform/logic/picture_file.h"
+
 namespace pos::cloud {
 
 // Picture text longer than this is refused before it is decoded.
-inline constexpr qsizetype kPictureTextCap = 10 * 1024 * 1024;
+inline constexpr qsizetype kPictureTextCap = platform::kCloudPictureBytes;
 
 // The bytes of a Base64 picture text. A text holding a comma is a data address: the part after
 // the first comma (up to a next one) is the picture. Characters outside the Base64 alphabet

@@ -8,13 +8,14 @@
 #include "cloud/row_values.h"
 #include "core/text.h"
 #include "core/translator.h"
+#include "platform/logic/picture_file.h"
 
 namespace pos::cloud {
 
 namespace {
 
 // A picture larger than this is left out of the upload.
-constexpr qint64 kPictureCap = 10 * 1024 * 1024;
+constexpr qint64 kPictureCap = platform::kCloudPictureBytes;
 
 const QString kPending = QStringLiteral("(is_synced = 0 OR is_synced IS NULL)");
 

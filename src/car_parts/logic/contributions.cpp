@@ -8,12 +8,13 @@
 
 #include "car_parts/logic/catalog_client.h"
 #include "platform/logic/image_codecs.h"
+#include "platform/logic/picture_file.h"
 
 namespace pos::car_parts {
 
 namespace {
 
-constexpr qint64 kPictureCap = 10 * 1024 * 1024;
+constexpr qint64 kPictureCap = platform::kCloudPictureBytes;
 
 // The answer's flag as the service means it: false, null, 0 and empty values say no.
 bool truthy(const json::Value* v) {

@@ -20,7 +20,7 @@ namespace pos::cloud_ui {
 namespace {
 
 const QString kAddressSeparator = QStringLiteral(" - ");
-constexpr qint64 kLogoCap = 10 * 1024 * 1024;
+constexpr qint64 kLogoCap = platform::kCloudPictureBytes;
 // A store record is a few texts; an answer far larger is not one.
 constexpr qint64 kRecordCap = 4 * 1024 * 1024;
 

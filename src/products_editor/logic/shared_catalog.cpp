@@ -27,7 +27,7 @@ namespace pos::products {
 
 namespace {
 
-constexpr qint64 kPictureCap = 10 * 1024 * 1024;
+constexpr qint64 kPictureCap = platform::kCloudPictureBytes;
 // A catalogue answer is one small record.
 constexpr qint64 kAnswerCap = 1024 * 1024;
 

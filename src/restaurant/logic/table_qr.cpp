@@ -13,7 +13,7 @@ namespace pos::restaurant {
 namespace {
 
 // Anything larger is no QR code.
-constexpr qint64 kPictureCap = 10 * 1024 * 1024;
+constexpr qint64 kPictureCap = platform::kCloudPictureBytes;
 
 bool file_name_char(QChar c) {
   return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
