@@ -69,7 +69,7 @@ void BM_SyncCycleAgainstBarePost(benchmark::State& state) {
     pos::json::Value payload;
     {
       auto conn = pos::connect_db();
-      payload = pos::cloud::build_sync_payload(conn).body;
+      payload = *pos::json::parse(QString::fromUtf8(pos::cloud::build_sync_payload(conn).body));
     }
     auto start = std::chrono::steady_clock::now();
     pos::net::RequestOptions options;

@@ -79,7 +79,7 @@ CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
                                        {"X-Store-ID", context.store_id.value_or(QString())},
                                        {"Content-Type", "application/json"}},
                                       device);
-        options.json = std::move(payload.body);
+        options.body = std::move(payload.body);
         options.timeout = kUploadTimeout;
         const auto answer = context.make_request(
             QStringLiteral("POST"), context.server_url + QStringLiteral("/stores/sync"), options);

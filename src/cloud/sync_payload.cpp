@@ -4,6 +4,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "cloud/row_values.h"
 #include "core/text.h"
@@ -54,35 +58,130 @@ Unit unit_of(const QVariant& stored) {
   return unit;
 }
 
-// Reads the rows of one table and keeps, for each, its key and what it held.
-SentRows read_rows(db::Connection& conn, const char* table, const char* key, const char* columns,
-                   const QString& where, const char* order, std::vector<db::Row>& rows) {
-  SentRows sent{table, key, columns, {}, {}};
-  QString sql =
-      QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(columns), QLatin1String(table));
-  if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
-  if (*order) sql += QLatin1Char(' ') + QLatin1String(order);
-  rows = conn.execute(sql);
-  sent.keys.reserve(rows.size());
-  sent.values.reserve(rows.size());
-  for (const db::Row& r : rows) {
-    sent.keys.push_back(r[0]);
-    sent.values.push_back(r.values());
+using Kind = db::RowCursor::Kind;
+
+// A row's cells, each one's storage class read once: the marking image and the body both ask.
+class Cells {
+ public:
+  static constexpr int kMax = 40;
+
+  Cells(const db::RowCursor& r, int count) : r_(r), count_(count) {
+    Q_ASSERT(count <= kMax);
+    for (int i = 0; i < count_; ++i) kinds_[size_t(i)] = r.kind(i);
   }
-  return sent;
+
+  // Cells [first, count) byte for byte, each one's storage class first, so that two images are
+  // equal only when the values are.
+  void image(std::string& out, int first) const {
+    for (int i = first; i < count_; ++i) {
+      const Kind kind = kinds_[size_t(i)];
+      out += char('0' + int(kind));
+      switch (kind) {
+        case Kind::null:
+          break;
+        case Kind::integer: {
+          const qint64 n = r_.integer(i);
+          out.append(reinterpret_cast<const char*>(&n), sizeof n);
+          break;
+        }
+        case Kind::real: {
+          const double d = r_.real(i);
+          out.append(reinterpret_cast<const char*>(&d), sizeof d);
+          break;
+        }
+        case Kind::text:
+        case Kind::blob: {
+          const std::string_view bytes = r_.utf8(i);
+          const auto size = static_cast<quint32>(bytes.size());
+          out.append(reinterpret_cast<const char*>(&size), sizeof size);
+          out.append(bytes);
+          break;
+        }
+      }
+    }
+  }
+  std::string image(int first) const {
+    std::string out;
+    image(out, first);
+    return out;
+  }
+
+  // A cell as it goes into the body: integers as integers, reals as numbers, the rest as text,
+  // NULL as null (as value_of writes a stored value).
+  void write(json::Writer& out, int i) const {
+    switch (kinds_[size_t(i)]) {
+      case Kind::null:
+        out.null();
+        break;
+      case Kind::integer:
+        out.value(r_.integer(i));
+        break;
+      case Kind::real:
+        out.value(r_.real(i));
+        break;
+      case Kind::text:
+      case Kind::blob:
+        out.utf8(r_.utf8(i));
+        break;
+    }
+  }
+
+  const db::RowCursor& row() const { return r_; }
+
+ private:
+  const db::RowCursor& r_;
+  int count_;
+  std::array<Kind, kMax> kinds_{};
+};
+
+int column_count(const char* columns) {
+  return int(std::count(columns, columns + std::strlen(columns), ',')) + 1;
 }
 
-// Items whose keys are the columns of the same names, in order.
-json::Array plain_items(const std::vector<db::Row>& rows, std::initializer_list<const char*> keys) {
-  json::Array items;
-  items.reserve(rows.size());
-  for (const db::Row& r : rows) {
-    json::Object item;
-    int i = 0;
-    for (const char* k : keys) item.set(QString::fromLatin1(k), value_of(r[i++]));
-    items.push_back(json::Value(std::move(item)));
+// Reads the pending rows of one table, keeps each row's key and what it held, and hands the row
+// on to be written. Returns how many there were.
+template <class WriteRow>
+int read_rows(db::Connection& conn, SentRows& sent, const QString& where, const char* order,
+              WriteRow&& write_row) {
+  QString sql = QStringLiteral("SELECT %1 FROM %2")
+                    .arg(QLatin1String(sent.columns), QLatin1String(sent.table));
+  if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+  if (*order) sql += QLatin1Char(' ') + QLatin1String(order);
+  const int columns = column_count(sent.columns);
+  int rows = 0;
+  conn.each_row(sql, {}, [&](const db::RowCursor& r) {
+    const Cells cells(r, columns);
+    sent.keys.push_back(r.value(0));
+    sent.values.push_back(cells.image(1));
+    write_row(cells);
+    ++rows;
+  });
+  return rows;
+}
+
+// One object per row whose keys name its columns in order.
+void write_plain_item(json::Writer& out, const Cells& cells,
+                      std::initializer_list<const char*> keys) {
+  out.begin_object();
+  int i = 0;
+  for (const char* k : keys) {
+    out.key(k);
+    cells.write(out, i++);
   }
-  return items;
+  out.end_object();
+}
+
+// The pending rows of a table as an array of plain items, kept for marking.
+int write_table(db::Connection& conn, json::Writer& out, SyncPayload& payload, const char* table,
+                const char* columns, std::initializer_list<const char*> keys,
+                const QString& where = kPending) {
+  SentRows sent{table, "id", columns, {}, {}};
+  out.begin_array();
+  const int rows = read_rows(conn, sent, where, "ORDER BY id ASC",
+                             [&](const Cells& cells) { write_plain_item(out, cells, keys); });
+  out.end_array();
+  payload.sent.push_back(std::move(sent));
+  return rows;
 }
 
 constexpr const char* kProductColumns =
@@ -94,57 +193,72 @@ constexpr const char* kProductColumns =
     "name_fr, unit_en, unit_fr, is_raw_material, expiry_date, show_expiry_on_website, min_stock, "
     "location";
 
-json::Value product_item(const db::Row& r, const QHash<qint64, QString>& category_names) {
-  const auto v = [&r](int i) { return value_of(r[i]); };
+// The item's keys in order, each with the column it is read from.
+constexpr std::pair<const char*, int> kProductHead[] = {
+    {"barcode", 0}, {"name", 1}, {"price", 2}, {"cost", 3}, {"stock", 4}};
+constexpr std::pair<const char*, int> kProductPrices[] = {
+    {"price_special", 7},      {"price_wholesale", 8}, {"price_semi_wholesale", 9},
+    {"show_on_website", 10},   {"show_price_on_website", 11},
+    {"is_discounted", 12},     {"discounted_price", 13}, {"is_pinned", 14},
+    {"unit", 16},              {"can_sell_carton", 15}, {"sell_by_carton", 15},
+    {"can_sell_by_unit", 15}};
+constexpr std::pair<const char*, int> kProductCarton[] = {
+    {"carton_cost", 17},
+    {"carton_price_retail", 18},
+    {"carton_price_special", 19},
+    {"carton_price_wholesale", 20},
+    {"carton_price_semi_wholesale", 21},
+    {"carton_stock", 22},
+    {"carton_min_stock", 23},
+    {"carton_is_discounted", 25},
+    {"carton_discounted_price", 26},
+    {"name_en", 27},
+    {"name_fr", 28},
+    {"unit_en", 29},
+    {"unit_fr", 30},
+    {"is_raw_material", 31},
+    {"expiry_date", 32},
+    {"show_expiry_on_website", 33},
+    {"min_stock", 34}};
+
+template <size_t N>
+void write_columns(json::Writer& out, const Cells& cells,
+                   const std::pair<const char*, int> (&columns)[N]) {
+  for (const auto& [key, column] : columns) {
+    out.key(key);
+    cells.write(out, column);
+  }
+}
+
+void write_product(json::Writer& out, const Cells& cells,
+                   const QHash<qint64, QString>& category_names) {
+  const db::RowCursor& r = cells.row();
   QString category;
   const qint64 category_id = r.integer(5);
   // A raw material is filed under no shop category on the service.
   if (category_id != 0 && r.integer(31) == 0) category = category_names.value(category_id);
-  const Unit unit = unit_of(r[16]);
-  const QString location = r.text(35);
-  json::Object item{
-      {"barcode", v(0)},
-      {"name", v(1)},
-      {"price", v(2)},
-      {"cost", v(3)},
-      {"stock", v(4)},
-      {"category", category},
-      {"price_special", v(7)},
-      {"price_wholesale", v(8)},
-      {"price_semi_wholesale", v(9)},
-      {"show_on_website", v(10)},
-      {"show_price_on_website", v(11)},
-      {"is_discounted", v(12)},
-      {"discounted_price", v(13)},
-      {"is_pinned", v(14)},
-      {"unit", v(16)},
-      {"can_sell_carton", v(15)},
-      {"sell_by_carton", v(15)},
-      {"can_sell_by_unit", v(15)},
-      {"carton_unit_name", unit.name},
-      {"carton_unit_quantity", json::Value(unit.pieces)},
-      {"carton_cost", v(17)},
-      {"carton_price_retail", v(18)},
-      {"carton_price_special", v(19)},
-      {"carton_price_wholesale", v(20)},
-      {"carton_price_semi_wholesale", v(21)},
-      {"carton_stock", v(22)},
-      {"carton_min_stock", v(23)},
-      {"carton_is_discounted", v(25)},
-      {"carton_discounted_price", v(26)},
-      {"name_en", v(27)},
-      {"name_fr", v(28)},
-      {"unit_en", v(29)},
-      {"unit_fr", v(30)},
-      {"is_raw_material", v(31)},
-      {"expiry_date", v(32)},
-      {"show_expiry_on_website", v(33)},
-      {"min_stock", v(34)},
-      {"location", location},
-  };
-  if (const auto image = image_field(r.text(6))) item.set(QStringLiteral("image"), *image);
-  if (const auto image = image_field(r.text(24))) item.set(QStringLiteral("carton_image"), *image);
-  return json::Value(std::move(item));
+  const Unit unit = unit_of(r.value(16));
+  out.begin_object();
+  write_columns(out, cells, kProductHead);
+  out.key("category");
+  out.value(category);
+  write_columns(out, cells, kProductPrices);
+  out.key("carton_unit_name");
+  out.value(unit.name);
+  out.key("carton_unit_quantity");
+  out.value(unit.pieces);
+  write_columns(out, cells, kProductCarton);
+  out.key("location");
+  out.value(r.value(35).toString());
+  if (const auto image = image_field(r.value(6).toString())) {
+    out.key("image");
+    out.value(*image);
+  }
+  if (const auto image = image_field(r.value(24).toString())) {
+    out.key("carton_image");
+    out.value(*image);
+  }
+  out.end_object();
 }
 
 // A ledger purchase recorded on the phone and edited here goes by its edit request: sent as a
@@ -156,14 +270,19 @@ const QString kLedgerRows = QStringLiteral(
     "(supplier_transactions.receipt_id IS NULL AND p.supplier_name = "
     "supplier_transactions.supplier_name AND p.date = supplier_transactions.date)))");
 
+void write_empty_array(json::Writer& out, const char* key) {
+  out.key(key);
+  out.begin_array();
+  out.end_array();
+}
+
 }  // namespace
 
 bool SyncPayload::empty() const {
-  if (!tombstone_ids.empty()) return false;
+  if (!tombstone_ids.empty() || users > 0) return false;
   for (const SentRows& rows : sent)
     if (!rows.keys.empty()) return false;
-  const json::Value* users = body.find(QStringLiteral("users"));
-  return !users || users->as_array().empty();
+  return true;
 }
 
 SyncPayload build_sync_payload(db::Connection& conn) {
@@ -180,116 +299,132 @@ SyncPayload build_sync_payload(db::Connection& conn) {
   const QString logo = image_field(setting(conn, QStringLiteral("store_logo")).value_or(QString()))
                            .value_or(QString());
 
-  std::vector<db::Row> rows;
-  // Categories: every named one, marked by name.
+  // Categories: every named one, marked by name; read first, as products name theirs.
   json::Array categories;
   QHash<qint64, QString> category_names;
   {
     SentRows sent{"categories", "name", "name, name_en, name_fr, image_path", {}, {}};
-    for (const db::Row& r : conn.execute(
-             QStringLiteral("SELECT id, name, name_en, name_fr, image_path FROM categories"))) {
-      category_names.insert(r.integer(0), r.text(1));
-      if (r.text(1).isEmpty()) continue;
-      json::Object item{
-          {"name", value_of(r[1])}, {"name_en", value_of(r[2])}, {"name_fr", value_of(r[3])}};
-      if (const auto image = image_field(r.text(4))) item.set(QStringLiteral("image"), *image);
-      categories.push_back(json::Value(std::move(item)));
-      sent.keys.push_back(r[1]);
-      sent.values.push_back({r[1], r[2], r[3], r[4]});
-    }
+    conn.each_row(QStringLiteral("SELECT id, name, name_en, name_fr, image_path FROM categories"),
+                  {}, [&](const db::RowCursor& r) {
+                    const QVariant name = r.value(1);
+                    category_names.insert(r.integer(0), name.toString());
+                    if (name.toString().isEmpty()) return;
+                    json::Object item{{"name", value_of(name)},
+                                      {"name_en", value_of(r.value(2))},
+                                      {"name_fr", value_of(r.value(3))}};
+                    if (const auto image = image_field(r.value(4).toString()))
+                      item.set(QStringLiteral("image"), *image);
+                    categories.push_back(json::Value(std::move(item)));
+                    sent.keys.push_back(name);
+                    sent.values.push_back(Cells(r, 5).image(2));
+                  });
     payload.sent.push_back(std::move(sent));
   }
 
-  json::Array products;
-  payload.sent.push_back(read_rows(conn, "products", "barcode", kProductColumns, kPending,
-                                   "ORDER BY rowid ASC", rows));
-  products.reserve(rows.size());
-  for (const db::Row& r : rows) products.push_back(product_item(r, category_names));
+  json::Writer out;
+  out.begin_object();
+  out.key("store_name");
+  out.value(store_name);
+  out.key("business_type");
+  out.value(business_type);
+  out.key("store_status");
+  out.value(store_status);
+  out.key("store_logo");
+  out.value(logo);
+
+  out.key("products");
+  out.begin_array();
+  {
+    SentRows sent{"products", "barcode", kProductColumns, {}, {}};
+    payload.products = read_rows(conn, sent, kPending, "ORDER BY rowid ASC",
+                                 [&](const Cells& cells) { write_product(out, cells, category_names); });
+    payload.sent.push_back(std::move(sent));
+  }
+  out.end_array();
+
+  out.key("categories");
+  out.value(json::Value(std::move(categories)));
+
+  out.key("customers");
+  payload.customers = write_table(
+      conn, out, payload, "customers",
+      "id, name, phone, debt, credit_limit, allow_credit, debt_status, price_type, loyalty_points, "
+      "notes, commercial_register_no, tax_id_no, statistical_id_no, address, email",
+      {"id", "name", "phone", "debt", "credit_limit", "allow_credit", "debt_status",
+       "default_price_type", "loyalty_points", "notes", "commercial_register_no", "tax_id_no",
+       "statistical_id_no", "address", "email"});
+
+  out.key("suppliers");
+  payload.suppliers = write_table(conn, out, payload, "suppliers", "id, name, phone, debt, notes",
+                                  {"id", "name", "phone", "debt", "notes"});
+
+  // Every employee goes every time, as active.
+  out.key("users");
+  out.begin_array();
+  conn.each_row(QStringLiteral("SELECT id, username, full_name, role, 1 as is_active, "
+                               "mobile_pin_hash, updated_at FROM employees"),
+                {}, [&](const db::RowCursor& r) {
+                  write_plain_item(out, Cells(r, 7),
+                                   {"id", "username", "full_name", "role", "is_active",
+                                    "mobile_pin_hash", "updated_at"});
+                  ++payload.users;
+                });
+  out.end_array();
+
+  out.key("sales_transactions");
+  write_table(conn, out, payload, "sales_transactions",
+              "id, customer_name, employee_id, shift_id, total_amount, discount, paid_amount, "
+              "payment_method, remaining_debt, notes, date, items_detail, due_date",
+              {"id", "customer_name", "employee_id", "shift_id", "total_amount", "discount",
+               "paid_amount", "payment_method", "remaining_debt", "notes", "date", "items_detail",
+               "due_date"});
+
+  write_empty_array(out, "customer_payments");
+  write_empty_array(out, "supplier_purchases");
+
+  out.key("supplier_payments");
+  write_table(conn, out, payload, "supplier_transactions",
+              "id, supplier_name, type, amount, note, date, items_json",
+              {"id", "supplier_name", "type", "payment_amount", "note", "date", "items_json"},
+              kLedgerRows);
+
+  write_empty_array(out, "expenses");
+
+  out.key("sales_returns");
+  write_table(conn, out, payload, "sales_returns",
+              "id, sale_id, product_name, quantity, price, total, reason, date",
+              {"id", "sale_id", "product_name", "quantity", "price", "total", "reason", "date"});
+
+  out.key("production_orders");
+  write_table(conn, out, payload, "production_orders",
+              "id, recipe_id, finished_barcode, finished_name, produced_qty, unit_cost, "
+              "total_cost, items_json, employee_id, date",
+              {"id", "recipe_id", "finished_barcode", "finished_name", "produced_qty", "unit_cost",
+               "total_cost", "items_json", "employee_id", "date"});
 
   // The deletions the relays send, and deleted expenses (the service keeps what it recorded),
   // never go in the bulk upload.
-  json::Array tombstones;
-  for (const db::Row& r : conn.execute(QStringLiteral(
-           "SELECT id, table_name, remote_id FROM deleted_records WHERE table_name IS NULL OR "
-           "table_name NOT IN ('purchase_receipts', 'supplier_transactions', 'wage_employees', "
-           "'expenses') ORDER BY id"))) {
-    payload.tombstone_ids.push_back(r.integer(0));
-    tombstones.push_back(json::Value::object({{"table", value_of(r[1])}, {"id", value_of(r[2])}}));
-  }
+  out.key("deleted_records");
+  out.begin_array();
+  conn.each_row(QStringLiteral(
+                    "SELECT id, table_name, remote_id FROM deleted_records WHERE table_name IS "
+                    "NULL OR table_name NOT IN ('purchase_receipts', 'supplier_transactions', "
+                    "'wage_employees', 'expenses') ORDER BY id"),
+                {}, [&](const db::RowCursor& r) {
+                  payload.tombstone_ids.push_back(r.integer(0));
+                  const Cells cells(r, 3);
+                  out.begin_object();
+                  out.key("table");
+                  cells.write(out, 1);
+                  out.key("id");
+                  cells.write(out, 2);
+                  out.end_object();
+                });
+  out.end_array();
+  payload.deletions = int(payload.tombstone_ids.size());
 
-  payload.sent.push_back(read_rows(
-      conn, "customers", "id",
-      "id, name, phone, debt, credit_limit, allow_credit, debt_status, price_type, loyalty_points, "
-      "notes, commercial_register_no, tax_id_no, statistical_id_no, address, email",
-      kPending, "ORDER BY id ASC", rows));
-  json::Array customers = plain_items(
-      rows, {"id", "name", "phone", "debt", "credit_limit", "allow_credit", "debt_status",
-             "default_price_type", "loyalty_points", "notes", "commercial_register_no", "tax_id_no",
-             "statistical_id_no", "address", "email"});
-
-  payload.sent.push_back(read_rows(conn, "suppliers", "id", "id, name, phone, debt, notes",
-                                   kPending, "ORDER BY id ASC", rows));
-  json::Array suppliers = plain_items(rows, {"id", "name", "phone", "debt", "notes"});
-
-  const json::Array users = plain_items(
-      conn.execute(QStringLiteral("SELECT id, username, full_name, role, 1 as is_active, "
-                                  "mobile_pin_hash, updated_at FROM employees")),
-      {"id", "username", "full_name", "role", "is_active", "mobile_pin_hash", "updated_at"});
-
-  payload.sent.push_back(read_rows(conn, "sales_transactions", "id",
-                                   "id, customer_name, employee_id, shift_id, total_amount, "
-                                   "discount, paid_amount, payment_method, remaining_debt, notes, "
-                                   "date, items_detail, due_date",
-                                   kPending, "ORDER BY id ASC", rows));
-  json::Array sales =
-      plain_items(rows, {"id", "customer_name", "employee_id", "shift_id", "total_amount",
-                         "discount", "paid_amount", "payment_method", "remaining_debt", "notes",
-                         "date", "items_detail", "due_date"});
-
-  payload.sent.push_back(read_rows(conn, "supplier_transactions", "id",
-                                   "id, supplier_name, type, amount, note, date, items_json",
-                                   kLedgerRows, "ORDER BY id ASC", rows));
-  json::Array ledger = plain_items(
-      rows, {"id", "supplier_name", "type", "payment_amount", "note", "date", "items_json"});
-
-  payload.sent.push_back(
-      read_rows(conn, "sales_returns", "id",
-                "id, sale_id, product_name, quantity, price, total, reason, date", kPending,
-                "ORDER BY id ASC", rows));
-  json::Array returns = plain_items(
-      rows, {"id", "sale_id", "product_name", "quantity", "price", "total", "reason", "date"});
-
-  payload.sent.push_back(read_rows(conn, "production_orders", "id",
-                                   "id, recipe_id, finished_barcode, finished_name, produced_qty, "
-                                   "unit_cost, total_cost, items_json, employee_id, date",
-                                   kPending, "ORDER BY id ASC", rows));
-  json::Array orders =
-      plain_items(rows, {"id", "recipe_id", "finished_barcode", "finished_name", "produced_qty",
-                         "unit_cost", "total_cost", "items_json", "employee_id", "date"});
-
-  payload.products = int(products.size());
-  payload.customers = int(customers.size());
-  payload.suppliers = int(suppliers.size());
-  payload.deletions = int(tombstones.size());
-  payload.body = json::Value::object({
-      {"store_name", store_name},
-      {"business_type", business_type},
-      {"store_status", store_status},
-      {"store_logo", logo},
-      {"products", json::Value(std::move(products))},
-      {"categories", json::Value(std::move(categories))},
-      {"customers", json::Value(std::move(customers))},
-      {"suppliers", json::Value(std::move(suppliers))},
-      {"users", json::Value(users)},
-      {"sales_transactions", json::Value(std::move(sales))},
-      {"customer_payments", json::Value::array()},
-      {"supplier_purchases", json::Value::array()},
-      {"supplier_payments", json::Value(std::move(ledger))},
-      {"expenses", json::Value::array()},
-      {"sales_returns", json::Value(std::move(returns))},
-      {"production_orders", json::Value(std::move(orders))},
-      {"deleted_records", json::Value(std::move(tombstones))},
-  });
+  out.end_object();
+  payload.body = out.take();
   return payload;
 }
 
@@ -311,22 +446,37 @@ int mark_sent_rows(db::Connection& conn, const SyncPayload& payload) {
     if (sent.keys.empty()) continue;
     const QString table = QLatin1String(sent.table);
     const QString key = QLatin1String(sent.key);
-    QHash<QString, const QVariantList*> sent_values;
-    for (size_t i = 0; i < sent.keys.size(); ++i)
-      sent_values.insert(sent.keys[i].toString(), &sent.values[i]);
+    const int columns = column_count(sent.columns);
+    // By the key's own stored bytes.
+    std::unordered_map<std::string, size_t> sent_at;
+    sent_at.reserve(sent.keys.size());
+    for (size_t i = 0; i < sent.keys.size(); ++i) {
+      const QVariant& k = sent.keys[i];
+      sent_at.emplace(k.typeId() == QMetaType::LongLong ? std::to_string(k.toLongLong())
+                                                        : k.toString().toStdString(),
+                      i);
+    }
+    std::string key_text;
+    std::string image;
     for (size_t start = 0; start < sent.keys.size(); start += kKeysPerStatement) {
       const size_t end = std::min(sent.keys.size(), start + size_t(kKeysPerStatement));
       const db::Params chunk(sent.keys.begin() + qsizetype(start),
                              sent.keys.begin() + qsizetype(end));
       // A row changed since it was read keeps its pending mark and goes in the next upload.
       db::Params unchanged;
-      for (const db::Row& r : conn.execute(
-               QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
-                   .arg(QLatin1String(sent.columns), table, key, placeholders(chunk.size())),
-               chunk)) {
-        const QVariantList* was = sent_values.value(r[0].toString());
-        if (was && *was == r.values()) unchanged.push_back(r[0]);
-      }
+      conn.each_row(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
+                        .arg(QLatin1String(sent.columns), table, key, placeholders(chunk.size())),
+                    chunk, [&](const db::RowCursor& r) {
+                      const QVariant k = r.value(0);
+                      key_text = k.typeId() == QMetaType::LongLong
+                                     ? std::to_string(k.toLongLong())
+                                     : k.toString().toStdString();
+                      const auto at = sent_at.find(key_text);
+                      if (at == sent_at.end()) return;
+                      image.clear();
+                      Cells(r, columns).image(image, 1);
+                      if (image == sent.values[at->second]) unchanged.push_back(k);
+                    });
       if (unchanged.isEmpty()) continue;
       conn.execute(QStringLiteral("UPDATE %1 SET is_synced = 1 WHERE %2 IN (%3)")
                        .arg(table, key, placeholders(unchanged.size())),

@@ -3,8 +3,10 @@
 // named category and every employee, and the deletions it must apply. What was read is kept, so
 // after an accepted answer a row is marked synced only while it still holds what was sent.
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <string>
 #include <vector>
 
 #include "core/db.h"
@@ -18,11 +20,12 @@ struct SentRows {
   const char* key = "";      // the column the rows are marked by
   const char* columns = "";  // the columns read, the key first
   std::vector<QVariant> keys;
-  std::vector<QVariantList> values;  // one list per key, as read
+  // Per key, the other columns' stored values byte for byte, as read.
+  std::vector<std::string> values;
 };
 
 struct SyncPayload {
-  json::Value body;  // the 17 keys in order
+  QByteArray body;  // JSON as UTF-8: the 17 keys in order
   // In marking order: categories (by name), products, customers, suppliers, sales, ledger rows,
   // returns, production orders.
   std::vector<SentRows> sent;
@@ -31,6 +34,7 @@ struct SyncPayload {
   int customers = 0;
   int suppliers = 0;
   int deletions = 0;
+  int users = 0;
 
   // Nothing to send at all (no category, no employee, nothing pending).
   bool empty() const;

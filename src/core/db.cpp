@@ -430,6 +430,23 @@ qint64 RowCursor::integer(int i, qint64 fallback) const {
                                      : static_cast<qint64>(sqlite3_column_int64(stmt_, i));
 }
 
+RowCursor::Kind RowCursor::kind(int i) const {
+  switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_INTEGER:
+      return Kind::integer;
+    case SQLITE_FLOAT:
+      return Kind::real;
+    case SQLITE_TEXT:
+      return Kind::text;
+    case SQLITE_BLOB:
+      return Kind::blob;
+    default:
+      return Kind::null;
+  }
+}
+
+QVariant RowCursor::value(int i) const { return column_value(stmt_, i); }
+
 QString RepeatedTexts::text(const RowCursor& row, int i) {
   const std::string_view v = row.utf8(i);
   if (v.empty()) return QString::fromUtf8(v.data(), 0);

@@ -75,6 +75,10 @@ class RowCursor {
   std::string_view utf8(int i) const;
   double real(int i, double fallback = 0.0) const;
   qint64 integer(int i, qint64 fallback = 0) const;
+  // The value's own storage class, and the value as Connection::execute would give it.
+  enum class Kind { null, integer, real, text, blob };
+  Kind kind(int i) const;
+  QVariant value(int i) const;
 
  private:
   sqlite3_stmt* stmt_;

@@ -2,7 +2,9 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "core/text.h"
 
@@ -66,39 +68,39 @@ void Value::set(const QString& key, Value value) {
 
 namespace {
 
+// The escape dump writes for a character, or an empty view for one written as it is.
+std::string_view escape_of(char16_t u, char (&buf)[7]) {
+  switch (u) {
+    case '"':
+      return "\\\"";
+    case '\\':
+      return "\\\\";
+    case '\n':
+      return "\\n";
+    case '\r':
+      return "\\r";
+    case '\t':
+      return "\\t";
+    case '\b':
+      return "\\b";
+    case '\f':
+      return "\\f";
+    default:
+      if (u >= 0x20) return {};
+      std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(u));
+      return std::string_view(buf, 6);
+  }
+}
+
 void write_string(QString& out, const QString& s) {
   out += '"';
+  char buf[7];
   for (const QChar c : s) {
-    const char16_t u = c.unicode();
-    switch (u) {
-      case '"':
-        out += QLatin1String("\\\"");
-        break;
-      case '\\':
-        out += QLatin1String("\\\\");
-        break;
-      case '\n':
-        out += QLatin1String("\\n");
-        break;
-      case '\r':
-        out += QLatin1String("\\r");
-        break;
-      case '\t':
-        out += QLatin1String("\\t");
-        break;
-      case '\b':
-        out += QLatin1String("\\b");
-        break;
-      case '\f':
-        out += QLatin1String("\\f");
-        break;
-      default:
-        if (u < 0x20) {
-          out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QChar('0'));
-        } else {
-          out += c;
-        }
-    }
+    const std::string_view escape = escape_of(c.unicode(), buf);
+    if (escape.empty())
+      out += c;
+    else
+      out += QLatin1String(escape.data(), qsizetype(escape.size()));
   }
   out += '"';
 }
@@ -352,6 +354,136 @@ QString dump(const Value& value) {
 }
 
 std::optional<Value> parse(const QString& text) { return Parser(text).run(); }
+
+void Writer::next_item() {
+  if (after_key_) {
+    after_key_ = false;
+    return;
+  }
+  if (first_.empty()) return;
+  if (!first_.back()) out_ += ", ";
+  first_.back() = false;
+}
+
+void Writer::begin_object() {
+  next_item();
+  out_ += '{';
+  first_.push_back(true);
+}
+
+void Writer::end_object() {
+  out_ += '}';
+  first_.pop_back();
+}
+
+void Writer::begin_array() {
+  next_item();
+  out_ += '[';
+  first_.push_back(true);
+}
+
+void Writer::end_array() {
+  out_ += ']';
+  first_.pop_back();
+}
+
+void Writer::key(std::string_view name) {
+  next_item();
+  out_ += '"';
+  out_.append(name);
+  out_ += "\": ";
+  after_key_ = true;
+}
+
+void Writer::null() {
+  next_item();
+  out_ += "null";
+}
+
+void Writer::value(bool b) {
+  next_item();
+  out_ += b ? "true" : "false";
+}
+
+void Writer::value(qint64 i) {
+  next_item();
+  char buf[24];
+  const auto end = std::to_chars(buf, buf + sizeof buf, i).ptr;
+  out_.append(buf, end);
+}
+
+void Writer::value(double d) {
+  next_item();
+  if (std::isnan(d))
+    out_ += "NaN";
+  else if (std::isinf(d))
+    out_ += d > 0 ? "Infinity" : "-Infinity";
+  else
+    append_number_text(out_, d);
+}
+
+void Writer::value(const QString& s) {
+  next_item();
+  const QByteArray bytes = s.toUtf8();
+  escaped(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+void Writer::utf8(std::string_view text) {
+  next_item();
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      // Through QString, so that malformed bytes come out as the replacement character.
+      const QByteArray decoded = QString::fromUtf8(text.data(), qsizetype(text.size())).toUtf8();
+      escaped(std::string_view(decoded.constData(), size_t(decoded.size())));
+      return;
+    }
+  }
+  escaped(text);
+}
+
+void Writer::escaped(std::string_view bytes) {
+  out_ += '"';
+  char buf[7];
+  size_t run = 0;  // start of the bytes not yet written
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const std::string_view escape = escape_of(static_cast<unsigned char>(bytes[i]), buf);
+    if (escape.empty()) continue;
+    out_.append(bytes.data() + run, i - run);
+    out_.append(escape);
+    run = i + 1;
+  }
+  out_.append(bytes.data() + run, bytes.size() - run);
+  out_ += '"';
+}
+
+void Writer::value(const Value& v) {
+  if (v.is_null()) {
+    null();
+  } else if (v.is_bool()) {
+    value(v.as_bool());
+  } else if (v.is_int()) {
+    value(v.as_int());
+  } else if (v.is_double()) {
+    value(v.as_double());
+  } else if (v.is_string()) {
+    value(v.as_string());
+  } else if (v.is_array()) {
+    begin_array();
+    for (const Value& item : v.as_array()) value(item);
+    end_array();
+  } else {
+    begin_object();
+    for (const auto& [k, item] : v.as_object()) {
+      next_item();
+      const QByteArray name = k.toUtf8();
+      escaped(std::string_view(name.constData(), size_t(name.size())));
+      out_ += ": ";
+      after_key_ = true;
+      value(item);
+    }
+    end_object();
+  }
+}
 
 Value from_qt(const QJsonValue& value) {
   switch (value.type()) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <initializer_list>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -108,6 +110,39 @@ inline bool Object::empty() const { return members_.empty(); }
 
 // `{"a": 1, "b": [1, 2]}`; reals through pos::number_text.
 QString dump(const Value& value);
+
+// Writes the text dump would give, as UTF-8, while the values are produced: a large request
+// body goes out without first being built as values. Keys are plain ASCII names.
+class Writer {
+ public:
+  void begin_object();
+  void end_object();
+  void begin_array();
+  void end_array();
+  void key(std::string_view name);
+
+  void null();
+  void value(bool b);
+  void value(qint64 i);
+  void value(int i) { value(qint64(i)); }
+  void value(double d);
+  void value(const QString& s);
+  // Text stored as UTF-8; a malformed sequence is written as QString would decode it.
+  void utf8(std::string_view text);
+  void value(const Value& v);
+  // A literal would otherwise be taken as a bool.
+  void value(const char*) = delete;
+
+  QByteArray take() const { return QByteArray(out_.data(), qsizetype(out_.size())); }
+
+ private:
+  void next_item();
+  void escaped(std::string_view bytes);
+
+  std::string out_;
+  std::vector<bool> first_;  // per open object or array: nothing written in it yet
+  bool after_key_ = false;
+};
 // Parses JSON text keeping object key order; nullopt on malformed input.
 std::optional<Value> parse(const QString& text);
 

@@ -1,63 +1,75 @@
 #include "core/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace pos {
 
-QString number_text(double value) {
-  if (std::isnan(value)) return QStringLiteral("nan");
-  if (std::isinf(value)) return value > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
-  if (value == 0.0) return std::signbit(value) ? QStringLiteral("-0.0") : QStringLiteral("0.0");
-
-  // Shortest round-trip digits in scientific form: d[.ddd]e[+-]x
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-  std::string sci(buf, res.ptr);
-  const auto epos = sci.find('e');
-  std::string mant = sci.substr(0, epos);
-  const int exp = std::stoi(sci.substr(epos + 1));
-  bool neg = false;
-  if (!mant.empty() && mant[0] == '-') {
-    neg = true;
-    mant.erase(0, 1);
+void append_number_text(std::string& out, double value) {
+  if (std::isnan(value)) {
+    out += "nan";
+    return;
   }
-  std::string digits;
-  for (char c : mant)
-    if (c != '.') digits += c;
+  if (std::isinf(value)) {
+    out += value > 0 ? "inf" : "-inf";
+    return;
+  }
+  if (value == 0.0) {
+    out += std::signbit(value) ? "-0.0" : "0.0";
+    return;
+  }
+  // Shortest round-trip digits in scientific form: [-]d[.ddd]e[+-]x
+  char buf[64];
+  const char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific).ptr;
+  const char* e = std::find(static_cast<const char*>(buf), end, 'e');
+  int exp = 0;
+  std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, exp);
+  const char* p = buf;
+  if (*p == '-') {
+    out += '-';
+    ++p;
+  }
+  char digits[32];
+  size_t n = 0;
+  for (; p < e; ++p)
+    if (*p != '.') digits[n++] = *p;
 
-  std::string out;
-  out.reserve(40);
-  if (neg) out.push_back('-');
   if (exp < -4 || exp >= 16) {
-    out.push_back(digits[0]);
-    if (digits.size() > 1) {
-      out.push_back('.');
-      out.append(digits, 1, std::string::npos);
+    out += digits[0];
+    if (n > 1) {
+      out += '.';
+      out.append(digits + 1, n - 1);
     }
     char eb[16];
     std::snprintf(eb, sizeof eb, "e%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
-    out.append(eb);
+    out += eb;
   } else if (exp < 0) {
-    out.append("0.");
+    out += "0.";
     out.append(static_cast<size_t>(-exp - 1), '0');
-    out.append(digits);
+    out.append(digits, n);
   } else {
     const size_t int_len = static_cast<size_t>(exp) + 1;
-    if (digits.size() <= int_len) {
-      out.append(digits);
-      out.append(int_len - digits.size(), '0');
-      out.append(".0");
+    if (n <= int_len) {
+      out.append(digits, n);
+      out.append(int_len - n, '0');
+      out += ".0";
     } else {
-      out.append(digits, 0, int_len);
-      out.push_back('.');
-      out.append(digits, int_len, std::string::npos);
+      out.append(digits, int_len);
+      out += '.';
+      out.append(digits + int_len, n - int_len);
     }
   }
-  return QString::fromLatin1(out.c_str());
+}
+
+QString number_text(double value) {
+  std::string out;
+  append_number_text(out, value);
+  return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
 QString to_ascii_digits(const QString& text) {

@@ -18,6 +18,8 @@ namespace pos {
 // Shortest text that reads back as the same double, ".0" on whole values, exponent form below
 // 1e-4 and from 1e16 on ("150.0", "0.1", "1e-05", "1e+16", "-2.5", "inf", "nan").
 QString number_text(double value);
+// The same appended to UTF-8 text.
+void append_number_text(std::string& out, double value);
 
 // A number typed by a user or read from a file: surrounding white space allowed, Arabic-Indic
 // digits (U+0660-U+0669) accepted, "." as the only decimal mark. Anything else gives nullopt.

@@ -25,8 +25,16 @@ class SyncPayloadTest : public test::SyncFixture {
     for (const auto& [k, v] : object.as_object()) out << k;
     return out;
   }
-  static const json::Array& array(const SyncPayload& p, const char* key) {
-    return p.body.find(QString::fromLatin1(key))->as_array();
+  // The body as values; written, it is the very text the payload holds.
+  static json::Value body(const SyncPayload& p) {
+    const std::optional<json::Value> parsed = json::parse(QString::fromUtf8(p.body));
+    EXPECT_TRUE(parsed.has_value()) << p.body.toStdString();
+    if (!parsed) return json::Value::object();
+    EXPECT_EQ(json::dump(*parsed).toUtf8(), p.body);
+    return *parsed;
+  }
+  static json::Array array(const SyncPayload& p, const char* key) {
+    return body(p).find(QString::fromLatin1(key))->as_array();
   }
   static QString text(const json::Value& item, const char* key) {
     const json::Value* v = item.find(QString::fromLatin1(key));
@@ -40,16 +48,16 @@ TEST_F(SyncPayloadTest, TopLevelKeysAndStoreFields) {
       "DELETE FROM settings WHERE key IN ('cloud_store_name', 'store_name', 'store_status', "
       "'cloud_business_type', 'store_logo')");
   const SyncPayload p = build();
-  EXPECT_EQ(keys(p.body).join(','),
+  EXPECT_EQ(keys(body(p)).join(','),
             "store_name,business_type,store_status,store_logo,products,categories,customers,"
             "suppliers,users,sales_transactions,customer_payments,supplier_purchases,"
             "supplier_payments,expenses,sales_returns,production_orders,deleted_records");
-  EXPECT_EQ(text(p.body, "store_name"), "\"Unknown Store\"");
-  EXPECT_EQ(text(p.body, "business_type"), "\"Miscellaneous Products\"");
-  EXPECT_EQ(text(p.body, "store_status"), "\"open\"");
-  EXPECT_EQ(text(p.body, "store_logo"), "\"\"");
+  EXPECT_EQ(text(body(p), "store_name"), "\"Unknown Store\"");
+  EXPECT_EQ(text(body(p), "business_type"), "\"Miscellaneous Products\"");
+  EXPECT_EQ(text(body(p), "store_status"), "\"open\"");
+  EXPECT_EQ(text(body(p), "store_logo"), "\"\"");
   // Every employee goes every time, as active.
-  EXPECT_EQ(json::dump(p.body.find("users")->as_array().at(0)),
+  EXPECT_EQ(json::dump(body(p).find("users")->as_array().at(0)),
             "{\"id\": 1, \"username\": \"admin\", \"full_name\": \"Admin\", \"role\": \"admin\", "
             "\"is_active\": 1, \"mobile_pin_hash\": null, \"updated_at\": null}");
 
@@ -60,9 +68,9 @@ TEST_F(SyncPayloadTest, TopLevelKeysAndStoreFields) {
     test::LanguageGuard ar("ar");
     const SyncPayload again = build();
     // A stored empty name counts as set; an empty business type does not.
-    EXPECT_EQ(text(again.body, "store_name"), "\"\"");
-    EXPECT_EQ(text(again.body, "business_type"), "\"منتجات متنوعة\"");
-    EXPECT_EQ(text(again.body, "store_status"), "\"closed\"");
+    EXPECT_EQ(text(body(again), "store_name"), "\"\"");
+    EXPECT_EQ(text(body(again), "business_type"), "\"منتجات متنوعة\"");
+    EXPECT_EQ(text(body(again), "store_status"), "\"closed\"");
   }
 }
 
@@ -130,7 +138,7 @@ TEST_F(SyncPayloadTest, PicturesGoInlineAsPngDataWhateverTheirFormat) {
       "INSERT INTO settings (key, value) VALUES ('store_logo', 'assets/one.jpg') ON "
       "CONFLICT(key) DO UPDATE SET value = excluded.value");
   const SyncPayload p = build();
-  EXPECT_EQ(text(p.body, "store_logo"), data);
+  EXPECT_EQ(text(body(p), "store_logo"), data);
   const json::Array& categories = array(p, "categories");
   ASSERT_EQ(categories.size(), 2u);
   EXPECT_EQ(text(categories[0], "image"), data);
@@ -196,7 +204,7 @@ TEST_F(SyncPayloadTest, OtherTablesAndWhatOtherRoadsCarry) {
   EXPECT_EQ(keys(array(p, "production_orders").at(0)).join(','),
             "id,recipe_id,finished_barcode,finished_name,produced_qty,unit_cost,total_cost,"
             "items_json,employee_id,date");
-  EXPECT_EQ(json::dump(*p.body.find("deleted_records")),
+  EXPECT_EQ(json::dump(*body(p).find("deleted_records")),
             "[{\"table\": \"products\", \"id\": \"P9\"}, {\"table\": \"categories\", \"id\": "
             "\"Old \"}]");
   EXPECT_EQ(p.tombstone_ids, (std::vector<qint64>{1, 6}));
