@@ -60,99 +60,129 @@ Unit unit_of(const QVariant& stored) {
 
 using Kind = db::RowCursor::Kind;
 
-// A row's cells, each one's storage class read once: the marking image and the body both ask.
+// A row's cells, each read from the statement once: the marking image and the body both ask.
 class Cells {
  public:
   static constexpr int kMax = 40;
 
-  Cells(const db::RowCursor& r, int count) : r_(r), count_(count) {
+  Cells(const db::RowCursor& r, int count) : r_(r) {
     Q_ASSERT(count <= kMax);
-    for (int i = 0; i < count_; ++i) kinds_[size_t(i)] = r.kind(i);
-  }
-
-  // Cells [first, count) byte for byte, each one's storage class first, so that two images are
-  // equal only when the values are.
-  void image(std::string& out, int first) const {
-    for (int i = first; i < count_; ++i) {
-      const Kind kind = kinds_[size_t(i)];
-      out += char('0' + int(kind));
-      switch (kind) {
+    for (int i = 0; i < count; ++i) {
+      Cell& c = cells_[size_t(i)];
+      c.kind = r.kind(i);
+      switch (c.kind) {
         case Kind::null:
           break;
-        case Kind::integer: {
-          const qint64 n = r_.integer(i);
-          out.append(reinterpret_cast<const char*>(&n), sizeof n);
+        case Kind::integer:
+          c.integer = r.integer(i);
           break;
-        }
-        case Kind::real: {
-          const double d = r_.real(i);
-          out.append(reinterpret_cast<const char*>(&d), sizeof d);
+        case Kind::real:
+          c.real = r.real(i);
           break;
-        }
+        case Kind::text:
+        case Kind::blob:
+          c.bytes = r.utf8(i);
+          break;
+      }
+    }
+  }
+
+  // Cells [first, end) byte for byte, each one's storage class first, so that two images are
+  // equal only when the values are.
+  void image(std::string& out, int first, int end) const {
+    for (int i = first; i < end; ++i) {
+      const Cell& c = cells_[size_t(i)];
+      out += char('0' + int(c.kind));
+      switch (c.kind) {
+        case Kind::null:
+          break;
+        case Kind::integer:
+          out.append(reinterpret_cast<const char*>(&c.integer), sizeof c.integer);
+          break;
+        case Kind::real:
+          out.append(reinterpret_cast<const char*>(&c.real), sizeof c.real);
+          break;
         case Kind::text:
         case Kind::blob: {
-          const std::string_view bytes = r_.utf8(i);
-          const auto size = static_cast<quint32>(bytes.size());
+          const auto size = static_cast<quint32>(c.bytes.size());
           out.append(reinterpret_cast<const char*>(&size), sizeof size);
-          out.append(bytes);
+          out.append(c.bytes);
           break;
         }
       }
     }
   }
-  std::string image(int first) const {
+  std::string image(int first, int end) const {
     std::string out;
-    image(out, first);
+    image(out, first, end);
     return out;
   }
 
   // A cell as it goes into the body: integers as integers, reals as numbers, the rest as text,
   // NULL as null (as value_of writes a stored value).
   void write(json::Writer& out, int i) const {
-    switch (kinds_[size_t(i)]) {
+    const Cell& c = cells_[size_t(i)];
+    switch (c.kind) {
       case Kind::null:
         out.null();
         break;
       case Kind::integer:
-        out.value(r_.integer(i));
+        out.value(c.integer);
         break;
       case Kind::real:
-        out.value(r_.real(i));
+        out.value(c.real);
         break;
       case Kind::text:
       case Kind::blob:
-        out.utf8(r_.utf8(i));
+        out.utf8(c.bytes);
         break;
     }
+  }
+
+  // The cell as text (empty for NULL).
+  QString text(int i) const {
+    const Cell& c = cells_[size_t(i)];
+    if (c.kind == Kind::text) return QString::fromUtf8(c.bytes.data(), qsizetype(c.bytes.size()));
+    return c.kind == Kind::null ? QString() : r_.value(i).toString();
   }
 
   const db::RowCursor& row() const { return r_; }
 
  private:
+  struct Cell {
+    Kind kind = Kind::null;
+    qint64 integer = 0;
+    double real = 0;
+    std::string_view bytes;
+  };
   const db::RowCursor& r_;
-  int count_;
-  std::array<Kind, kMax> kinds_{};
+  std::array<Cell, kMax> cells_{};
 };
 
 int column_count(const char* columns) {
   return int(std::count(columns, columns + std::strlen(columns), ',')) + 1;
 }
 
-// Reads the pending rows of one table, keeps each row's key and what it held, and hands the row
+// The columns and, after them, the row id.
+QString select_with_rowid(const SentRows& sent) {
+  return QStringLiteral("SELECT %1, rowid FROM %2")
+      .arg(QLatin1String(sent.columns), QLatin1String(sent.table));
+}
+
+// Reads the pending rows of one table, keeps each row's id and what it held, and hands the row
 // on to be written. Returns how many there were.
 template <class WriteRow>
 int read_rows(db::Connection& conn, SentRows& sent, const QString& where, const char* order,
               WriteRow&& write_row) {
-  QString sql = QStringLiteral("SELECT %1 FROM %2")
-                    .arg(QLatin1String(sent.columns), QLatin1String(sent.table));
+  QString sql = select_with_rowid(sent);
   if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
   if (*order) sql += QLatin1Char(' ') + QLatin1String(order);
   const int columns = column_count(sent.columns);
   int rows = 0;
   conn.each_row(sql, {}, [&](const db::RowCursor& r) {
     const Cells cells(r, columns);
-    sent.keys.push_back(r.value(0));
-    sent.values.push_back(cells.image(1));
+    sent.rowids.push_back(r.integer(columns));
+    sent.values.push_back(cells.image(0, columns));
     write_row(cells);
     ++rows;
   });
@@ -175,7 +205,7 @@ void write_plain_item(json::Writer& out, const Cells& cells,
 int write_table(db::Connection& conn, json::Writer& out, SyncPayload& payload, const char* table,
                 const char* columns, std::initializer_list<const char*> keys,
                 const QString& where = kPending) {
-  SentRows sent{table, "id", columns, {}, {}};
+  SentRows sent{table, columns, {}, {}};
   out.begin_array();
   const int rows = read_rows(conn, sent, where, "ORDER BY id ASC",
                              [&](const Cells& cells) { write_plain_item(out, cells, keys); });
@@ -249,12 +279,12 @@ void write_product(json::Writer& out, const Cells& cells,
   out.value(unit.pieces);
   write_columns(out, cells, kProductCarton);
   out.key("location");
-  out.value(r.value(35).toString());
-  if (const auto image = image_field(r.value(6).toString())) {
+  out.value(cells.text(35));
+  if (const auto image = image_field(cells.text(6))) {
     out.key("image");
     out.value(*image);
   }
-  if (const auto image = image_field(r.value(24).toString())) {
+  if (const auto image = image_field(cells.text(24))) {
     out.key("carton_image");
     out.value(*image);
   }
@@ -281,7 +311,7 @@ void write_empty_array(json::Writer& out, const char* key) {
 bool SyncPayload::empty() const {
   if (!tombstone_ids.empty() || users > 0) return false;
   for (const SentRows& rows : sent)
-    if (!rows.keys.empty()) return false;
+    if (!rows.rowids.empty()) return false;
   return true;
 }
 
@@ -303,7 +333,7 @@ SyncPayload build_sync_payload(db::Connection& conn) {
   json::Array categories;
   QHash<qint64, QString> category_names;
   {
-    SentRows sent{"categories", "name", "name, name_en, name_fr, image_path", {}, {}};
+    SentRows sent{"categories", "name, name_en, name_fr, image_path", {}, {}};
     conn.each_row(QStringLiteral("SELECT id, name, name_en, name_fr, image_path FROM categories"),
                   {}, [&](const db::RowCursor& r) {
                     const QVariant name = r.value(1);
@@ -315,8 +345,8 @@ SyncPayload build_sync_payload(db::Connection& conn) {
                     if (const auto image = image_field(r.value(4).toString()))
                       item.set(QStringLiteral("image"), *image);
                     categories.push_back(json::Value(std::move(item)));
-                    sent.keys.push_back(name);
-                    sent.values.push_back(Cells(r, 5).image(2));
+                    sent.rowids.push_back(r.integer(0));
+                    sent.values.push_back(Cells(r, 5).image(1, 5));
                   });
     payload.sent.push_back(std::move(sent));
   }
@@ -335,7 +365,7 @@ SyncPayload build_sync_payload(db::Connection& conn) {
   out.key("products");
   out.begin_array();
   {
-    SentRows sent{"products", "barcode", kProductColumns, {}, {}};
+    SentRows sent{"products", kProductColumns, {}, {}};
     payload.products = read_rows(conn, sent, kPending, "ORDER BY rowid ASC",
                                  [&](const Cells& cells) { write_product(out, cells, category_names); });
     payload.sent.push_back(std::move(sent));
@@ -442,44 +472,33 @@ QString placeholders(qsizetype n) {
 int mark_sent_rows(db::Connection& conn, const SyncPayload& payload) {
   db::WriteTransaction txn(conn);
   int marked = 0;
+  std::string image;
   for (const SentRows& sent : payload.sent) {
-    if (sent.keys.empty()) continue;
-    const QString table = QLatin1String(sent.table);
-    const QString key = QLatin1String(sent.key);
+    if (sent.rowids.empty()) continue;
     const int columns = column_count(sent.columns);
-    // By the key's own stored bytes.
-    std::unordered_map<std::string, size_t> sent_at;
-    sent_at.reserve(sent.keys.size());
-    for (size_t i = 0; i < sent.keys.size(); ++i) {
-      const QVariant& k = sent.keys[i];
-      sent_at.emplace(k.typeId() == QMetaType::LongLong ? std::to_string(k.toLongLong())
-                                                        : k.toString().toStdString(),
-                      i);
-    }
-    std::string key_text;
-    std::string image;
-    for (size_t start = 0; start < sent.keys.size(); start += kKeysPerStatement) {
-      const size_t end = std::min(sent.keys.size(), start + size_t(kKeysPerStatement));
-      const db::Params chunk(sent.keys.begin() + qsizetype(start),
-                             sent.keys.begin() + qsizetype(end));
+    std::unordered_map<qint64, size_t> sent_at;
+    sent_at.reserve(sent.rowids.size());
+    for (size_t i = 0; i < sent.rowids.size(); ++i) sent_at.emplace(sent.rowids[i], i);
+    for (size_t start = 0; start < sent.rowids.size(); start += kKeysPerStatement) {
+      const size_t end = std::min(sent.rowids.size(), start + size_t(kKeysPerStatement));
+      db::Params chunk;
+      chunk.reserve(qsizetype(end - start));
+      for (size_t i = start; i < end; ++i) chunk.push_back(sent.rowids[i]);
       // A row changed since it was read keeps its pending mark and goes in the next upload.
       db::Params unchanged;
-      conn.each_row(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
-                        .arg(QLatin1String(sent.columns), table, key, placeholders(chunk.size())),
+      conn.each_row(select_with_rowid(sent) + QStringLiteral(" WHERE rowid IN (%1)")
+                                                  .arg(placeholders(chunk.size())),
                     chunk, [&](const db::RowCursor& r) {
-                      const QVariant k = r.value(0);
-                      key_text = k.typeId() == QMetaType::LongLong
-                                     ? std::to_string(k.toLongLong())
-                                     : k.toString().toStdString();
-                      const auto at = sent_at.find(key_text);
+                      const qint64 rowid = r.integer(columns);
+                      const auto at = sent_at.find(rowid);
                       if (at == sent_at.end()) return;
                       image.clear();
-                      Cells(r, columns).image(image, 1);
-                      if (image == sent.values[at->second]) unchanged.push_back(k);
+                      Cells(r, columns).image(image, 0, columns);
+                      if (image == sent.values[at->second]) unchanged.push_back(rowid);
                     });
       if (unchanged.isEmpty()) continue;
-      conn.execute(QStringLiteral("UPDATE %1 SET is_synced = 1 WHERE %2 IN (%3)")
-                       .arg(table, key, placeholders(unchanged.size())),
+      conn.execute(QStringLiteral("UPDATE %1 SET is_synced = 1 WHERE rowid IN (%2)")
+                       .arg(QLatin1String(sent.table), placeholders(unchanged.size())),
                    unchanged);
       marked += conn.changes();
     }

@@ -17,10 +17,9 @@ namespace pos::cloud {
 // The rows of one table that went into the payload, with what each held when it was read.
 struct SentRows {
   const char* table = "";
-  const char* key = "";      // the column the rows are marked by
-  const char* columns = "";  // the columns read, the key first
-  std::vector<QVariant> keys;
-  // Per key, the other columns' stored values byte for byte, as read.
+  const char* columns = "";  // the columns compared
+  std::vector<qint64> rowids;
+  // Per row, the columns' stored values byte for byte, as read.
   std::vector<std::string> values;
 };
 
@@ -46,11 +45,12 @@ struct SyncPayload {
 SyncPayload build_sync_payload(db::Connection& conn);
 
 // After an accepted upload, in one write transaction: marks synced the sent rows that still
-// hold what was sent and deletes the sent tombstones. Long key lists go in several statements.
+// hold what was sent (a row deleted, or deleted and added again, stays as it is) and deletes the
+// sent tombstones. Long lists go in several statements.
 // Returns how many rows were marked. Throws db::DbError; nothing is then kept.
 int mark_sent_rows(db::Connection& conn, const SyncPayload& payload);
 
-// Statements built over key lists hold at most this many parameters.
+// Statements built over row lists hold at most this many parameters.
 inline constexpr int kKeysPerStatement = 500;
 
 }  // namespace pos::cloud
