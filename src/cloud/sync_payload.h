@@ -45,8 +45,8 @@ struct SyncPayload {
 SyncPayload build_sync_payload(db::Connection& conn);
 
 // After an accepted upload, in one write transaction: marks synced the sent rows that still
-// hold what was sent (a row deleted, or deleted and added again, stays as it is) and deletes the
-// sent tombstones. Long lists go in several statements.
+// hold what was sent, found by row id (a row put in a deleted one's place counts only when it
+// holds the very same), and deletes the sent tombstones. Long lists go in several statements.
 // Returns how many rows were marked. Throws db::DbError; nothing is then kept.
 int mark_sent_rows(db::Connection& conn, const SyncPayload& payload);
 

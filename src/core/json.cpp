@@ -365,25 +365,14 @@ void Writer::next_item() {
   first_.back() = false;
 }
 
-void Writer::begin_object() {
+void Writer::open(char bracket) {
   next_item();
-  out_ += '{';
+  out_ += bracket;
   first_.push_back(true);
 }
 
-void Writer::end_object() {
-  out_ += '}';
-  first_.pop_back();
-}
-
-void Writer::begin_array() {
-  next_item();
-  out_ += '[';
-  first_.push_back(true);
-}
-
-void Writer::end_array() {
-  out_ += ']';
+void Writer::close(char bracket) {
+  out_ += bracket;
   first_.pop_back();
 }
 

@@ -115,10 +115,10 @@ QString dump(const Value& value);
 // body goes out without first being built as values. Keys are plain ASCII names.
 class Writer {
  public:
-  void begin_object();
-  void end_object();
-  void begin_array();
-  void end_array();
+  void begin_object() { open('{'); }
+  void end_object() { close('}'); }
+  void begin_array() { open('['); }
+  void end_array() { close(']'); }
   void key(std::string_view name);
 
   void null();
@@ -137,6 +137,8 @@ class Writer {
 
  private:
   void next_item();
+  void open(char bracket);
+  void close(char bracket);
   void escaped(std::string_view bytes);
 
   std::string out_;

@@ -229,6 +229,39 @@ TEST_F(SyncPayloadTest, MarkingKeepsRowsChangedSinceTheyWereRead) {
   EXPECT_EQ(value("SELECT group_concat(id) FROM deleted_records").toString(), "2");
 }
 
+// What happens to a sent product while the answer is awaited decides whether it is marked.
+TEST_F(SyncPayloadTest, OnlyRowsStillHoldingWhatWasSentAreMarked) {
+  struct Case {
+    const char* meanwhile;  // run on the product "P" after the payload was read
+    int marked;
+  };
+  const Case cases[] = {
+      {"", 1},
+      {"UPDATE products SET name = name, price = price WHERE barcode = 'P'", 1},
+      {"UPDATE products SET stock = 4 WHERE barcode = 'P'", 0},
+      {"UPDATE products SET location = 'Shelf 2' WHERE barcode = 'P'", 0},
+      {"UPDATE products SET price = 10.5 WHERE barcode = 'P'", 0},
+      {"UPDATE products SET name_en = CAST('Tea' AS BLOB) WHERE barcode = 'P'", 0},
+      {"DELETE FROM products WHERE barcode = 'P'; INSERT INTO products (barcode, name, price, "
+       "name_en, is_synced) VALUES ('P', 'Tea', 12, 'Tea', 0)",
+       0},
+  };
+  for (const Case& c : cases) {
+    exec("DELETE FROM products");
+    exec("DELETE FROM categories");
+    exec("INSERT INTO products (barcode, name, price, name_en, is_synced) VALUES "
+         "('P', 'Tea', 10, 'Tea', 0)");
+    const SyncPayload p = build();
+    ASSERT_EQ(p.products, 1);
+    for (const QString& statement : QString(c.meanwhile).split(';', Qt::SkipEmptyParts))
+      exec(statement.trimmed());
+    auto conn = connect_db();
+    EXPECT_EQ(mark_sent_rows(conn, p), c.marked) << c.meanwhile;
+    EXPECT_EQ(value("SELECT is_synced FROM products WHERE barcode = 'P'").toInt(), c.marked)
+        << c.meanwhile;
+  }
+}
+
 TEST_F(SyncPayloadTest, LongKeyListsAreMarkedInSeveralStatements) {
   // Past SQLite's parameter limit of older builds (999) and several of our chunks.
   {

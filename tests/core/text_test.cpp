@@ -224,6 +224,43 @@ TEST(OrderedJson, LargeObjectsKeepOrderAndReplaceInPlace) {
   }
 }
 
+// The writer and dump must give the same bytes: stored bodies and the service read either.
+TEST(OrderedJson, WriterWritesWhatDumpWrites) {
+  const json::Value nested = json::Value::object(
+      {{"a", json::Value::array({1, -2.5, 1e16, 1e-05, 0.1, -0.0, nullptr, false})},
+       {"b", json::Value::object({{"c", json::Value::array()}, {"d", json::Value::object()}})},
+       {"e", QString::fromUtf8("قهوة \"x\"\n\t\\ \x01\x1f")}});
+  json::Writer w;
+  w.value(nested);
+  EXPECT_EQ(w.take(), json::dump(nested).toUtf8());
+
+  struct Case {
+    std::string_view stored;  // UTF-8 as a database hands it back
+    const char* text;         // the same through QString
+  };
+  const Case cases[] = {
+      {"plain", "plain"},
+      {"\"quoted\" \\ \b\f\r", "\"quoted\" \\ \b\f\r"},
+      {"\xd9\x82\xd9\x87\xd9\x88\xd8\xa9", "\xd9\x82\xd9\x87\xd9\x88\xd8\xa9"},
+      {"bad \xff\xfe byte", "bad \xff\xfe byte"},
+      {std::string_view("nul\0in", 6), nullptr},
+  };
+  for (const Case& c : cases) {
+    json::Writer bytes;
+    bytes.begin_array();
+    bytes.utf8(c.stored);
+    bytes.value(qint64(-7));
+    bytes.value(NAN);
+    bytes.end_array();
+    const QString text = QString::fromUtf8(c.stored.data(), qsizetype(c.stored.size()));
+    if (c.text) {
+      EXPECT_EQ(text, QString::fromUtf8(c.text));
+    }
+    EXPECT_EQ(bytes.take(), json::dump(json::Value::array({text, qint64(-7), double(NAN)})).toUtf8())
+        << c.stored;
+  }
+}
+
 TEST(LineRecords, HostileFieldsReadBackExactly) {
   const QList<QList<QStringList>> cases = {
       {{"Combo | ", "", " Large"}, {"x"}},
