@@ -67,8 +67,12 @@ inline double timed_save(const pos::sales::ConnectionFactory& connect,
   return timer.nsecsElapsed() / 1e6;
 }
 
-// 30 sales alone, then a sale every 20 ms from `head_start` after `writer` began until it ends;
+// 30 sales alone, then a sale every 20 ms from `head_start` after `writer` began until it ends.
+// The sales alone keep the same pace: back to back they would run on warm caches that a sale
+// every 20 ms never finds, and the figure would measure the pause, not the writer.
 // `writer` returns why its work failed, or an empty text. Sets the counters of the figure.
+inline constexpr std::chrono::milliseconds kSalePace{20};
+
 inline void measure_sale_during(benchmark::State& state, std::chrono::milliseconds head_start,
                                 const std::function<QString()>& writer) {
   const auto r = till_sale_request();
@@ -78,7 +82,10 @@ inline void measure_sale_during(benchmark::State& state, std::chrono::millisecon
   settings.scalar("SELECT 1");
   for (auto _ : state) {
     std::vector<double> alone;
-    for (int i = 0; i < 30; ++i) alone.push_back(timed_save(connect, r));
+    for (int i = 0; i < 30; ++i) {
+      alone.push_back(timed_save(connect, r));
+      std::this_thread::sleep_for(kSalePace);
+    }
 
     std::atomic<bool> done{false};
     QString writer_error;
@@ -95,7 +102,7 @@ inline void measure_sale_during(benchmark::State& state, std::chrono::millisecon
         ++failed;
       else
         during.push_back(ms);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      std::this_thread::sleep_for(kSalePace);
     }
     work.join();
     if (!writer_error.isEmpty()) state.SkipWithError(writer_error.toStdString().c_str());
