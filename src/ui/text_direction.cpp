@@ -1,6 +1,7 @@
 #include "ui/text_direction.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -9,7 +10,10 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QStyleOptionMenuItem>
+#include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -85,6 +89,80 @@ bool direction_chosen_by_page(const QWidget* w) {
   return false;
 }
 
+// The rows of a drop-down's open list, drawn as the style draws them but in the list's own
+// direction: Qt's own rows take the application's direction, which stays left to right, so an
+// Arabic list would read from the left with its check mark there.
+class ComboListDelegate : public QStyledItemDelegate {
+ public:
+  explicit ComboListDelegate(QComboBox* combo) : QStyledItemDelegate(combo), combo_(combo) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const QStyleOptionMenuItem row = menu_row(option, index);
+    painter->save();
+    // The style aligns the row's text by the painter's direction, which is the application's
+    // when the list is painted into a picture.
+    painter->setLayoutDirection(row.direction);
+    painter->fillRect(option.rect, row.palette.window());
+    combo_->style()->drawControl(QStyle::CE_MenuItem, &row, painter, combo_);
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QStyleOptionMenuItem row = menu_row(option, index);
+    return combo_->style()->sizeFromContents(QStyle::CT_MenuItem, &row, option.rect.size(),
+                                             combo_);
+  }
+
+ private:
+  QStyleOptionMenuItem menu_row(const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+    QStyleOptionMenuItem row;
+    row.initFrom(combo_);
+    row.direction = combo_->view() ? combo_->view()->layoutDirection() : combo_->layoutDirection();
+    row.palette = option.palette.resolve(QApplication::palette("QMenu"));
+    const QVariant fg = index.data(Qt::ForegroundRole);
+    if (fg.canConvert<QBrush>()) {
+      const QBrush brush = qvariant_cast<QBrush>(fg);
+      for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        row.palette.setBrush(role, brush);
+    }
+    row.state = QStyle::State_None;
+    if (combo_->window()->isActiveWindow()) row.state |= QStyle::State_Active;
+    if ((option.state & QStyle::State_Enabled) && (index.flags() & Qt::ItemIsEnabled)) {
+      row.state |= QStyle::State_Enabled;
+    } else {
+      row.palette.setCurrentColorGroup(QPalette::Disabled);
+    }
+    if (option.state & QStyle::State_Selected) row.state |= QStyle::State_Selected;
+    row.checkType = QStyleOptionMenuItem::NonExclusive;
+    row.checked = combo_->currentIndex() == index.row();
+    row.menuItemType = index.data(Qt::AccessibleDescriptionRole).toString() ==
+                               QLatin1String("separator")
+                           ? QStyleOptionMenuItem::Separator
+                           : QStyleOptionMenuItem::Normal;
+    row.icon = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
+    row.text = index.data(Qt::DisplayRole).toString().replace(QLatin1Char('&'), QLatin1String("&&"));
+    row.reservedShortcutWidth = 0;
+    row.maxIconWidth = option.decorationSize.width() + 4;
+    row.menuRect = option.rect;
+    row.rect = option.rect;
+    const QVariant font = index.data(Qt::FontRole);
+    row.font = font.isValid() ? qvariant_cast<QFont>(font) : combo_->font();
+    row.fontMetrics = QFontMetrics(row.font);
+    return row;
+  }
+
+  QComboBox* combo_;
+};
+
+// Qt's own rows give way to the above; rows a page drew itself stay.
+void keep_list_direction(QComboBox* combo) {
+  QAbstractItemDelegate* current = combo->itemDelegate();
+  if (current && qstrcmp(current->metaObject()->className(), "QComboMenuDelegate") == 0)
+    combo->setItemDelegate(new ComboListDelegate(combo));
+}
+
 class TextDirectionHook : public QObject {
  public:
   using QObject::QObject;
@@ -94,6 +172,7 @@ class TextDirectionHook : public QObject {
     if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(watched);
     if (!carries_text(w)) return false;
+    if (auto* combo = qobject_cast<QComboBox*>(w)) keep_list_direction(combo);
     if (direction_chosen_by_page(w)) {
       make_alignment_physical(w);
     } else {
@@ -116,8 +195,10 @@ void apply_text_direction(QWidget* widget) {
   if (auto* edit = qobject_cast<QTextEdit*>(widget)) set_document_direction(edit->document(), dir);
   if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
     set_document_direction(edit->document(), dir);
-  if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
-    make_alignment_physical(combo->lineEdit());
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    keep_list_direction(combo);
+    if (combo->lineEdit()) make_alignment_physical(combo->lineEdit());
+  }
   make_alignment_physical(widget);
 }
 
