@@ -63,7 +63,9 @@ void CRMTab::create_widgets() {
     return b;
   };
   customers_tab_btn_ = tab_button("crm_customers_subtab");
+  customers_tab_btn_->setObjectName(QStringLiteral("customers_subtab"));
   sales_log_tab_btn_ = tab_button("crm_sales_log_subtab");
+  sales_log_tab_btn_->setObjectName(QStringLiteral("sales_log_subtab"));
   bar_row->addStretch(1);
   connect(customers_tab_btn_, &QPushButton::clicked, this, &CRMTab::show_customers_view);
   connect(sales_log_tab_btn_, &QPushButton::clicked, this, &CRMTab::show_sales_log_view);
