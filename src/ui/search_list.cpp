@@ -14,7 +14,10 @@
 namespace pos {
 
 namespace {
+// A row's full height; the list adds only its 1 px border above and below, which the style
+// sheet's border already keeps clear of the rows.
 constexpr int kRowHeight = 35;
+constexpr int kBorder = 1;
 constexpr int kMaxRows = 5;
 // What the list's border and margins and a row's side padding take from the text's width.
 constexpr int kRowInset = 2 * (3 + 8) + 4;
@@ -27,7 +30,7 @@ SearchList::SearchList(QWidget* page, bool is_ltr) : QFrame(page), is_ltr_(is_lt
       this, QStringLiteral("QFrame#search_results { background: %1; border: 1px solid %2; }"),
       {ColorPair("white", "#2b2b2b"), ColorPair("#cccccc", "#444444")});
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(2, 1, 2, 1);
+  layout->setContentsMargins(2, 0, 2, 0);
   layout->setSpacing(0);
   hide();
   page->installEventFilter(this);
@@ -48,7 +51,7 @@ void SearchList::show_rows(QWidget* field, const QStringList& texts, const QStri
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoDefault(false);
     b->setFont(cairo_font(10));
-    b->setFixedHeight(kRowHeight - 2);
+    b->setFixedHeight(kRowHeight);
     apply_text_direction(b);
     // Long names are cut at the end side; the list is as wide as the field.
     b->setProperty("pos_elides", true);
@@ -92,7 +95,7 @@ void SearchList::place() {
   if (!field_ || !parentWidget()) return;
   const QPoint at = field_->mapTo(parentWidget(), QPoint(0, field_->height()));
   const int rows = std::min(static_cast<int>(texts_.size()), kMaxRows);
-  setGeometry(at.x(), at.y(), field_->width(), kRowHeight * rows + 2);
+  setGeometry(at.x(), at.y(), field_->width(), kRowHeight * rows + 2 * kBorder);
   // The kept end (a stock, a debt) shows whole; what it leaves of the width takes the rest.
   for (int i = 0; i < buttons_.size(); ++i) {
     const QString end = kept_ends_.value(i);
