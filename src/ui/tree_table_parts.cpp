@@ -1,6 +1,8 @@
 #include "ui/tree_table_parts.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -10,6 +12,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QTextOption>
+#include <QToolTip>
 
 #include "ui/custom_tree_table.h"
 
@@ -20,6 +23,7 @@ const ColorPair kDividerLineColor{"#d5d5d5", "#3a3a3a"};
 constexpr int kButtonRadius = 6;
 constexpr int kButtonPadX = 4;
 constexpr int kButtonTextPad = 12;
+constexpr int kCellTextPad = 4;
 // Laid-out texts kept per font: a few screens of a wide table.
 constexpr qsizetype kMaxLaidOutTexts = 2048;
 
@@ -183,6 +187,50 @@ QSize TreeTableDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
   return QSize(1, table_->row_height() + 2);
 }
 
+QRect TreeTableDelegate::text_room(const QRect& content) {
+  return content.adjusted(kCellTextPad, 0, -kCellTextPad, 0);
+}
+
+QString TreeTableDelegate::fitted_text(const QFontMetrics& metrics, const QString& text,
+                                       int width) {
+  if (metrics.horizontalAdvance(text) <= width) return text;
+  return metrics.elidedText(text, Qt::ElideRight, std::max(0, width));
+}
+
+QString TreeTableDelegate::shown_text(const TableRow& row, int column) const {
+  const QString& col = table_->model()->displaycolumns()[column];
+  if (row.build->buttons.contains(col)) return {};
+  return table_->model()->cell_text(row, column);
+}
+
+QFont TreeTableDelegate::shown_font(const TableRow&, int, int) const {
+  return table_->cell_font();
+}
+
+bool TreeTableDelegate::is_cut(const QModelIndex& index, const QRect& cell) const {
+  const TableRow* row = table_->model()->row_at(index.row());
+  if (!row) return false;
+  const QString text = shown_text(*row, index.column());
+  // Texts of several lines keep Qt's own drawing, which does not cut them.
+  if (text.isEmpty() || text.contains(QLatin1Char('\n'))) return false;
+  const int room = text_room(content_rect(cell, index.column())).width();
+  return QFontMetrics(shown_font(*row, index.column(), room)).horizontalAdvance(text) > room;
+}
+
+bool TreeTableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                  const QStyleOptionViewItem& option, const QModelIndex& index) {
+  if (!event || !view || event->type() != QEvent::ToolTip)
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+  const TableRow* row = table_->model()->row_at(index.row());
+  if (!row || !is_cut(index, option.rect)) {
+    QToolTip::hideText();
+    return true;
+  }
+  QToolTip::showText(event->globalPos(), shown_text(*row, index.column()), view->viewport(),
+                     option.rect);
+  return true;
+}
+
 const TreeTableDelegate::LaidOutText& TreeTableDelegate::laid_out(QPainter* painter,
                                                                   const QString& text,
                                                                   bool button) const {
@@ -276,7 +324,14 @@ void TreeTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     Qt::Alignment align = Qt::AlignCenter;
     if (anchor == QLatin1String("w")) align = Qt::AlignLeft | Qt::AlignVCenter;
     if (anchor == QLatin1String("e")) align = Qt::AlignRight | Qt::AlignVCenter;
-    draw_text(painter, cell, align, text, laid_out(painter, text, false));
+    const QRect room = text_room(cell);
+    const LaidOutText& laid = laid_out(painter, text, false);
+    if (laid.plain && laid.advance > room.width()) {
+      const QString cut = fitted_text(QFontMetrics(painter->font()), text, room.width());
+      draw_text(painter, room, align, cut, laid_out(painter, cut, false));
+    } else {
+      draw_text(painter, room, align, text, laid);
+    }
   }
   painter->restore();
 }

@@ -17,6 +17,7 @@
 namespace pos {
 
 class CustomTreeTable;
+struct TableRow;
 
 class TreeTableHeader : public QWidget {
   Q_OBJECT
@@ -109,6 +110,23 @@ class TreeTableDelegate : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   // The part of a body cell that holds its text or button: the cell less the gap to the next.
   QRect content_rect(const QRect& cell, int column) const;
+  // Where a cell's text may reach inside its content rect: glyphs stand out a little past
+  // their advance, so a text against the edge lost part of its first or last letter.
+  static QRect text_room(const QRect& content);
+  // `text` as shown in `width` pixels: whole when it fits, else cut at its end with an ellipsis.
+  static QString fitted_text(const QFontMetrics& metrics, const QString& text, int width);
+
+  // True when the body cell at `index`, drawn in `cell` (its rect in the viewport), shows its
+  // text cut short; such a cell shows its whole text in a tooltip.
+  bool is_cut(const QModelIndex& index, const QRect& cell) const;
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override;
+
+ protected:
+  // The text a body cell shows (none for a button) and the font it is drawn in with `room`
+  // pixels for it.
+  virtual QString shown_text(const TableRow& row, int column) const;
+  virtual QFont shown_font(const TableRow& row, int column, int room) const;
 
  private:
   // A cell text laid out once: shaping a text costs far more than drawing it, and scrolling

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@
 #include <QStyleOptionSlider>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -206,10 +208,13 @@ TEST(CustomTreeTableCells, TextsSitWhereTheirAnchorSaysAndFollowNewTextsAndFonts
     const int left = ink.left() - cell.left();
     const int right = cell.right() - ink.right();
     const QLatin1String where(c.where);
+    // An anchored text keeps a few pixels from its edge.
     if (where == QLatin1String("left")) {
-      EXPECT_LT(left, 4);
+      EXPECT_GE(left, 2);
+      EXPECT_LT(left, 8);
     } else if (where == QLatin1String("right")) {
-      EXPECT_LT(right, 4);
+      EXPECT_GE(right, 2);
+      EXPECT_LT(right, 8);
     } else {
       EXPECT_LE(std::abs(left - right), 2);
     }
@@ -237,6 +242,43 @@ TEST(CustomTreeTableCells, TextsSitWhereTheirAnchorSaysAndFollowNewTextsAndFonts
   table->item("I0", QVariantList{"HHHH", "HHHH", "HH\nHH"});
   QCoreApplication::processEvents();
   EXPECT_FALSE(ink_box(table->body()->viewport()->grab().toImage(), first).isEmpty());
+}
+
+// The cart's names lost their first letter against the cell's edge, and a long one was cut
+// anywhere, mid-letter, at its far side.
+TEST(CustomTreeTableCells, TextsKeepClearOfTheEdgesAndALongOneEndsInAnEllipsisWithATooltip) {
+  const QString fits = QString::fromUtf8("حليب كامل الدسم");
+  const QString long_name =
+      QString::fromUtf8("عصير برتقال طبيعي بدون سكر مضاف عبوة عائلية لتر ونصف");
+  for (const char* anchor : {"e", "w", "center"}) {
+    SCOPED_TRACE(anchor);
+    Table table = make_table({"name", "qty"});
+    table->column("name", 300, QString::fromLatin1(anchor));
+    table->column("qty", 100);
+    table->insert({fits, "1"});
+    table->insert({long_name, "1"});
+    show(*table, 220 + 8 + 18, 200);
+    const QImage image = table->body()->viewport()->grab().toImage();
+    const auto* delegate = static_cast<const TreeTableDelegate*>(table->body()->itemDelegate());
+    for (int row : {0, 1}) {
+      const QRect cell = delegate->content_rect(cell_rect(*table, row, 0), 0).adjusted(0, 1, 0, -1);
+      const QRect ink = ink_box(image, cell);
+      ASSERT_FALSE(ink.isEmpty()) << row;
+      EXPECT_GE(ink.left() - cell.left(), 2) << "row " << row;
+      EXPECT_GE(cell.right() - ink.right(), 2) << "row " << row;
+      const QModelIndex index = table->model()->index(row, 0);
+      EXPECT_EQ(delegate->is_cut(index, cell_rect(*table, row, 0)), row == 1);
+
+      // Only the cut text has a tooltip, its whole text.
+      QToolTip::hideText();
+      const QPoint at = cell.center();
+      QHelpEvent help(QEvent::ToolTip, at, table->body()->viewport()->mapToGlobal(at));
+      QApplication::sendEvent(table->body()->viewport(), &help);
+      EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(),
+                row == 1 ? long_name : QString());
+    }
+    QToolTip::hideText();
+  }
 }
 
 TEST(CustomTreeTableCells, ColumnHandlersRunBeforeTheRowClickAndMayStopIt) {
