@@ -39,7 +39,6 @@ class CrmTableDelegate : public TreeTableDelegate {
     const TableRow* row = model->row_at(index.row());
     if (!row) return;
     const QString col = model->displaycolumns().value(index.column());
-    const auto font = table_->own_font(col);
     const bool red = col == table_->red_key() && table_->is_red_row(*row);
     const int mode = is_dark_mode() ? 1 : 0;
     const QRect frame = option.rect.adjusted(0, 1, 0, -1);
@@ -50,11 +49,34 @@ class CrmTableDelegate : public TreeTableDelegate {
     if (col == kActions) {
       paint_actions(painter, option, cell);
     } else {
-      painter->setFont(cairo_font(table_->cell_font_size(col), font && font->bold));
+      const QRect room = text_room(cell);
+      painter->setFont(shown_font(*row, index.column(), room.width()));
       painter->setPen(red ? QColor(Qt::red) : row->paint->text_qcolor[mode]);
-      painter->drawText(cell, Qt::AlignCenter, table_->cell_of(*row, col));
+      painter->drawText(room, Qt::AlignCenter,
+                        fitted_text(painter->fontMetrics(), table_->cell_of(*row, col),
+                                    room.width()));
     }
     painter->restore();
+  }
+
+ protected:
+  QString shown_text(const TableRow& row, int column) const override {
+    const QString col = table_->model()->displaycolumns().value(column);
+    return col == kActions ? QString() : table_->cell_of(row, col);
+  }
+  // As the headings: a text wider than its column gets a smaller font, down to a floor.
+  QFont shown_font(const TableRow& row, int column, int room) const override {
+    constexpr int kFloor = 9;
+    const QString col = table_->model()->displaycolumns().value(column);
+    const auto own = table_->own_font(col);
+    const bool bold = own && own->bold;
+    int size = table_->cell_font_size(col);
+    QFont font = cairo_font(size, bold);
+    const QString text = table_->cell_of(row, col);
+    while (size > kFloor && QFontMetrics(font).horizontalAdvance(text) > room) {
+      font = cairo_font(--size, bold);
+    }
+    return font;
   }
 
  private:

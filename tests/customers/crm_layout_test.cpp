@@ -2,13 +2,16 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 #include "crm_widget_fixture.h"
 #include "customers/customers_columns_dialog.h"
 #include "customers/customers_view.h"
+#include "customers/crm_table.h"
 #include "customers/sales_log_view.h"
 #include "support/layout_audit.h"
 #include "support/widget_test_util.h"
+#include "ui/tree_table_parts.h"
 
 namespace pos::test {
 namespace {
@@ -43,6 +46,51 @@ TEST_F(CrmWidgetTest, BothViewsFitTillScreensInBothDirections) {
               << lang << " " << size.width();
         }
       }
+    }
+  }
+}
+
+// "column: text" for each cell of the table's rows drawn cut short, outside the columns in
+// `may_cut`.
+QStringList cut_cells(CrmTable* table, const QStringList& may_cut) {
+  QStringList out;
+  table->model()->flush();
+  const auto* delegate = static_cast<const TreeTableDelegate*>(table->body()->itemDelegate());
+  const QStringList shown = table->displaycolumns();
+  for (const QString& id : table->get_children()) {
+    const TableRow* row = table->model()->find(id);
+    if (!row) continue;
+    for (int c = 0; c < shown.size(); ++c) {
+      if (may_cut.contains(shown[c])) continue;
+      const QModelIndex index = table->model()->index(row->pos, c);
+      if (delegate->is_cut(index, table->body()->visualRect(index)))
+        out << shown[c] + QStringLiteral(": ") + table->cell(id, shown[c]);
+    }
+  }
+  return out;
+}
+
+// The debt status read "Active Deb" at 1366 px: its column was narrower than its words. Only a
+// name may give up its end (its tooltip shows it whole).
+TEST_F(CrmWidgetTest, TheCustomersCellsShowWholeAtTillSizes) {
+  add_customer("Ali", 12.5);
+  add_customer("Sara", 0);
+  {
+    auto conn = connect_db();
+    conn.execute(QString::fromUtf8("UPDATE customers SET debt_status = 'دين ميت', phone = "
+                                   "'0555123456', credit_limit = 125000 WHERE name = 'Sara'"));
+    conn.commit();
+  }
+  for (const char* lang : {"ar", "en", "fr"}) {
+    set_language(lang);
+    for (const QSize& size : kAuditSizes) {
+      CRMTab* page = make_page(every_window());
+      ASSERT_TRUE(show_on_screen(window.get(), size));
+      ASSERT_TRUE(wait_customers_rows(2));
+      flush_events();
+      const QStringList cut = cut_cells(page->customers_view()->table(), {"name"});
+      EXPECT_TRUE(cut.isEmpty()) << lang << " " << size.width() << "\n"
+                                 << cut.join('\n').toStdString();
     }
   }
 }

@@ -22,12 +22,12 @@ const std::vector<ColumnDef>& customer_column_defs() {
       {"sales", "crm_col_sales", 100},
       {"new_debt", "crm_col_new_debt", 100},
       {"price_type", "crm_col_price_type", 80},
-      {"status", "crm_col_status", 80},
+      {"status", "crm_col_status", 120},
       {"term", "crm_col_term", 80},
       {"debt", "crm_col_debt", 100},
       {"limit", "crm_col_limit", 100},
       {"phone", "crm_col_phone", 120},
-      {"name", "crm_col_name", 200},
+      {"name", "crm_col_name", 160},
   });
   return defs;
 }
