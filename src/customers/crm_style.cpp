@@ -14,6 +14,17 @@ QHBoxLayout* start_row(QWidget* parent, bool is_ltr) {
   return row;
 }
 
+TextWideButton::TextWideButton(const QString& text, int least_width, QWidget* parent)
+    : QPushButton(text, parent), least_width_(least_width) {
+  setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+}
+
+QSize TextWideButton::sizeHint() const {
+  QSize size = QPushButton::sizeHint();
+  size.setWidth(std::max(size.width(), least_width_));
+  return size;
+}
+
 void fit_placeholder(QLineEdit* entry, int base_width) {
   const int text = QFontMetrics(entry->font()).horizontalAdvance(entry->placeholderText());
   entry->setMinimumWidth(std::max(base_width, text + 24));

@@ -60,28 +60,32 @@ QWidget* SalesLogView::build_controls() {
 
   auto entry = [&](int width, const char* placeholder) {
     auto* e = new QLineEdit(parent);
-    if (placeholder) e->setPlaceholderText(_(QString::fromLatin1(placeholder)));
+    if (placeholder) {
+      // The search entries share what the row leaves; a hint longer than that is cut by the
+      // entry itself and shows whole in the tooltip.
+      e->setPlaceholderText(_(QString::fromLatin1(placeholder)));
+      e->setToolTip(e->placeholderText());
+      e->setProperty("pos_elides", true);
+    }
     e->setFont(cairo_font(13));
     e->setFixedHeight(35);
     e->setMinimumWidth(width);
-    crm_style::fit_placeholder(e, width);
     apply_text_direction(e);
     register_scale_(e, 35, std::nullopt, 13, false);
     return e;
   };
   auto button = [&](const QString& text, int width, const ColorPair& fill, const ColorPair& hover,
                     const ColorPair& fg) {
-    auto* b = new QPushButton(text, parent);
+    auto* b = new crm_style::TextWideButton(text, width, parent);
     b->setFont(cairo_font(13, true));
     b->setFixedHeight(35);
-    b->setMinimumWidth(width);
     ui_style::style_button(b, fill, hover, fg, 8);
     register_scale_(b, 35, std::nullopt, 13, true);
     return b;
   };
-  auto add = [](QBoxLayout* row, QWidget* w, int before, int after) {
+  auto add = [](QBoxLayout* row, QWidget* w, int before, int after, int stretch = 0) {
     row->addSpacing(before);
-    row->addWidget(w);
+    row->addWidget(w, stretch);
     row->addSpacing(after);
   };
 
@@ -126,10 +130,9 @@ QWidget* SalesLogView::build_controls() {
   quick->setSpacing(6);
   for (const QString& key : customers::sales_log_period_keys()) {
     const QString label = _(key);
-    auto* b = new QPushButton(label, quick_group_);
+    auto* b = new crm_style::TextWideButton(label, 80, quick_group_);
     b->setFont(cairo_font(13, true));
     b->setFixedHeight(35);
-    b->setMinimumWidth(80);
     register_scale_(b, 35, std::nullopt, 13, true);
     connect(b, &QPushButton::clicked, this, [this, label] { set_sales_log_filter(label); });
     filter_btns_.insert(label, b);
@@ -137,8 +140,8 @@ QWidget* SalesLogView::build_controls() {
   }
   first_row_->addWidget(quick_group_);
   controls_->set_overflow_group(quick_group_);
-  add(first_row_, product_entry_, 5, 5);
-  add(first_row_, customer_entry_, 5, 5);
+  add(first_row_, product_entry_, 5, 5, 1);
+  add(first_row_, customer_entry_, 5, 5, 1);
   return wrap;
 }
 
@@ -181,11 +184,7 @@ bool SalesLogView::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void SalesLogView::set_scale(double scale) {
-  table_->set_scale(scale);
-  crm_style::fit_placeholder(customer_entry_, 200);
-  crm_style::fit_placeholder(product_entry_, 180);
-}
+void SalesLogView::set_scale(double scale) { table_->set_scale(scale); }
 
 bool SalesLogView::quick_periods_on_second_row() const { return controls_->on_second_row(); }
 

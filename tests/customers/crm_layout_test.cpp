@@ -28,10 +28,11 @@ CrmServices every_window() {
   return s;
 }
 
+// French too: its longer words squeezed the sales log's buttons to "Recherche" and "Actualise".
 TEST_F(CrmWidgetTest, BothViewsFitTillScreensInBothDirections) {
   add_customer("Ali", 12.5);
   add_sale("Ali", "2024-05-01 10:00:00", 10);
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : {"ar", "en", "fr"}) {
     set_language(lang);
     for (const QSize& size : kAuditSizes) {
       for (bool sales_log : {false, true}) {
