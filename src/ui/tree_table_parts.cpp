@@ -194,7 +194,10 @@ QRect TreeTableDelegate::text_room(const QRect& content) {
 QString TreeTableDelegate::fitted_text(const QFontMetrics& metrics, const QString& text,
                                        int width) {
   if (metrics.horizontalAdvance(text) <= width) return text;
-  return metrics.elidedText(text, Qt::ElideRight, std::max(0, width));
+  const QString cut = metrics.elidedText(text, Qt::ElideRight, std::max(0, width));
+  // Cells are laid out left to right: the ellipsis after an Arabic text would stand at its
+  // right, before its first word, unless a right-to-left mark keeps it at the text's end.
+  return text.isRightToLeft() ? cut + QChar(0x200F) : cut;
 }
 
 QString TreeTableDelegate::shown_text(const TableRow& row, int column) const {

@@ -257,6 +257,7 @@ TEST(CustomTreeTableCells, TextsKeepClearOfTheEdgesAndALongOneEndsInAnEllipsisWi
     table->column("qty", 100);
     table->insert({fits, "1"});
     table->insert({long_name, "1"});
+    table->insert({long_name.section(QLatin1Char(' '), 0, 0), "1"});
     show(*table, 220 + 8 + 18, 200);
     const QImage image = table->body()->viewport()->grab().toImage();
     const auto* delegate = static_cast<const TreeTableDelegate*>(table->body()->itemDelegate());
@@ -276,6 +277,18 @@ TEST(CustomTreeTableCells, TextsKeepClearOfTheEdgesAndALongOneEndsInAnEllipsisWi
       QApplication::sendEvent(table->body()->viewport(), &help);
       EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(),
                 row == 1 ? long_name : QString());
+    }
+    if (QLatin1String(anchor) == QLatin1String("e")) {
+      // The ellipsis stands at the Arabic text's end, the left: its first word ends at the
+      // right as it does alone. The letters' upper parts tell it from the dots, which sit low.
+      const auto right_of_letters = [&](int row) {
+        const QRect cell =
+            delegate->content_rect(cell_rect(*table, row, 0), 0).adjusted(0, 1, 0, -1);
+        const QRect ink = ink_box(image, cell);
+        return ink_box(image, QRect(cell.left(), ink.top(), cell.width(), ink.height() / 3))
+            .right();
+      };
+      EXPECT_LE(std::abs(right_of_letters(1) - right_of_letters(2)), 1);
     }
     QToolTip::hideText();
   }
