@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -20,6 +23,7 @@
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
 #include "ui/custom_tree_table.h"
+#include "ui/tree_table_parts.h"
 
 namespace pos::reminders {
 namespace {
@@ -184,6 +188,54 @@ TEST_F(LogsTabTest, SidesFollowTheLanguageAndFitsTillScreens) {
       const int search_x = page->search_entry()->mapTo(page, QPoint(0, 0)).x();
       EXPECT_EQ(search_x < page->width() / 2, QString::fromLatin1(lang) == "en") << lang;
       EXPECT_EQ(page->table()->columns().first(), "id");
+    }
+  }
+}
+
+// A line's details longer than their column were cut off mid-letter at the column's edge: they
+// end in an ellipsis, whole in the tooltip, and the short columns beside them show whole.
+TEST_F(LogsTabTest, LongDetailsEndInAnEllipsisAndShowWholeInTheTooltip) {
+  const QString details = QString::fromUtf8(
+      "تعديل السعر من 220.00 إلى 250.00 والمخزون من 12 إلى 40 قطعة بعد جرد المخزن الرئيسي "
+      "وإضافة ملاحظة للمورد حول التسليم القادم وتغيير الفئة والمورد ورمز المنتج");
+  {
+    auto c = connect_db();
+    c.execute(
+        "INSERT INTO activity_log (user_name, action_type, entity_type, entity_name, details, "
+        "timestamp) VALUES ('Ali#computer', 'تعديل', 'منتج', '6130003', ?, "
+        "'2021-03-04 11:12:13')",
+        {details});
+    c.commit();
+  }
+  for (const char* lang : {"ar", "en"}) {
+    pos::test::LanguageGuard guard(lang);
+    for (const QSize& size : pos::test::kAuditSizes) {
+      SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
+      open_page();
+      ASSERT_TRUE(pos::test::show_on_screen(host.get(), size));
+      CustomTreeTable* table = page->table();
+      table->model()->flush();
+      const auto* delegate = static_cast<const TreeTableDelegate*>(table->body()->itemDelegate());
+      const QStringList shown = table->displaycolumns();
+      int row = -1;
+      for (const QString& id : table->get_children()) {
+        if (table->item(id).values.value(6).toString() == details) row = table->model()->find(id)->pos;
+      }
+      ASSERT_GE(row, 0);
+      for (const char* col : {"id", "timestamp", "action_type", "entity_type", "entity_name"}) {
+        const QModelIndex index = table->model()->index(row, shown.indexOf(col));
+        EXPECT_FALSE(delegate->is_cut(index, table->body()->visualRect(index))) << col;
+      }
+      const QModelIndex index = table->model()->index(row, shown.indexOf("details"));
+      const QRect cell = table->body()->visualRect(index);
+      EXPECT_TRUE(delegate->is_cut(index, cell));
+      QToolTip::hideText();
+      QWidget* viewport = table->body()->viewport();
+      QHelpEvent help(QEvent::ToolTip, cell.center(), viewport->mapToGlobal(cell.center()));
+      QApplication::sendEvent(viewport, &help);
+      EXPECT_TRUE(QToolTip::isVisible());
+      EXPECT_EQ(QToolTip::text(), details);
+      QToolTip::hideText();
     }
   }
 }
