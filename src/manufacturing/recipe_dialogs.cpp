@@ -14,7 +14,9 @@
 #include "manufacturing/product_search_picker.h"
 #include "ui/arabic_label.h"
 #include "ui/direct_sync_host.h"
+#include "ui/elided_label.h"
 #include "ui/fonts.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 #include "ui/modal_window.h"
 #include "ui/widget_style.h"
@@ -131,12 +133,14 @@ void RecipeManagerDialog::refresh_list() {
     ui_style::style_panel(row, ColorPair("#f8f9fa", "#1a1a1a"), 8);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(10, 8, 10, 8);
-    auto* caption = new ArabicLabel(row, r.caption);
+    // A long name takes a second line and then ends in an ellipsis, whole in the tooltip: as
+    // one line it widened the row past the list and pushed its buttons out of sight.
+    auto* caption = new ElidedLabel(fix_arabic_bidi(in_reading_order(r.caption)), 2, row);
     caption->setObjectName(QStringLiteral("recipe_caption"));
     caption->setProperty("caption", r.caption);
     caption->setFont(cairo_font(13, true));
     caption->setAlignment(start_align(is_ltr_));
-    caption->setProperty("pos_elides", true);
+    caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* del = small_button(row, _(QStringLiteral("delete")), ColorPair("#e74c3c"),
                              ColorPair("#c0392b"), 60, 28);
     del->setObjectName(QStringLiteral("delete_recipe_btn"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include "support/widget_test_util.h"
 #include "ui/custom_tree_table.h"
 #include "ui/direct_sync_host.h"
+#include "ui/logic/bidi_text.h"
 
 namespace pos::manufacturing {
 namespace {
@@ -209,6 +211,42 @@ TEST_F(RecipesWidgetsTest, TheEditorLoadsARecipeAsStored) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].real(1), 0.33);
   EXPECT_EQ(connect_db().scalar("SELECT id FROM recipes").toLongLong(), id);
+}
+
+// The manager opened over the materials sub-tab was read as a list of materials when the table
+// beneath it showed through. It lists its recipes on its own fill; a long name takes two lines
+// and an ellipsis, and no longer widens its row past the list, out of sight of its buttons.
+TEST_F(RecipesWidgetsTest, TheManagerShowsItsRecipesOverTheMaterialsWithTheirButtonsInView) {
+  const QString long_name = QString::fromUtf8(
+      "عصير برتقال طبيعي بدون سكر مضاف عبوة عائلية لتر ونصف من أجود أنواع البرتقال المحلي");
+  test::product("F", long_name, 3.0, 0.0, false);
+  for (int i = 0; i < 12; ++i)
+    test::product(QStringLiteral("M%1").arg(i), QStringLiteral("Sugar %1").arg(i), 10.0, 1.0);
+  test::recipe("F", "", {{"M0", 2}});
+  for (const char* lang : {"ar", "en"}) {
+    pos::test::LanguageGuard guard(lang);
+    for (const QSize& size : pos::test::kAuditSizes) {
+      SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
+      open_page();
+      ASSERT_TRUE(pos::test::show_on_screen(host.get(), size));
+      page->subtab_button("materials")->click();
+      page->manage_button()->click();
+      pos::test::flush_events();
+      RecipeManagerDialog* manager = page->recipe_manager();
+      ASSERT_NE(manager, nullptr);
+      EXPECT_EQ(manager->captions(), QStringList{long_name});
+      EXPECT_TRUE(pos::test::fully_in_view(manager->edit_button(0)));
+      EXPECT_TRUE(pos::test::fully_in_view(manager->delete_button(0)));
+      auto* caption = manager->findChild<QLabel*>(QStringLiteral("recipe_caption"));
+      ASSERT_NE(caption, nullptr);
+      EXPECT_EQ(caption->toolTip(), fix_arabic_bidi(long_name));
+      // The list's empty part, above the add button: the dialog's fill, not a table row.
+      QPushButton* add = manager->add_button();
+      const QPoint empty = add->mapTo(host.get(), QPoint(add->width() / 2, -20));
+      EXPECT_EQ(host->grab().toImage().pixelColor(empty), QColor("#ffffff"));
+      pos::test::expect_layout_clean(host.get(), "recipe manager");
+    }
+  }
 }
 
 TEST_F(RecipesWidgetsTest, EveryWindowFitsTillScreensInBothDirections) {
