@@ -242,6 +242,28 @@ TEST_F(InventoryTabTest, TheCostFieldFollowsTheChosenUnit) {
   EXPECT_EQ(lines()->lines()[0].unit_factor, 12);
 }
 
+// The unit's drop-down read from the left in Arabic on a real screen: its open list's rows took
+// the application's left-to-right direction.
+TEST_F(InventoryTabTest, TheUnitDropDownAndItsListStandOnTheLanguagesSide) {
+  seed();
+  for (const char* lang : {"ar", "en"}) {
+    SCOPED_TRACE(lang);
+    test::LanguageGuard guard(lang);
+    open_page();
+    choose_supplier("Ali", 1);
+    choose_product("Tea");
+    QComboBox* unit = entry()->unit_combo();
+    ASSERT_EQ(unit->count(), 2);
+    for (int current : {0, 1}) {
+      unit->setCurrentIndex(current);
+      const QStringList faults = test::drop_down_side_faults(unit, QString(lang) == "ar");
+      EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    }
+    host.reset();
+    test::flush_events();
+  }
+}
+
 // A long product name in the search list gives up part of its middle: the stock at its end is
 // shown whole.
 TEST_F(InventoryTabTest, TheSearchListShowsTheStockOfALongNameWhole) {

@@ -24,6 +24,7 @@
 #include "sales/returns_panel.h"
 #include "sales/sales_tab.h"
 #include "sales_fixture.h"
+#include "support/layout_audit.h"
 #include "ui/custom_tree_table.h"
 #include "ui/modal_window.h"
 
@@ -237,6 +238,22 @@ TEST_F(CartPageTest, HeldOrdersStripHoldResumeAndUnreadable) {
   EXPECT_EQ(boxes[0].text, _("held_order_unreadable"));
   EXPECT_EQ(rows().size(), 2);
   EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM pending_orders WHERE id = ?", {broken}).toInt(), 1);
+}
+
+// The reason's drop-down read from the left in Arabic on a real screen: its open list's rows took
+// the application's left-to-right direction.
+TEST_F(CartPageTest, TheReturnReasonAndItsListStandOnTheRightInArabic) {
+  ASSERT_EQ(translator().current_language(), "ar");
+  tab->open_returns_modal();
+  ASSERT_TRUE(tab->returns_dialog());
+  auto* panel = tab->returns_dialog()->findChild<ReturnsPanel*>();
+  ASSERT_TRUE(panel);
+  QComboBox* reason = panel->reason_field();
+  for (int current : {0, 2}) {
+    reason->setCurrentIndex(current);
+    const QStringList faults = pos::test::drop_down_side_faults(reason, true);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+  }
 }
 
 TEST_F(CartPageTest, ReturnsDialogFindsAddsAndConfirms) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
@@ -363,6 +364,56 @@ void expect_layout_clean(QWidget* window, const std::string& what) {
                                   << translator().current_language().toStdString() << " "
                                   << screen.width() << "x" << screen.height() << "\n"
                                   << problems.join('\n').toStdString();
+}
+
+namespace {
+
+// The horizontal middle of the dark pixels of `image` inside `r`; -1 when there are none.
+int ink_centre(const QImage& image, const QRect& r) {
+  int min_x = image.width();
+  int max_x = -1;
+  const QRect in = r & image.rect();
+  for (int y = in.top(); y <= in.bottom(); ++y) {
+    for (int x = in.left(); x <= in.right(); ++x) {
+      if (image.pixelColor(x, y).lightness() < 90) {
+        min_x = std::min(min_x, x);
+        max_x = std::max(max_x, x);
+      }
+    }
+  }
+  return max_x < 0 ? -1 : (min_x + max_x) / 2;
+}
+
+}  // namespace
+
+QStringList drop_down_side_faults(QComboBox* combo, bool right) {
+  QStringList out;
+  const auto judge = [&](const QString& what, int centre, int width) {
+    if (centre < 0) {
+      out << what + QStringLiteral(": no text drawn");
+    } else if ((centre > width / 2) != right) {
+      out << what + QStringLiteral(": text at x %1 of %2").arg(centre).arg(width);
+    }
+  };
+  flush_events();
+  // The frame and the arrow's square keep clear of the box's edges.
+  const QImage box = combo->grab().toImage();
+  judge(QStringLiteral("closed box \"%1\"").arg(combo->currentText()),
+        ink_centre(box, combo->rect().adjusted(6, 6, -6, -6)), combo->width());
+  combo->showPopup();
+  flush_events();
+  QAbstractItemView* list = combo->view();
+  const QImage shown = list->viewport()->grab().toImage();
+  for (int row = 0; row < combo->count(); ++row) {
+    if (row == list->currentIndex().row()) continue;  // light text on the highlight
+    const QRect r = list->visualRect(combo->model()->index(row, 0)).adjusted(2, 2, -2, -2);
+    if (!r.intersects(shown.rect())) continue;  // scrolled out of view
+    judge(QStringLiteral("row %1 \"%2\"").arg(row).arg(combo->itemText(row)),
+          ink_centre(shown, r), shown.width());
+  }
+  combo->hidePopup();
+  flush_events();
+  return out;
 }
 
 void place_beside_sidebar(QWidget* window, QWidget* page, int sidebar_width) {

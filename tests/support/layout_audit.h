@@ -13,6 +13,7 @@
 #include <array>
 #include <string>
 
+class QComboBox;
 class QScreen;
 class QWidget;
 
@@ -57,6 +58,11 @@ bool wait_layout_settled(QWidget* window, int timeout_ms = 10000, int quiet_ms =
 // Fails the running test with every problem `audit_layout` finds in `window` (and, in the dark
 // mode, `audit_dark_backgrounds`), naming `what`, the language and the window's screen size.
 void expect_layout_clean(QWidget* window, const std::string& what = {});
+
+// Where the texts of a drop-down stand, read from its pictures: one line per text, of the closed
+// box and of each row of its open list not highlighted, that stands in the wrong half (the right
+// one when `right`, else the left). Opens the list and closes it again.
+QStringList drop_down_side_faults(QComboBox* combo, bool right);
 
 // True when the whole of `w` can be seen without scrolling: inside its window and inside the
 // shown part of every scroll area around it (the save button, the login button).

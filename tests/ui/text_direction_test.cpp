@@ -18,6 +18,7 @@
 #include <QTextEdit>
 
 #include "support/language_guard.h"
+#include "support/layout_audit.h"
 #include "support/widget_test_util.h"
 #include "ui/qt_translations.h"
 #include "ui/save_dialog.h"
@@ -145,43 +146,18 @@ TEST(TextDirection, TheOpenListOfADropDownStandsOnTheSideItsBoxReadsFrom) {
   for (const char* lang : {"ar", "en"}) {
     SCOPED_TRACE(lang);
     LanguageGuard language(QString::fromLatin1(lang));
-    const bool right = QString(lang) == "ar";
     QWidget host;
     host.resize(400, 100);
     auto* combo = new QComboBox(&host);
     combo->addItems({kArabic, QStringLiteral("Cash"), kArabic});
     combo->setGeometry(10, 10, 300, 36);
-    combo->setCurrentIndex(1);
     apply_text_direction(combo);
     host.show();
-    flush_events();
-    const int box = ink_centre(combo);
-    ASSERT_GE(box, 0);
-    // The arrow stands at the start side too; the text is the ink's larger part.
-    EXPECT_EQ(box > combo->width() / 2, right) << box;
-
-    combo->setCurrentIndex(0);
-    combo->showPopup();
-    flush_events();
-    QAbstractItemView* list = combo->view();
-    const QImage shown = list->viewport()->grab().toImage();
-    for (int row : {1, 2}) {  // rows not highlighted: dark text on a light ground
-      const QRect r = list->visualRect(combo->model()->index(row, 0)) & shown.rect();
-      int min_x = shown.width(), max_x = -1;
-      for (int y = r.top() + 2; y < r.bottom() - 1; ++y) {
-        for (int x = r.left() + 2; x < r.right() - 1; ++x) {
-          if (shown.pixelColor(x, y).lightness() < 90) {
-            min_x = std::min(min_x, x);
-            max_x = std::max(max_x, x);
-          }
-        }
-      }
-      ASSERT_GE(max_x, 0) << "row " << row;
-      const int centre = (min_x + max_x) / 2;
-      EXPECT_EQ(centre > shown.width() / 2, right) << "row " << row << " ink " << min_x << ".."
-                                                   << max_x << " of " << shown.width();
+    for (int current : {0, 1}) {
+      combo->setCurrentIndex(current);
+      const QStringList faults = drop_down_side_faults(combo, QString(lang) == "ar");
+      EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     }
-    combo->hidePopup();
   }
 }
 
