@@ -120,9 +120,9 @@ QWidget* SalesLogView::build_controls() {
   add(first_row_, refresh_btn_, 3, 3);
   add(first_row_, font_dec_btn_, 5, 0);
   add(first_row_, font_inc_btn_, 0, 5);
-  first_row_->addStretch(1);
 
-  // The end side, from the far edge inwards: customer, product, All, Today ... Month.
+  // The end side, from the far edge inwards: customer, product, All, Today ... Month. The two
+  // entries take whatever the row leaves.
   quick_group_ = new QWidget(parent);
   auto* quick = new QHBoxLayout(quick_group_);
   quick->setDirection(is_ltr_ ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight);
