@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the program maximised on a 1366 x 768 screen into docs/screens/: the sales page in
-# Arabic and English, the back-office pages in Arabic, English and French, and the sales page in
-# the dark look. Needs a build (build/tests/screens/) and Xvfb (set-up installs it).
+# Arabic and English, the back-office pages (the customers' sales log, the recipe manager over the
+# raw materials and the activity log among them) in Arabic, English and French, and the sales page
+# in the dark look. Needs a build (build/tests/screens/) and Xvfb (set-up installs it).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${1:-$ROOT/build}"
@@ -16,6 +17,7 @@ for lang in ar en; do
 done
 for lang in ar en fr; do
   run "$BUILD/tests/screens/page_screens" "$lang" light "$OUT" \
-    inventory suppliers customers manufacturing settings settings:invoice
+    inventory suppliers customers "customers>sales_log_subtab" manufacturing \
+    "manufacturing>materials_tab_btn>manage_recipes_btn" activity_log_nav settings settings:invoice
 done
 run "$BUILD/tests/screens/page_screens" ar dark "$OUT" sales customers

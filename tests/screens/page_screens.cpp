@@ -1,6 +1,7 @@
 // Takes a picture of each named back-office page as a shop owner sees it, maximised on the real
 // display (scripts/screens.sh runs it under Xvfb), in the light or dark look: a fresh program
-// folder with the till's shop and a supplier with debt.
+// folder with the till's shop, a supplier with debt, a raw material and a recipe, and two lines of
+// the activity log.
 //
 // page_screens <language> <light|dark> <out folder> <page key>...
 // writes <out folder>/<page key>_<width>x<height>_<language>[_dark].png for each page.
@@ -15,6 +16,7 @@
 
 #include "app/pos_app.h"
 #include "app/startup.h"
+#include "core/activity_log.h"
 #include "core/db.h"
 #include "screens_window.h"
 #include "settings/settings_tab.h"
@@ -29,7 +31,26 @@ void seed(const QString& lang, const QString& mode) {
   auto conn = pos::connect_db();
   conn.execute(QStringLiteral("INSERT INTO suppliers (name, phone, debt) VALUES (?,?,?)"),
                {QStringLiteral("Sahel Distribution"), QStringLiteral("0661000000"), 12500.0});
+  // A raw material and a recipe of a finished product, for the manufacturing page.
+  conn.execute(QStringLiteral("INSERT INTO products (barcode, name, stock, cost, is_raw_material, "
+                              "unit) VALUES (?,?,?,?,1,?)"),
+               {QStringLiteral("RM-1"), QString::fromUtf8("سكر أبيض"), 40.0, 120.0,
+                QString::fromUtf8("كغ")});
+  conn.execute(QStringLiteral("INSERT INTO recipes (finished_barcode, name, is_active) VALUES "
+                              "(?, ?, 1)"),
+               {QString::fromLatin1(pos::test::kTillLongNameBarcode), QString()});
+  conn.execute(QStringLiteral("INSERT INTO recipe_items (recipe_id, raw_barcode, qty_per_unit) "
+                              "VALUES (?, 'RM-1', 0.25)"),
+               {conn.last_insert_rowid()});
   conn.commit();
+  // The activity log with a line whose details run past their column.
+  pos::log_activity(QStringLiteral("admin"), QStringLiteral("إضافة"), QStringLiteral("عميل"),
+                    QStringLiteral("Karim Benali"), QStringLiteral("Credit limit 5,000.00"));
+  pos::log_activity(
+      QStringLiteral("admin"), QStringLiteral("تعديل"), QStringLiteral("منتج"),
+      QStringLiteral("6130003"),
+      QString::fromUtf8("تعديل السعر من 220.00 إلى 250.00 والمخزون من 12 إلى 40 قطعة بعد جرد "
+                        "المخزن الرئيسي وإضافة ملاحظة للمورد حول التسليم القادم"));
   pos::set_setting(QStringLiteral("language"), lang);
   pos::set_setting(QStringLiteral("appearance_mode"), mode);
 }
