@@ -23,6 +23,7 @@
 #include "support/temp_program_dir.h"
 #include "support/till_shop.h"
 #include "support/widget_test_util.h"
+#include "ui/modal_window.h"
 
 namespace {
 
@@ -80,6 +81,11 @@ int main(int argc, char** argv) {
   for (int i = 4; i < argc; ++i) {
     // "settings:invoice" opens a page of the settings; "expenses>wages_btn>add_btn" then presses
     // the shown buttons of those object names (or texts) in turn, to open a dialog.
+    // A dialog the last picture opened closes first: it stands over every page.
+    for (auto* dialog : window.findChildren<pos::ModalWindow*>()) {
+      if (dialog->isVisible()) dialog->close_modal();
+    }
+    pos::test::wait_until([] { return false; }, 300);
     const QString page = QString::fromLocal8Bit(argv[i]);
     QStringList presses = page.split(QLatin1Char('>'));
     const QString opened = presses.takeFirst();
