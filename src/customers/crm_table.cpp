@@ -52,9 +52,9 @@ class CrmTableDelegate : public TreeTableDelegate {
       const QRect room = text_room(cell);
       painter->setFont(shown_font(*row, index.column(), room.width()));
       painter->setPen(red ? QColor(Qt::red) : row->paint->text_qcolor[mode]);
-      painter->drawText(room, Qt::AlignCenter,
-                        fitted_text(painter->fontMetrics(), table_->cell_of(*row, col),
-                                    room.width()));
+      painter->drawText(
+          room, Qt::AlignCenter,
+          fitted_text(painter->fontMetrics(), table_->cell_of(*row, col), room.width()));
     }
     painter->restore();
   }

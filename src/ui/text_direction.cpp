@@ -110,8 +110,7 @@ class ComboListDelegate : public QStyledItemDelegate {
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const QStyleOptionMenuItem row = menu_row(option, index);
-    return combo_->style()->sizeFromContents(QStyle::CT_MenuItem, &row, option.rect.size(),
-                                             combo_);
+    return combo_->style()->sizeFromContents(QStyle::CT_MenuItem, &row, option.rect.size(), combo_);
   }
 
  private:
@@ -137,12 +136,13 @@ class ComboListDelegate : public QStyledItemDelegate {
     if (option.state & QStyle::State_Selected) row.state |= QStyle::State_Selected;
     row.checkType = QStyleOptionMenuItem::NonExclusive;
     row.checked = combo_->currentIndex() == index.row();
-    row.menuItemType = index.data(Qt::AccessibleDescriptionRole).toString() ==
-                               QLatin1String("separator")
-                           ? QStyleOptionMenuItem::Separator
-                           : QStyleOptionMenuItem::Normal;
+    row.menuItemType =
+        index.data(Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator")
+            ? QStyleOptionMenuItem::Separator
+            : QStyleOptionMenuItem::Normal;
     row.icon = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
-    row.text = index.data(Qt::DisplayRole).toString().replace(QLatin1Char('&'), QLatin1String("&&"));
+    row.text =
+        index.data(Qt::DisplayRole).toString().replace(QLatin1Char('&'), QLatin1String("&&"));
     row.reservedShortcutWidth = 0;
     row.maxIconWidth = option.decorationSize.width() + 4;
     row.menuRect = option.rect;

@@ -206,9 +206,7 @@ QString TreeTableDelegate::shown_text(const TableRow& row, int column) const {
   return table_->model()->cell_text(row, column);
 }
 
-QFont TreeTableDelegate::shown_font(const TableRow&, int, int) const {
-  return table_->cell_font();
-}
+QFont TreeTableDelegate::shown_font(const TableRow&, int, int) const { return table_->cell_font(); }
 
 bool TreeTableDelegate::is_cut(const QModelIndex& index, const QRect& cell) const {
   const TableRow* row = table_->model()->row_at(index.row());

@@ -5,9 +5,9 @@
 #include <QTableView>
 
 #include "crm_widget_fixture.h"
+#include "customers/crm_table.h"
 #include "customers/customers_columns_dialog.h"
 #include "customers/customers_view.h"
-#include "customers/crm_table.h"
 #include "customers/sales_log_view.h"
 #include "support/layout_audit.h"
 #include "support/widget_test_util.h"
@@ -78,8 +78,9 @@ TEST_F(CrmWidgetTest, TheCustomersCellsShowWholeAtTillSizes) {
   add_customer("Sara", 0);
   {
     auto conn = connect_db();
-    conn.execute(QString::fromUtf8("UPDATE customers SET debt_status = 'دين ميت', phone = "
-                                   "'0555123456', credit_limit = 125000 WHERE name = 'Sara'"));
+    conn.execute(
+        QString::fromUtf8("UPDATE customers SET debt_status = 'دين ميت', phone = "
+                          "'0555123456', credit_limit = 125000 WHERE name = 'Sara'"));
     conn.commit();
   }
   for (const char* lang : {"ar", "en", "fr"}) {

@@ -219,7 +219,8 @@ TEST_F(LogsTabTest, LongDetailsEndInAnEllipsisAndShowWholeInTheTooltip) {
       const QStringList shown = table->displaycolumns();
       int row = -1;
       for (const QString& id : table->get_children()) {
-        if (table->item(id).values.value(6).toString() == details) row = table->model()->find(id)->pos;
+        if (table->item(id).values.value(6).toString() == details)
+          row = table->model()->find(id)->pos;
       }
       ASSERT_GE(row, 0);
       for (const char* col : {"id", "timestamp", "action_type", "entity_type", "entity_name"}) {

@@ -408,8 +408,8 @@ QStringList drop_down_side_faults(QComboBox* combo, bool right) {
     if (row == list->currentIndex().row()) continue;  // light text on the highlight
     const QRect r = list->visualRect(combo->model()->index(row, 0)).adjusted(2, 2, -2, -2);
     if (!r.intersects(shown.rect())) continue;  // scrolled out of view
-    judge(QStringLiteral("row %1 \"%2\"").arg(row).arg(combo->itemText(row)),
-          ink_centre(shown, r), shown.width());
+    judge(QStringLiteral("row %1 \"%2\"").arg(row).arg(combo->itemText(row)), ink_centre(shown, r),
+          shown.width());
   }
   combo->hidePopup();
   flush_events();
