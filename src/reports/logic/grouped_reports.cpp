@@ -14,7 +14,6 @@
 #include "core/text.h"
 #include "core/translator.h"
 #include "reports/logic/line_profit.h"
-#include "sales/logic/sold_lines.h"
 
 namespace pos::reports {
 
@@ -66,48 +65,74 @@ GroupedRows grouped_sums(db::Connection& conn, const QString& sql, const ReportP
   return sums.take();
 }
 
-// The category id a product row holds; none for NULL, empty text or a non-number.
-std::optional<qint64> category_of(const db::Row& row, int i) {
-  if (row.is_null(i)) return std::nullopt;
-  const QVariant& v = row[i];
-  if (v.typeId() == QMetaType::QString) {
-    const auto n = parse_int(v.toString());
-    if (!n) return std::nullopt;
-    return n;
-  }
-  return row.integer(i);
+QString text_of(std::string_view bytes) {
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-// Products and categories read once per run; every line is matched in memory.
+// The bytes under which a stored text is matched, so that texts match when they read as the same
+// text: QString::fromUtf8 reads bytes that are no UTF-8 as replacement characters and drops a
+// leading byte-order mark. Any other text is its own key. May point into `scratch`.
+std::string_view text_key(std::string_view bytes, std::string& scratch) {
+  const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  if (view.isValidUtf8() && !view.startsWith("\xEF\xBB\xBF")) return bytes;
+  const QByteArray utf8 = text_of(bytes).toUtf8();
+  scratch.assign(utf8.constData(), static_cast<size_t>(utf8.size()));
+  return scratch;
+}
+
+// The category id a product row holds, as a db::Row would read it (`type` is the column's
+// typeof()); none for NULL, empty text or a non-number.
+std::optional<qint64> category_of(const db::RowCursor& row, int i, std::string_view type) {
+  if (type == "null") return std::nullopt;
+  if (type == "integer") return row.integer(i);
+  const std::string_view bytes = row.utf8(i);
+  if (type == "text") return parse_int(text_of(bytes));
+  const QVariant v = type == "real"
+                         ? QVariant(row.real(i))
+                         : QVariant(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  bool ok = false;
+  const qint64 n = v.toLongLong(&ok);
+  if (ok) return n;
+  const double d = v.toDouble(&ok);
+  return ok ? static_cast<qint64>(d) : 0;
+}
+
+// Products and categories read once per run; every line is matched in memory, by the bytes of
+// its texts (text_key).
 class CategoryMatcher {
  public:
   explicit CategoryMatcher(db::Connection& conn) {
-    for (const db::Row& p :
-         conn.execute(QStringLiteral("SELECT name, category_id, barcode FROM products"))) {
-      const auto cat = category_of(p, 1);
-      const QString barcode = p.text(2);
-      if (!barcode.isEmpty()) by_barcode_.insert(barcode, cat);
-      // Among products sharing a name the last one read decides.
-      by_name_.insert(p.text(0), cat);
-    }
+    std::string scratch;
+    conn.each_row(QStringLiteral("SELECT name, category_id, barcode, typeof(category_id) FROM "
+                                 "products"),
+                  {}, [&](const db::RowCursor& p) {
+                    const auto cat = category_of(p, 1, p.utf8(3));
+                    const std::string_view barcode = text_key(p.utf8(2), scratch);
+                    if (!barcode.empty()) by_barcode_.insert_or_assign(std::string(barcode), cat);
+                    // Among products sharing a name the last one read decides.
+                    by_name_.insert_or_assign(std::string(text_key(p.utf8(0), scratch)), cat);
+                  });
     for (const db::Row& c : conn.execute(QStringLiteral("SELECT id, name FROM categories"))) {
       if (!c.is_null(0)) names_.insert(c.integer(0), c.text(1));
     }
     no_category_ = _(QStringLiteral("rpt_no_category"));
   }
   // Products read, for sizing what is kept per distinct line.
-  size_t size() const { return static_cast<size_t>(by_name_.size()); }
+  size_t size() const { return by_name_.size(); }
 
   // The line's product by barcode, else by name, else by the name without a trailing
   // "(...)"; a product without a category counts as no match.
-  QString label(const QString& name, const QString& barcode) const {
+  QString label(std::string_view name, std::string_view barcode) const {
+    std::string scratch;
     std::optional<qint64> cat;
-    if (!barcode.isEmpty()) cat = by_barcode_.value(barcode);
-    if (!cat) cat = by_name_.value(name);
+    const std::string_view code = text_key(barcode, scratch);
+    if (!code.empty()) cat = category(by_barcode_, code);
+    if (!cat) cat = category(by_name_, text_key(name, scratch));
     if (!cat) {
       static const QRegularExpression suffix(QStringLiteral("\\s*\\([^)]*\\)\\s*$"));
-      const QString stripped = QString(name).remove(suffix).trimmed();
-      if (stripped != name) cat = by_name_.value(stripped);
+      const QString line_name = text_of(name);
+      const QString stripped = QString(line_name).remove(suffix).trimmed();
+      if (stripped != line_name) cat = category(by_name_, stripped.toUtf8().toStdString());
     }
     if (cat && *cat != 0) {
       auto it = names_.constFind(*cat);
@@ -117,8 +142,14 @@ class CategoryMatcher {
   }
 
  private:
-  QHash<QString, std::optional<qint64>> by_barcode_;
-  QHash<QString, std::optional<qint64>> by_name_;
+  static std::optional<qint64> category(const ByBytes<std::optional<qint64>>& index,
+                                        std::string_view key) {
+    const auto it = index.find(key);
+    return it == index.end() ? std::nullopt : it->second;
+  }
+
+  ByBytes<std::optional<qint64>> by_barcode_;
+  ByBytes<std::optional<qint64>> by_name_;
   QHash<qint64, QString> names_;
   QString no_category_;
 };
@@ -136,12 +167,15 @@ void each_sale_line(db::Connection& conn, const ReportPeriod& period, bool with_
   conn.each_row(
       QStringLiteral("SELECT items_detail FROM sales_transactions st ") + period.where_clause(),
       period.params, [&](const db::RowCursor& cur) {
-        sales::each_sold_line(
+        // The records as sales::each_sold_line cuts them; only the total is read.
+        double total = 0;
+        each_line_record(
             cur.utf8(0),
-            [&](const sales::SoldLineView& line) {
-              if (line.fields < 4 || !line.total) return;
-              add(number_line(line.name, with_barcode ? line.barcode : std::string_view()),
-                  *line.total);
+            [&](const LineFields& fields) {
+              if (fields.size() < 4 || !read_number(fields[3], total)) return;
+              add(number_line(fields[0], with_barcode && fields.size() > 4 ? fields[4]
+                                                                           : std::string_view()),
+                  total);
             },
             LineBars::spaced_else_bare);
       });
@@ -198,10 +232,6 @@ void each_purchase_line(db::Connection& conn, const ReportPeriod& period, Visit&
             json_text(line.value(QStringLiteral("barcode"))).toUtf8().toStdString(), *value);
     }
   });
-}
-
-QString text_of(std::string_view bytes) {
-  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 struct SaleLines {
@@ -291,20 +321,15 @@ template <class Each>
 GroupedRows lines_by_category(db::Connection& conn, const ReportPeriod& period, Each each) {
   const CategoryMatcher matcher(conn);
   // Each distinct (name, barcode) is matched once; its lines add to its label's place.
-  ByBytes<size_t> place_of_key;
-  place_of_key.reserve(matcher.size());
-  std::string key;
+  ByLinePair<size_t> place_of_line;
+  place_of_line.reserve(matcher.size());
   LabelSums sums;
   each(
       conn, period,
       [&](std::string_view name, std::string_view barcode) {
-        pair_key(key, name, barcode);
-        auto it = place_of_key.find(key);
-        if (it == place_of_key.end()) {
-          const size_t place = sums.add(matcher.label(text_of(name), text_of(barcode)), 0.0);
-          it = place_of_key.emplace(key, place).first;
-        }
-        return it->second;
+        return at_line_pair(place_of_line, {name, barcode}, [&] {
+          return sums.add(matcher.label(name, barcode), 0.0);
+        });
       },
       [&](size_t place, double value) { sums.add_at(place, value); });
   GroupedRows rows = sums.take();

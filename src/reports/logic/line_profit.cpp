@@ -46,10 +46,7 @@ LineMatch LineCosts::lookup(std::string_view name, std::string_view barcode) con
 }
 
 LineMatch LineCosts::match(std::string_view name, std::string_view barcode) const {
-  pair_key(key_, name, barcode);
-  auto it = matched_.find(key_);
-  if (it == matched_.end()) it = matched_.emplace(key_, lookup(name, barcode)).first;
-  return it->second;
+  return at_line_pair(matched_, {name, barcode}, [&] { return lookup(name, barcode); });
 }
 
 double line_profit(const LineMatch& match, double quantity, double total) {

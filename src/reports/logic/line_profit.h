@@ -7,11 +7,13 @@
 #include <QString>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "catalog/logic/product_catalog.h"
 #include "core/db.h"
-#include "sales/logic/sold_lines.h"
+#include "core/text.h"
 
 namespace pos::reports {
 
@@ -22,6 +24,43 @@ using catalog::ProductEntry;
 // One key for a (name, barcode) pair, into `out`: no two pairs share one, whatever bytes they
 // hold.
 void pair_key(std::string& out, std::string_view name, std::string_view barcode);
+
+// Values by a line's (name, barcode), sought by views of its bytes: nothing is copied for a pair
+// already met, and short texts stay inside the map's own entry.
+using LinePair = std::pair<std::string_view, std::string_view>;
+struct LinePairHash {
+  using is_transparent = void;
+  size_t operator()(LinePair p) const {
+    const size_t h = std::hash<std::string_view>{}(p.first);
+    return h ^ (std::hash<std::string_view>{}(p.second) + 0x9e3779b97f4a7c15ULL + (h << 6) +
+                (h >> 2));
+  }
+  size_t operator()(const std::pair<std::string, std::string>& p) const {
+    return (*this)(LinePair(p.first, p.second));
+  }
+};
+struct LinePairEqual {
+  using is_transparent = void;
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    // The barcode first: it is short and tells most lines apart.
+    return std::string_view(a.second) == std::string_view(b.second) &&
+           std::string_view(a.first) == std::string_view(b.first);
+  }
+};
+template <class Value>
+using ByLinePair =
+    std::unordered_map<std::pair<std::string, std::string>, Value, LinePairHash, LinePairEqual>;
+
+// The value of `line`, made by make() the first time the pair is met.
+template <class Value, class Make>
+Value& at_line_pair(ByLinePair<Value>& map, LinePair line, Make&& make) {
+  auto it = map.find(line);
+  if (it == map.end()) {
+    it = map.emplace(std::pair<std::string, std::string>(line.first, line.second), make()).first;
+  }
+  return it->second;
+}
 
 // What a line's look-up found: its product (none when unknown) and the cost of one unit of the
 // line, in pieces times the piece cost.
@@ -46,8 +85,7 @@ class LineCosts {
 
  private:
   catalog::ProductCatalog products_;
-  mutable std::string key_;
-  mutable ByBytes<LineMatch> matched_;
+  mutable ByLinePair<LineMatch> matched_;
 };
 
 // total - quantity x the line's unit cost.
@@ -68,14 +106,17 @@ struct SoldRecord {
 template <class Visit>
 void each_sold_record(std::string_view items_detail, Visit&& visit) {
   SoldRecord r;
-  sales::each_sold_line(
+  // The records as sales::each_sold_line cuts them, without reading the price, which no profit
+  // figure uses.
+  each_line_record(
       items_detail,
-      [&](const sales::SoldLineView& line) {
-        if (line.fields < 4 || !line.qty || !line.total) return;
-        r.name = line.name;
-        r.quantity = *line.qty;
-        r.total = *line.total;
-        r.barcode = line.barcode;
+      [&](const LineFields& fields) {
+        if (fields.size() < 4 || !read_number(fields[1], r.quantity) ||
+            !read_number(fields[3], r.total)) {
+          return;
+        }
+        r.name = pos::detail::trim_line_blanks(fields[0]);
+        r.barcode = fields.size() > 4 ? fields[4] : std::string_view();
         visit(static_cast<const SoldRecord&>(r));
       },
       LineBars::any_trimmed);

@@ -42,10 +42,7 @@ class ProfitSums {
     if (by_customer()) sale_group_ = customer_group(customer);
   }
   void line(const SoldRecord& r) {
-    pair_key(key_, r.name, r.barcode);
-    auto it = lines_.find(key_);
-    if (it == lines_.end()) it = lines_.emplace(key_, priced(r.name, r.barcode)).first;
-    const Line& line = it->second;
+    const Line& line = at_line_pair(lines_, {r.name, r.barcode}, [&] { return priced(r.name, r.barcode); });
     add(by_customer() ? sale_group_ : line.group, r.quantity, r.total, line.unit_cost);
   }
   // A return takes back its total and the profit it had made; the product is sought by the
@@ -123,8 +120,7 @@ class ProfitSums {
   GroupedRows rows_;
   QHash<QString, int> group_of_label_;
   int sale_group_ = 0;
-  std::string key_;
-  ByBytes<Line> lines_;                              // by pair_key
+  ByLinePair<Line> lines_;
   ByBytes<Line> returned_;                           // by returned name
   ByBytes<int> customers_;                           // customer bytes to group
   ByBytes<int> names_;                               // line name to group, by product
