@@ -39,8 +39,6 @@ ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories) {
       conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong());
   entries_.reserve(count);
   by_barcode_.reserve(count);
-  by_name_.reserve(count);
-  if (translate_) first_of_.reserve(count);
   conn.each_row(sql, {}, [&](const db::RowCursor& p) {
     const int number = static_cast<int>(entries_.size());
     ProductEntry& e = entries_.emplace_back();
@@ -54,19 +52,32 @@ ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories) {
     if (e.has_fr) e.name_fr.assign(p.utf8(5));
     const std::string_view barcode = p.utf8(2);
     if (!barcode.empty()) by_barcode_.insert_or_assign(std::string(barcode), number);
-    by_name_.insert_or_assign(e.name, number);
-    if (translate_) first_of_.try_emplace(e.name, number);
   });
+  if (translate_) {
+    first_of_.reserve(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      first_of_.try_emplace(entries_[i].name, static_cast<int>(i));
+    }
+  }
 }
 
-const ProductEntry* ProductCatalog::entry(const ByBytes<int>& index, std::string_view key) const {
+template <class Index>
+const ProductEntry* ProductCatalog::entry(const Index& index, std::string_view key) const {
   const auto it = index.find(key);
   return it == index.end() ? nullptr : &entries_[static_cast<size_t>(it->second)];
 }
 
 const ProductEntry* ProductCatalog::find(std::string_view name, std::string_view barcode) const {
   const ProductEntry* found = barcode.empty() ? nullptr : entry(by_barcode_, barcode);
-  if (!found) found = entry(by_name_, name);
+  if (found) return found;
+  if (!names_indexed_) {
+    by_name_.reserve(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      by_name_.insert_or_assign(entries_[i].name, static_cast<int>(i));
+    }
+    names_indexed_ = true;
+  }
+  found = entry(by_name_, name);
   if (!found) {
     static const QRegularExpression suffix(QStringLiteral("\\s*\\([^)]*\\)\\s*$"));
     const QString line_name = text_of(name);

@@ -51,12 +51,17 @@ class ProductCatalog {
   size_t size() const { return entries_.size(); }
 
  private:
-  const ProductEntry* entry(const ByBytes<int>& index, std::string_view key) const;
+  // Product numbers by views of the names in entries_, which stay put once read.
+  using ByName = std::unordered_map<std::string_view, int>;
+  template <class Index>
+  const ProductEntry* entry(const Index& index, std::string_view key) const;
 
   std::vector<ProductEntry> entries_;
   ByBytes<int> by_barcode_;  // the last of a barcode
-  ByBytes<int> by_name_;     // the last of a name
-  ByBytes<int> first_of_;    // the first of a name, when names are translated
+  // The last of a name, made when a line is first sought by its name: most are found by barcode.
+  mutable ByName by_name_;
+  mutable bool names_indexed_ = false;
+  ByName first_of_;  // the first of a name, when names are translated
   bool translate_ = false;
 };
 

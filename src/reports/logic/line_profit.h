@@ -30,10 +30,11 @@ void pair_key(std::string& out, std::string_view name, std::string_view barcode)
 using LinePair = std::pair<std::string_view, std::string_view>;
 struct LinePairHash {
   using is_transparent = void;
+  // By the barcode and the name's length where there is a barcode: lines of one barcode under
+  // several names are few, and one hash of the shorter text is enough.
   size_t operator()(LinePair p) const {
-    const size_t h = std::hash<std::string_view>{}(p.first);
-    return h ^ (std::hash<std::string_view>{}(p.second) + 0x9e3779b97f4a7c15ULL + (h << 6) +
-                (h >> 2));
+    if (p.second.empty()) return std::hash<std::string_view>{}(p.first);
+    return std::hash<std::string_view>{}(p.second) ^ (p.first.size() * 0x9e3779b97f4a7c15ULL);
   }
   size_t operator()(const std::pair<std::string, std::string>& p) const {
     return (*this)(LinePair(p.first, p.second));

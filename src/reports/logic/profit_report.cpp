@@ -73,12 +73,13 @@ class ProfitSums {
     rows_[static_cast<size_t>(group)].amount += line_profit({nullptr, unit_cost}, quantity, total);
   }
   int group_of(const QString& label) {
-    const auto it = group_of_label_.constFind(label);
-    if (it != group_of_label_.constEnd()) return *it;
-    rows_.push_back({label, 0.0});
-    const int group = static_cast<int>(rows_.size()) - 1;
-    group_of_label_.insert(label, group);
-    return group;
+    // One look-up whether or not the label is new: a new one holds 0 until given its row.
+    int& place = group_of_label_[label];
+    if (place == 0) {
+      rows_.push_back({label, 0.0});
+      place = static_cast<int>(rows_.size());
+    }
+    return place - 1;
   }
   int customer_group(std::string_view stored) {
     auto it = customers_.find(stored);
@@ -94,11 +95,7 @@ class ProfitSums {
     Line line{match.unit_cost, 0};
     if (grouping_ == ProfitGrouping::product) {
       // By the name on the line, shown in the interface language.
-      auto it = names_.find(name);
-      if (it == names_.end()) {
-        it = names_.emplace(std::string(name), group_of(catalog_.product_label(name))).first;
-      }
-      line.group = it->second;
+      line.group = group_of(catalog_.product_label(name));
     } else if (grouping_ == ProfitGrouping::category) {
       const qint64 category =
           match.product && match.product->category_id ? *match.product->category_id : 0;
@@ -118,12 +115,11 @@ class ProfitSums {
   QString cash_customer_;
   QString no_category_;
   GroupedRows rows_;
-  QHash<QString, int> group_of_label_;
+  QHash<QString, int> group_of_label_;  // group + 1
   int sale_group_ = 0;
   ByLinePair<Line> lines_;
   ByBytes<Line> returned_;                           // by returned name
   ByBytes<int> customers_;                           // customer bytes to group
-  ByBytes<int> names_;                               // line name to group, by product
   std::unordered_map<qint64, int> category_groups_;  // 0: no category
 };
 
