@@ -89,12 +89,10 @@ class LineFields {
   }
   void push(std::string_view field) {
     if (count_ < kInline) {
-      inline_[count_] = {field.data(), field.size()};
-    } else {
-      if (count_ == kInline) spill_.clear();
-      spill_.push_back({field.data(), field.size()});
+      inline_[count_++] = {field.data(), field.size()};
+      return;
     }
-    ++count_;
+    spill(field);
   }
 
  private:
@@ -104,6 +102,13 @@ class LineFields {
     const char* data;
     size_t size;
   };
+  // Apart from push, which runs per field and is kept small enough to inline.
+  void spill(std::string_view field) {
+    if (count_ == kInline) spill_.clear();
+    spill_.push_back({field.data(), field.size()});
+    ++count_;
+  }
+
   // Stored records have five fields; more than this only costs a heap block.
   static constexpr size_t kInline = 8;
   Span inline_[kInline];
@@ -175,15 +180,17 @@ inline std::string_view trim_line_blanks(std::string_view s) {
 }
 
 inline void cut_line_fields(std::string_view record, LineFields& fields) {
+  // One pass over the bytes: a record is short, and a search call per field costs more.
   const char* const p = record.data();
   const size_t n = record.size();
   size_t from = 0;
-  for (;;) {
-    const size_t at = find_line_byte(p, from, n, '#');
-    fields.push(record.substr(from, at - from));
-    if (at == n) return;
-    from = at + 1;
+  for (size_t i = 0; i < n; ++i) {
+    if (p[i] == '#') {
+      fields.push(std::string_view(p + from, i - from));
+      from = i + 1;
+    }
   }
+  fields.push(std::string_view(p + from, n - from));
 }
 
 inline void decode_line_fields(std::string_view record, std::string& scratch, LineFields& fields) {

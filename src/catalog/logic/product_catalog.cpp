@@ -27,12 +27,8 @@ QString text_of(std::string_view bytes) {
 ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories) {
   const QString lang = translator().current_language();
   translate_ = lang == QLatin1String("en") || lang == QLatin1String("fr");
-  // Untranslated names need only the translations of products with cartons.
   const QString sql =
-      QStringLiteral("SELECT name, cost, barcode, unit, ") +
-      (translate_ ? QStringLiteral("name_en, name_fr, ")
-                  : QStringLiteral("CASE WHEN instr(unit, '|') THEN name_en END, "
-                                   "CASE WHEN instr(unit, '|') THEN name_fr END, ")) +
+      QStringLiteral("SELECT name, cost, barcode, unit, name_en, name_fr, ") +
       (with_categories ? QStringLiteral("category_id") : QStringLiteral("NULL")) +
       QStringLiteral(" FROM products");
   const auto count = static_cast<size_t>(
@@ -46,10 +42,13 @@ ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories) {
     if (with_categories) e.category_id = category_of(p, 6);
     e.name.assign(p.utf8(0));
     e.unit.assign(p.utf8(3));
-    e.has_en = !p.is_null(4);
-    e.has_fr = !p.is_null(5);
-    if (e.has_en) e.name_en.assign(p.utf8(4));
-    if (e.has_fr) e.name_fr.assign(p.utf8(5));
+    // Untranslated names need only the translations of products with cartons.
+    if (translate_ || e.unit.find('|') != std::string::npos) {
+      e.has_en = !p.is_null(4);
+      e.has_fr = !p.is_null(5);
+      if (e.has_en) e.name_en.assign(p.utf8(4));
+      if (e.has_fr) e.name_fr.assign(p.utf8(5));
+    }
     const std::string_view barcode = p.utf8(2);
     if (!barcode.empty()) by_barcode_.insert_or_assign(std::string(barcode), number);
   });
