@@ -102,6 +102,10 @@ std::optional<qint64> category_of(const db::RowCursor& row, int i, std::string_v
 class CategoryMatcher {
  public:
   explicit CategoryMatcher(db::Connection& conn) {
+    const auto count = static_cast<size_t>(
+        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong());
+    by_barcode_.reserve(count);
+    by_name_.reserve(count);
     std::string scratch;
     conn.each_row(QStringLiteral("SELECT name, category_id, barcode, typeof(category_id) FROM "
                                  "products"),
@@ -322,7 +326,7 @@ GroupedRows lines_by_category(db::Connection& conn, const ReportPeriod& period, 
   const CategoryMatcher matcher(conn);
   // Each distinct (name, barcode) is matched once; its lines add to its label's place.
   ByLinePair<size_t> place_of_line;
-  place_of_line.reserve(matcher.size());
+  reserve_line_pairs(place_of_line, matcher.size());
   LabelSums sums;
   each(
       conn, period,

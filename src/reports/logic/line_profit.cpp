@@ -25,7 +25,7 @@ void pair_key(std::string& out, std::string_view name, std::string_view barcode)
 
 LineCosts::LineCosts(db::Connection& conn, bool with_categories)
     : products_(conn, with_categories) {
-  matched_.reserve(products_.size());
+  reserve_line_pairs(matched_, products_.size());
 }
 
 LineMatch LineCosts::lookup(std::string_view name, std::string_view barcode) const {

@@ -53,6 +53,12 @@ template <class Value>
 using ByLinePair =
     std::unordered_map<std::pair<std::string, std::string>, Value, LinePairHash, LinePairEqual>;
 
+// Room for about `pairs` distinct pairs at half load, where a look-up mostly meets one entry.
+template <class Value>
+void reserve_line_pairs(ByLinePair<Value>& map, size_t pairs) {
+  map.reserve(2 * pairs);
+}
+
 // The value of `line`, made by make() the first time the pair is met.
 template <class Value, class Make>
 Value& at_line_pair(ByLinePair<Value>& map, LinePair line, Make&& make) {

@@ -32,8 +32,10 @@ class ProfitSums {
     }
     if (by_customer()) cash_customer_ = _(QStringLiteral("cash_customer"));
     // About one distinct line per product: no rehash while the lines come in.
-    lines_.reserve(catalog_.size());
-    if (grouping_ == ProfitGrouping::product) group_of_label_.reserve(static_cast<qsizetype>(catalog_.size()));
+    reserve_line_pairs(lines_, catalog_.size());
+    if (grouping_ == ProfitGrouping::product) {
+      group_of_label_.reserve(static_cast<qsizetype>(catalog_.size()));
+    }
   }
 
   bool by_customer() const { return grouping_ == ProfitGrouping::customer; }
