@@ -27,10 +27,9 @@ QString text_of(std::string_view bytes) {
 ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories) {
   const QString lang = translator().current_language();
   translate_ = lang == QLatin1String("en") || lang == QLatin1String("fr");
-  const QString sql =
-      QStringLiteral("SELECT name, cost, barcode, unit, name_en, name_fr, ") +
-      (with_categories ? QStringLiteral("category_id") : QStringLiteral("NULL")) +
-      QStringLiteral(" FROM products");
+  const QString sql = QStringLiteral("SELECT name, cost, barcode, unit, name_en, name_fr, ") +
+                      (with_categories ? QStringLiteral("category_id") : QStringLiteral("NULL")) +
+                      QStringLiteral(" FROM products");
   const auto count = static_cast<size_t>(
       conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong());
   entries_.reserve(count);

@@ -177,8 +177,8 @@ void each_sale_line(db::Connection& conn, const ReportPeriod& period, bool with_
             cur.utf8(0),
             [&](const LineFields& fields) {
               if (fields.size() < 4 || !read_number(fields[3], total)) return;
-              add(number_line(fields[0], with_barcode && fields.size() > 4 ? fields[4]
-                                                                           : std::string_view()),
+              add(number_line(fields[0],
+                              with_barcode && fields.size() > 4 ? fields[4] : std::string_view()),
                   total);
             },
             LineBars::spaced_else_bare);
@@ -331,9 +331,8 @@ GroupedRows lines_by_category(db::Connection& conn, const ReportPeriod& period, 
   each(
       conn, period,
       [&](std::string_view name, std::string_view barcode) {
-        return at_line_pair(place_of_line, {name, barcode}, [&] {
-          return sums.add(matcher.label(name, barcode), 0.0);
-        });
+        return at_line_pair(place_of_line, {name, barcode},
+                            [&] { return sums.add(matcher.label(name, barcode), 0.0); });
       },
       [&](size_t place, double value) { sums.add_at(place, value); });
   GroupedRows rows = sums.take();

@@ -45,7 +45,8 @@ class ProfitSums {
     if (by_customer()) sale_group_ = customer_group(customer);
   }
   void line(const SoldRecord& r) {
-    const Line& line = at_line_pair(lines_, {r.name, r.barcode}, [&] { return priced(r.name, r.barcode); });
+    const Line& line =
+        at_line_pair(lines_, {r.name, r.barcode}, [&] { return priced(r.name, r.barcode); });
     add(by_customer() ? sale_group_ : line.group, r.quantity, r.total, line.unit_cost);
   }
   // A return takes back its total and the profit it had made; the product is sought by the
