@@ -34,7 +34,8 @@ QPushButton* font_step_button(QWidget* parent, const QString& text) {
   auto* b = new QPushButton(text, parent);
   b->setFont(cairo_font(13, true));
   b->setFixedSize(40, 35);
-  ui_style::style_button(b, kLight, kLightHover, kButtonText);
+  ui_style::style_button(b, ui_style::kSoftButton, ui_style::kSoftButtonHover,
+                         ui_style::kSoftButtonText);
   return b;
 }
 

@@ -14,11 +14,7 @@ class QWidget;
 namespace pos::crm_style {
 
 inline const ColorPair kCard{"white", "#242424"};
-inline const ColorPair kBorder{"#e0e0e0"};
 inline const ColorPair kSuccess{"#2ecc71"};
-inline const ColorPair kLight{"#f1f1f1"};
-inline const ColorPair kLightHover{"#e0e0e0"};
-inline const ColorPair kButtonText{"black", "#ecf0f1"};
 inline const ColorPair kNeutral{"#e0e0e0", "#2b2b2b"};
 inline const ColorPair kNeutralText{"#2c3e50", "#ecf0f1"};
 

@@ -13,6 +13,7 @@
 #include "customers/sales_log_view.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
+#include "ui/themed_style.h"
 
 namespace pos {
 
@@ -34,8 +35,8 @@ CRMTab::CRMTab(QWidget* parent, const UserData& user_data, CrmServices services)
       is_ltr_(pos::is_ltr()),
       services_(std::move(services)) {
   setObjectName(QStringLiteral("crm_tab"));
-  setStyleSheet(QStringLiteral("QFrame#crm_tab { background: %1; }")
-                    .arg(resolve_color(ColorPair("#f8f9fa", "#1a1a1a"))));
+  set_themed_style(this, QStringLiteral("QFrame#crm_tab { background: %1; }"),
+                   {ColorPair("#f8f9fa", "#1a1a1a")});
   // Started first: the widgets register with it as they are made.
   _init_live_scaling(1366);
   try {

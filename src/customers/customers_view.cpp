@@ -53,7 +53,7 @@ QWidget* CustomersView::build_controls() {
   wrap_row->setContentsMargins(20, 10, 20, 10);
   auto* controls = new OverflowBar(wrap, is_ltr_);
   controls->setObjectName(QStringLiteral("customers_controls"));
-  ui_style::style_panel(controls, crm_style::kCard, 15, crm_style::kBorder, 1);
+  ui_style::style_panel(controls, crm_style::kCard, 15, ui_style::kCardBorder, 1);
   wrap_row->addWidget(controls);
   QBoxLayout* row = controls->first_row();
   auto gap = [&row](int px) { row->addSpacing(px); };
@@ -125,11 +125,12 @@ QWidget* CustomersView::build_controls() {
   auto icon_button = [&](const QString& text, const ColorPair& fill, const ColorPair& hover) {
     auto* b = new QPushButton(text, tools);
     b->setFixedSize(40, 35);
-    ui_style::style_button(b, fill, hover, crm_style::kButtonText);
+    ui_style::style_button(b, fill, hover, ui_style::kSoftButtonText);
     register_scale_(b, 35, 40, std::nullopt, false);
     return b;
   };
-  search_btn_ = icon_button(ic(QStringLiteral("🔍")), crm_style::kLight, crm_style::kLightHover);
+  search_btn_ =
+      icon_button(ic(QStringLiteral("🔍")), ui_style::kSoftButton, ui_style::kSoftButtonHover);
   connect(search_btn_, &QPushButton::clicked, this, [this] { load_customers(); });
   refresh_cloud_btn_ = icon_button(ic(QStringLiteral("🔄")), "#720eec", "#6609c2");
   refresh_cloud_btn_->setObjectName(QStringLiteral("refresh_cloud_btn"));
@@ -156,8 +157,8 @@ QWidget* CustomersView::build_controls() {
   columns_btn_->setFont(cairo_font(13));
   columns_btn_->setFixedHeight(35);
   columns_btn_->setMinimumWidth(100);
-  ui_style::style_button(columns_btn_, crm_style::kLight, crm_style::kLightHover,
-                         crm_style::kButtonText);
+  ui_style::style_button(columns_btn_, ui_style::kSoftButton, ui_style::kSoftButtonHover,
+                         ui_style::kSoftButtonText);
   register_scale_(columns_btn_, 35, std::nullopt, 13, false);
   connect(columns_btn_, &QPushButton::clicked, this, &CustomersView::open_columns_dialog);
   gap(5);
@@ -195,7 +196,7 @@ QWidget* CustomersView::build_table() {
   wrap_row->setContentsMargins(20, 10, 20, 20);
   auto* card = new QFrame(wrap);
   card->setObjectName(QStringLiteral("customers_table_card"));
-  ui_style::style_panel(card, crm_style::kCard, 15, crm_style::kBorder, 1);
+  ui_style::style_panel(card, crm_style::kCard, 15, ui_style::kCardBorder, 1);
   wrap_row->addWidget(card);
   auto* inside = new QVBoxLayout(card);
   inside->setContentsMargins(10, 10, 10, 5);

@@ -10,6 +10,7 @@
 
 #include "ui/colors.h"
 #include "ui/fonts.h"
+#include "ui/themed_style.h"
 
 namespace pos {
 
@@ -50,11 +51,12 @@ InternalComboBox::InternalComboBox(QWidget* master, const QStringList& values, i
   btn_ = new QPushButton(initial_value, this);
   btn_->setFont(cairo_font(14));
   btn_->setAutoDefault(false);
-  btn_->setStyleSheet(
+  set_themed_style(
+      btn_,
       QStringLiteral("QPushButton { background: %1; color: %2; border: 2px solid #d0d0d0; "
-                     "border-radius: 10px; padding: 0 10px; text-align: %3; }")
-          .arg(resolve_color({"white", "#242424"}), resolve_color({"black", "#ecf0f1"}),
-               text_align(anchor)));
+                     "border-radius: 10px; padding: 0 10px; text-align: ") +
+          text_align(anchor) + QStringLiteral("; }"),
+      {ColorPair("white", "#242424"), ColorPair("black", "#ecf0f1")});
   btn_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   layout->addWidget(btn_);
   connect(btn_, &QPushButton::clicked, this, &InternalComboBox::toggle_dropdown);
@@ -112,9 +114,10 @@ void InternalComboBox::show_dropdown() {
 
   auto* frame = new QFrame(overlay);
   frame->setObjectName(QStringLiteral("internal_combo_list"));
-  frame->setStyleSheet(QStringLiteral("QFrame#internal_combo_list { background: %1; border: 2px "
-                                      "solid #720eec; border-radius: 10px; }")
-                           .arg(resolve_color({"white", "#242424"})));
+  set_themed_style(frame,
+                   QStringLiteral("QFrame#internal_combo_list { background: %1; border: 2px "
+                                  "solid #720eec; border-radius: 10px; }"),
+                   {ColorPair("white", "#242424")});
   frame->setGeometry(x, y, w, h);
   auto* outer = new QVBoxLayout(frame);
   outer->setContentsMargins(2, 2, 2, 2);
@@ -135,11 +138,12 @@ void InternalComboBox::show_dropdown() {
     row->setFont(cairo_font(13));
     row->setFixedHeight(kRowHeight);
     row->setAutoDefault(false);
-    row->setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; color: %1; border: none; "
-                       "border-radius: 5px; padding: 0 8px; text-align: %2; } "
-                       "QPushButton:hover { background: #f0f0f0; }")
-            .arg(resolve_color({"black", "#ecf0f1"}), text_align(text_anchor_)));
+    set_themed_style(row,
+                     QStringLiteral("QPushButton { background: transparent; color: %1; border: "
+                                    "none; border-radius: 5px; padding: 0 8px; text-align: ") +
+                         text_align(text_anchor_) +
+                         QStringLiteral("; } QPushButton:hover { background: %2; }"),
+                     {ColorPair("black", "#ecf0f1"), ColorPair("#f0f0f0", "#3b3b3b")});
     connect(row, &QPushButton::clicked, this, [this, value] { select_value(value); });
     rows->addWidget(row);
   }

@@ -53,7 +53,7 @@ QWidget* SalesLogView::build_controls() {
   wrap_row->setContentsMargins(20, 10, 20, 10);
   controls_ = new OverflowBar(wrap, is_ltr_);
   controls_->setObjectName(QStringLiteral("sales_log_controls"));
-  ui_style::style_panel(controls_, crm_style::kCard, 15, crm_style::kBorder, 1);
+  ui_style::style_panel(controls_, crm_style::kCard, 15, ui_style::kCardBorder, 1);
   wrap_row->addWidget(controls_);
   first_row_ = controls_->first_row();
   QWidget* parent = controls_;
@@ -101,8 +101,9 @@ QWidget* SalesLogView::build_controls() {
     connect(e, &QLineEdit::textEdited, this, [this] { load_sales_log(); });
   }
   search_btn_ = button(ic(_(QStringLiteral("crm_search_btn"))), 90, "#720eec", "#6609c2", "white");
-  refresh_btn_ = button(ic(_(QStringLiteral("crm_sales_log_refresh_btn"))), 100, crm_style::kLight,
-                        crm_style::kLightHover, crm_style::kButtonText);
+  refresh_btn_ =
+      button(ic(_(QStringLiteral("crm_sales_log_refresh_btn"))), 100, ui_style::kSoftButton,
+             ui_style::kSoftButtonHover, ui_style::kSoftButtonText);
   for (QPushButton* b : {search_btn_, refresh_btn_}) {
     connect(b, &QPushButton::clicked, this, [this] { load_sales_log(); });
   }
@@ -151,7 +152,7 @@ QWidget* SalesLogView::build_table() {
   wrap_row->setContentsMargins(20, 10, 20, 20);
   auto* card = new QFrame(wrap);
   card->setObjectName(QStringLiteral("sales_log_table_card"));
-  ui_style::style_panel(card, crm_style::kCard, 15, crm_style::kBorder, 1);
+  ui_style::style_panel(card, crm_style::kCard, 15, ui_style::kCardBorder, 1);
   wrap_row->addWidget(card);
   auto* inside = new QVBoxLayout(card);
   inside->setContentsMargins(10, 10, 10, 5);

@@ -38,12 +38,11 @@ UserData with_defaults(const UserData& user) {
 }
 
 const ColorPair kPanel("white", "#242424");
-const ColorPair kBorder("#e0e0e0");
 
 QFrame* panel(QWidget* parent, const char* name) {
   auto* frame = new QFrame(parent);
   frame->setObjectName(QString::fromLatin1(name));
-  ui_style::style_panel(frame, kPanel, 15, kBorder, 1);
+  ui_style::style_panel(frame, kPanel, 15, ui_style::kCardBorder, 1);
   return frame;
 }
 

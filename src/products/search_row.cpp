@@ -13,15 +13,6 @@
 
 namespace pos::products {
 
-namespace {
-
-// The light grey of these buttons is one colour in both modes; their text follows the mode.
-const ColorPair kGrey("#f1f1f1");
-const ColorPair kGreyHover("#e0e0e0");
-const ColorPair kGreyText("black", "#ecf0f1");
-
-}  // namespace
-
 SearchRow::SearchRow(QWidget* parent, bool is_ltr, const ScaleRegistrar& register_scale)
     : QWidget(parent) {
   search_entry_ = new QLineEdit(this);
@@ -45,14 +36,16 @@ SearchRow::SearchRow(QWidget* parent, bool is_ltr, const ScaleRegistrar& registe
     register_scale(b, 45, std::nullopt, font, bold);
     return b;
   };
-  filter_btn_ =
-      button(_(QStringLiteral("pt_filter_btn")), 100, 13, false, kGrey, kGreyHover, kGreyText);
+  filter_btn_ = button(_(QStringLiteral("pt_filter_btn")), 100, 13, false, ui_style::kSoftButton,
+                       ui_style::kSoftButtonHover, ui_style::kSoftButtonText);
   refresh_btn_ = button(ic(QStringLiteral("🔄")), 45, 16, false, ColorPair("#720eec"),
                         ColorPair("#5f0dc7"), ColorPair("white"));
-  columns_btn_ =
-      button(_(QStringLiteral("pt_columns_btn")), 100, 13, false, kGrey, kGreyHover, kGreyText);
-  font_dec_btn_ = button(QStringLiteral("A-"), 40, 13, true, kGrey, kGreyHover, kGreyText);
-  font_inc_btn_ = button(QStringLiteral("A+"), 40, 13, true, kGrey, kGreyHover, kGreyText);
+  columns_btn_ = button(_(QStringLiteral("pt_columns_btn")), 100, 13, false, ui_style::kSoftButton,
+                        ui_style::kSoftButtonHover, ui_style::kSoftButtonText);
+  font_dec_btn_ = button(QStringLiteral("A-"), 40, 13, true, ui_style::kSoftButton,
+                         ui_style::kSoftButtonHover, ui_style::kSoftButtonText);
+  font_inc_btn_ = button(QStringLiteral("A+"), 40, 13, true, ui_style::kSoftButton,
+                         ui_style::kSoftButtonHover, ui_style::kSoftButtonText);
 
   // From the end edge inwards: filter, reload, columns, "A-", "A+"; the field at the start.
   auto* row = new QHBoxLayout(this);

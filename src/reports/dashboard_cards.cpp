@@ -9,13 +9,15 @@
 #include "core/translator.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
+#include "ui/themed_style.h"
 
 namespace pos::reports {
 
 namespace {
 
 const ColorPair kCardFill("white", "#242424");
-const ColorPair kValueText("gray10", "#DCE4EE");
+// "gray10" as style sheets write it.
+const ColorPair kValueText("#1a1a1a", "#DCE4EE");
 constexpr int kRowSizes[] = {4, 4, 4, 4, 2};
 
 CardSpec card(const char* title_key, const QString& value, const char* icon, const char* color) {
@@ -29,7 +31,7 @@ QString count_text(qint64 n) { return QString::number(n); }
 QFrame* separator(QWidget* parent) {
   auto* line = new QFrame(parent);
   line->setFixedHeight(2);
-  line->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
+  set_themed_style(line, QStringLiteral("background: %1;"), {ColorPair("#e0e0e0", "#333333")});
   return line;
 }
 
@@ -99,9 +101,8 @@ void DashboardCards::create_card(QWidget* parent, const CardSpec& spec, StatIcon
                                  const RegisterScale& register_scale) {
   auto* frame = new QFrame(parent);
   frame->setObjectName(QStringLiteral("card"));
-  const QString fill = resolve_color(kCardFill);
-  frame->setStyleSheet(
-      QStringLiteral("QFrame#card { background: %1; border-radius: 15px; }").arg(fill));
+  set_themed_style(frame, QStringLiteral("QFrame#card { background: %1; border-radius: 15px; }"),
+                   {kCardFill});
   frame->setFixedHeight(100);
   frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   auto* row = new QHBoxLayout(frame);
@@ -123,12 +124,11 @@ void DashboardCards::create_card(QWidget* parent, const CardSpec& spec, StatIcon
   auto* title = new QLabel(spec.title, frame);
   title->setFont(cairo_font(13));
   title->setAlignment(start);
-  title->setStyleSheet(QStringLiteral("color: gray; background: %1;").arg(fill));
+  set_themed_style(title, QStringLiteral("color: gray; background: %1;"), {kCardFill});
   auto* value = new QLabel(spec.value, frame);
   value->setFont(cairo_font(20, true));
   value->setAlignment(start);
-  value->setStyleSheet(QStringLiteral("color: %1; background: %2;")
-                           .arg(to_qcolor(resolve_color(kValueText)).name(), fill));
+  set_themed_style(value, QStringLiteral("color: %1; background: %2;"), {kValueText, kCardFill});
   value_labels_.push_back(value);
   texts->addWidget(title);
   texts->addWidget(value);

@@ -11,6 +11,7 @@
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
+#include "ui/themed_style.h"
 
 namespace pos::reports {
 
@@ -21,13 +22,11 @@ const ColorPair kBarFill("white", "#242424");
 const ColorPair kSearchFill("#3B8ED0", "#1F6AA5");
 const ColorPair kSearchHover("#36719F", "#144870");
 
-QString button_style(const QString& fill, const QString& hover) {
-  return QStringLiteral(
-             "QPushButton { background: %1; color: white; border: none; "
-             "border-radius: 6px; padding: 0 10px; }"
-             "QPushButton:hover { background: %2; }")
-      .arg(fill, hover);
-}
+// Fill %1, hover %2.
+constexpr const char* kButtonStyle =
+    "QPushButton { background: %1; color: white; border: none; "
+    "border-radius: 6px; padding: 0 10px; }"
+    "QPushButton:hover { background: %2; }";
 
 // Wide enough for its text: the given width is the least.
 void size_button(QPushButton* b, int least_width) {
@@ -43,8 +42,9 @@ DashboardFilterBar::DashboardFilterBar(QWidget* parent, bool is_ltr, const QStri
                                        const QString& today, const RegisterScale& register_scale)
     : QFrame(parent) {
   setObjectName(QStringLiteral("filter_bar"));
-  setStyleSheet(QStringLiteral("QFrame#filter_bar { background: %1; border-radius: 10px; }")
-                    .arg(resolve_color(kBarFill)));
+  set_themed_style(this,
+                   QStringLiteral("QFrame#filter_bar { background: %1; border-radius: 10px; }"),
+                   {kBarFill});
   auto* row = new QHBoxLayout(this);
   row->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
   row->setContentsMargins(10, 15, 10, 15);
@@ -58,7 +58,7 @@ DashboardFilterBar::DashboardFilterBar(QWidget* parent, bool is_ltr, const QStri
   search_btn_ = new QPushButton(_(QStringLiteral("crm_search_btn")), this);
   search_btn_->setFont(cairo_font(13, true));
   size_button(search_btn_, 60);
-  search_btn_->setStyleSheet(button_style(resolve_color(kSearchFill), resolve_color(kSearchHover)));
+  set_themed_style(search_btn_, kButtonStyle, {kSearchFill, kSearchHover});
   connect(search_btn_, &QPushButton::clicked, this, &DashboardFilterBar::search_requested);
   for (QWidget* w : {static_cast<QWidget*>(from_date_ent_), static_cast<QWidget*>(to_date_ent_),
                      static_cast<QWidget*>(search_btn_)}) {
@@ -79,8 +79,9 @@ DashboardFilterBar::DashboardFilterBar(QWidget* parent, bool is_ltr, const QStri
     b->setFont(cairo_font(13, true));
     size_button(b, 70);
     quick_active_[i] = current_filter == caption;
-    const QString fill = quick_active_[i] ? QString::fromLatin1(kAccentColor) : "gray";
-    b->setStyleSheet(button_style(fill, quick_active_[i] ? "#5a0bbd" : "#9a9a9a"));
+    b->setStyleSheet(QString(kButtonStyle)
+                         .arg(quick_active_[i] ? QString::fromLatin1(kAccentColor) : "gray",
+                              quick_active_[i] ? "#5a0bbd" : "#9a9a9a"));
     connect(b, &QPushButton::clicked, this, [this, caption] { emit quick_filter_chosen(caption); });
     quick_buttons_[i] = b;
     row->addSpacing(2);

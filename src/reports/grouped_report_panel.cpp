@@ -173,7 +173,7 @@ QWidget* GroupedReportPanel::make_legend(const DonutLayout& layout) {
     name->setFont(cairo_font(12, true));
     name->setWordWrap(true);
     name->setAlignment((is_ltr_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-    name->setStyleSheet(QStringLiteral("color: #2c3e50;"));
+    ui_style::set_text_color(name, kTitleText);
     line->addWidget(name, 1);
     auto* share = new ArabicLabel(inner, percent_text(slice.percent));
     share->setFont(cairo_font(12));

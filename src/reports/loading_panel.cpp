@@ -8,6 +8,7 @@
 #include "core/translator.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
+#include "ui/widget_style.h"
 
 namespace pos::reports {
 
@@ -18,8 +19,7 @@ LoadingPanel::LoadingPanel(QWidget* parent, const QString& text) : QWidget(paren
   label_ = new QLabel(text, this);
   label_->setFont(cairo_font(18));
   label_->setAlignment(Qt::AlignCenter);
-  label_->setStyleSheet(
-      QStringLiteral("color: %1;").arg(resolve_color(ColorPair("#2c3e50", "#ecf0f1"))));
+  ui_style::set_text_color(label_, ColorPair("#2c3e50", "#ecf0f1"));
   column->addWidget(label_, 0, Qt::AlignHCenter);
   bar_ = new QProgressBar(this);
   bar_->setFixedSize(320, 14);

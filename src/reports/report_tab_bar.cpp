@@ -1,6 +1,7 @@
 #include "reports/report_tab_bar.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include "platform/logic/print_image.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
+#include "ui/themed_style.h"
 
 namespace pos::reports {
 
@@ -104,15 +106,23 @@ QPixmap ReportTabBar::icon_shown(int index) const {
   return buttons_.at(index)->icon().pixmap(kIconSize, kIconSize);
 }
 
+void ReportTabBar::changeEvent(QEvent* event) {
+  // A live switch of the appearance mode: inactive tabs take the other picture.
+  if (event->type() == QEvent::ApplicationPaletteChange) {
+    for (int i = 0; i < count(); ++i) apply_look(i, active_[i]);
+  }
+  QWidget::changeEvent(event);
+}
+
 void ReportTabBar::apply_look(int index, bool active) {
   QPushButton* button = buttons_.at(index);
   active_[index] = active;
-  const QString fill = active ? QString::fromLatin1(kAccentColor) : resolve_color(kInactiveFill);
-  const QString text = active ? QStringLiteral("white") : resolve_color(kInactiveText);
-  button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; "
-                                       "border-radius: 10px; padding: 0 14px; }"
-                                       "QPushButton:hover { background: %3; }")
-                            .arg(fill, text, resolve_color(kHoverFill)));
+  set_themed_style(button,
+                   QStringLiteral("QPushButton { background: %1; color: %2; border: none; "
+                                  "border-radius: 10px; padding: 0 14px; }"
+                                  "QPushButton:hover { background: %3; }"),
+                   {active ? ColorPair(kAccentColor) : kInactiveFill,
+                    active ? ColorPair("white") : kInactiveText, kHoverFill});
   const auto& icons = _load_report_icons();
   const auto it = icons.find(QString::fromLatin1(kReportTabs[index].icon_key));
   if (it == icons.end() || !it->second) {

@@ -73,6 +73,9 @@ class ReportTabBar : public QWidget {
  signals:
   void tab_clicked(int index);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void apply_look(int index, bool active);
 

@@ -24,6 +24,8 @@
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 #include "ui/page_frame.h"
+#include "ui/themed_style.h"
+#include "ui/widget_style.h"
 
 namespace pos {
 
@@ -45,9 +47,9 @@ SalesHistoryTab::SalesHistoryTab(QWidget* parent, const UserData& user)
       returns_job_(this, QStringLiteral("Returns Load Error: ")) {
   setObjectName(QStringLiteral("sales_history_tab"));
   setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet(
-      QStringLiteral("QWidget#sales_history_tab, QWidget#content_view { background: %1; }")
-          .arg(resolve_color(kPageFill)));
+  set_themed_style(
+      this, QStringLiteral("QWidget#sales_history_tab, QWidget#content_view { background: %1; }"),
+      {kPageFill});
   // The caption in the current language, not the key.
   filter_.current_filter = _(QStringLiteral("crm_filter_all"));
   _init_live_scaling(1366);
@@ -83,7 +85,7 @@ void SalesHistoryTab::create_layout() {
   auto* title = new QLabel(ic(_(QStringLiteral("rpt_header_title"))), header);
   title->setObjectName(QStringLiteral("title"));
   title->setFont(cairo_font(20, true));
-  title->setStyleSheet(QStringLiteral("color: %1;").arg(resolve_color(kHeadingText)));
+  ui_style::set_text_color(title, kHeadingText);
   header_row->addWidget(title);
   header_row->addStretch(1);
   _register_scale(title, std::nullopt, std::nullopt, 20, QStringLiteral("Cairo"), true);
@@ -168,7 +170,7 @@ void SalesHistoryTab::add_centred_label(const QString& text, int point_size, boo
   label->setFont(cairo_font(point_size, bold));
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(resolve_color(kHeadingText)));
+  ui_style::set_text_color(label, kHeadingText);
   content_layout_->addWidget(label, 1);
 }
 
@@ -320,7 +322,7 @@ void SalesHistoryTab::show_cancelled() {
   note->setFont(cairo_font(15));
   note->setWordWrap(true);
   note->setAlignment(Qt::AlignCenter);
-  note->setStyleSheet(QStringLiteral("color: %1;").arg(resolve_color(kHeadingText)));
+  ui_style::set_text_color(note, kHeadingText);
   column->addWidget(note);
   column->addStretch(1);
   if (isVisible()) filter_bar_->search_button()->setFocus();

@@ -81,9 +81,8 @@ void CustomerSearch::draw_suggestions() {
     button->setAutoDefault(false);
     const bool highlighted = static_cast<int>(i) == highlighted_;
     const ColorPair fill = highlighted ? ColorPair("#f0f0f0", "#2b2b2b") : ColorPair("transparent");
-    style_button(button, fill, ColorPair("#f0f0f0"), ColorPair("black", "#ecf0f1"), 4);
-    button->setStyleSheet(button->styleSheet() +
-                          QStringLiteral("QPushButton { text-align: right; }"));
+    style_button(button, fill, ColorPair("#f0f0f0", "#3b3b3b"), ColorPair("black", "#ecf0f1"), 4,
+                 QStringLiteral("QPushButton { text-align: right; }"));
     button->setProperty("highlighted", highlighted);
     const QString name = row.name;
     const QString price_type = row.price_type;

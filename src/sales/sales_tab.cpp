@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLineEdit>
-#include <QPalette>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -32,6 +31,7 @@
 #include "topup/flexy_dialog.h"
 #include "ui/colors.h"
 #include "ui/modal_window.h"
+#include "ui/page_frame.h"
 
 namespace pos::sales {
 
@@ -62,11 +62,7 @@ int grid_columns() {
 
 SalesTab::SalesTab(QWidget* parent, std::function<void()> refresh, std::optional<UserData> user)
     : QFrame(parent), refresh_callback_(std::move(refresh)) {
-  setObjectName(QStringLiteral("SalesTab"));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, resolve_qcolor({"#f8f9fa", "#1a1a1a"}));
-  setPalette(pal);
+  set_page_background(this, "SalesTab");
 
   if (user && !(user->id == 0 && user->username.isEmpty() && user->full_name.isEmpty() &&
                 user->role.isEmpty() && user->permissions.isEmpty())) {

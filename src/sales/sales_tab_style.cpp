@@ -11,34 +11,46 @@
 #include "platform/logic/print_image.h"
 #include "ui/fonts.h"
 #include "ui/text_direction.h"
+#include "ui/themed_style.h"
 
 namespace pos::sales {
 
 namespace {
 
-QString css(const ColorPair& color) {
-  const QColor c = resolve_qcolor(color);
+QString css(const QString& color) {
+  const QColor c = to_qcolor(color);
   if (!c.isValid() || c.alpha() == 0) return QStringLiteral("transparent");
   return c.name();
 }
+
+// Both colours as style sheets write them; the pair stays with the widget for a live switch of
+// the appearance mode.
+ColorPair css(const ColorPair& color) { return ColorPair(css(color.light), css(color.dark)); }
 
 }  // namespace
 
 void style_frame(QWidget* frame, const QString& object_name, const ColorPair& fill, int radius,
                  const QString& extra) {
   frame->setObjectName(object_name);
-  frame->setStyleSheet(QStringLiteral("#%1 { background-color: %2; border-radius: %3px; %4 }")
-                           .arg(object_name, css(fill), QString::number(radius), extra));
+  QString pattern = QStringLiteral("#") + object_name +
+                    QStringLiteral(" { background-color: %1; border-radius: ") +
+                    QString::number(radius) + QStringLiteral("px; ") + extra + QStringLiteral(" }");
+  set_themed_style(frame, pattern, {css(fill)});
 }
 
 void style_button(QAbstractButton* button, const ColorPair& fill, const ColorPair& hover,
-                  const ColorPair& text, int radius) {
-  button->setStyleSheet(
+                  const ColorPair& text, int radius, const QString& extra) {
+  set_themed_style(
+      button,
       QStringLiteral("QAbstractButton { background-color: %1; color: %2; border: none; "
-                     "border-radius: %3px; padding: 2px 6px; }"
-                     "QAbstractButton:hover { background-color: %4; }"
-                     "QAbstractButton:disabled { background-color: %1; color: #dddddd; }")
-          .arg(css(fill), css(text), QString::number(radius), css(hover)));
+                     "border-radius: ") +
+          QString::number(radius) +
+          QStringLiteral("px; padding: 2px 6px; }"
+                         "QAbstractButton:hover { background-color: %3; }"
+                         "QAbstractButton:disabled { background-color: %1; "
+                         "color: #dddddd; }") +
+          extra,
+      {css(fill), css(text), css(hover)});
 }
 
 QImage fitted_picture(const QString& path, int box, QString* error) {
@@ -59,9 +71,11 @@ QImage fitted_picture(const QString& path, int box, QString* error) {
 }
 
 void set_card_border(QWidget* card, const QString& color, int width) {
-  card->setStyleSheet(QStringLiteral("#product_card { background-color: %1; border-radius: 10px; "
-                                     "border: %2px solid %3; }")
-                          .arg(css({"white", "#242424"}), QString::number(width), color));
+  set_themed_style(card,
+                   QStringLiteral("#product_card { background-color: %1; border-radius: 10px; "
+                                  "border: ") +
+                       QString::number(width) + QStringLiteral("px solid %2; }"),
+                   {css(ColorPair("white", "#242424")), css(ColorPair(color))});
   card->setProperty("border_color", color);
   card->setProperty("border_width", width);
 }

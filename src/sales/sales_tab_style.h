@@ -19,8 +19,10 @@ namespace pos::sales {
 // Fill and corner radius of one frame only, not of its children.
 void style_frame(QWidget* frame, const QString& object_name, const ColorPair& fill, int radius = 0,
                  const QString& extra = QString());
+// `extra` is more style sheet after the button's own.
 void style_button(QAbstractButton* button, const ColorPair& fill, const ColorPair& hover,
-                  const ColorPair& text = ColorPair("white"), int radius = 6);
+                  const ColorPair& text = ColorPair("white"), int radius = 6,
+                  const QString& extra = QString());
 // Fits the picture file inside a square of `box` pixels (Lanczos filter, proportions kept),
 // never enlarging it; a null image when it cannot be read or shrunk, with the reason in `error`.
 QImage fitted_picture(const QString& path, int box, QString* error = nullptr);

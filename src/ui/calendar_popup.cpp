@@ -11,12 +11,13 @@
 #include "core/clock.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
+#include "ui/themed_style.h"
 #include "ui/window_fit.h"
 
 namespace pos {
 namespace {
 
-const ColorPair kLightDayText{"black", "#ecf0f1"};
+const ColorPair kDayText{"black", "white"};
 
 }  // namespace
 
@@ -109,19 +110,15 @@ void CalendarPopup::draw_calendar() {
     days_grid_->addWidget(label, 0, col);
   }
 
-  const QString text_color =
-      is_dark_mode() ? QStringLiteral("white") : resolve_color(kLightDayText);
-  const QString style =
-      QStringLiteral(
-          "QPushButton { background: transparent; border: none; border-radius: 6px; color: %1; }"
-          " QPushButton:hover { background: %2; }")
-          .arg(text_color, QString::fromLatin1(kAccentColor));
+  const QString style = QStringLiteral(
+      "QPushButton { background: transparent; border: none; border-radius: 6px; color: %1; }"
+      " QPushButton:hover { background: %2; }");
   for (const CalendarCell& cell : month_layout(view_year_, view_month_)) {
     auto* button = new QPushButton(QString::number(cell.day), days_frame_);
     button->setFixedSize(30, 30);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(style);
+    set_themed_style(button, style, {kDayText, ColorPair(kAccentColor)});
     const int day = cell.day;
     connect(button, &QPushButton::clicked, this, [this, day]() { select_date(day); });
     days_grid_->addWidget(button, cell.row, cell.column);

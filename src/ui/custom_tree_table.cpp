@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -21,13 +22,6 @@ CustomTreeTable::CustomTreeTable(QWidget* parent, const QStringList& columns,
       header_(new TreeTableHeader(this, this)),
       body_(new TreeTableBody(this)) {
   setFrameShape(QFrame::NoFrame);
-  const QColor fill = resolve_qcolor(options.fg_color);
-  if (fill.isValid() && fill.alpha() > 0) {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, fill);
-    setPalette(pal);
-    setAutoFillBackground(true);
-  }
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -74,6 +68,12 @@ CustomTreeTable::CustomTreeTable(QWidget* parent, const QStringList& columns,
   });
   connect(model_, &QAbstractItemModel::modelReset, this, &CustomTreeTable::relayout_body);
   update_fonts();
+}
+
+void CustomTreeTable::paintEvent(QPaintEvent* event) {
+  const QColor fill = resolve_qcolor(options().fg_color);
+  if (fill.isValid() && fill.alpha() > 0) QPainter(this).fillRect(rect(), fill);
+  QFrame::paintEvent(event);
 }
 
 QTableView* CustomTreeTable::body() const { return body_; }

@@ -93,6 +93,9 @@ class CustomTreeTable : public QFrame {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The table's fill, painted in the current mode's colour so a live switch of the mode reaches
+  // a table already built.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   friend class TreeTableDivider;

@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "ui/fonts.h"
+#include "ui/themed_style.h"
 
 namespace pos {
 namespace {
@@ -24,7 +25,8 @@ namespace {
 constexpr int kCornerRadius = 25;
 const ColorPair kDefaultFill{"#ffffff", "#242424"};
 const ColorPair kCloseTextColor{"black", "white"};
-const ColorPair kSeparatorColor{"gray85", "gray30"};
+// "gray85" and "gray30", as style sheets write them.
+const ColorPair kSeparatorColor{"#d9d9d9", "#4d4d4d"};
 constexpr const char* kFallbackCover = "#1a1a1a";
 
 SnapshotGrabber& grabber_slot() {
@@ -296,10 +298,11 @@ void ModalWindow::build(const QString& title, int width, int height) {
   btn_close_->setFont(cairo_font(12, true));
   btn_close_->setFlat(true);
   btn_close_->setCursor(Qt::PointingHandCursor);
-  btn_close_->setStyleSheet(
+  set_themed_style(
+      btn_close_,
       QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 6px; "
-                     "color: %1; } QPushButton:hover { background: #e74c3c; }")
-          .arg(resolve_color(kCloseTextColor)));
+                     "color: %1; } QPushButton:hover { background: #e74c3c; }"),
+      {kCloseTextColor});
   connect(btn_close_, &QPushButton::clicked, this, [this]() { close_modal(); });
 
   lbl_title_ = new QLabel(title, header);
@@ -316,10 +319,8 @@ void ModalWindow::build(const QString& title, int width, int height) {
   auto* separator = new QFrame(this);
   separator->setObjectName(QStringLiteral("separator"));
   separator->setFixedHeight(1);
-  separator->setAutoFillBackground(true);
-  QPalette pal = separator->palette();
-  pal.setColor(QPalette::Window, resolve_qcolor(kSeparatorColor));
-  separator->setPalette(pal);
+  set_themed_style(separator, QStringLiteral("QFrame#separator { background: %1; }"),
+                   {kSeparatorColor});
   separator_row->addWidget(separator);
   layout_->addLayout(separator_row);
 

@@ -12,6 +12,14 @@ class QWidget;
 
 namespace pos::ui_style {
 
+// A quiet tool button (filter, columns, A- and A+) and its text: a light grey on a light page, a
+// dark grey on a dark one.
+inline const ColorPair kSoftButton{"#f1f1f1", "#2b2b2b"};
+inline const ColorPair kSoftButtonHover{"#e0e0e0", "#3b3b3b"};
+inline const ColorPair kSoftButtonText{"black", "#ecf0f1"};
+// The thin border of a card on the page.
+inline const ColorPair kCardBorder{"#e0e0e0", "#333333"};
+
 // Background, hover and text colours of a flat rounded button.
 void style_button(QPushButton* button, const ColorPair& fill, const ColorPair& hover,
                   const ColorPair& text = "white", int radius = 10);

@@ -30,6 +30,8 @@
 #include <QThread>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
+#include <functional>
 
 #include "core/translator.h"
 #include "support/widget_test_util.h"
@@ -293,34 +295,35 @@ QStringList audit_layout(QWidget* window) {
   return out;
 }
 
-QStringList audit_dark_backgrounds(QWidget* window) {
+namespace {
+
+// One line per widget (the outermost one) whose own area in the window's picture is mostly of
+// the colours `wrong` picks; pictures and what is marked `allowed_property` are not judged.
+QStringList audit_backgrounds(QWidget* window, const std::function<bool(QRgb)>& wrong,
+                              const char* allowed_property, const QString& problem) {
   QStringList out;
-  if (!is_dark_mode()) return out;
   flush_events();
   const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const QRect window_rect = window->rect();
-  // Light: every channel this bright, as white, near-white and the light greys are.
-  const auto light = [](QRgb c) { return qRed(c) >= 215 && qGreen(c) >= 215 && qBlue(c) >= 215; };
-  const auto mostly_light = [&](const QRect& r) {
+  const auto mostly_wrong = [&](const QRect& r) {
     int seen = 0;
-    int bright = 0;
+    int bad = 0;
     for (int y = r.top(); y <= r.bottom(); y += 2) {
       const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
       for (int x = r.left(); x <= r.right(); x += 2) {
         ++seen;
-        if (light(line[x])) ++bright;
+        if (wrong(line[x])) ++bad;
       }
     }
-    return seen > 0 && bright * 10 >= seen * 6;
+    return seen > 0 && bad * 10 >= seen * 6;
   };
-  if (mostly_light(window_rect))
-    out << describe_widget(window) + QStringLiteral(": light background in the dark mode");
+  if (mostly_wrong(window_rect)) out << describe_widget(window) + QStringLiteral(": ") + problem;
   QList<const QWidget*> reported;
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (!shown(w, window) || w->window() != window) continue;
     bool skip = false;
     for (const QWidget* p = w; p && p != window; p = p->parentWidget()) {
-      if (p->property("pos_light_in_dark").toBool() || reported.contains(p)) skip = true;
+      if (p->property(allowed_property).toBool() || reported.contains(p)) skip = true;
     }
     if (auto* l = qobject_cast<QLabel*>(w); l && !l->pixmap().isNull()) skip = true;
     if (skip) continue;
@@ -330,15 +333,40 @@ QStringList audit_dark_backgrounds(QWidget* window) {
       r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
     r &= window_rect;
     if (r.width() < 24 || r.height() < 16) continue;
-    if (!mostly_light(r)) continue;
+    if (!mostly_wrong(r)) continue;
     reported << w;
-    out << describe_widget(w) + QStringLiteral(": light background in the dark mode (%1,%2 %3x%4)")
+    out << describe_widget(w) + QStringLiteral(": %1 (%2,%3 %4x%5)")
+                                    .arg(problem)
                                     .arg(r.x())
                                     .arg(r.y())
                                     .arg(r.width())
                                     .arg(r.height());
   }
   return out;
+}
+
+}  // namespace
+
+QStringList audit_dark_backgrounds(QWidget* window) {
+  if (!is_dark_mode()) return {};
+  // Light: every channel this bright, as white, near-white and the light greys are.
+  return audit_backgrounds(
+      window, [](QRgb c) { return qRed(c) >= 215 && qGreen(c) >= 215 && qBlue(c) >= 215; },
+      "pos_light_in_dark", QStringLiteral("light background in the dark mode"));
+}
+
+QStringList audit_dark_leftovers(QWidget* window) {
+  if (is_dark_mode()) return {};
+  // The dark mode's fills are near-black neutral greys; the light mode's dark parts (the
+  // sidebar, the sync bar) are tinted.
+  return audit_backgrounds(
+      window,
+      [](QRgb c) {
+        const int hi = std::max({qRed(c), qGreen(c), qBlue(c)});
+        const int lo = std::min({qRed(c), qGreen(c), qBlue(c)});
+        return hi <= 60 && hi - lo <= 12;
+      },
+      "pos_dark_in_light", QStringLiteral("dark background in the light mode"));
 }
 
 bool wait_layout_settled(QWidget* window, int timeout_ms, int quiet_ms) {

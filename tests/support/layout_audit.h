@@ -49,6 +49,10 @@ QStringList audit_layout(QWidget* window);
 // page. Pictures are not judged, nor a widget with the dynamic property "pos_light_in_dark" (light
 // on purpose) and what it holds. Empty in the light mode.
 QStringList audit_dark_backgrounds(QWidget* window);
+// Its mirror in the light mode: a widget whose area is mostly the dark mode's near-black greys,
+// as left by a page that kept its dark colours when the mode went back to light. The dynamic
+// property "pos_dark_in_light" marks what is dark on purpose. Empty in the dark mode.
+QStringList audit_dark_leftovers(QWidget* window);
 
 // Runs the event loop until `window` audits clean and stays clean for `quiet_ms`, longer than
 // the timers by which pages finish their layout (a page can pass through a clean state on its
