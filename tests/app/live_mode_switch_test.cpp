@@ -7,10 +7,13 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSet>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "app/appearance.h"
 #include "app/logic/navigation.h"
+#include "app/page_spec.h"
 #include "app/pos_app.h"
 #include "app_test_util.h"
 #include "core/db.h"
@@ -107,6 +110,50 @@ TEST_F(LiveModeSwitchTest, PagesBuiltBeforeASwitchFollowItAndKeepTheirState) {
     expect_every_page(*window, admin, &audit_dark_leftovers);
     ASSERT_TRUE(sales);
     EXPECT_EQ(sales->cart_panel()->cart().lines().size(), cart.size());
+  }
+}
+
+// What the pixels do not show, the text colours among them: every style sheet on a page kept from
+// before the switch is one a page built afresh in the new mode has too.
+TEST_F(LiveModeSwitchTest, KeptPagesCarryTheStyleSheetsOfPagesBuiltInTheNewMode) {
+  const UserData admin = employee(QStringLiteral("admin"), {}, 1, QStringLiteral("Admin"));
+  auto window = loaded_window(admin, {}, audit_screen(QSize(1366, 768)));
+  ASSERT_TRUE(show_on_screen(window.get(), QSize(1366, 768)));
+  const std::vector<app::PageSpec> specs = app::default_page_specs();
+  for (const app::PageSpec& spec : specs) {
+    if (!spec.cache_key.isEmpty()) window->show_page(spec.label_key);
+  }
+  const auto sheets = [](QWidget* page) {
+    QSet<QString> out;
+    for (QWidget* w : page->findChildren<QWidget*>())
+      if (!w->styleSheet().isEmpty()) out.insert(w->styleSheet());
+    if (!page->styleSheet().isEmpty()) out.insert(page->styleSheet());
+    return out;
+  };
+  // To the dark mode, and back to the light one.
+  for (const bool dark : {true, false}) {
+    click_dark_switch(*window);
+    ASSERT_EQ(is_dark_mode(), dark);
+    for (const app::PageSpec& spec : specs) {
+      if (spec.cache_key.isEmpty() || !window->show_page(spec.label_key)) continue;
+      wait_layout_settled(window.get());
+      QWidget* kept = window->cached_page(spec.cache_key);
+      ASSERT_NE(kept, nullptr);
+      QWidget fresh_window;
+      fresh_window.resize(kept->size());
+      auto* layout = new QVBoxLayout(&fresh_window);
+      QWidget* fresh = spec.build(*window, &fresh_window);
+      layout->addWidget(fresh);
+      ASSERT_TRUE(show_on_screen(&fresh_window, QSize(1366, 768), false));
+      wait_layout_settled(&fresh_window);
+      const QSet<QString> fresh_sheets = sheets(fresh);
+      QStringList stale;
+      for (const QString& sheet : sheets(kept))
+        if (!fresh_sheets.contains(sheet)) stale << sheet;
+      EXPECT_TRUE(stale.isEmpty())
+          << spec.label_key.toStdString() << " in " << appearance_mode().toStdString() << "\n"
+          << stale.join('\n').toStdString();
+    }
   }
 }
 
