@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Pictures of the program maximised on a 1366 x 768 screen into docs/screens/: the sales page in
 # Arabic and English, the back-office pages (the customers' sales log, the recipe manager over the
-# raw materials and the activity log among them) in Arabic, English and French, and the sales page
-# in the dark look. Needs a build (build/tests/screens/) and Xvfb (set-up installs it).
+# raw materials and the activity log among them) in Arabic, English and French, and the sales,
+# customers, products and reports pages in the dark look. Needs a build (build/tests/screens/)
+# and Xvfb (set-up installs it).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${1:-$ROOT/build}"
@@ -20,4 +21,4 @@ for lang in ar en fr; do
     inventory suppliers customers "customers>sales_log_subtab" manufacturing \
     "manufacturing>materials_tab_btn>manage_recipes_btn" activity_log_nav settings settings:invoice
 done
-run "$BUILD/tests/screens/page_screens" ar dark "$OUT" sales customers
+run "$BUILD/tests/screens/page_screens" ar dark "$OUT" sales customers products reports
