@@ -106,12 +106,13 @@ QPixmap ReportTabBar::icon_shown(int index) const {
   return buttons_.at(index)->icon().pixmap(kIconSize, kIconSize);
 }
 
-void ReportTabBar::changeEvent(QEvent* event) {
+bool ReportTabBar::event(QEvent* event) {
   // A live switch of the appearance mode: inactive tabs take the other picture.
-  if (event->type() == QEvent::ApplicationPaletteChange) {
+  if (event->type() == mode_change_event_type()) {
     for (int i = 0; i < count(); ++i) apply_look(i, active_[i]);
+    return true;
   }
-  QWidget::changeEvent(event);
+  return QWidget::event(event);
 }
 
 void ReportTabBar::apply_look(int index, bool active) {

@@ -74,7 +74,7 @@ class ReportTabBar : public QWidget {
   void tab_clicked(int index);
 
  protected:
-  void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void apply_look(int index, bool active);

@@ -36,7 +36,16 @@ void reapply_themed_styles() {
       w->setStyleSheet(resolved(css.toString(), w->property(kColorsProperty).toStringList()));
     }
   }
-  for (QWidget* w : widgets) w->update();
+  QEvent changed(mode_change_event_type());
+  for (QWidget* w : widgets) {
+    QCoreApplication::sendEvent(w, &changed);
+    w->update();
+  }
+}
+
+QEvent::Type mode_change_event_type() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
 }
 
 void apply_mode_palette(const QString& mode) {

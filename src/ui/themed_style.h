@@ -2,6 +2,7 @@
 // Style sheets whose colours are (light, dark) pairs, so a change of the appearance mode can
 // give every open window the colours of the new mode without building it again.
 
+#include <QEvent>
 #include <QString>
 #include <vector>
 
@@ -17,6 +18,10 @@ void set_themed_style(QWidget* widget, const QString& css, const std::vector<Col
 // After the appearance mode changed: every widget styled by set_themed_style takes the
 // colours of the new mode, and every window repaints (painted colours are resolved anew).
 void reapply_themed_styles();
+
+// Sent to every widget by reapply_themed_styles once the styles are in the new mode's colours: a
+// widget whose look for the mode is not a style sheet (a picture for the mode) renews it then.
+QEvent::Type mode_change_event_type();
 
 // The colour scheme in code: the appearance mode ("dark", any other text light), the matching
 // application palette, and the themed styles of open windows in the new mode's colours.

@@ -9,6 +9,7 @@
 #include "reports_fixture.h"
 #include "support/widget_test_util.h"
 #include "ui/colors.h"
+#include "ui/themed_style.h"
 
 namespace pos::test {
 namespace {
@@ -85,6 +86,23 @@ TEST_F(ReportTabsTest, InTheDarkAppearanceInactiveTabsShowTheWhitePicture) {
   EXPECT_EQ(shown(page->tab_bar(), 0), QColor(Qt::white));
   EXPECT_TRUE(page->tab_bar()->button(0)->styleSheet().contains("#720eec"));
   set_appearance_mode("light");
+}
+
+// A live switch of the mode reaches a page already built: its inactive tab changes picture and
+// fill, both ways.
+TEST_F(ReportTabsTest, ALiveSwitchOfTheModeRepaintsTheInactiveTabs) {
+  picture("rpt_dashboard.png", Qt::white);
+  picture("rpt_dashboard_dark.png", Qt::black);
+  set_appearance_mode("light");
+  auto page = make_page();
+  page->set_active(_("rpt_tab_zakat"));
+  EXPECT_EQ(shown(page->tab_bar(), 0), QColor(Qt::black));
+  apply_mode_palette("dark");
+  EXPECT_EQ(shown(page->tab_bar(), 0), QColor(Qt::white));
+  EXPECT_TRUE(page->tab_bar()->button(0)->styleSheet().contains("#2b2b2b"));
+  apply_mode_palette("light");
+  EXPECT_EQ(shown(page->tab_bar(), 0), QColor(Qt::black));
+  EXPECT_TRUE(page->tab_bar()->button(0)->styleSheet().contains("#e0e0e0"));
 }
 
 TEST_F(ReportTabsTest, TheFilesAreReadOncePerProcess) {
