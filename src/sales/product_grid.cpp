@@ -31,6 +31,10 @@ namespace pos::sales {
 
 namespace {
 
+// A card's edge, and the edge of a pinned or keyboard-chosen card.
+const ColorPair kCardEdge{"#eee", "#333333"};
+const ColorPair kChosenBorder{"#720eec"};
+
 void print_line(const QString& text) { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }
 
 // Every character followed by the combining long stroke overlay.
@@ -132,8 +136,7 @@ void ProductGrid::paint_highlight() {
     QFrame* card = cards_[i].card;
     if (!card) continue;
     const bool chosen = static_cast<int>(i) == highlighted_;
-    set_card_border(card, chosen ? QStringLiteral("#720eec") : QStringLiteral("#eee"),
-                    chosen ? 3 : 2);
+    set_card_border(card, chosen ? kChosenBorder : kCardEdge, chosen ? 3 : 2);
   }
 }
 
@@ -295,7 +298,7 @@ void ProductGrid::add_card(const catalog::PreparedProduct& p) {
   const int index = p.index;
   auto* card = new QFrame(grid_widget_);
   card->setObjectName(QStringLiteral("product_card"));
-  set_card_border(card, p.is_pinned ? QStringLiteral("#720eec") : QStringLiteral("#eee"), 2);
+  set_card_border(card, p.is_pinned ? kChosenBorder : kCardEdge, 2);
   grid_->addWidget(card, index / columns_, index % columns_);
   auto* layout = new QVBoxLayout(card);
   layout->setContentsMargins(5, 5, 5, 5);

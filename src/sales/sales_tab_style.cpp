@@ -70,13 +70,13 @@ QImage fitted_picture(const QString& path, int box, QString* error) {
   }
 }
 
-void set_card_border(QWidget* card, const QString& color, int width) {
+void set_card_border(QWidget* card, const ColorPair& color, int width) {
   set_themed_style(card,
                    QStringLiteral("#product_card { background-color: %1; border-radius: 10px; "
                                   "border: ") +
                        QString::number(width) + QStringLiteral("px solid %2; }"),
-                   {css(ColorPair("white", "#242424")), css(ColorPair(color))});
-  card->setProperty("border_color", color);
+                   {css(ColorPair("white", "#242424")), css(color)});
+  card->setProperty("border_color", color.light);
   card->setProperty("border_width", width);
 }
 

@@ -28,7 +28,7 @@ void style_button(QAbstractButton* button, const ColorPair& fill, const ColorPai
 QImage fitted_picture(const QString& path, int box, QString* error = nullptr);
 
 // A product card's face with its border; the keyboard highlight changes only the border.
-void set_card_border(QWidget* card, const QString& color, int width);
+void set_card_border(QWidget* card, const ColorPair& color, int width);
 
 // Destroys a container's child widgets once control is back in the event loop: one of them
 // may be the button whose click is running. They are hidden at once.
