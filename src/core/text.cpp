@@ -321,4 +321,10 @@ QList<QStringList> split_line_records(const QString& text) {
   return records;
 }
 
+void LineFields::spill(std::string_view field) {
+  if (count_ == kInline) spill_.clear();
+  spill_.push_back({field.data(), field.size()});
+  ++count_;
+}
+
 }  // namespace pos

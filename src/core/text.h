@@ -102,12 +102,8 @@ class LineFields {
     const char* data;
     size_t size;
   };
-  // Apart from push, which runs per field and is kept small enough to inline.
-  void spill(std::string_view field) {
-    if (count_ == kInline) spill_.clear();
-    spill_.push_back({field.data(), field.size()});
-    ++count_;
-  }
+  // Out of line, so that push, which runs per field, stays small enough to inline.
+  void spill(std::string_view field);
 
   // Stored records have five fields; more than this only costs a heap block.
   static constexpr size_t kInline = 8;
