@@ -199,6 +199,30 @@ TEST(LineKeyTest, PairsAreToldApartByEveryByteAndTheirSplit) {
   EXPECT_EQ(index.size(), pairs.size());
 }
 
+// The line tables hash a barcode with the name's length only, so pairs of one barcode and names
+// of one length share a hash: each must still be its own entry, found by views of other bytes.
+TEST(LineKeyTest, LineTablesTellApartPairsThatShareAHash) {
+  const std::vector<std::pair<std::string, std::string>> pairs = {
+      {"ab", "613"}, {"ba", "613"},   {"ab", "614"},   {"abc", "613"},
+      {"a", "bc"},   {"ab", "c"},     {"abc", ""},     {"", "abc"},
+      {"", ""},      {"منتج", "613"}, {"منته", "613"}, {"ab", "613 "}};
+  reports::ByLinePair<size_t> table;
+  reports::reserve_line_pairs(table, 2);
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const size_t got =
+        reports::at_line_pair(table, {pairs[i].first, pairs[i].second}, [&] { return i; });
+    EXPECT_EQ(got, i) << pairs[i].first << "/" << pairs[i].second;
+  }
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    // Other storage, the same bytes: found, not made again.
+    const std::string name = pairs[i].first;
+    const std::string barcode = pairs[i].second;
+    const size_t got = reports::at_line_pair(table, {name, barcode}, [] { return size_t{999}; });
+    EXPECT_EQ(got, i) << name << "/" << barcode;
+  }
+  EXPECT_EQ(table.size(), pairs.size());
+}
+
 TEST_F(ProfitReportTest, ReturnsOfThePeriodTakeBackTheirProfit) {
   product("111", "Cola", 100, 1);
   const qint64 s = sale("Ali", "Cola#3#150#450#111");
