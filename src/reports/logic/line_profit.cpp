@@ -15,14 +15,6 @@ QString text_of(std::string_view bytes) {
 
 }  // namespace
 
-void pair_key(std::string& out, std::string_view name, std::string_view barcode) {
-  // The name's length first, so where the name ends is part of the key.
-  const auto size = static_cast<std::uint32_t>(name.size());
-  out.assign(reinterpret_cast<const char*>(&size), sizeof size);
-  out.append(name);
-  out.append(barcode);
-}
-
 LineCosts::LineCosts(db::Connection& conn, bool with_categories)
     : products_(conn, with_categories) {
   reserve_line_pairs(matched_, products_.size());

@@ -21,10 +21,6 @@ using catalog::ByBytes;
 using catalog::BytesHash;
 using catalog::ProductEntry;
 
-// One key for a (name, barcode) pair, into `out`: no two pairs share one, whatever bytes they
-// hold.
-void pair_key(std::string& out, std::string_view name, std::string_view barcode);
-
 // Values by a line's (name, barcode), sought by views of its bytes: nothing is copied for a pair
 // already met, and short texts stay inside the map's own entry.
 using LinePair = std::pair<std::string_view, std::string_view>;

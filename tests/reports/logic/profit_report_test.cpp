@@ -179,16 +179,13 @@ TEST(LineKeyTest, PairsAreToldApartByEveryByteAndTheirSplit) {
       pairs.emplace_back(s, s);
     }
   }
-  reports::ByBytes<int> index;
-  std::string key;
+  reports::ByLinePair<int> index;
   const auto find = [&](const std::string& first, const std::string& second) {
-    reports::pair_key(key, first, second);
-    const auto it = index.find(key);
+    const auto it = index.find(reports::LinePair(first, second));
     return it == index.end() ? -1 : it->second;
   };
   for (size_t i = 0; i < pairs.size(); ++i) {
-    reports::pair_key(key, pairs[i].first, pairs[i].second);
-    EXPECT_TRUE(index.emplace(key, static_cast<int>(i)).second)
+    EXPECT_TRUE(index.emplace(pairs[i], static_cast<int>(i)).second)
         << pairs[i].first << "/" << pairs[i].second;
   }
   for (size_t i = 0; i < pairs.size(); ++i) {
