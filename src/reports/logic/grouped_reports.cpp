@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "core/translator.h"
 #include "reports/logic/line_profit.h"
+#include "sales/logic/sold_lines.h"
 
 namespace pos::reports {
 
@@ -80,14 +81,16 @@ std::string_view text_key(std::string_view bytes, std::string& scratch) {
   return scratch;
 }
 
-// The category id a product row holds, as a db::Row would read it (`type` is the column's
-// typeof()); none for NULL, empty text or a non-number.
-std::optional<qint64> category_of(const db::RowCursor& row, int i, std::string_view type) {
-  if (type == "null") return std::nullopt;
-  if (type == "integer") return row.integer(i);
+// The category id a product row holds, as a db::Row would read it; none for NULL, empty text or
+// a non-number.
+std::optional<qint64> category_of(const db::RowCursor& row, int i) {
+  using Kind = db::RowCursor::Kind;
+  const Kind kind = row.kind(i);
+  if (kind == Kind::null) return std::nullopt;
+  if (kind == Kind::integer) return row.integer(i);
   const std::string_view bytes = row.utf8(i);
-  if (type == "text") return parse_int(text_of(bytes));
-  const QVariant v = type == "real"
+  if (kind == Kind::text) return parse_int(text_of(bytes));
+  const QVariant v = kind == Kind::real
                          ? QVariant(row.real(i))
                          : QVariant(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
   bool ok = false;
@@ -107,10 +110,9 @@ class CategoryMatcher {
     by_barcode_.reserve(count);
     by_name_.reserve(count);
     std::string scratch;
-    conn.each_row(QStringLiteral("SELECT name, category_id, barcode, typeof(category_id) FROM "
-                                 "products"),
+    conn.each_row(QStringLiteral("SELECT name, category_id, barcode FROM products"),
                   {}, [&](const db::RowCursor& p) {
-                    const auto cat = category_of(p, 1, p.utf8(3));
+                    const auto cat = category_of(p, 1);
                     const std::string_view barcode = text_key(p.utf8(2), scratch);
                     if (!barcode.empty()) by_barcode_.insert_or_assign(std::string(barcode), cat);
                     // Among products sharing a name the last one read decides.
@@ -171,17 +173,14 @@ void each_sale_line(db::Connection& conn, const ReportPeriod& period, bool with_
   conn.each_row(
       QStringLiteral("SELECT items_detail FROM sales_transactions st ") + period.where_clause(),
       period.params, [&](const db::RowCursor& cur) {
-        // The records as sales::each_sold_line cuts them; only the total is read.
-        double total = 0;
-        each_line_record(
+        sales::each_sold_line(
             cur.utf8(0),
-            [&](const LineFields& fields) {
-              if (fields.size() < 4 || !read_number(fields[3], total)) return;
-              add(number_line(fields[0],
-                              with_barcode && fields.size() > 4 ? fields[4] : std::string_view()),
-                  total);
+            [&](const sales::SoldLineView& line) {
+              if (line.fields < 4 || !line.total) return;
+              add(number_line(line.name, with_barcode ? line.barcode : std::string_view()),
+                  *line.total);
             },
-            LineBars::spaced_else_bare);
+            LineBars::spaced_else_bare, sales::kSoldTotal);
       });
 }
 

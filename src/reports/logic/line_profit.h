@@ -14,6 +14,7 @@
 #include "catalog/logic/product_catalog.h"
 #include "core/db.h"
 #include "core/text.h"
+#include "sales/logic/sold_lines.h"
 
 namespace pos::reports {
 
@@ -109,20 +110,18 @@ struct SoldRecord {
 template <class Visit>
 void each_sold_record(std::string_view items_detail, Visit&& visit) {
   SoldRecord r;
-  // The records as sales::each_sold_line cuts them, without reading the price, which no profit
-  // figure uses.
-  each_line_record(
+  // No profit figure uses the price.
+  sales::each_sold_line(
       items_detail,
-      [&](const LineFields& fields) {
-        if (fields.size() < 4 || !read_number(fields[1], r.quantity) ||
-            !read_number(fields[3], r.total)) {
-          return;
-        }
-        r.name = pos::detail::trim_line_blanks(fields[0]);
-        r.barcode = fields.size() > 4 ? fields[4] : std::string_view();
+      [&](const sales::SoldLineView& line) {
+        if (line.fields < 4 || !line.qty || !line.total) return;
+        r.name = line.name;
+        r.quantity = *line.qty;
+        r.total = *line.total;
+        r.barcode = line.barcode;
         visit(static_cast<const SoldRecord&>(r));
       },
-      LineBars::any_trimmed);
+      LineBars::any_trimmed, sales::kSoldQty | sales::kSoldTotal);
 }
 
 }  // namespace pos::reports

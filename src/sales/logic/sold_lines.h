@@ -43,13 +43,22 @@ inline std::optional<double> sold_number(const LineFields& fields, size_t i) {
 }
 }  // namespace detail
 
+// The numbers of a record a visit reads: a long report that needs one or two leaves the others
+// unparsed (they stay none).
+enum SoldNumbers : unsigned {
+  kSoldQty = 1,
+  kSoldPrice = 2,
+  kSoldTotal = 4,
+  kSoldAllNumbers = kSoldQty | kSoldPrice | kSoldTotal,
+};
+
 // visit(const SoldLineView&) for each record of a stored line text, in order, none for an empty
 // text. `bars` says where records are cut (core/text.h): LineBars::spaced as the sale is
 // written, spaced_else_bare for older rows joined by a bare "|" too, any_trimmed for texts read
-// loosely, which also trims each name.
+// loosely, which also trims each name. `numbers` says which numbers are read.
 template <class Visit>
 void each_sold_line(std::string_view items_detail, Visit&& visit,
-                    LineBars bars = LineBars::spaced) {
+                    LineBars bars = LineBars::spaced, unsigned numbers = kSoldAllNumbers) {
   SoldLineView line;
   each_line_record(
       items_detail,
@@ -58,9 +67,9 @@ void each_sold_line(std::string_view items_detail, Visit&& visit,
         line.name =
             bars == LineBars::any_trimmed ? pos::detail::trim_line_blanks(fields[0]) : fields[0];
         line.qty_text = fields.size() > 1 ? fields[1] : std::string_view();
-        line.qty = detail::sold_number(fields, 1);
-        line.price = detail::sold_number(fields, 2);
-        line.total = detail::sold_number(fields, 3);
+        if (numbers & kSoldQty) line.qty = detail::sold_number(fields, 1);
+        if (numbers & kSoldPrice) line.price = detail::sold_number(fields, 2);
+        if (numbers & kSoldTotal) line.total = detail::sold_number(fields, 3);
         line.barcode = fields.size() > 4 ? fields[4] : std::string_view();
         visit(static_cast<const SoldLineView&>(line));
       },
