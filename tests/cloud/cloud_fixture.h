@@ -15,13 +15,14 @@
 #include "core/translator.h"
 #include "support/closing_listener.h"
 #include "support/cloud_stand_in.h"
+#include "support/db_rows.h"
 #include "support/fake_key_store.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
 
 namespace pos::test {
 
-class CloudFixture : public ::testing::Test {
+class CloudFixture : public ::testing::Test, public DbRows {
  protected:
   CloudFixture() {
     testing::internal::CaptureStdout();

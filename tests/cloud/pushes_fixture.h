@@ -10,11 +10,12 @@
 #include "cloud/pushes.h"
 #include "core/db.h"
 #include "support/cloud_stand_in.h"
+#include "support/db_rows.h"
 #include "support/temp_program_dir.h"
 
 namespace pos::test {
 
-class PushesTest : public ::testing::Test {
+class PushesTest : public ::testing::Test, public DbRows {
  public:
   void SetUp() override {
     manager.set_server_url(service.base_url());
@@ -27,22 +28,6 @@ class PushesTest : public ::testing::Test {
     });
   }
 
-  qint64 insert(const QString& sql, const db::Params& params = {}) {
-    auto c = connect_db();
-    c.execute(sql, params);
-    const qint64 id = c.last_insert_rowid();
-    c.commit();
-    return id;
-  }
-  void exec(const QString& sql, const db::Params& params = {}) {
-    auto c = connect_db();
-    c.execute(sql, params);
-    c.commit();
-  }
-  QVariant value(const QString& sql, const db::Params& params = {}) {
-    auto c = connect_db();
-    return c.scalar(sql, params);
-  }
   QVariant synced(const QString& table, qint64 id) {
     return value(QString("SELECT is_synced FROM %1 WHERE id = ?").arg(table), {id});
   }

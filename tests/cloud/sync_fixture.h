@@ -25,15 +25,6 @@ class SyncFixture : public CloudFixture {
   }
   ~SyncFixture() override { QDir::setCurrent(previous_dir_); }
 
-  void exec(const QString& sql, const db::Params& params = {}) {
-    auto c = connect_db();
-    c.execute(sql, params);
-    c.commit();
-  }
-  QVariant value(const QString& sql, const db::Params& params = {}) {
-    auto c = connect_db();
-    return c.scalar(sql, params);
-  }
   void add_product(const QString& barcode, const QString& name, const QVariant& category = {}) {
     exec(
         "INSERT INTO products (barcode, name, price, stock, category_id, is_synced) VALUES (?, "
@@ -41,11 +32,7 @@ class SyncFixture : public CloudFixture {
         {barcode, name, category});
   }
   qint64 add_category(const QString& name, int synced = 1) {
-    auto c = connect_db();
-    c.execute("INSERT INTO categories (name, is_synced) VALUES (?, ?)", {name, synced});
-    const qint64 id = c.last_insert_rowid();
-    c.commit();
-    return id;
+    return insert("INSERT INTO categories (name, is_synced) VALUES (?, ?)", {name, synced});
   }
   // One cycle on this thread, flagged as running as sync_products flags it.
   cloud::CycleRun cycle() {

@@ -1,0 +1,19 @@
+#include "support/db_rows.h"
+
+namespace pos::test {
+
+void DbRows::exec(const QString& sql, const db::Params& params) { insert(sql, params); }
+
+QVariant DbRows::value(const QString& sql, const db::Params& params) {
+  return connect_db().scalar(sql, params);
+}
+
+qint64 DbRows::insert(const QString& sql, const db::Params& params) {
+  auto conn = connect_db();
+  conn.execute(sql, params);
+  const qint64 id = conn.last_insert_rowid();
+  conn.commit();
+  return id;
+}
+
+}  // namespace pos::test
