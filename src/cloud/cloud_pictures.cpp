@@ -18,7 +18,7 @@ QString keep_cloud_picture(const QByteArray& bytes, const QString& name_key,
     const QString name = stored_image_name(name_key, prefix);
     const QString path = stored_image_path(name_key, prefix);
     if (QFileInfo(QDir(get_app_base_dir()).filePath(path)).isFile()) return path;
-    if (bytes.size() > kCloudPictureCap) return {};
+    if (bytes.size() > platform::kPictureCap) return {};
     return store_pulled_picture(bytes, name, {85, QSize(512, 512)});
   } catch (const std::exception& e) {
     std::fprintf(stderr, "Cloud picture not kept: %s\n", e.what());
@@ -34,7 +34,7 @@ std::optional<QByteArray> download_cloud_picture(const net::HttpSession& session
   try {
     net::RequestOptions options;
     options.timeout = timeout;
-    options.max_body_bytes = kCloudPictureCap;
+    options.max_body_bytes = platform::kPictureCap;
     options.retry = false;
     net::Response answer = session.get(url, options);
     if (answer.status != 200) return std::nullopt;

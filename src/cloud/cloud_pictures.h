@@ -13,9 +13,6 @@
 
 namespace pos::cloud {
 
-// No picture from the service is taken beyond this size, downloaded or Base64.
-inline constexpr qint64 kCloudPictureCap = platform::kCloudPictureBytes;
-
 // The stored path ("assets", the platform's separator, the name) for `name_key`; the file is
 // written from `bytes` unless it exists. Empty when the bytes are over the cap or no picture,
 // or the file cannot be written.

@@ -46,7 +46,7 @@ QSize fitted(const QSize& size, const QSize& box) {
 }  // namespace
 
 QByteArray picture_text_bytes(const QString& text) {
-  if (text.size() > kPictureTextCap) throw std::runtime_error("the picture is over 10 MB");
+  if (text.size() > platform::kPictureCap) throw std::runtime_error("the picture is over 10 MB");
   QStringView data(text);
   if (const qsizetype comma = data.indexOf(QLatin1Char(',')); comma >= 0) {
     data = data.mid(comma + 1);

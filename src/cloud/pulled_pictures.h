@@ -11,13 +11,10 @@
 
 namespace pos::cloud {
 
-// Picture text longer than this is refused before it is decoded.
-inline constexpr qsizetype kPictureTextCap = platform::kCloudPictureBytes;
-
 // The bytes of a Base64 picture text. A text holding a comma is a data address: the part after
 // the first comma (up to a next one) is the picture. Characters outside the Base64 alphabet
-// (line breaks) are ignored. Throws std::runtime_error for a text over the cap, an empty one or
-// one that is not Base64.
+// (line breaks) are ignored. Throws std::runtime_error for a text over platform::kPictureCap,
+// an empty one or one that is not Base64.
 QByteArray picture_text_bytes(const QString& text);
 
 // prefix + key + ".jpg" for a key of [A-Za-z0-9_-] only; otherwise prefix + the first 16 hex

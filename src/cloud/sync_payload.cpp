@@ -18,9 +18,6 @@ namespace pos::cloud {
 
 namespace {
 
-// A picture larger than this is left out of the upload.
-constexpr qint64 kPictureCap = platform::kCloudPictureBytes;
-
 const QString kPending = QStringLiteral("(is_synced = 0 OR is_synced IS NULL)");
 
 std::optional<QString> setting(db::Connection& conn, const QString& key) {
@@ -34,11 +31,11 @@ std::optional<QString> setting(db::Connection& conn, const QString& key) {
 std::optional<QString> image_field(const QString& path) {
   if (path.isEmpty()) return std::nullopt;
   const QFileInfo info(path);
-  if (!info.isFile() || info.size() > kPictureCap) return std::nullopt;
+  if (!info.isFile() || info.size() > platform::kPictureCap) return std::nullopt;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.read(kPictureCap + 1);
-  if (bytes.size() > kPictureCap) return std::nullopt;
+  const QByteArray bytes = file.read(platform::kPictureCap + 1);
+  if (bytes.size() > platform::kPictureCap) return std::nullopt;
   return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
 }
 

@@ -52,7 +52,7 @@ TEST(PulledPictures, TheTextIsBase64AfterADataAddressPrefix) {
     else
       EXPECT_EQ(cloud::picture_text_bytes(c.text), c.bytes);
   }
-  const QString over(cloud::kPictureTextCap + 1, QLatin1Char('A'));
+  const QString over(platform::kPictureCap + 1, QLatin1Char('A'));
   EXPECT_THROW(cloud::picture_text_bytes(over), std::runtime_error);
 }
 

@@ -14,8 +14,6 @@ namespace pos::car_parts {
 
 namespace {
 
-constexpr qint64 kPictureCap = platform::kCloudPictureBytes;
-
 // The answer's flag as the service means it: false, null, 0 and empty values say no.
 bool truthy(const json::Value* v) {
   if (!v || v->is_null()) return false;
@@ -115,7 +113,7 @@ PicturePayload _image_payload(const QString& path_or_url, const QString& chosen_
   // Only a file the user chose is read: a typed or pasted path is never uploaded.
   if (!chosen_path.isEmpty() && path_or_url == chosen_path) {
     const QFileInfo info(chosen_path);
-    if (!info.isFile() || info.size() > kPictureCap) {
+    if (!info.isFile() || info.size() > platform::kPictureCap) {
       payload.problem = info.exists() && !info.isFile() ? PictureProblem::Unreadable
                                                         : PictureProblem::NotAPicture;
       return payload;

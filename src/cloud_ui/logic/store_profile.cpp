@@ -20,7 +20,6 @@ namespace pos::cloud_ui {
 namespace {
 
 const QString kAddressSeparator = QStringLiteral(" - ");
-constexpr qint64 kLogoCap = platform::kCloudPictureBytes;
 // A store record is a few texts; an answer far larger is not one.
 constexpr qint64 kRecordCap = 4 * 1024 * 1024;
 
@@ -317,7 +316,7 @@ std::optional<LogoPayload> logo_payload(const QString& logo_path, QString* refus
   try {
     if (!known) throw std::runtime_error("not a PNG or JPEG file");
     const QByteArray bytes =
-        platform::read_picture_file(logo_path, {kLogoCap, platform::kPictureBudget.max_pixels});
+        platform::read_picture_file(logo_path, {platform::kPictureCap, platform::kPictureBudget.max_pixels});
     const QString b64 = QString::fromLatin1(bytes.toBase64());
     const QString type =
         suffix == QLatin1String("png") ? QStringLiteral("png") : QStringLiteral("jpeg");

@@ -18,10 +18,11 @@ struct PictureBudget {
   qint64 max_pixels;
 };
 
+// A picture sent to or taken from a network service (a product or category picture, a logo, a
+// QR code), as a file or as its text: at most 10 MB. The one cap of its kind.
+inline constexpr qint64 kPictureCap = 10 * 1024 * 1024;
 // Product and category pictures and logos: a phone photo fits, a picture whose pixels alone
 // would take gigabytes does not.
-// A picture sent to or taken from the cloud service, as a file or as its text: at most 10 MB.
-inline constexpr qint64 kCloudPictureBytes = 10 * 1024 * 1024;
 inline constexpr PictureBudget kPictureBudget{16 * 1024 * 1024, 40'000'000};
 // Invoice photos are read at full size for their small print, so they may be larger.
 inline constexpr PictureBudget kPhotoBudget{40 * 1024 * 1024, 50'000'000};

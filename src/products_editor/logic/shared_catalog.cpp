@@ -27,7 +27,6 @@ namespace pos::products {
 
 namespace {
 
-constexpr qint64 kPictureCap = platform::kCloudPictureBytes;
 // A catalogue answer is one small record.
 constexpr qint64 kAnswerCap = 1024 * 1024;
 
@@ -170,7 +169,7 @@ std::optional<CatalogPicture> download_catalog_picture(const net::HttpSession& s
     throw std::runtime_error("picture address is not http or https: " + url.toStdString());
   net::RequestOptions options;
   options.timeout = 10;
-  options.max_body_bytes = kPictureCap;
+  options.max_body_bytes = platform::kPictureCap;
   net::Response answer = session.get(url, options);
   if (answer.status != 200) return std::nullopt;
   // Only a picture within the budget is kept; anything else the address answered with is

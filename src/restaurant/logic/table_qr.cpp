@@ -12,9 +12,6 @@ namespace pos::restaurant {
 
 namespace {
 
-// Anything larger is no QR code.
-constexpr qint64 kPictureCap = platform::kCloudPictureBytes;
-
 bool file_name_char(QChar c) {
   return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
          c == u'.' || c == u'_' || c == u'-';
@@ -38,7 +35,7 @@ QImage fetch_table_qr(const cloud::RequestContext& context, const QString& table
     net::RequestOptions options;
     options.headers = context.store_headers();
     options.timeout = 15;
-    options.max_body_bytes = kPictureCap;
+    options.max_body_bytes = platform::kPictureCap;
     const std::optional<net::Response> response =
         context.make_request(QStringLiteral("GET"), table_qr_url(context, table_number), options);
     if (!response || response->status != 200) return {};
