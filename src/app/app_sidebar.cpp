@@ -1,6 +1,5 @@
 #include "app/app_sidebar.h"
 
-#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPixmap>
@@ -12,6 +11,7 @@
 #include "core/display_translation.h"
 #include "core/translator.h"
 #include "ui/fonts.h"
+#include "ui/logic/nav_icons.h"
 
 namespace pos::app {
 
@@ -62,15 +62,9 @@ int sidebar_fixed_height() {
 
 QHash<QString, QIcon> load_nav_icons() {
   QHash<QString, QIcon> icons;
-  // Beside the executable, whatever the working directory.
-  const QDir dir(QDir(get_app_base_dir()).filePath(QStringLiteral("assets/nav_icons")));
   for (const QString& name : nav_icon_names()) {
-    QPixmap pixmap;
-    if (pixmap.load(dir.filePath(name + QStringLiteral(".png")))) {
-      icons.insert(name, QIcon(pixmap));
-    } else {
-      icons.insert(name, QIcon());
-    }
+    const QImage image = read_nav_icon(name);
+    icons.insert(name, image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
   }
   return icons;
 }

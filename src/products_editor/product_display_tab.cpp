@@ -1,7 +1,6 @@
 #include "products_editor/product_display_tab.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -12,6 +11,7 @@
 #include "core/db.h"
 #include "core/translator.h"
 #include "ui/fonts.h"
+#include "ui/logic/nav_icons.h"
 
 namespace pos {
 
@@ -56,12 +56,10 @@ QPixmap _get_product_dialog_icon(const QString& name) {
   const auto it = _product_dialog_icon_cache.constFind(name);
   if (it != _product_dialog_icon_cache.constEnd()) return *it;
   QPixmap icon;
-  const QString path =
-      QDir(get_app_base_dir())
-          .filePath(QStringLiteral("assets/nav_icons/") + name + QStringLiteral(".png"));
-  QPixmap loaded;
-  if (loaded.load(path))
-    icon = loaded.scaled(kIconWidth, kIconWidth, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage loaded = read_nav_icon(name);
+  if (!loaded.isNull())
+    icon = QPixmap::fromImage(
+        loaded.scaled(kIconWidth, kIconWidth, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   _product_dialog_icon_cache.insert(name, icon);
   return icon;
 }

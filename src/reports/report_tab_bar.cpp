@@ -1,6 +1,5 @@
 #include "reports/report_tab_bar.h"
 
-#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -12,6 +11,7 @@
 #include "platform/logic/print_image.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
+#include "ui/logic/nav_icons.h"
 #include "ui/themed_style.h"
 
 namespace pos::reports {
@@ -28,8 +28,8 @@ std::optional<ReportIcons>& icons_cache() {
   return cache;
 }
 
-std::optional<QPixmap> read_icon(const QString& path) {
-  QImage image(path);
+std::optional<QPixmap> read_icon(const QString& name) {
+  const QImage image = read_nav_icon(name);
   if (image.isNull()) return std::nullopt;
   try {
     return QPixmap::fromImage(platform::resize_lanczos(image, kIconSize, kIconSize));
@@ -43,17 +43,15 @@ std::optional<QPixmap> read_icon(const QString& path) {
 const ReportIcons& _load_report_icons() {
   auto& cache = icons_cache();
   if (cache) return *cache;
-  // The program's own folder, not the working directory.
-  const QDir folder(QDir(get_app_base_dir()).filePath(QStringLiteral("assets/nav_icons")));
   ReportIcons icons;
   for (const ReportTab& tab : kReportTabs) {
     const QString stem = QString::fromLatin1(tab.file_stem);
     std::optional<TabIcon> icon;
-    if (auto white = read_icon(folder.filePath(stem + QStringLiteral(".png")))) {
-      const QString dark_path = folder.filePath(stem + QStringLiteral("_dark.png"));
-      if (!QFileInfo::exists(dark_path)) {
+    if (auto white = read_icon(stem)) {
+      const QString dark_name = stem + QStringLiteral("_dark");
+      if (!QFileInfo::exists(nav_icon_path(dark_name))) {
         icon = TabIcon{*white, *white};
-      } else if (auto dark = read_icon(dark_path)) {
+      } else if (auto dark = read_icon(dark_name)) {
         icon = TabIcon{*white, *dark};
       }
     }

@@ -1,9 +1,7 @@
 #include "sales/sales_tab.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
@@ -30,6 +28,7 @@
 #include "sales/shift_dialogs.h"
 #include "topup/flexy_dialog.h"
 #include "ui/colors.h"
+#include "ui/logic/nav_icons.h"
 #include "ui/modal_window.h"
 #include "ui/page_frame.h"
 
@@ -42,10 +41,8 @@ const QString kDefaultEmployee = QStringLiteral("موظف");
 // The page's button icons; a missing or unreadable file leaves its widget with text only.
 QHash<QString, QPixmap> load_icons() {
   QHash<QString, QPixmap> icons;
-  const QDir folder(QDir(get_app_base_dir()).filePath(QStringLiteral("assets/nav_icons")));
   for (const char* name : {"cart", "undo", "trash", "hold"}) {
-    QImageReader reader(folder.filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
-    const QImage image = reader.read();
+    const QImage image = read_nav_icon(QString::fromLatin1(name));
     icons.insert(QString::fromLatin1(name),
                  image.isNull() ? QPixmap()
                                 : QPixmap::fromImage(image.scaled(20, 20, Qt::KeepAspectRatio,

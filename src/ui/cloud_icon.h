@@ -6,8 +6,8 @@
 
 namespace pos {
 
-// "assets/nav_icons/" + name + ".png" of the program folder at 18 x 18; a null pixmap when the
-// file is missing or is not a picture.
+// The line icon `name` (read_nav_icon) at 18 x 18; a null pixmap when its file is missing or is
+// not a picture.
 QPixmap load_cloud_icon(const QString& name);
 
 }  // namespace pos
