@@ -86,13 +86,21 @@ function(pos_check_logic_modules)
   endforeach()
 endfunction()
 
-# pos_test(<name> [DEPS ...]): one widget-test executable (a QApplication exists) from every
-# source in the calling folder outside its logic/ subfolder.
+# pos_test(<name> [SOURCES ...] [EXCLUDE ...] [DEPS ...]): one widget-test executable (a
+# QApplication exists) from the given sources of the calling folder, or else from every source in
+# it outside its logic/ subfolder and the excluded ones.
 function(pos_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  list(FILTER _srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/(.+/)?logic/")
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;EXCLUDE" ${ARGN})
+  if(ARG_SOURCES)
+    list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE _srcs)
+  else()
+    file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    list(FILTER _srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/(.+/)?logic/")
+    foreach(_excluded ${ARG_EXCLUDE})
+      list(REMOVE_ITEM _srcs ${CMAKE_CURRENT_SOURCE_DIR}/${_excluded})
+    endforeach()
+  endif()
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE pos_test_gui_main pos_test_support_widgets pos_test_support
                                         GTest::gtest GTest::gmock ${ARG_DEPS})

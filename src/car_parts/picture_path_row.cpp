@@ -1,6 +1,5 @@
 #include "car_parts/picture_path_row.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,9 +12,8 @@
 namespace pos {
 
 QString choose_picture_file() {
-  return QFileDialog::getOpenFileName(
-      nullptr, QString(), QString(),
-      image_files_filter(QStringLiteral("*.jpg *.png *.jpeg *.gif *.bmp")));
+  return ask_open_path(nullptr, QString(),
+                       image_files_filter(QStringLiteral("*.jpg *.png *.jpeg *.gif *.bmp")));
 }
 
 PicturePathRow::PicturePathRow(QWidget* parent, bool is_ltr, int font_size, int button_width,

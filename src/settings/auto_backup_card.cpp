@@ -1,7 +1,6 @@
 #include "settings/auto_backup_card.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -14,6 +13,7 @@
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/option_menu.h"
+#include "ui/save_dialog.h"
 #include "ui/text_direction.h"
 #include "ui/widget_style.h"
 
@@ -124,9 +124,8 @@ void AutoBackupCard::toggle_backup_interval_visibility() {
 bool AutoBackupCard::interval_shown() const { return !interval_group_->isHidden(); }
 
 void AutoBackupCard::browse_backup_path() {
-  const QString folder = QFileDialog::getExistingDirectory(
-      window(), _(QStringLiteral("choose_backup_folder")), QString(),
-      QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+  const QString folder =
+      ask_folder(window(), _(QStringLiteral("choose_backup_folder")), path_->text().trimmed());
   if (!folder.isEmpty()) path_->setText(folder);
 }
 

@@ -45,16 +45,25 @@ class NameOnlyIconProvider final : public QAbstractFileIconProvider {
   QIcon file_;
 };
 
+enum class Choice { Save, Open, Folder };
+
 // Runs the program's own dialog (never the desktop's, which reads contents to pick icons).
-QString run_file_dialog(QFileDialog::AcceptMode mode, QWidget* owner, const QString& title,
-                        const QString& start, const QString& filter) {
+QString run_file_dialog(Choice choice, QWidget* owner, const QString& title, const QString& start,
+                        const QString& filter) {
   NameOnlyIconProvider icons;
   QFileDialog dialog(owner, title, start, filter);
-  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontUseCustomDirectoryIcons);
+  QFileDialog::Options options =
+      QFileDialog::DontUseNativeDialog | QFileDialog::DontUseCustomDirectoryIcons;
+  if (choice == Choice::Folder) options |= QFileDialog::ShowDirsOnly;
+  dialog.setOptions(options);
   dialog.setIconProvider(&icons);
-  dialog.setAcceptMode(mode);
-  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                     : QFileDialog::AnyFile);
+  dialog.setAcceptMode(choice == Choice::Save ? QFileDialog::AcceptSave
+                                              : QFileDialog::AcceptOpen);
+  switch (choice) {
+    case Choice::Save: dialog.setFileMode(QFileDialog::AnyFile); break;
+    case Choice::Open: dialog.setFileMode(QFileDialog::ExistingFile); break;
+    case Choice::Folder: dialog.setFileMode(QFileDialog::Directory); break;
+  }
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList chosen = dialog.selectedFiles();
   return chosen.isEmpty() ? QString() : chosen.first();
@@ -65,7 +74,7 @@ QString run_file_dialog(QFileDialog::AcceptMode mode, QWidget* owner, const QStr
 QString ask_save_path(QWidget* owner, const QString& title, const QString& suggested_name,
                       const QString& filter) {
   if (const SavePathAsker& asker = asker_slot()) return asker(owner, title, suggested_name);
-  return run_file_dialog(QFileDialog::AcceptSave, owner, title, suggested_name, filter);
+  return run_file_dialog(Choice::Save, owner, title, suggested_name, filter);
 }
 
 SavePathAsker set_save_path_asker(SavePathAsker asker) {
@@ -73,10 +82,14 @@ SavePathAsker set_save_path_asker(SavePathAsker asker) {
 }
 
 QString ask_open_path(QWidget* owner, const QString& title, const QString& filter) {
-  const QString path = run_file_dialog(QFileDialog::AcceptOpen, owner, title, QString(), filter);
+  const QString path = run_file_dialog(Choice::Open, owner, title, QString(), filter);
   if (path.isEmpty() || !is_database_file(path)) return path;
   show_warning(owner, _(QStringLiteral("warning")), _(QStringLiteral("file_is_the_database")));
   return {};
+}
+
+QString ask_folder(QWidget* owner, const QString& title, const QString& start) {
+  return run_file_dialog(Choice::Folder, owner, title, start, QString());
 }
 
 QString image_files_filter(const QString& patterns) {

@@ -1,6 +1,6 @@
 #pragma once
-// The program's file dialogs, with one test seam for every page that writes a file the user names.
-// They name and draw files from their names alone: a dialog that looks inside files to guess their
+// The program's file and folder dialogs, the only ones it opens, with one test seam for every page
+// that writes a file the user names. They name and draw files from their names alone: a dialog that looks inside files to guess their
 // type opens and closes the database file, and closing any descriptor of a file drops every lock
 // this process holds on it, so a second process would take the open database for unused.
 
@@ -24,6 +24,10 @@ SavePathAsker set_save_path_asker(SavePathAsker asker);
 // The file the user chooses to read, opening in the program folder; empty when the user cancels
 // or chooses the program's database (told with a warning: reading it would drop its locks).
 QString ask_open_path(QWidget* owner, const QString& title, const QString& filter);
+
+// The folder the user chooses, opening in `start` (the program folder when empty); empty when the
+// user cancels.
+QString ask_folder(QWidget* owner, const QString& title, const QString& start = {});
 
 // A dialog filter for pictures named in the interface language: `patterns` as "*.png *.jpg".
 QString image_files_filter(const QString& patterns);

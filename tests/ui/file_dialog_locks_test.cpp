@@ -1,30 +1,64 @@
-// The file dialogs open in the program folder, beside the database: showing it must leave
-// SQLite's locks on the database in place, or a second process takes the open database for
-// unused, resets or removes its write-ahead log and the next sale is lost or the file reads
-// as malformed.
+// Every file and folder chooser of the program, opened the way its page opens it, on the program
+// folder beside the database: listing that folder must leave SQLite's locks on the database in
+// place, or a second process takes the open database for unused, resets or removes its
+// write-ahead log and the next sale is lost or the file reads as malformed.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QImage>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <functional>
+#include <memory>
 #include <set>
 
+#include "car_parts/add_part_form.h"
+#include "car_parts/camera_access.h"
+#include "car_parts/car_parts_catalog_tab.h"
+#include "car_parts/picture_path_row.h"
+#include "cloud/cloud_sync_manager.h"
+#include "cloud_ui/store_profile_window.h"
+#include "cloud_ui/store_qr_window.h"
 #include "core/db.h"
+#include "core/translator.h"
+#include "inventory/ocr/ocr_import.h"
+#include "previews/preview_window.h"
+#include "previews/previews.h"
+#include "printing/logic/invoice_document.h"
+#include "products/category_form.h"
+#include "products/products_list_tab.h"
+#include "products_editor/picture_chooser.h"
+#include "products_editor/product_editor.h"
+#include "reports/grouped_reports_page.h"
+#include "reports/sales_history_tab.h"
+#include "restaurant/table_qr_section.h"
+#include "settings/settings_tab.h"
+#include "support/cloud_stand_in.h"
+#include "support/fake_key_store.h"
+#include "support/open_dialogs.h"
 #include "support/shown_boxes.h"
 #include "support/temp_program_dir.h"
+#include "support/widget_test_util.h"
+#include "ui/modal_window.h"
 #include "ui/save_dialog.h"
 
 namespace pos {
 namespace {
+
+using test::flush_events;
+using test::wait_until;
 
 constexpr const char* kChildDirEnv = "POS_DIALOG_LOCKS_CHILD_DIR";
 constexpr const char* kChildExpectEnv = "POS_DIALOG_LOCKS_CHILD_EXPECT";
@@ -33,7 +67,7 @@ constexpr const char* kChildExpectEnv = "POS_DIALOG_LOCKS_CHILD_EXPECT";
 // second copy of the program or a backup tool would; with one it reads what the first wrote.
 TEST(DialogLocksChild, WritesOrReads) {
   const QString dir = qEnvironmentVariable(kChildDirEnv);
-  if (dir.isEmpty()) GTEST_SKIP() << "run by FileDialogs only";
+  if (dir.isEmpty()) GTEST_SKIP() << "run by FileChoosers only";
   set_app_base_dir_for_tests(dir);
   auto conn = db::Connection::open(db_path());
   const QString expect = qEnvironmentVariable(kChildExpectEnv);
@@ -84,74 +118,281 @@ std::set<ino_t> locked_inodes() {
   return out;
 }
 
-// Cancels the dialog once its file model has named every entry of the folder (the moment a
-// dialog that reads contents has read them), or after ten seconds.
-void cancel_dialog_when_listed() {
-  auto* timer = new QTimer;
-  auto* clock = new QElapsedTimer;
-  clock->start();
-  QObject::connect(timer, &QTimer::timeout, [timer, clock] {
+// Watches for the chooser: once one is shown it is taken to `folder` (a chooser that opens
+// elsewhere can be taken there by the user too), left until its file model has named every entry
+// (the moment a dialog that reads contents has read them: it reads the whole folder, whatever it
+// shows), or ten seconds, then cancelled.
+class ChooserCanceller {
+ public:
+  explicit ChooserCanceller(const QString& folder) : folder_(QDir(folder).absolutePath()) {
+    clock_.start();
+    QObject::connect(&timer_, &QTimer::timeout, [this] { step(); });
+    timer_.start(20);
+  }
+
+  bool cancelled() const { return cancelled_; }
+  bool listed() const { return listed_; }
+
+ private:
+  void step() {
     QFileDialog* dialog = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
     if (!dialog) return;
-    auto* model = dialog->findChild<QFileSystemModel*>();
+    if (dialog->directory().absolutePath() != folder_) {
+      dialog->setDirectory(folder_);
+      clock_.restart();
+      return;
+    }
     bool listed = false;
-    if (model) {
-      const QModelIndex root = model->index(dialog->directory().absolutePath());
+    if (auto* model = dialog->findChild<QFileSystemModel*>()) {
+      // Files the filter hides are named by the model all the same; shown greyed, they can be
+      // waited for.
+      model->setNameFilterDisables(true);
+      const QModelIndex root = model->index(folder_);
       const int rows = model->rowCount(root);
       listed = rows > 0;
       for (int r = 0; r < rows; ++r)
         if (model->index(r, 2, root).data().toString().isEmpty()) listed = false;
     }
-    if (!listed && clock->elapsed() < 10000) return;
-    timer->stop();
-    timer->deleteLater();
-    delete clock;
+    if (!listed && clock_.elapsed() < 10000) return;
+    listed_ = listed;
+    timer_.stop();
+    cancelled_ = true;
     dialog->reject();
-  });
-  timer->start(20);
+  }
+
+  QString folder_;
+  QTimer timer_;
+  QElapsedTimer clock_;
+  bool cancelled_ = false;
+  bool listed_ = false;
+};
+
+QPushButton* button_in(QWidget* root, const char* name) {
+  auto* b = root ? root->findChild<QPushButton*>(QString::fromLatin1(name)) : nullptr;
+  EXPECT_NE(b, nullptr) << name;
+  return b;
 }
 
-TEST(FileDialogs, CancellingAnyDialogKeepsTheDatabaseWholeForTheNextWrite) {
-  struct Case {
-    const char* name;
-    std::function<QString()> open;
-  };
-  const Case cases[] = {
-      {"open a CSV file",
-       [] {
-         return ask_open_path(nullptr, QStringLiteral("Import"),
-                              QStringLiteral("CSV files (*.csv);;All files (*)"));
-       }},
-      {"open a picture",
-       [] {
-         return ask_open_path(nullptr, QString(),
-                              QStringLiteral("Image files (*.png *.jpg *.jpeg *.gif *.bmp)"));
-       }},
-      {"save a PDF",
-       [] {
-         return ask_save_path(nullptr, QStringLiteral("Save"), QStringLiteral("invoice.pdf"),
-                              QStringLiteral("PDF files (*.pdf)"));
-       }},
-  };
-  for (const Case& c : cases) {
+// What each chooser needs around it: a shown window over the program folder, a cloud manager
+// that talks to a loopback stand-in with the store's identity, recorded boxes that answer yes.
+struct Shop {
+  Shop() {
+    window = std::make_unique<QWidget>();
+    window->resize(1366, 768);
+    (new QHBoxLayout(window.get()))->setContentsMargins(0, 0, 0, 0);
+    window->show();
+    manager.set_key_store(std::make_shared<test::FakeKeyStore>());
+    manager.set_server_url(cloud.base_url());
+    manager.set_store_id(QStringLiteral("S1"));
+    manager.set_api_key(QStringLiteral("K1"));
+    manager.set_pause_function([](std::chrono::milliseconds) {});
+    admin.username = QStringLiteral("admin");
+    admin.role = QStringLiteral("admin");
+  }
+  ~Shop() {
+    window.reset();
+    flush_events();
+    cloud.stop();
+    manager.wait_for_log();
+  }
+  template <class T>
+  T* put(T* page) {
+    window->layout()->addWidget(page);
+    flush_events();
+    return page;
+  }
+  settings_ui::SettingsTab* settings(const char* subtab) {
+    auto* tab = put(new settings_ui::SettingsTab(window.get(), admin));
+    tab->switch_subtab(QString::fromLatin1(subtab));
+    flush_events();
+    return tab;
+  }
+  products::ProductsListTab* products_page() {
+    auto* page = put(new products::ProductsListTab(window.get(), admin));
+    EXPECT_TRUE(wait_until([page] { return !page->products_table()->loading(); }));
+    return page;
+  }
+
+  test::ShownBoxes boxes;
+  test::CloudStandIn cloud;
+  QObject root;
+  CloudSyncManager manager{&root};
+  UserData admin;
+  std::unique_ptr<QWidget> window;
+  std::unique_ptr<QWidget> kept;  // a page the case made outside the window
+};
+
+QByteArray png_bytes() {
+  QImage image(64, 64, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+struct Chooser {
+  const char* name;
+  // Opens the chooser through its page; returns once the page has asked.
+  std::function<void(Shop&)> open;
+};
+
+const Chooser kChoosers[] = {
+    {"products: import a CSV file",
+     [](Shop& shop) { shop.products_page()->import_products(); }},
+    {"products: export to Excel",
+     [](Shop& shop) {
+       auto conn = connect_db();
+       conn.execute(QStringLiteral("INSERT INTO products (barcode, name, price, stock) VALUES "
+                                   "('1', 'Tea', 10, 5)"));
+       conn.commit();
+       shop.products_page()->export_products();
+     }},
+    {"product editor: the product's picture",
+     [](Shop& shop) {
+       products::CategoryDisplayMap by_display;
+       products::CategoryIdMap by_id;
+       auto* editor = open_add_product_dialog(shop.window.get(), PageColors{}, false, "right",
+                                              "e", shop.admin, &by_display, &by_id, [] {});
+       ASSERT_NE(editor, nullptr);
+       flush_events();
+       auto choosers = editor->findChildren<PictureChooser*>();
+       ASSERT_FALSE(choosers.isEmpty());
+       choosers.first()->findChild<QPushButton*>()->click();
+     }},
+    {"categories: the category's picture",
+     [](Shop& shop) {
+       products::CategoryFormArgs args;
+       args.parent = shop.window.get();
+       args.screen = products::CategoryScreen::ProductsList;
+       auto* form = products::open_category_form(std::move(args));
+       ASSERT_NE(form, nullptr);
+       flush_events();
+       form->choose_button()->click();
+     }},
+    {"settings: instant backup",
+     [](Shop& shop) {
+       if (auto* b = button_in(shop.settings("backup"), "create_backup_btn")) b->click();
+     }},
+    {"settings: restore a backup",
+     [](Shop& shop) {
+       if (auto* b = button_in(shop.settings("backup"), "import_file_btn")) b->click();
+     }},
+    {"settings: the automatic backups' folder",
+     [](Shop& shop) {
+       if (auto* b = button_in(shop.settings("backup"), "browse_backup_path")) b->click();
+     }},
+    {"settings: the store's logo",
+     [](Shop& shop) {
+       if (auto* b = button_in(shop.settings("store"), "choose_file_btn")) b->click();
+     }},
+    {"restaurant: a table's QR code",
+     [](Shop& shop) {
+       shop.cloud.on("GET", "/stores/S1/table-qr/12", {200, png_bytes(), "image/png"});
+       auto* dialog = new ModalWindow(shop.window.get(), QStringLiteral("12"), 420, 600);
+       auto* section = new restaurant::TableQrSection(dialog->root(), dialog, QStringLiteral("12"),
+                                                      &shop.manager);
+       dialog->content_layout()->addWidget(section);
+       ASSERT_TRUE(wait_until([section] {
+         return section->findChild<QPushButton*>(QStringLiteral("download_qr_btn")) != nullptr;
+       }));
+       button_in(section, "download_qr_btn")->click();
+     }},
+    {"cloud: the store's QR code",
+     [](Shop& shop) {
+       ModalWindow* window = cloud_ui::show_qr_code_window(shop.window.get(), shop.manager);
+       ASSERT_NE(window, nullptr);
+       if (auto* b = button_in(window, "download_qr_btn")) b->click();
+     }},
+    {"cloud: the store profile's logo",
+     [](Shop& shop) {
+       auto* window = new cloud_ui::StoreProfileWindow(shop.window.get(), shop.manager);
+       flush_events();
+       if (auto* b = button_in(window, "choose_logo_btn")) b->click();
+     }},
+    {"invoice preview: export as PDF",
+     [](Shop& shop) {
+       previews::show_formal_invoice_preview(
+           shop.window.get(),
+           printing::build_invoice_document(
+               {.id = "1", .customer = {.name = "Client"}, .lines = {{"Tea", 1, 2, 2, {}}}}));
+       auto* preview = test::open_dialog<previews::BasePreviewWindow>(shop.window.get());
+       ASSERT_NE(preview, nullptr);
+       flush_events();
+       preview->btn_export_pdf()->click();
+     }},
+    {"purchases: read an invoice from a photo",
+     [](Shop& shop) {
+       auto* holder = new QWidget(shop.window.get());
+       auto* ocr = new inventory::OcrImport(
+           holder, [] { return QStringLiteral("Supplier"); }, QStringLiteral("piece"),
+           [](const inventory::ocr::OcrMatchResult&) {});
+       ocr->setParent(holder);
+       shop.put(holder);
+       ocr->button()->click();
+     }},
+    {"reports: export a report",
+     [](Shop& shop) {
+       auto conn = connect_db();
+       conn.execute(QStringLiteral("INSERT INTO sales_transactions (customer_name, total_amount, "
+                                   "date) VALUES ('Ali', 20, '2024-03-10 08:00:00')"));
+       conn.commit();
+       auto* page = shop.put(new SalesHistoryTab(shop.window.get(), shop.admin));
+       page->show_sales_reports();
+       ASSERT_TRUE(wait_until([page] {
+         return !page->grouped().loading() && page->grouped().panel() &&
+                page->grouped().panel()->rendered();
+       }));
+       page->report_page()->excel_button()->click();
+     }},
+    {"car parts: the new part's picture",
+     [](Shop& shop) {
+       auto* page = shop.put(new CarPartsCatalogTab(shop.window.get(), std::nullopt, &shop.manager));
+       if (auto* b = button_in(page, "add_part_btn")) b->click();
+       flush_events();
+       auto* form = test::open_dialog<AddPartForm>(shop.window.get());
+       ASSERT_NE(form, nullptr);
+       auto rows = form->findChildren<PicturePathRow*>();
+       ASSERT_FALSE(rows.isEmpty());
+       if (auto* b = button_in(rows.last(), "browse_btn")) b->click();
+     }},
+    {"car parts: read the barcode from a picture",
+     [](Shop& shop) {
+       auto* page = shop.put(new CarPartsCatalogTab(shop.window.get()));
+       CameraAccess access = system_camera();
+       access.support = [] { return CameraSupport::NoCamera; };
+       page->set_camera_access(std::move(access));
+       page->open_barcode_scanner(page, [](const QString&) {});
+     }},
+};
+
+TEST(FileChoosers, CancellingAnyChooserKeepsTheDatabaseWholeForTheNextWrite) {
+  for (const Chooser& c : kChoosers) {
     SCOPED_TRACE(c.name);
     test::TempProgramDir program;
+    // A folder beside the database, so that a folder chooser lists something too.
+    ASSERT_TRUE(QDir(program.path()).mkpath(QStringLiteral("assets")));
     const QString previous_dir = QDir::currentPath();
     QDir::setCurrent(program.path());  // as the program runs
     auto conn = connect_db();
     set_setting(conn, QStringLiteral("first_process"), QStringLiteral("1"));
     conn.commit();
     ASSERT_TRUE(locked_inodes().count(inode_of(db_path() + QStringLiteral("-shm"))));
+    {
+      Shop shop;
+      ChooserCanceller canceller(program.path());
+      c.open(shop);
+      EXPECT_TRUE(wait_until([&] { return canceller.cancelled(); })) << "no chooser was shown";
+      EXPECT_TRUE(canceller.listed()) << "the chooser never listed the program folder";
 
-    cancel_dialog_when_listed();
-    EXPECT_TRUE(c.open().isEmpty());
-
-    const std::set<ino_t> held = locked_inodes();
-    EXPECT_TRUE(held.count(inode_of(db_path()))) << "lock on the database file dropped";
-    EXPECT_TRUE(held.count(inode_of(db_path() + QStringLiteral("-shm"))))
-        << "lock on the shared-memory file dropped";
+      const std::set<ino_t> held = locked_inodes();
+      EXPECT_TRUE(held.count(inode_of(db_path()))) << "lock on the database file dropped";
+      EXPECT_TRUE(held.count(inode_of(db_path() + QStringLiteral("-shm"))))
+          << "lock on the shared-memory file dropped";
+    }
 
     QString out;
     ASSERT_TRUE(run_child(program.path(), QString(), &out)) << out.toStdString();
@@ -167,7 +408,7 @@ TEST(FileDialogs, CancellingAnyDialogKeepsTheDatabaseWholeForTheNextWrite) {
   }
 }
 
-TEST(FileDialogs, ChoosingTheDatabaseItselfIsRefused) {
+TEST(FileChoosers, ChoosingTheDatabaseItselfIsRefused) {
   test::TempProgramDir program;
   test::ShownBoxes boxes;
   QTimer::singleShot(0, [] {
