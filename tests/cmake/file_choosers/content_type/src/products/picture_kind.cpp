@@ -1,0 +1,1 @@
+QString kind(const QString& path) { return QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchContent).name(); }

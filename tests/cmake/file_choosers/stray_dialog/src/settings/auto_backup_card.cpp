@@ -1,0 +1,2 @@
+#include <QFileDialog>
+void browse() { QFileDialog::getExistingDirectory(nullptr, "Folder"); }
