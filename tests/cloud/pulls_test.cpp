@@ -21,11 +21,6 @@ using test::CloudReply;
 QVariant one(const QString& sql, const QVariantList& params = {}) {
   return connect_db().scalar(sql, params);
 }
-void exec(const QString& sql, const QVariantList& params = {}) {
-  auto conn = connect_db();
-  conn.execute(sql, params);
-  conn.commit();
-}
 
 class PullTest : public test::CloudFixture {
  protected:
