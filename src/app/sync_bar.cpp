@@ -12,6 +12,7 @@
 
 #include "app/sync_bar_state.h"
 #include "core/safe_after.h"
+#include "core/translator.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
@@ -149,7 +150,7 @@ void SyncBar::load_initial_sync_logs() {
 
 void SyncBar::show_full_sync_log() {
   QWidget* owner = window();
-  auto* dialog = new ModalWindow(owner, QString::fromUtf8("سجل المزامنة السحابية"), 700, 600);
+  auto* dialog = new ModalWindow(owner, _("sync_log_title"), 700, 600);
   auto* frame = new QWidget(dialog);
   frame->setStyleSheet(QStringLiteral("background: transparent;"));
   dialog->content_layout()->addWidget(frame, 1);
@@ -157,7 +158,7 @@ void SyncBar::show_full_sync_log() {
   layout->setContentsMargins(20, 20, 20, 20);
   layout->setSpacing(0);
 
-  auto* header = new QLabel(ic("📋 السجل الكامل لعمليات المزامنة"), frame);
+  auto* header = new QLabel(ic(_("sync_log_header")), frame);
   header->setFont(cairo_font_px(20, true));
   header->setAlignment(Qt::AlignCenter);
   layout->addWidget(header);
@@ -171,12 +172,12 @@ void SyncBar::show_full_sync_log() {
   try {
     const QStringList lines = read_latest_sync_log(200);
     if (lines.isEmpty()) {
-      body = QString::fromUtf8("لا توجد سجلات حالياً");
+      body = _("sync_log_empty");
     } else {
       for (const QString& line : lines) body += line + QLatin1Char('\n');
     }
   } catch (const std::exception& e) {
-    body = QString::fromUtf8("خطأ في تحميل السجل: ") + QString::fromUtf8(e.what());
+    body = _("sync_log_load_error", {QString::fromUtf8(e.what())});
   }
   text->setPlainText(body);
   text->moveCursor(QTextCursor::End);
@@ -185,7 +186,7 @@ void SyncBar::show_full_sync_log() {
   layout->addWidget(text, 1);
   layout->addSpacing(20);
 
-  auto* close = new QPushButton(QString::fromUtf8("إغلاق النافذة"), frame);
+  auto* close = new QPushButton(_("sync_log_close_btn"), frame);
   close->setFixedHeight(40);
   close->setFont(cairo_font_px(14, true));
   close->setCursor(Qt::PointingHandCursor);

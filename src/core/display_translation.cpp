@@ -36,6 +36,12 @@ QString translate_customer_name(const QString& name) {
   return name;
 }
 
+QString translate_document_customer(const QString& name) {
+  if (name == QStringLiteral("عميل نقدي") || name == QStringLiteral("نقدي عميل"))
+    return _(QStringLiteral("cash_customer"));
+  return translate_customer_name(name);
+}
+
 QString translate_employee_name(const QString& name) {
   for (const char* key :
        {"default_admin_name", "default_mobile_user_name", "default_staff_name", "system"})

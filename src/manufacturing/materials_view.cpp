@@ -294,8 +294,9 @@ void MaterialDialog::delete_material() {
   }
   QString question = _(QStringLiteral("mfg_delete_material_confirm"));
   if (!users.isEmpty())
-    question += QStringLiteral("\n\n") + _(QStringLiteral("mfg_material_used_by_recipes"),
-                                           {users.join(QStringLiteral("، "))});
+    question += QStringLiteral("\n\n") +
+                _(QStringLiteral("mfg_material_used_by_recipes"),
+                  {users.join(_(QStringLiteral("list_separator")) + QLatin1Char(' '))});
   if (!ask_yes_no(dialog_win(), _(QStringLiteral("confirm")), question)) return;
   try {
     delete_raw_material(open_connection, existing_->barcode, existing_->name, user_name_);

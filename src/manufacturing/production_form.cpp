@@ -380,7 +380,7 @@ void ProductionOrderForm::create_production_order() {
       case ProductionRefusal::Shortage:
         show_error(window(), _(QStringLiteral("error")),
                    _(QStringLiteral("mfg_insufficient_stock_error"),
-                     {result.names.join(QStringLiteral("، "))}));
+                     {result.names.join(_(QStringLiteral("list_separator")) + QLatin1Char(' '))}));
         break;
     }
     return;

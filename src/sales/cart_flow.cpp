@@ -4,6 +4,7 @@
 
 #include "catalog/logic/product_lookup.h"
 #include "core/db.h"
+#include "core/translator.h"
 #include "sales/cart_panel.h"
 #include "sales/cart_table.h"
 #include "sales/customer_search.h"
@@ -12,13 +13,6 @@
 #include "ui/message_box.h"
 
 namespace pos::sales {
-
-namespace {
-
-const QString kWarningTitle = QStringLiteral("تنبيه");
-const QString kNotListed = QStringLiteral("هذا المنتج غير مدرج لهذا النوع من الأسعار");
-
-}  // namespace
 
 CartFlow::CartFlow(QWidget* page, CartPanel* panel)
     : QObject(page),
@@ -32,7 +26,7 @@ CartFlow::CartFlow(QWidget* page, CartPanel* panel)
 void CartFlow::add_to_cart(const QString& name, std::optional<double> price,
                            const QString& barcode) {
   if (!price) {
-    show_warning(page_->window(), kWarningTitle, kNotListed);
+    show_warning(page_->window(), _("warning"), _("price_type_not_listed"));
     return;
   }
   open_qty_price_dialog(name, *price, barcode);

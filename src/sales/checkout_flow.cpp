@@ -17,12 +17,6 @@
 
 namespace pos::sales {
 
-namespace {
-
-const QString kWarningTitle = QStringLiteral("تنبيه");
-
-}  // namespace
-
 CheckoutFlow::CheckoutFlow(QWidget* page, CartPanel* panel, CartFlow* cart, UserData user,
                            std::function<void()> after_sale)
     : QObject(page),
@@ -36,7 +30,7 @@ void CheckoutFlow::save_sale() {
   SaleRequest request;
   request.lines = panel_->cart().lines();
   if (request.lines.isEmpty()) {
-    show_warning(page_->window(), kWarningTitle, QStringLiteral("فارغة المشتريات سلة"));
+    show_warning(page_->window(), _("warning"), _("empty_cart_warning"));
     return;
   }
   request.customer = panel_->customer_search()->customer();
@@ -67,11 +61,10 @@ void CheckoutFlow::save_sale() {
   if (result.refusal) {
     switch (*result.refusal) {
       case SaleRefusal::EmptyCart:
-        show_warning(page_->window(), kWarningTitle, QStringLiteral("فارغة المشتريات سلة"));
+        show_warning(page_->window(), _("warning"), _("empty_cart_warning"));
         break;
       case SaleRefusal::CreditNotAllowed:
-        show_warning(page_->window(), kWarningTitle,
-                     QStringLiteral("بالأجل البيع لـ مسجل عميل اختيار يرجى"));
+        show_warning(page_->window(), _("warning"), _("credit_sale_needs_customer"));
         break;
       case SaleRefusal::InvalidDueDate:
         show_warning(page_->window(), _("warning"), _("invalid_due_date"));

@@ -12,6 +12,7 @@
 #include "catalog/logic/product_lookup.h"
 #include "core/db.h"
 #include "core/text.h"
+#include "core/translator.h"
 #include "sales/cart_flow.h"
 #include "sales/cart_panel.h"
 #include "sales/cart_table.h"
@@ -28,15 +29,16 @@ namespace {
 
 const QString kPiece = QString::fromUtf8(kPieceUnit);
 
-// A row laid out right to left: the label at the right, the field to its left.
+// A row from the reading start: the label first, the field after it.
 QHBoxLayout* field_row(QVBoxLayout* parent, const QString& label_text, int vertical) {
   auto* row = new QHBoxLayout();
-  row->setDirection(QBoxLayout::RightToLeft);
+  const bool ltr = is_ltr();
+  row->setDirection(ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
   row->setContentsMargins(20, vertical, 20, vertical);
   auto* label = new QLabel(label_text);
   label->setFont(cairo_font(14));
   label->setFixedWidth(100);
-  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setAlignment((ltr ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
   row->addWidget(label);
   parent->addLayout(row);
   return row;
@@ -66,7 +68,7 @@ QtyPriceDialog* QtyPriceDialog::open(QWidget* page, CartFlow* cart, const QStrin
     auto conn = connect_db();
     product = catalog::find_unit_prices(conn, barcode, split.product_name);
   }
-  auto* dialog = new ModalWindow(page, QStringLiteral("إدخال الكمية والسعر"), 450, 400);
+  auto* dialog = new ModalWindow(page, _("qty_dialog_title"), 450, 400);
   auto* self = new QtyPriceDialog(cart, dialog);
   self->product_name_ = split.product_name;
   self->unit_ = split.unit;
@@ -79,7 +81,7 @@ QtyPriceDialog* QtyPriceDialog::open(QWidget* page, CartFlow* cart, const QStrin
 
 void QtyPriceDialog::build(double price) {
   QVBoxLayout* body = dialog_->content_layout();
-  auto* title = new QLabel(QStringLiteral("المنتج: ") + product_name_);
+  auto* title = new QLabel(_("product_label", {product_name_}));
   title->setFont(cairo_font(14, true));
   title->setAlignment(Qt::AlignCenter);
   // A long product name takes a second line rather than widening the dialog past its edge.
@@ -87,7 +89,7 @@ void QtyPriceDialog::build(double price) {
   title->setContentsMargins(0, 15, 0, 15);
   body->addWidget(title);
 
-  QHBoxLayout* unit_row = field_row(body, QStringLiteral("الوحدة:"), 5);
+  QHBoxLayout* unit_row = field_row(body, _("qty_dialog_unit_label"), 5);
   if (product_ && product_->can_sell_carton) {
     unit_combo_ = new QComboBox();
     unit_combo_->setEditable(true);
@@ -99,7 +101,7 @@ void QtyPriceDialog::build(double price) {
     connect(unit_combo_, &QComboBox::currentTextChanged, this,
             guarded([this] { on_unit_change(); }));
   } else {
-    auto* piece = new QLabel(kPiece);
+    auto* piece = new QLabel(_("piece"));
     piece->setFont(cairo_font(14, true));
     piece->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     unit_row->addWidget(piece, 1);
@@ -111,20 +113,20 @@ void QtyPriceDialog::build(double price) {
   }
   qty_entry_ = number_entry(qty_text);
   qty_entry_->setPlaceholderText(QStringLiteral("1"));
-  field_row(body, QStringLiteral("الكمية:"), 10)->addWidget(qty_entry_, 1);
+  field_row(body, _("qty_label"), 10)->addWidget(qty_entry_, 1);
   price_entry_ = number_entry(two_decimals(price));
-  field_row(body, QStringLiteral("السعر:"), 10)->addWidget(price_entry_, 1);
+  field_row(body, _("price_label"), 10)->addWidget(price_entry_, 1);
 
   auto* buttons = new QHBoxLayout();
-  buttons->setDirection(QBoxLayout::RightToLeft);
+  buttons->setDirection(is_ltr() ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
   buttons->setContentsMargins(10, 25, 10, 25);
   buttons->setSpacing(10);
-  auto* ok = new QPushButton(QStringLiteral("✅ تأكيد"));
+  auto* ok = new QPushButton(_("qty_dialog_confirm_btn"));
   ok->setObjectName(QStringLiteral("qty_confirm"));
   ok->setFixedSize(140, 40);
   ok->setFont(cairo_font(14, true));
   style_button(ok, ColorPair("#720eec"), ColorPair("#5f0dc7"));
-  auto* cancel = new QPushButton(QStringLiteral("❌ إلغاء"));
+  auto* cancel = new QPushButton(_("qty_dialog_cancel_btn"));
   cancel->setObjectName(QStringLiteral("qty_cancel"));
   cancel->setFixedSize(120, 40);
   cancel->setFont(cairo_font(14, true));
@@ -186,8 +188,7 @@ void QtyPriceDialog::on_price_return() { confirm(); }
 void QtyPriceDialog::confirm() {
   const QtyInput input = read_qty_input(qty_entry_->text(), price_entry_->text());
   if (!input.error.isEmpty()) {
-    show_error(dialog_->dialog_win(), QStringLiteral("خطأ"),
-               QStringLiteral("أدخل قيماً صحيحة: ") + input.error);
+    show_error(dialog_->dialog_win(), _("error"), _("qty_dialog_invalid", {input.error}));
     return;
   }
   if (input.ignored || !cart_) return;

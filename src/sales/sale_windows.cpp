@@ -1,5 +1,6 @@
 #include "sales/sale_windows.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,6 +50,11 @@ QPushButton* flat_button(QWidget* parent, const QString& text, const char* fill,
   ui_style::style_button(b, ColorPair(QString::fromLatin1(fill)),
                          ColorPair(QString::fromLatin1(hover)));
   return b;
+}
+
+// The remove column: its heading's text in the interface language fits, and 45 pixels at least.
+int remove_column_width() {
+  return std::max(45, QFontMetrics(cairo_font(13)).horizontalAdvance(_("delete")) + 6);
 }
 
 // The entries' texts as numbers, an empty text counting as 0; none for a text that is no number.
@@ -207,9 +213,9 @@ void InvoiceDetailsPopup::build_content() {
 }
 
 printing::InvoiceDocument InvoiceDetailsPopup::invoice_document() const {
-  const QString customer = invoice_->customer_name.isEmpty()
-                               ? QStringLiteral("عميل نقدي")
-                               : translate_customer_name(invoice_->customer_name);
+  // The documents show the customer in the interface language.
+  const QString customer =
+      invoice_->customer_name.isEmpty() ? _("cash_customer") : invoice_->customer_name;
   auto conn = connect_db();
   return printing::build_invoice_document(details_invoice_sale(conn, *invoice_, customer));
 }
@@ -227,7 +233,7 @@ void InvoiceDetailsPopup::print_formal_invoice() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Editor. Its texts are fixed Arabic, laid out right to left in every language.
+// Editor, laid out from the reading start of the interface language.
 
 EditSalePopup* EditSalePopup::open(QWidget* parent, qint64 invoice_id, const UserData& user_data,
                                    std::function<void()> on_saved) {
@@ -236,20 +242,20 @@ EditSalePopup* EditSalePopup::open(QWidget* parent, qint64 invoice_id, const Use
     auto conn = connect_db();
     loaded = load_sale_for_edit(conn, invoice_id);
   } catch (const std::exception& e) {
-    show_error(parent->window(), QStringLiteral("خطأ"),
-               QStringLiteral("فشل تحميل الفاتورة: ") + QString::fromUtf8(e.what()));
+    show_error(parent->window(), _("error"),
+               _("sale_edit_load_failed", {QString::fromUtf8(e.what())}));
     return nullptr;
   }
   if (loaded.unreadable) {
-    show_warning(parent->window(), QStringLiteral("تنبيه"),
-                 QStringLiteral("قيمة غير صحيحة في صنف: ") + loaded.unreadable->name);
+    show_warning(parent->window(), _("warning"),
+                 _("sale_edit_invalid_value", {loaded.unreadable->name}));
     return nullptr;
   }
   if (!loaded.sale) {
     // The title shows the id that was asked for while the box is up.
-    auto* empty = new ModalWindow(
-        parent, QStringLiteral("تعديل فاتورة بيع #") + QString::number(invoice_id), 680, 720);
-    show_error(empty->dialog_win(), QStringLiteral("خطأ"), QStringLiteral("الفاتورة غير موجودة"));
+    auto* empty =
+        new ModalWindow(parent, _("sale_edit_title", {QString::number(invoice_id)}), 680, 720);
+    show_error(empty->dialog_win(), _("error"), _("invoice_not_found"));
     empty->close_modal();
     return nullptr;
   }
@@ -258,8 +264,7 @@ EditSalePopup* EditSalePopup::open(QWidget* parent, qint64 invoice_id, const Use
 
 EditSalePopup::EditSalePopup(QWidget* parent, SaleForEdit sale, const UserData& user_data,
                              std::function<void()> on_saved)
-    : ModalWindow(parent, QStringLiteral("تعديل فاتورة بيع #") + QString::number(sale.id), 680,
-                  720),
+    : ModalWindow(parent, _("sale_edit_title", {QString::number(sale.id)}), 680, 720),
       invoice_(std::move(sale)),
       user_name_(user_data.full_name),
       on_saved_(std::move(on_saved)) {
@@ -274,14 +279,15 @@ EditSalePopup::EditSalePopup(QWidget* parent, SaleForEdit sale, const UserData& 
 
 void EditSalePopup::create_widgets() {
   QVBoxLayout* body = content_layout();
+  const bool ltr = is_ltr();
+  const Qt::Alignment start = (ltr ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+  const Qt::Alignment end = (ltr ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 
-  auto* info =
-      new QLabel(QStringLiteral("العميل: ") + translate_customer_name(invoice_.customer_name) +
-                     QStringLiteral("    |    التاريخ: ") + invoice_.date,
-                 this);
+  auto* info = new QLabel(
+      _("sale_edit_info", {translate_customer_name(invoice_.customer_name), invoice_.date}), this);
   info->setObjectName(QStringLiteral("info_row"));
   info->setFont(cairo_font(13));
-  info->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  info->setAlignment(start);
   info->setContentsMargins(20, 10, 20, 5);
   ui_style::set_text_color(info, ColorPair("gray"));
   body->addWidget(info);
@@ -289,7 +295,7 @@ void EditSalePopup::create_widgets() {
   auto* header = new QFrame(this);
   header->setObjectName(QStringLiteral("table_header"));
   ui_style::style_panel(header, ColorPair("#f0f0f0", "#2b2b2b"), 0);
-  auto* head = row_layout(header, false);
+  auto* head = row_layout(header, ltr);
   head->setContentsMargins(10, 6, 10, 6);
   head->setSpacing(4);
   const auto heading = [&](const QString& text, int width) {
@@ -300,15 +306,15 @@ void EditSalePopup::create_widgets() {
       l->setAlignment(Qt::AlignCenter);
       head->addWidget(l);
     } else {
-      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      l->setAlignment(start);
       head->addWidget(l, 1);
     }
   };
-  heading(QStringLiteral("المنتج"), 0);
-  heading(QStringLiteral("الكمية"), 90);
-  heading(QStringLiteral("السعر"), 90);
-  heading(QStringLiteral("الإجمالي"), 90);
-  heading(QStringLiteral("حذف"), 45);
+  heading(_("product"), 0);
+  heading(_("quantity"), 90);
+  heading(_("price"), 90);
+  heading(_("total"), 90);
+  heading(_("delete"), remove_column_width());
   auto* header_wrap = new QVBoxLayout();
   header_wrap->setContentsMargins(20, 10, 20, 0);
   header_wrap->addWidget(header);
@@ -335,9 +341,9 @@ void EditSalePopup::create_widgets() {
   auto* summary = new QFrame(this);
   summary->setObjectName(QStringLiteral("summary_row"));
   ui_style::style_panel(summary, ColorPair("#f8f9fa", "#1a1a1a"), 10);
-  auto* sum = row_layout(summary, false);
+  auto* sum = row_layout(summary, ltr);
   sum->setContentsMargins(15, 10, 15, 10);
-  auto* paid_label = new QLabel(QStringLiteral("المدفوع:"), summary);
+  auto* paid_label = new QLabel(_("paid"), summary);
   paid_label->setFont(cairo_font(13));
   paid_ent_ = new QLineEdit(format_amount_plain(invoice_.paid), summary);
   paid_ent_->setObjectName(QStringLiteral("paid_ent"));
@@ -348,7 +354,7 @@ void EditSalePopup::create_widgets() {
   total_lbl_ = new QLabel(summary);
   total_lbl_->setObjectName(QStringLiteral("total_lbl"));
   total_lbl_->setFont(cairo_font(14, true));
-  total_lbl_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  total_lbl_->setAlignment(end);
   total_lbl_->setWordWrap(true);
   ui_style::set_text_color(total_lbl_, ColorPair("#720eec"));
   sum->addWidget(paid_label);
@@ -362,15 +368,12 @@ void EditSalePopup::create_widgets() {
 
   auto* buttons = new QWidget(this);
   buttons->setObjectName(QStringLiteral("btn_row"));
-  auto* bar = row_layout(buttons, false);
+  auto* bar = row_layout(buttons, ltr);
   bar->setContentsMargins(20, 0, 20, 20);
   bar->setSpacing(10);
-  save_btn_ =
-      flat_button(buttons, ic(QStringLiteral("💾 حفظ التعديلات")), "#2ecc71", "#27ae60", 14, 45);
-  delete_btn_ =
-      flat_button(buttons, ic(QStringLiteral("🗑️ حذف الفاتورة بالكامل")),
-                  "#e74c3c", "#c0392b", 14, 45);
-  cancel_btn_ = flat_button(buttons, QStringLiteral("إلغاء"), "#95a5a6", "#7f8c8d", 14, 45);
+  save_btn_ = flat_button(buttons, ic(_("sale_edit_save_btn")), "#2ecc71", "#27ae60", 14, 45);
+  delete_btn_ = flat_button(buttons, ic(_("sale_edit_delete_btn")), "#e74c3c", "#c0392b", 14, 45);
+  cancel_btn_ = flat_button(buttons, _("cancel"), "#95a5a6", "#7f8c8d", 14, 45);
   for (QPushButton* b : {save_btn_, delete_btn_, cancel_btn_}) {
     b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 20);
     bar->addWidget(b, 1);
@@ -385,16 +388,17 @@ void EditSalePopup::add_line_row(QVBoxLayout* lines, const EditableLine& line) {
   Row row;
   row.id = line.id;
   row.frame = new QFrame(lines->parentWidget());
-  auto* layout = row_layout(row.frame, false);
+  const bool ltr = is_ltr();
+  auto* layout = row_layout(row.frame, ltr);
   layout->setContentsMargins(0, 3, 0, 3);
   layout->setSpacing(4);
 
   auto* name_area = new QWidget(row.frame);
-  auto* name_row = row_layout(name_area, false);
+  auto* name_row = row_layout(name_area, ltr);
   name_row->setContentsMargins(10, 0, 10, 0);
   auto* name = new QLabel(line.name, name_area);
   name->setFont(cairo_font(13));
-  name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  name->setAlignment((ltr ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
   name->setWordWrap(true);
   name_row->addWidget(name, 1);
   if (line.barcode.isEmpty()) {
@@ -425,7 +429,7 @@ void EditSalePopup::add_line_row(QVBoxLayout* lines, const EditableLine& line) {
   row.total->setAlignment(Qt::AlignCenter);
   layout->addWidget(row.total);
   row.remove = flat_button(row.frame, QStringLiteral("✕"), "#e74c3c", "#c0392b", 13, 30);
-  row.remove->setFixedWidth(40);
+  row.remove->setFixedWidth(remove_column_width() - 5);
   layout->addWidget(row.remove);
   const int id = line.id;
   connect(row.remove, &QPushButton::clicked, this, [this, id] { remove_row(id); });
@@ -455,18 +459,17 @@ void EditSalePopup::recalculate() {
   }
   const double paid = entry_number(paid_ent_).value_or(0.0);
   const double remaining = std::max(0.0, total - paid);
-  total_lbl_->setText(QStringLiteral("الإجمالي: ") + format_currency(total) +
-                      QStringLiteral("  |  الباقي: ") + format_currency(remaining));
+  total_lbl_->setText(_("sale_edit_totals", {format_currency(total), format_currency(remaining)}));
 }
 
 void EditSalePopup::show_refusal(const CorrectionResult& result) {
   QString text;
   switch (*result.refusal) {
     case CorrectionRefusal::InvalidValue:
-      text = QStringLiteral("قيمة غير صحيحة في صنف: ") + result.line_name;
+      text = _("sale_edit_invalid_value", {result.line_name});
       break;
     case CorrectionRefusal::NonPositiveQty:
-      text = QStringLiteral("الكمية يجب أن تكون أكبر من صفر: ") + result.line_name;
+      text = _("sale_edit_qty_not_positive", {result.line_name});
       break;
     case CorrectionRefusal::InvalidPaid:
       text = _("sale_edit_invalid_paid");
@@ -484,12 +487,12 @@ void EditSalePopup::show_refusal(const CorrectionResult& result) {
       text = _("sale_edit_changed_meanwhile");
       break;
   }
-  show_warning(dialog_win(), QStringLiteral("تنبيه"), text);
+  show_warning(dialog_win(), _("warning"), text);
 }
 
 void EditSalePopup::finish(const QString& message) {
   nudge_direct_sync(this);
-  show_info(dialog_win(), QStringLiteral("نجاح"), message);
+  show_info(dialog_win(), _("success"), message);
   // The sale is written: the window closes even if the caller's reload fails.
   const std::function<void()> on_saved = on_saved_;
   close_modal();
@@ -497,9 +500,7 @@ void EditSalePopup::finish(const QString& message) {
 }
 
 void EditSalePopup::save_changes() {
-  if (!ask_yes_no(dialog_win(), QStringLiteral("تأكيد"),
-                  QStringLiteral("هل أنت متأكد من حفظ التعديلات؟ سيتم تعديل المخزون تبعاً لذلك.")))
-    return;
+  if (!ask_yes_no(dialog_win(), _("confirm"), _("sale_edit_save_confirm"))) return;
   SaleCorrectionRequest request;
   request.loaded = invoice_;
   for (const Row& row : rows_)
@@ -510,29 +511,26 @@ void EditSalePopup::save_changes() {
   try {
     result = save_sale_correction([] { return connect_db(); }, request);
   } catch (const std::exception& e) {
-    show_error(dialog_win(), QStringLiteral("خطأ"),
-               QStringLiteral("فشل حفظ التعديلات: ") + QString::fromUtf8(e.what()));
+    show_error(dialog_win(), _("error"), _("sale_edit_save_failed", {QString::fromUtf8(e.what())}));
     return;
   }
   if (result.refusal) return show_refusal(result);
-  finish(QStringLiteral("تم حفظ التعديلات بنجاح ✅"));
+  finish(_("sale_edit_saved"));
 }
 
 void EditSalePopup::delete_invoice() {
-  if (!ask_yes_no(dialog_win(), QStringLiteral("تأكيد الحذف"),
-                  QStringLiteral("هل أنت متأكد من حذف هذه الفاتورة نهائياً؟ سيتم إرجاع كل الكميات "
-                                 "للمخزون وتعديل دين العميل.")))
+  if (!ask_yes_no(dialog_win(), _("inv_confirm_delete_title"), _("sale_edit_delete_confirm")))
     return;
   CorrectionResult result;
   try {
     result = delete_sale([] { return connect_db(); }, {invoice_, user_name_});
   } catch (const std::exception& e) {
-    show_error(dialog_win(), QStringLiteral("خطأ"),
-               QStringLiteral("فشل الحذف: ") + QString::fromUtf8(e.what()));
+    show_error(dialog_win(), _("error"),
+               _("sale_edit_delete_failed", {QString::fromUtf8(e.what())}));
     return;
   }
   if (result.refusal) return show_refusal(result);
-  finish(ic(QStringLiteral("تم حذف الفاتورة بنجاح 🗑️")));
+  finish(ic(_("sale_edit_deleted")));
 }
 
 }  // namespace pos::sales

@@ -271,8 +271,7 @@ void SalesKeys::navigate_products(int step, bool sideways) {
 void SalesKeys::select_product_and_input_qty() {
   if (const auto card = grid_->highlighted_card()) {
     if (!card->price) {
-      show_warning(page_->window(), QStringLiteral("تنبيه"),
-                   QStringLiteral("هذا المنتج غير مدرج لهذا النوع من الأسعار"));
+      show_warning(page_->window(), _("warning"), _("price_type_not_listed"));
     } else {
       // The card's own barcode, so the line never lands on another product of the same name.
       cart_->open_qty_price_dialog(card->name, *card->price, card->barcode);

@@ -23,8 +23,6 @@ namespace pos {
 
 namespace {
 
-const QString kPinWarning = QStringLiteral("رمز PIN يجب أن يتكون من 4 إلى 6 أرقام");
-
 // Rows stack from the reading start: the left in English and French, the right in Arabic.
 QHBoxLayout* start_row(bool is_ltr) {
   auto* row = new QHBoxLayout();
@@ -100,8 +98,8 @@ void UserDialog::create_widgets() {
   user_ent_ = create_input(body, _(QStringLiteral("username_small")), false);
   pass_ent_ = create_input(body, _(QStringLiteral("password_field")), true,
                            editing ? _(QStringLiteral("password_placeholder")) : QString());
-  pin_ent_ = create_input(body, QStringLiteral("رمز PIN للهاتف (4-6 أرقام، اختياري)"), true,
-                          editing ? QStringLiteral("(بدون تغيير)") : QString());
+  pin_ent_ = create_input(body, _("employee_pin_label"), true,
+                          editing ? _("employee_pin_unchanged") : QString());
 
   // The role is picked from the list, never typed; only an administrator may give "admin".
   auto* role_row = start_row(is_ltr_);
@@ -211,7 +209,7 @@ void UserDialog::save() {
       show_warning(owner, warning, _(QStringLiteral("fill_name_warning")));
       return;
     case SaveEmployeeStatus::bad_pin:
-      show_warning(owner, warning, kPinWarning);
+      show_warning(owner, warning, _("employee_pin_invalid"));
       return;
     case SaveEmployeeStatus::bad_role:
       show_warning(owner, warning, _(QStringLiteral("employee_role_required")));

@@ -125,7 +125,7 @@ LoginWindow::LoginWindow(SuccessCallback on_success, QWidget* parent)
 
   set_appearance_mode(get_appearance_mode());
   login_language_var_ = translator().current_language();
-  setWindowTitle(QStringLiteral(" dorvane_Core - تسجيل الدخول"));
+  setWindowTitle(_(QStringLiteral("login_title")));
   center_window();
   create_widgets();
   load_remembered_data();

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/clock.h"
+#include "core/translator.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/themed_style.h"
@@ -49,7 +50,7 @@ CalendarPopup::CalendarPopup(QWidget* parent, QLineEdit* entry_field)
       parent_(parent),
       entry_field_(entry_field) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("اختر التاريخ"));
+  setWindowTitle(_("calendar_title"));
   // Over the window it was opened from, not at the screen's corner.
   setGeometry(fit_window_over(entry_field ? static_cast<QWidget*>(entry_field) : parent, 250, 280));
   setWindowModality(Qt::ApplicationModal);

@@ -178,9 +178,9 @@ OrderCard::OrderCard(QWidget* parent, std::shared_ptr<WebOrder> order, bool is_l
   totals_layout->setContentsMargins(15, 8, 15, 2);
   totals_layout->setSpacing(0);
   add_pair(totals, totals_layout, _("web_orders_subtotal_label"),
-           amount_text(amounts.subtotal) + QLatin1Char(' ') + currency, 12);
+           grand_total_text(amounts.subtotal) + QLatin1Char(' ') + currency, 12);
   add_pair(totals, totals_layout, _("web_orders_shipping_label"),
-           amount_text(amounts.shipping) + QLatin1Char(' ') + currency, 12);
+           grand_total_text(amounts.shipping) + QLatin1Char(' ') + currency, 12);
   layout_->addWidget(totals);
 
   auto* bottom = new QWidget(this);

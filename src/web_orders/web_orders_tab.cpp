@@ -28,7 +28,6 @@ namespace pos::web_orders {
 
 namespace {
 
-constexpr const char* kDiagnosticTitle = "تشخيص مؤقت";
 constexpr const char* kDefaultEmployee = "موظف";
 
 TelOpener& tel_slot() {
@@ -315,9 +314,8 @@ void WebOrdersTab::_cycle_status(const std::shared_ptr<WebOrder>& order) {
       }
       page->_apply_card_visuals(order);
       if (push.ok && !push.wp_pushed)
-        show_warning(
-            page->window(), QString::fromUtf8(kDiagnosticTitle),
-            QStringLiteral("تحديث الحالة محلياً نجح، لكن الدفع لووردبريس فشل:\n") + push.wp_detail);
+        show_warning(page->window(), _("web_orders_diagnostic_title"),
+                     _("web_orders_status_push_failed", {push.wp_detail}));
     });
   });
 }
@@ -441,10 +439,8 @@ void WebOrdersTab::_push_completed(const QString& order_number) {
     _safe_after(target, 0, [target, push, detail] {
       auto* page = qobject_cast<WebOrdersTab*>(target.data());
       if (!page || (push.ok && push.wp_pushed)) return;
-      show_warning(
-          page->window(), QString::fromUtf8(kDiagnosticTitle),
-          QStringLiteral("الفاتورة سُجِّلت محلياً بنجاح، لكن الدفع لووردبريس (completed) فشل:\n") +
-              detail);
+      show_warning(page->window(), _("web_orders_diagnostic_title"),
+                   _("web_orders_completed_push_failed", {detail}));
     });
   });
 }

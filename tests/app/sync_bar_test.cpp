@@ -9,6 +9,8 @@
 #include "cloud/cloud_sync_manager.h"
 #include "core/db.h"
 #include "core/plugins.h"
+#include "support/language_guard.h"
+#include "support/shown_texts.h"
 #include "support/temp_program_dir.h"
 #include "ui/modal_window.h"
 
@@ -121,6 +123,22 @@ TEST_F(SyncBarTest, FullLogShowsTheLatest200OldestFirst) {
   EXPECT_EQ(lines.first(), "[10:00:00] row 51");
   EXPECT_EQ(lines.last(), "[10:00:00] row 250");
   dialog->close_modal();
+}
+
+TEST_F(SyncBarTest, FullLogSpeaksTheInterfaceLanguage) {
+  add_sync_rows(1);
+  for (const char* lang : {"en", "fr"}) {
+    test::LanguageGuard guard(lang);
+    auto window = test::loaded_window(test::employee("admin", {}));
+    window->sync_bar()->show_full_sync_log();
+    auto* stack = modal_stack(window.get());
+    ASSERT_TRUE(stack && !stack->empty());
+    auto* dialog = dynamic_cast<ModalWindow*>(stack->top());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->lbl_title()->text(), _("sync_log_title"));
+    EXPECT_EQ(test::arabic_texts(dialog), QStringList()) << lang;
+    dialog->close_modal();
+  }
 }
 
 TEST_F(SyncBarTest, ReadyTextWhenTheLogIsEmpty) {

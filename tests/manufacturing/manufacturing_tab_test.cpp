@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "core/db.h"
 #include "core/translator.h"
 #include "logic/production_fixture.h"
 #include "manufacturing/production_form.h"
@@ -115,6 +116,34 @@ TEST_F(ManufacturingTabTest, ARunEmptiesTheFieldTopsTheHistoryAndNudgesTheSyncOn
   EXPECT_EQ(form()->preview_texts().size(), 2);
   pos::test::flush_events();
   EXPECT_TRUE(form()->preview_texts().value(1).contains(QStringLiteral("1")));
+}
+
+// Materials that ran short since the preview are named in one sentence of the interface language.
+TEST_F(ManufacturingTabTest, AShortageFoundAtTheRunListsTheMaterialsInTheLanguage) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"en", "Insufficient stock for: Flour, Sugar"},
+      {"fr", "Stock insuffisant pour : Flour, Sugar"}};
+  for (const auto& [lang, text] : cases) {
+    pos::test::LanguageGuard guard(lang);
+    open_page();
+    form()->qty_entry()->setText("2");
+    pos::test::flush_events();
+    ASSERT_TRUE(form()->confirm_button()->isEnabled());
+    {
+      auto conn = connect_db();
+      conn.execute("UPDATE products SET stock = 0 WHERE barcode IN ('M1', 'M2')");
+      conn.commit();
+    }
+    shown.boxes.clear();
+    form()->confirm_button()->click();
+    pos::test::flush_events();
+    ASSERT_EQ(shown.boxes.size(), 1u) << lang;
+    EXPECT_EQ(shown.boxes[0].text, QString::fromUtf8(text));
+    auto conn = connect_db();
+    conn.execute("UPDATE products SET stock = 10 WHERE barcode = 'M1'");
+    conn.execute("UPDATE products SET stock = 3 WHERE barcode = 'M2'");
+    conn.commit();
+  }
 }
 
 TEST_F(ManufacturingTabTest, TheShortageListIsPrintedOrSavedAndOpened) {

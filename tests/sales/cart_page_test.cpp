@@ -24,7 +24,9 @@
 #include "sales/returns_panel.h"
 #include "sales/sales_tab.h"
 #include "sales_fixture.h"
+#include "support/language_guard.h"
 #include "support/layout_audit.h"
+#include "support/shown_texts.h"
 #include "ui/custom_tree_table.h"
 #include "ui/modal_window.h"
 
@@ -174,7 +176,7 @@ TEST_F(CartPageTest, SavingResetsThePageRightAfterTheCommit) {
   tab->save_sale();
   EXPECT_EQ(value("SELECT COUNT(*) FROM sales_transactions").toInt(), 1);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "فارغة المشتريات سلة");
+  EXPECT_EQ(boxes[0].text, "سلة المشتريات فارغة");  // in reading order
 }
 
 TEST_F(CartPageTest, CreditLabelForTheWalkInCustomerKeepsTheCart) {
@@ -183,9 +185,75 @@ TEST_F(CartPageTest, CreditLabelForTheWalkInCustomerKeepsTheCart) {
   boxes.clear();
   tab->save_sale();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "بالأجل البيع لـ مسجل عميل اختيار يرجى");
+  EXPECT_EQ(boxes[0].text, "يرجى اختيار عميل مسجل لـ البيع بالأجل");  // in reading order
   EXPECT_EQ(rows().size(), 1);
   EXPECT_EQ(value("SELECT COUNT(*) FROM sales_transactions").toInt(), 0);
+}
+
+// The till's own dialog and warnings, and the customer suggestions, in the interface language.
+TEST_F(CartPageTest, TheTillSpeaksTheInterfaceLanguage) {
+  add_product({.barcode = "333", .name = "Salt", .price = 5.0});  // no wholesale price
+  struct Case {
+    const char* lang;
+    const char* title;
+    const char* invalid;
+    const char* empty_cart;
+    const char* not_listed;
+    const char* suggestion;
+  };
+  const Case cases[] = {
+      {"en", "Enter Quantity and Price", "Enter valid values: ", "The shopping cart is empty",
+       "This product is not listed for this price type", "Ali (Debt: 0.00)"},
+      {"fr", "Saisir la quantité et le prix",
+       "Saisissez des valeurs valides : ", "Le panier est vide",
+       "Ce produit n'est pas proposé pour ce type de prix", "Ali (Dette : 0.00)"},
+      {"ar", "إدخال الكمية والسعر", "أدخل قيماً صحيحة: ", "سلة المشتريات فارغة",
+       "هذا المنتج غير مدرج لهذا النوع من الأسعار", "<Ali (دين: |0.00|)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    LanguageGuard guard(c.lang);
+    tab->product_entry()->setText("222");
+    QTest::keyClick(tab->product_entry(), Qt::Key_Return);
+    QtyPriceDialog* d = open_dialog();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->dialog()->lbl_title()->text(), QString::fromUtf8(c.title));
+    if (std::string(c.lang) != "ar") {
+      EXPECT_EQ(test::arabic_texts(d->dialog()), QStringList());
+    }
+    boxes.clear();
+    d->qty_entry()->setText("abc");
+    d->confirm();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, _("error"));
+    EXPECT_TRUE(boxes[0].text.startsWith(QString::fromUtf8(c.invalid)))
+        << boxes[0].text.toStdString();
+    d->dialog()->close_modal();
+    flush_events();
+
+    boxes.clear();
+    tab->save_sale();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, _("warning"));
+    EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.empty_cart));
+
+    tab->select_customer("Ali", QString::fromUtf8(catalog::kWholesale));
+    boxes.clear();
+    tab->product_entry()->setText("333");
+    QTest::keyClick(tab->product_entry(), Qt::Key_Return);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.not_listed));
+
+    sales::CustomerSearch* search = tab->cart_panel()->customer_search();
+    search->entry()->setFocus();
+    search->entry()->clear();
+    QTest::keyClicks(search->entry(), "Al");
+    const auto suggestions = search->suggestions_frame()->findChildren<QPushButton*>();
+    ASSERT_EQ(suggestions.size(), 1);
+    EXPECT_EQ(suggestions[0]->text(), marks(QString::fromUtf8(c.suggestion)));
+    search->reset_suggestions();
+    tab->select_customer(QString::fromUtf8(sales::kCashCustomer));
+  }
 }
 
 TEST_F(CartPageTest, HeldOrdersStripHoldResumeAndUnreadable) {

@@ -18,6 +18,7 @@
 #include "sales_fixture.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
+#include "support/shown_texts.h"
 #include "support/widget_test_util.h"
 
 namespace pos::test {
@@ -178,8 +179,8 @@ TEST_F(SaleWindowsTest, RefusalsKeepTheEditorOpenAndWriteNothing) {
     const char* expected;
   };
   const Case cases[] = {
-      {"0", "الكمية يجب أن تكون أكبر من صفر: Tea"},
-      {"two", "قيمة غير صحيحة في صنف: Tea"},
+      {"0", "The quantity must be greater than zero: Tea"},
+      {"two", "Invalid value in item: Tea"},
   };
   for (const Case& c : cases) {
     QPointer<sales::EditSalePopup> e = editor();
@@ -206,6 +207,55 @@ TEST_F(SaleWindowsTest, RefusalsKeepTheEditorOpenAndWriteNothing) {
   EXPECT_EQ(saved, 0);
   ASSERT_TRUE(e);
   e->close_modal();
+}
+
+// Every text of the editor and of its boxes is in the interface language, and its columns and
+// buttons run from the reading start: the product first, the deletion column last.
+TEST_F(SaleWindowsTest, TheEditorSpeaksTheInterfaceLanguageFromItsReadingStart) {
+  struct Case {
+    const char* lang;
+    const char* title;
+    const char* saved;
+  };
+  const Case cases[] = {{"en", "Edit Sales Invoice #7", "Changes saved ✅"},
+                        {"fr", "Modifier la facture de vente #7", "Modifications enregistrées ✅"},
+                        {"ar", "تعديل فاتورة بيع #7", "تم حفظ التعديلات بنجاح ✅"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    LanguageGuard guard(c.lang);
+    const bool ltr = std::string(c.lang) != "ar";
+    QPointer<sales::EditSalePopup> e = editor();
+    ASSERT_TRUE(e);
+    flush_events();
+    EXPECT_EQ(e->lbl_title()->text(), QString::fromUtf8(c.title));
+    if (ltr) {
+      EXPECT_EQ(test::arabic_texts(e), QStringList());
+    }
+    auto* header = e->findChild<QWidget*>(QStringLiteral("table_header"));
+    ASSERT_TRUE(header);
+    QLabel* product = nullptr;
+    QLabel* remove = nullptr;
+    for (QLabel* l : header->findChildren<QLabel*>()) {
+      if (l->text() == _("product")) product = l;
+      if (l->text() == _("delete")) remove = l;
+    }
+    ASSERT_TRUE(product && remove);
+    EXPECT_EQ(product->x() < remove->x(), ltr);
+    EXPECT_EQ(e->save_button()->x() < e->cancel_button()->x(), ltr);
+
+    boxes.clear();
+    e->rows()[0].qty->setText("2");
+    e->save_button()->click();
+    flush_events();
+    ASSERT_EQ(boxes.size(), 2u);  // the question, then the success
+    EXPECT_EQ(boxes.back().text, QString::fromUtf8(c.saved));
+    for (const ShownBox& box : boxes) {
+      if (ltr) {
+        EXPECT_FALSE(test::has_arabic(box.title + box.text)) << box.text.toStdString();
+      }
+    }
+    EXPECT_FALSE(e);
+  }
 }
 
 TEST_F(SaleWindowsTest, DeletionReturnsTheStoredQuantitiesNotTheTypedOnes) {

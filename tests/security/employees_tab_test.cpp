@@ -145,7 +145,7 @@ TEST_F(EmployeesTabTest, RefusedSavesKeepTheDialogOpenWithItsContents) {
   };
   const Case cases[] = {
       {"", "x", "pw", "", MessageKind::Warning, "Please fill full name and username"},
-      {"N", "x", "pw", "12", MessageKind::Warning, "رمز PIN يجب أن يتكون من 4 إلى 6 أرقام"},
+      {"N", "x", "pw", "12", MessageKind::Warning, "The PIN must have 4 to 6 digits"},
       {"N", "x", "", "", MessageKind::Warning, "Please enter password for new user"},
       {"N", "admin", "pw", "", MessageKind::Error,
        "Save failed: UNIQUE constraint failed: employees.username"},

@@ -237,7 +237,7 @@ TEST_F(LoginWindowTest, RememberedUserIsFilledInOnlyWithTheTick) {
 
 TEST_F(LoginWindowTest, LanguageChoiceSwitchesTextsButStoresNothing) {
   open();
-  EXPECT_EQ(window->windowTitle(), " dorvane_Core - تسجيل الدخول");
+  EXPECT_EQ(window->windowTitle(), "dorvane_Core - Login");
   EXPECT_TRUE(window->language_button(QStringLiteral("en"))->isChecked());
   window->user_ent()->setText(QStringLiteral("typed"));
 

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "core/clock.h"
+#include "support/language_guard.h"
 #include "support/layout_audit.h"
 #include "support/test_clock.h"
 #include "ui/colors.h"
@@ -79,6 +80,18 @@ TEST(CalendarTexts, HeaderAndDate) {
   EXPECT_EQ(month_header_text(2026, 12), "12/2026");
   EXPECT_EQ(calendar_date_text(2026, 3, 5), "2026-03-05");
   EXPECT_EQ(calendar_date_text(2025, 12, 31), "2025-12-31");
+}
+
+TEST_F(CalendarTest, TheTitleIsInTheInterfaceLanguage) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ar", "اختر التاريخ"}, {"en", "Choose a Date"}, {"fr", "Choisir une date"}};
+  for (const auto& [lang, title] : cases) {
+    test::LanguageGuard guard(lang);
+    CalendarPopup* popup = open_at(2025, 3);
+    EXPECT_EQ(popup->windowTitle(), QString::fromUtf8(title));
+    popup->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST_F(CalendarTest, OpensOnTheCurrentMonthWhateverTheEntryHolds) {

@@ -109,6 +109,21 @@ TEST_F(WebOrdersTabTest, CardsInReplyOrderHeldAsChipsCompletedNowhere) {
   ASSERT_EQ(requests.size(), 1u);
 }
 
+// Every amount of a card has the two decimals of its grand total; an item's total as it came.
+TEST_F(WebOrdersTabTest, CardAmountsShowTwoDecimals) {
+  cloud.on("GET", kList, {200, orders_body(R"({"order_number": 9, "currency": "DZD",
+      "store_subtotal": 260, "shipping_total": 100,
+      "items": [{"name": "Soda", "qty": 2, "total": 260}]})")});
+  open();
+  ASSERT_TRUE(page->card("9"));
+  QStringList texts;
+  for (const QLabel* l : page->card("9")->findChildren<QLabel*>()) texts << l->text();
+  for (const char* amount : {"260.00 DZD", "100.00 DZD", "360.00 DZD"})
+    EXPECT_TRUE(texts.contains(amount)) << amount << ": " << texts.join(" | ").toStdString();
+  EXPECT_FALSE(texts.contains("260.0 DZD"));
+  EXPECT_TRUE(texts.contains("260"));
+}
+
 TEST_F(WebOrdersTabTest, ErrorViews) {
   // No credentials: nothing is sent.
   CloudSyncManager bare;
@@ -177,8 +192,9 @@ TEST_F(WebOrdersTabTest, AStatusStepThatTheStoreDidNotGetIsWarned) {
   open();
   QTest::mouseDClick(page->card("1"), Qt::LeftButton);
   ASSERT_TRUE(wait_until([&] { return !boxes.boxes.empty(); }));
-  EXPECT_EQ(boxes.boxes[0].title, "تشخيص مؤقت");
-  EXPECT_TRUE(boxes.boxes[0].text.endsWith("\nstore down"));
+  EXPECT_EQ(boxes.boxes[0].title, "Diagnostic");
+  EXPECT_EQ(boxes.boxes[0].text,
+            "The status was updated here, but sending it to the online store failed:\nstore down");
   EXPECT_EQ(page->card("1")->badge_text(), "Processing");
   EXPECT_EQ(cloud.requests().back().text(), R"({"status": "processing"})");
 }

@@ -63,6 +63,7 @@ InvoiceDocument build_invoice_document(const InvoiceSale& sale) {
   doc.id = sale.id;
   doc.date = sale.date;
   doc.customer = sale.customer;
+  doc.customer.name = translate_document_customer(sale.customer.name);
   doc.lines = sale.lines;
   doc.totals = sale.totals;
   doc.payment = {sale.payment_label, payment_method_key(sale.payment_label)};

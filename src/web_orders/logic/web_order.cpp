@@ -176,8 +176,6 @@ bool is_closed_unpaid(const QString& status) {
          status == QLatin1String("failed");
 }
 
-QString amount_text(double value) { return number_text(value); }
-
 QString grand_total_text(double value) { return QString::number(value, 'f', 2); }
 
 printing::InvoiceSale preview_sale(const WebOrder& order) {

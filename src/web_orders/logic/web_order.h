@@ -105,9 +105,7 @@ bool shows_cycle_hint(const QString& status);
 // Statuses of an order that was never paid or was paid back: a sale of it asks again.
 bool is_closed_unpaid(const QString& status);
 
-// "1200.0": the text form of the amount as the totals rows show it.
-QString amount_text(double value);
-// "1500.00": two decimals, "." and no thousands separator, as the grand total shows it.
+// "1500.00": two decimals, "." and no thousands separator, as the card's totals show every amount.
 QString grand_total_text(double value);
 
 // The order as the receipt preview reads it: the lines as sent, the total with shipping,

@@ -2,9 +2,12 @@
 // it once for paper and screen alike.
 #include "printing/logic/invoice_document.h"
 
+#include <cstring>
+
 #include "core/format.h"
 #include "core/number_to_words.h"
 #include "core/translator.h"
+#include "printing/logic/receipt_printer.h"
 #include "printing_fixture.h"
 #include "support/widget_test_util.h"
 
@@ -176,6 +179,49 @@ TEST_F(InvoiceDocumentTest, FormalInvoiceTexts) {
     EXPECT_EQ(got.amount_in_words, want.amount_in_words);
     EXPECT_EQ(got.footer_line, want.footer_line);
     for (const auto& [key, value] : c.settings) set_setting(key, "");
+  }
+}
+
+// The stored name stays as it is; every document of the sale names the walk-in customer, however
+// the sale stored it, in the language it is printed in.
+TEST_F(InvoiceDocumentTest, EveryDocumentNamesTheWalkInCustomerInItsLanguage) {
+  struct Case {
+    const char* lang;
+    const char* stored;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"en", "العميل النقدي", "Cash Customer"},  // the seeded customer, as the till stores it
+      {"en", "عميل نقدي", "Cash Customer"},  // a sale without a customer, as its details give it
+      {"en", "نقدي عميل", "Cash Customer"},  // a web order without a customer
+      {"fr", "العميل النقدي", "Client Espèces"},
+      {"fr", "نقدي عميل", "Client Espèces"},
+      {"ar", "نقدي عميل", "العميل النقدي"},
+      {"en", "Karim", "Karim"},
+      {"en", "كريم", "كريم"},  // a customer's own name is never translated
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lang) + " " + c.stored);
+    set_language(c.lang);
+    InvoiceSale record = sale();
+    record.customer.name = QString::fromUtf8(c.stored);
+    const printing::InvoiceDocument doc = build_invoice_document(record);
+    EXPECT_EQ(record.customer.name, QString::fromUtf8(c.stored));
+    printers_ = std::make_unique<platform::RecordingPrinters>(
+        std::vector<std::pair<QString, int>>{{"XP-80", 203}, {"A4 Laser", 300}}, "A4 Laser");
+    printing::print_receipt(doc, *printers_);
+    printing::print_delivery_receipt(doc, *printers_);
+    printing::print_formal_invoice(doc, "A4 Laser", QString(), *printers_);
+    ASSERT_EQ(printers_->opened().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+      QStringList texts;
+      for (const auto& call : surface(i).texts()) texts << call.text;
+      const QString all = texts.join('\n');
+      EXPECT_TRUE(all.contains(QString::fromUtf8(c.shown))) << i << ": " << all.toStdString();
+      if (std::strcmp(c.stored, c.shown) != 0) {
+        EXPECT_FALSE(all.contains(QString::fromUtf8(c.stored))) << i << ": " << all.toStdString();
+      }
+    }
   }
 }
 

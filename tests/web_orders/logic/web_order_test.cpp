@@ -15,7 +15,7 @@ WebOrder order(const char* json) {
   return WebOrder(QJsonDocument::fromJson(QByteArray(json)).object());
 }
 
-TEST(WebOrderAmounts, TotalsRowsKeepTheTextFormAndTheGrandTotalTwoDecimals) {
+TEST(WebOrderAmounts, TotalsRowsAndTheGrandTotalShowTwoDecimals) {
   struct Case {
     const char* json;
     const char* subtotal;
@@ -23,16 +23,17 @@ TEST(WebOrderAmounts, TotalsRowsKeepTheTextFormAndTheGrandTotalTwoDecimals) {
     const char* grand;
   };
   const Case cases[] = {
-      {R"({"store_subtotal": 1200, "shipping_total": 300})", "1200.0", "300.0", "1500.00"},
-      {R"({"store_subtotal": "1200.0", "shipping_total": " 300 "})", "1200.0", "300.0", "1500.00"},
-      {R"({"store_subtotal": 35.5})", "35.5", "0.0", "35.50"},
-      {R"({"store_subtotal": null, "shipping_total": ""})", "0.0", "0.0", "0.00"},
-      {R"({})", "0.0", "0.0", "0.00"},
+      {R"({"store_subtotal": 1200, "shipping_total": 300})", "1200.00", "300.00", "1500.00"},
+      {R"({"store_subtotal": "1200.0", "shipping_total": " 300 "})", "1200.00", "300.00",
+       "1500.00"},
+      {R"({"store_subtotal": 35.5})", "35.50", "0.00", "35.50"},
+      {R"({"store_subtotal": null, "shipping_total": ""})", "0.00", "0.00", "0.00"},
+      {R"({})", "0.00", "0.00", "0.00"},
   };
   for (const Case& c : cases) {
     const WebOrder o = order(c.json);
-    EXPECT_EQ(amount_text(o.subtotal()), c.subtotal) << c.json;
-    EXPECT_EQ(amount_text(o.shipping()), c.shipping) << c.json;
+    EXPECT_EQ(grand_total_text(o.subtotal()), c.subtotal) << c.json;
+    EXPECT_EQ(grand_total_text(o.shipping()), c.shipping) << c.json;
     EXPECT_EQ(grand_total_text(o.subtotal() + o.shipping()), c.grand) << c.json;
   }
 }

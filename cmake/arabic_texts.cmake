@@ -1,0 +1,163 @@
+# Reads the widget files under SRC and fails on a string literal holding Arabic letters: what a
+# page or dialog shows comes from the text tables through `_()`, in the interface's language.
+# Run as: cmake -DSRC=<src folder> -P arabic_texts.cmake
+#
+# A widget file is any file of a folder whose CMakeLists.txt declares a pos_module or links
+# Qt6::Widgets, outside its logic/ folders. Comments are not read.
+
+if(NOT SRC)
+  message(FATAL_ERROR "arabic_texts: SRC is not set")
+endif()
+get_filename_component(SRC "${SRC}" ABSOLUTE)
+
+# file|text|reason: Arabic literals a widget file keeps. The text is the literal's whole content.
+set(_allowed
+    # Values the database stores as they are, whatever the interface language.
+    "car_parts/car_parts_catalog_tab.cpp|موظف|the employee name stored with a sale when none is signed in"
+    "customers/crm_tab.cpp|موظف|the employee name stored with a payment when none is signed in"
+    "products/products_list_tab.cpp|موظف|the employee name stored in the log when none is signed in"
+    "sales/sales_tab.cpp|موظف|the employee name stored with a sale when none is signed in"
+    "topup/flexy_dialog.cpp|موظف|the employee name stored with a top-up when none is signed in"
+    "topup/flexy_offers_window.cpp|موظف|the employee name stored with a top-up when none is signed in"
+    "web_orders/web_orders_tab.cpp|موظف|the employee name stored with a sale when none is signed in"
+    "products_editor/product_editor.cpp|قطعة|the stored unit of a product sold by the piece"
+    "products_editor/product_editor_unit.cpp|قطعة|1|the stored unit of a product sold by the piece"
+    "reminders/logs_tab.cpp|الكل|the stored action types the log is filtered by"
+    "reminders/logs_tab.cpp|إضافة|the stored action types the log is filtered by"
+    "reminders/logs_tab.cpp|تعديل|the stored action types the log is filtered by"
+    "reminders/logs_tab.cpp|حذف|the stored action types the log is filtered by"
+    "reminders/logs_tab.cpp|بيع|the stored action types the log is filtered by"
+    "reminders/logs_tab.cpp|شراء|the stored action types the log is filtered by"
+    # A language named in its own script, as its choice is shown in every language.
+    "products/category_form.cpp|العربية|the tab of the Arabic name, named in Arabic"
+    "security/login_window.cpp|🇩🇿 العربية|the Arabic language choice, named in Arabic"
+    # Lines printed on the console, never shown: they keep the bytes they are logged with.
+    "car_parts/barcode_scanner_window.cpp|[car_parts_catalog_module] فشل التقاط صورة الكاميرا: |a console line"
+    "car_parts/car_parts_catalog_tab.cpp|[car_parts_catalog_module] فشل جلب الكتالوج: |a console line"
+    "car_parts/car_parts_catalog_tab.cpp|[car_parts_catalog_module] فشل تنزيل صورة القطعة: |a console line"
+    "car_parts/car_parts_catalog_tab.cpp|[car_parts_catalog_module] فشل قراءة صورة الباركود: |a console line"
+    "car_parts/car_parts_catalog_tab.cpp|فشل قراءة الفئات: |a console line"
+    "car_parts/car_parts_catalog_tab.cpp|فشل تطبيق نتيجة |a console line"
+    "products_editor/product_editor_actions.cpp|[open_add_product_dialog] فشل إنشاء فئة '|a console line"
+    "products_editor/product_editor_actions.cpp|' محلياً: |a console line"
+    "restaurant/restaurant_tables_tab.cpp|فشل تحميل الطاولات: |a console line"
+    "restaurant/restaurant_tables_tab.cpp|فشل تحميل الخطوط: |a console line"
+    "restaurant/restaurant_tables_tab.cpp|فشل إضافة الطاولة: |a console line"
+    "restaurant/restaurant_tables_tab.cpp|فشل حفظ موضع الطاولة: |a console line"
+    "restaurant/restaurant_tables_tab.cpp|فشل إضافة الخط: |a console line"
+    "restaurant/restaurant_tables_tab.cpp|فشل حذف الخط: |a console line"
+    "restaurant/restaurant_tables_tab.cpp|فشل حفظ طرف الخط: |a console line"
+    "restaurant/table_detail_dialog.cpp|فشل حفظ الطاولة: |a console line"
+    "restaurant/table_detail_dialog.cpp|فشل حذف الطاولة: |a console line"
+    "restaurant/table_qr_section.cpp|[restaurant_tables_module] فشل جلب رمز QR: unknown error|a console line"
+    "restaurant/table_qr_section.cpp|[restaurant_tables_module] فشل حفظ رمز QR: |a console line"
+    "sales/category_strip.cpp|خطأ في تحميل صورة الفئة |a console line"
+    "sales/product_grid.cpp|خطأ في تحميل أيقونة المنتج الافتراضية: |a console line"
+    "sales/product_grid.cpp|خطأ في تحميل الصورة: |a console line"
+    "settings/settings_tab.cpp|خطأ في حفظ السجل في قاعدة البيانات: |a console line"
+    "settings/settings_tab.cpp| (log_text تم تدميره)|a console line"
+    "settings/settings_tab.cpp| (log_text غير موجود)|a console line"
+    "settings/settings_tab.cpp|خطأ في تحميل السجل: |a console line"
+    "settings/settings_tab.cpp|فشل تحديث واجهة المنتجات الخاصة: |a console line"
+    "web_orders/web_orders_tab.cpp|[web_orders_module] فشل تحميل الطلبيات: |a console line"
+    "web_orders/web_orders_tab.cpp|فشل بناء بطاقة الطلبية |a console line"
+    "web_orders/web_orders_tab.cpp|فشل طلب: |a console line"
+    "web_orders/web_orders_tab.cpp|فشل إعادة عرض الطلبيات: |a console line")
+
+# Bytes that CMake lists would take apart stand in for themselves while lines are read.
+string(ASCII 1 _semi)
+string(ASCII 2 _open)
+string(ASCII 3 _close)
+string(ASCII 4 _slash)
+# Arabic letters are two UTF-8 bytes, the first D8 to DB (U+0600 to U+06FF).
+string(ASCII 216 _d8)
+string(ASCII 219 _db)
+string(ASCII 128 _x80)
+string(ASCII 191 _xbf)
+set(_arabic "[${_d8}-${_db}][${_x80}-${_xbf}]")
+set(_string "\"([^\"${_slash}]|${_slash}.)*\"")
+set(_char "'([^'${_slash}]|${_slash}.)*'")
+# A line's code before a "//" comment.
+set(_code "^([^\"'/]|${_string}|${_char}|/[^/*])+")
+
+function(_restore text out)
+  string(REPLACE "${_semi}" ";" text "${text}")
+  string(REPLACE "${_open}" "[" text "${text}")
+  string(REPLACE "${_close}" "]" text "${text}")
+  string(REPLACE "${_slash}" "\\" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The folders with widget libraries.
+set(_widget_dirs)
+file(GLOB_RECURSE _lists RELATIVE ${SRC} ${SRC}/*/CMakeLists.txt)
+foreach(_list ${_lists})
+  file(READ ${SRC}/${_list} _text)
+  if(_text MATCHES "pos_module\\(" OR _text MATCHES "Qt6::Widgets")
+    get_filename_component(_dir ${_list} DIRECTORY)
+    list(APPEND _widget_dirs "${_dir}/")
+  endif()
+endforeach()
+
+set(_faults "")
+file(GLOB_RECURSE _files RELATIVE ${SRC} ${SRC}/*.cpp ${SRC}/*.h)
+list(SORT _files)
+foreach(_file ${_files})
+  if(_file MATCHES "(^|/)logic/")
+    continue()
+  endif()
+  set(_widget FALSE)
+  foreach(_dir ${_widget_dirs})
+    string(FIND "${_file}" "${_dir}" _at)
+    if(_at EQUAL 0)
+      set(_widget TRUE)
+    endif()
+  endforeach()
+  if(NOT _widget)
+    continue()
+  endif()
+  file(READ ${SRC}/${_file} _text)
+  if(NOT _text MATCHES "${_arabic}")
+    continue()
+  endif()
+  string(REPLACE ";" "${_semi}" _text "${_text}")
+  string(REPLACE "[" "${_open}" _text "${_text}")
+  string(REPLACE "]" "${_close}" _text "${_text}")
+  string(REPLACE "\\" "${_slash}" _text "${_text}")
+  string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" _text "${_text}")
+  string(REGEX MATCHALL "[^\n]*${_arabic}[^\n]*" _lines "${_text}")
+  foreach(_line ${_lines})
+    string(REGEX MATCH "${_code}" _line "${_line}")
+    string(REGEX MATCHALL "${_string}|${_char}" _tokens "${_line}")
+    foreach(_token ${_tokens})
+      if(NOT _token MATCHES "^\"" OR NOT _token MATCHES "${_arabic}")
+        continue()
+      endif()
+      string(REGEX REPLACE "^\"(.*)\"$" "\\1" _literal "${_token}")
+      _restore("${_literal}" _literal)
+      set(_ok FALSE)
+      foreach(_entry ${_allowed})
+        string(FIND "${_entry}" "|" _bar)
+        string(FIND "${_entry}" "|" _last REVERSE)
+        string(SUBSTRING "${_entry}" 0 ${_bar} _allowed_file)
+        math(EXPR _from "${_bar} + 1")
+        math(EXPR _length "${_last} - ${_from}")
+        string(SUBSTRING "${_entry}" ${_from} ${_length} _allowed_text)
+        if(_allowed_file STREQUAL _file AND _allowed_text STREQUAL _literal)
+          set(_ok TRUE)
+          break()
+        endif()
+      endforeach()
+      set(_fault "\n  ${_file}: shows \"${_literal}\" outside the text tables")
+      string(FIND "${_faults}" "${_fault}" _seen)
+      if(NOT _ok AND _seen EQUAL -1)
+        string(APPEND _faults "${_fault}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(_faults)
+  message(FATAL_ERROR "Arabic texts outside the text tables:${_faults}")
+endif()
+message(STATUS "Widget texts kept in the text tables in ${SRC}")

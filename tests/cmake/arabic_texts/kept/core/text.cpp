@@ -1,0 +1,1 @@
+const char* kStored = "نقدي عميل";

@@ -1,0 +1,2 @@
+// Logic stores its own Arabic values.
+const QString kLogAction = QStringLiteral("تعديل");
