@@ -210,8 +210,10 @@ QString _ar_specifier(std::int64_t n, const QString& singular, const QString& du
 
 QString amount_to_words(double amount, const QString& lang) {
   if (!std::isfinite(amount)) throw std::invalid_argument("amount is not a finite number");
-  const double rounded = round_to_centimes(amount);
-  if (rounded < 0) throw std::invalid_argument("negative amounts have no words");
+  // A correction or a return note totals below zero: the words of its size after "minus". An
+  // amount that rounds to zero centimes has no sign to tell.
+  const double rounded = round_to_centimes(std::fabs(amount));
+  const bool negative = amount < 0 && rounded > 0;
   const double whole = std::trunc(rounded);
   if (whole > static_cast<double>(kMaxDinars)) throw std::out_of_range("amount too large");
   std::int64_t dinars = static_cast<std::int64_t>(whole);
@@ -231,9 +233,10 @@ QString amount_to_words(double amount, const QString& lang) {
     text += fr ? _int_to_words_fr(centimes) : _int_to_words_en(centimes);
     text += QStringLiteral(" centime");
     if (centimes != 1) text += QLatin1Char('s');
+    if (negative) text = (fr ? QStringLiteral("moins ") : QStringLiteral("minus ")) + text;
     return upper_first(text);
   }
-  return _int_to_words_ar(dinars) + QLatin1Char(' ') +
+  return (negative ? u("سالب ") : QString()) + _int_to_words_ar(dinars) + QLatin1Char(' ') +
          _ar_specifier(dinars, u("دينار جزائري"), u("ديناران جزائريان"), u("دنانير جزائرية"),
                        u("دينارًا جزائريًا")) +
          ar_and() + _int_to_words_ar(centimes) + QLatin1Char(' ') +

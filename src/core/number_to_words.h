@@ -7,9 +7,10 @@ namespace pos {
 
 // The amount spelled out in "ar", "en" or "fr", with the currency and centimes as the
 // documents print it. Exactly "fr" and "en" pick French and English; any other code Arabic.
-// The amount is rounded to centimes first (exact binary value, ties to even).
-// Throws std::invalid_argument for NaN, infinity or a negative amount, and std::out_of_range
-// when the dinars reach one thousand billion.
+// The amount is rounded to centimes first (exact binary value, ties to even); a negative one
+// reads as the language's "minus" before the words of its size.
+// Throws std::invalid_argument for NaN or infinity, and std::out_of_range when the dinars
+// reach one thousand billion.
 QString amount_to_words(double amount, const QString& lang = QStringLiteral("ar"));
 // The same for an amount held as text: empty counts as 0, white space around it is allowed;
 // a text that is not a decimal number throws std::invalid_argument.

@@ -115,11 +115,40 @@ TEST(AmountToWordsTest, RefusedAmounts) {
                std::invalid_argument);
   EXPECT_THROW(amount_to_words(std::numeric_limits<double>::infinity(), "fr"),
                std::invalid_argument);
-  EXPECT_THROW(amount_to_words(-1.0, "ar"), std::invalid_argument);
   EXPECT_THROW(amount_to_words(1e12, "en"), std::out_of_range);
   // Rounds up into the next dinar, past the largest one.
   EXPECT_THROW(amount_to_words(999999999999.999, "en"), std::out_of_range);
   EXPECT_NO_THROW(amount_to_words(999999999999.0, "en"));
+}
+
+// A correction or a return note totals below zero; it prints as "minus" and the words of its
+// size, the rounding and the counted noun as for that size.
+TEST(AmountToWordsTest, NegativeAmountsReadAsMinusTheirSize) {
+  const AmountCase cases[] = {
+      {-1, "Moins un dinar et zéro centimes", "Minus one dinar and zero centimes",
+       "سالب واحد دينار جزائري وصفر سنتيم"},
+      {-12.35, "Moins douze dinars et trente-cinq centimes",
+       "Minus twelve dinars and thirty-five centimes",
+       "سالب اثنا عشر دينارًا جزائريًا وخمسة وثلاثون سنتيمًا"},
+      {-0.5, "Moins zéro dinars et cinquante centimes", "Minus zero dinars and fifty centimes",
+       "سالب صفر دينار جزائري وخمسون سنتيمًا"},
+      {-2.675, "Moins deux dinars et soixante-sept centimes",
+       "Minus two dinars and sixty-seven centimes",
+       "سالب اثنان ديناران جزائريان وسبعة وستون سنتيمًا"},
+      // Nothing left after rounding: no sign.
+      {-0.004, "Zéro dinars et zéro centimes", "Zero dinars and zero centimes",
+       "صفر دينار جزائري وصفر سنتيم"},
+      {-0.0, "Zéro dinars et zéro centimes", "Zero dinars and zero centimes",
+       "صفر دينار جزائري وصفر سنتيم"},
+  };
+  for (const AmountCase& c : cases) {
+    SCOPED_TRACE(c.amount);
+    EXPECT_TEXT_EQ(amount_to_words(c.amount, "fr"), QString::fromUtf8(c.fr));
+    EXPECT_TEXT_EQ(amount_to_words(c.amount, "en"), QString::fromUtf8(c.en));
+    EXPECT_TEXT_EQ(amount_to_words(c.amount, "ar"), QString::fromUtf8(c.ar));
+  }
+  EXPECT_TEXT_EQ(amount_to_words(QString(" -12.35 "), "en"), amount_to_words(-12.35, "en"));
+  EXPECT_THROW(amount_to_words(-1e12, "en"), std::out_of_range);
 }
 
 struct NumberCase {
