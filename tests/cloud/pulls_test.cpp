@@ -147,6 +147,43 @@ TEST_F(PullTest, ARecordThatCannotBeStoredIsSkippedAndCounted) {
   EXPECT_TRUE(logged().contains(_("log_production_orders_pulled", {1})));
 }
 
+// Orders recorded on the phone carry their consumed materials as a list; older answers as text.
+TEST_F(PullTest, ProductionOrdersKeepTheirMaterialsAsJsonTextWhateverForm) {
+  answer("/production-orders", R"({"success": true, "production_orders": [
+      {"id": 1, "finished_barcode": "F1", "produced_qty": 2,
+       "items_json": "[{\"barcode\": \"R1\"}]"},
+      {"id": 2, "finished_barcode": "F1", "produced_qty": 2,
+       "items_json": [{"barcode": "R1", "name": "دقيق", "qty_per_unit": 0.5,
+                       "qty_consumed": 1.0, "cost_at_time": 0}]},
+      {"id": 3, "finished_barcode": "F1", "produced_qty": 1, "items_json": {"note": "كيس"}},
+      {"id": 4, "finished_barcode": "F1", "produced_qty": 1, "items_json": []},
+      {"id": 5, "finished_barcode": "F1", "produced_qty": 1},
+      {"id": 6, "finished_barcode": "F1", "produced_qty": 1, "items_json": null},
+      {"id": 7, "finished_barcode": "F1", "finished_name": ["a"], "produced_qty": 1,
+       "items_json": []}]})");
+  cloud::pulls::pull_production_orders_from_cloud(ctx());
+  auto conn = connect_db();
+  const auto rows = conn.execute(
+      "SELECT remote_id, items_json, typeof(items_json) FROM production_orders ORDER BY id");
+  ASSERT_EQ(rows.size(), 6u);
+  const QStringList want = {
+      R"([{"barcode": "R1"}])",
+      R"([{"barcode": "R1", "name": "دقيق", "qty_per_unit": 0.5, "qty_consumed": 1.0, )"
+      R"("cost_at_time": 0}])",
+      R"({"note": "كيس"})",
+      "[]"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(rows[i].text(0), QString::number(i + 1));
+    EXPECT_EQ(rows[i].text(1), want[i]);
+    EXPECT_EQ(rows[i].text(2), "text");
+  }
+  EXPECT_EQ(rows[4].text(2), "null");
+  EXPECT_EQ(rows[5].text(2), "null");
+  // A list where a plain value belongs still keeps its order out.
+  EXPECT_TRUE(log_lines().contains(_("log_pull_records_skipped", {"production_orders", 1})));
+  EXPECT_TRUE(logged().contains(_("log_production_orders_pulled", {6})));
+}
+
 TEST_F(PullTest, WithoutSuccessNothingIsWritten) {
   for (const QByteArray& body :
        {QByteArray(R"({"expenses": [{"title": "t", "amount": 1}]})"),

@@ -93,13 +93,19 @@ QStringList apply_production_orders(PullWriter& w, const json::Value& answer) {
       auto value = [&](const char* key, const QVariant& fallback) {
         return param_or(item, QString::fromLatin1(key), fallback);
       };
+      // The phone app sends the consumed materials as a list: stored as the text the local
+      // production writer makes; a text is already that text.
+      const json::Value* items = item.find(QStringLiteral("items_json"));
+      const QVariant items_json = items && (items->is_array() || items->is_object())
+                                      ? QVariant(json::dump(*items))
+                                      : value("items_json", QVariant());
       w.conn().execute(
           QStringLiteral("INSERT INTO production_orders (finished_barcode, finished_name, "
                          "produced_qty, unit_cost, total_cost, items_json, date, remote_id, "
                          "is_synced) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1)"),
           {value("finished_barcode", QVariant()), value("finished_name", QVariant()),
            value("produced_qty", 0), value("unit_cost", 0), value("total_cost", 0),
-           value("items_json", QVariant()), value("date", QVariant()), *remote});
+           items_json, value("date", QVariant()), *remote});
       ++added;
     });
   }
