@@ -14,8 +14,8 @@
 namespace pos {
 
 namespace {
-// A row's full height; the list adds only its 1 px border above and below, which the style
-// sheet's border already keeps clear of the rows.
+// A row's band, the list's 1 px border included: the first and the last row give the border
+// its pixel, so n rows make a list of exactly n x 35 px.
 constexpr int kRowHeight = 35;
 constexpr int kBorder = 1;
 constexpr int kMaxRows = 5;
@@ -44,6 +44,7 @@ void SearchList::show_rows(QWidget* field, const QStringList& texts, const QStri
   highlight_ = -1;
   for (QPushButton* b : buttons_) b->deleteLater();
   buttons_.clear();
+  const int shown = std::min(static_cast<int>(texts_.size()), kMaxRows);
   for (int i = 0; i < texts_.size(); ++i) {
     auto* b = new QPushButton(texts_[i], this);
     b->setObjectName(QStringLiteral("search_row"));
@@ -51,7 +52,7 @@ void SearchList::show_rows(QWidget* field, const QStringList& texts, const QStri
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoDefault(false);
     b->setFont(cairo_font(10));
-    b->setFixedHeight(kRowHeight);
+    b->setFixedHeight(kRowHeight - (i == 0 ? kBorder : 0) - (i == shown - 1 ? kBorder : 0));
     apply_text_direction(b);
     // Long names are cut at the end side; the list is as wide as the field.
     b->setProperty("pos_elides", true);
@@ -95,7 +96,7 @@ void SearchList::place() {
   if (!field_ || !parentWidget()) return;
   const QPoint at = field_->mapTo(parentWidget(), QPoint(0, field_->height()));
   const int rows = std::min(static_cast<int>(texts_.size()), kMaxRows);
-  setGeometry(at.x(), at.y(), field_->width(), kRowHeight * rows + 2 * kBorder);
+  setGeometry(at.x(), at.y(), field_->width(), kRowHeight * rows);
   // The kept end (a stock, a debt) shows whole; what it leaves of the width takes the rest.
   for (int i = 0; i < buttons_.size(); ++i) {
     const QString end = kept_ends_.value(i);
