@@ -12,6 +12,7 @@
 #include "ui/custom_tree_table.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
+#include "ui/message_box.h"
 #include "ui/text_direction.h"
 #include "ui/widget_style.h"
 
@@ -193,7 +194,13 @@ void PurchaseLogView::start_load(bool first) {
         auto conn = connect_db();
         return fetch_ledger_page(conn, query, after, kPageSize);
       },
-      [this, first](LedgerPage&& page) { show_page(std::move(page), first); });
+      [this, first](LedgerPage&& page) { show_page(std::move(page), first); },
+      [this](const QString& error) {
+        // The rows shown stay; the next load, a refresh or a scroll, tries again.
+        fetching_ = false;
+        show_error(window(), _(QStringLiteral("error")),
+                   _(QStringLiteral("suppliers_log_load_failed"), {error}));
+      });
 }
 
 QStringList PurchaseLogView::row_texts(int index) const {

@@ -302,6 +302,33 @@ TEST_F(SuppliersTabTest, FilterAndTextSize) {
   EXPECT_EQ(log->table()->row_height(), before - 9);
 }
 
+TEST_F(SuppliersTabTest, AFailedLoadSaysWhyKeepsTheRowsAndCanBeTriedAgain) {
+  test::TempProgramDir dir;
+  test::ShownBoxes shown;
+  seed();
+  open_page();
+  PurchaseLogView* log = page->purchase_log();
+  ASSERT_EQ(log->records().size(), 2u);
+  test::exec_sql("ALTER TABLE supplier_transactions RENAME TO held_aside");
+  log->load_all_suppliers_history();
+  ASSERT_TRUE(test::wait_until([log] { return !log->loading(); }, 5000));
+  test::flush_events();
+  ASSERT_EQ(shown.boxes.size(), 1u);
+  EXPECT_EQ(shown.boxes[0].kind, MessageKind::Error);
+  EXPECT_TRUE(shown.boxes[0].text.startsWith(_("suppliers_log_load_failed", {""})));
+  EXPECT_TRUE(shown.boxes[0].text.contains("supplier_transactions"));
+  EXPECT_EQ(log->records().size(), 2u);
+
+  test::exec_sql("ALTER TABLE held_aside RENAME TO supplier_transactions");
+  test::exec_sql(
+      "INSERT INTO supplier_transactions (supplier_name, type, amount, date) "
+      "VALUES ('Alim', 'purchase', 9, '2026-02-01 10:00:00')");
+  log->refresh_button()->click();
+  wait_log();
+  EXPECT_EQ(log->records().size(), 3u);
+  EXPECT_EQ(shown.boxes.size(), 1u);
+}
+
 TEST_F(SuppliersTabTest, RefreshReloadsAtOnceWithoutACycleAndAfterOne) {
   test::TempProgramDir dir;
   seed();
