@@ -36,7 +36,9 @@ bool POSApp::sync_products(std::function<void()> complete) {
 }
 
 std::function<bool()> POSApp::category_pull() {
-  if (!cloud_manager_) return {};
+  // No request while the store is not linked: it could only fail.
+  if (!cloud_manager_ || !cloud_manager_->has_store_id() || !cloud_manager_->has_api_key())
+    return {};
   // A copy of what the request needs: the worker never holds the window or the manager.
   const cloud::RequestContext context = cloud_manager_->request_context();
   return [context] {

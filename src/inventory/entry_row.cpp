@@ -41,8 +41,9 @@ QString caption_text(const char* key) {
 
 }  // namespace
 
-EntryRow::EntryRow(QWidget* parent, QWidget* page, bool is_ltr, const QString& unit_default)
-    : QFrame(parent), is_ltr_(is_ltr), unit_default_(unit_default) {
+EntryRow::EntryRow(QWidget* parent, QWidget* page, bool is_ltr, const QString& unit_default,
+                   ScaleRegistrar scale)
+    : QFrame(parent), is_ltr_(is_ltr), unit_default_(unit_default), scale_(std::move(scale)) {
   setObjectName(QStringLiteral("input_panel"));
   ui_style::style_panel(this, kBlockColor, 15);
   rows_ = new QVBoxLayout(this);
@@ -69,6 +70,7 @@ EntryRow::EntryRow(QWidget* parent, QWidget* page, bool is_ltr, const QString& u
   p_unit_combo_->setMinimumWidth(100);
   p_unit_combo_->setFocusPolicy(Qt::ClickFocus);
   apply_text_direction(p_unit_combo_);
+  scaled(scale_, p_unit_combo_, 36, 11);
   labeled_field(main_group_, main, caption_text("unit"), p_unit_combo_);
   p_cost_ = field_entry(main_group_, main, "p_cost", "inv_cost_placeholder", 80);
 
@@ -79,12 +81,14 @@ EntryRow::EntryRow(QWidget* parent, QWidget* page, bool is_ltr, const QString& u
   box->setSpacing(0);
   QLabel* box_caption = caption(unit_cost_box_, _(QStringLiteral("inv_unit_cost_label")), 9);
   ui_style::set_text_color(box_caption, ColorPair("orange"));
+  scaled(scale_, box_caption, std::nullopt, 9);
   p_unit_cost_ent_ = entry(unit_cost_box_, "p_unit_cost_ent", QString(), is_ltr, 12);
   p_unit_cost_ent_->setFont(cairo_font(12, true));
   p_unit_cost_ent_->setReadOnly(true);
   p_unit_cost_ent_->setFocusPolicy(Qt::NoFocus);
   p_unit_cost_ent_->setAlignment(Qt::AlignCenter);
   p_unit_cost_ent_->setFixedWidth(90);
+  scaled(scale_, p_unit_cost_ent_, 36, 12, true);
   set_themed_style(p_unit_cost_ent_, QStringLiteral("QLineEdit { background: %1; color: %2; }"),
                    {ColorPair("#fcf3cf"), ColorPair("black")});
   box->addWidget(box_caption);
@@ -120,6 +124,7 @@ EntryRow::EntryRow(QWidget* parent, QWidget* page, bool is_ltr, const QString& u
 
   add_btn_ = button(this, "add_to_list_btn", _(QStringLiteral("inv_add_short")), kSuccessColor,
                     ColorPair("#27ae60"));
+  scaled(scale_, add_btn_, 36, 12, true);
   set_units(std::nullopt, 1);
   place_groups();
 
@@ -157,6 +162,7 @@ QWidget* EntryRow::labeled_field(QWidget* parent, QHBoxLayout* row, const QStrin
   layout->setSpacing(0);
   QLabel* label = caption(wrap, caption_text, 9);
   ui_style::set_text_color(label, ColorPair("#666666", "#aaaaaa"));
+  scaled(scale_, label, std::nullopt, 9);
   label->setAlignment(Qt::AlignAbsolute | (is_ltr_ ? Qt::AlignLeft : Qt::AlignRight));
   input->setParent(wrap);
   layout->addWidget(label);
@@ -169,6 +175,7 @@ QLineEdit* EntryRow::field_entry(QWidget* parent, QHBoxLayout* row, const char* 
                                  const char* key, int width) {
   QLineEdit* e = entry(parent, name, QString(), is_ltr_, 12);
   if (width > 0) e->setMinimumWidth(width);
+  scaled(scale_, e, 36, 12);
   labeled_field(parent, row, caption_text(key), e);
   return e;
 }

@@ -11,6 +11,7 @@
 
 #include "inventory/logic/purchase_line.h"
 #include "inventory/logic/purchase_search.h"
+#include "ui/live_scaling.h"
 
 class QComboBox;
 class QHBoxLayout;
@@ -28,7 +29,8 @@ class EntryRow : public QFrame {
   Q_OBJECT
 
  public:
-  EntryRow(QWidget* parent, QWidget* page, bool is_ltr, const QString& unit_default);
+  EntryRow(QWidget* parent, QWidget* page, bool is_ltr, const QString& unit_default,
+           ScaleRegistrar scale = {});
 
   // Where the row reads the supplier text for its supplier-first check.
   void set_supplier_source(std::function<QString()> source) { supplier_text_ = std::move(source); }
@@ -90,6 +92,7 @@ class EntryRow : public QFrame {
 
   bool is_ltr_;
   QString unit_default_;
+  ScaleRegistrar scale_;
   std::function<QString()> supplier_text_;
   std::optional<PurchaseProduct> selected_;
   std::vector<PurchaseProduct> p_results_;

@@ -1,10 +1,12 @@
 #include "inventory/inventory_style.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 
@@ -13,6 +15,41 @@
 #include "ui/widget_style.h"
 
 namespace pos::inventory {
+
+namespace {
+
+// Scales a widget's least and greatest widths with its font, from those it had when the font
+// first left its base size.
+class WidthsFollowFont : public QObject {
+ public:
+  WidthsFollowFont(QWidget* widget, int base_font) : QObject(widget), base_font_(base_font) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FontChange) follow(static_cast<QWidget*>(watched));
+    return false;
+  }
+
+ private:
+  void follow(QWidget* w) {
+    const int size = w->font().pointSize();
+    if (size <= 0 || (!base_ && size == base_font_)) return;
+    if (!base_) base_ = {w->minimumWidth(), w->maximumWidth()};
+    const double ratio = static_cast<double>(size) / base_font_;
+    auto scaled_width = [ratio](int width) {
+      return width >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX
+                                      : static_cast<int>(std::lround(width * ratio));
+    };
+    w->setMinimumWidth(0);
+    w->setMaximumWidth(scaled_width(base_->second));
+    w->setMinimumWidth(scaled_width(base_->first));
+  }
+
+  int base_font_;
+  std::optional<std::pair<int, int>> base_;
+};
+
+}  // namespace
 
 QFrame* block(QWidget* parent, const char* name) {
   auto* f = new QFrame(parent);
@@ -60,6 +97,14 @@ QHBoxLayout* start_row(bool is_ltr, int spacing) {
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(spacing);
   return row;
+}
+
+void scaled(const ScaleRegistrar& scale, QWidget* widget, std::optional<int> height,
+            std::optional<int> font_size, bool bold, bool widths_follow) {
+  if (!scale) return;
+  if (widths_follow && font_size && *font_size > 0)
+    widget->installEventFilter(new WidthsFollowFont(widget, *font_size));
+  scale(widget, height, std::nullopt, font_size, bold);
 }
 
 void run_guarded(const char* what, const std::function<void()>& handler) {

@@ -4,8 +4,10 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "ui/colors.h"
+#include "ui/live_scaling.h"
 
 class QHBoxLayout;
 class QFrame;
@@ -31,6 +33,13 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
                     const ColorPair& hover, int font_size = 12);
 // A row whose first widget sits at the start side of the language (the right in Arabic).
 QHBoxLayout* start_row(bool is_ltr, int spacing = 6);
+
+// Hands `widget` to the page's live scaling with the height and font it was made with (an
+// empty registrar: a part shown outside the page, unscaled). Its least and greatest widths then
+// follow its font, so a text that fits at the base size fits at every scale and the layout
+// still shares out the row; unless not `widths_follow` (a column that keeps its width).
+void scaled(const ScaleRegistrar& scale, QWidget* widget, std::optional<int> height,
+            std::optional<int> font_size, bool bold = false, bool widths_follow = true);
 
 // Runs a handler; a failure is printed with `what` and the screen stays usable.
 void run_guarded(const char* what, const std::function<void()>& handler);

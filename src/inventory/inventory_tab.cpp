@@ -17,6 +17,8 @@
 #include "products/logic/table_prefs.h"
 #include "products_editor/product_editor.h"
 #include "ui/custom_tree_table.h"
+#include "ui/direct_sync_host.h"
+#include "ui/elided_label.h"
 #include "ui/fonts.h"
 #include "ui/page_frame.h"
 
@@ -66,20 +68,36 @@ void InventoryTab::create_widgets() {
   layout->setContentsMargins(20, 12, 20, 12);
   layout->setSpacing(8);
 
+  const ComponentScaling scale = live_scale_registrar(35, 11, 12);
   QHBoxLayout* header = start_row(is_ltr_, 10);
-  auto* title = caption(content_, _(QStringLiteral("inv_tab_title")), 20, true);
+  // The title gives way to the buttons on a narrow window, so the page's least width never
+  // holds a window at the size a larger scale gave it.
+  auto* title = new ElidedLabel(_(QStringLiteral("inv_tab_title")), 1, content_);
+  title->setFont(cairo_font(20, true));
+  title->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
+                      (is_ltr_ ? Qt::AlignLeft : Qt::AlignRight));
   title->setObjectName(QStringLiteral("header_title_lbl"));
   _register_scale(title, std::nullopt, std::nullopt, 20, QStringLiteral("Cairo"), true);
-  add_product_btn_ = button(content_, "add_product_btn", _(QStringLiteral("inv_add_product_btn")),
-                            kPrimaryColor, ColorPair("#5f0dc7"));
+  add_category_btn_ =
+      button(content_, "add_category_btn", _(QStringLiteral("inv_add_category_btn")),
+             kSuccessColor, ColorPair("#27ae60"));
   manage_categories_btn_ =
       button(content_, "manage_categories_btn", _(QStringLiteral("inv_manage_categories_btn")),
              ColorPair("#2c3e50"), ColorPair("#34495e"));
-  header->addWidget(title);
-  header->addStretch(1);
-  header->addWidget(manage_categories_btn_);
-  header->addWidget(add_product_btn_);
+  add_product_btn_ = button(content_, "add_product_btn", _(QStringLiteral("inv_add_product_btn")),
+                            kPrimaryColor, ColorPair("#5f0dc7"));
+  // The buttons keep their order from the left in both directions; only their box moves to
+  // the end side.
+  QHBoxLayout* buttons = start_row(true, 10);
+  for (QPushButton* b : {add_category_btn_, manage_categories_btn_, add_product_btn_}) {
+    buttons->addWidget(b);
+    scaled(scale.widget, b, 36, 12, true);
+  }
+  header->addWidget(title, 1);
+  header->addLayout(buttons);
   layout->addLayout(header);
+  connect(add_category_btn_, &QPushButton::clicked, this,
+          [this] { run_guarded("add_category_dialog", [this] { add_category_dialog(); }); });
   connect(add_product_btn_, &QPushButton::clicked, this,
           [this] { run_guarded("add_new_product_window", [this] { add_new_product_window(); }); });
   connect(manage_categories_btn_, &QPushButton::clicked, this, [this] {
@@ -90,14 +108,16 @@ void InventoryTab::create_widgets() {
   tab_view_->setObjectName(QStringLiteral("tab_view"));
   tab_view_->setFont(cairo_font(12, true));
   tab_view_->setDocumentMode(true);
-  form_ = new PurchaseForm(tab_view_, is_ltr_, user_);
-  stock_ = new StockTable(tab_view_, is_ltr_);
+  form_ = new PurchaseForm(tab_view_, is_ltr_, user_, scale);
+  stock_ = new StockTable(tab_view_, is_ltr_, scale);
   tab_view_->addTab(form_, _(QStringLiteral("inv_tab_purchases")));
   tab_view_->addTab(stock_, _(QStringLiteral("inv_tab_current_stock")));
   // The New Purchase tab first from the start side.
   if (!is_ltr_) tab_view_->tabBar()->setLayoutDirection(Qt::RightToLeft);
   layout->addWidget(tab_view_, 1);
-  _register_custom_table_scale(stock_->table(), 35, 11, 12);
+  // Once the sub-tab stands: the store's categories from the cloud service, for its filter.
+  DirectSyncHost* host = direct_sync_host(this);
+  stock_->pull_categories(host ? host->category_pull() : std::function<bool()>());
 
   connect(form_, &PurchaseForm::purchase_saved, this, [this] {
     stock_->refresh_inventory_table();

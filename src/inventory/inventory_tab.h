@@ -59,6 +59,7 @@ class InventoryTab : public QWidget, public LiveScalingMixin, public CategoryDia
   QTabWidget* tab_view() const { return tab_view_; }
   PurchaseForm* purchase_form() const { return form_; }
   StockTable* stock_table() const { return stock_; }
+  QPushButton* add_category_button() const { return add_category_btn_; }
   QPushButton* add_product_button() const { return add_product_btn_; }
   QPushButton* manage_categories_button() const { return manage_categories_btn_; }
 
@@ -78,6 +79,7 @@ class InventoryTab : public QWidget, public LiveScalingMixin, public CategoryDia
   QTabWidget* tab_view_ = nullptr;
   PurchaseForm* form_ = nullptr;
   StockTable* stock_ = nullptr;
+  QPushButton* add_category_btn_ = nullptr;
   QPushButton* add_product_btn_ = nullptr;
   QPushButton* manage_categories_btn_ = nullptr;
   QPointer<products::CategoryManagerWindow> category_manager_;

@@ -15,7 +15,8 @@
 
 namespace pos::inventory {
 
-PurchaseFooter::PurchaseFooter(QWidget* parent, bool is_ltr) : QFrame(parent) {
+PurchaseFooter::PurchaseFooter(QWidget* parent, bool is_ltr, const ScaleRegistrar& scale)
+    : QFrame(parent) {
   setObjectName(QStringLiteral("footer"));
   ui_style::style_panel(this, kBlockColor, 15);
   QHBoxLayout* row = start_row(is_ltr, 8);
@@ -35,20 +36,27 @@ PurchaseFooter::PurchaseFooter(QWidget* parent, bool is_ltr) : QFrame(parent) {
   const Qt::Alignment side = Qt::AlignAbsolute | (is_ltr ? Qt::AlignLeft : Qt::AlignRight);
   total_lbl_->setAlignment(side | Qt::AlignVCenter);
   new_debt_lbl_->setAlignment(side | Qt::AlignVCenter);
+  scaled(scale, total_lbl_, std::nullopt, 14, true);
+  scaled(scale, new_debt_lbl_, std::nullopt, 14, true);
   figures->addWidget(total_lbl_);
   figures->addWidget(new_debt_lbl_);
   row->addLayout(figures);
   row->addSpacing(20);
-  row->addWidget(caption(this, _(QStringLiteral("inv_paid_amount_label")), 12));
+  QLabel* paid_label = caption(this, _(QStringLiteral("inv_paid_amount_label")), 12);
+  paid_label->setObjectName(QStringLiteral("paid_amount_lbl"));
+  scaled(scale, paid_label, std::nullopt, 12);
+  row->addWidget(paid_label);
   paid_entry_ = entry(this, "paid_entry", QString(), is_ltr);
   paid_entry_->setText(QStringLiteral("0"));
   paid_entry_->setMinimumWidth(90);
   paid_entry_->setMaximumWidth(140);
+  scaled(scale, paid_entry_, 36, 12);
   row->addWidget(paid_entry_, 1);
   row->addStretch(1);
   save_btn_ = button(this, "confirm_purchase_btn", _(QStringLiteral("inv_confirm_purchase_btn")),
                      kPrimaryColor, ColorPair("#5f0dc7"), 13);
   save_btn_->setFixedHeight(40);
+  scaled(scale, save_btn_, 40, 13, true);
   row->addWidget(save_btn_);
   show_figures(0, 0);
   connect(paid_entry_, &QLineEdit::textEdited, this, &PurchaseFooter::paid_edited);

@@ -4,6 +4,8 @@
 
 #include <QFrame>
 
+#include "ui/live_scaling.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,7 +20,7 @@ class PurchaseFooter : public QFrame {
   Q_OBJECT
 
  public:
-  PurchaseFooter(QWidget* parent, bool is_ltr);
+  PurchaseFooter(QWidget* parent, bool is_ltr, const ScaleRegistrar& scale = {});
 
   void show_figures(double total, double new_debt);
   // After a save: "0" paid.

@@ -21,17 +21,18 @@
 
 namespace pos::inventory {
 
-PurchaseForm::PurchaseForm(QWidget* parent, bool is_ltr, std::optional<UserData> user)
+PurchaseForm::PurchaseForm(QWidget* parent, bool is_ltr, std::optional<UserData> user,
+                           const ComponentScaling& scale)
     : QWidget(parent), user_(std::move(user)) {
   setObjectName(QStringLiteral("tab_purchases"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(10, 6, 10, 6);
   layout->setSpacing(6);
-  supplier_ = new SupplierRow(this, this, is_ltr, user_);
-  entry_ = new EntryRow(this, this, is_ltr, _(QStringLiteral("inv_default_unit")));
-  lines_ = new PurchaseLinesList(this, is_ltr);
+  supplier_ = new SupplierRow(this, this, is_ltr, user_, scale.widget);
+  entry_ = new EntryRow(this, this, is_ltr, _(QStringLiteral("inv_default_unit")), scale.widget);
+  lines_ = new PurchaseLinesList(this, is_ltr, scale.widget);
   lines_->setMinimumHeight(120);
-  footer_ = new PurchaseFooter(this, is_ltr);
+  footer_ = new PurchaseFooter(this, is_ltr, scale.widget);
   layout->addWidget(supplier_);
   layout->addWidget(entry_);
   layout->addWidget(lines_, 1);
@@ -44,6 +45,7 @@ PurchaseForm::PurchaseForm(QWidget* parent, bool is_ltr, std::optional<UserData>
         _(QStringLiteral("inv_default_unit")),
         [this](const ocr::OcrMatchResult& result) { _add_ocr_items(result); });
     entry_->set_import_button(ocr_->button());
+    scaled(scale.widget, ocr_->button(), 36, 12, true);
     connect(ocr_, &OcrImport::supplier_missing, this, [this] { supplier_->entry()->setFocus(); });
   }
   connect(supplier_, &SupplierRow::debt_changed, this, &PurchaseForm::update_debt_calculation);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/user.h"
+#include "ui/live_scaling.h"
 
 namespace pos::suppliers {
 struct PurchaseLine;
@@ -27,7 +28,9 @@ class PurchaseForm : public QWidget {
   Q_OBJECT
 
  public:
-  PurchaseForm(QWidget* parent, bool is_ltr, std::optional<UserData> user);
+  // `scale`: the page's live scaling, which every part of the form registers its widgets with.
+  PurchaseForm(QWidget* parent, bool is_ltr, std::optional<UserData> user,
+               const ComponentScaling& scale = {});
 
   void add_to_purchase_list();
   void update_debt_calculation();

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/format.h"
 #include "core/translator.h"
@@ -45,6 +46,14 @@ class Cell : public QLabel {
     QLabel::resizeEvent(event);
     fit();
   }
+  // The page's live scaling changed the font: the text is measured again.
+  void changeEvent(QEvent* event) override {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+      setMinimumHeight(QFontMetrics(font()).height() + 4);
+      fit();
+    }
+  }
 
  private:
   void fit() {
@@ -65,12 +74,19 @@ QList<int> display_order(bool is_ltr) {
   return order;
 }
 
-// Every column but the last keeps its base width once the row is wide enough; below that all
-// shrink together by their widths.
-void add_column(QHBoxLayout* row, QWidget* column, int i) {
-  if (i < kColumnCount - 1) column->setMaximumWidth(kPurchaseWidths[i]);
+// Every column but the last shown (the actions in left-to-right, the barcode in right-to-left
+// layout) keeps its base width once the row is wide enough; below that all shrink together by
+// their widths. The last one takes the spare width, never less than 140.
+void add_column(QHBoxLayout* row, QWidget* column, int i, bool last_shown) {
+  if (last_shown) {
+    column->setMinimumWidth(std::max(column->minimumWidth(), 140));
+  } else {
+    column->setMaximumWidth(kPurchaseWidths[i]);
+  }
   row->addWidget(column, kPurchaseWidths[i]);
 }
+
+bool last_shown(int i, bool is_ltr) { return i == (is_ltr ? kColumnCount - 1 : 0); }
 
 QHBoxLayout* column_row(QWidget* parent) {
   auto* row = new QHBoxLayout(parent);
@@ -81,8 +97,8 @@ QHBoxLayout* column_row(QWidget* parent) {
 
 }  // namespace
 
-PurchaseLinesList::PurchaseLinesList(QWidget* parent, bool is_ltr)
-    : QFrame(parent), is_ltr_(is_ltr) {
+PurchaseLinesList::PurchaseLinesList(QWidget* parent, bool is_ltr, ScaleRegistrar scale)
+    : QFrame(parent), is_ltr_(is_ltr), scale_(std::move(scale)) {
   setObjectName(QStringLiteral("table_container"));
   ui_style::style_panel(this, kBlockColor, 15);
   auto* layout = new QVBoxLayout(this);
@@ -94,6 +110,7 @@ PurchaseLinesList::PurchaseLinesList(QWidget* parent, bool is_ltr)
   set_themed_style(header_, QStringLiteral("QFrame#header_frame { background: %1; }"),
                    {ColorPair("#f1f1f1", "#2f2f2f")});
   header_->setFixedHeight(48);
+  scaled(scale_, header_, 48, std::nullopt);
   QHBoxLayout* titles = column_row(header_);
   for (int i : display_order(is_ltr_)) {
     // A heading takes two lines rather than lose words when its column is narrow.
@@ -103,7 +120,8 @@ PurchaseLinesList::PurchaseLinesList(QWidget* parent, bool is_ltr)
     title->setWordWrap(true);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title->setObjectName(QString::fromLatin1(kPurchaseColumns[i]));
-    add_column(titles, title, i);
+    scaled(scale_, title, std::nullopt, 11, true, false);
+    add_column(titles, title, i, last_shown(i, is_ltr_));
   }
   layout->addWidget(header_);
 
@@ -137,7 +155,7 @@ QStringList PurchaseLinesList::display_columns() const {
 }
 
 void PurchaseLinesList::add_line(const PurchaseLine& line) {
-  auto* row = new PurchaseRow(body_, line, is_ltr_);
+  auto* row = new PurchaseRow(body_, line, is_ltr_, scale_);
   body_layout_->insertWidget(body_layout_->count() - 1, row);
   rows_ << row;
   connect(row, &PurchaseRow::clicked, this, [this, row] { select_row(index_of(row)); });
@@ -201,10 +219,12 @@ void PurchaseLinesList::edit_row_frame(int index) {
   emit edit_requested(line);
 }
 
-PurchaseRow::PurchaseRow(QWidget* parent, const PurchaseLine& line, bool is_ltr)
+PurchaseRow::PurchaseRow(QWidget* parent, const PurchaseLine& line, bool is_ltr,
+                         const ScaleRegistrar& scale)
     : QFrame(parent), line_(line) {
   setObjectName(QStringLiteral("purchase_row"));
   setFixedHeight(50);
+  scaled(scale, this, 50, std::nullopt);
   setFocusPolicy(Qt::ClickFocus);
   set_highlighted(false);
   QHBoxLayout* cells = column_row(this);
@@ -223,7 +243,8 @@ PurchaseRow::PurchaseRow(QWidget* parent, const PurchaseLine& line, bool is_ltr)
     if (i < kColumnCount - 1) {
       auto* cell = new Cell(this, texts[i], font);
       cell->setObjectName(key);
-      add_column(cells, cell, i);
+      scaled(scale, cell, std::nullopt, 13, false, false);
+      add_column(cells, cell, i, last_shown(i, is_ltr));
       cells_.insert(key, cell);
       continue;
     }
@@ -238,7 +259,10 @@ PurchaseRow::PurchaseRow(QWidget* parent, const PurchaseLine& line, bool is_ltr)
                        ColorPair("#d35400"), 11);
     auto* edit = button(actions, "edit_btn", _(QStringLiteral("edit")), ColorPair("#8e44ad"),
                         ColorPair("#7d3c98"), 11);
-    for (QPushButton* b : {del, edit}) b->setFixedHeight(28);
+    for (QPushButton* b : {del, edit}) {
+      b->setFixedHeight(28);
+      scaled(scale, b, 28, 11, true);
+    }
     buttons->addStretch(1);
     buttons->addWidget(del);
     buttons->addWidget(edit);
@@ -248,7 +272,7 @@ PurchaseRow::PurchaseRow(QWidget* parent, const PurchaseLine& line, bool is_ltr)
     connect(edit, &QPushButton::clicked, this, &PurchaseRow::edit_pressed);
     delete_btn_ = del;
     edit_btn_ = edit;
-    add_column(cells, actions, i);
+    add_column(cells, actions, i, last_shown(i, is_ltr));
   }
 }
 

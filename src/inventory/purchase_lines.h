@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "inventory/logic/purchase_line.h"
+#include "ui/live_scaling.h"
 
 class QScrollArea;
 class QVBoxLayout;
@@ -25,7 +26,8 @@ class PurchaseLinesList : public QFrame {
   Q_OBJECT
 
  public:
-  PurchaseLinesList(QWidget* parent, bool is_ltr);
+  // `scale`: the page's live scaling, for the header and every row added.
+  PurchaseLinesList(QWidget* parent, bool is_ltr, ScaleRegistrar scale = {});
 
   void add_line(const PurchaseLine& line);
   // The lines in list order, as they will be saved.
@@ -41,7 +43,7 @@ class PurchaseLinesList : public QFrame {
 
   PurchaseRow* row(int index) const { return rows_.value(index); }
   QWidget* header() const { return header_; }
-  // Display position of each column key, left to right.
+  // Display position of each column key, left to right. The last one takes the spare width.
   QStringList display_columns() const;
 
  signals:
@@ -52,6 +54,7 @@ class PurchaseLinesList : public QFrame {
   int index_of(const PurchaseRow* row) const;
 
   bool is_ltr_;
+  ScaleRegistrar scale_;
   QWidget* header_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QWidget* body_ = nullptr;
@@ -65,7 +68,8 @@ class PurchaseRow : public QFrame {
   Q_OBJECT
 
  public:
-  PurchaseRow(QWidget* parent, const PurchaseLine& line, bool is_ltr);
+  PurchaseRow(QWidget* parent, const PurchaseLine& line, bool is_ltr,
+              const ScaleRegistrar& scale = {});
 
   const PurchaseLine& item_data() const { return line_; }
   void set_highlighted(bool on);

@@ -4,8 +4,10 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "core/db.h"
+#include "core/plugins.h"
 #include "core/format.h"
 #include "core/translator.h"
 #include "inventory/inventory_style.h"
@@ -44,7 +46,8 @@ QString status_text(StockStatus s) {
 
 }  // namespace
 
-StockTable::StockTable(QWidget* parent, bool is_ltr) : QFrame(parent) {
+StockTable::StockTable(QWidget* parent, bool is_ltr, const ComponentScaling& scale)
+    : QFrame(parent) {
   setObjectName(QStringLiteral("tab_inventory"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(10, 10, 10, 10);
@@ -64,6 +67,8 @@ StockTable::StockTable(QWidget* parent, bool is_ltr) : QFrame(parent) {
   cat_filter_->setFixedHeight(40);
   cat_filter_->setMinimumWidth(200);
   apply_text_direction(cat_filter_);
+  scaled(scale.widget, search_entry_, 40, 12);
+  scaled(scale.widget, cat_filter_, 40, 12);
   bar->addWidget(search_entry_, 1);
   bar->addWidget(cat_filter_);
   bar->addStretch(1);
@@ -82,6 +87,7 @@ StockTable::StockTable(QWidget* parent, bool is_ltr) : QFrame(parent) {
     inv_tree_->column(QString::fromLatin1(c.key), c.width, QStringLiteral("center"));
   }
   frame_layout->addWidget(inv_tree_);
+  if (scale.table) scale.table(inv_tree_);
   layout->addWidget(frame, 1);
 
   reload_categories();
@@ -103,6 +109,18 @@ void StockTable::reload_categories() {
   cat_filter_->addItem(_(QStringLiteral("all")));
   cat_filter_->addItems(names);
   cat_filter_->setEditText(shown.isEmpty() ? _(QStringLiteral("all")) : shown);
+}
+
+void StockTable::pull_categories(const std::function<bool()>& pull) {
+  if (!pull || !is_plugin_enabled(QStringLiteral("cloud_sync"))) return;
+  pull_job_.start<bool>(
+      [pull](JobControl&) {
+        if (!pull()) throw std::runtime_error("the cloud service gave no categories");
+        return true;
+      },
+      [this](bool) {
+        run_guarded("reload_categories", [this] { reload_categories(); });
+      });
 }
 
 void StockTable::refresh_inventory_table() {

@@ -4,10 +4,13 @@
 
 #include <QFrame>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "inventory/logic/stock_list.h"
+#include "ui/background_job.h"
 #include "ui/latest_load.h"
+#include "ui/live_scaling.h"
 
 class QComboBox;
 class QLineEdit;
@@ -22,7 +25,7 @@ class StockTable : public QFrame {
   Q_OBJECT
 
  public:
-  StockTable(QWidget* parent, bool is_ltr);
+  StockTable(QWidget* parent, bool is_ltr, const ComponentScaling& scale = {});
 
   // Refills the table from the search text and the filter. The read runs off the user-interface
   // thread and only the newest one is shown, so typing over a large catalogue never waits for
@@ -32,6 +35,11 @@ class StockTable : public QFrame {
   bool refilling() const { return refilling_; }
   // The filter's values anew ("All", then the categories); the shown text stays.
   void reload_categories();
+  // Runs `pull` (the window's pull of the store's categories) once on the background job while
+  // the "cloud_sync" feature is on; a pull that updated the table renews the filter's values.
+  // None: the window has no linked store to pull from.
+  void pull_categories(const std::function<bool()>& pull);
+  bool pull_running() const { return pull_job_.running(); }
 
   QLineEdit* search_entry() const { return search_entry_; }
   QComboBox* category_filter() const { return cat_filter_; }
@@ -41,6 +49,7 @@ class StockTable : public QFrame {
   void show_rows(const std::vector<StockRow>& rows);
 
   LatestLoad load_;
+  LatestJob pull_job_{this, QStringLiteral("Error pulling categories: ")};
   bool refilling_ = false;
   QLineEdit* search_entry_ = nullptr;
   QComboBox* cat_filter_ = nullptr;

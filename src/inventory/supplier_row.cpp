@@ -19,28 +19,35 @@
 
 namespace pos::inventory {
 
-SupplierRow::SupplierRow(QWidget* parent, QWidget* page, bool is_ltr, std::optional<UserData> user)
+SupplierRow::SupplierRow(QWidget* parent, QWidget* page, bool is_ltr, std::optional<UserData> user,
+                         const ScaleRegistrar& scale)
     : QFrame(parent), user_(std::move(user)) {
   setObjectName(QStringLiteral("supplier_panel"));
   ui_style::style_panel(this, kBlockColor, 15);
   QHBoxLayout* row = start_row(is_ltr, 8);
   setLayout(row);
   row->setContentsMargins(15, 6, 15, 6);
-  row->addWidget(caption(this, _(QStringLiteral("inv_supplier_label")), 12));
+  QLabel* label = caption(this, _(QStringLiteral("inv_supplier_label")), 12);
+  label->setObjectName(QStringLiteral("supplier_label_lbl"));
+  scaled(scale, label, std::nullopt, 12);
+  row->addWidget(label);
   entry_ = inventory::entry(this, "sup_entry", _(QStringLiteral("inv_supplier_search_placeholder")),
                             is_ltr);
   entry_->setMinimumWidth(180);
   entry_->setMaximumWidth(250);
   entry_->installEventFilter(this);
+  scaled(scale, entry_, 36, 12);
   row->addWidget(entry_, 1);
   add_btn_ = button(this, "add_supplier_btn", _(QStringLiteral("inv_add_short")), kSuccessColor,
                     ColorPair("#27ae60"));
+  scaled(scale, add_btn_, 36, 12, true);
   row->addWidget(add_btn_);
   row->addStretch(1);
   prev_debt_lbl_ = new ArabicLabel(this);
   prev_debt_lbl_->setObjectName(QStringLiteral("prev_debt_lbl"));
   prev_debt_lbl_->setFont(cairo_font(13, true));
   ui_style::set_text_color(prev_debt_lbl_, ColorPair("red", "#ff6b6b"));
+  scaled(scale, prev_debt_lbl_, std::nullopt, 13, true);
   row->addWidget(prev_debt_lbl_);
   show_debt(0);
 

@@ -8,6 +8,7 @@
 
 #include "core/user.h"
 #include "inventory/logic/purchase_search.h"
+#include "ui/live_scaling.h"
 
 class QLabel;
 class QLineEdit;
@@ -24,7 +25,8 @@ class SupplierRow : public QFrame {
   Q_OBJECT
 
  public:
-  SupplierRow(QWidget* parent, QWidget* page, bool is_ltr, std::optional<UserData> user);
+  SupplierRow(QWidget* parent, QWidget* page, bool is_ltr, std::optional<UserData> user,
+              const ScaleRegistrar& scale = {});
 
   // The search, run on every edit of the field.
   void on_supplier_search_change();

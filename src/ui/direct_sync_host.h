@@ -34,7 +34,8 @@ class DirectSyncHost {
   virtual bool sync_products(std::function<void()> /*complete*/) { return false; }
   // A pull of the store's categories from the cloud service into the local table, to run on a
   // worker thread: it holds no window, never throws and answers true when the table was
-  // updated. Empty when this window has no cloud manager to pull with.
+  // updated. Empty when this window has no cloud manager to pull with, or its store is not
+  // linked.
   virtual std::function<bool()> category_pull() { return {}; }
 };
 

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QTreeView>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -40,6 +41,15 @@ QFont scaled_font(const QString& family, int size, bool bold) {
   font.setPointSize(std::max(1, size));
   if (bold) font.setBold(true);
   return font;
+}
+
+void apply_widget_scale(const ScaleWidgetRecord& rec, double scale) {
+  QWidget* w = rec.widget.data();
+  if (!w) return;
+  if (rec.height) w->setFixedHeight(scaled_size(*rec.height, scale));
+  if (rec.width) w->setFixedWidth(scaled_size(*rec.width, scale));
+  if (rec.font_size)
+    w->setFont(scaled_font(rec.family, scaled_size(*rec.font_size, scale, 0.75), rec.bold));
 }
 
 }  // namespace
@@ -94,6 +104,16 @@ void LiveScalingMixin::_register_scale(QWidget* widget, std::optional<int> heigh
   _scale_widgets.push_back({widget, height, width, font_size, family, bold});
 }
 
+void LiveScalingMixin::_register_scale_now(QWidget* widget, std::optional<int> height,
+                                           std::optional<int> width,
+                                           std::optional<int> font_size, bool bold) {
+  // Rows come and go: the records of widgets gone are dropped, so the list stays as long as
+  // what is shown.
+  std::erase_if(_scale_widgets, [](const ScaleWidgetRecord& r) { return r.widget.isNull(); });
+  _register_scale(widget, height, width, font_size, QStringLiteral("Cairo"), bold);
+  if (_scale_current != 1.0) apply_widget_scale(_scale_widgets.back(), _scale_current);
+}
+
 void LiveScalingMixin::_register_dynamic_height(QWidget* widget, int base_height) {
   require_init();
   _scale_heights.push_back({widget, base_height});
@@ -140,13 +160,7 @@ void LiveScalingMixin::_apply_live_scale(double scale, std::optional<double> hei
     return scaled_size(base, hs, floor_ratio);
   };
 
-  for (const ScaleWidgetRecord& rec : _scale_widgets) {
-    QWidget* w = rec.widget.data();
-    if (!w) continue;
-    if (rec.height) w->setFixedHeight(sz(*rec.height));
-    if (rec.width) w->setFixedWidth(sz(*rec.width));
-    if (rec.font_size) w->setFont(scaled_font(rec.family, sz(*rec.font_size, 0.75), rec.bold));
-  }
+  for (const ScaleWidgetRecord& rec : _scale_widgets) apply_widget_scale(rec, scale);
   for (const ScaleTreeRecord& rec : _scale_trees) {
     // The style is shared by name, so it changes even when this tree view is gone.
     TreeStyle style{sz(rec.base_rowheight), sz(rec.base_font, 0.75),
@@ -174,6 +188,16 @@ void LiveScalingMixin::_apply_live_scale(double scale, std::optional<double> hei
     QWidget* w = rec.widget.data();
     if (w) w->setFixedHeight(sz_h(rec.base_height));
   }
+}
+
+ComponentScaling LiveScalingMixin::live_scale_registrar(int base_row_height, int base_font,
+                                                        int base_header_font) {
+  ComponentScaling scale = scale_registrar(base_row_height, base_font, base_header_font);
+  scale.widget = [this](QWidget* w, std::optional<int> h, std::optional<int> wd,
+                        std::optional<int> font, bool bold) {
+    _register_scale_now(w, h, wd, font, bold);
+  };
+  return scale;
 }
 
 ComponentScaling LiveScalingMixin::scale_registrar(int base_row_height, int base_font,

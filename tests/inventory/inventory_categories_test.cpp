@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "core/db.h"
+#include "core/plugins.h"
 #include "core/translator.h"
 #include "inventory/entry_row.h"
 #include "inventory/inventory_tab.h"
@@ -150,6 +151,95 @@ TEST_F(InventoryCategoriesTest, AddStoresSyncsAndRefreshesListFilterAndScreen) {
   EXPECT_EQ(filter_values(), (QStringList{_("all"), "Drinks", "Vegetables"}));
   EXPECT_EQ(page->stock_table()->category_filter()->currentText(), "Drinks");
   EXPECT_EQ(count("SELECT COUNT(*) FROM activity_log WHERE user_name LIKE 'Amina%'"), 1);
+}
+
+TEST_F(InventoryCategoriesTest, TheHeaderAddsACategoryAndRenewsTheStockFilter) {
+  for (const char* lang : {"ar", "en"}) {
+    SCOPED_TRACE(lang);
+    test::LanguageGuard guard(lang);
+    exec("DELETE FROM categories");
+    category("مشروبات", "Drinks");
+    refreshes = 0;
+    open_page();
+    // Add category, manage categories, add product, from the left in both directions.
+    const int add_x = page->add_category_button()->mapTo(page, QPoint()).x();
+    const int manage_x = page->manage_categories_button()->mapTo(page, QPoint()).x();
+    const int product_x = page->add_product_button()->mapTo(page, QPoint()).x();
+    EXPECT_LT(add_x, manage_x);
+    EXPECT_LT(manage_x, product_x);
+    EXPECT_TRUE(page->add_category_button()->isVisible());
+    EXPECT_EQ(page->add_category_button()->mapTo(page, QPoint()).y(),
+              page->manage_categories_button()->mapTo(page, QPoint()).y());
+    EXPECT_EQ(page->add_category_button()->text(), _("inv_add_category_btn"));
+
+    page->add_category_button()->click();
+    test::flush_events();
+    CategoryForm* add = form();
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->delete_button(), nullptr);
+    add->name_entry("ar")->setText("خضار");
+    add->confirm_button()->click();
+    test::flush_events();
+    EXPECT_EQ(form(), nullptr);
+    EXPECT_EQ(filter_values().size(), 3);
+    EXPECT_EQ(filter_values().last(), "خضار");
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(page->category_manager(), nullptr);
+  }
+}
+
+// The stock sub-tab asks the cloud service for the store's categories once, off the
+// user-interface thread, while the feature is on; the filter follows what lands.
+TEST_F(InventoryCategoriesTest, TheStockTabPullsTheCategoriesOnceAndTheFilterFollows) {
+  test::LanguageGuard guard("en");
+  category("مشروبات", "Drinks");
+  struct Case {
+    const char* what;
+    bool feature_on;
+    bool updated;
+    int calls;
+    QStringList filter;
+    int console_lines;
+  };
+  const Case cases[] = {
+      {"a pull that landed", true, true, 1, {_("all"), "Drinks", "Cloud"}, 0},
+      {"a pull that failed", true, false, 1, {_("all"), "Drinks"}, 1},
+      {"the feature off", false, true, 0, {_("all"), "Drinks"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    exec("DELETE FROM categories WHERE name = 'سحابة'");
+    set_plugin_local_state(QStringLiteral("cloud_sync"), c.feature_on);
+    std::atomic<int> calls{0};
+    std::atomic<bool> release{false};
+    host = std::make_unique<CloudHost>();
+    host->pull = [&calls, &release, updated = c.updated] {
+      ++calls;
+      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (!updated) return false;
+      exec("INSERT INTO categories (name, name_en) VALUES ('سحابة', 'Cloud')");
+      return true;
+    };
+    testing::internal::CaptureStderr();
+    UserData admin;
+    admin.role = QStringLiteral("admin");
+    page = new InventoryTab(host.get(), [] {}, admin);
+    host->show();
+    StockTable* stock = page->stock_table();
+    stock->category_filter()->setCurrentText("Drinks");
+    // Built before the pull answers.
+    EXPECT_EQ(filter_values(), (QStringList{_("all"), "Drinks"}));
+    release = true;
+    EXPECT_TRUE(test::wait_until([stock] { return !stock->pull_running(); }, 5000));
+    test::flush_events();
+    const QString console = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(filter_values(), c.filter);
+    EXPECT_EQ(stock->category_filter()->currentText(), "Drinks");
+    EXPECT_EQ(console.count("Error pulling categories: "), c.console_lines) << console.toStdString();
+    host.reset();
+    test::flush_events();
+  }
 }
 
 TEST_F(InventoryCategoriesTest, EditDialogKeepsTheRawMaterialsNameAndReportsEachRefusal) {

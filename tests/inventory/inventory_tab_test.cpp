@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "core/db.h"
@@ -442,6 +445,7 @@ TEST_F(InventoryTabTest, LinesMirrorInArabicAndTheStockTableNever) {
   EXPECT_LT(debt_x, add_x);
 }
 
+// The last column shown takes the spare width: the actions in English, the barcode in Arabic.
 TEST_F(InventoryTabTest, OnlyTheLastLineColumnTakesTheSpareWidth) {
   for (const char* language : {"ar", "en"}) {
     SCOPED_TRACE(language);
@@ -467,15 +471,81 @@ TEST_F(InventoryTabTest, OnlyTheLastLineColumnTakesTheSpareWidth) {
     };
     const auto wide = widths(1400);
     const auto wider = widths(1900);
+    EXPECT_EQ(list->display_columns().last(), is_ltr() ? "actions" : "barcode");
     for (const QString& key : list->display_columns()) {
       SCOPED_TRACE(key.toStdString());
-      if (key == QLatin1String("actions")) {
+      if (key == list->display_columns().last()) {
         EXPECT_GE(wider[key].first - wide[key].first, 400);
         EXPECT_GE(wider[key].second - wide[key].second, 400);
       } else {
         EXPECT_EQ(wider[key], wide[key]);
       }
     }
+  }
+}
+
+// Every text of the purchase form, the header's buttons and the stock tab's search bar follow
+// the window's width, and so do lines added after the window took its size.
+TEST_F(InventoryTabTest, TheFormsTextsFollowTheWindowsScale) {
+  seed();
+  for (const char* lang : {"ar", "en"}) {
+    SCOPED_TRACE(lang);
+    test::LanguageGuard guard(lang);
+    host = std::make_unique<HostWindow>();
+    UserData admin;
+    admin.role = QStringLiteral("admin");
+    page = new InventoryTab(host.get(), [] {}, admin);
+    // What each text was made with, before the page takes any size.
+    const auto texts = [this] {
+      QList<QWidget*> out;
+      for (QWidget* w : form()->findChildren<QWidget*>()) {
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w) ||
+            qobject_cast<QPushButton*>(w) || qobject_cast<QComboBox*>(w))
+          out << w;
+      }
+      out << page->add_category_button() << page->manage_categories_button()
+          << page->add_product_button() << page->stock_table()->search_entry()
+          << page->stock_table()->category_filter();
+      return out;
+    };
+    supplier()->select_supplier(1, "Ali Tea");
+    choose_product("T1");
+    set(entry()->qty_entry(), "2");
+    test::press_key(entry()->qty_entry(), Qt::Key_Return);
+    test::flush_events();  // the closed result lists' rows are gone
+    QHash<QWidget*, QFont> base;
+    for (QWidget* w : texts()) base.insert(w, w->font());
+    ASSERT_GT(base.size(), 40);
+    const int base_entry_height = supplier()->entry()->height();
+
+    test::place_beside_sidebar(host.get(), page, 170);
+    for (int width : {1900, 1280}) {
+      SCOPED_TRACE(width);
+      host->resize(width, 900);
+      host->show();
+      test::flush_events();
+      const double ratio = std::clamp(page->width() / 1366.0, 0.65, 1.35);
+      ASSERT_GT(std::abs(ratio - 1.0), 0.1);
+      for (auto it = base.cbegin(); it != base.cend(); ++it) {
+        SCOPED_TRACE(test::describe_widget(it.key()).toStdString());
+        EXPECT_EQ(it.key()->font().pointSize(), scaled_size(it.value().pointSize(), ratio, 0.75));
+        EXPECT_EQ(it.key()->font().bold(), it.value().bold());
+      }
+      EXPECT_EQ(supplier()->entry()->height(), scaled_size(base_entry_height, ratio));
+      EXPECT_EQ(lines()->header()->height(), scaled_size(48, ratio));
+      // A line added now takes the scale at once.
+      choose_product("S1");
+      set(entry()->qty_entry(), "1");
+      test::press_key(entry()->qty_entry(), Qt::Key_Return);
+      test::flush_events();
+      PurchaseRow* row = lines()->row(lines()->count() - 1);
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(row->height(), scaled_size(50, ratio));
+      EXPECT_EQ(row->findChild<QLabel*>("name")->font().pointSize(), scaled_size(13, ratio, 0.75));
+      EXPECT_EQ(row->edit_button()->font().pointSize(), scaled_size(11, ratio, 0.75));
+    }
+    host.reset();
+    test::flush_events();
   }
 }
 
