@@ -226,7 +226,8 @@ void SalesLogView::load_sales_log() {
         auto conn = connect_db();
         return customers::load_sales_log_rows(conn, filter, std::nullopt, kBatchSize);
       },
-      [this](std::vector<customers::SalesLogRow>&& rows) { show_batch(std::move(rows), true); });
+      [this](std::vector<customers::SalesLogRow>&& rows) { show_batch(std::move(rows), true); },
+      [this](const QString& error) { load_failed(error); });
 }
 
 void SalesLogView::fetch_more() {
@@ -240,7 +241,8 @@ void SalesLogView::fetch_more() {
         auto conn = connect_db();
         return customers::load_sales_log_rows(conn, filter, after, kBatchSize);
       },
-      [this](std::vector<customers::SalesLogRow>&& rows) { show_batch(std::move(rows), false); });
+      [this](std::vector<customers::SalesLogRow>&& rows) { show_batch(std::move(rows), false); },
+      [this](const QString& error) { load_failed(error); });
 }
 
 void SalesLogView::append_batch(CrmTable& table, std::vector<customers::SalesLogRow>& records,
@@ -259,6 +261,13 @@ void SalesLogView::append_batch(CrmTable& table, std::vector<customers::SalesLog
   for (size_t i = first; i < records.size(); ++i) {
     table.add_row(records[i].id, static_cast<int>(i));
   }
+}
+
+void SalesLogView::load_failed(const QString& error) {
+  // The rows shown stay; the next search or scroll tries again.
+  fetching_ = false;
+  show_error(window(), _(QStringLiteral("error")),
+             _(QStringLiteral("crm_sales_log_load_failed"), {error}));
 }
 
 void SalesLogView::show_batch(std::vector<customers::SalesLogRow>&& rows, bool first) {

@@ -73,6 +73,7 @@ class SalesLogView : public QWidget {
   QWidget* build_table();
   void fetch_more();
   void show_batch(std::vector<customers::SalesLogRow>&& rows, bool first);
+  void load_failed(const QString& error);
 
   QWidget* page_;
   bool is_ltr_;

@@ -14,6 +14,7 @@
 #include "inventory/logic/stock_list.h"
 #include "ui/custom_tree_table.h"
 #include "ui/fonts.h"
+#include "ui/message_box.h"
 #include "ui/text_direction.h"
 #include "ui/widget_style.h"
 
@@ -136,7 +137,12 @@ void StockTable::refresh_inventory_table() {
         auto conn = connect_db();
         return list_stock(conn, search, category, lang);
       },
-      [this](std::vector<StockRow>&& rows) { show_rows(rows); });
+      [this](std::vector<StockRow>&& rows) { show_rows(rows); },
+      [this](const QString& error) {
+        // The rows shown stay; the next key or choice refills again.
+        refilling_ = false;
+        show_error(window(), _(QStringLiteral("error")), _(QStringLiteral("pt_load_failed"), {error}));
+      });
 }
 
 void StockTable::show_rows(const std::vector<StockRow>& rows) {

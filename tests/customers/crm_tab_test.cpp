@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -120,6 +121,41 @@ TEST_F(CrmWidgetTest, RefreshWaitsForTheCycleAndSurvivesASwitchOfView) {
   flush_events();
   done();
   EXPECT_TRUE(page->sales_log_view());
+}
+
+TEST_F(CrmWidgetTest, ABatchThatFailsToLoadSaysWhyAndTheNextScrollLoadsIt) {
+  {
+    auto conn = connect_db();
+    for (int i = 0; i <= SalesLogView::kBatchSize; ++i)
+      conn.execute(
+          "INSERT INTO sales_transactions (customer_name, date, total_amount, paid_amount) "
+          "VALUES ('Ali', ?, 10, 10)",
+          {QString("2024-05-01 10:%1:00").arg(i % 60, 2, 10, QChar('0'))});
+    conn.commit();
+  }
+  CRMTab* page = make_page();
+  page->sales_log_tab_btn()->click();
+  ASSERT_TRUE(wait_sales_rows(SalesLogView::kBatchSize));
+  SalesLogView* log = page->sales_log_view();
+  ASSERT_TRUE(log->has_more());
+  QScrollBar* bar = log->table()->body()->verticalScrollBar();
+  auto exec = [](const char* sql) {
+    auto conn = connect_db();
+    conn.execute(sql);
+    conn.commit();
+  };
+  exec("ALTER TABLE sales_transactions RENAME TO held_aside");
+  bar->setValue(bar->maximum());
+  ASSERT_TRUE(wait_until([this] { return !messages.empty(); }, 5000));
+  EXPECT_EQ(messages[0].kind, MessageKind::Error);
+  EXPECT_TRUE(messages[0].text.startsWith(_("crm_sales_log_load_failed", {""})));
+  EXPECT_EQ(log->table()->row_count(), SalesLogView::kBatchSize);
+
+  exec("ALTER TABLE held_aside RENAME TO sales_transactions");
+  bar->setValue(0);
+  bar->setValue(bar->maximum());
+  EXPECT_TRUE(wait_sales_rows(SalesLogView::kBatchSize + 1));
+  EXPECT_EQ(messages.size(), 1u);
 }
 
 TEST_F(CrmWidgetTest, SalesLogButtonsAreHiddenUntilTheSaleWindowsExist) {

@@ -588,6 +588,25 @@ TEST_F(InventoryTabTest, StockTableFiltersByCategoryAndAll) {
   EXPECT_EQ(rows().size(), 3);
 }
 
+TEST_F(InventoryTabTest, AStockRefillThatFailsSaysWhyAndKeepsTheRows) {
+  seed();
+  open_page();
+  wait_refill();
+  StockTable* stock = page->stock_table();
+  ASSERT_EQ(stock->table()->get_children().size(), 2);
+  test::exec_sql("ALTER TABLE products RENAME TO held_aside");
+  stock->refresh_inventory_table();
+  ASSERT_TRUE(test::wait_until([stock] { return !stock->refilling(); }, 5000));
+  test::flush_events();
+  ASSERT_EQ(shown.boxes.size(), 1u);
+  EXPECT_TRUE(shown.boxes[0].text.startsWith(_("pt_load_failed", {""})));
+  EXPECT_EQ(stock->table()->get_children().size(), 2);
+  test::exec_sql("ALTER TABLE held_aside RENAME TO products");
+  test::type_into(stock->search_entry(), "Tea");
+  wait_refill();
+  EXPECT_EQ(stock->table()->get_children().size(), 1);
+}
+
 TEST_F(InventoryTabTest, FitsTillScreensInBothDirections) {
   seed();
   test::exec_sql(
