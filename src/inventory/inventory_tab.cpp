@@ -79,8 +79,8 @@ void InventoryTab::create_widgets() {
   title->setObjectName(QStringLiteral("header_title_lbl"));
   _register_scale(title, std::nullopt, std::nullopt, 20, QStringLiteral("Cairo"), true);
   add_category_btn_ =
-      button(content_, "add_category_btn", _(QStringLiteral("inv_add_category_btn")),
-             kSuccessColor, ColorPair("#27ae60"));
+      button(content_, "add_category_btn", _(QStringLiteral("inv_add_category_btn")), kSuccessColor,
+             ColorPair("#27ae60"));
   manage_categories_btn_ =
       button(content_, "manage_categories_btn", _(QStringLiteral("inv_manage_categories_btn")),
              ColorPair("#2c3e50"), ColorPair("#34495e"));

@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "core/db.h"
-#include "core/plugins.h"
 #include "core/format.h"
+#include "core/plugins.h"
 #include "core/translator.h"
 #include "inventory/inventory_style.h"
 #include "inventory/logic/stock_list.h"
@@ -119,9 +119,7 @@ void StockTable::pull_categories(const std::function<bool()>& pull) {
         if (!pull()) throw std::runtime_error("the cloud service gave no categories");
         return true;
       },
-      [this](bool) {
-        run_guarded("reload_categories", [this] { reload_categories(); });
-      });
+      [this](bool) { run_guarded("reload_categories", [this] { reload_categories(); }); });
 }
 
 void StockTable::refresh_inventory_table() {
@@ -141,7 +139,8 @@ void StockTable::refresh_inventory_table() {
       [this](const QString& error) {
         // The rows shown stay; the next key or choice refills again.
         refilling_ = false;
-        show_error(window(), _(QStringLiteral("error")), _(QStringLiteral("pt_load_failed"), {error}));
+        show_error(window(), _(QStringLiteral("error")),
+                   _(QStringLiteral("pt_load_failed"), {error}));
       });
 }
 

@@ -28,8 +28,7 @@ class LatestLoad {
   // the user-interface thread under the same conditions. Returns the load's number.
   template <class Result>
   int start(QObject* target, const char* error_prefix, std::function<Result()> work,
-            std::function<void(Result&&)> show,
-            std::function<void(const QString&)> failed = {}) {
+            std::function<void(Result&&)> show, std::function<void(const QString&)> failed = {}) {
     const int number = ++*latest_;
     QPointer<QObject> guard(target);
     std::shared_ptr<std::atomic<int>> latest = latest_;

@@ -105,8 +105,8 @@ void LiveScalingMixin::_register_scale(QWidget* widget, std::optional<int> heigh
 }
 
 void LiveScalingMixin::_register_scale_now(QWidget* widget, std::optional<int> height,
-                                           std::optional<int> width,
-                                           std::optional<int> font_size, bool bold) {
+                                           std::optional<int> width, std::optional<int> font_size,
+                                           bool bold) {
   // Rows come and go: the records of widgets gone are dropped, so the list stays as long as
   // what is shown.
   std::erase_if(_scale_widgets, [](const ScaleWidgetRecord& r) { return r.widget.isNull(); });
@@ -194,9 +194,8 @@ ComponentScaling LiveScalingMixin::live_scale_registrar(int base_row_height, int
                                                         int base_header_font) {
   ComponentScaling scale = scale_registrar(base_row_height, base_font, base_header_font);
   scale.widget = [this](QWidget* w, std::optional<int> h, std::optional<int> wd,
-                        std::optional<int> font, bool bold) {
-    _register_scale_now(w, h, wd, font, bold);
-  };
+                        std::optional<int> font,
+                        bool bold) { _register_scale_now(w, h, wd, font, bold); };
   return scale;
 }
 

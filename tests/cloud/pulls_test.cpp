@@ -170,8 +170,7 @@ TEST_F(PullTest, ProductionOrdersKeepTheirMaterialsAsJsonTextWhateverForm) {
       R"([{"barcode": "R1"}])",
       R"([{"barcode": "R1", "name": "دقيق", "qty_per_unit": 0.5, "qty_consumed": 1.0, )"
       R"("cost_at_time": 0}])",
-      R"({"note": "كيس"})",
-      "[]"};
+      R"({"note": "كيس"})", "[]"};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(rows[i].text(0), QString::number(i + 1));
     EXPECT_EQ(rows[i].text(1), want[i]);

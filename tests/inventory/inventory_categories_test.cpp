@@ -223,7 +223,8 @@ TEST_F(InventoryCategoriesTest, TheStockTabPullsTheCategoriesOnceAndTheFilterFol
     testing::internal::CaptureStderr();
     UserData admin;
     admin.role = QStringLiteral("admin");
-    page = new InventoryTab(host.get(), [] {}, admin);
+    page = new InventoryTab(
+        host.get(), [] {}, admin);
     host->show();
     StockTable* stock = page->stock_table();
     stock->category_filter()->setCurrentText("Drinks");
@@ -236,7 +237,8 @@ TEST_F(InventoryCategoriesTest, TheStockTabPullsTheCategoriesOnceAndTheFilterFol
     EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(filter_values(), c.filter);
     EXPECT_EQ(stock->category_filter()->currentText(), "Drinks");
-    EXPECT_EQ(console.count("Error pulling categories: "), c.console_lines) << console.toStdString();
+    EXPECT_EQ(console.count("Error pulling categories: "), c.console_lines)
+        << console.toStdString();
     host.reset();
     test::flush_events();
   }

@@ -494,7 +494,8 @@ TEST_F(InventoryTabTest, TheFormsTextsFollowTheWindowsScale) {
     host = std::make_unique<HostWindow>();
     UserData admin;
     admin.role = QStringLiteral("admin");
-    page = new InventoryTab(host.get(), [] {}, admin);
+    page = new InventoryTab(
+        host.get(), [] {}, admin);
     // What each text was made with, before the page takes any size.
     const auto texts = [this] {
       QList<QWidget*> out;

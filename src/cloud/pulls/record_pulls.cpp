@@ -104,8 +104,8 @@ QStringList apply_production_orders(PullWriter& w, const json::Value& answer) {
                          "produced_qty, unit_cost, total_cost, items_json, date, remote_id, "
                          "is_synced) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1)"),
           {value("finished_barcode", QVariant()), value("finished_name", QVariant()),
-           value("produced_qty", 0), value("unit_cost", 0), value("total_cost", 0),
-           items_json, value("date", QVariant()), *remote});
+           value("produced_qty", 0), value("unit_cost", 0), value("total_cost", 0), items_json,
+           value("date", QVariant()), *remote});
       ++added;
     });
   }
