@@ -81,6 +81,20 @@ QString to_ascii_digits(const QString& text) {
   return out;
 }
 
+QString without_control_characters(const QString& text) {
+  const auto unwanted = [](QChar c) {
+    const char16_t u = c.unicode();
+    return c.category() == QChar::Other_Control || u == 0x061C || u == 0x200E || u == 0x200F ||
+           u == 0x2028 || u == 0x2029 || (u >= 0x202A && u <= 0x202E) ||
+           (u >= 0x2066 && u <= 0x2069);
+  };
+  QString out;
+  out.reserve(text.size());
+  for (const QChar c : text)
+    if (!unwanted(c)) out += c;
+  return out;
+}
+
 namespace {
 
 // Accepts [sign] digits [. digits] [e [sign] digits] with at least one digit in the mantissa.

@@ -45,6 +45,12 @@ std::optional<double> parse_amount(const QString& text);
 bool amount_text_out_of_range(const QString& text);
 // The text with Arabic-Indic digits replaced by ASCII ones.
 QString to_ascii_digits(const QString& text);
+// A one-line text as it may be stored and shown: without control characters (NUL, tabs, line
+// breaks, the rest of C0 and C1, DEL, line and paragraph separators) and without the
+// characters that turn the writing direction (marks, embeddings, overrides, isolates), which
+// would make two equal-looking texts differ and reorder the text around it. Joiners stay: Arabic
+// needs them.
+QString without_control_characters(const QString& text);
 
 // Plain text form of an argument: texts unchanged, whole numbers in decimal, reals by
 // number_text, booleans "True"/"False", absent values "None".

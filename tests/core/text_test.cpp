@@ -182,6 +182,23 @@ TEST(SplitLines, BreakForms) {
   EXPECT_TRUE(split_lines("").isEmpty());
 }
 
+TEST(WithoutControlCharacters, DropsControlsAndDirectionTurnsKeepsJoinersAndLetters) {
+  const std::vector<std::pair<QString, QString>> cases = {
+      {QString("1") + QChar(0) + "2", "12"},
+      {"a\tb\r\nc\x7f", "abc"},
+      {QString(QChar(0x202E)) + "21" + QChar(0x202C), "21"},                   // override, pop
+      {QString(QChar(0x2067)) + "١٢" + QChar(0x2069), "١٢"},                   // isolate
+      {QString(QChar(0x200F)) + "x" + QChar(0x200E) + QChar(0x061C), "x"},     // marks
+      {QString("a") + QChar(0x85) + QChar(0x9f) + QChar(0x2028) + "b", "ab"},  // C1, separator
+      {QString("لا") + QChar(0x200D) + QChar(0x200C) + "م",
+       QString("لا") + QChar(0x200D) + QChar(0x200C) + "م"},
+      {"Table 7 ✓ 🍽️", "Table 7 ✓ 🍽️"},
+      {"", ""},
+  };
+  for (const auto& [in, out] : cases)
+    EXPECT_EQ(without_control_characters(in), out) << in.toStdString();
+}
+
 TEST(OrderedJson, WritesInInsertionOrderWithSpacesAndRawUnicode) {
   json::Value v = json::Value::object({{"z", 1}, {"a", 2.0}, {"name", "قهوة \"x\"\n"}});
   v.set("list", json::Value::array({1, 0.5, true, nullptr}));
