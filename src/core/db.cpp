@@ -380,18 +380,29 @@ void bind_value(sqlite3_stmt* stmt, int index, const QVariant& v) {
   if (rc != SQLITE_OK) throw DbError(sqlite3_errstr(rc), rc);
 }
 
+// SQLite hands out no pointer when it ran out of memory converting a value; read as an empty
+// text, that would pass for a stored empty value.
+const void* checked(sqlite3_stmt* stmt, const void* value) {
+  if (!value && sqlite3_errcode(sqlite3_db_handle(stmt)) == SQLITE_NOMEM)
+    throw DbError(sqlite3_errstr(SQLITE_NOMEM), SQLITE_NOMEM);
+  return value;
+}
+
 QVariant column_value(sqlite3_stmt* stmt, int i) {
   switch (sqlite3_column_type(stmt, i)) {
     case SQLITE_INTEGER:
       return QVariant(static_cast<qint64>(sqlite3_column_int64(stmt, i)));
     case SQLITE_FLOAT:
       return QVariant(sqlite3_column_double(stmt, i));
-    case SQLITE_TEXT:
-      return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                        sqlite3_column_bytes(stmt, i)));
-    case SQLITE_BLOB:
-      return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
-                                 sqlite3_column_bytes(stmt, i)));
+    case SQLITE_TEXT: {
+      const auto* text = static_cast<const char*>(checked(stmt, sqlite3_column_text(stmt, i)));
+      return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)));
+    }
+    case SQLITE_BLOB: {
+      // An empty blob has no pointer either.
+      const auto* blob = static_cast<const char*>(checked(stmt, sqlite3_column_blob(stmt, i)));
+      return QVariant(QByteArray(blob, sqlite3_column_bytes(stmt, i)));
+    }
     default:
       return QVariant();
   }
@@ -415,7 +426,7 @@ sqlite3_stmt* Connection::prepare_bound(const QString& sql, const Params& params
 bool RowCursor::is_null(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
 
 std::string_view RowCursor::utf8(int i) const {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+  const auto* text = static_cast<const char*>(checked(stmt_, sqlite3_column_text(stmt_, i)));
   if (!text) return {};
   return std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, i)));
 }
@@ -516,7 +527,9 @@ std::vector<Row> Connection::execute(const QString& sql, const Params& params) {
   std::shared_ptr<QStringList> names;
   if (ncol > 0) {
     auto list = std::make_shared<QStringList>();
-    for (int c = 0; c < ncol; ++c) list->append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
+    for (int c = 0; c < ncol; ++c)
+      list->append(
+          QString::fromUtf8(static_cast<const char*>(checked(stmt, sqlite3_column_name(stmt, c)))));
     names = std::move(list);
   }
   for (;;) {
