@@ -1,6 +1,6 @@
 #include "cloud/device_identity.h"
 
-#include <QUuid>
+#include "core/device_id.h"
 
 namespace pos::cloud {
 
@@ -12,8 +12,7 @@ QString device_id(db::Connection& conn) {
   db::WriteTransaction txn(conn);
   const QVariant again = conn.scalar(sql);
   if (again.isValid() && !again.toString().isEmpty()) return again.toString();
-  const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
-  set_setting(conn, QStringLiteral("device_id"), made);
+  const QString made = renew_device_id(conn);
   txn.commit();
   return made;
 }

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/db.h"
+#include "core/device_id.h"
 
 namespace pos {
 
@@ -39,6 +40,18 @@ bool clear_operational_data() {
     }
     conn.execute(QStringLiteral("DELETE FROM sqlite_sequence WHERE name IN (%1)")
                      .arg(quoted.join(QLatin1Char(','))));
+    // The service knows a record by the device and its local id, and the ids start again: this
+    // computer becomes a new device, and forgets what it sent of the emptied tables. What it sent
+    // of the rows it keeps (wage entries, recipes) stays known, or a change of one would go out
+    // as a new record.
+    renew_device_id(conn);
+    try {
+      conn.execute(QStringLiteral("DELETE FROM cloud_push_marks WHERE table_name IN (%1)")
+                       .arg(quoted.join(QLatin1Char(','))));
+    } catch (const db::DbError& e) {
+      // Made by the first push; nothing was sent before it.
+      if (!is_missing_table(e)) throw;
+    }
     conn.execute(QStringLiteral("INSERT INTO activity_log (user_name, action_type, entity_type, "
                                 "entity_name, details) VALUES (?, ?, ?, ?, ?)"),
                  {QStringLiteral("نظام"), QStringLiteral("إعادة ضبط"), QStringLiteral("نظام"),

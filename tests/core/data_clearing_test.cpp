@@ -73,7 +73,25 @@ void fill_store(bool with_sync_logs = true) {
     conn.execute("INSERT INTO production_orders (finished_barcode, produced_qty) VALUES ('b1', 2)");
     log_activity("admin", "إضافة", "منتج", "p" + n, "d", &conn);
   }
+  // What the cloud service was sent: a payment and an expense of the emptied tables, and a wage
+  // entry that the clearing keeps.
+  set_setting(conn, "device_id", "old-device");
+  conn.execute(
+      "CREATE TABLE cloud_push_marks (table_name TEXT NOT NULL, row_id INTEGER NOT NULL, "
+      "fingerprint TEXT NOT NULL, body TEXT, PRIMARY KEY (table_name, row_id))");
+  conn.execute(
+      "INSERT INTO cloud_push_marks VALUES ('customer_payments', 1, 'f1', '{}'), "
+      "('expenses', 2, 'f2', '{}'), ('wage_transactions', 1, 'f3', '{}')");
   conn.commit();
+}
+
+// The settings as text, without the device id.
+QString settings_but_device(db::Connection& conn) {
+  QStringList rows;
+  for (const auto& row :
+       conn.execute("SELECT key, value FROM settings WHERE key <> 'device_id' ORDER BY key"))
+    rows << row.text(0) + "=" + row.text(1);
+  return rows.join('\n');
 }
 
 TEST(ClearOperationalData, EmptiesTheStoreAndRestartsItsIdsKeepingConfiguration) {
@@ -81,9 +99,14 @@ TEST(ClearOperationalData, EmptiesTheStoreAndRestartsItsIdsKeepingConfiguration)
   fill_store();
   QStringList kept_without_sequence = kKept;
   kept_without_sequence.removeAll("sqlite_sequence");
+  kept_without_sequence.removeAll("settings");
   const auto kept_before = snapshot(kept_without_sequence);
   ASSERT_FALSE(kept_before.at("employees").isEmpty());
-  ASSERT_FALSE(kept_before.at("settings").isEmpty());
+  const QString settings_before = [] {
+    auto conn = connect_db();
+    return settings_but_device(conn);
+  }();
+  ASSERT_FALSE(settings_before.isEmpty());
 
   ASSERT_TRUE(clear_operational_data());
 
@@ -93,6 +116,16 @@ TEST(ClearOperationalData, EmptiesTheStoreAndRestartsItsIdsKeepingConfiguration)
     EXPECT_EQ(count(conn, t), 0) << t.toStdString();
   }
   EXPECT_EQ(snapshot(kept_without_sequence), kept_before);
+  EXPECT_EQ(settings_but_device(conn), settings_before);
+
+  // A new device towards the service, which forgets what it was sent of the emptied tables: the
+  // first new payment takes id 1 again under a key the service never saw. The wage entry kept
+  // stays known as sent.
+  const QString device =
+      conn.scalar("SELECT value FROM settings WHERE key = 'device_id'").toString();
+  EXPECT_EQ(device.size(), 36) << device.toStdString();
+  EXPECT_NE(device, "old-device");
+  EXPECT_EQ(table_text(conn, "cloud_push_marks"), "wage_transactions|1|f3|{}");
 
   // Only the reset entry remains, untagged, as the first row of a fresh counter.
   const auto rows = conn.execute(
@@ -154,7 +187,7 @@ TEST(ClearOperationalData, AnyOtherFailureUndoesEverything) {
       auto conn = connect_db();
       conn.execute(c.sabotage);
     }
-    QStringList all = kCleared + kKept;
+    QStringList all = kCleared + kKept + QStringList{"cloud_push_marks"};
     const auto before = snapshot(all);
     ASSERT_FALSE(before.at("products").isEmpty());
 
@@ -162,7 +195,18 @@ TEST(ClearOperationalData, AnyOtherFailureUndoesEverything) {
     EXPECT_FALSE(clear_operational_data()) << c.what;
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.console) << c.what;
     EXPECT_EQ(snapshot(all), before) << c.what;
+    EXPECT_EQ(get_setting("device_id"), "old-device") << c.what;
   }
+}
+
+TEST(ClearOperationalData, AStoreThatNeverPushedGetsANewDeviceToo) {
+  test::TempProgramDir dir;
+  set_setting("device_id", "old-device");
+  ASSERT_TRUE(clear_operational_data());
+  auto conn = connect_db();
+  EXPECT_FALSE(conn.table_exists("cloud_push_marks"));
+  EXPECT_NE(get_setting("device_id"), "old-device");
+  EXPECT_FALSE(get_setting("device_id").isEmpty());
 }
 
 }  // namespace
