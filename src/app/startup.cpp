@@ -16,6 +16,7 @@
 #include "app/service_hooks.h"
 #include "core/background_writers.h"
 #include "core/clock.h"
+#include "core/database_backup.h"
 #include "core/db.h"
 #include "core/schema.h"
 #include "core/translator.h"
@@ -26,6 +27,7 @@
 #include "settings/auto_backup_timer.h"
 #include "settings/backup_page.h"
 #include "topup/logic/flexy_poll_service.h"
+#include "ui/message_box.h"
 #include "ui/qt_translations.h"
 #include "ui/text_direction.h"
 
@@ -63,6 +65,13 @@ void prepare_process(const QString& argv0) {
 }
 
 void show_login_and_start() {
+  // A restore killed half-way left a copy as large as the database.
+  remove_restore_leftovers();
+  if (const DatabaseFileResult checked = check_program_database(); !checked.ok) {
+    std::cerr << "Database refused: " << checked.error.toStdString() << std::endl;
+    show_error(nullptr, _("error"), checked.error);
+    return;
+  }
   try {
     init_db();
   } catch (const std::exception& e) {

@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +19,8 @@
 #include "core/background_writers.h"
 #include "core/clock.h"
 #include "core/db.h"
+#include "core/product_search.h"
+#include "core/text.h"
 #include "core/translator.h"
 
 namespace pos {
@@ -50,23 +55,64 @@ class FileHandle {
     sqlite3_free(msg);
     return e;
   }
-  // The first column of every row of a read.
-  std::optional<QStringList> column(const char* sql, QString* error_out) {
+  // One statement with its values bound (whole numbers as such, the rest as texts); the SQLite
+  // message on failure.
+  std::optional<QString> run(const char* sql, const QVariantList& values) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) return error();
+    int rc = SQLITE_OK;
+    for (int i = 0; i < values.size() && rc == SQLITE_OK; ++i) {
+      const QVariant& v = values[i];
+      if (v.typeId() == QMetaType::LongLong) {
+        rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+      } else {
+        const QByteArray t = v.toString().toUtf8();
+        rc = sqlite3_bind_text(stmt, i + 1, t.constData(), static_cast<int>(t.size()),
+                               SQLITE_TRANSIENT);
+      }
+    }
+    const bool bound = rc == SQLITE_OK;
+    if (bound) rc = sqlite3_step(stmt);
+    const QString e = bound ? error() : QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return e;
+    return std::nullopt;
+  }
+  // Every row of a read, each value as text, none for NULL.
+  using Texts = std::vector<std::optional<QString>>;
+  std::optional<std::vector<Texts>> rows(const char* sql, QString* error_out) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
       *error_out = error();
       return std::nullopt;
     }
-    QStringList out;
+    const int columns = sqlite3_column_count(stmt);
+    std::vector<Texts> out;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+      Texts row;
+      for (int i = 0; i < columns && rc == SQLITE_ROW; ++i) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        // No text for want of memory is a failed read, not a NULL.
+        if (!t && sqlite3_errcode(db_) == SQLITE_NOMEM) rc = SQLITE_NOMEM;
+        row.push_back(t ? std::optional<QString>(QString::fromUtf8(t)) : std::nullopt);
+      }
+      if (rc != SQLITE_ROW) break;
+      out.push_back(std::move(row));
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
-      *error_out = error();
+      *error_out = rc == SQLITE_NOMEM ? QString::fromUtf8(sqlite3_errstr(rc)) : error();
       return std::nullopt;
     }
+    return out;
+  }
+  // The first column of every row of a read.
+  std::optional<QStringList> column(const char* sql, QString* error_out) {
+    const auto read = rows(sql, error_out);
+    if (!read) return std::nullopt;
+    QStringList out;
+    for (const Texts& row : *read) out << row.at(0).value_or(QString());
     return out;
   }
   bool close() {
@@ -174,11 +220,19 @@ namespace {
 
 // What a look at the file itself shows: an SQLite header and whole pages, or the reason not.
 std::optional<QString> file_problem(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return file.errorString();
-  const QByteArray header = file.read(100);
-  const qint64 size = file.size();
-  file.close();
+  // A pipe, a device or a socket would hold the open, or the read, for ever: it is refused as
+  // it stands, and the file is opened so that it cannot block.
+  if (const QFileInfo info(path); info.exists() && !info.isFile()) return _("restore_not_a_file");
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
+  struct stat st {};
+  QByteArray header(100, '\0');
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const ssize_t got = regular ? ::pread(fd, header.data(), header.size(), 0) : -1;
+  ::close(fd);
+  if (!regular) return _("restore_not_a_file");
+  header.truncate(got < 0 ? 0 : got);
+  const qint64 size = st.st_size;
   if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16))) {
     return _("restore_not_database");
   }
@@ -193,6 +247,55 @@ std::optional<QString> file_problem(const QString& path) {
 }
 
 }  // namespace
+
+namespace {
+
+// The triggers, views and virtual tables of a schema (rows of name and statement) that the
+// program does not create itself: a file holding one would run code of its own, such as
+// emptying a table on the next sale. SQLite writes the statements of ordinary tables and indexes
+// in these forms, and it compiles a schema entry by its statement, whatever its type says.
+QStringList foreign_code(const std::vector<FileHandle::Texts>& schema) {
+  static const std::vector<SchemaCode> own = product_search_code();
+  QStringList out;
+  for (const FileHandle::Texts& entry : schema) {
+    const QString name = entry.at(0).value_or(QString());
+    const std::optional<QString>& sql = entry.at(1);
+    if (!sql) continue;  // an index SQLite made for a key
+    if (sql->startsWith(QLatin1String("CREATE TABLE ")) ||
+        sql->startsWith(QLatin1String("CREATE INDEX ")) ||
+        sql->startsWith(QLatin1String("CREATE UNIQUE INDEX ")))
+      continue;
+    if (std::any_of(own.begin(), own.end(),
+                    [&](const SchemaCode& c) { return c.name == name && c.sql == *sql; }))
+      continue;
+    out << without_control_characters(name).left(64);
+  }
+  return out;
+}
+
+constexpr char kSchemaRead[] = "SELECT name, sql FROM sqlite_master";
+
+}  // namespace
+
+DatabaseFileResult check_program_database() {
+  try {
+    if (!QFileInfo::exists(db_path())) return {true, {}};
+    auto conn = connect_db();
+    std::vector<FileHandle::Texts> schema;
+    for (const db::Row& row : conn.execute(QString::fromLatin1(kSchemaRead))) {
+      schema.push_back(
+          {row.text(0), row.is_null(1) ? std::nullopt : std::optional<QString>(row.text(1))});
+    }
+    const QStringList foreign = foreign_code(schema);
+    if (foreign.isEmpty()) return {true, {}};
+    return failure(_("database_foreign_code",
+                     {QDir::toNativeSeparators(db_path()), foreign.join(QStringLiteral(", "))}));
+  } catch (const std::exception& e) {
+    // A file that cannot be read at all is the schema set-up's to report.
+    std::fprintf(stderr, "Error checking the database: %s\n", e.what());
+    return {true, {}};
+  }
+}
 
 DatabaseFileResult check_database_file(const QString& path) {
   if (refers_to_live_database(path)) return failure(_("restore_source_is_database"));
@@ -212,13 +315,20 @@ DatabaseFileResult check_database_file(const QString& path) {
       return failure(_("restore_missing_table", {QString::fromLatin1(needed)}));
     }
   }
+  const auto schema = db.rows(kSchemaRead, &error);
+  if (!schema) return failure(error);
+  const QStringList foreign = foreign_code(*schema);
+  if (!foreign.isEmpty())
+    return failure(_("restore_foreign_code", {foreign.join(QStringLiteral(", "))}));
   return {true, {}};
 }
 
 namespace {
 
-// Brings the checked copy to the live page size (a WAL database cannot change its own) and
-// gives it this computer's device id, or none when this computer has none yet.
+// Brings the checked copy to the live page size (a WAL database cannot change its own), gives it
+// this computer's device id (or none when this computer has none yet) and the id counters of the
+// live file where they stand higher: the service knows a record by the device and its id, so an
+// id handed out here since the backup was made is never handed out again.
 std::optional<QString> prepare_copy(const QString& copy) {
   auto live = connect_db();
   const qint64 live_page = live.scalar("PRAGMA page_size").toLongLong();
@@ -226,6 +336,9 @@ std::optional<QString> prepare_copy(const QString& copy) {
   if (live.table_exists(QStringLiteral("settings"))) {
     device = live.fetch_one("SELECT value FROM settings WHERE key='device_id'");
   }
+  std::vector<db::Row> counters;
+  if (live.table_exists(QStringLiteral("sqlite_sequence")))
+    counters = live.execute("SELECT name, seq FROM sqlite_sequence");
   FileHandle db(copy, SQLITE_OPEN_READWRITE);
   if (!db.ok()) return db.error();
   QString error;
@@ -236,17 +349,29 @@ std::optional<QString> prepare_copy(const QString& copy) {
     if (auto e = db.exec(sql.constData())) return e;
     if (auto e = db.exec("VACUUM")) return e;
   }
-  sqlite3_stmt* stmt = nullptr;
-  const char* sql = device ? "INSERT OR REPLACE INTO settings (key, value) VALUES ('device_id', ?)"
-                           : "DELETE FROM settings WHERE key='device_id'";
-  if (sqlite3_prepare_v2(db.get(), sql, -1, &stmt, nullptr) != SQLITE_OK) return db.error();
-  if (device) {
-    const QByteArray v = device->text(0).toUtf8();
-    sqlite3_bind_text(stmt, 1, v.constData(), v.size(), SQLITE_TRANSIENT);
+  const auto tables = db.column("SELECT name FROM sqlite_master WHERE type='table'", &error);
+  if (!tables) return error;
+  if (auto e = db.exec("BEGIN IMMEDIATE")) return e;
+  if (auto e = device ? db.run("INSERT OR REPLACE INTO settings (key, value) VALUES "
+                               "('device_id', ?)",
+                               {device->text(0)})
+                      : db.exec("DELETE FROM settings WHERE key='device_id'"))
+    return e;
+  if (tables->contains(QStringLiteral("sqlite_sequence"))) {
+    for (const db::Row& counter : counters) {
+      const QString name = counter.text(0);
+      const qint64 seq = counter.integer(1);
+      if (!tables->contains(name)) continue;
+      if (auto e = db.run("UPDATE sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?",
+                          {seq, name, seq}))
+        return e;
+      if (auto e = db.run("INSERT INTO sqlite_sequence (name, seq) SELECT ?, ? WHERE NOT EXISTS "
+                          "(SELECT 1 FROM sqlite_sequence WHERE name = ?)",
+                          {name, seq, name}))
+        return e;
+    }
   }
-  const int rc = sqlite3_step(stmt);
-  sqlite3_finalize(stmt);
-  if (rc != SQLITE_DONE) return db.error();
+  if (auto e = db.exec("COMMIT")) return e;
   if (!db.close()) return QStringLiteral("close failed");
   return std::nullopt;
 }
@@ -258,10 +383,33 @@ void remove_copy(const QString& copy) {
   QFile::remove(copy + QStringLiteral(".part-journal"));
 }
 
+// The checked copy a restore works on, beside the database.
+QString restoring_copy() { return db_path() + QStringLiteral(".restoring"); }
+
 }  // namespace
 
+void remove_restore_leftovers() {
+  remove_copy(restoring_copy());
+  const QString safety = QRegularExpression::escape(QFileInfo(db_path()).fileName()) +
+                         QStringLiteral("\\.before_restore_\\d{8}_\\d{6}");
+  remove_backup_leftovers(QFileInfo(db_path()).absolutePath(), QRegularExpression(safety));
+}
+
+void remove_backup_leftovers(const QString& folder, const QRegularExpression& names) {
+  const QDir dir(folder);
+  const QRegularExpression whole(QRegularExpression::anchoredPattern(names.pattern()),
+                                 names.patternOptions());
+  for (const QString& file : dir.entryList(QDir::Files | QDir::Hidden)) {
+    QString target = file;
+    if (target.endsWith(QLatin1String("-journal"))) target.chop(8);
+    if (!target.endsWith(QLatin1String(".part"))) continue;
+    target.chop(5);
+    if (whole.match(target).hasMatch()) QFile::remove(dir.filePath(file));
+  }
+}
+
 DatabaseFileResult restore_database(const QString& source) {
-  const QString copy = QDir(get_app_base_dir()).filePath(QStringLiteral("pos_system.db.restoring"));
+  const QString copy = restoring_copy();
   try {
     if (!QFileInfo::exists(db_path())) return failure(_("db_not_found"));
     if (refers_to_live_database(source)) return failure(_("restore_source_is_database"));

@@ -3,6 +3,7 @@
 // one consistent snapshot while other connections go on writing, and the live file (and its
 // -wal/-shm files) is only ever opened by SQLite.
 
+#include <QRegularExpression>
 #include <QString>
 
 namespace pos {
@@ -19,9 +20,23 @@ struct DatabaseFileResult {
 // file behind. Thread-safe; runs on the caller's thread.
 DatabaseFileResult backup_database(const QString& target);
 
-// Whether `path` is an SQLite file that passes "PRAGMA integrity_check" and holds the tables
-// settings, products and sales_transactions. Never opens the live database.
+// Whether `path` is a regular SQLite file that passes "PRAGMA integrity_check", holds the tables
+// settings, products and sales_transactions, and holds no trigger, view or virtual table that
+// the program does not create itself. Never opens the live database.
 DatabaseFileResult check_database_file(const QString& path);
+
+// The program's database as start-up finds it: refused when it holds a trigger, view or virtual
+// table that the program does not create (a file put in its place by hand may carry code that
+// runs on the next sale). A missing file passes: the program makes a new one.
+DatabaseFileResult check_program_database();
+
+// What a restore killed half-way left in the program folder: the checked copy
+// "pos_system.db.restoring" and the working files of copies ("<name>.part" and the journals beside
+// them). Matched by name; the database, its own journal and whole safety copies stay.
+void remove_restore_leftovers();
+// The working files ("<name>.part", "<name>.part-journal") that backups killed half-way left in
+// `folder`, for the backups whose whole file name `names` matches.
+void remove_backup_leftovers(const QString& folder, const QRegularExpression& names);
 
 // Replaces the program's database with the content of `source`: the file is copied beside the
 // database and checked first (a failure changes nothing); then the background writers are

@@ -59,6 +59,18 @@ const char* const kUpdateTrigger =
     "VALUES (last_insert_rowid(), new.name, new.barcode, new.name_en, new.name_fr); "
     "END";
 
+// The update trigger of the first index, which changed with every change of a searched column.
+const char* const kFirstUpdateTrigger =
+    "products_search_update "
+    "AFTER UPDATE OF name, barcode, name_en, name_fr ON products BEGIN "
+    "DELETE FROM product_search WHERE rowid IN "
+    "(SELECT doc FROM product_search_keys WHERE barcode IN (old.barcode, new.barcode)); "
+    "DELETE FROM product_search_keys WHERE barcode IN (old.barcode, new.barcode); "
+    "INSERT INTO product_search_keys (barcode) VALUES (new.barcode); "
+    "INSERT INTO product_search (rowid, name, barcode, name_en, name_fr) "
+    "VALUES (last_insert_rowid(), new.name, new.barcode, new.name_en, new.name_fr); "
+    "END";
+
 // More products added or changed since the last ranking than this, or than this share of the
 // shop when that is more, and the index is ranked again.
 constexpr qint64 kRankAfterChanges = 2000;
@@ -111,6 +123,25 @@ void create_product_search_index(db::Connection& conn) {
       "SELECT (SELECT COUNT(*) FROM products), (SELECT COUNT(*) FROM product_search_keys)"));
   if (!counts || counts->integer(0) != counts->integer(1)) refill(conn);
   savepoint.release();
+}
+
+std::vector<SchemaCode> product_search_code() {
+  // The schema keeps a statement from its object's name on, behind "CREATE TRIGGER " or
+  // "CREATE VIRTUAL TABLE ".
+  const auto stored = [](const QString& kind, const QString& from_name) {
+    return SchemaCode{from_name.section(QLatin1Char(' '), 0, 0), kind + from_name};
+  };
+  const QString trigger = QStringLiteral("CREATE TRIGGER ");
+  const QString if_missing = QStringLiteral("CREATE TRIGGER IF NOT EXISTS ");
+  std::vector<SchemaCode> out{
+      stored(QStringLiteral("CREATE VIRTUAL TABLE "), QString::fromUtf8(kIndexTable)),
+      stored(trigger, QString::fromUtf8(kUpdateTrigger)),
+      stored(trigger, QString::fromUtf8(kFirstUpdateTrigger))};
+  for (const char* sql : kCreate) {
+    const QString s = QString::fromUtf8(sql);
+    if (s.startsWith(if_missing)) out.push_back(stored(trigger, s.mid(if_missing.size())));
+  }
+  return out;
 }
 
 bool rank_product_search_if_due(db::Connection& conn) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "core/db.h"
 
@@ -18,6 +19,15 @@ inline constexpr char kProductGridOrder[] = "is_pinned DESC, name ASC, barcode A
 // refills the index, ranked in grid order, when it does not hold one entry per product (a file
 // from before it, or a restored copy). All of it lands or none of it does.
 void create_product_search_index(db::Connection& conn);
+
+// A trigger or table of the index as a file's schema stores it.
+struct SchemaCode {
+  QString name;
+  QString sql;
+};
+// The index's triggers and its full-text table, older forms of a trigger included: a backup
+// made by an earlier version of the program holds those. Nothing else in the schema runs code.
+std::vector<SchemaCode> product_search_code();
 
 // Ranks the whole index again in grid order when many products were added or changed since its
 // last ranking; true when it did. Searches are right without it, only slower, and at a large

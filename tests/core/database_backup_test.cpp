@@ -2,13 +2,20 @@
 // write; a restore replaces everything or nothing and never takes a file it has not checked.
 #include "core/database_backup.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <functional>
+#include <future>
 #include <thread>
 
 #include "core/background_writers.h"
@@ -256,6 +263,93 @@ std::vector<BadFile> bad_files() {
   };
 }
 
+// Runs statements on a file with a plain handle.
+void run_on(const QString& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+struct CodeCase {
+  const char* name;
+  const char* sql;
+  const char* named;  // the object the refusal names
+};
+
+// Backups of this program carrying code of their own, each as it could be made by hand.
+const CodeCase kCodeCases[] = {
+    {"a trigger that empties the products on the next sale",
+     "CREATE TRIGGER wipe AFTER INSERT ON sales_transactions BEGIN DELETE FROM products; END",
+     "wipe"},
+    {"a view", "CREATE VIEW price_list AS SELECT name, price FROM products", "price_list"},
+    {"a virtual table", "CREATE VIRTUAL TABLE notes USING fts5(body)", "notes"},
+    {"the index's own trigger name with another body",
+     "DROP TRIGGER products_search_delete; CREATE TRIGGER products_search_delete AFTER DELETE ON "
+     "products BEGIN DELETE FROM customers; END",
+     "products_search_delete"},
+};
+
+TEST(DatabaseCheck, RefusesCodeTheProgramDoesNotCreateAndNamesIt) {
+  TempProgramDir dir;
+  English lang;
+  add_products("p", 3);
+  for (const CodeCase& c : kCodeCases) {
+    SCOPED_TRACE(c.name);
+    const QString path = make_backup(dir, "code.db");
+    run_on(path, c.sql);
+    const auto r = check_database_file(path);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains("program code")) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(c.named)) << r.error.toStdString();
+    QFile::remove(path);
+  }
+}
+
+TEST(DatabaseCheck, PassesTheSearchIndexOfThisProgramAndOfItsEarlierVersion) {
+  TempProgramDir dir;
+  add_products("p", 3);
+  const QString path = make_backup(dir, "b.db");
+  ASSERT_TRUE(check_database_file(path).ok);
+  // The first index changed on every change of a searched column.
+  run_on(path,
+         "DROP TRIGGER products_search_update; "
+         "CREATE TRIGGER IF NOT EXISTS products_search_update "
+         "AFTER UPDATE OF name, barcode, name_en, name_fr ON products BEGIN "
+         "DELETE FROM product_search WHERE rowid IN "
+         "(SELECT doc FROM product_search_keys WHERE barcode IN (old.barcode, new.barcode)); "
+         "DELETE FROM product_search_keys WHERE barcode IN (old.barcode, new.barcode); "
+         "INSERT INTO product_search_keys (barcode) VALUES (new.barcode); "
+         "INSERT INTO product_search (rowid, name, barcode, name_en, name_fr) "
+         "VALUES (last_insert_rowid(), new.name, new.barcode, new.name_en, new.name_fr); "
+         "END");
+  const auto r = check_database_file(path);
+  EXPECT_TRUE(r.ok) << r.error.toStdString();
+}
+
+TEST(DatabaseCheck, TheProgramsOwnFileWithCodeOfItsOwnIsRefusedAtStart) {
+  TempProgramDir dir;
+  English lang;
+  add_products("p", 3);
+  EXPECT_TRUE(check_program_database().ok);
+  {
+    auto conn = connect_db();
+    conn.execute(
+        "CREATE TRIGGER wipe AFTER INSERT ON sales_transactions BEGIN DELETE FROM products; END");
+  }
+  const auto r = check_program_database();
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.error.contains("wipe")) << r.error.toStdString();
+  EXPECT_TRUE(r.error.contains(QDir::toNativeSeparators(db_path()))) << r.error.toStdString();
+}
+
+TEST(DatabaseCheck, AMissingProgramFilePassesForTheStartToMakeIt) {
+  TempProgramDir dir(false);
+  EXPECT_TRUE(check_program_database().ok);
+}
+
 TEST(DatabaseCheck, RefusesEveryBadFileAndPassesABackup) {
   TempProgramDir dir;
   English lang;
@@ -301,6 +395,62 @@ TEST(DatabaseRestore, RefusedFilesLeaveTheLiveDatabaseAndWritersAlone) {
   unregister_background_writer(writer);
 }
 
+TEST(DatabaseRestore, AFileCarryingCodeIsRefusedAndTheNextSaleKeepsTheProducts) {
+  TempProgramDir dir;
+  English lang;
+  add_products("p", 3);
+  const QString path = make_backup(dir, "code.db");
+  run_on(path, kCodeCases[0].sql);
+  const auto r = restore_database(path);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.error.contains("wipe")) << r.error.toStdString();
+  auto conn = connect_db();
+  conn.execute("INSERT INTO sales_transactions (customer_name) VALUES ('x')");
+  conn.commit();
+  EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM products").toInt(), 3);
+}
+
+// A pipe with no writer, a socket, a device or a folder chosen as the source: refused before
+// anything opens it, so the restore never waits on it.
+TEST(DatabaseRestore, RefusesWhatIsNotARegularFileWithoutOpeningIt) {
+  TempProgramDir dir;
+  English lang;
+  const QString fifo = dir.file("pipe.db");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString socket_path = dir.file("socket.db");
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, QFile::encodeName(socket_path).constData(),
+               sizeof(address.sun_path) - 1);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.db"));
+  const QString content = live_content();
+  for (const QString& source : {fifo, socket_path, QString("/dev/zero"), dir.file("folder.db")}) {
+    SCOPED_TRACE(source.toStdString());
+    for (const auto& step :
+         {std::function<DatabaseFileResult()>([&] { return check_database_file(source); }),
+          std::function<DatabaseFileResult()>([&] { return restore_database(source); })}) {
+      std::promise<DatabaseFileResult> done;
+      auto result = done.get_future();
+      std::thread worker([&] { done.set_value(step()); });
+      const bool returned = result.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+      if (!returned) {
+        // Lets a reader stuck in the pipe go: a writer comes and leaves.
+        const int w = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (w >= 0) ::close(w);
+      }
+      worker.join();
+      ASSERT_TRUE(returned) << "it waited on the source";
+      const DatabaseFileResult r = result.get();
+      EXPECT_FALSE(r.ok);
+      EXPECT_EQ(r.error, "The file is not a regular file (a folder, a device or a pipe).");
+    }
+  }
+  ::close(sock);
+  EXPECT_EQ(live_content(), content);
+}
+
 // ---------------------------------------------------------------- good restores
 
 TEST(DatabaseRestore, ReplacesTheContentAndKeepsASafetyCopyAndThisComputersDeviceId) {
@@ -340,6 +490,40 @@ TEST(DatabaseRestore, ReplacesTheContentAndKeepsASafetyCopyAndThisComputersDevic
   EXPECT_EQ(file_content(safety), before);
   EXPECT_EQ(file_integrity(safety), "ok");
   EXPECT_FALSE(QFileInfo::exists(dir.file("pos_system.db.restoring")));
+}
+
+// The service knows a record by the device and its id: an id handed out after the backup was
+// made must never be handed out again once the backup is back, and a counter never goes down.
+TEST(DatabaseRestore, IdsHandedOutSinceTheBackupAreNotHandedOutAgain) {
+  TempProgramDir dir;
+  const auto insert = [](const char* sql, int times) {
+    auto conn = connect_db();
+    for (int i = 0; i < times; ++i) conn.execute(sql);
+    conn.commit();
+  };
+  insert("INSERT INTO customer_payments (customer_id, amount) VALUES (1, 5)", 2);
+  insert("INSERT INTO suppliers (name) VALUES (hex(randomblob(8)))", 3);
+  const QString backup = make_backup(dir, "b.db");
+  // Since: more payments, the first wage employees, and a suppliers' counter somehow lower.
+  insert("INSERT INTO customer_payments (customer_id, amount) VALUES (1, 7)", 3);
+  insert("INSERT INTO wage_employees (name) VALUES ('w')", 2);
+  {
+    auto conn = connect_db();
+    conn.execute("DELETE FROM customer_payments");
+    conn.execute("UPDATE sqlite_sequence SET seq = 1 WHERE name = 'suppliers'");
+    conn.commit();
+  }
+  ASSERT_TRUE(restore_database(backup).ok);
+  drop_cached_connections();
+  auto conn = connect_db();
+  EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM customer_payments").toInt(), 2);
+  conn.execute("INSERT INTO customer_payments (customer_id, amount) VALUES (1, 9)");
+  EXPECT_EQ(conn.last_insert_rowid(), 6);
+  conn.execute("INSERT INTO wage_employees (name) VALUES ('w')");
+  EXPECT_EQ(conn.last_insert_rowid(), 3);
+  conn.execute("INSERT INTO suppliers (name) VALUES ('new')");
+  EXPECT_EQ(conn.last_insert_rowid(), 4);
+  conn.commit();
 }
 
 TEST(DatabaseRestore, AFileFromAComputerWithoutADeviceIdGivesNoneAway) {
@@ -392,6 +576,38 @@ TEST(DatabaseRestore, AFailedSafetyCopyChangesNothingAndResumesTheWriters) {
   EXPECT_EQ(seen, (QStringList{"pause", "resume"}));
   EXPECT_EQ(live_content(), before);
   EXPECT_FALSE(QFileInfo::exists(dir.file("pos_system.db.restoring")));
+}
+
+// ---------------------------------------------------------------- leftovers
+
+TEST(RestoreLeftovers, StartUpRemovesTheProgramsOwnByNameAndNothingElse) {
+  TempProgramDir dir;
+  add_products("p", 3);
+  const QString content = live_content();
+  const QStringList leftovers = {
+      "pos_system.db.restoring",
+      "pos_system.db.restoring-journal",
+      "pos_system.db.restoring.part",
+      "pos_system.db.restoring.part-journal",
+      "pos_system.db.before_restore_20260115_093005.part",
+      "pos_system.db.before_restore_20260115_093005.part-journal",
+  };
+  const QStringList kept = {
+      "pos_system.db.before_restore_20260115_093005",  // a whole safety copy
+      "pos_system.db.restoring.txt",
+      "pos_system.db.before_restore_2026.part",
+      "pos_system.db.before_restore_20260115_093005.part.old",
+      "other.db.restoring",
+      "notes.part",
+      "pos_autobackup_20260115_093005.db.part",  // the automatic backup's own, elsewhere
+  };
+  for (const QString& name : leftovers + kept) write_bytes(dir.file(name), "x");
+  remove_restore_leftovers();
+  for (const QString& name : leftovers)
+    EXPECT_FALSE(QFileInfo::exists(dir.file(name))) << name.toStdString();
+  for (const QString& name : kept)
+    EXPECT_TRUE(QFileInfo::exists(dir.file(name))) << name.toStdString();
+  EXPECT_EQ(live_content(), content);
 }
 
 // ---------------------------------------------------------------- writer pause

@@ -2,6 +2,7 @@
 // re-runs its own executable as a child that restores two backups in turn until it is killed.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <iostream>
@@ -33,6 +34,15 @@ TEST(RestoreCrashChild, RestoresUntilKilled) {
   }
 }
 
+// The working copies of a restore in the program folder.
+QStringList leftovers(const TempProgramDir& dir) {
+  QStringList out;
+  for (const QString& f : QDir(dir.path()).entryList(QDir::Files)) {
+    if (f.contains(".restoring") || f.endsWith(".part") || f.endsWith(".part-journal")) out << f;
+  }
+  return out;
+}
+
 // Fills the live database with `n` products named `tag` and a matching setting, and writes a
 // backup of it to `file`.
 void make_generation(const TempProgramDir& dir, const QString& tag, int n, const QString& file) {
@@ -53,12 +63,20 @@ TEST(RestoreCrashTest, EveryKillLeavesOneWholeGeneration) {
   make_generation(dir, "B", 700, "b.db");
   int seen_a = 0;
   int seen_b = 0;
+  int left_behind = 0;
   for (int round = 0; round < 60; ++round) {
     const bool after_first = QRandomGenerator::global()->bounded(4) != 0;
     ASSERT_TRUE(run_child_and_kill(kChildEnv, dir.path(), "RestoreCrashChild.RestoresUntilKilled",
                                    after_first))
         << round;
     drop_cached_connections();
+    // What the kill left beside the database goes at the next start, and nothing else does.
+    const QStringList before = leftovers(dir);
+    if (!before.isEmpty()) ++left_behind;
+    remove_restore_leftovers();
+    ASSERT_EQ(leftovers(dir), QStringList()) << round;
+    for (const char* name : {"/a.db", "/b.db", "/pos_system.db"})
+      ASSERT_TRUE(QFile::exists(dir.path() + name)) << round;
     auto conn = connect_db();
     ASSERT_EQ(conn.scalar("PRAGMA integrity_check").toString(), "ok") << round;
     const QString tag =
@@ -70,7 +88,8 @@ TEST(RestoreCrashTest, EveryKillLeavesOneWholeGeneration) {
     ASSERT_EQ(tagged, total) << "round " << round;
     (tag == "A" ? seen_a : seen_b)++;
   }
-  std::cout << "kills ending on A: " << seen_a << ", on B: " << seen_b << "\n";
+  std::cout << "kills ending on A: " << seen_a << ", on B: " << seen_b
+            << ", leaving copies behind: " << left_behind << "\n";
 }
 
 }  // namespace

@@ -16,9 +16,15 @@ namespace {
 const QString kPrefix = QStringLiteral("pos_autobackup_");
 const QString kStampFormat = QStringLiteral("yyyyMMdd_HHmmss");
 
+// The whole name of an automatic backup.
+const QRegularExpression& auto_backup_names() {
+  static const QRegularExpression name(QStringLiteral("^pos_autobackup_\\d{8}_\\d{6}\\.db$"));
+  return name;
+}
+
 // The automatic backups of a folder, oldest first (their names sort by time).
 QStringList auto_backups_in(const QString& folder) {
-  static const QRegularExpression name(QStringLiteral("^pos_autobackup_\\d{8}_\\d{6}\\.db$"));
+  const QRegularExpression& name = auto_backup_names();
   QStringList out;
   for (const QString& f : QDir(folder).entryList({kPrefix + "*.db"}, QDir::Files, QDir::Name)) {
     if (name.match(f).hasMatch()) out << f;
@@ -101,6 +107,8 @@ AutoBackupRun run_auto_backup_if_due() {
       run.error = *refusal;
       return run;
     }
+    // A backup killed half-way left its working file, as large as the database.
+    remove_backup_leftovers(folder, auto_backup_names());
     run.file = QDir(folder).filePath(auto_backup_name(now));
     const DatabaseFileResult r = backup_database(run.file);
     run.ok = r.ok;

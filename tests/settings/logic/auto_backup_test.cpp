@@ -70,6 +70,29 @@ TEST_F(AutoBackupTest, KeepsTheTenNewestAndNoOtherFiles) {
   EXPECT_TRUE(QFileInfo::exists(folder + "/pos_autobackup_notes.txt"));
 }
 
+// A backup killed half-way leaves its working file, as large as the database, under a name of
+// its own; one per kill would pile up.
+TEST_F(AutoBackupTest, TheNextRunRemovesWhatKilledRunsLeftAndNothingElse) {
+  const QStringList leftovers = {"pos_autobackup_20260114_093005.db.part",
+                                 "pos_autobackup_20260114_093005.db.part-journal",
+                                 "pos_autobackup_20260113_120000.db.part"};
+  const QStringList kept = {"pos_autobackup_notes.db.part", "shop.db.part",
+                            "pos_autobackup_20260114_093005.db.part.old",
+                            "pos_system.db.restoring"};
+  for (const QString& name : leftovers + kept) {
+    QFile f(folder + "/" + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("half a backup");
+  }
+  const auto run = settings::run_auto_backup_if_due();
+  ASSERT_TRUE(run.ok) << run.error.toStdString();
+  for (const QString& name : leftovers)
+    EXPECT_FALSE(QFileInfo::exists(folder + "/" + name)) << name.toStdString();
+  for (const QString& name : kept)
+    EXPECT_TRUE(QFileInfo::exists(folder + "/" + name)) << name.toStdString();
+  EXPECT_EQ(backups(), QStringList{"pos_autobackup_20260115_093005.db"});
+}
+
 TEST_F(AutoBackupTest, OffOrUnusableFolders) {
   translator().set_language("en");
   store("auto_backup", "0");
