@@ -1,11 +1,13 @@
 #include "support/fake_modem.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -32,13 +34,19 @@ struct FakeModem::Impl {
   std::atomic<bool> hang_up_asked{false};
   std::thread reader;
 
+  // Waits while the line is full (the program reads no more), until the modem stops.
   void send(const QByteArray& bytes) {
     if (hung_up || bytes.isEmpty()) return;
     qsizetype done = 0;
-    while (done < bytes.size()) {
+    while (done < bytes.size() && !stopping && !hung_up) {
       const ssize_t n = ::write(master, bytes.constData() + done, bytes.size() - done);
-      if (n <= 0) return;
-      done += n;
+      if (n > 0) {
+        done += n;
+        continue;
+      }
+      if (n < 0 && errno != EAGAIN && errno != EINTR) return;
+      pollfd p{master, POLLOUT, 0};
+      ::poll(&p, 1, 20);
     }
   }
 
@@ -108,6 +116,7 @@ FakeModem::FakeModem() : impl_(std::make_unique<Impl>()) {
   if (::openpty(&impl_->master, &impl_->slave, name, nullptr, nullptr) != 0)
     throw std::runtime_error("openpty failed");
   impl_->name = QString::fromLocal8Bit(name);
+  ::fcntl(impl_->master, F_SETFL, ::fcntl(impl_->master, F_GETFL) | O_NONBLOCK);
   // No line discipline of its own: bytes pass as the program and the modem write them.
   termios t{};
   ::tcgetattr(impl_->slave, &t);

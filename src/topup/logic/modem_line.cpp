@@ -131,14 +131,15 @@ std::optional<QByteArray> ModemLine::read_waiting(QString* error) {
     if (error) *error = _(QStringLiteral("modem_error_not_open"));
     return std::nullopt;
   }
-  // Takes in whatever the device holds; each call reads one batch.
-  while (p->waitForReadyRead(0)) {
+  // Takes in what the device holds, one batch a call, until a reply's worth is in: a device
+  // that never stops sending would otherwise hold the call and fill the memory.
+  while (p->bytesAvailable() < kMaxModemReply && p->waitForReadyRead(0)) {
   }
   if (line_failed(*p) || !p->isOpen()) {
     if (error) *error = port_error(*p);
     return std::nullopt;
   }
-  return p->readAll();
+  return p->read(kMaxModemReply);
 }
 
 std::optional<QByteArray> ModemLine::read_some(const ModemClock& clock,

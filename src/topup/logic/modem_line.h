@@ -16,6 +16,9 @@ namespace pos::topup {
 
 class ModemClock;
 
+// The most a reply may hold: a modem that sends more is not answering.
+inline constexpr qsizetype kMaxModemReply = 64 * 1024;
+
 class ModemLine {
  public:
   ModemLine();
@@ -32,7 +35,8 @@ class ModemLine {
   bool discard_input(QString* error);
   // Writes the bytes whole before returning.
   bool write(const QByteArray& bytes, QString* error);
-  // Everything waiting now (possibly nothing); nullopt when the line failed (unplugged).
+  // What is waiting now (possibly nothing), at most kMaxModemReply bytes, the rest left for the
+  // next call; nullopt when the line failed (unplugged).
   std::optional<QByteArray> read_waiting(QString* error);
   // What arrives within `wait` (through the clock), at most the first bytes that come.
   std::optional<QByteArray> read_some(const ModemClock& clock, std::chrono::milliseconds wait,

@@ -30,6 +30,22 @@ QString decode_chunk(const QByteArray& bytes) {
   return text;
 }
 
+// What the modem sent after the request, up to kMaxModemReply bytes; beyond that it is no reply.
+class Received {
+ public:
+  void add(const QByteArray& bytes) {
+    if (too_long()) return;
+    bytes_ += bytes.size();
+    if (!too_long()) text_ += decode_chunk(bytes);
+  }
+  bool too_long() const { return bytes_ > kMaxModemReply; }
+  const QString& text() const { return text_; }
+
+ private:
+  QString text_;
+  qsizetype bytes_ = 0;
+};
+
 const ModemClock& clock_or_system(const ModemClock* clock) {
   return clock ? *clock : system_modem_clock();
 }
@@ -103,22 +119,25 @@ SendResult send_ussd_locked(const PortLock& lock, const QString& baud_rate,
   if (!line.write(ussd_request_line(ussd_code) + kEol, &error))
     return failed(ussd_text::kConnectFailed + error, written);
 
-  QString received;
+  Received got_so_far;
   const milliseconds deadline = clock.now() + timeout;
   milliseconds last_data = clock.now();
-  while (clock.now() < deadline) {
+  while (clock.now() < deadline && !got_so_far.too_long()) {
     clock.sleep(kPoll);
     QString ignored;
     const auto got = line.read_waiting(&ignored);
     if (!got) break;  // the line failed: judge what came
     if (!got->isEmpty()) {
-      received += decode_chunk(*got);
+      got_so_far.add(*got);
       last_data = clock.now();
     }
-    if (received.contains(QLatin1String("+CUSD:")) && clock.now() - last_data > kQuiet) break;
+    if (got_so_far.text().contains(QLatin1String("+CUSD:")) && clock.now() - last_data > kQuiet)
+      break;
   }
   line.close();
+  if (got_so_far.too_long()) return failed(ussd_text::kNoReply, written);
 
+  const QString& received = got_so_far.text();
   const CusdReply reply = parse_cusd(received);
   switch (reply.kind) {
     case CusdReply::Kind::None:
@@ -195,7 +214,8 @@ StepResult UssdSession::_request(const QString& text) {
   if (!line_.discard_input(&error) || !line_.write(ussd_request_line(text) + kEol, &error))
     return {false, ussd_text::kSendFailed + error, false};
 
-  QString received;
+  Received got_so_far;
+  const QString& received = got_so_far.text();
   const milliseconds deadline = clock_.now() + step_timeout_;
   milliseconds last_data = clock_.now();
   while (clock_.now() < deadline) {
@@ -204,9 +224,10 @@ StepResult UssdSession::_request(const QString& text) {
     const auto got = line_.read_waiting(&error);
     if (!got) return {false, ussd_text::kLost + error, false};
     if (!got->isEmpty()) {
-      received += decode_chunk(*got);
+      got_so_far.add(*got);
       last_data = clock_.now();
     }
+    if (got_so_far.too_long()) return {false, ussd_text::kNoReply, false};
     if (received.contains(QLatin1String("+CUSD:"))) {
       if (clock_.now() - last_data > kQuiet) break;
     } else if (received.contains(QLatin1String("ERROR"))) {

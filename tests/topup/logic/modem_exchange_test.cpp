@@ -164,7 +164,56 @@ TEST_F(ModemExchange, AHangUpAfterTheRequestStillClosesThePort) {
   EXPECT_TRUE(PortLock::try_lock(modem.port()) != nullptr);
 }
 
+// A reply the modem keeps sending, in pieces.
+std::vector<ModemChunk> reply_of(int characters, int pieces, bool closed) {
+  std::vector<ModemChunk> out{{"\r\n+CUSD: 0,\""}};
+  for (int i = 0; i < pieces; ++i)
+    out.push_back({QByteArray(characters / pieces, 'x'), std::chrono::milliseconds(i ? 1 : 0)});
+  if (closed) out.push_back({"\",15\r\n"});
+  return out;
+}
+
+// A modem that answers with more than a reply can hold is not answering: what it sends is read
+// up to 64 KB and the exchange fails as for no reply, instead of storing the flood.
+TEST_F(ModemExchange, AReplyBeyondSixtyFourKilobytesIsNoReply) {
+  struct Case {
+    const char* what;
+    std::vector<ModemChunk> answer;
+    bool success;
+    qsizetype message_size;
+  };
+  const Case cases[] = {
+      {"one long reply", reply_of(200'000, 1, true), false, ussd_text::kNoReply.size()},
+      {"a device that keeps sending", reply_of(1'600'000, 400, false), false,
+       ussd_text::kNoReply.size()},
+      {"a long reply within the budget", reply_of(60'000, 1, true), true, 60'000},
+  };
+  for (const Case& c : cases) {
+    test::FakeModem m;
+    m.answer_prefix("AT+CUSD=1,", c.answer);
+    const SendResult r = send_ussd(m.port(), "", "*222#", 20s, &clock);
+    EXPECT_EQ(r.success, c.success) << c.what;
+    EXPECT_EQ(r.message.size(), c.message_size) << c.what;
+    if (!c.success) {
+      EXPECT_EQ(r.message, ussd_text::kNoReply) << c.what;
+    }
+    EXPECT_TRUE(r.request_written) << c.what;
+    EXPECT_TRUE(port_free(m.port())) << c.what;
+  }
+}
+
 class MenuSessionTest : public ModemExchange {};
+
+TEST_F(MenuSessionTest, AStepReplyBeyondSixtyFourKilobytesIsNoReply) {
+  modem.answer_prefix("AT+CUSD=1,", reply_of(200'000, 4, true));
+  UssdSession session(modem.port(), "", &clock, 5s);
+  ASSERT_TRUE(session.open().success);
+  const StepResult r = session.start("*600#");
+  EXPECT_FALSE(r.success);
+  EXPECT_EQ(r.message, ussd_text::kNoReply);
+  session.close();
+  EXPECT_TRUE(port_free(modem.port()));
+}
 
 TEST_F(MenuSessionTest, WalksAMenuAndCancelsOnClose) {
   modem.answer("AT+CUSD=1,\"*600#\",15",
