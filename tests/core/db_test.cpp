@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/sqlite_faults.h"
 #include "support/temp_program_dir.h"
 
 namespace pos {
@@ -64,6 +65,48 @@ TEST(Connection, RowsByPositionAndByNameWithTypes) {
   EXPECT_THROW((*row)["missing"], std::out_of_range);
   EXPECT_THROW(c.execute("SELECT * FROM nowhere"), db::DbError);
   EXPECT_THROW(c.execute("SELECT ?", {}), db::DbError);
+}
+
+// A value SQLite must make before handing it out (the zeros of a blob, its text) cannot be made
+// when memory runs out: each allocation of a read fails in turn, and whatever reads a row sees the
+// value or an error, never an empty value in its place.
+TEST(Connection, AReadOutOfMemoryThrowsInsteadOfGivingAnEmptyValue) {
+  ASSERT_TRUE(test::sqlite_faults_available());
+  test::TempProgramDir dir(false);
+  auto c = connect_db();
+  const QByteArray zeros(100000, '\0');
+  using Seen = std::vector<QByteArray>;
+  const std::vector<std::pair<const char*, std::function<void(db::Connection&, Seen&)>>> reads = {
+      {"a row's values",
+       [](db::Connection& conn, Seen& seen) {
+         for (const db::Row& row : conn.execute("SELECT zeroblob(100000)"))
+           seen.push_back(row[0].toByteArray());
+       }},
+      {"a row visited as text",
+       [](db::Connection& conn, Seen& seen) {
+         conn.each_row("SELECT zeroblob(100000)", {}, [&](const db::RowCursor& row) {
+           const std::string_view text = row.utf8(0);
+           seen.emplace_back(text.data(), qsizetype(text.size()));
+         });
+       }},
+  };
+  for (const auto& [what, read] : reads) {
+    int thrown = 0;
+    for (int n = 1;; ++n) {
+      Seen seen;
+      test::arm_sqlite_fault(test::SqliteFault::allocation, n);
+      try {
+        read(c, seen);
+      } catch (const db::DbError&) {
+        ++thrown;
+      }
+      const bool reached = test::disarm_sqlite_fault();
+      for (const QByteArray& value : seen)
+        EXPECT_TRUE(value == zeros) << what << " at allocation " << n << ": " << value.size();
+      if (!reached) break;
+    }
+    EXPECT_GT(thrown, 0) << what;
+  }
 }
 
 TEST(Connection, TransactionKeywordDetection) {
