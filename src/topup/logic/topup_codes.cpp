@@ -21,7 +21,8 @@ constexpr Prefix kPrefixes[] = {{"06", "mobilis"}, {"07", "djezzy"}, {"05", "oor
 constexpr std::pair<const char*, const char*> kLabels[] = {
     {"mobilis", "Mobilis"}, {"djezzy", "Djezzy"}, {"ooredoo", "Ooredoo"}};
 
-bool finite_positive(double v) { return std::isfinite(v) && v > 0; }
+// Within the amount budget every other amount of the program keeps to, and above 0.
+bool positive_amount(double v) { return amount_in_range(v) && v > 0; }
 
 }  // namespace
 
@@ -76,8 +77,8 @@ QString masked_ussd_code(const QString& tmpl, const QString& phone, double amoun
 }
 
 std::optional<double> topup_amount(const QString& typed) {
-  const auto v = parse_number(typed);
-  if (!v || !finite_positive(*v)) return std::nullopt;
+  const auto v = parse_amount(typed);
+  if (!v || *v <= 0) return std::nullopt;
   return v;
 }
 
@@ -85,7 +86,7 @@ std::optional<double> topup_amount(const json::Value* value) {
   if (!value) return std::nullopt;
   if (value->is_number()) {
     const double v = value->as_double();
-    if (!finite_positive(v)) return std::nullopt;
+    if (!positive_amount(v)) return std::nullopt;
     return v;
   }
   if (value->is_string()) return topup_amount(value->as_string());

@@ -40,9 +40,10 @@ QString mask_digits(QString text);
 // operator PIN written into the template never reaches it.
 QString masked_ussd_code(const QString& tmpl, const QString& phone, double amount);
 
-// A top-up amount: finite and above 0, typed as a decimal number ("." only).
+// A top-up amount: typed as a decimal number ("." only), above 0 and within the amount budget
+// (parse_amount).
 std::optional<double> topup_amount(const QString& typed);
-// From a request: a JSON number or a decimal text, finite and above 0.
+// From a request: a JSON number or a decimal text, under the same rule.
 std::optional<double> topup_amount(const json::Value* value);
 
 // "Mobilis", "Djezzy", "Ooredoo": the same in every language; the key itself for another.

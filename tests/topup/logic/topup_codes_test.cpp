@@ -90,7 +90,7 @@ TEST(TopupCode, TheLoggedCodeHidesTheTemplatesDigits) {
             "*xxx*250.5*0551234567#");
 }
 
-TEST(TopupAmount, IsAFiniteNumberAboveZero) {
+TEST(TopupAmount, IsAnAmountAboveZeroWithinTheBudget) {
   struct Case {
     QString typed;
     std::optional<double> amount;
@@ -99,15 +99,20 @@ TEST(TopupAmount, IsAFiniteNumberAboveZero) {
       {"0", std::nullopt},     {"-5", std::nullopt},    {"abc", std::nullopt},
       {"100,5", std::nullopt}, {"", std::nullopt},      {"inf", std::nullopt},
       {"nan", std::nullopt},   {"1e999", std::nullopt},
+      // The budget of every amount: the largest one passes, a cent beyond it does not.
+      {"1000000000000", 1e12}, {"1000000000000.01", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(topup_amount(c.typed), c.amount) << c.typed.toStdString();
 
-  const json::Value number(250.0), text("99.5"), zero(0), other(true), whole(qint64(300));
+  const json::Value number(250.0), text("99.5"), zero(0), other(true), whole(qint64(300)),
+      huge(2e12), huge_text("2e12");
   EXPECT_EQ(topup_amount(&number), 250.0);
   EXPECT_EQ(topup_amount(&text), 99.5);
   EXPECT_EQ(topup_amount(&whole), 300.0);
   EXPECT_FALSE(topup_amount(&zero));
   EXPECT_FALSE(topup_amount(&other));
+  EXPECT_FALSE(topup_amount(&huge));
+  EXPECT_FALSE(topup_amount(&huge_text));
   EXPECT_FALSE(topup_amount(static_cast<const json::Value*>(nullptr)));
 }
 
