@@ -81,11 +81,6 @@ QString import_upsert_sql(const QStringList& columns) {
            updates.join(QStringLiteral(", ")));
 }
 
-void set_carton_stock(db::Connection& conn, const QString& barcode, double cartons) {
-  conn.execute(QStringLiteral("UPDATE products SET carton_stock = ? WHERE barcode = ?"),
-               {cartons, barcode});
-}
-
 int reassign_category(db::Connection& conn, qint64 from, qint64 to) {
   conn.execute(QStringLiteral("UPDATE products SET category_id = ?, is_synced = 0 "
                               "WHERE category_id = ?"),

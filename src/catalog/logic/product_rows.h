@@ -40,8 +40,6 @@ bool delete_product(db::Connection& conn, const QString& barcode);
 // columns; the row is left unsynced and stamped with a last bound value. It returns the row's
 // can_sell_carton and unit.
 QString import_upsert_sql(const QStringList& columns);
-// The carton count an imported stock leaves.
-void set_carton_stock(db::Connection& conn, const QString& barcode, double cartons);
 
 // Moves every product of category `from` to `to`; the number moved.
 int reassign_category(db::Connection& conn, qint64 from, qint64 to);

@@ -70,13 +70,12 @@ bool receive_stock(db::Connection& conn, const StockReceipt& receipt, const QStr
   return conn.changes() > 0;
 }
 
-void move_sold_stock(db::Connection& conn, const QString& barcode, double pieces, double per_carton,
-                     const QString& stamp) {
-  conn.execute(QStringLiteral("UPDATE products SET stock = stock + ?, "
-                              "carton_stock = CASE WHEN can_sell_carton "
-                              "THEN (stock + ?) / ? ELSE carton_stock END, "
-                              "last_updated = ?, is_synced = 0 WHERE barcode = ?"),
-               {pieces, pieces, per_carton, stamp, barcode});
+void carton_stock_follows(db::Connection& conn, const QString& barcode, const QString& unit_text) {
+  StockMoveSet none = stock_move_set(0, unit_text);
+  none.params << barcode;
+  conn.execute(
+      QStringLiteral("UPDATE products SET ") + none.sql + QStringLiteral(" WHERE barcode = ?"),
+      none.params);
 }
 
 bool restore_stock_from_cloud(db::Connection& conn, const QString& barcode, double pieces) {

@@ -1,8 +1,8 @@
 #pragma once
 // The one stock move of the program: `stock` counts pieces, and a product sold by the carton
 // keeps `carton_stock` equal to its pieces over the pieces per carton of its unit text
-// ("name|pieces"). Purchases, production and corrections move stock through this; sales and
-// returns through move_sold_stock.
+// ("name|pieces"). Sales, returns, purchases, production and corrections move stock through
+// this; the carton count is worked out nowhere else.
 
 #include <QString>
 #include <optional>
@@ -41,10 +41,9 @@ struct StockReceipt {
 // False when no product row has the barcode.
 bool receive_stock(db::Connection& conn, const StockReceipt& receipt, const QString& stamp);
 
-// A sold (negative `pieces`) or returned line: the carton count follows with `per_carton`, the
-// pieces of the line's own unit.
-void move_sold_stock(db::Connection& conn, const QString& barcode, double pieces, double per_carton,
-                     const QString& stamp);
+// After a write that set `stock` outright (an import): the carton count follows it as after a
+// move. Neither stamps nor marks the row; the write that set the stock did.
+void carton_stock_follows(db::Connection& conn, const QString& barcode, const QString& unit_text);
 
 // Stock given back for a sale deleted on another device: the cloud service gave its own back
 // already, so the row is neither stamped nor marked for upload. False when no row has that

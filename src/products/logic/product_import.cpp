@@ -150,9 +150,7 @@ class Importer {
     if (at_[5] >= 0) line.params[category_slot()] = category_id(line.category);
     const std::vector<db::Row> rows = conn_.execute(sql_, line.params);
     if (line.stock && !rows.empty() && rows.front().integer(0) != 0) {
-      const double per_carton = catalog::pieces_per_carton(rows.front().text(1));
-      catalog::set_carton_stock(conn_, line.params[0].toString(),
-                                static_cast<double>(*line.stock) / per_carton);
+      catalog::carton_stock_follows(conn_, line.params[0].toString(), rows.front().text(1));
     }
   }
 

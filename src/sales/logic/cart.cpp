@@ -76,8 +76,6 @@ QString line_name(const QString& product_name, const QString& unit) {
   return product_name + QStringLiteral(" (") + unit + QLatin1Char(')');
 }
 
-double pieces_per_unit(const QString& unit_text) { return catalog::pieces_per_carton(unit_text); }
-
 double stock_factor(const QString& line, const QStringList& product_names,
                     const QString& unit_text) {
   // A product whose own name ends in parentheses is sold by the piece under that name.
@@ -85,7 +83,7 @@ double stock_factor(const QString& line, const QStringList& product_names,
     if (!name.isEmpty() && name == line) return 1.0;
   }
   if (split_line_name(line).unit == QString::fromUtf8(kPieceUnit)) return 1.0;
-  return pieces_per_unit(unit_text);
+  return catalog::pieces_per_carton(unit_text);
 }
 
 QString items_detail_text(const QList<CartLine>& lines) {

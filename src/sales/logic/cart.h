@@ -74,11 +74,9 @@ LineUnit split_line_name(const QString& raw);
 // The product name, plus " (unit)" for any unit but the piece.
 QString line_name(const QString& product_name, const QString& unit);
 
-// Pieces in one larger unit from the product's unit text "name|pieces"; 1 when the text has no
-// "|" or the count is not a positive number.
-double pieces_per_unit(const QString& unit_text);
 // Pieces of stock one unit of a cart line stands for: 1 for a piece line (also when the whole
-// line name is one of the product's own names), the product's pieces per unit otherwise.
+// line name is one of the product's own names), the product's pieces per carton otherwise
+// (catalog::pieces_per_carton).
 double stock_factor(const QString& line, const QStringList& product_names,
                     const QString& unit_text);
 

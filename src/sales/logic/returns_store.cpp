@@ -77,7 +77,7 @@ LineResult make_return_line(db::Connection& conn, const std::vector<ReturnableNa
     result.refusal = LineRefusal::InvalidQty;
     return result;
   }
-  ReturnLine line{name, *qty, 0, 0, QString(), 1, 1};
+  ReturnLine line{name, *qty, 0, 0, QString(), 1, QString()};
   const auto bound = std::find_if(sale.begin(), sale.end(),
                                   [&](const ReturnableName& n) { return n.name == name; });
   std::optional<catalog::ProductRef> product;
@@ -108,7 +108,7 @@ LineResult make_return_line(db::Connection& conn, const std::vector<ReturnableNa
   if (product) {
     line.barcode = product->barcode;
     line.factor = stock_factor(name, product->names, product->unit);
-    line.per_carton = pieces_per_unit(product->unit);
+    line.unit_text = product->unit;
   }
   line.total = line.qty * line.price;
   result.line = line;
@@ -143,7 +143,7 @@ bool record_return(db::Connection& conn, qint64 sale_id, const std::vector<Retur
                  {sale_id, line.name, line.qty, line.price, line.total, reason});
     if (line.barcode.isEmpty()) continue;
     const double pieces = line.qty * line.factor;
-    catalog::move_sold_stock(conn, line.barcode, pieces, line.per_carton, now);
+    catalog::move_stock(conn, line.barcode, pieces, line.unit_text, now);
   }
   tx.commit();
   return true;

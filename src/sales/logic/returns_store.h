@@ -47,8 +47,8 @@ struct ReturnLine {
   double price = 0;
   double total = 0;
   QString barcode;        // the one product whose stock comes back; empty: none
-  double factor = 1;      // pieces of stock per returned unit
-  double per_carton = 1;  // pieces per carton of that product
+  double factor = 1;  // pieces of stock per returned unit
+  QString unit_text;  // that product's unit text, which the carton count follows
 };
 
 enum class LineRefusal { EmptyName, InvalidQty, ExceedsQuantity };

@@ -39,7 +39,7 @@ void lower_stock(db::Connection& conn, const CartLine& line,
   if (product == products.cend()) return;  // a top-up line, a deleted product, no barcode
   const double factor = stock_factor(line.line_name(), product->names, product->unit);
   const double pieces = line.quantity * factor;
-  catalog::move_sold_stock(conn, product.key(), -pieces, pieces_per_unit(product->unit), stamp);
+  catalog::move_stock(conn, product.key(), -pieces, product->unit, stamp);
 }
 
 }  // namespace
