@@ -14,6 +14,7 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translator.h"
+#include "printing/logic/invoice_document.h"
 #include "sales/cart_table.h"
 #include "sales/customer_search.h"
 #include "sales/logic/cart.h"
@@ -248,8 +249,10 @@ void CartPanel::build_summary(int cart_width) {
 
   // The payment method travels with the sale but is never shown to the cashier.
   pay_method = new QComboBox(summary_frame);
-  pay_method->addItems({_("cash"), _("card"), _("credit")});
-  pay_method->setCurrentText(_("cash"));
+  // Each item carries its method's key, which decides what the sale is whatever the language.
+  for (const char* key : {"cash", "card", "credit"})
+    pay_method->addItem(_(key), QString::fromLatin1(key));
+  pay_method->setCurrentIndex(0);
   pay_method->hide();
 }
 
@@ -367,15 +370,18 @@ QString CartPanel::due_date_text() const { return due_date_ent->text(); }
 
 QString CartPanel::payment_label() const { return pay_method->currentText(); }
 
+QString CartPanel::payment_key() const { return pay_method->currentData().toString(); }
+
 void CartPanel::set_payment_label(const QString& label) {
-  if (pay_method->findText(label) < 0) pay_method->addItem(label);
+  if (pay_method->findText(label) < 0)
+    pay_method->addItem(label, printing::payment_method_key(label).value_or(QString()));
   pay_method->setCurrentText(label);
 }
 
 void CartPanel::clear_payment() {
   paid_ent->clear();
   due_date_ent->clear();
-  pay_method->setCurrentText(_("cash"));
+  pay_method->setCurrentIndex(pay_method->findData(QStringLiteral("cash")));
 }
 
 void CartPanel::hide_print_button() { print_btn->hide(); }

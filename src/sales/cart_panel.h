@@ -62,8 +62,12 @@ class CartPanel : public QFrame {
   QString paid_text() const;
   void set_paid_text(const QString& text);
   QString due_date_text() const;
+  // The chosen method's label, stored with the sale as it is shown.
   QString payment_label() const;
-  // A label held in another interface language is added as it was stored.
+  // Its key: "cash", "card" or "credit"; empty for a label of no known method.
+  QString payment_key() const;
+  // A label held in another interface language is added as it was stored, with the key of the
+  // method it names.
   void set_payment_label(const QString& label);
   // An empty paid and due-date field and the cash label.
   void clear_payment();

@@ -35,7 +35,7 @@ void CheckoutFlow::save_sale() {
   }
   request.customer = panel_->customer_search()->customer();
   request.payment_label = panel_->payment_label();
-  request.credit_payment = request.payment_label == _("credit");
+  request.credit_payment = panel_->payment_key() == QLatin1String("credit");
   request.paid_text = panel_->paid_text();
   request.due_date_text = panel_->due_date_text();
   request.employee_name = user_.full_name;

@@ -256,6 +256,34 @@ TEST_F(CartPageTest, TheTillSpeaksTheInterfaceLanguage) {
   }
 }
 
+TEST_F(CartPageTest, CreditStaysCreditWhateverTheLanguageOfItsLabel) {
+  // Chosen in Arabic and saved after a live switch to English, or a held order's English label
+  // taken back in Arabic: the walk-in customer is refused credit either way.
+  QString english_credit;
+  {
+    const LanguageGuard english("en");
+    english_credit = _("credit");
+  }
+  struct Case {
+    const char* what;
+    QString label;
+    const char* language_at_save;
+  };
+  const Case cases[] = {{"switched after choosing", _("credit"), "en"},
+                        {"held in another language", english_credit, "ar"}};
+  for (const Case& c : cases) {
+    add("222");
+    tab->cart_panel()->set_payment_label(c.label);
+    const LanguageGuard at_save(QString::fromLatin1(c.language_at_save));
+    boxes.clear();
+    tab->save_sale();
+    ASSERT_EQ(boxes.size(), 1u) << c.what;
+    EXPECT_EQ(value("SELECT COUNT(*) FROM sales_transactions").toInt(), 0) << c.what;
+    tab->cart_panel()->clear_payment();
+    EXPECT_EQ(tab->cart_panel()->payment_key(), "cash");
+  }
+}
+
 TEST_F(CartPageTest, HeldOrdersStripHoldResumeAndUnreadable) {
   auto chips = [&] {
     QApplication::processEvents();

@@ -23,7 +23,7 @@ struct SaleRequest {
   QList<CartLine> lines;
   QString customer;             // stored name
   QString payment_label;        // stored as given
-  bool credit_payment = false;  // the label is the credit one of the interface language
+  bool credit_payment = false;  // the chosen method is credit
   QString paid_text;
   QString due_date_text;
   QString employee_name;  // empty: kDefaultEmployeeName
