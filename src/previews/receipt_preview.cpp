@@ -63,8 +63,8 @@ void ReceiptPreviewWindow::build_content(QWidget* parent) {
   stack(parent, heading, Fill::Stretch, margins(15, 5, 0));
 
   for (const printing::InvoiceLine& line : doc.lines) {
-    const QString cells[] = {line.name, line.quantity_text(), doc.roll_price(line.unit_price),
-                             doc.roll_price(line.line_total)};
+    const QString cells[] = {line.name, line.quantity_text(), line.unit_price_text(),
+                             line.line_total_text()};
     auto* row_frame = make_frame();
     row_frame->setObjectName(QStringLiteral("item_row"));
     {

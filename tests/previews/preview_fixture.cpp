@@ -121,8 +121,7 @@ printing::InvoiceSale saved_sale_record() {
           .lines = {{QStringLiteral("Thé vert"), 2.0, 150.0, 300.0, {}},
                     {QStringLiteral("Sucre 1kg"), 3.0, 1234.5, 3703.5, {}}},
           .totals = {.total = 4003.5, .paid = 4000.0, .remaining = 3.5},
-          .payment_label = QStringLiteral("Espèces"),
-          .price_text = printing::PriceText::Shortest};
+          .payment_label = QStringLiteral("Espèces")};
 }
 
 printing::InvoiceSale cart_sale_record() {

@@ -69,10 +69,10 @@ TEST_F(ReceiptPreviewTest, ShowsTheSaleInEachLanguage) {
         _("new_debt_label"),
     };
     for (const QString& e : expected) EXPECT_TRUE(texts.contains(e)) << e.toStdString();
-    // Saved sales carry real numbers: shown in their shortest form, not as money.
+    // Prices and totals with two decimals, as the sale's first print writes them.
     const auto rows = rows_left_to_right(p->scroll());
     ASSERT_EQ(rows.size(), 2u);
-    QStringList first = {"Thé vert", "2.0", "150.0", "300.0"};
+    QStringList first = {"Thé vert", "2.0", "150.00", "300.00"};
     if (QString(lang) == "ar") std::reverse(first.begin(), first.end());
     EXPECT_EQ(rows[0], first);
     EXPECT_EQ(amount_of(p->scroll(), "total"), fix_arabic_bidi(format_currency(4003.5)));

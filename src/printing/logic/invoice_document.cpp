@@ -23,10 +23,6 @@ QString InvoiceLine::unit_text() const {
   return *unit;
 }
 
-QString InvoiceDocument::roll_price(double value) const {
-  return price_text == PriceText::Shortest ? number_text(value) : QString::number(value, 'f', 2);
-}
-
 QString InvoiceDocument::year() const { return date.size() >= 4 ? date.left(4) : QString(); }
 
 std::optional<QString> payment_method_key(const QString& label) {
@@ -72,7 +68,6 @@ InvoiceDocument build_invoice_document(const InvoiceSale& sale) {
   if (doc.payment.method_key == QLatin1String("cash") &&
       sale.totals.total - sale.totals.paid > 0.005)
     doc.payment.method_key = QStringLiteral("credit");
-  doc.price_text = sale.price_text;
   doc.tax = compute_tax_breakdown(sale.totals.total);
   const auto setting = [](const char* key) { return get_setting(QString::fromLatin1(key)); };
   doc.store = {setting("store_name"),      setting("store_phone"),

@@ -20,7 +20,8 @@ struct InvoiceLine {
   double line_total = 0;
   QString barcode;  // empty: none
 
-  // "2.0", the stored number text; prices and totals with two decimals.
+  // "2.0", the stored number text; prices and totals with two decimals ("330.00") on every
+  // document of every sale, printed first, again, or from a web order.
   QString quantity_text() const;
   QString unit_price_text() const;
   QString line_total_text() const;
@@ -44,10 +45,6 @@ struct InvoiceTotals {
   double remaining = 0;  // the customer's debt after the sale; 0 for a customer without credit
 };
 
-// How the roll receipt writes unit prices and line totals: as the cart shows them (two
-// decimals), or as a web order sends them (the shortest number text, "150.0").
-enum class PriceText { TwoDecimals, Shortest };
-
 // What a saved sale hands to its documents.
 struct InvoiceSale {
   QString id;    // the sale's number ("125"), or a web order's ("W-88"); empty: none
@@ -56,7 +53,6 @@ struct InvoiceSale {
   std::vector<InvoiceLine> lines;
   InvoiceTotals totals;
   QString payment_label;  // as stored with the sale; empty: none
-  PriceText price_text = PriceText::TwoDecimals;
 };
 
 // The shop as its documents name it, from the settings.
@@ -89,10 +85,7 @@ struct InvoiceDocument {
   InvoiceTotals totals;
   TaxBreakdown tax;
   InvoicePayment payment;
-  PriceText price_text = PriceText::TwoDecimals;
 
-  // A unit price or line total as the roll receipt and its preview write it.
-  QString roll_price(double value) const;
   const QString& id_text() const { return id; }
   // The first four characters of the date; empty for a shorter date.
   QString year() const;

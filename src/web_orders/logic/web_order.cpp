@@ -188,7 +188,6 @@ printing::InvoiceSale preview_sale(const WebOrder& order) {
                           read_number(item.total()), QString()});
   }
   sale.totals = {order.subtotal() + order.shipping(), 0, 0, 0};
-  sale.price_text = printing::PriceText::Shortest;
   return sale;
 }
 

@@ -52,7 +52,7 @@ TEST_F(InvoiceDocumentTest, CarriesTheSaleAndTheShopAsTheyAreWhenBuilt) {
   EXPECT_EQ(doc.lines[0].barcode, "613");
   EXPECT_EQ(doc.lines[0].quantity_text(), "2.0");
   EXPECT_EQ(doc.lines[0].unit_price_text(), "150.00");
-  EXPECT_EQ(doc.roll_price(150), "150.00");
+  EXPECT_EQ(doc.lines[0].line_total_text(), "300.00");
   EXPECT_DOUBLE_EQ(doc.totals.previous_debt, 5);
   EXPECT_EQ(doc.store.name, "Épicerie du Port");
   EXPECT_EQ(doc.store.logo_path, "/logo.png");
@@ -63,10 +63,6 @@ TEST_F(InvoiceDocumentTest, CarriesTheSaleAndTheShopAsTheyAreWhenBuilt) {
   // A later change of the settings does not reach a document already built.
   set_setting("store_name", "Other");
   EXPECT_EQ(doc.store.name, "Épicerie du Port");
-
-  InvoiceSale details = sale();
-  details.price_text = printing::PriceText::Shortest;
-  EXPECT_EQ(build_invoice_document(details).roll_price(150), "150.0");
 }
 
 TEST_F(InvoiceDocumentTest, FormalInvoiceTexts) {

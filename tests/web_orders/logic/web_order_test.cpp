@@ -6,7 +6,10 @@
 
 #include <QJsonDocument>
 
+#include "platform/logic/print_recording.h"
+#include "printing/logic/receipt_printer.h"
 #include "support/language_guard.h"
+#include "support/temp_program_dir.h"
 
 namespace pos::web_orders {
 namespace {
@@ -188,6 +191,18 @@ TEST(WebOrderPreview, ShippingInTheTotalAndTheWalkInCustomer) {
   EXPECT_TRUE(named.lines.empty());
   EXPECT_EQ(named.date, "");
   EXPECT_THROW(preview_sale(order(R"({"store_subtotal": "1,000"})")), WebOrderError);
+}
+
+TEST(WebOrderPreview, TheReceiptWritesPricesAsEverySaleReceiptDoes) {
+  const test::TempProgramDir dir;
+  const auto sale = preview_sale(order(
+      R"({"store_subtotal": 660, "items": [{"name": "Tea", "qty": 2, "price": 330, "total": 660}]})"));
+  platform::RecordingPrinters printers({{"XP-80", 203}}, "XP-80");
+  printing::print_receipt(printing::build_invoice_document(sale), printers);
+  ASSERT_EQ(printers.opened().size(), 1u);
+  const platform::RecordingSurface& receipt = *printers.opened()[0];
+  EXPECT_NE(receipt.find_text("2.0 x 330.00 = 660.00"), nullptr);
+  EXPECT_EQ(receipt.find_text("330.0 "), nullptr);
 }
 
 TEST(WebOrderLinks, MapQueryEncodedAndTelephoneKeepsItsMarks) {
