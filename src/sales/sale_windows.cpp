@@ -14,7 +14,6 @@
 
 #include "core/display_translation.h"
 #include "core/format.h"
-#include "core/product_names.h"
 #include "core/text.h"
 #include "core/translator.h"
 #include "previews/previews.h"
@@ -75,14 +74,9 @@ InvoiceDetailsPopup::InvoiceDetailsPopup(QWidget* parent, qint64 invoice_id)
   try {
     auto conn = connect_db();
     invoice_ = load_sale_details(conn, invoice_id_);
+    if (invoice_) show_product_names(conn, invoice_->lines);
   } catch (const std::exception& e) {
     std::printf("Error loading invoice: %s\n", e.what());
-  }
-  if (invoice_) {
-    for (DetailLine& line : invoice_->lines) {
-      const ProductNameTranslations t = get_product_name_translations(line.name);
-      line.name = get_localized_product_name(line.name, t.name_en, t.name_fr);
-    }
   }
   const QString customer = invoice_ && !invoice_->customer_name.isEmpty()
                                ? translate_customer_name(invoice_->customer_name)

@@ -22,19 +22,54 @@ QString text_of(std::string_view bytes) {
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+const QString kColumns = QStringLiteral("SELECT name, cost, barcode, unit, name_en, name_fr, ");
+
+// The name without a trailing "(...)"; the name itself when it has none.
+QString without_suffix(const QString& line_name) {
+  static const QRegularExpression suffix(QStringLiteral("\\s*\\([^)]*\\)\\s*$"));
+  return QString(line_name).remove(suffix).trimmed();
+}
+
 }  // namespace
 
 ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories) {
-  const QString lang = translator().current_language();
-  translate_ = lang == QLatin1String("en") || lang == QLatin1String("fr");
-  const QString sql = QStringLiteral("SELECT name, cost, barcode, unit, name_en, name_fr, ") +
-                      (with_categories ? QStringLiteral("category_id") : QStringLiteral("NULL")) +
-                      QStringLiteral(" FROM products");
   const auto count = static_cast<size_t>(
       conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong());
   entries_.reserve(count);
   by_barcode_.reserve(count);
-  conn.each_row(sql, {}, [&](const db::RowCursor& p) {
+  read(conn,
+       kColumns + (with_categories ? QStringLiteral("category_id") : QStringLiteral("NULL")) +
+           QStringLiteral(" FROM products"),
+       {}, with_categories, false);
+}
+
+ProductCatalog::ProductCatalog(db::Connection& conn, const std::vector<LineKey>& lines) {
+  QStringList codes, names;
+  for (const LineKey& line : lines) {
+    if (!line.barcode.isEmpty() && !codes.contains(line.barcode)) codes << line.barcode;
+    for (const QString& name : {line.name, without_suffix(line.name)})
+      if (!names.contains(name)) names << name;
+  }
+  if (codes.isEmpty() && names.isEmpty()) return;
+  db::Params params;
+  for (const QString& c : codes) params << c;
+  for (const QString& n : names) params << n;
+  const auto marks = [](qsizetype n) {
+    return QStringList(n, QStringLiteral("?")).join(QLatin1Char(','));
+  };
+  // In rowid order, the order of the whole read, so the same product is the last one.
+  read(conn,
+       kColumns + QStringLiteral("category_id FROM products WHERE barcode IN (") +
+           marks(codes.size()) + QStringLiteral(") OR name IN (") + marks(names.size()) +
+           QStringLiteral(") ORDER BY rowid"),
+       params, true, true);
+}
+
+void ProductCatalog::read(db::Connection& conn, const QString& sql, const db::Params& params,
+                          bool with_categories, bool with_names) {
+  const QString lang = translator().current_language();
+  translate_ = lang == QLatin1String("en") || lang == QLatin1String("fr");
+  conn.each_row(sql, params, [&](const db::RowCursor& p) {
     const int number = static_cast<int>(entries_.size());
     ProductEntry& e = entries_.emplace_back();
     e.cost = p.real(1, 0.0);
@@ -42,7 +77,7 @@ ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories) {
     e.name.assign(p.utf8(0));
     e.unit.assign(p.utf8(3));
     // Untranslated names need only the translations of products with cartons.
-    if (translate_ || e.unit.find('|') != std::string::npos) {
+    if (with_names || translate_ || e.unit.find('|') != std::string::npos) {
       e.has_en = !p.is_null(4);
       e.has_fr = !p.is_null(5);
       if (e.has_en) e.name_en.assign(p.utf8(4));
@@ -77,23 +112,28 @@ const ProductEntry* ProductCatalog::find(std::string_view name, std::string_view
   }
   found = entry(by_name_, name);
   if (!found) {
-    static const QRegularExpression suffix(QStringLiteral("\\s*\\([^)]*\\)\\s*$"));
     const QString line_name = text_of(name);
-    const QString stripped = QString(line_name).remove(suffix).trimmed();
+    const QString stripped = without_suffix(line_name);
     if (stripped != line_name) found = entry(by_name_, stripped.toStdString());
   }
   return found;
 }
 
-QString ProductCatalog::product_label(std::string_view stored_bytes) const {
-  const QString stored_name = text_of(stored_bytes);
-  if (!translate_) return stored_name;
-  const ProductEntry* found = entry(first_of_, stored_bytes);
-  if (!found) return stored_name;
-  const ProductEntry& e = *found;
+QString ProductCatalog::shown_name(const ProductEntry& e) {
   return get_localized_product_name(
-      stored_name, e.has_en ? std::optional<QString>(text_of(e.name_en)) : std::nullopt,
+      text_of(e.name), e.has_en ? std::optional<QString>(text_of(e.name_en)) : std::nullopt,
       e.has_fr ? std::optional<QString>(text_of(e.name_fr)) : std::nullopt);
+}
+
+bool ProductCatalog::has_name(const ProductEntry& e, std::string_view line_name) {
+  if (line_name.empty()) return false;
+  return line_name == e.name || (e.has_en && line_name == e.name_en) ||
+         (e.has_fr && line_name == e.name_fr);
+}
+
+QString ProductCatalog::product_label(std::string_view stored_bytes) const {
+  const ProductEntry* found = translate_ ? entry(first_of_, stored_bytes) : nullptr;
+  return found ? shown_name(*found) : text_of(stored_bytes);
 }
 
 }  // namespace pos::catalog

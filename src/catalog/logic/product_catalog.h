@@ -1,7 +1,9 @@
 #pragma once
-// Every product read once, for matching many stored lines in memory: the product a line stands
-// for is the one of its barcode, else the last product of exactly its name, else the last of its
-// name without a trailing "(...)". Reports match each sold line through this.
+// Which product a sold (or bought) line belongs to, the one rule of the program: the product of
+// its barcode, else the last product of exactly its name, else the last of its name without a
+// trailing "(...)". Products are read once and lines matched in memory: the reports ("By
+// Category", the profit figures) read every product, the details card of a sale only those its
+// lines can stand for.
 
 #include <QString>
 #include <functional>
@@ -36,11 +38,21 @@ struct ProductEntry {
   bool has_fr = false;
 };
 
+// A stored line's name and barcode (empty: none).
+struct LineKey {
+  QString name;
+  QString barcode;
+};
+
 class ProductCatalog {
  public:
   // Reads every product; among products sharing a name or a barcode the last one read decides.
   // Categories are read only when asked for.
   explicit ProductCatalog(db::Connection& conn, bool with_categories = false);
+  // Only the products `lines` can stand for (by their barcodes, names and names without a
+  // trailing "(...)"), with their translations, in the order of the whole read: a line finds
+  // what it would find in the whole catalogue.
+  ProductCatalog(db::Connection& conn, const std::vector<LineKey>& lines);
   ProductCatalog(const ProductCatalog&) = delete;
   ProductCatalog& operator=(const ProductCatalog&) = delete;
 
@@ -48,6 +60,12 @@ class ProductCatalog {
   const ProductEntry* find(std::string_view name, std::string_view barcode) const;
   // The stored name (UTF-8) shown in the interface language, by the first product of that name.
   QString product_label(std::string_view stored_name) const;
+  // The product's own name in the interface language (its translation when one was entered).
+  // Needs its translations: read by the catalogue of a few lines, or of every product when names
+  // are translated.
+  static QString shown_name(const ProductEntry& product);
+  // Whether `line_name` (UTF-8) is one of the product's own names, in any language.
+  static bool has_name(const ProductEntry& product, std::string_view line_name);
   size_t size() const { return entries_.size(); }
 
  private:
@@ -55,6 +73,9 @@ class ProductCatalog {
   using ByName = std::unordered_map<std::string_view, int>;
   template <class Index>
   const ProductEntry* entry(const Index& index, std::string_view key) const;
+  // Reads the rows of `sql` (name, cost, barcode, unit, name_en, name_fr, category_id).
+  void read(db::Connection& conn, const QString& sql, const db::Params& params,
+            bool with_categories, bool with_names);
 
   std::vector<ProductEntry> entries_;
   ByBytes<int> by_barcode_;  // the last of a barcode

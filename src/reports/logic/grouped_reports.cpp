@@ -4,7 +4,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -69,96 +68,6 @@ GroupedRows grouped_sums(db::Connection& conn, const QString& sql, const ReportP
 QString text_of(std::string_view bytes) {
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
-
-// The bytes under which a stored text is matched, so that texts match when they read as the same
-// text: QString::fromUtf8 reads bytes that are no UTF-8 as replacement characters and drops a
-// leading byte-order mark. Any other text is its own key. May point into `scratch`.
-std::string_view text_key(std::string_view bytes, std::string& scratch) {
-  const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  if (view.isValidUtf8() && !view.startsWith("\xEF\xBB\xBF")) return bytes;
-  const QByteArray utf8 = text_of(bytes).toUtf8();
-  scratch.assign(utf8.constData(), static_cast<size_t>(utf8.size()));
-  return scratch;
-}
-
-// The category id a product row holds, as a db::Row would read it; none for NULL, empty text or
-// a non-number.
-std::optional<qint64> category_of(const db::RowCursor& row, int i) {
-  using Kind = db::RowCursor::Kind;
-  const Kind kind = row.kind(i);
-  if (kind == Kind::null) return std::nullopt;
-  if (kind == Kind::integer) return row.integer(i);
-  const std::string_view bytes = row.utf8(i);
-  if (kind == Kind::text) return parse_int(text_of(bytes));
-  const QVariant v = kind == Kind::real
-                         ? QVariant(row.real(i))
-                         : QVariant(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  bool ok = false;
-  const qint64 n = v.toLongLong(&ok);
-  if (ok) return n;
-  const double d = v.toDouble(&ok);
-  return ok ? static_cast<qint64>(d) : 0;
-}
-
-// Products and categories read once per run; every line is matched in memory, by the bytes of
-// its texts (text_key).
-class CategoryMatcher {
- public:
-  explicit CategoryMatcher(db::Connection& conn) {
-    const auto count = static_cast<size_t>(
-        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong());
-    by_barcode_.reserve(count);
-    by_name_.reserve(count);
-    std::string scratch;
-    conn.each_row(QStringLiteral("SELECT name, category_id, barcode FROM products"),
-                  {}, [&](const db::RowCursor& p) {
-                    const auto cat = category_of(p, 1);
-                    const std::string_view barcode = text_key(p.utf8(2), scratch);
-                    if (!barcode.empty()) by_barcode_.insert_or_assign(std::string(barcode), cat);
-                    // Among products sharing a name the last one read decides.
-                    by_name_.insert_or_assign(std::string(text_key(p.utf8(0), scratch)), cat);
-                  });
-    for (const db::Row& c : conn.execute(QStringLiteral("SELECT id, name FROM categories"))) {
-      if (!c.is_null(0)) names_.insert(c.integer(0), c.text(1));
-    }
-    no_category_ = _(QStringLiteral("rpt_no_category"));
-  }
-  // Products read, for sizing what is kept per distinct line.
-  size_t size() const { return by_name_.size(); }
-
-  // The line's product by barcode, else by name, else by the name without a trailing
-  // "(...)"; a product without a category counts as no match.
-  QString label(std::string_view name, std::string_view barcode) const {
-    std::string scratch;
-    std::optional<qint64> cat;
-    const std::string_view code = text_key(barcode, scratch);
-    if (!code.empty()) cat = category(by_barcode_, code);
-    if (!cat) cat = category(by_name_, text_key(name, scratch));
-    if (!cat) {
-      static const QRegularExpression suffix(QStringLiteral("\\s*\\([^)]*\\)\\s*$"));
-      const QString line_name = text_of(name);
-      const QString stripped = QString(line_name).remove(suffix).trimmed();
-      if (stripped != line_name) cat = category(by_name_, stripped.toUtf8().toStdString());
-    }
-    if (cat && *cat != 0) {
-      auto it = names_.constFind(*cat);
-      if (it != names_.constEnd()) return *it;
-    }
-    return no_category_;
-  }
-
- private:
-  static std::optional<qint64> category(const ByBytes<std::optional<qint64>>& index,
-                                        std::string_view key) {
-    const auto it = index.find(key);
-    return it == index.end() ? std::nullopt : it->second;
-  }
-
-  ByBytes<std::optional<qint64>> by_barcode_;
-  ByBytes<std::optional<qint64>> by_name_;
-  QHash<qint64, QString> names_;
-  QString no_category_;
-};
 
 // Line readers ask number_line(name, barcode) for the caller's number of a line, then call
 // add(number, value) per line; templates, as they run per line.
@@ -322,16 +231,19 @@ GroupedRows lines_by_product(db::Connection& conn, const ReportPeriod& period, E
 
 template <class Each>
 GroupedRows lines_by_category(db::Connection& conn, const ReportPeriod& period, Each each) {
-  const CategoryMatcher matcher(conn);
+  // The product of a line is the catalogue's, as for the profit figures and the details card.
+  const catalog::ProductCatalog products(conn, /*with_categories=*/true);
+  const CategoryLabels categories(conn);
   // Each distinct (name, barcode) is matched once; its lines add to its label's place.
   ByLinePair<size_t> place_of_line;
-  reserve_line_pairs(place_of_line, matcher.size());
+  reserve_line_pairs(place_of_line, products.size());
   LabelSums sums;
   each(
       conn, period,
       [&](std::string_view name, std::string_view barcode) {
-        return at_line_pair(place_of_line, {name, barcode},
-                            [&] { return sums.add(matcher.label(name, barcode), 0.0); });
+        return at_line_pair(place_of_line, {name, barcode}, [&] {
+          return sums.add(categories.label(products.find(name, barcode)), 0.0);
+        });
       },
       [&](size_t place, double value) { sums.add_at(place, value); });
   GroupedRows rows = sums.take();

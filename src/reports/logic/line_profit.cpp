@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "core/translator.h"
 #include "sales/logic/cart.h"
 
 namespace pos::reports {
@@ -39,6 +40,21 @@ LineMatch LineCosts::lookup(std::string_view name, std::string_view barcode) con
 
 LineMatch LineCosts::match(std::string_view name, std::string_view barcode) const {
   return at_line_pair(matched_, {name, barcode}, [&] { return lookup(name, barcode); });
+}
+
+CategoryLabels::CategoryLabels(db::Connection& conn)
+    : no_category_(_(QStringLiteral("rpt_no_category"))) {
+  for (const db::Row& c : conn.execute(QStringLiteral("SELECT id, name FROM categories"))) {
+    if (!c.is_null(0)) names_.insert(c.integer(0), c.text(1));
+  }
+}
+
+const QString& CategoryLabels::label(const ProductEntry* product) const {
+  if (product && product->category_id) {
+    const auto it = names_.constFind(*product->category_id);
+    if (it != names_.constEnd()) return *it;
+  }
+  return no_category_;
 }
 
 double line_profit(const LineMatch& match, double quantity, double total) {

@@ -4,6 +4,7 @@
 // carton line costs its pieces per carton times the piece cost. Products are read once per report;
 // every line is matched in memory, each distinct (name, barcode) only once.
 
+#include <QHash>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -90,6 +91,19 @@ class LineCosts {
  private:
   catalog::ProductCatalog products_;
   mutable ByLinePair<LineMatch> matched_;
+};
+
+// The label of a line's category, by the product the catalogue found for it: the category's
+// stored name when the product has a category that exists, else "No Category" in the interface
+// language. Categories are read once.
+class CategoryLabels {
+ public:
+  explicit CategoryLabels(db::Connection& conn);
+  const QString& label(const ProductEntry* product) const;
+
+ private:
+  QHash<qint64, QString> names_;
+  QString no_category_;
 };
 
 // total - quantity x the line's unit cost.

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <string>
-#include <unordered_map>
 
 #include "core/display_translation.h"
 #include "core/translator.h"
@@ -24,12 +23,7 @@ class ProfitSums {
  public:
   ProfitSums(db::Connection& conn, ProfitGrouping grouping)
       : grouping_(grouping), catalog_(conn, grouping == ProfitGrouping::category) {
-    if (grouping_ == ProfitGrouping::category) {
-      for (const db::Row& c : conn.execute(QStringLiteral("SELECT id, name FROM categories"))) {
-        if (!c.is_null(0)) categories_.insert(c.integer(0), c.text(1));
-      }
-      no_category_ = _(QStringLiteral("rpt_no_category"));
-    }
+    if (grouping_ == ProfitGrouping::category) categories_.emplace(conn);
     if (by_customer()) cash_customer_ = _(QStringLiteral("cash_customer"));
     // About one distinct line per product: no rehash while the lines come in.
     reserve_line_pairs(lines_, catalog_.size());
@@ -101,30 +95,21 @@ class ProfitSums {
       // By the name on the line, shown in the interface language.
       line.group = group_of(catalog_.product_label(name));
     } else if (grouping_ == ProfitGrouping::category) {
-      const qint64 category =
-          match.product && match.product->category_id ? *match.product->category_id : 0;
-      auto it = category_groups_.find(category);
-      if (it == category_groups_.end()) {
-        const QString label = category ? categories_.value(category, no_category_) : no_category_;
-        it = category_groups_.emplace(category, group_of(label)).first;
-      }
-      line.group = it->second;
+      line.group = group_of(categories_->label(match.product));
     }
     return line;
   }
 
   ProfitGrouping grouping_;
   LineCosts catalog_;
-  QHash<qint64, QString> categories_;
+  std::optional<CategoryLabels> categories_;  // by category only
   QString cash_customer_;
-  QString no_category_;
   GroupedRows rows_;
   QHash<QString, int> group_of_label_;  // group + 1
   int sale_group_ = 0;
   ByLinePair<Line> lines_;
-  ByBytes<Line> returned_;                           // by returned name
-  ByBytes<int> customers_;                           // customer bytes to group
-  std::unordered_map<qint64, int> category_groups_;  // 0: no category
+  ByBytes<Line> returned_;  // by returned name
+  ByBytes<int> customers_;  // customer bytes to group
 };
 
 }  // namespace

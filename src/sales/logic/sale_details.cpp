@@ -1,5 +1,6 @@
 #include "sales/logic/sale_details.h"
 
+#include "catalog/logic/product_catalog.h"
 #include "sales/logic/sold_lines.h"
 
 namespace pos::sales {
@@ -26,6 +27,19 @@ std::optional<SaleDetails> load_sale_details(db::Connection& conn, qint64 sale_i
   return SaleDetails{r->integer(0), r->text(1), r->text(2),
                      r->text(3),    r->real(4), r->real(5),
                      r->real(6),    r->real(7), detail_lines(r->text(8))};
+}
+
+void show_product_names(db::Connection& conn, std::vector<DetailLine>& lines) {
+  std::vector<catalog::LineKey> keys;
+  keys.reserve(lines.size());
+  for (const DetailLine& l : lines) keys.push_back({l.name, l.barcode});
+  const catalog::ProductCatalog products(conn, keys);
+  for (DetailLine& l : lines) {
+    const std::string name = l.name.toStdString();
+    const catalog::ProductEntry* p = products.find(name, l.barcode.toStdString());
+    if (p && catalog::ProductCatalog::has_name(*p, name))
+      l.name = catalog::ProductCatalog::shown_name(*p);
+  }
 }
 
 printing::InvoiceSale details_invoice_sale(db::Connection& conn, const SaleDetails& sale,

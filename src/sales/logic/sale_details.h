@@ -36,6 +36,11 @@ struct SaleDetails {
 // rows joined by a bare "|" are read too.
 std::vector<DetailLine> detail_lines(const QString& items_detail);
 std::optional<SaleDetails> load_sale_details(db::Connection& conn, qint64 sale_id);
+// Each line's name as the details card shows it: the name, in the interface language, of the
+// product the line belongs to (catalog::ProductCatalog, as the reports find it) when the line
+// carries one of that product's own names; the stored name otherwise (a carton line, a product
+// renamed since, none found).
+void show_product_names(db::Connection& conn, std::vector<DetailLine>& lines);
 // The sale as the receipt, delivery note and formal invoice print it again: the customer's
 // identifiers as they are now, `customer_label` as the customer's name, and the sale's own
 // unpaid part as what remains; a reprint carries no earlier debt.

@@ -276,19 +276,19 @@ TEST_F(GroupedReportsTest, CategoryFollowsBarcodeThenNameThenNameWithoutSuffix) 
   category(2, "Dairy");
   product("613", "Cola", 1);
   product("700", "Milk", 2);
-  product("800", "Loose", {});  // no category: the name rules still run
+  product("800", "Loose", {});  // no category
   product("801", "Ghost", 99);  // a category that does not exist
   product("802", "Zero", 0);
   const char* items =
       "Renamed#1#1#10#613"       // barcode wins over the name
       " | Milk#1#1#20"           // by name
       " | Milk (carton)#1#1#30"  // by the name without its suffix
-      " | Cola#1#1#1#800"        // barcode of a product without category: by name
+      " | Cola#1#1#1#800"        // the barcode's product decides, category or none
       " | Other#1#1#7#613#x"     // the barcode is field 5 alone
       " | Ghost#1#1#4 | Zero#1#1#5 | Nothing#1#1#6";
   sale("A", "Cash", 1, QString::fromUtf8(items));
   EXPECT_EQ(sales(reports::sales_by_category),
-            (GroupedRows{{"Dairy", 50}, {"Drinks", 18}, {"No Category", 15}}));
+            (GroupedRows{{"Dairy", 50}, {"Drinks", 17}, {"No Category", 16}}));
 }
 
 TEST_F(GroupedReportsTest, PeriodSelectsTheDaysOfTheFilter) {
@@ -367,7 +367,7 @@ TEST_F(GroupedReportsTest, PurchaseCategoriesMatchLikeSaleCategories) {
       R"J([{"name": "Cola (carton)", "total": 8}, {"name": "Other", "barcode": "613", "total": 2},
                {"name": "Cola", "barcode": "800", "total": 1}, {"name": "Nothing", "total": 20}])J");
   EXPECT_EQ(purchases(reports::purchases_by_category),
-            (GroupedRows{{"No Category", 20}, {"Drinks", 11}}));
+            (GroupedRows{{"No Category", 21}, {"Drinks", 10}}));
   LanguageGuard fr(QStringLiteral("fr"));
   EXPECT_EQ(purchases(reports::purchases_by_category).front().label, "Sans catégorie");
 }
