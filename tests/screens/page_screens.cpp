@@ -85,6 +85,12 @@ int main(int argc, char** argv) {
     for (auto* dialog : window.findChildren<pos::ModalWindow*>()) {
       if (dialog->isVisible()) dialog->close_modal();
     }
+    // So does a card laid over the window on a cover of its own (the customer form).
+    for (auto* cover : window.findChildren<pos::DimOverlay*>()) {
+      if (!cover->isVisible()) continue;
+      cover->hide();
+      cover->deleteLater();
+    }
     pos::test::wait_until([] { return false; }, 300);
     const QString page = QString::fromLocal8Bit(argv[i]);
     QStringList presses = page.split(QLatin1Char('>'));
@@ -97,8 +103,10 @@ int main(int argc, char** argv) {
       continue;
     }
     if (!subtab.isEmpty()) {
-      if (auto* settings = window.findChild<pos::settings_ui::SettingsTab*>())
-        settings->switch_subtab(subtab);
+      // The settings page shown now: one shown before may still wait for its deletion.
+      for (auto* settings : window.findChildren<pos::settings_ui::SettingsTab*>()) {
+        if (settings->isVisible()) settings->switch_subtab(subtab);
+      }
     }
     pos::test::wait_until([] { return false; }, 1500);
     for (const QString& name : presses) {
