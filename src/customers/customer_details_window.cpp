@@ -123,7 +123,7 @@ void CustomerDetailsWindow::build_table() {
   heading->setContentsMargins(30, 14, 30, 8);
   heading->setAlignment((is_ltr_ ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute |
                         Qt::AlignVCenter);
-  ui_style::set_text_color(heading, ColorPair("#720eec"));
+  ui_style::set_text_color(heading, kAccentText);
   content_layout()->addWidget(heading);
 
   QStringList cols = kColumns;
@@ -142,8 +142,7 @@ void CustomerDetailsWindow::build_table() {
     table_->heading(kColumns[i], _(headers[i].first));
     table_->column(kColumns[i], headers[i].second, QStringLiteral("center"));
   }
-  table_->tag_configure(QStringLiteral("payment"),
-                        {{"background", "#e8f5e9"}, {"foreground", "#1b5e20"}});
+  table_->tag_configure(QStringLiteral("payment"), ui_style::paid_row_tag());
   QPointer<CustomerDetailsWindow> self(this);
   table_->bind(QStringLiteral("<Double-1>"), [self](const TableEvent&) {
     if (!self) return;

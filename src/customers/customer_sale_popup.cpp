@@ -78,7 +78,7 @@ CustomerSalePopup::CustomerSalePopup(QWidget* cover, customers::SalePopup sale, 
   auto* box_layout = new QVBoxLayout(box);
   box_layout->setContentsMargins(0, 8, 0, 8);
   box_layout->setSpacing(0);
-  add_sum_row(box, _("crm_invoice_total"), sale_.total, "#2c3e50", true);
+  add_sum_row(box, _("crm_invoice_total"), sale_.total, {"#2c3e50", "#ecf0f1"}, true);
   add_sum_row(box, _("crm_previous_debt"), sale_.previous_debt, "#7f8c8d", false);
   add_sum_row(box, _("crm_paid_amount"), sale_.paid, "#2ecc71", false);
   add_sum_row(box, _("crm_remaining_debt"), sale_.remaining, "#e74c3c", true);
@@ -94,13 +94,13 @@ CustomerSalePopup::CustomerSalePopup(QWidget* cover, customers::SalePopup sale, 
 }
 
 void CustomerSalePopup::add_sum_row(QWidget* box, const QString& label, double val,
-                                    const char* color, bool bold) {
+                                    const ColorPair& color, bool bold) {
   auto* row = new QWidget(box);
   auto* line = crm_style::start_row(row, is_ltr_);
   line->setContentsMargins(20, 3, 20, 3);
   auto* amount = new ArabicLabel(row, format_currency(val));
   amount->setFont(cairo_font(13, bold));
-  ui_style::set_text_color(amount, ColorPair(QString::fromLatin1(color)));
+  ui_style::set_text_color(amount, color);
   auto* caption = new QLabel(label, row);
   caption->setFont(cairo_font(13));
   line->addWidget(amount);

@@ -5,6 +5,7 @@
 
 #include "customers/logic/customer_history.h"
 #include "customers/overlay_card.h"
+#include "ui/colors.h"
 
 class QPushButton;
 
@@ -26,7 +27,8 @@ class CustomerSalePopup : public OverlayCard {
 
  private:
   CustomerSalePopup(QWidget* cover, customers::SalePopup sale, bool is_ltr);
-  void add_sum_row(QWidget* box, const QString& label, double val, const char* color, bool bold);
+  void add_sum_row(QWidget* box, const QString& label, double val, const ColorPair& color,
+                   bool bold);
 
   customers::SalePopup sale_;
   bool is_ltr_;

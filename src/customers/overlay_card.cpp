@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -26,7 +28,6 @@ DimOverlay* plain_cover(QWidget* host, const QColor& color) {
 OverlayCard::OverlayCard(QWidget* cover, QSize size, const QString& title, bool is_ltr)
     : QFrame(cover), cover_(cover), wanted_(size) {
   setObjectName(QStringLiteral("overlay_card"));
-  ui_style::style_panel(this, crm_style::kCard, 25, ColorPair("#720eec"), 2);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
@@ -83,6 +84,17 @@ QPushButton* OverlayCard::add_bottom_button(const QString& text, const char* fil
   bar->addStretch(1);
   body_->addLayout(bar);
   return b;
+}
+
+void OverlayCard::paintEvent(QPaintEvent*) {
+  // Painted here, not by a style rule on the object name: a card renamed by its subclass kept a
+  // rule matching nothing, and the page beneath showed through it.
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath card;
+  card.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 25, 25);
+  p.fillPath(card, resolve_qcolor(crm_style::kCard));
+  p.strokePath(card, QPen(QColor(QStringLiteral("#720eec")), 2));
 }
 
 bool OverlayCard::eventFilter(QObject* watched, QEvent* event) {

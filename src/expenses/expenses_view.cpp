@@ -93,7 +93,7 @@ QWidget* ExpensesView::build_entry_panel(const ComponentScaling& scale) {
   heading->setObjectName(QStringLiteral("add_new_lbl"));
   heading->setFont(cairo_font(18, true));
   heading->setAlignment(Qt::AlignCenter);
-  ui_style::set_text_color(heading, ColorPair(kAccentColor));
+  ui_style::set_text_color(heading, kAccentText);
   if (scale.widget) scale.widget(heading, std::nullopt, std::nullopt, 18, true);
   // Spacing in the layout: a label with a style sheet ignores its own margins.
   col->addSpacing(20);

@@ -268,9 +268,7 @@ WageEmployeeDetails::WageEmployeeDetails(QWidget* parent, bool is_ltr, const QSt
   monthly_tree_->heading(QStringLiteral("percent"), _(QStringLiteral("wages_col_payment_percent")));
   for (const char* c : {"month", "percent"})
     monthly_tree_->column(QString::fromLatin1(c), 140, QStringLiteral("center"));
-  monthly_tree_->tag_configure(QStringLiteral("full_paid"),
-                               {{QStringLiteral("background"), QStringLiteral("#e8f5e9")},
-                                {QStringLiteral("foreground"), QStringLiteral("#1b5e20")}});
+  monthly_tree_->tag_configure(QStringLiteral("full_paid"), ui_style::paid_row_tag());
   col->addSpacing(15);
 
   col->addSpacing(10);

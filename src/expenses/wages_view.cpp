@@ -122,9 +122,7 @@ WagesView::WagesView(QWidget* parent, bool is_ltr, const QString& user_name,
     wage_tree_->column(QString::fromLatin1(h.col), h.width, QStringLiteral("center"));
   }
   wage_tree_->set_column_button(QStringLiteral("manage"));
-  wage_tree_->tag_configure(QStringLiteral("full_paid"),
-                            {{QStringLiteral("background"), QStringLiteral("#e8f5e9")},
-                             {QStringLiteral("foreground"), QStringLiteral("#1b5e20")}});
+  wage_tree_->tag_configure(QStringLiteral("full_paid"), ui_style::paid_row_tag());
   wage_tree_->bind_column_click(QStringLiteral("manage"),
                                 [this](const QString& row_id, const TableEvent&) {
                                   open_employee_details(row_id.toLongLong());

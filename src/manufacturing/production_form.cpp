@@ -95,7 +95,7 @@ QWidget* ProductionOrderForm::build_input_panel(const ComponentScaling& scale) {
   auto* title = new QLabel(_(QStringLiteral("mfg_new_order_title")), panel);
   title->setFont(cairo_font(18, true));
   title->setAlignment(Qt::AlignCenter);
-  ui_style::set_text_color(title, ColorPair(kAccentColor));
+  ui_style::set_text_color(title, kAccentText);
   if (scale.widget) scale.widget(title, std::nullopt, std::nullopt, 18, true);
   col->addSpacing(20);
   col->addWidget(title);

@@ -381,7 +381,7 @@ void CategoryForm::show_tag() {
   preview_label_->setPixmap(QPixmap());
   preview_label_->setText(ic(QStringLiteral("🏷️")));
   preview_label_->setFont(cairo_font(tag_font_));
-  ui_style::set_text_color(preview_label_, ColorPair(kAccentColor));
+  ui_style::set_text_color(preview_label_, kAccentText);
 }
 
 bool CategoryForm::show_preview(const QString& path) {

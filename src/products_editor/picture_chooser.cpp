@@ -8,6 +8,7 @@
 #include "core/translator.h"
 #include "products_editor/product_form_rows.h"
 #include "ui/fonts.h"
+#include "ui/widget_style.h"
 
 namespace pos {
 
@@ -27,6 +28,8 @@ PictureChooser::PictureChooser(QWidget* parent, const FormRows& rows, const QStr
   button->setMinimumWidth(100);
   button->setFixedHeight(38);
   button->setFont(cairo_font(13));
+  ui_style::style_button(button, ui_style::kSoftButton, ui_style::kSoftButtonHover,
+                         ui_style::kSoftButtonText, 6);
   connect(button, &QPushButton::clicked, this, [this, pick = std::move(pick)] {
     const QString chosen = pick();
     if (!chosen.isEmpty()) path_->setText(chosen);

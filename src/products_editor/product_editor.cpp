@@ -28,6 +28,7 @@
 #include "products_editor/product_unit_block.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
+#include "ui/themed_style.h"
 
 namespace pos {
 
@@ -66,13 +67,17 @@ ProductEditorDialog::ProductEditorDialog(const Args& args, const QString& title,
   tab_view->setObjectName(QStringLiteral("tab_view"));
   tab_view->setMinimumHeight(580);
   tab_view->tabBar()->setFont(cairo_font(14, true));
-  tab_view->setStyleSheet(
+  // The pane and the tabs in both modes: light ones under the dark mode's light texts left the
+  // form unreadable.
+  set_themed_style(
+      tab_view,
       QStringLiteral(
-          "QTabWidget::pane { background: #f0f2f5; border-radius: 10px; }"
-          "QTabBar::tab { background: #e2e6ea; color: %1; border-radius: 10px; padding: 6px 14px; }"
-          "QTabBar::tab:hover:!selected { background: #d1d5db; }"
-          "QTabBar::tab:selected { background: #720eec; color: white; }")
-          .arg(resolve_color(ColorPair("#333333", "#ecf0f1"))));
+          "QTabWidget::pane { background: %2; border-radius: 10px; }"
+          "QTabBar::tab { background: %3; color: %1; border-radius: 10px; padding: 6px 14px; }"
+          "QTabBar::tab:hover:!selected { background: %4; }"
+          "QTabBar::tab:selected { background: #720eec; color: white; }"),
+      {ColorPair("#333333", "#ecf0f1"), ColorPair("#f0f2f5", "#1a1a1a"),
+       ColorPair("#e2e6ea", "#2b2b2b"), ColorPair("#d1d5db", "#3b3b3b")});
   body_layout->addSpacing(10);
   body_layout->addWidget(tab_view);
   body_layout->addSpacing(10);

@@ -24,6 +24,7 @@
 #include "ui/custom_tree_table.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/text_direction.h"
+#include "ui/widget_style.h"
 
 namespace pos::sales {
 
@@ -165,7 +166,7 @@ void CartPanel::build_cart_table(int cart_width) {
 
 std::pair<QFrame*, ArabicLabel*> CartPanel::_debt_row(QWidget* parent, const QString& label_text,
                                                       int font_size, bool bold,
-                                                      const QString& color) {
+                                                      const std::optional<ColorPair>& color) {
   auto* row = new QFrame(parent);
   auto* grid = new QGridLayout(row);
   grid->setContentsMargins(5, 0, 5, 0);
@@ -182,9 +183,9 @@ std::pair<QFrame*, ArabicLabel*> CartPanel::_debt_row(QWidget* parent, const QSt
   value->setFont(font);
   value->setAlignment(Qt::AlignCenter);
   value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  if (!color.isEmpty()) {
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(color));
-    value->setStyleSheet(QStringLiteral("color: %1;").arg(color));
+  if (color) {
+    ui_style::set_text_color(label, *color);
+    ui_style::set_text_color(value, *color);
   }
   // The caption has the three columns beside the amount: "Final total:" in a large font would
   // not fit the name column alone.
@@ -208,7 +209,7 @@ void CartPanel::build_summary(int cart_width) {
 
   summary_layout_->addSpacing(10);
   std::tie(total_row, total_lbl) =
-      _debt_row(summary_frame, _("final_total_label"), 16, true, QStringLiteral("#720eec"));
+      _debt_row(summary_frame, _("final_total_label"), 16, true, kAccentText);
   summary_layout_->addSpacing(2);
   std::tie(prev_frame, prev_debt_lbl) = _debt_row(summary_frame, _("previous_debt_label"));
 

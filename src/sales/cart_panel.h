@@ -113,7 +113,7 @@ class CartPanel : public QFrame {
   void build_buttons();
   std::pair<QFrame*, ArabicLabel*> _debt_row(QWidget* parent, const QString& label_text,
                                              int font_size = 13, bool bold = false,
-                                             const QString& color = QString());
+                                             const std::optional<ColorPair>& color = {});
   void apply_column_widths(int cart_width);
 
   bool is_ltr;

@@ -26,6 +26,7 @@
 #include "ui/arabic_label.h"
 #include "ui/elided_label.h"
 #include "ui/logic/bidi_text.h"
+#include "ui/widget_style.h"
 
 namespace pos::sales {
 
@@ -388,9 +389,7 @@ void ProductGrid::add_card(const catalog::PreparedProduct& p) {
   price_lbl->setObjectName(QStringLiteral("price_lbl"));
   price_lbl->setFont(cairo_font(12, p.is_discounted));
   price_lbl->setAlignment(Qt::AlignCenter);
-  price_lbl->setStyleSheet(
-      QStringLiteral("color: %1;")
-          .arg(p.price ? QStringLiteral("#720eec") : QStringLiteral("#e74c3c")));
+  ui_style::set_text_color(price_lbl, p.price ? kAccentText : ColorPair("#e74c3c"));
   layout->addWidget(price_lbl);
   register_scale_(price_lbl, std::nullopt, std::nullopt, 12, p.is_discounted);
 

@@ -350,7 +350,7 @@ void EditSalePopup::create_widgets() {
   total_lbl_->setFont(cairo_font(14, true));
   total_lbl_->setAlignment(end);
   total_lbl_->setWordWrap(true);
-  ui_style::set_text_color(total_lbl_, ColorPair("#720eec"));
+  ui_style::set_text_color(total_lbl_, kAccentText);
   sum->addWidget(paid_label);
   sum->addWidget(paid_ent_);
   sum->addSpacing(15);

@@ -168,7 +168,7 @@ void ShiftDialogs::show_close_dialog(const ActiveShift& shift) {
                                               QStringLiteral(": ") + format_currency(expected));
   expected_lbl->setFont(cairo_font(15, true));
   expected_lbl->setAlignment(Qt::AlignCenter);
-  ui_style::set_text_color(expected_lbl, ColorPair(kAccentColor));
+  ui_style::set_text_color(expected_lbl, kAccentText);
   auto* counted = new QLabel(_(QStringLiteral("cash_register_counted_cash_label")), d);
   counted->setFont(cairo_font(14, true));
   counted->setAlignment(Qt::AlignCenter);

@@ -183,7 +183,7 @@ void LoginWindow::create_widgets() {
   first_use_label_->setFont(cairo_font(10));
   first_use_label_->setFixedWidth(460);
   first_use_label_->setAlignment(Qt::AlignCenter);
-  ui_style::set_text_color(first_use_label_, kAccentColor);
+  ui_style::set_text_color(first_use_label_, kAccentText);
   first_use_label_->setVisible(first_use);
   if (first_use) add_centred(col, first_use_label_, 0, 20);
 

@@ -109,7 +109,7 @@ AboutPage::AboutPage(SettingsTab& tab, QWidget* parent)
   auto* name = new TextLabel(settings::app_name_line(), about_col_);
   name->setObjectName(QStringLiteral("app_name_line"));
   name->setFont(cairo_font(18));
-  ui_style::set_text_color(name, ColorPair("#720eec"));
+  ui_style::set_text_color(name, kAccentText);
   about_layout->addWidget(name, 0, Qt::AlignHCenter);
   about_layout->addSpacing(20);
   auto* info =

@@ -128,11 +128,12 @@ BackupPage::BackupPage(SettingsTab& tab, QWidget* parent) : QWidget(parent), tab
 
   auto* reset = new QFrame(body);
   reset->setObjectName(QStringLiteral("reset_frame"));
-  ui_style::style_panel(reset, ColorPair("#fdf2f2"), 10, ColorPair("#f8d7da"), 1);
+  ui_style::style_panel(reset, ColorPair("#fdf2f2", "#3a1f1f"), 10, ColorPair("#f8d7da", "#5c2b2b"),
+                        1);
   auto* rl = new QVBoxLayout(reset);
   rl->setContentsMargins(20, 15, 20, 15);
   rl->setSpacing(5);
-  const ColorPair dark_red("#c53030");
+  const ColorPair dark_red("#c53030", "#ff8a80");
   rl->addWidget(styled_label(_(QStringLiteral("factory_reset")), 16, true, dark_red, reset));
   auto* warning = styled_label(_(QStringLiteral("factory_reset_warning")).trimmed(), 12, false,
                                dark_red, reset);

@@ -101,7 +101,7 @@ FlexyOperatorCard::FlexyOperatorCard(SettingsTab& tab, const settings::FlexyOper
 
   auto* name = new TextLabel(QString::fromUtf8(op.display_name), this);
   name->setFont(cairo_font(17, true));
-  ui_style::set_text_color(name, kAccent);
+  ui_style::set_text_color(name, kAccentText);
   col->addWidget(name, 0, start);
   col->addSpacing(10);
   col->addWidget(

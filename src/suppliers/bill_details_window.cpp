@@ -88,7 +88,7 @@ QWidget* BillDetailsWindow::build_header(const LedgerDisplayRow& row, bool is_lt
   }
   title_lbl_ = label(header, title, 20, true);
   title_lbl_->setObjectName(QStringLiteral("bill_title"));
-  ui_style::set_text_color(title_lbl_, ColorPair("#720eec"));
+  ui_style::set_text_color(title_lbl_, kAccentText);
   title_lbl_->setWordWrap(true);
   title_lbl_->setAlignment(is_ltr ? Qt::AlignLeft : Qt::AlignRight);
   column->addWidget(title_lbl_);
@@ -142,10 +142,10 @@ QWidget* BillDetailsWindow::build_summary(const LedgerRow& row, bool is_ltr) {
   struct Box {
     const char* caption;
     double value;
-    const char* color;
+    ColorPair color;
   };
   // Read from the start side: invoice total, amount paid, new debt.
-  const Box shown[] = {{"suppliers_invoice_total_label", row.amount, "#720eec"},
+  const Box shown[] = {{"suppliers_invoice_total_label", row.amount, kAccentText},
                        {"suppliers_paid_amount_label", bill_paid_amount(row), "#2ecc71"},
                        {"suppliers_new_debt_label", row.balance_after, "#e74c3c"}};
   for (const Box& b : shown) {
@@ -158,7 +158,7 @@ QWidget* BillDetailsWindow::build_summary(const LedgerRow& row, bool is_ltr) {
     caption->setAlignment(Qt::AlignCenter);
     QLabel* value = label(box, format_amount(b.value), 16, true);
     value->setAlignment(Qt::AlignCenter);
-    ui_style::set_text_color(value, ColorPair(b.color));
+    ui_style::set_text_color(value, b.color);
     column->addWidget(caption);
     column->addWidget(value);
     summary_values_ << value;

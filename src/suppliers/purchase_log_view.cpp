@@ -91,8 +91,8 @@ QWidget* PurchaseLogView::build_toolbar(const ScaleRegistrar& scale) {
     b->setFont(cairo_font(13, true));
     b->setFixedSize(40, 36);
     b->setAutoDefault(false);
-    ui_style::style_button(b, ColorPair("#f1f1f1"), ColorPair("#e1e1e1", "#d0d0d0"),
-                           ColorPair("black", "#1a1a1a"), 8);
+    ui_style::style_button(b, ui_style::kSoftButton, ui_style::kSoftButtonHover,
+                           ui_style::kSoftButtonText, 8);
     scale(b, 36, 40, 13, true);
     row->addWidget(b);
     return b;

@@ -43,5 +43,8 @@ QColor resolve_qcolor(const ColorPair& color);
 
 // The accent colour of the program.
 inline constexpr const char* kAccentColor = "#720eec";
+// The accent as the colour of a text: a lighter shade in the dark mode, where the accent itself
+// hardly stands out from the dark greys.
+inline const ColorPair kAccentText{"#720eec", "#b18cff"};
 
 }  // namespace pos

@@ -43,4 +43,9 @@ void style_panel(QFrame* frame, const ColorPair& fill, int radius, const ColorPa
   set_themed_style(frame, css, colors);
 }
 
+QVariantMap paid_row_tag() {
+  return {{QStringLiteral("background"), QStringList{"#e8f5e9", "#1e3a24"}},
+          {QStringLiteral("foreground"), QStringList{"#1b5e20", "#a5d6a7"}}};
+}
+
 }  // namespace pos::ui_style

@@ -2,6 +2,7 @@
 // Small look helpers shared by the pages: colour-pair styles of buttons, labels and panels.
 
 #include <QString>
+#include <QVariantMap>
 
 #include "ui/colors.h"
 
@@ -27,5 +28,8 @@ void set_text_color(QLabel* label, const ColorPair& color);
 // A rounded panel; the style applies to this frame only, not to its children.
 void style_panel(QFrame* frame, const ColorPair& fill, int radius,
                  const ColorPair& border = ColorPair(), int border_width = 0);
+// The options of a table row tag for a payment or a wage paid in full: light green on a light
+// page, dark green on a dark one.
+QVariantMap paid_row_tag();
 
 }  // namespace pos::ui_style

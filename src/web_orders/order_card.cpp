@@ -91,7 +91,7 @@ OrderCard::OrderCard(QWidget* parent, std::shared_ptr<WebOrder> order, bool is_l
   top_layout->addWidget(badge_frame_);
   top_layout->addStretch(1);
   auto* number = text_label(top, QStringLiteral("#") + order_->order_number(), 16, true);
-  ui_style::set_text_color(number, "#720eec");
+  ui_style::set_text_color(number, kAccentText);
   top_layout->addWidget(number);
   layout_->addWidget(top);
 
@@ -128,7 +128,7 @@ OrderCard::OrderCard(QWidget* parent, std::shared_ptr<WebOrder> order, bool is_l
                                  QLatin1Char(' ') + text_form(order_->table_number()),
                              13, true);
     table->setObjectName(QStringLiteral("table_line"));
-    ui_style::set_text_color(table, "#720eec");
+    ui_style::set_text_color(table, kAccentText);
     row_l->addWidget(table);
     row_l->addStretch(1);
     layout_->addWidget(row);

@@ -51,16 +51,23 @@ class CustomerRecordsWidgetTest : public CrmWidgetTest {
 TEST_F(CustomerRecordsWidgetTest, EveryWindowFitsTillScreensInBothDirections) {
   add_customer("Ali", 400);
   add_sale("Ali", "2025-01-01 10:00:00", 250);
-  for (const char* lang : {"ar", "en"}) {
-    set_language(lang);
-    for (const QSize& size : kAuditSizes) {
+  // A payment in the account's history: its row has colours of its own.
+  auto conn = connect_db();
+  conn.execute(
+      "INSERT INTO customer_payments (customer_id, amount, note, date) VALUES (?, 100, "
+      "'', '2025-01-02 09:00:00')",
+      {customer_id("Ali")});
+  conn.commit();
+  for (const AuditCase& c : audit_cases()) {
+    const AuditCaseScope scope(c);
+    {
       CRMTab* page = page_with_windows();
-      ASSERT_TRUE(show_on_screen(window.get(), size));
+      ASSERT_TRUE(show_on_screen(window.get(), c.size));
       const auto audit = [&](const char* what, QWidget* save) {
         flush_events();
         expect_layout_clean(window.get(), what);
         if (save) {
-          EXPECT_TRUE(fully_in_view(save)) << lang << " " << size.width() << " " << what;
+          EXPECT_TRUE(fully_in_view(save)) << c.name() << " " << what;
         }
       };
       page->add_customer_window();

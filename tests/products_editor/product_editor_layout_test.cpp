@@ -88,9 +88,11 @@ class ProductEditorLayoutTest : public test::EditorDialogTest {
 };
 
 TEST_F(ProductEditorLayoutTest, EveryTabFitsTillScreensInBothDirections) {
-  for (const char* lang : {"ar", "en"}) {
-    test::LanguageGuard language(QString::fromLatin1(lang));
-    for (const QSize& size : test::kAuditSizes) {
+  for (const test::AuditCase& c : test::audit_cases()) {
+    const test::AuditCaseScope scope(c);
+    {
+      const QSize size = c.size;
+      const std::string lang = c.name();
       ASSERT_TRUE(test::show_on_screen(host.get(), size));
       for (const bool editing : {false, true}) {
         ProductEditorDialog* d = open(editing);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -82,12 +83,17 @@ class BackupPageTest : public ::testing::Test {
 };
 
 TEST_F(BackupPageTest, FitsTheTillScreens) {
-  for (const char* lang : {"ar", "en"}) {
-    for (const QSize& size : test::kAuditSizes) {
-      open(lang);
-      ASSERT_TRUE(test::show_on_screen(window.get(), size));
-      test::expect_layout_clean(window.get(), lang);
+  for (const test::AuditCase& c : test::audit_cases()) {
+    const test::AuditCaseScope scope(c);
+    open(c.language);
+    ASSERT_TRUE(test::show_on_screen(window.get(), c.size));
+    // The factory-reset card at the foot of the page too.
+    QWidget* reset = window->findChild<QWidget*>("reset_frame");
+    ASSERT_TRUE(reset);
+    for (QWidget* p = reset; p; p = p->parentWidget()) {
+      if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(reset);
     }
+    test::expect_layout_clean(window.get(), c.name());
   }
 }
 

@@ -499,13 +499,12 @@ TEST_F(VersionCheckPageTest, AnAnswerAfterTheMainWindowIsGoneIsDropped) {
 }
 
 TEST_F(SettingsPagesTest, ThePagesFitTheTillScreens) {
-  for (const char* lang : {"ar", "en"}) {
-    for (const char* key : {"invoice", "barcode", "fields", "about"}) {
-      for (const QSize& size : test::kAuditSizes) {
-        open(lang, key);
-        ASSERT_TRUE(test::show_on_screen(window.get(), size));
-        test::expect_layout_clean(window.get(), key);
-      }
+  for (const test::AuditCase& c : test::audit_cases()) {
+    const test::AuditCaseScope scope(c);
+    for (const char* key : {"app", "store", "invoice", "barcode", "fields", "about"}) {
+      open(c.language, key);
+      ASSERT_TRUE(test::show_on_screen(window.get(), c.size));
+      test::expect_layout_clean(window.get(), key + (" " + c.name()));
     }
   }
 }

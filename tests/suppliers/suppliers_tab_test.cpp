@@ -358,15 +358,17 @@ TEST_F(SuppliersTabTest, RefreshReloadsAtOnceWithoutACycleAndAfterOne) {
 TEST_F(SuppliersTabTest, FitsTillScreensInBothDirections) {
   test::TempProgramDir dir;
   seed();
-  for (const char* lang : {"ar", "en"}) {
-    test::LanguageGuard guard(lang);
-    for (const QSize& size : test::kAuditSizes) {
+  for (const test::AuditCase& c : test::audit_cases()) {
+    const test::AuditCaseScope scope(c);
+    {
+      const QSize size = c.size;
       open_page(std::max(100, std::min(170, static_cast<int>(size.width() * 0.14))));
       ASSERT_TRUE(test::show_on_screen(host.get(), size));
       test::flush_events();
-      const QString where = QString("%1 %2x%3").arg(lang).arg(size.width()).arg(size.height());
+      const QString where = QString::fromStdString(c.name());
       const auto audit = [&](const char* what) {
-        const QStringList problems = test::audit_layout(host.get());
+        const QStringList problems =
+            test::audit_layout(host.get()) + test::audit_dark_backgrounds(host.get());
         EXPECT_TRUE(problems.isEmpty()) << where.toStdString() << " " << what << "\n"
                                         << problems.join('\n').toStdString();
       };

@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,11 +32,14 @@
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "core/translator.h"
 #include "support/widget_test_util.h"
 #include "ui/colors.h"
+#include "ui/modal_window.h"
+#include "ui/themed_style.h"
 
 namespace pos::test {
 
@@ -154,11 +158,63 @@ void check_combo(const QComboBox* c, QStringList& out) {
                                     .arg(room);
 }
 
+// A form laid on a window's cover (a dialog, a card) paints its whole body: whatever it leaves
+// unpainted shows the page beneath through it, and smears when its rows scroll. Drawn alone on a
+// clear picture, without the background Qt would lay under a window of its own; the rounded
+// corners are left to what lies beneath.
+void check_opaque_form(QWidget* form, QStringList& out) {
+  QImage picture(form->size(), QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  form->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+  const int inset = std::min({28, form->width() / 4, form->height() / 4});
+  const QRect body = picture.rect().adjusted(inset, inset, -inset, -inset);
+  int seen = 0;
+  int clear = 0;
+  for (int y = body.top(); y <= body.bottom(); y += 2) {
+    const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    for (int x = body.left(); x <= body.right(); x += 2) {
+      ++seen;
+      if (qAlpha(line[x]) < 250) ++clear;
+    }
+  }
+  if (seen > 0 && clear * 100 > seen)
+    out << describe_widget(form) +
+               QStringLiteral(": see-through body (%1% unpainted)").arg(clear * 100 / seen);
+}
+
 bool shown(const QWidget* w, const QWidget* window) {
   return w->isVisibleTo(window) && !w->isWindow() && w->width() > 0 && w->height() > 0;
 }
 
 }  // namespace
+
+std::string AuditCase::name() const {
+  return QStringLiteral("%1 %2 %3x%4")
+      .arg(language, dark ? QStringLiteral("dark") : QStringLiteral("light"))
+      .arg(size.width())
+      .arg(size.height())
+      .toStdString();
+}
+
+std::vector<AuditCase> audit_cases() {
+  std::vector<AuditCase> out;
+  for (const char* lang : {"ar", "en"}) {
+    for (const bool dark : {false, true}) {
+      for (const QSize& size : kAuditSizes) out.push_back({QString::fromLatin1(lang), dark, size});
+    }
+  }
+  return out;
+}
+
+AuditCaseScope::AuditCaseScope(const AuditCase& c) {
+  translator().set_language(c.language);
+  apply_mode_palette(c.dark ? QStringLiteral("dark") : QStringLiteral("light"));
+}
+
+AuditCaseScope::~AuditCaseScope() {
+  apply_mode_palette(QStringLiteral("light"));
+  translator().set_language(QStringLiteral("ar"));
+}
 
 void configure_offscreen_screens() {
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -282,6 +338,7 @@ QStringList audit_layout(QWidget* window) {
     // It tells the window not to paint beneath it, then paints nothing: whatever was there shows.
     if (w->autoFillBackground() && w->testAttribute(Qt::WA_TranslucentBackground))
       out << describe_widget(w) + QStringLiteral(": claims a background it never paints");
+    if (qobject_cast<DimOverlay*>(w->parentWidget())) check_opaque_form(w, out);
     if (auto* l = qobject_cast<QLabel*>(w))
       check_label(l, out);
     else if (auto* b = qobject_cast<QAbstractButton*>(w))
@@ -333,7 +390,21 @@ QStringList audit_backgrounds(QWidget* window, const std::function<bool(QRgb)>& 
       r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
     r &= window_rect;
     if (r.width() < 24 || r.height() < 16) continue;
-    if (!mostly_wrong(r)) continue;
+    if (!mostly_wrong(r)) {
+      // The rows of a list are no widgets of their own: a row whose tag keeps the other mode's
+      // fill stands out just the same.
+      if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+        const QPoint at = view->viewport()->mapTo(window, QPoint(0, 0));
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+          const QRect cell = view->visualRect(view->model()->index(row, 0, view->rootIndex()));
+          const QRect band =
+              QRect(at.x(), at.y() + cell.y(), view->viewport()->width(), cell.height()) & r;
+          if (band.width() < 24 || band.height() < 8 || !mostly_wrong(band)) continue;
+          out << describe_widget(w) + QStringLiteral(": row %1: %2").arg(row).arg(problem);
+        }
+      }
+      continue;
+    }
     reported << w;
     out << describe_widget(w) + QStringLiteral(": %1 (%2,%3 %4x%5)")
                                     .arg(problem)
@@ -345,14 +416,84 @@ QStringList audit_backgrounds(QWidget* window, const std::function<bool(QRgb)>& 
   return out;
 }
 
+double luminance(QRgb c) {
+  const auto channel = [](int v) {
+    const double x = v / 255.0;
+    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double contrast(QRgb a, QRgb b) {
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// One line per label or button whose text hardly stands out from what it is drawn on, read from
+// the window's picture: the commonest colour of its area is the ground, the colour farthest from
+// it the ink. A text that passes in the light mode can vanish in the dark one (a dark purple on
+// dark grey, dark text on black).
+QStringList audit_text_contrast(QWidget* window, const char* allowed_property) {
+  QStringList out;
+  const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!shown(w, window) || w->window() != window || !w->isEnabled()) continue;
+    QString text;
+    if (auto* l = qobject_cast<QLabel*>(w); l && l->pixmap().isNull())
+      text = l->text();
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+      text = b->text();
+    if (plain(text).trimmed().isEmpty()) continue;
+    bool skip = false;
+    for (const QWidget* p = w; p && p != window; p = p->parentWidget()) {
+      if (p->property(allowed_property).toBool()) skip = true;
+    }
+    if (skip) continue;
+    QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+      r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+    r &= picture.rect();
+    // Only a text in full view: a label scrolled half out may show none of its letters.
+    if (r.size() != w->size()) continue;
+    // Under a dialog's cover the text shows dimmed on purpose.
+    const QWidget* on_top = window->childAt(r.center());
+    if (!on_top || (on_top != w && !w->isAncestorOf(on_top))) continue;
+    QHash<QRgb, int> counts;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+      for (int x = r.left(); x <= r.right(); ++x) ++counts[line[x]];
+    }
+    QRgb ground = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+      if (it.value() > most) {
+        most = it.value();
+        ground = it.key();
+      }
+    }
+    double best = 1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+      best = std::max(best, contrast(it.key(), ground));
+    // Below what large type needs to be read at all.
+    if (best < 3.0)
+      out << describe_widget(w) +
+                 QStringLiteral(": text hard to read in the dark mode (contrast %1 on %2)")
+                     .arg(best, 0, 'f', 1)
+                     .arg(QColor(ground).name());
+  }
+  return out;
+}
+
 }  // namespace
 
 QStringList audit_dark_backgrounds(QWidget* window) {
   if (!is_dark_mode()) return {};
   // Light: every channel this bright, as white, near-white and the light greys are.
   return audit_backgrounds(
-      window, [](QRgb c) { return qRed(c) >= 215 && qGreen(c) >= 215 && qBlue(c) >= 215; },
-      "pos_light_in_dark", QStringLiteral("light background in the dark mode"));
+             window, [](QRgb c) { return qRed(c) >= 215 && qGreen(c) >= 215 && qBlue(c) >= 215; },
+             "pos_light_in_dark", QStringLiteral("light background in the dark mode")) +
+         audit_text_contrast(window, "pos_light_in_dark");
 }
 
 QStringList audit_dark_leftovers(QWidget* window) {

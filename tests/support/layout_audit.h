@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <array>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QScreen;
@@ -21,6 +22,28 @@ namespace pos::test {
 
 inline constexpr std::array<QSize, 3> kAuditSizes = {QSize(1280, 720), QSize(1366, 768),
                                                      QSize(1920, 1080)};
+
+// One look of a window under audit: the interface language, the appearance mode and the till
+// screen. Every page and dialog passes the audit in each of `audit_cases()`.
+struct AuditCase {
+  QString language;
+  bool dark = false;
+  QSize size;
+  // "en dark 1366x768", for the failure lines.
+  std::string name() const;
+};
+// Arabic and English, light and dark, at each till size.
+std::vector<AuditCase> audit_cases();
+
+// Sets a case's language and appearance mode (palette and themed styles) while it lives, then
+// Arabic and the light mode again.
+class AuditCaseScope {
+ public:
+  explicit AuditCaseScope(const AuditCase& c);
+  ~AuditCaseScope();
+  AuditCaseScope(const AuditCaseScope&) = delete;
+  AuditCaseScope& operator=(const AuditCaseScope&) = delete;
+};
 
 // Writes the offscreen screen configuration and points QT_QPA_PLATFORM at it; called by the
 // widget tests' main before the application exists, when the platform is offscreen.
@@ -46,8 +69,10 @@ QStringList audit_layout(QWidget* window);
 
 // In the dark appearance mode: one line per widget (the outermost one) whose own area is mostly
 // light, read from the window's picture — a page, panel, table or field left white on a dark
-// page. Pictures are not judged, nor a widget with the dynamic property "pos_light_in_dark" (light
-// on purpose) and what it holds. Empty in the light mode.
+// page — and per label or button whose text hardly stands out from what it is drawn on (dark
+// text on black, the dark accent on dark grey). Pictures are not judged, nor a widget with the
+// dynamic property "pos_light_in_dark" (light on purpose) and what it holds. Empty in the light
+// mode.
 QStringList audit_dark_backgrounds(QWidget* window);
 // Its mirror in the light mode: a widget whose area is mostly the dark mode's near-black greys,
 // as left by a page that kept its dark colours when the mode went back to light. The dynamic
