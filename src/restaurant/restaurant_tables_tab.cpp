@@ -194,15 +194,14 @@ void RestaurantTablesTab::_open_table_detail(const RestaurantTable& row) {
 }
 
 void RestaurantTablesTab::_persist_position(qint64 table_id, QPointF position) {
-  bool stored = true;
+  FloorWrite stored = FloorWrite::stored;
   if (!run_guarded(window(), "فشل حفظ موضع الطاولة: ", [&] {
         stored = persist_position(table_id, position.x(), position.y());
       }))
     return;
-  if (!stored) {
-    report_gone(window(), "restaurant_tables_table_gone");
-    refresh_tables();
-  }
+  if (stored == FloorWrite::gone) report_gone(window(), "restaurant_tables_table_gone");
+  // The card goes back to where its table is stored.
+  if (stored != FloorWrite::stored) refresh_tables();
 }
 
 void RestaurantTablesTab::_on_canvas_click(QPointF at) {
@@ -319,10 +318,10 @@ void RestaurantTablesTab::_delete_selected_line() {
 }
 
 void RestaurantTablesTab::_persist_line_endpoint(qint64 line_id, LineEnd end, QPointF at) {
-  bool stored = true;
+  FloorWrite stored = FloorWrite::stored;
   if (run_guarded(window(), "فشل حفظ طرف الخط: ",
                   [&] { stored = persist_line_endpoint(line_id, end, at.x(), at.y()); }) &&
-      !stored)
+      stored == FloorWrite::gone)
     report_gone(window(), "restaurant_tables_line_gone");
   // Either way the floor shows what is stored.
   if (_load_lines()) _render_lines();

@@ -101,6 +101,9 @@ void TableDetailDialog::save_changes() {
     case TableSave::number_required:
       show_warning(owner, _("warning"), _("restaurant_tables_number_required"));
       return;
+    case TableSave::number_too_long:
+      show_warning(owner, _("warning"), _("restaurant_tables_number_too_long", {kMaxTableNumber}));
+      return;
     case TableSave::seats_invalid:
       show_warning(owner, _("warning"), _("restaurant_tables_seats_invalid"));
       return;

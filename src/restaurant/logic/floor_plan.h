@@ -39,4 +39,11 @@ struct WallLine {
 // Which end of a wall line: start is (x1, y1), end is (x2, y2).
 enum class LineEnd { start, end };
 
+// How a change of a row on the floor went.
+enum class FloorWrite {
+  stored,
+  not_finite,  // a position that is no place on the floor: nothing stored
+  gone,        // the row no longer exists
+};
+
 }  // namespace pos::restaurant

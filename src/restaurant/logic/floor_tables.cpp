@@ -1,5 +1,7 @@
 #include "restaurant/logic/floor_tables.h"
 
+#include <cmath>
+
 #include "core/db.h"
 #include "core/text.h"
 #include "restaurant/logic/row_write.h"
@@ -10,6 +12,15 @@ namespace {
 
 constexpr qint64 kDefaultSeats = 4;
 constexpr double kMissingPosition = 40;
+
+// A stored position that is no place on the floor reads as a missing one.
+double position(const db::Row& row, int i) {
+  const double v = row.real(i, kMissingPosition);
+  return std::isfinite(v) ? v : kMissingPosition;
+}
+
+// Table numbers are told apart with their digits read as numbers: "١٢" is table 12.
+QString number_key(const QString& number) { return to_ascii_digits(number); }
 
 }  // namespace
 
@@ -24,16 +35,18 @@ std::vector<RestaurantTable> load_tables() {
     t.table_number = row.text(1);
     t.label = row.text(2);
     if (!row.is_null(3)) t.capacity = row.integer(3);
-    t.pos_x = row.real(4, kMissingPosition);
-    t.pos_y = row.real(5, kMissingPosition);
+    t.pos_x = position(row, 4);
+    t.pos_y = position(row, 5);
     out.push_back(std::move(t));
   }
   return out;
 }
 
 QString next_table_number(const QStringList& taken) {
+  QStringList keys;
+  for (const QString& t : taken) keys << number_key(t);
   qint64 n = 1;
-  while (taken.contains(QString::number(n))) ++n;
+  while (keys.contains(QString::number(n))) ++n;
   return QString::number(n);
 }
 
@@ -59,8 +72,9 @@ AddedTable add_table(int loaded_count) {
 }
 
 TableSave save_table(qint64 id, const QString& number_text, const QString& seats_text) {
-  const QString number = number_text.trimmed();
+  const QString number = without_control_characters(number_text).trimmed();
   if (number.isEmpty()) return TableSave::number_required;
+  if (number.size() > kMaxTableNumber) return TableSave::number_too_long;
   const QString seats_typed = seats_text.trimmed();
   qint64 seats = kDefaultSeats;
   if (!seats_typed.isEmpty()) {
@@ -70,10 +84,12 @@ TableSave save_table(qint64 id, const QString& number_text, const QString& seats
   }
   auto conn = connect_db();
   db::WriteTransaction tx(conn);
-  if (conn.fetch_one(QStringLiteral("SELECT id FROM restaurant_tables WHERE table_number = ? AND "
-                                    "is_active = 1 AND id != ?"),
-                     {number, id}))
-    return TableSave::number_taken;
+  for (const db::Row& other : conn.execute(QStringLiteral("SELECT table_number FROM "
+                                                         "restaurant_tables WHERE is_active = 1 "
+                                                         "AND id != ?"),
+                                          {id})) {
+    if (number_key(other.text(0)) == number_key(number)) return TableSave::number_taken;
+  }
   conn.execute(
       QStringLiteral("UPDATE restaurant_tables SET table_number = ?, capacity = ? WHERE id = ?"),
       {number, seats, id});
@@ -87,10 +103,13 @@ bool delete_table(qint64 id) {
                         {id});
 }
 
-bool persist_position(qint64 id, double pos_x, double pos_y) {
+FloorWrite persist_position(qint64 id, double pos_x, double pos_y) {
+  if (!std::isfinite(pos_x) || !std::isfinite(pos_y)) return FloorWrite::not_finite;
   return change_one_row(
-      QStringLiteral("UPDATE restaurant_tables SET pos_x = ?, pos_y = ? WHERE id = ?"),
-      {pos_x, pos_y, id});
+             QStringLiteral("UPDATE restaurant_tables SET pos_x = ?, pos_y = ? WHERE id = ?"),
+             {pos_x, pos_y, id})
+             ? FloorWrite::stored
+             : FloorWrite::gone;
 }
 
 }  // namespace pos::restaurant

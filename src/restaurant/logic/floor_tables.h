@@ -16,8 +16,11 @@ namespace pos::restaurant {
 // The active tables in id order.
 std::vector<RestaurantTable> load_tables();
 
-// The smallest positive whole number whose plain decimal text is none of `taken` (exact text:
-// "01" does not take 1).
+// The longest table number: it is shown on a card and asks the service for the table's QR code.
+inline constexpr int kMaxTableNumber = 20;
+
+// The smallest positive whole number whose plain decimal text is none of `taken`, digits compared
+// as numbers ("١" takes 1), the rest as exact text ("01" does not take 1).
 QString next_table_number(const QStringList& taken);
 
 // Where the card of a new table goes when `count` tables are loaded: six slots a row, 140 px
@@ -34,17 +37,19 @@ AddedTable add_table(int loaded_count);
 enum class TableSave {
   saved,
   number_required,  // the number is empty once trimmed
+  number_too_long,  // longer than kMaxTableNumber
   seats_invalid,    // the seats are not a whole number
-  number_taken,     // another active table has the number
+  number_taken,     // another active table has the number, its digits read as numbers
   table_gone,       // the row no longer exists
 };
-// Trimmed number and seats as typed; empty seats count as 4.
+// The number as typed without control characters and trimmed, the seats as typed; empty seats
+// count as 4.
 TableSave save_table(qint64 id, const QString& number_text, const QString& seats_text);
 
 // Marks the table deleted (its row stays); false when the row no longer exists.
 bool delete_table(qint64 id);
 
-// Stores where the card was dropped; false when the row no longer exists.
-bool persist_position(qint64 id, double pos_x, double pos_y);
+// Stores where the card was dropped.
+FloorWrite persist_position(qint64 id, double pos_x, double pos_y);
 
 }  // namespace pos::restaurant

@@ -8,16 +8,29 @@
 
 namespace pos::restaurant {
 
+namespace {
+
+bool finite(std::initializer_list<double> values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+}  // namespace
+
 std::vector<WallLine> load_lines() {
   auto conn = connect_db();
   std::vector<WallLine> out;
+  const auto at = [](const db::Row& row, int i) {
+    const double v = row.real(i);
+    return std::isfinite(v) ? v : 0.0;
+  };
   for (const db::Row& row : conn.execute(
            QStringLiteral("SELECT id, x1, y1, x2, y2 FROM restaurant_wall_lines ORDER BY id")))
-    out.push_back({row.integer(0), row.real(1), row.real(2), row.real(3), row.real(4)});
+    out.push_back({row.integer(0), at(row, 1), at(row, 2), at(row, 3), at(row, 4)});
   return out;
 }
 
-qint64 add_line(double x1, double y1, double x2, double y2) {
+std::optional<qint64> add_line(double x1, double y1, double x2, double y2) {
+  if (!finite({x1, y1, x2, y2})) return std::nullopt;
   auto conn = connect_db();
   db::WriteTransaction tx(conn);
   conn.execute(
@@ -32,13 +45,14 @@ bool delete_line(qint64 id) {
   return change_one_row(QStringLiteral("DELETE FROM restaurant_wall_lines WHERE id = ?"), {id});
 }
 
-bool persist_line_endpoint(qint64 id, LineEnd end, double x, double y) {
+FloorWrite persist_line_endpoint(qint64 id, LineEnd end, double x, double y) {
+  if (!finite({x, y})) return FloorWrite::not_finite;
   // The column names come only from these two fixed pairs.
   const QString sql =
       end == LineEnd::start
           ? QStringLiteral("UPDATE restaurant_wall_lines SET x1 = ?, y1 = ? WHERE id = ?")
           : QStringLiteral("UPDATE restaurant_wall_lines SET x2 = ?, y2 = ? WHERE id = ?");
-  return change_one_row(sql, {x, y, id});
+  return change_one_row(sql, {x, y, id}) ? FloorWrite::stored : FloorWrite::gone;
 }
 
 double point_segment_distance(double px, double py, double x1, double y1, double x2, double y2) {

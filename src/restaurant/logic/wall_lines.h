@@ -9,14 +9,16 @@
 
 namespace pos::restaurant {
 
-// Every stored line in id order (the drawing order).
+// Every stored line in id order (the drawing order); an end stored at no place on the floor
+// reads as (0, 0).
 std::vector<WallLine> load_lines();
-// Stores a new line and returns its id.
-qint64 add_line(double x1, double y1, double x2, double y2);
+// Stores a new line and returns its id; none, and nothing stored, for an end that is no place on
+// the floor.
+std::optional<qint64> add_line(double x1, double y1, double x2, double y2);
 // False when the line no longer exists.
 bool delete_line(qint64 id);
-// Rewrites one end of the line; false when the line no longer exists.
-bool persist_line_endpoint(qint64 id, LineEnd end, double x, double y);
+// Rewrites one end of the line.
+FloorWrite persist_line_endpoint(qint64 id, LineEnd end, double x, double y);
 
 // Distance from the point to the segment; past either end it is the distance to that end.
 double point_segment_distance(double px, double py, double x1, double y1, double x2, double y2);

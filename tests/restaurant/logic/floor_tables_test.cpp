@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/db.h"
 #include "support/temp_program_dir.h"
 
@@ -17,6 +19,7 @@ TEST(NextTableNumber, SmallestPlainNumberNoActiveTableHas) {
       {{"A", "01"}, "1"},  // exact text: 01 does not take 1
       {{" 1", "2"}, "1"},  // nor does a 1 with a space
       {{"2", "1", "3"}, "4"},
+      {{"١", "٢"}, "3"},  // Arabic-Indic digits are the same numbers
   };
   for (const auto& [taken, next] : cases)
     EXPECT_EQ(next_table_number(taken), next) << taken.join(",").toStdString();
@@ -81,14 +84,17 @@ TEST_F(FloorTablesTest, LoadKeepsMissingValuesApart) {
   auto c = connect_db();
   c.execute(
       "INSERT INTO restaurant_tables (table_number, capacity, pos_x, pos_y, label) "
-      "VALUES ('7', NULL, NULL, 0, 'terrace')");
+      "VALUES ('7', NULL, NULL, 0, 'terrace'), ('8', 2, ?, ?, '')",
+      {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()});
   c.commit();
   const auto tables = load_tables();
-  ASSERT_EQ(tables.size(), 1u);
+  ASSERT_EQ(tables.size(), 2u);
   EXPECT_FALSE(tables[0].capacity);
   EXPECT_EQ(tables[0].pos_x, 40);
   EXPECT_EQ(tables[0].pos_y, 0);
   EXPECT_EQ(tables[0].label, "terrace");
+  // Stored by an earlier version: no place on the floor, so where a missing one goes.
+  EXPECT_EQ(QPointF(tables[1].pos_x, tables[1].pos_y), QPointF(40, 40));
 }
 
 TEST_F(FloorTablesTest, SeatsAreAWholeNumberOrEmpty) {
@@ -131,6 +137,10 @@ TEST_F(FloorTablesTest, NumberIsTrimmedAndUniqueAmongActiveTables) {
       {"9", TableSave::saved},   // a deleted table's number
       {"03", TableSave::saved},  // not the number 3
       {"  7  ", TableSave::saved},
+      {"٢", TableSave::number_taken},  // the number 2 in Arabic-Indic digits
+      {QString(21, '8'), TableSave::number_too_long},
+      {QString(100'000, '8'), TableSave::number_too_long},
+      {QString(20, '8'), TableSave::saved},
   };
   QString stored = "1";
   for (const auto& [typed, result] : cases) {
@@ -145,6 +155,31 @@ TEST_F(FloorTablesTest, NumberIsTrimmedAndUniqueAmongActiveTables) {
   EXPECT_EQ(r.text(5), "r1");
 }
 
+TEST_F(FloorTablesTest, NumbersAreStoredWithoutControlCharactersAndComparedAsNumbers) {
+  const qint64 a = insert("1");
+  const qint64 b = insert("2");
+  const QString nul = QString("1") + QChar(0) + "5";
+  const QString turned = QString(QChar(0x202E)) + "51" + QChar(0x202C);
+  const struct {
+    qint64 table;
+    QString typed;
+    TableSave result;
+    QString stored;
+  } cases[] = {
+      {a, nul, TableSave::saved, "15"},
+      {b, "15", TableSave::number_taken, "2"},
+      {b, turned, TableSave::saved, "51"},
+      {a, "٥١", TableSave::number_taken, "15"},  // 51 in Arabic-Indic digits
+      {a, "١٢", TableSave::saved, "١٢"},          // stored as typed
+      {b, "12", TableSave::number_taken, "51"},
+      {b, "\t", TableSave::number_required, "51"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(save_table(c.table, c.typed, "4"), c.result) << c.typed.toStdString();
+    EXPECT_EQ(row(c.table).text(0), c.stored) << c.typed.toStdString();
+  }
+}
+
 TEST_F(FloorTablesTest, DeleteKeepsTheRowAndFreesTheNumber) {
   const qint64 id = insert("4");
   ASSERT_TRUE(delete_table(id));
@@ -155,12 +190,18 @@ TEST_F(FloorTablesTest, DeleteKeepsTheRowAndFreesTheNumber) {
   EXPECT_EQ(add_table(0).table_number, "1");
 }
 
-TEST_F(FloorTablesTest, PositionIsStoredAsDropped) {
+TEST_F(FloorTablesTest, PositionIsStoredAsDroppedWhenItIsAPlaceOnTheFloor) {
   const qint64 id = insert("1");
-  ASSERT_TRUE(persist_position(id, 0, 505));
+  ASSERT_EQ(persist_position(id, 0, 505), FloorWrite::stored);
   const db::Row r = row(id);
   EXPECT_EQ(QPointF(r.real(6), r.real(7)), QPointF(0, 505));
   EXPECT_EQ(r.integer(4), 1);  // no sync bookkeeping
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const QPointF at : {QPointF(inf, 10), QPointF(10, -inf), QPointF(nan, 10), QPointF(10, nan)}) {
+    EXPECT_EQ(persist_position(id, at.x(), at.y()), FloorWrite::not_finite);
+    EXPECT_EQ(QPointF(row(id).real(6), row(id).real(7)), QPointF(0, 505));
+  }
 }
 
 TEST_F(FloorTablesTest, ChangingARowThatIsGoneFailsAndStoresNothing) {
@@ -172,7 +213,7 @@ TEST_F(FloorTablesTest, ChangingARowThatIsGoneFailsAndStoresNothing) {
   }
   EXPECT_EQ(save_table(id, "5", "4"), TableSave::table_gone);
   EXPECT_FALSE(delete_table(id));
-  EXPECT_FALSE(persist_position(id, 10, 10));
+  EXPECT_EQ(persist_position(id, 10, 10), FloorWrite::gone);
   auto c = connect_db();
   EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM restaurant_tables").toInt(), 0);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/db.h"
 #include "support/temp_program_dir.h"
 
@@ -55,23 +57,23 @@ class WallLinesTest : public ::testing::Test {
 };
 
 TEST_F(WallLinesTest, EachEndRewritesItsOwnPairOnly) {
-  const qint64 id = add_line(10, 20, 30, 40);
-  ASSERT_TRUE(persist_line_endpoint(id, LineEnd::start, 0, 5));
+  const qint64 id = add_line(10, 20, 30, 40).value();
+  ASSERT_EQ(persist_line_endpoint(id, LineEnd::start, 0, 5), FloorWrite::stored);
   auto lines = load_lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(std::vector<double>({lines[0].x1, lines[0].y1, lines[0].x2, lines[0].y2}),
             std::vector<double>({0, 5, 30, 40}));
-  ASSERT_TRUE(persist_line_endpoint(id, LineEnd::end, 900, 700));
+  ASSERT_EQ(persist_line_endpoint(id, LineEnd::end, 900, 700), FloorWrite::stored);
   lines = load_lines();
   EXPECT_EQ(std::vector<double>({lines[0].x1, lines[0].y1, lines[0].x2, lines[0].y2}),
             std::vector<double>({0, 5, 900, 700}));
 }
 
 TEST_F(WallLinesTest, NewLinesGetHigherIdsAfterDeletions) {
-  const qint64 a = add_line(0, 0, 1, 1);
-  const qint64 b = add_line(0, 0, 2, 2);
+  const qint64 a = add_line(0, 0, 1, 1).value();
+  const qint64 b = add_line(0, 0, 2, 2).value();
   ASSERT_TRUE(delete_line(b));
-  const qint64 c = add_line(0, 0, 3, 3);
+  const qint64 c = add_line(0, 0, 3, 3).value();
   EXPECT_GT(c, b);
   std::vector<qint64> ids;
   for (const WallLine& l : load_lines()) ids.push_back(l.id);
@@ -79,11 +81,32 @@ TEST_F(WallLinesTest, NewLinesGetHigherIdsAfterDeletions) {
 }
 
 TEST_F(WallLinesTest, ALineThatIsGoneIsAFailure) {
-  const qint64 id = add_line(0, 0, 1, 1);
+  const qint64 id = add_line(0, 0, 1, 1).value();
   ASSERT_TRUE(delete_line(id));
   EXPECT_FALSE(delete_line(id));
-  EXPECT_FALSE(persist_line_endpoint(id, LineEnd::end, 5, 5));
+  EXPECT_EQ(persist_line_endpoint(id, LineEnd::end, 5, 5), FloorWrite::gone);
   EXPECT_TRUE(load_lines().empty());
+}
+
+TEST_F(WallLinesTest, EndsThatAreNoPlaceOnTheFloorAreRefused) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_FALSE(add_line(0, 0, inf, 1));
+  EXPECT_FALSE(add_line(nan, 0, 1, 1));
+  const qint64 id = add_line(0, 0, 1, 1).value();
+  EXPECT_EQ(persist_line_endpoint(id, LineEnd::end, -inf, 5), FloorWrite::not_finite);
+  EXPECT_EQ(persist_line_endpoint(id, LineEnd::start, 5, nan), FloorWrite::not_finite);
+  const auto lines = load_lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(std::vector<double>({lines[0].x1, lines[0].y1, lines[0].x2, lines[0].y2}),
+            std::vector<double>({0, 0, 1, 1}));
+  // One stored by an earlier version is drawn from the floor's corner.
+  {
+    auto c = connect_db();
+    c.execute("UPDATE restaurant_wall_lines SET x2 = ? WHERE id = ?", {inf, id});
+    c.commit();
+  }
+  EXPECT_EQ(load_lines().at(0).x2, 0);
 }
 
 }  // namespace
