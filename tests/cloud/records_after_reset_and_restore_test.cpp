@@ -1,0 +1,203 @@
+// Two computers of one store against the stand-in service, one of them restoring an older
+// backup of itself and the other reset to an empty store: the ids each hands out after that never
+// take the keys of records the service already holds, so every record reaches it exactly once
+// and both computers end with the same debts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "cloud/cloud_sync_manager.h"
+#include "cloud/sync_cycle.h"
+#include "core/data_clearing.h"
+#include "core/database_backup.h"
+#include "core/db.h"
+#include "core/qstring_printer.h"
+#include "core/schema.h"
+#include "customers/logic/customer_records.h"
+#include "sales/logic/sale_store.h"
+#include "suppliers/logic/supplier_ledger.h"
+#include "support/fake_cloud_service.h"
+#include "support/temp_program_dir.h"
+
+namespace pos {
+namespace {
+
+class RecordsAfterResetAndRestore : public ::testing::Test {
+ protected:
+  // One run of the program on a computer: the start-up, then its sync cycles on this thread.
+  struct Run {
+    explicit Run(const test::TempProgramDir& folder, const QString& url) : dir(folder) {
+      start();
+      manager = std::make_unique<CloudSyncManager>();
+      manager->set_server_url(url);
+      manager->set_store_id(QString("s1"));
+      manager->set_api_key(QString("key-1"));
+      manager->set_pause_function([](std::chrono::milliseconds) {});
+    }
+    void start() const {
+      set_app_base_dir_for_tests(dir.path());
+      drop_cached_connections();
+      remove_restore_leftovers();
+      ASSERT_TRUE(check_program_database().ok);
+      init_db();
+    }
+    void cycle() const {
+      set_app_base_dir_for_tests(dir.path());
+      manager->push_state()->tuning.timeout = 0.5;
+      manager->is_syncing = true;
+      cloud::run_sync(manager->request_context(), {manager->push_state(), suppliers::note_paid});
+      manager->is_syncing = false;
+      manager->wait_for_log();
+    }
+    const test::TempProgramDir& dir;
+    std::unique_ptr<CloudSyncManager> manager;
+  };
+
+  static db::Connection on(const test::TempProgramDir& computer) {
+    set_app_base_dir_for_tests(computer.path());
+    return connect_db();
+  }
+  static sales::ConnectionFactory factory(const test::TempProgramDir& computer) {
+    return [path = computer.path()] {
+      set_app_base_dir_for_tests(path);
+      return connect_db();
+    };
+  }
+  static qint64 customer(const test::TempProgramDir& computer, const QString& name) {
+    auto conn = on(computer);
+    if (const auto row = conn.fetch_one("SELECT id FROM customers WHERE name = ?", {name}))
+      return row->integer(0);
+    customers::CustomerForm form;
+    form.name = name;
+    const auto added = customers::add_customer(conn, form, "Ali");
+    EXPECT_TRUE(added.ok());
+    return added.id;
+  }
+  static void pay(const test::TempProgramDir& computer, const QString& name, const char* amount) {
+    const qint64 id = customer(computer, name);
+    auto conn = on(computer);
+    ASSERT_TRUE(customers::record_customer_payment(conn, id, amount, "", "Ali").ok()) << amount;
+  }
+  static void sell_on_credit(const test::TempProgramDir& computer, const QString& name,
+                             double price) {
+    customer(computer, name);
+    sales::SaleRequest sale;
+    sale.lines = {sales::cart_line("Tea", 1, price, "T1")};
+    sale.customer = name;
+    sale.payment_label = "(دين) أجل";
+    sale.credit_payment = true;
+    sale.paid_text = "0";
+    ASSERT_TRUE(sales::save_sale(factory(computer), sale).sale) << price;
+  }
+  // The rows of a query, each as its values; a multiset, so a record held twice shows.
+  static QStringList rows(const test::TempProgramDir& computer, const QString& sql) {
+    QStringList out;
+    for (const db::Row& r : on(computer).execute(sql)) {
+      QStringList values;
+      for (const QVariant& v : r.values()) values << (v.isNull() ? "NULL" : v.toString());
+      out << values.join('|');
+    }
+    out.sort();
+    return out;
+  }
+
+  test::TempProgramDir a;
+  test::TempProgramDir b;
+  test::FakeCloudService service{"s1", "key-1"};
+};
+
+TEST_F(RecordsAfterResetAndRestore, EveryRecordReachesTheServiceOnceAndBothShowTheSameDebts) {
+  for (const auto* computer : {&a, &b}) {
+    auto conn = on(*computer);
+    conn.execute(
+        "INSERT INTO products (barcode, name, unit, stock, cost, price, is_synced) "
+        "VALUES ('T1', 'Tea', 'قطعة|1', 1000, 1, 10, 1)");
+    conn.commit();
+  }
+  auto on_a = std::make_unique<Run>(a, service.base_url());
+  auto on_b = std::make_unique<Run>(b, service.base_url());
+
+  // A: a credit sale and a payment reach the service; a second payment is still waiting when
+  // the backup is made.
+  sell_on_credit(a, "Samir", 100);
+  pay(a, "Samir", "10");
+  on_a->cycle();
+  pay(a, "Samir", "11");
+  set_app_base_dir_for_tests(a.path());
+  ASSERT_TRUE(backup_database(a.file("backup.db")).ok);
+  // After the backup: a payment and a sale, sent with the one still waiting.
+  pay(a, "Samir", "12");
+  sell_on_credit(a, "Samir", 50);
+  on_a->cycle();
+  ASSERT_EQ(service.count("customer_payments"), 3);
+
+  // B: its own customer, a credit sale and a payment, sent; then a factory reset.
+  sell_on_credit(b, "Nadia", 40);
+  pay(b, "Nadia", "15");
+  on_b->cycle();
+  ASSERT_EQ(service.count("customer_payments"), 4);
+  ASSERT_EQ(service.count("sales"), 3);
+  on_b.reset();
+  set_app_base_dir_for_tests(b.path());
+  ASSERT_TRUE(clear_operational_data());
+
+  // A goes back to its backup (the program ends with it; one process here holds both computers,
+  // so B starts again only after it).
+  set_app_base_dir_for_tests(a.path());
+  const auto restored = restore_database(a.file("backup.db"));
+  ASSERT_TRUE(restored.ok) << restored.error.toStdString();
+  on_a.reset();
+  on_a = std::make_unique<Run>(a, service.base_url());
+  on_b = std::make_unique<Run>(b, service.base_url());
+
+  // B's first records after the reset take ids 1 again.
+  sell_on_credit(b, "Nadia", 25);
+  pay(b, "Nadia", "14");
+  EXPECT_EQ(on(b).scalar("SELECT MAX(id) FROM customer_payments").toInt(), 1);
+  EXPECT_EQ(on(b).scalar("SELECT MAX(id) FROM sales_transactions").toInt(), 1);
+  // A records more, and the payment that waited at the backup goes again under its key.
+  pay(a, "Samir", "13");
+  sell_on_credit(a, "Samir", 30);
+
+  // The payments pull runs before the customers pull, so a computer that lacks a customer gets
+  // the customer's payments one cycle later.
+  for (int round = 0; round < 2; ++round) {
+    on_a->cycle();
+    on_b->cycle();
+  }
+
+  // Six payments and five sales, each once at the service and once on each computer.
+  EXPECT_EQ(service.count("customer_payments"), 6);
+  EXPECT_EQ(service.count("sales"), 5);
+  const QString payments =
+      "SELECT c.name, p.amount FROM customer_payments p JOIN customers c ON c.id = p.customer_id";
+  const QStringList all_payments = {"Nadia|14", "Nadia|15", "Samir|10",
+                                    "Samir|11", "Samir|12", "Samir|13"};
+  EXPECT_EQ(rows(a, payments), all_payments);
+  EXPECT_EQ(rows(b, payments), all_payments);
+  const QString sales = "SELECT customer_name, total_amount FROM sales_transactions";
+  const QStringList all_sales = {"Nadia|25", "Nadia|40", "Samir|100", "Samir|30", "Samir|50"};
+  EXPECT_EQ(rows(a, sales), all_sales);
+  EXPECT_EQ(rows(b, sales), all_sales);
+  // 180 sold to Samir, 46 paid; 65 to Nadia, 29 paid.
+  const QString debts = "SELECT name, debt FROM customers WHERE name IN ('Samir', 'Nadia')";
+  EXPECT_EQ(rows(a, debts), (QStringList{"Nadia|36", "Samir|134"}));
+  EXPECT_EQ(rows(b, debts), rows(a, debts));
+  // The payment that waited at the backup was sent twice under one key, the service keeping one.
+  std::map<QString, int> sent_under;
+  for (const auto& request : service.stand_in().requests_to("POST", "/stores/s1/customer-payments"))
+    ++sent_under[request.header("Idempotency-Key").value_or(QString())];
+  EXPECT_EQ(sent_under.size(), 6u);
+  EXPECT_EQ(std::count_if(sent_under.begin(), sent_under.end(),
+                          [](const auto& key) { return key.second == 2; }),
+            1);
+  for (const auto* computer : {&a, &b})
+    EXPECT_EQ(on(*computer).scalar("SELECT COUNT(*) FROM customer_payments WHERE is_synced = 0 "
+                                   "OR is_synced IS NULL").toInt(),
+              0);
+}
+
+}  // namespace
+}  // namespace pos
