@@ -59,18 +59,6 @@ const char* const kUpdateTrigger =
     "VALUES (last_insert_rowid(), new.name, new.barcode, new.name_en, new.name_fr); "
     "END";
 
-// The update trigger of the first index, which changed with every change of a searched column.
-const char* const kFirstUpdateTrigger =
-    "products_search_update "
-    "AFTER UPDATE OF name, barcode, name_en, name_fr ON products BEGIN "
-    "DELETE FROM product_search WHERE rowid IN "
-    "(SELECT doc FROM product_search_keys WHERE barcode IN (old.barcode, new.barcode)); "
-    "DELETE FROM product_search_keys WHERE barcode IN (old.barcode, new.barcode); "
-    "INSERT INTO product_search_keys (barcode) VALUES (new.barcode); "
-    "INSERT INTO product_search (rowid, name, barcode, name_en, name_fr) "
-    "VALUES (last_insert_rowid(), new.name, new.barcode, new.name_en, new.name_fr); "
-    "END";
-
 // More products added or changed since the last ranking than this, or than this share of the
 // shop when that is more, and the index is ranked again.
 constexpr qint64 kRankAfterChanges = 2000;
@@ -133,10 +121,15 @@ std::vector<SchemaCode> product_search_code() {
   };
   const QString trigger = QStringLiteral("CREATE TRIGGER ");
   const QString if_missing = QStringLiteral("CREATE TRIGGER IF NOT EXISTS ");
+  const QString update = QString::fromUtf8(kUpdateTrigger);
+  // The first index changed its entries on every change of a searched column, the same way.
+  const QString first_update =
+      QStringLiteral("products_search_update AFTER UPDATE OF name, barcode, name_en, name_fr ON "
+                     "products") +
+      update.mid(update.indexOf(QLatin1String(" BEGIN ")));
   std::vector<SchemaCode> out{
       stored(QStringLiteral("CREATE VIRTUAL TABLE "), QString::fromUtf8(kIndexTable)),
-      stored(trigger, QString::fromUtf8(kUpdateTrigger)),
-      stored(trigger, QString::fromUtf8(kFirstUpdateTrigger))};
+      stored(trigger, update), stored(trigger, first_update)};
   for (const char* sql : kCreate) {
     const QString s = QString::fromUtf8(sql);
     if (s.startsWith(if_missing)) out.push_back(stored(trigger, s.mid(if_missing.size())));
