@@ -7,9 +7,16 @@ namespace pos::platform {
 
 PrinterSurface::PrinterSurface(const QString& printer_name) : name_(printer_name) {
   const QPrinterInfo info = QPrinterInfo::printerInfo(printer_name);
-  printer_ = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
-                           : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-  printer_->setPrinterName(printer_name);
+  installed_ = !info.isNull();
+  if (installed_) {
+    printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    printer_->setPrinterName(printer_name);
+  } else {
+    // QPrinter keeps the default printer for a name it does not know: a printer that is not
+    // installed gets no device at all, so its documents can only go to a file.
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+  }
   printer_->setFullPage(false);  // origin at the printable area, as the documents measure
 }
 
@@ -20,6 +27,7 @@ PrinterSurface::~PrinterSurface() {
 int PrinterSurface::dpi_x() const { return printer_->logicalDpiX(); }
 
 void PrinterSurface::start_doc(const QString& doc_name, const QString& output_path) {
+  if (!installed_ && output_path.isEmpty()) throw PrinterNotFound(name_);
   output_path_ = output_path;
   printer_->setDocName(doc_name);
   if (!output_path.isEmpty()) {

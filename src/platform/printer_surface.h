@@ -10,7 +10,8 @@ namespace pos::platform {
 
 class PrinterSurface : public PainterSurface {
  public:
-  // Opens the printer of that name at its own resolution.
+  // Opens the printer of that name at its own resolution. A name that is not installed opens
+  // nothing: its documents are refused unless they go to a file.
   explicit PrinterSurface(const QString& printer_name);
   ~PrinterSurface() override;
 
@@ -24,6 +25,7 @@ class PrinterSurface : public PainterSurface {
  private:
   QString name_;
   QString output_path_;
+  bool installed_ = false;
   std::unique_ptr<QPrinter> printer_;
 };
 
