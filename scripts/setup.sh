@@ -14,6 +14,8 @@ PACKAGES=(
   qt6-multimedia-dev gstreamer1.0-plugins-good
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev
   poppler-utils fonts-noto-core fonts-noto-color-emoji xvfb xauth
+  # A print scheduler of the tests' own, to show they print nothing on a default printer.
+  cups-daemon cups-client
   qt6-translations-l10n qt6-image-formats-plugins unzip
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring
   libtesseract-dev libleptonica-dev tesseract-ocr-ara tesseract-ocr-fra tesseract-ocr-eng libzip-dev

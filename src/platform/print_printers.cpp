@@ -1,17 +1,14 @@
 #include "platform/print_printers.h"
 
 #include <QPrinterInfo>
+#include <atomic>
 
 #include "platform/logic/print_pdf.h"
 #include "platform/printer_surface.h"
 
 namespace pos::platform {
 
-SystemPrinters::SystemPrinters(PrinterQueries queries) : queries_(std::move(queries)) {
-  if (!queries_.names) queries_.names = [] { return QPrinterInfo::availablePrinterNames(); };
-  if (!queries_.default_name)
-    queries_.default_name = [] { return QPrinterInfo::defaultPrinterName(); };
-}
+SystemPrinters::SystemPrinters(PrinterQueries queries) : queries_(std::move(queries)) {}
 
 QStringList SystemPrinters::printer_names() {
   QStringList names = queries_.names();
@@ -32,9 +29,19 @@ std::unique_ptr<PrintSurface> SystemPrinters::open_printer(const QString& name) 
   return std::make_unique<PrinterSurface>(name);
 }
 
+namespace {
+
+std::atomic<PrinterSystem*> g_test_printers{nullptr};
+
+}  // namespace
+
 PrinterSystem& system_printers() {
-  static SystemPrinters printers;
-  return printers;
+  if (PrinterSystem* printers = g_test_printers.load()) return *printers;
+  static SystemPrinters machine({[] { return QPrinterInfo::availablePrinterNames(); },
+                                 [] { return QPrinterInfo::defaultPrinterName(); }});
+  return machine;
 }
+
+void set_system_printers_for_tests(PrinterSystem* printers) { g_test_printers.store(printers); }
 
 }  // namespace pos::platform

@@ -11,16 +11,16 @@ namespace pos::platform {
 // The name under which the built-in PDF writer is listed among the printers.
 inline constexpr const char* kBuiltInPdfPrinter = "Print to PDF";
 
-// Where the list of installed printers and the default one come from (QPrinterInfo by default).
+// Where the list of installed printers and the default one come from.
 struct PrinterQueries {
   std::function<QStringList()> names;
   std::function<QString()> default_name;
 };
 
-// The machine's printers from QPrinterInfo, then the built-in PDF printer.
+// The printers the queries list, then the built-in PDF printer.
 class SystemPrinters : public PrinterSystem {
  public:
-  explicit SystemPrinters(PrinterQueries queries = {});
+  explicit SystemPrinters(PrinterQueries queries);
 
   QStringList printer_names() override;
   QString default_printer() override;
@@ -30,7 +30,11 @@ class SystemPrinters : public PrinterSystem {
   PrinterQueries queries_;
 };
 
-// The real printers (QPrinterInfo) plus the built-in PDF printer.
+// The printers the program prints on: the machine's own plus the built-in PDF printer, unless a
+// test put its own in. The one way to the machine's printers.
 PrinterSystem& system_printers();
+// Test seam: `printers` must outlive its use; nullptr puts the machine's printers back. The
+// widget tests' main puts in a machine without printers, so no test prints on a real one.
+void set_system_printers_for_tests(PrinterSystem* printers);
 
 }  // namespace pos::platform

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "core/db.h"
+#include "support/no_printers.h"
 #include "support/shown_boxes.h"
 #include "support/temp_root.h"
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   const pos::test::TempRoot temp_root;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   pos::app::GuardedApplication app(argc, argv);
+  const pos::test::NoMachinePrinters no_printers;
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

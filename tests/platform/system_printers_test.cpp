@@ -1,5 +1,7 @@
 // The machine's printers as the program sees them: the installed ones from the system's lists,
 // the built-in PDF writer after them, and every document refusing cleanly when there is none.
+// Tests see a computer without printers unless they put their own in; with_default_printer.sh
+// runs these again beside a print scheduler whose default printer writes to a file.
 #include <gtest/gtest.h>
 
 #include "core/db.h"
@@ -12,6 +14,49 @@ namespace pos::test {
 namespace {
 
 using platform::PrintError;
+
+// The machine's own printers for the length of a scope, in place of the tests' ones.
+class MachinePrinters {
+ public:
+  MachinePrinters() : tests_(platform::system_printers()) {
+    platform::set_system_printers_for_tests(nullptr);
+  }
+  ~MachinePrinters() { platform::set_system_printers_for_tests(&tests_); }
+
+ private:
+  platform::PrinterSystem& tests_;
+};
+
+TEST(SystemPrinters, TestsSeeAComputerWithoutPrinters) {
+  platform::PrinterSystem& printers = platform::system_printers();
+  EXPECT_EQ(printers.printer_names(), QStringList{platform::kBuiltInPdfPrinter});
+  EXPECT_THROW(printers.default_printer(), platform::NoDefaultPrinter);
+  EXPECT_THROW(printers.open_printer("Desk"), platform::PrinterNotFound);
+}
+
+// Only read: the list and the default are the system's, the PDF printer after them. Beside the
+// scheduler of with_default_printer.sh the default is the one it made.
+TEST(SystemPrinters, TheMachinesOwnListEndsWithThePdfPrinterAndHoldsItsDefault) {
+  QStringList names;
+  QString default_name;
+  {
+    const MachinePrinters machine;
+    names = platform::system_printers().printer_names();
+    try {
+      default_name = platform::system_printers().default_printer();
+    } catch (const platform::NoDefaultPrinter&) {
+    }
+  }
+  ASSERT_FALSE(names.isEmpty());
+  EXPECT_EQ(names.last(), platform::kBuiltInPdfPrinter);
+  if (!default_name.isEmpty()) {
+    EXPECT_TRUE(names.contains(default_name));
+  }
+  const QString expected = qEnvironmentVariable("POS_TEST_DEFAULT_PRINTER");
+  if (!expected.isEmpty()) {
+    EXPECT_EQ(default_name, expected);
+  }
+}
 
 TEST(SystemPrinters, ListDefaultAndOpeningComeFromTheInjectedQueries) {
   platform::SystemPrinters none({[] { return QStringList{}; }, [] { return QString(); }});

@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "support/layout_audit.h"
+#include "support/no_printers.h"
 #include "support/temp_root.h"
 #include "ui/text_direction.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // As the program does at start-up.
   pos::install_text_direction_hook();
+  const pos::test::NoMachinePrinters no_printers;
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
