@@ -1,0 +1,3 @@
+#include <QPrinterInfo>
+
+QStringList names() { return QPrinterInfo::availablePrinterNames(); }

@@ -1,0 +1,3 @@
+#include "platform/print_printers.h"
+
+TEST(SystemPrinters, Listed) { platform::system_printers().printer_names(); }

@@ -1,0 +1,3 @@
+#include <QPrintPreviewDialog>
+
+void preview_receipt(QWidget* parent) { QPrintPreviewDialog dialog(parent); }
