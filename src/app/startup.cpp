@@ -30,6 +30,7 @@
 #include "ui/message_box.h"
 #include "ui/qt_translations.h"
 #include "ui/text_direction.h"
+#include "ui/wheel_guard.h"
 
 namespace pos::app {
 
@@ -59,6 +60,7 @@ void prepare_process(const QString& argv0) {
   if (!chosen) choose_interface_language();
   load_qt_translations(translator().current_language());
   install_text_direction_hook();
+  install_wheel_guard();
   apply_appearance(get_appearance_mode());
   // Viewed invoices of a run that ended with a preview open hold customers' data.
   previews::remove_preview_pdfs();

@@ -7,6 +7,7 @@
 #include "support/no_printers.h"
 #include "support/temp_root.h"
 #include "ui/text_direction.h"
+#include "ui/wheel_guard.h"
 
 int main(int argc, char** argv) {
   const pos::test::TempRoot temp_root;
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // As the program does at start-up.
   pos::install_text_direction_hook();
+  pos::install_wheel_guard();
   const pos::test::NoMachinePrinters no_printers;
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
