@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <cstdio>
 #include <utility>
 
 #include "cloud/cloud_sync_manager.h"
@@ -16,6 +17,7 @@
 #include "core/translator.h"
 #include "settings/auto_backup_card.h"
 #include "settings/busy_overlay.h"
+#include "settings/logic/restore_failure.h"
 #include "settings/settings_cards.h"
 #include "settings/settings_style.h"
 #include "settings/settings_tab.h"
@@ -203,10 +205,12 @@ void BackupPage::restore_from(const QString& path) {
       this, _(QStringLiteral("restore_backup")), "Restore error: ",
       [path, owner]() -> std::function<void()> {
         const DatabaseFileResult r = restore_database(path);
+        // The box shows the start of a long report; the log keeps all of it.
+        if (!r.ok) std::fprintf(stderr, "Restore error: %s\n", r.error.toUtf8().constData());
         return [r, owner] {
           if (!r.ok) {
             show_error(owner_of(owner), _(QStringLiteral("error")),
-                       _(QStringLiteral("restore_failed"), {r.error}));
+                       settings::restore_failure_text(r.error));
             return;
           }
           show_info(owner_of(owner), _(QStringLiteral("success")),
@@ -217,8 +221,7 @@ void BackupPage::restore_from(const QString& path) {
         };
       },
       [owner](const QString& e) {
-        show_error(owner_of(owner), _(QStringLiteral("error")),
-                   _(QStringLiteral("restore_failed"), {e}));
+        show_error(owner_of(owner), _(QStringLiteral("error")), settings::restore_failure_text(e));
       });
 }
 

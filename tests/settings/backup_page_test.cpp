@@ -3,6 +3,7 @@
 #include "settings/backup_page.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -182,6 +183,65 @@ TEST_F(BackupPageTest, RestoreOfABadFileSaysWhyAndGoesOn) {
   EXPECT_EQ(shown.boxes[0].kind, MessageKind::Error);
   EXPECT_EQ(shown.boxes[0].text,
             "Failed to restore data: The file is not a database or is incomplete.");
+  EXPECT_TRUE(exits.empty());
+}
+
+// A backup whose table pages are scribbled over: SQLite reports a hundred problems in it.
+QString damaged_backup(const test::TempProgramDir& dir) {
+  {
+    auto conn = connect_db();
+    for (int i = 0; i < 3000; ++i) {
+      conn.execute("INSERT INTO products (barcode, name) VALUES (?, ?)",
+                   {QString::number(i), QString(50, 'p') + QString::number(i)});
+    }
+    conn.commit();
+  }
+  const QString path = dir.file("damaged.db");
+  EXPECT_TRUE(backup_database(path).ok);
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+  QByteArray bytes = file.readAll();
+  // The products were written last: the last pages are theirs, far from the schema's.
+  const qsizetype pages = bytes.size() / 4096;
+  for (qsizetype page = pages - 60; page < pages; page += 3) {
+    for (int i = 20; i < 120; ++i) bytes[page * 4096 + i] = char(0x7f);
+  }
+  file.seek(0);
+  file.write(bytes);
+  file.close();
+  return path;
+}
+
+// What SQLite itself says of the file.
+QString integrity_report(const QString& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
+  QString report;
+  if (sqlite3_step(stmt) == SQLITE_ROW) {
+    report = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return report;
+}
+
+TEST_F(BackupPageTest, RestoreOfADamagedFileShowsItsFirstProblemAndCountsTheRestWhichTheLogKeeps) {
+  const QString path = damaged_backup(*dir);
+  const QStringList problems = integrity_report(path).split('\n').mid(1);  // after the heading
+  ASSERT_GT(problems.size(), 10) << integrity_report(path).toStdString();
+  BackupPage* page = open("en");
+  testing::internal::CaptureStderr();
+  page->restore_from(path);
+  wait_for_outcome(1);
+  const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+  EXPECT_EQ(shown.boxes[0].kind, MessageKind::Error);
+  EXPECT_EQ(shown.boxes[0].text,
+            "Failed to restore data: The file is damaged (" + problems.first() +
+                ")\nFurther problems: " + QString::number(problems.size() - 1) +
+                ". The whole report is in the program's log.");
+  EXPECT_TRUE(log.contains(problems.join('\n'))) << log.left(300).toStdString();
   EXPECT_TRUE(exits.empty());
 }
 
