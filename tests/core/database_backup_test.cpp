@@ -21,12 +21,14 @@
 #include "core/background_writers.h"
 #include "core/db.h"
 #include "core/translator.h"
+#include "support/database_file.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
 
 namespace pos {
 namespace {
 
+using test::file_integrity;
 using test::TempProgramDir;
 
 struct English {
@@ -84,19 +86,6 @@ QString file_content(const QString& path) {
   const QString c = content_of(db);
   sqlite3_close(db);
   return c;
-}
-
-QString file_integrity(const QString& path) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
-  QString r = sqlite3_step(st) == SQLITE_ROW
-                  ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
-                  : QString("no answer");
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return r;
 }
 
 void write_bytes(const QString& path, const QByteArray& bytes) {

@@ -3,7 +3,6 @@
 #include "settings/backup_page.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -20,6 +19,7 @@
 #include "settings/auto_backup_card.h"
 #include "settings/busy_overlay.h"
 #include "settings/settings_tab.h"
+#include "support/database_file.h"
 #include "support/layout_audit.h"
 #include "support/shown_boxes.h"
 #include "support/temp_program_dir.h"
@@ -212,25 +212,10 @@ QString damaged_backup(const test::TempProgramDir& dir) {
   return path;
 }
 
-// What SQLite itself says of the file.
-QString integrity_report(const QString& path) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
-  QString report;
-  if (sqlite3_step(stmt) == SQLITE_ROW) {
-    report = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-  }
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  return report;
-}
-
 TEST_F(BackupPageTest, RestoreOfADamagedFileShowsItsFirstProblemAndCountsTheRestWhichTheLogKeeps) {
   const QString path = damaged_backup(*dir);
-  const QStringList problems = integrity_report(path).split('\n').mid(1);  // after the heading
-  ASSERT_GT(problems.size(), 10) << integrity_report(path).toStdString();
+  const QStringList problems = test::file_integrity(path).split('\n').mid(1);  // after the heading
+  ASSERT_GT(problems.size(), 10) << test::file_integrity(path).toStdString();
   BackupPage* page = open("en");
   testing::internal::CaptureStderr();
   page->restore_from(path);
