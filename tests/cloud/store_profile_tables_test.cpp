@@ -144,8 +144,8 @@ TEST(StoreProfileTables, TheTableHasItsShapeAndNoTwoEntriesOfAListMerge) {
   }
 }
 
-TEST(StoreProfileTables, EveryPlaceHasItsOwnTextInArabicAndEnglish) {
-  for (const QString lang : {"ar", "en"}) {
+TEST(StoreProfileTables, EveryPlaceHasItsOwnTextInEveryLanguage) {
+  for (const QString lang : {"ar", "en", "fr"}) {
     SCOPED_TRACE(lang.toStdString());
     test::LanguageGuard language(lang);
     const GeoData geo = build_geo_data();

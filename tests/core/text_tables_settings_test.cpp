@@ -510,19 +510,6 @@ void expect_contiguous_run(const QString& lang, const QStringList& wanted) {
     ASSERT_EQ(keys[start + i], wanted[i]) << lang.toStdString() << " at offset " << i;
 }
 
-QStringList french_place_keys() {
-  QStringList fr;
-  const QStringList places = words(kPlaceKeys);
-  // Countries and provinces come first; of the municipalities French keeps only two.
-  for (qsizetype i = 0; i < 61; ++i) fr << places[i];
-  fr << "algiers_center"
-     << "ain_oulmane";
-  std::sort(fr.begin() + 61, fr.end(), [&](const QString& a, const QString& b) {
-    return places.indexOf(a) < places.indexOf(b);
-  });
-  return fr;
-}
-
 TEST(TextTableSettings, KeysStandInListOrderInEveryLanguage) {
   const QStringList mine = words(kSettingsKeys);
   const QStringList places = words(kPlaceKeys);
@@ -531,7 +518,7 @@ TEST(TextTableSettings, KeysStandInListOrderInEveryLanguage) {
   for (const QString& lang : kLangs) {
     SCOPED_TRACE(lang.toStdString());
     // The place names follow the settings block directly.
-    expect_contiguous_run(lang, mine + (lang == "fr" ? french_place_keys() : places));
+    expect_contiguous_run(lang, mine + places);
   }
 }
 
@@ -641,26 +628,28 @@ TEST(TextTablePlaces, EnglishNamesAreTheKeyWordsCapitalised) {
   }
 }
 
-TEST(TextTablePlaces, FrenchKeepsOnlyCountriesProvincesAndTwoMunicipalities) {
-  const QStringList kept = french_place_keys();
-  for (const QString& key : words(kPlaceKeys)) {
-    const bool in_fr = table("fr").text.contains(key);
-    EXPECT_EQ(in_fr, kept.contains(key)) << key.toStdString();
-    EXPECT_TRUE(table("ar").text.contains(key)) << key.toStdString();
-  }
-  // A kept name reads as in English unless French spells it its own way.
+TEST(TextTablePlaces, FrenchNamesEveryPlaceInLatinScript) {
+  // A French name reads as in English, "Ain" written "Aïn", unless French spells it its own way.
   const QSet<QString> french_spelling = {
-      "algeria",     "tunisia",    "libya",     "bejaia",      "bechar",
-      "tebessa",     "algiers",    "setif",     "saida",       "sidi_bel_abbes",
-      "medea",       "boumerdes",  "ain_defla", "naama",       "ain_temouchent",
-      "ghardaia",    "beni_abbes", "ain_salah", "ain_guezzam", "algiers_center",
-      "ain_oulmane",
+      "algeria",   "tunisia",         "libya",     "bejaia",         "bechar",         "tebessa",
+      "algiers",   "setif",           "saida",     "sidi_bel_abbes", "medea",          "boumerdes",
+      "naama",     "ain_temouchent",  "ghardaia",  "beni_abbes",     "algiers_center", "tenes",
+      "sidi_aich", "draa_ben_khedda", "cheraga",   "zeralda",        "heliopolis",     "bou_saada",
+      "sidi_aisa", "es_senia",        "bethioua",  "thenia",         "theniet_el_had", "drean",
+      "kolea",     "mecheria",        "el_meniaa", "manouba",        "beja_tunis",     "kebili",
+      "gabes",     "mednine",         "kufra",     "surt",           "murzuq",         "sabha",
+      "zawiya",
   };
-  for (const QString& key : kept) {
+  static const QRegularExpression spring("\\bAin\\b");
+  for (const QString& key : words(kPlaceKeys)) {
+    ASSERT_TRUE(table("fr").text.contains(key)) << key.toStdString();
+    const QString fr = table("fr").text.value(key);
+    for (const QChar c : fr) EXPECT_NE(c.script(), QChar::Script_Arabic) << key.toStdString();
+    const QString en = table("en").text.value(key);
     if (french_spelling.contains(key)) {
-      EXPECT_NE(table("fr").text.value(key), table("en").text.value(key)) << key.toStdString();
+      EXPECT_NE(fr, QString(en).replace(spring, "Aïn")) << key.toStdString();
     } else {
-      EXPECT_EQ(table("fr").text.value(key), table("en").text.value(key)) << key.toStdString();
+      EXPECT_EQ(fr, QString(en).replace(spring, "Aïn")) << key.toStdString();
     }
   }
 }
