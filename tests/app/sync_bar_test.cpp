@@ -10,6 +10,7 @@
 #include "core/db.h"
 #include "core/plugins.h"
 #include "support/language_guard.h"
+#include "support/layout_audit.h"
 #include "support/shown_texts.h"
 #include "support/temp_program_dir.h"
 #include "ui/modal_window.h"
@@ -139,6 +140,17 @@ TEST_F(SyncBarTest, FullLogSpeaksTheInterfaceLanguage) {
     EXPECT_EQ(test::arabic_texts(dialog), QStringList()) << lang;
     dialog->close_modal();
   }
+}
+
+TEST_F(SyncBarTest, FullLogFitsEveryTillScreen) {
+  add_sync_rows(30);
+  test::on_every_till_screen(test::employee("admin", {}), [](app::POSApp& window) {
+    window.sync_bar()->show_full_sync_log();
+    auto* dialog = dynamic_cast<ModalWindow*>(modal_stack(&window)->top());
+    ASSERT_TRUE(dialog);
+    test::expect_layout_clean(&window, "full sync log");
+    dialog->close_modal();
+  });
 }
 
 TEST_F(SyncBarTest, ReadyTextWhenTheLogIsEmpty) {

@@ -242,6 +242,14 @@ TEST_F(SaleWindowsTest, TheEditorSpeaksTheInterfaceLanguageFromItsReadingStart) 
     ASSERT_TRUE(product && remove);
     EXPECT_EQ(product->x() < remove->x(), ltr);
     EXPECT_EQ(e->save_button()->x() < e->cancel_button()->x(), ltr);
+    // The three buttons share their row whole, none covering another.
+    EXPECT_FALSE(e->save_button()->geometry().intersects(e->delete_button()->geometry()));
+    EXPECT_FALSE(e->delete_button()->geometry().intersects(e->cancel_button()->geometry()));
+    for (const QPushButton* b : {e->save_button(), e->delete_button(), e->cancel_button()}) {
+      EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()))
+          << b->text().toStdString();
+      EXPECT_TRUE(b->parentWidget()->rect().contains(b->geometry())) << b->text().toStdString();
+    }
 
     boxes.clear();
     e->rows()[0].qty->setText("2");
@@ -293,7 +301,7 @@ TEST_F(SaleWindowsTest, BothWindowsFitTheScreens) {
               {items.join(QStringLiteral(" | "))});
     c.commit();
   }
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : {"ar", "en", "fr"}) {
     LanguageGuard guard(lang);
     for (const QSize& size : kAuditSizes) {
       QWidget host;
