@@ -1,8 +1,8 @@
 # Reads the sources under SRC and fails when a shared table is written outside its owner, when
 # a widget file holds SQL on it, or when a product is looked up outside the catalogue. Run as: cmake -DSRC=<src folder> -P table_owners.cmake
 #
-# A widget file is any file of a folder whose CMakeLists.txt declares a pos_module, outside
-# its logic/ folders.
+# A widget file is any file of a folder whose CMakeLists.txt declares a pos_module or links
+# Qt6::Widgets, outside its logic/ folders.
 
 if(NOT SRC)
   message(FATAL_ERROR "table_owners: SRC is not set")
@@ -51,31 +51,15 @@ set(_gap "[ \t\r\n\"]+")
 set(_sql_gap "([ \t\r\n\"]|\\\\n)+")
 set(_end "([^a-z0-9_]|$)")
 
-# The folders with widget libraries.
-set(_widget_dirs)
-file(GLOB_RECURSE _lists RELATIVE ${SRC} ${SRC}/*/CMakeLists.txt)
-foreach(_list ${_lists})
-  file(READ ${SRC}/${_list} _text)
-  if(_text MATCHES "pos_module\\(")
-    get_filename_component(_dir ${_list} DIRECTORY)
-    list(APPEND _widget_dirs "${_dir}/")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/widget_files.cmake)
+pos_widget_folders(${SRC} _widget_dirs)
 
 set(_faults)
 file(GLOB_RECURSE _files RELATIVE ${SRC} ${SRC}/*.cpp ${SRC}/*.h)
 list(SORT _files)
 foreach(_file ${_files})
   file(READ ${SRC}/${_file} _text)
-  set(_widget FALSE)
-  if(NOT _file MATCHES "(^|/)logic/")
-    foreach(_dir ${_widget_dirs})
-      string(FIND "${_file}" "${_dir}" _at)
-      if(_at EQUAL 0)
-        set(_widget TRUE)
-      endif()
-    endforeach()
-  endif()
+  pos_is_widget_file("${_file}" "${_widget_dirs}" _widget)
   string(FIND "${_file}" "catalog/" _at)
   if(NOT _at EQUAL 0)
     if(_text MATCHES "FROM${_sql_gap}products${_sql_gap}WHERE${_sql_gap}(barcode|name)[ \t]*(=|IN[ \t(])")

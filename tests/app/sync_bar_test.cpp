@@ -32,6 +32,13 @@ void add_sync_rows(int n) {
   conn.commit();
 }
 
+// The full log's dialog, opened over the window; null when none opened.
+ModalWindow* open_full_log(app::POSApp& window) {
+  window.sync_bar()->show_full_sync_log();
+  ModalStack* stack = modal_stack(&window);
+  return stack && !stack->empty() ? dynamic_cast<ModalWindow*>(stack->top()) : nullptr;
+}
+
 class SyncBarTest : public ::testing::Test {
  protected:
   test::TempProgramDir dir_;
@@ -111,10 +118,7 @@ TEST_F(SyncBarTest, NoBarWhileTheFeatureIsOff) {
 TEST_F(SyncBarTest, FullLogShowsTheLatest200OldestFirst) {
   add_sync_rows(250);
   auto window = test::loaded_window(test::employee("admin", {}));
-  window->sync_bar()->show_full_sync_log();
-  auto* stack = modal_stack(window.get());
-  ASSERT_TRUE(stack && !stack->empty());
-  auto* dialog = dynamic_cast<ModalWindow*>(stack->top());
+  ModalWindow* dialog = open_full_log(*window);
   ASSERT_TRUE(dialog);
   auto* text = dialog->findChild<QTextEdit*>();
   ASSERT_TRUE(text);
@@ -128,15 +132,14 @@ TEST_F(SyncBarTest, FullLogShowsTheLatest200OldestFirst) {
 
 TEST_F(SyncBarTest, FullLogSpeaksTheInterfaceLanguage) {
   add_sync_rows(1);
-  for (const char* lang : {"en", "fr"}) {
+  const std::pair<const char*, const char*> cases[] = {{"en", "Cloud Sync Log"},
+                                                       {"fr", "Journal de synchronisation cloud"}};
+  for (const auto& [lang, title] : cases) {
     test::LanguageGuard guard(lang);
     auto window = test::loaded_window(test::employee("admin", {}));
-    window->sync_bar()->show_full_sync_log();
-    auto* stack = modal_stack(window.get());
-    ASSERT_TRUE(stack && !stack->empty());
-    auto* dialog = dynamic_cast<ModalWindow*>(stack->top());
+    ModalWindow* dialog = open_full_log(*window);
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->lbl_title()->text(), _("sync_log_title"));
+    EXPECT_EQ(dialog->lbl_title()->text(), title);
     EXPECT_EQ(test::arabic_texts(dialog), QStringList()) << lang;
     dialog->close_modal();
   }
@@ -145,8 +148,7 @@ TEST_F(SyncBarTest, FullLogSpeaksTheInterfaceLanguage) {
 TEST_F(SyncBarTest, FullLogFitsEveryTillScreen) {
   add_sync_rows(30);
   test::on_every_till_screen(test::employee("admin", {}), [](app::POSApp& window) {
-    window.sync_bar()->show_full_sync_log();
-    auto* dialog = dynamic_cast<ModalWindow*>(modal_stack(&window)->top());
+    ModalWindow* dialog = open_full_log(window);
     ASSERT_TRUE(dialog);
     test::expect_layout_clean(&window, "full sync log");
     dialog->close_modal();

@@ -329,7 +329,8 @@ TEST_F(BuiltInTranslatorTest, SaveInArabicThenFrench) {
   ASSERT_TRUE(translator().set_language("fr"));
   EXPECT_TEXT_EQ(_("save"), "Enregistrer");
   EXPECT_TRUE(is_ltr());
-  EXPECT_TEXT_EQ(_("tamentit"), "tamentit");
+  EXPECT_TEXT_EQ(_("tamentit"), "Tamentit");
+  EXPECT_TEXT_EQ(_("no_such_key"), "no_such_key");
   EXPECT_TEXT_EQ(_("app_name"), "dorvane_Core");
 }
 

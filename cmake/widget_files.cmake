@@ -1,0 +1,30 @@
+# Which sources under a folder are widget files, for the source checks: the files of a folder
+# whose CMakeLists.txt declares a pos_module or links Qt6::Widgets, outside its logic/ folders.
+
+# <out>: the folders (relative to <src>, each ending in "/") that build widgets.
+function(pos_widget_folders src out)
+  set(_dirs)
+  file(GLOB_RECURSE _lists RELATIVE ${src} ${src}/*/CMakeLists.txt)
+  foreach(_list ${_lists})
+    file(READ ${src}/${_list} _text)
+    if(_text MATCHES "pos_module\\(" OR _text MATCHES "Qt6::Widgets")
+      get_filename_component(_dir ${_list} DIRECTORY)
+      list(APPEND _dirs "${_dir}/")
+    endif()
+  endforeach()
+  set(${out} ${_dirs} PARENT_SCOPE)
+endfunction()
+
+# <out>: TRUE when <file> (relative to the same folder) is a widget file of <folders>.
+function(pos_is_widget_file file folders out)
+  set(_widget FALSE)
+  if(NOT file MATCHES "(^|/)logic/")
+    foreach(_dir ${folders})
+      string(FIND "${file}" "${_dir}" _at)
+      if(_at EQUAL 0)
+        set(_widget TRUE)
+      endif()
+    endforeach()
+  endif()
+  set(${out} ${_widget} PARENT_SCOPE)
+endfunction()
