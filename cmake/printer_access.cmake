@@ -8,51 +8,16 @@
 if(NOT ROOT)
   message(FATAL_ERROR "printer_access: ROOT is not set")
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/source_names.cmake)
 
-# file|reason: the files that may name them.
-set(_allowed
+pos_names_outside(_faults ROOT ${ROOT} WHO "the printer files of src/platform"
+  # Qt Print Support's classes that list, open, set up or preview a printer.
+  NAMES QPrinter QPrinterInfo QPrintDialog QAbstractPrintDialog QPageSetupDialog QPrintEngine
+        QPrintPreviewDialog QPrintPreviewWidget QtPrintSupport
+  ALLOWED
     "src/platform/print_printers.cpp|the machine's printer list, behind system_printers()"
     "src/platform/printer_surface.h|the surface of one installed printer"
     "src/platform/printer_surface.cpp|the surface of one installed printer, refusing any other")
-
-# The small trees that break the rule on purpose, for this check's own tests.
-set(_skipped "tests/cmake/")
-
-# Qt Print Support's classes that list, open, set up or preview a printer.
-set(_names "(QPrinter|QPrinterInfo|QPrintDialog|QAbstractPrintDialog|QPageSetupDialog|QPrintEngine|QPrintPreviewDialog|QPrintPreviewWidget|QtPrintSupport)")
-set(_before "(^|[^A-Za-z0-9_])")
-set(_after "([^A-Za-z0-9_]|$)")
-
-set(_faults)
-set(_files)
-foreach(_dir src tests bench)
-  if(IS_DIRECTORY ${ROOT}/${_dir})
-    file(GLOB_RECURSE _found RELATIVE ${ROOT} ${ROOT}/${_dir}/*.cpp ${ROOT}/${_dir}/*.h)
-    list(FILTER _found EXCLUDE REGEX "^${_skipped}")
-    list(APPEND _files ${_found})
-  endif()
-endforeach()
-list(SORT _files)
-foreach(_file ${_files})
-  file(STRINGS ${ROOT}/${_file} _lines REGEX "${_before}${_names}${_after}")
-  if(NOT _lines)
-    continue()
-  endif()
-  set(_ok FALSE)
-  foreach(_entry ${_allowed})
-    string(REPLACE "|" ";" _entry "${_entry}")
-    list(GET _entry 0 _allowed_file)
-    if(_file STREQUAL _allowed_file)
-      set(_ok TRUE)
-    endif()
-  endforeach()
-  if(NOT _ok)
-    list(GET _lines 0 _line)
-    string(REGEX MATCH "${_before}${_names}${_after}" _hit "${_line}")
-    string(REGEX REPLACE "^[^A-Za-z]*([A-Za-z]+).*$" "\\1" _hit "${_hit}")
-    list(APPEND _faults "${_file}: names ${_hit}, which only the printer files of src/platform may name")
-  endif()
-endforeach()
 
 if(_faults)
   list(JOIN _faults "\n  " _lines)
