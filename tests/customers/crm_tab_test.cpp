@@ -139,6 +139,8 @@ TEST_F(CrmWidgetTest, ABatchThatFailsToLoadSaysWhyAndTheNextScrollLoadsIt) {
   SalesLogView* log = page->sales_log_view();
   ASSERT_TRUE(log->has_more());
   QScrollBar* bar = log->table()->body()->verticalScrollBar();
+  // The rows are in before the view has laid them out: until then there is nowhere to scroll.
+  ASSERT_TRUE(wait_until([bar] { return bar->maximum() > 0; }));
   auto exec = [](const char* sql) {
     auto conn = connect_db();
     conn.execute(sql);
