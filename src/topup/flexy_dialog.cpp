@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QThreadPool>
 #include <QVBoxLayout>
-#include <exception>
 
 #include "core/clock.h"
 #include "core/safe_after.h"
@@ -176,41 +175,27 @@ void FlexyDialog::do_send() {
 
   const QPointer<QObject> target(this);
   TopupEngine* engine = host_.engine;
-  const QString port = settings.port;
-  const QString baud = settings.baud;
-  const QString number = *phone;
-  const double value = *amount;
-  QThreadPool::globalInstance()->start([=] {
-    SendResult result;
-    try {
-      result = engine->send_ussd(port, baud, code);
-    } catch (const std::exception& e) {
-      result.message = QString::fromUtf8(e.what());
-    } catch (...) {
-      result.message = QStringLiteral("unknown failure");
-    }
-    _safe_after(target, 0, [target, result, number, value, logged] {
+  const CounterSend send{
+      settings.port, settings.baud, code, {*phone, *amount, logged, {}, {}, host_.employee_name}};
+  // The row is written by the worker: a page gone meanwhile (logout, a language switch) drops
+  // only what would have been shown.
+  QThreadPool::globalInstance()->start([target, engine, send] {
+    const SentTopup sent = send_and_record(*engine, send);
+    _safe_after(target, 0, [target, sent, send] {
       if (auto* self = qobject_cast<FlexyDialog*>(target.data()))
-        self->on_result(result, number, value, logged);
+        self->on_result(sent, send.row.phone_number, send.row.amount);
     });
   });
 }
 
-void FlexyDialog::on_result(const SendResult& result, const QString& phone, double amount,
-                            const QString& logged_code) {
+void FlexyDialog::on_result(const SentTopup& sent, const QString& phone, double amount) {
   sending_ = false;
+  const SendResult& result = sent.result;
   QWidget* owner = page_->window();
-  if (!result.busy) {
-    try {
-      record_flexy_transaction(
-          {phone, amount, logged_code, result.message,
-           result.success ? QStringLiteral("success") : QStringLiteral("failed"),
-           host_.employee_name});
-    } catch (const std::exception& e) {
-      // The top-up itself happened or not whatever the log says: the outcome still follows.
-      show_warning(owner, _(QStringLiteral("warning")),
-                   _(QStringLiteral("flexy_log_failed"), {QString::fromUtf8(e.what())}));
-    }
+  if (!sent.log_error.isEmpty()) {
+    // The top-up itself happened or not whatever the log says: the outcome still follows.
+    show_warning(owner, _(QStringLiteral("warning")),
+                 _(QStringLiteral("flexy_log_failed"), {sent.log_error}));
   }
   if (!result.success) {
     if (window_open()) {

@@ -15,15 +15,15 @@
 
 namespace pos::topup {
 
-struct SendResult;
+struct SentTopup;
 
 class FlexyDialog : public QObject {
   Q_OBJECT
 
  public:
-  // Opens over the window of `page`. The object stays on the page until the window is closed
-  // and its last send has been handled, so a result that comes after the window closed is
-  // still logged and offered.
+  // Opens over the window of `page`. A send's log row is written by its worker whatever becomes
+  // of the page; the object stays on the page until the window is closed and its last send has
+  // been handled, so a result that comes after the window closed is still offered.
   static FlexyDialog* open_flexy_dialog(QWidget* page, TopupHost host);
 
   ModalWindow* window() const { return window_; }
@@ -45,8 +45,7 @@ class FlexyDialog : public QObject {
  private:
   FlexyDialog(QWidget* page, TopupHost host);
   void build();
-  void on_result(const SendResult& result, const QString& phone, double amount,
-                 const QString& logged_code);
+  void on_result(const SentTopup& sent, const QString& phone, double amount);
   void release_when_idle();
   bool window_open() const;
 

@@ -187,6 +187,27 @@ TEST_F(TopupWindows, ASendOutlivesItsClosedDialog) {
   EXPECT_TRUE(wait_until([&] { return guard.isNull(); }));
 }
 
+TEST_F(TopupWindows, ASendOutlivesThePageThatStartedIt) {
+  // Logout and a language switch take the sales page away with its dialog: the operator's answer
+  // is still logged, and nothing is offered to a page that is gone.
+  engine.gate.hold();
+  FlexyDialog* d = open("0661234567", "100");
+  QPointer<FlexyDialog> guard(d);
+  d->send_button()->click();
+  delete page;
+  page = nullptr;
+  EXPECT_TRUE(guard.isNull());
+  engine.gate.release();
+  ASSERT_TRUE(wait_until([&] {
+    return count("SELECT COUNT(*) FROM flexy_transactions WHERE status='success'") == 1;
+  }));
+  EXPECT_EQ(connect_db().scalar("SELECT response_text FROM flexy_transactions").toString(),
+            "Merci");
+  flush_events();
+  EXPECT_TRUE(shown.boxes.empty());
+  EXPECT_TRUE(lines.empty());
+}
+
 TEST_F(TopupWindows, TheOffersButtonFollowsTheNumber) {
   FlexyDialog* d = open("", "");
   EXPECT_FALSE(d->offers_button()->isEnabled());

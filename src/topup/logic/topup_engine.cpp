@@ -1,5 +1,7 @@
 #include "topup/logic/topup_engine.h"
 
+#include <exception>
+
 namespace pos::topup {
 
 namespace {
@@ -20,6 +22,27 @@ class ModemEngine : public TopupEngine {
 TopupEngine& modem_engine() {
   static ModemEngine engine;
   return engine;
+}
+
+SentTopup send_and_record(TopupEngine& engine, const CounterSend& send) {
+  SentTopup out;
+  try {
+    out.result = engine.send_ussd(send.port, send.baud, send.code);
+  } catch (const std::exception& e) {
+    out.result.message = QString::fromUtf8(e.what());
+  } catch (...) {
+    out.result.message = QStringLiteral("unknown failure");
+  }
+  if (out.result.busy) return out;
+  TopupRecord row = send.row;
+  row.response_text = out.result.message;
+  row.status = out.result.success ? QStringLiteral("success") : QStringLiteral("failed");
+  try {
+    record_flexy_transaction(row);
+  } catch (const std::exception& e) {
+    out.log_error = QString::fromUtf8(e.what());
+  }
+  return out;
 }
 
 }  // namespace pos::topup
