@@ -12,9 +12,9 @@ namespace pos::app {
 namespace {
 
 // The relays hold no running flag: each call sends what waits, and the service takes a repeat
-// of a delete or an edit as the same change.
+// of a delete or an edit as the same change. They read the key on their worker.
 void relay(CloudSyncManager* manager, bool edits) {
-  if (!manager || !manager->has_store_id() || !manager->has_api_key()) return;
+  if (!manager || !manager->has_store_id() || !manager->may_have_api_key()) return;
   const cloud::RequestContext context = manager->request_context();
   manager->run_in_background([context, edits] {
     if (edits) {
@@ -36,8 +36,8 @@ bool POSApp::sync_products(std::function<void()> complete) {
 }
 
 std::function<bool()> POSApp::category_pull() {
-  // No request while the store is not linked: it could only fail.
-  if (!cloud_manager_ || !cloud_manager_->has_store_id() || !cloud_manager_->has_api_key())
+  // No request while the store is not linked: it could only fail. The pull reads the key itself.
+  if (!cloud_manager_ || !cloud_manager_->has_store_id() || !cloud_manager_->may_have_api_key())
     return {};
   // A copy of what the request needs: the worker never holds the window or the manager.
   const cloud::RequestContext context = cloud_manager_->request_context();

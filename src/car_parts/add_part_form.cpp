@@ -357,7 +357,7 @@ void AddPartForm::submit() {
   CloudSyncManager* manager = page_->cloud_manager();
   std::optional<cloud::RequestContext> context;
   if (manager) context = manager->request_context();
-  if (!car_parts::store_registered(context)) {
+  if (!car_parts::store_may_be_registered(context)) {
     show_warning(dialog_win(), _(QStringLiteral("warning")),
                  _(QStringLiteral("car_parts_catalog_needs_setup")));
     return;
@@ -419,7 +419,7 @@ void AddPartForm::save_panel(ContributionPanel* panel) {
   CloudSyncManager* manager = page_->cloud_manager();
   std::optional<cloud::RequestContext> context;
   if (manager) context = manager->request_context();
-  if (!car_parts::store_registered(context)) {
+  if (!car_parts::store_may_be_registered(context)) {
     panel->set_status(_(QStringLiteral("car_parts_catalog_needs_setup")), kDanger);
     return;
   }

@@ -55,7 +55,7 @@ void sync_activity_log(const RequestContext& context) {
                                                {"timestamp", text_or_null(r, 6)}}));
         }
         net::RequestOptions options;
-        options.headers = {{"X-API-Key", *context.api_key},
+        options.headers = {{"X-API-Key", *context.api_key()},
                            {"X-Store-ID", *context.store_id},
                            {"Content-Type", "application/json"}};
         options.json = json::Value(std::move(items));

@@ -33,7 +33,7 @@ void check_store_still_registered(const std::shared_ptr<Background>& shared) {
     return;  // no answer: no key check in this pass
   }
   if (shared->key_prompt_open || shared->key_prompt_dismissed) return;
-  const std::optional<int> status = probe_api_key(context, context.api_key.value_or(""));
+  const std::optional<int> status = probe_api_key(context, context.api_key().value_or(""));
   if (status != 401 || shared->key_prompt_open.exchange(true)) return;
   const QPointer<QObject> root = shared->root();
   const auto shown = root ? _safe_after(root, 0,

@@ -106,7 +106,6 @@ RequestContext Background::context() {
   context.server_url = without_trailing_slashes(identity.server_url());
   context.website_url = without_trailing_slashes(identity.website_url());
   context.store_id = identity.store_id();
-  context.api_key = identity.api_key();
   context.sync_interval = identity.sync_interval;
   return context;
 }

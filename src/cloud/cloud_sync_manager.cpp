@@ -182,6 +182,10 @@ void CloudSyncManager::set_store_id(const std::optional<QString>& id) {
 
 std::optional<QString> CloudSyncManager::api_key() const { return background_->identity.api_key(); }
 
+std::optional<QString> CloudSyncManager::api_key_now(bool* pending) const {
+  return background_->identity.api_key_now(pending);
+}
+
 void CloudSyncManager::set_api_key(const std::optional<QString>& key) {
   background_->identity.set_api_key(key);
   background_->set_secret(key.value_or(QString()));
@@ -215,7 +219,7 @@ void CloudSyncManager::set_root(QObject* root) {
 
 bool CloudSyncManager::store_is_linked() {
   const CloudSyncManager* manager = main_manager();
-  return manager && manager->has_store_id() && manager->has_api_key();
+  return manager && manager->has_store_id() && manager->may_have_api_key();
 }
 
 void CloudSyncManager::set_user(const std::optional<UserData>& user) { user_ = user; }
@@ -223,6 +227,8 @@ void CloudSyncManager::set_user(const std::optional<UserData>& user) { user_ = u
 bool CloudSyncManager::has_store_id() const { return !not_set(store_id()); }
 
 bool CloudSyncManager::has_api_key() const { return !not_set(api_key()); }
+
+bool CloudSyncManager::may_have_api_key() const { return background_->identity.may_have_api_key(); }
 
 void CloudSyncManager::load_settings() {
   const QString server = get_cloud_setting("server_url", cloud::builtin_server_url()).value_or("");
@@ -510,7 +516,7 @@ void CloudSyncManager::trigger_direct_sync() {
   background_->launch([context] {
     net::RequestOptions options;
     options.json = json::Value::object(
-        {{"store_id", *context.store_id}, {"api_key", context.api_key.value_or(QString())}});
+        {{"store_id", *context.store_id}, {"api_key", context.api_key().value_or(QString())}});
     options.timeout = kPingTimeout;
     try {
       context.make_request(

@@ -80,8 +80,11 @@ class CloudSyncManager : public QObject {
   std::optional<QString> store_id() const;
   void set_store_id(const std::optional<QString>& id);
   // The one accessor of the key. load_settings reads it from the credential store off this
-  // thread; until that first answer (a few seconds at most) this waits for it.
+  // thread; until that first answer (a few seconds at most) this waits for it, so the interface
+  // never calls it: what needs the key reads it where it sends (RequestContext::api_key).
   std::optional<QString> api_key() const;
+  // Without waiting: the key as known now, none while the first answer is awaited (`pending`).
+  std::optional<QString> api_key_now(bool* pending) const;
   // In memory only (tests, a page that has just registered the store).
   void set_api_key(const std::optional<QString>& key);
   // Keeps a renewed key where keys are kept (credential store, else the settings row); false
@@ -91,10 +94,13 @@ class CloudSyncManager : public QObject {
   // Test seam: where the key is kept instead of the system's credential store.
   void set_key_store(std::shared_ptr<cloud::ApiKeyStore> store);
   bool has_store_id() const;
+  // Waits as api_key does: off the interface thread.
   bool has_api_key() const;
-  // Whether the program's store is linked to the cloud service (a store id and an API key), as
-  // the main window's manager (the one given a root) knows it; false while there is none.
-  // User-interface thread.
+  // Without waiting, for the interface: a key is set or still being read.
+  bool may_have_api_key() const;
+  // Whether the program's store is linked to the cloud service (a store id and an API key set
+  // or still being read), as the main window's manager (the one given a root) knows it; false
+  // while there is none. User-interface thread; never waits.
   static bool store_is_linked();
 
   std::atomic<int>& sync_interval;  // seconds; 0 is direct mode

@@ -42,6 +42,18 @@ std::optional<QString> Identity::api_key() const {
   return api_key_;
 }
 
+bool Identity::may_have_api_key() const {
+  std::lock_guard guard(mutex_);
+  return key_pending_ || (api_key_ && !api_key_->isEmpty());
+}
+
+std::optional<QString> Identity::api_key_now(bool* pending) const {
+  std::lock_guard guard(mutex_);
+  *pending = key_pending_;
+  if (key_pending_) return std::nullopt;
+  return api_key_;
+}
+
 void Identity::set_api_key(const std::optional<QString>& key) {
   {
     std::lock_guard guard(mutex_);

@@ -1,7 +1,8 @@
 #pragma once
 // The cloud identity the manager and its threads read afresh at each use: the addresses, the
 // store id and the API key. The key comes from the credential store once, off the
-// user-interface thread; until that first answer, reading it waits (a bounded time).
+// user-interface thread; until that first answer, reading it waits (a bounded time), so only
+// the threads that send read it. The interface asks may_have_api_key, which never waits.
 
 #include <QString>
 #include <atomic>
@@ -22,7 +23,13 @@ class Identity {
   void set_store_id(const std::optional<QString>& id);
 
   // The key once the credential store has answered (or given up); waits for that first answer.
+  // Never on the user-interface thread.
   std::optional<QString> api_key() const;
+  // Without waiting: a key is set, or the credential store has not answered yet (what then
+  // sends reads the key, off the interface thread, and goes without it).
+  bool may_have_api_key() const;
+  // Without waiting: the key as known now; none while the first answer is still awaited.
+  std::optional<QString> api_key_now(bool* pending) const;
   // Sets the key in memory only, and ends any wait for the store.
   void set_api_key(const std::optional<QString>& key);
   // The key is being read from the credential store: api_key() waits until set_api_key.

@@ -540,7 +540,8 @@ class WorkerRelease {
 
 bool launch_push(const std::shared_ptr<PushState>& state, PushKind kind,
                  const RequestContext& context) {
-  if (!context.shared || !context.has_store_id() || !context.has_api_key()) return false;
+  // The key is looked at by the worker, which may wait for it.
+  if (!context.shared || !context.has_store_id() || !context.may_have_api_key()) return false;
   const KindSpec& k = spec(kind);
   std::atomic<bool>* flag = nullptr;
   if (k.flagged) {
@@ -556,7 +557,7 @@ bool launch_push(const std::shared_ptr<PushState>& state, PushKind kind,
   }
   try {
     if (!context.shared->launch([release, kind, context, tuning] {
-          run_push(kind, context, tuning);
+          if (context.has_api_key()) run_push(kind, context, tuning);
           release->release();
         })) {
       release->release();
@@ -584,7 +585,7 @@ bool wait_pushes_idle(PushState& state, const RequestContext& context,
 bool PushLauncher::launch(PushKind kind) {
   if (!manager_) return false;
   if (!is_plugin_enabled(QStringLiteral("cloud_sync"))) return false;
-  if (!manager_->has_store_id() || !manager_->has_api_key()) return false;
+  if (!manager_->has_store_id() || !manager_->may_have_api_key()) return false;
   return launch_push(state_, kind, manager_->request_context());
 }
 

@@ -48,12 +48,28 @@ QString path_segment(const QString& id) {
   return QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
+std::optional<QString> RequestContext::api_key() const {
+  if (given_key || !shared) return given_key;
+  return shared->identity.api_key();
+}
+
+bool RequestContext::has_api_key() const {
+  const std::optional<QString> key = api_key();
+  return key && !key->isEmpty();
+}
+
+bool RequestContext::may_have_api_key() const {
+  if (given_key || !shared) return given_key && !given_key->isEmpty();
+  return shared->identity.may_have_api_key();
+}
+
 QString RequestContext::store_path() const {
   return server_url + QStringLiteral("/stores/") + path_segment(store_id.value_or(QString()));
 }
 
 net::Pairs RequestContext::store_headers() const {
-  return {{"X-Store-ID", store_id.value_or(QString())}, {"X-API-Key", api_key.value_or(QString())}};
+  return {{"X-Store-ID", store_id.value_or(QString())},
+          {"X-API-Key", api_key().value_or(QString())}};
 }
 
 net::Pairs RequestContext::store_json_headers() const {
@@ -69,7 +85,7 @@ std::optional<net::Response> RequestContext::make_request(
       m != QLatin1String("DELETE")) {
     return std::nullopt;
   }
-  if (carries_api_key(url, options, api_key.value_or(QString())) &&
+  if (carries_api_key(url, options, api_key().value_or(QString())) &&
       !net::credentials_allowed(url)) {
     throw net::HttpError(
         net::ErrorKind::InvalidRequest,

@@ -1,7 +1,8 @@
 #pragma once
 // What a request needs of the cloud manager, copied when it starts. A background thread holds
 // this, never the manager: its sessions, sync log and stop signal stay alive as long as the
-// thread needs them.
+// thread needs them. Copying it never waits: the API key is read from the manager's identity
+// when a request first needs it, on the thread that sends.
 
 #include <QString>
 #include <chrono>
@@ -24,11 +25,16 @@ struct RequestContext {
   QString server_url;                                 // without a trailing "/"
   QString website_url;                                // without a trailing "/"
   std::optional<QString> store_id;
-  std::optional<QString> api_key;
+  // A key given by hand (the top-up requests' poll, tests); none: the manager's.
+  std::optional<QString> given_key;
   int sync_interval = 300;  // seconds; 0 is direct mode
 
   bool has_store_id() const { return store_id && !store_id->isEmpty(); }
-  bool has_api_key() const { return api_key && !api_key->isEmpty(); }
+  // The key; waits for the credential store's first answer, so never on the interface thread.
+  std::optional<QString> api_key() const;
+  bool has_api_key() const;
+  // Without waiting, for the interface: a key is set or still being read.
+  bool may_have_api_key() const;
   // `server_url` + "/stores/" + the store id as one segment.
   QString store_path() const;
   // X-Store-ID and X-API-Key of the store.

@@ -135,7 +135,7 @@ ResetOutcome reset_server_data(const RequestContext& context, const std::optiona
   if (!context.has_store_id()) return {false, _("store_not_registered")};
   try {
     net::RequestOptions options;
-    options.headers = {{"X-API-Key", context.api_key.value_or(QString())},
+    options.headers = {{"X-API-Key", context.api_key().value_or(QString())},
                        {"X-Store-ID", context.store_id.value_or(QString())}};
     options.timeout = kResetTimeout;
     const std::optional<net::Response> answer = context.make_request(

@@ -75,7 +75,8 @@ StatusOutcome update_central(const RequestContext& context, const QString& statu
                        QStringLiteral(": ") + start};
   } catch (const std::exception& e) {
     const QString reason = QString::fromUtf8(e.what());
-    context.add_log(QStringLiteral("⚠️ خطأ في الاتصال بالسيرفر المركزي أثناء تحديث "
+    context.add_log(QStringLiteral("⚠️ خطأ في الاتصال بالسيرفر المركزي أثناء "
+                                   "تحديث "
                                    "الحالة: ") +
                     reason);
     return {false, reason};
@@ -87,7 +88,7 @@ void notify_wordpress(const RequestContext& context, const QString& status) {
   try {
     net::RequestOptions options;
     options.json = json::Value::object({{"store_id", context.store_id.value_or(QString())},
-                                        {"api_key", context.api_key.value_or(QString())},
+                                        {"api_key", context.api_key().value_or(QString())},
                                         {"status", status}});
     options.timeout = 10;
     const std::optional<net::Response> answer = context.make_request(

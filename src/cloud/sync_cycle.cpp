@@ -75,7 +75,7 @@ CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
         pull = false;
       } else {
         net::RequestOptions options;
-        options.headers = with_device({{"X-API-Key", context.api_key.value_or(QString())},
+        options.headers = with_device({{"X-API-Key", context.api_key().value_or(QString())},
                                        {"X-Store-ID", context.store_id.value_or(QString())},
                                        {"Content-Type", "application/json"}},
                                       device);

@@ -105,7 +105,10 @@ StoreProfileWindow::StoreProfileWindow(QWidget* parent, CloudSyncManager& manage
 
   build_rows();
   settings::SettingsPageCache cache;
-  show_form(local_prefill(cache, geo_, activities_, manager.store_id(), manager.api_key()));
+  bool key_pending = false;
+  const std::optional<QString> key = manager.api_key_now(&key_pending);
+  show_form(local_prefill(cache, geo_, activities_, manager.store_id(), key));
+  if (key_pending) fill_key_when_read();
   if (is_update_) load_remote_data();
   build_submit_button();
   name_ar_entry_->setFocus(Qt::OtherFocusReason);
@@ -340,6 +343,19 @@ void StoreProfileWindow::copy_field(QLineEdit* entry, const char* message_key) {
 
 void StoreProfileWindow::toggle_key() {
   if (manager_) toggle_api_key_visibility(*manager_, api_key_entry_, toggle_api_btn_);
+}
+
+void StoreProfileWindow::fill_key_when_read() {
+  const cloud::RequestContext context = manager_->request_context();
+  const QPointer<StoreProfileWindow> self(this);
+  manager_->run_in_background([context, self] {
+    const QString key = context.api_key().value_or(QString());
+    _safe_after(QPointer<QObject>(self.data()), 0, [self, key] {
+      // A key typed meanwhile stays.
+      if (self && self->winfo_exists() && self->api_key_entry_->text().isEmpty())
+        self->api_key_entry_->setText(key);
+    });
+  });
 }
 
 void StoreProfileWindow::load_remote_data() {

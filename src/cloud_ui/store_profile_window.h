@@ -56,6 +56,8 @@ class StoreProfileWindow : public ModalWindow {
   void choose_logo();
   void copy_field(QLineEdit* entry, const char* message_key);
   void toggle_key();
+  // The key the credential store has not given yet, filled in when it comes.
+  void fill_key_when_read();
   void load_remote_data();
   void finalize(const SubmitOutcome& outcome);
 

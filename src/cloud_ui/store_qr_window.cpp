@@ -24,7 +24,7 @@ constexpr int kShownSide = 320;
 }  // namespace
 
 ModalWindow* show_qr_code_window(QWidget* parent, CloudSyncManager& manager) {
-  if (!manager.has_store_id() || !manager.has_api_key()) {
+  if (!manager.has_store_id() || !manager.may_have_api_key()) {
     show_warning(parent, _("warning"), _("qr_no_store_warning"));
     return nullptr;
   }

@@ -44,7 +44,7 @@ TableQrSection::TableQrSection(QWidget* parent, ModalWindow* dialog, const QStri
   layout_->addSpacing(8);
 
   // Only the manager's identity counts, not the cloud add-on's switch.
-  if (!cloud_manager || !cloud_manager->has_store_id() || !cloud_manager->has_api_key()) {
+  if (!cloud_manager || !cloud_manager->has_store_id() || !cloud_manager->may_have_api_key()) {
     auto* message = new ArabicLabel(this, _("restaurant_tables_needs_setup"));
     message->setObjectName(QStringLiteral("qr_needs_setup"));
     message->setFont(cairo_font(12));

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "cloud/pushes.h"
 #include "cloud_fixture.h"
 #include "core/qstring_printer.h"
 #include "support/setting_faults.h"
@@ -107,6 +108,32 @@ TEST_F(ApiKeyStoreTest, TheUserInterfaceThreadDoesNotReadTheStore) {
   const auto start = std::chrono::steady_clock::now();
   m->load_settings();
   EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+}
+
+TEST_F(ApiKeyStoreTest, WhatNeedsTheKeyWaitsForItOffTheInterfaceThread) {
+  // The store's first answer takes two seconds: the interface asks and launches a push at once,
+  // and the push's worker sends with the key once it has come.
+  store->put(cloud::api_key_name(), "kept-key");
+  store->set_mode(Mode::Slow, 2s);
+  set_setting("server_url", cloud.base_url());
+  set_setting("store_id", "s1");
+  exec("INSERT INTO expenses (title, amount, is_synced) VALUES ('T', 1, 0)");
+  m->load_settings();
+  const auto start = std::chrono::steady_clock::now();
+  bool pending = false;
+  EXPECT_EQ(m->api_key_now(&pending), std::nullopt);
+  EXPECT_TRUE(pending);
+  EXPECT_TRUE(m->may_have_api_key());
+  const cloud::RequestContext context = m->request_context();
+  EXPECT_TRUE(context.may_have_api_key());
+  cloud::PushLauncher pushes(m.get());
+  EXPECT_TRUE(pushes.launch(cloud::PushKind::Expenses));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+  ASSERT_TRUE(test::wait_until([&] { return value("SELECT is_synced FROM expenses").toInt() == 1; },
+                               10000));
+  EXPECT_EQ(cloud.requests_to("POST", "/stores/s1/expenses")[0].header("X-API-Key"), "kept-key");
+  EXPECT_EQ(m->api_key_now(&pending), "kept-key");
+  EXPECT_FALSE(pending);
 }
 
 TEST_F(ApiKeyStoreTest, ARenewedKeyGoesWhereKeysAreKept) {

@@ -128,6 +128,10 @@ bool store_registered(const std::optional<cloud::RequestContext>& context) {
   return context && context->has_store_id() && context->has_api_key();
 }
 
+bool store_may_be_registered(const std::optional<cloud::RequestContext>& context) {
+  return context && context->has_store_id() && context->may_have_api_key();
+}
+
 SearchOutcome search_catalog_parts(const std::optional<cloud::RequestContext>& context,
                                    const QString& activity_key, const QString& query) {
   SearchOutcome outcome;

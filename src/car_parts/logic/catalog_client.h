@@ -51,7 +51,10 @@ CatalogPart part_from_record(const json::Value& record);
 QString part_subtitle(const CatalogPart& part);
 
 // True when the context names a store with its key: the search and every contribution need it.
+// Waits for the key, so it is asked where the request is sent.
 bool store_registered(const std::optional<cloud::RequestContext>& context);
+// The same without waiting, for the interface: a key still being read counts.
+bool store_may_be_registered(const std::optional<cloud::RequestContext>& context);
 
 enum class SearchError { None, NeedsSetup, LoadError };
 struct SearchOutcome {

@@ -93,7 +93,7 @@ json::Value profile_body(json::Value head, const ProfileSubmission& s, const QSt
 json::Value website_body(const cloud::RequestContext& context, const ProfileSubmission& s,
                          const LogoPayload& logo) {
   return profile_body(json::Value::object({{"store_id", context.store_id.value_or(QString())},
-                                           {"api_key", context.api_key.value_or(QString())}}),
+                                           {"api_key", context.api_key().value_or(QString())}}),
                       s, QStringLiteral("store_logo"), logo.data_uri);
 }
 
@@ -315,8 +315,8 @@ std::optional<LogoPayload> logo_payload(const QString& logo_path, QString* refus
                      suffix == QLatin1String("jpeg");
   try {
     if (!known) throw std::runtime_error("not a PNG or JPEG file");
-    const QByteArray bytes =
-        platform::read_picture_file(logo_path, {platform::kPictureCap, platform::kPictureBudget.max_pixels});
+    const QByteArray bytes = platform::read_picture_file(
+        logo_path, {platform::kPictureCap, platform::kPictureBudget.max_pixels});
     const QString b64 = QString::fromLatin1(bytes.toBase64());
     const QString type =
         suffix == QLatin1String("png") ? QStringLiteral("png") : QStringLiteral("jpeg");

@@ -106,7 +106,7 @@ std::optional<QString> catalog_activity_for_business_type(const QString& busines
 }
 
 bool shared_catalog_available(const CloudSyncManager* manager) {
-  return manager && manager->has_store_id() && manager->has_api_key() &&
+  return manager && manager->has_store_id() && manager->may_have_api_key() &&
          is_plugin_enabled_for_background(QStringLiteral("cloud_sync"));
 }
 
@@ -142,6 +142,8 @@ void _push_new_product_to_shared_catalog(CloudSyncManager* cloud_manager, const 
   if (!activity) return;
   const cloud::RequestContext context = cloud_manager->request_context();
   run_in_background(*cloud_manager, [=] {
+    // The key is read here, off the interface thread.
+    if (!context.has_api_key()) return;
     try {
       const json::Value body = build_contribution_body(*activity, barcode, name, name_en, name_fr,
                                                        image_path, category_name);

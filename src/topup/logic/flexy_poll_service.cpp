@@ -153,8 +153,8 @@ void FlexyPollService::_poll_with(const std::shared_ptr<net::HttpSession>& sessi
   context.server_url = get_setting(QStringLiteral("server_url"), cloud::builtin_server_url());
   while (context.server_url.endsWith(QLatin1Char('/'))) context.server_url.chop(1);
   context.store_id = get_setting(QStringLiteral("store_id"));
-  context.api_key = get_setting(QStringLiteral("api_key"));
-  if (context.store_id->isEmpty() || context.api_key->isEmpty()) return;
+  context.given_key = get_setting(QStringLiteral("api_key"));
+  if (context.store_id->isEmpty() || context.given_key->isEmpty()) return;
 
   net::RequestOptions options;
   options.headers = context.store_json_headers();

@@ -11,7 +11,7 @@ TEST(TableQrUrl, TheNumberIsOneSegmentAfterTheStore) {
   cloud::RequestContext context;
   context.server_url = "https://cloud.example";
   context.store_id = QString("S1");
-  context.api_key = QString("K1");
+  context.given_key = QString("K1");
   const std::vector<std::pair<QString, QString>> cases{
       {"12", "https://cloud.example/stores/S1/table-qr/12"},
       {"5/6", "https://cloud.example/stores/S1/table-qr/5%2F6"},
