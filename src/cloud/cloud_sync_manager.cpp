@@ -226,8 +226,6 @@ void CloudSyncManager::set_user(const std::optional<UserData>& user) { user_ = u
 
 bool CloudSyncManager::has_store_id() const { return !not_set(store_id()); }
 
-bool CloudSyncManager::has_api_key() const { return !not_set(api_key()); }
-
 bool CloudSyncManager::may_have_api_key() const { return background_->identity.may_have_api_key(); }
 
 void CloudSyncManager::load_settings() {

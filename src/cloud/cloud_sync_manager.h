@@ -94,9 +94,8 @@ class CloudSyncManager : public QObject {
   // Test seam: where the key is kept instead of the system's credential store.
   void set_key_store(std::shared_ptr<cloud::ApiKeyStore> store);
   bool has_store_id() const;
-  // Waits as api_key does: off the interface thread.
-  bool has_api_key() const;
-  // Without waiting, for the interface: a key is set or still being read.
+  // Without waiting, for the interface: a key is set or still being read. Whether one is set
+  // is known where a request is sent (RequestContext::has_api_key).
   bool may_have_api_key() const;
   // Whether the program's store is linked to the cloud service (a store id and an API key set
   // or still being read), as the main window's manager (the one given a root) knows it; false

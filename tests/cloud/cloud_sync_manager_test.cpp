@@ -80,7 +80,7 @@ TEST_F(CloudSettingsTest, EmptyDatabaseGivesTheDefaults) {
   EXPECT_EQ(m.website_url(), cloud::builtin_website_url());
   EXPECT_FALSE(m.store_id().has_value());
   EXPECT_FALSE(m.has_store_id());
-  EXPECT_FALSE(m.has_api_key());
+  EXPECT_FALSE(m.request_context().has_api_key());
   EXPECT_TRUE(m.auto_sync_enabled);
   EXPECT_FALSE(m.auto_status_sync);
   EXPECT_EQ(m.sync_interval, 300);
@@ -143,7 +143,7 @@ TEST_F(CloudSettingsTest, EmptyStoredIdentityStaysEmptyAndCountsAsNotSet) {
   m.load_settings();
   EXPECT_EQ(m.store_id(), QString(""));
   EXPECT_FALSE(m.has_store_id());
-  EXPECT_FALSE(m.has_api_key());
+  EXPECT_FALSE(m.request_context().has_api_key());
   EXPECT_EQ(m.server_url(), "");
 }
 
