@@ -18,10 +18,6 @@ namespace {
 using cloud::pulls::run_all_pulls;
 using test::CloudReply;
 
-QVariant one(const QString& sql, const QVariantList& params = {}) {
-  return connect_db().scalar(sql, params);
-}
-
 class PullTest : public test::CloudFixture {
  protected:
   void answer(const QString& path, const QByteArray& body, int status = 200) {
@@ -107,7 +103,7 @@ TEST_F(PullTest, AFailingPullWritesNothingSaysWhyOnceAndTheNextStillRuns) {
       console();
       run_all_pulls(ctx());
       const QString printed = console();
-      EXPECT_EQ(one("SELECT COUNT(*) FROM suppliers").toInt(), 0);
+      EXPECT_EQ(value("SELECT COUNT(*) FROM suppliers").toInt(), 0);
       // Every pull after the failing one asked too.
       for (int j = i + 1; j < kPaths.size(); ++j)
         EXPECT_GE(cloud.count("GET", "/stores/s1" + kPaths[j]), 1) << kPaths[j].toStdString();
@@ -131,7 +127,7 @@ TEST_F(PullTest, AnAnswerOverTheCapWritesNothing) {
   answer("/suppliers", body);
   console();
   cloud::pulls::pull_suppliers_from_server(ctx());
-  EXPECT_EQ(one("SELECT COUNT(*) FROM suppliers").toInt(), 0);
+  EXPECT_EQ(value("SELECT COUNT(*) FROM suppliers").toInt(), 0);
   EXPECT_EQ(console().count("Error pulling suppliers: "), 1);
 }
 
@@ -142,7 +138,7 @@ TEST_F(PullTest, ARecordThatCannotBeStoredIsSkippedAndCounted) {
       {"id": 6, "produced_qty": 1},
       {"id": 7, "finished_barcode": ["not", "a", "text"]}]})");
   cloud::pulls::pull_production_orders_from_cloud(ctx());
-  EXPECT_EQ(one("SELECT group_concat(remote_id) FROM production_orders").toString(), "5");
+  EXPECT_EQ(value("SELECT group_concat(remote_id) FROM production_orders").toString(), "5");
   EXPECT_TRUE(log_lines().contains(_("log_pull_records_skipped", {"production_orders", 3})));
   EXPECT_TRUE(logged().contains(_("log_production_orders_pulled", {1})));
 }
@@ -190,7 +186,7 @@ TEST_F(PullTest, WithoutSuccessNothingIsWritten) {
     answer("/expenses", body);
     cloud::pulls::pull_expenses_from_cloud(ctx());
   }
-  EXPECT_EQ(one("SELECT COUNT(*) FROM expenses").toInt(), 0);
+  EXPECT_EQ(value("SELECT COUNT(*) FROM expenses").toInt(), 0);
 }
 
 // --- Suppliers -------------------------------------------------------------------------------
@@ -252,7 +248,7 @@ TEST_F(SalesPullTest, SalesAreLinkedInsertedOrLeftByTheirIds) {
   answer("/customers/history/all", body);
   cloud::pulls::pull_sales_and_payments_from_cloud(ctx());
   auto remote_of = [](qint64 id) {
-    return one("SELECT remote_id FROM sales_transactions WHERE id = ?", {id});
+    return value("SELECT remote_id FROM sales_transactions WHERE id = ?", {id});
   };
   EXPECT_EQ(remote_of(seven).toString(), QString("st_%1").arg(seven));
   EXPECT_EQ(remote_of(other).toString(), "srv-9");
@@ -283,7 +279,7 @@ TEST_F(SalesPullTest, ASaleWhoseDeletionWaitsIsNotBroughtBack) {
       {"id": "st_4", "customer_name": "a", "total_amount": 1, "date": "d"},
       {"id": "ph-8", "customer_name": "a", "total_amount": 2, "date": "d"}]})");
   cloud::pulls::pull_sales_and_payments_from_cloud(ctx());
-  EXPECT_EQ(one("SELECT COUNT(*) FROM sales_transactions").toInt(), 0);
+  EXPECT_EQ(value("SELECT COUNT(*) FROM sales_transactions").toInt(), 0);
 }
 
 TEST_F(SalesPullTest, SynchedSalesGoneFromTheServiceAreRemovedWithTheirEffects) {
@@ -301,23 +297,23 @@ TEST_F(SalesPullTest, SynchedSalesGoneFromTheServiceAreRemovedWithTheirEffects) 
   answer("/customers/history/all", R"({"success": true, "sales": [{"id": "r5"}]})");
   cloud::pulls::pull_sales_and_payments_from_cloud(ctx());
   auto exists = [](qint64 id) {
-    return one("SELECT COUNT(*) FROM sales_transactions WHERE id = ?", {id}).toInt() == 1;
+    return value("SELECT COUNT(*) FROM sales_transactions WHERE id = ?", {id}).toInt() == 1;
   };
   EXPECT_FALSE(exists(gone));
   EXPECT_FALSE(exists(overpaid));
   EXPECT_TRUE(exists(unsent));
   EXPECT_TRUE(exists(unlinked));
   EXPECT_TRUE(exists(listed));
-  EXPECT_EQ(one("SELECT stock FROM products WHERE barcode = '111'").toInt(), 7);
-  EXPECT_EQ(one("SELECT stock FROM products WHERE barcode = '222'").toInt(), 5);
+  EXPECT_EQ(value("SELECT stock FROM products WHERE barcode = '111'").toInt(), 7);
+  EXPECT_EQ(value("SELECT stock FROM products WHERE barcode = '222'").toInt(), 5);
   // The cartons follow the pieces; the row stays as synced and as stamped as it was.
   EXPECT_EQ(connect_db()
                 .fetch_one("SELECT stock, carton_stock, last_updated, is_synced FROM products "
                            "WHERE barcode = '333'")
                 ->values(),
             (QVariantList{36, 3.0, "then", 1}));
-  EXPECT_EQ(one("SELECT debt FROM customers WHERE name = 'debtor'").toDouble(), 0.0);
-  EXPECT_EQ(one("SELECT debt FROM customers WHERE name = 'payer'").toDouble(), 60.0);
+  EXPECT_EQ(value("SELECT debt FROM customers WHERE name = 'debtor'").toDouble(), 0.0);
+  EXPECT_EQ(value("SELECT debt FROM customers WHERE name = 'payer'").toDouble(), 60.0);
   EXPECT_TRUE(log_lines().contains(_("log_sales_removed_synced", {2})));
 }
 
@@ -330,9 +326,9 @@ TEST_F(SalesPullTest, AnEmptySalesListRemovesNothingAndPaymentsStillApply) {
       {"customer_name": "nobody", "amount": 5, "date": "p1"},
       {"customer_name": "", "amount": 5, "date": "p1"}]})");
   cloud::pulls::pull_sales_and_payments_from_cloud(ctx());
-  EXPECT_EQ(one("SELECT COUNT(*) FROM sales_transactions").toInt(), 1);
-  EXPECT_EQ(one("SELECT COUNT(*) FROM customer_payments").toInt(), 1);
-  EXPECT_EQ(one("SELECT is_synced FROM customer_payments").toInt(), 1);
+  EXPECT_EQ(value("SELECT COUNT(*) FROM sales_transactions").toInt(), 1);
+  EXPECT_EQ(value("SELECT COUNT(*) FROM customer_payments").toInt(), 1);
+  EXPECT_EQ(value("SELECT is_synced FROM customer_payments").toInt(), 1);
   EXPECT_TRUE(log_lines().contains(_("log_sales_payments_pulled", {0, 1})));
 }
 
@@ -391,13 +387,13 @@ TEST_F(PullTest, CustomerDebtsFollowTheServiceSaveWhatWaitsHere) {
       {"name": ""}]})");
   cloud::pulls::sync_customer_debts_from_cloud(ctx());
   auto debt = [](const char* name) {
-    return one("SELECT debt FROM customers WHERE name = ?", {QString(name)});
+    return value("SELECT debt FROM customers WHERE name = ?", {QString(name)});
   };
   EXPECT_EQ(debt("same").toDouble(), 0.0);
   EXPECT_DOUBLE_EQ(debt("moved").toDouble(), 100.002);
   EXPECT_EQ(debt("edited").toDouble(), 25.0);
   EXPECT_EQ(debt("busy").toDouble(), 10.0);
-  EXPECT_EQ(one("SELECT remote_id FROM customers WHERE name = 'no_id'").toString(), "42");
+  EXPECT_EQ(value("SELECT remote_id FROM customers WHERE name = 'no_id'").toString(), "42");
   EXPECT_TRUE(debt("gone").isNull());
   EXPECT_FALSE(debt("gone_unsent").isNull());
   EXPECT_FALSE(debt("gone_no_id").isNull());
@@ -449,8 +445,8 @@ TEST_F(PullTest, LedgerRowsAreMatchedAndPurchasesGoneElsewhereRemoved) {
   EXPECT_EQ(row("d3")->values(), (QVariantList{"unsent edit", "p9", 0, "سداد دين"}));
   EXPECT_TRUE(row("d4"));
   EXPECT_EQ(row("d5")->text(3), "سداد دين");
-  EXPECT_EQ(one("SELECT COUNT(*) FROM purchase_receipts").toInt(), 1);
-  EXPECT_EQ(one("SELECT debt FROM suppliers WHERE name = 'S'").toDouble(), 300.0);
+  EXPECT_EQ(value("SELECT COUNT(*) FROM purchase_receipts").toInt(), 1);
+  EXPECT_EQ(value("SELECT debt FROM suppliers WHERE name = 'S'").toDouble(), 300.0);
   const QStringList out = log_lines();
   EXPECT_TRUE(out.contains(_("log_supplier_transactions_pulled", {1})));
   EXPECT_TRUE(out.contains(_("log_supplier_transactions_removed", {1})));
@@ -462,7 +458,7 @@ TEST_F(PullTest, AnEmptyLedgerListRemovesNothing) {
       "remote_id) VALUES ('S', 'purchase', 1, 'd', 1, '5')");
   answer("/suppliers/history/all", R"({"success": true, "transactions": []})");
   cloud::pulls::pull_supplier_transactions_from_cloud(ctx());
-  EXPECT_EQ(one("SELECT COUNT(*) FROM supplier_transactions").toInt(), 1);
+  EXPECT_EQ(value("SELECT COUNT(*) FROM supplier_transactions").toInt(), 1);
 }
 
 // --- Expenses --------------------------------------------------------------------------------
@@ -557,8 +553,8 @@ TEST_F(PullTest, WageTransactionsAndActivityEntriesFindTheirOwnEarlierRows) {
     cloud::pulls::pull_wage_transactions_from_cloud(ctx());
     cloud::pulls::pull_activity_log_from_cloud(ctx());
   }
-  EXPECT_EQ(one("SELECT COUNT(*) FROM wage_transactions").toInt(), 3);
-  EXPECT_EQ(one("SELECT COUNT(*) FROM activity_log WHERE is_synced = 1").toInt(), 3);
+  EXPECT_EQ(value("SELECT COUNT(*) FROM wage_transactions").toInt(), 3);
+  EXPECT_EQ(value("SELECT COUNT(*) FROM activity_log WHERE is_synced = 1").toInt(), 3);
   const QStringList out = log_lines();
   EXPECT_EQ(out.filter(_("log_wage_transactions_pulled", {3})).size(), 1);
   EXPECT_EQ(out.filter(_("log_activity_pulled", {3})).size(), 1);
@@ -635,8 +631,8 @@ TEST_F(PullTest, ProductsAreAddedOrUpdatedByTheirTimeStampSaveWhatWaitsHere) {
         {QString(barcode)});
     return r ? r->values() : QVariantList{};
   };
-  const qint64 drinks = one("SELECT id FROM categories WHERE name = 'Drinks'").toLongLong();
-  const qint64 snacks = one("SELECT id FROM categories WHERE name = 'snacks'").toLongLong();
+  const qint64 drinks = value("SELECT id FROM categories WHERE name = 'Drinks'").toLongLong();
+  const qint64 snacks = value("SELECT id FROM categories WHERE name = 'snacks'").toLongLong();
   EXPECT_EQ(row("old"), (QVariantList{"Old2", 12.5, 0.0, 1, drinks, 1}));
   EXPECT_EQ(row("same").at(0), "Same");
   EXPECT_EQ(row("null").at(0), "Null2");
@@ -646,7 +642,7 @@ TEST_F(PullTest, ProductsAreAddedOrUpdatedByTheirTimeStampSaveWhatWaitsHere) {
   EXPECT_EQ(row("new"), (QVariantList{"New", 3.0, 0.0, 0, snacks, 1}));
   EXPECT_EQ(row("new2").at(4).toLongLong(), snacks);
   EXPECT_TRUE(row("noname").isEmpty());
-  EXPECT_EQ(one("SELECT COUNT(*) FROM categories WHERE name = 'snacks'").toInt(), 1);
+  EXPECT_EQ(value("SELECT COUNT(*) FROM categories WHERE name = 'snacks'").toInt(), 1);
   const QStringList out = log_lines();
   EXPECT_TRUE(out.contains(_("log_pull_starting")));
   EXPECT_TRUE(out.contains(_("log_pull_success", {2, 2})));
@@ -656,7 +652,7 @@ TEST_F(PullTest, ProductsAreAddedOrUpdatedByTheirTimeStampSaveWhatWaitsHere) {
 TEST_F(PullTest, ProductsAnswerShapes) {
   answer("/products", R"({"products": [{"barcode": "b1", "name": "One"}]})");
   cloud::pulls::pull_products_from_cloud(ctx());
-  EXPECT_EQ(one("SELECT COUNT(*) FROM products WHERE barcode = 'b1'").toInt(), 1);
+  EXPECT_EQ(value("SELECT COUNT(*) FROM products WHERE barcode = 'b1'").toInt(), 1);
   forget_lines();
   answer("/products", R"({"items": []})");
   cloud::pulls::pull_products_from_cloud(ctx());
@@ -741,9 +737,9 @@ TEST_F(PullTest, RowsChangedWhileTheAnswerTravelsStandUnsynced) {
   });
   answer("/customers", R"({"success": true, "customers": [{"name": "Someone", "debt": 0}]})");
   run_all_pulls(ctx());
-  EXPECT_EQ(one("SELECT stock FROM products WHERE barcode = 'p1'").toInt(), 9);
-  EXPECT_EQ(one("SELECT is_synced FROM products WHERE barcode = 'p1'").toInt(), 0);
-  EXPECT_EQ(one("SELECT is_synced FROM customers WHERE name = 'New name'").toInt(), 0);
+  EXPECT_EQ(value("SELECT stock FROM products WHERE barcode = 'p1'").toInt(), 9);
+  EXPECT_EQ(value("SELECT is_synced FROM products WHERE barcode = 'p1'").toInt(), 0);
+  EXPECT_EQ(value("SELECT is_synced FROM customers WHERE name = 'New name'").toInt(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,119 @@
+# Reads the sources under ROOT (its src/ and tests/ folders) and fails where a rule the program
+# keeps in one place gets a copy: a second size cap for network pictures, a page reading the
+# line icons itself, a carton count worked out beside the stock move, a payment method told by
+# its translated text, a document's number written in another form, a top-up amount read
+# without the amount budget, a second matcher of lines to products, the interface waiting for
+# the API key, a cloud test fixture with row helpers of its own.
+# Run as: cmake -DROOT=<project folder> -P one_rule.cmake
+
+if(NOT ROOT)
+  message(FATAL_ERROR "one_rule: ROOT is not set")
+endif()
+
+# Each rule: the files it reads (a folder prefix, or "" for every file; "-" before a prefix
+# leaves those files out), what a copy looks like, the files that hold the rule itself, and
+# what the one place is. Fields are separated by "|"; a list of files by ",". Comment lines are
+# not read.
+set(_rules
+    "src/|kPictureCap[ \t]*=|src/platform/logic/picture_file.h|defines a picture size cap: platform::kPictureCap is the one"
+    "src/|constexpr[^=]*=[ \t]*platform::kPictureCap|-|renames platform::kPictureCap: use it as it is"
+    "src/|10 \\* 1024 \\* 1024|src/platform/logic/picture_file.h|writes the 10 MB picture cap again: platform::kPictureCap is the one"
+    "src/|assets/nav_icons|src/ui/logic/nav_icons.cpp,src/app/pictures/|reads the line icons itself: read_nav_icon (ui/logic/nav_icons.h) is their loader"
+    "src/|\"[^\"]*carton_stock[ \t]*=|src/catalog/logic/stock_move.cpp|works a carton count out itself: catalog::move_stock and carton_stock_follows keep it"
+    "src/|[=!]=[ \t]*_\\((QStringLiteral\\()?\"(cash|card|credit)\"|-|tells a payment method by its translated text: the chosen item's key tells it"
+    "src/printing/,src/previews/|number_text\\(|src/printing/logic/invoice_document.cpp|writes a document's number in a form of its own: InvoiceLine's texts are the one form"
+    "src/topup/|parse_number\\(|-|reads a top-up amount without the amount budget: topup_amount reads it with parse_amount"
+    "src/|\\[\\^\\)\\]\\*|src/catalog/logic/product_catalog.cpp|matches a line's name without its \"(...)\" itself: catalog::ProductCatalog finds a line's product"
+    "src/,-src/cloud/,-/logic/|(has_api_key|[^_a-z]api_key)\\(\\)|src/cloud_ui/store_profile_window.cpp|waits for the API key on the interface thread: ask may_have_api_key, and read the key where the request is sent"
+    "tests/cloud/|^[ \t]*(static )?(void|QVariant|qint64) (exec|value|insert|one)\\(const QString&|-|gives a cloud test its own row helpers: test::DbRows (support/db_rows.h) is the one")
+# store_profile_window.cpp reads the key on its worker, to fill the form once the credential
+# store has answered.
+
+# The small trees that break the rules on purpose, for this check's own tests.
+set(_skipped "tests/cmake/")
+
+set(_files)
+foreach(_dir src tests)
+  if(IS_DIRECTORY ${ROOT}/${_dir})
+    file(GLOB_RECURSE _found RELATIVE ${ROOT} ${ROOT}/${_dir}/*.cpp ${ROOT}/${_dir}/*.h)
+    list(FILTER _found EXCLUDE REGEX "^${_skipped}")
+    list(APPEND _files ${_found})
+  endif()
+endforeach()
+list(SORT _files)
+
+# TRUE when `file` starts with, or holds, one of the comma-separated `prefixes` (a prefix
+# beginning with "/" may stand anywhere in the path).
+function(_one_rule_matches file prefixes out)
+  set(_hit FALSE)
+  string(REPLACE "," ";" _list "${prefixes}")
+  foreach(_prefix ${_list})
+    string(FIND "${file}" "${_prefix}" _at)
+    if(_at EQUAL 0 OR (_prefix MATCHES "^/" AND _at GREATER -1))
+      set(_hit TRUE)
+    endif()
+  endforeach()
+  set(${out} ${_hit} PARENT_SCOPE)
+endfunction()
+
+set(_faults)
+foreach(_rule ${_rules})
+  string(REPLACE "|" ";" _parts "${_rule}")
+  # The pattern may hold "|" itself: the first field, the last two, and the pattern between.
+  list(LENGTH _parts _count)
+  list(GET _parts 0 _scope)
+  math(EXPR _last "${_count} - 1")
+  math(EXPR _before_last "${_count} - 2")
+  list(GET _parts ${_last} _why)
+  list(GET _parts ${_before_last} _holders)
+  math(EXPR _pattern_length "${_count} - 3")
+  list(SUBLIST _parts 1 ${_pattern_length} _pattern_parts)
+  list(JOIN _pattern_parts "|" _pattern)
+  string(REPLACE "," ";" _scope_list "${_scope}")
+  set(_in)
+  set(_out)
+  foreach(_s ${_scope_list})
+    if(_s MATCHES "^-")
+      string(SUBSTRING "${_s}" 1 -1 _s)
+      list(APPEND _out "${_s}")
+    else()
+      list(APPEND _in "${_s}")
+    endif()
+  endforeach()
+  list(JOIN _in "," _in)
+  list(JOIN _out "," _out)
+  foreach(_file ${_files})
+    _one_rule_matches("${_file}" "${_in}" _read)
+    if(NOT _read)
+      continue()
+    endif()
+    if(_out)
+      _one_rule_matches("${_file}" "${_out}" _left_out)
+      if(_left_out)
+        continue()
+      endif()
+    endif()
+    if(NOT _holders STREQUAL "-")
+      _one_rule_matches("${_file}" "${_holders}" _holder)
+      if(_holder)
+        continue()
+      endif()
+    endif()
+    file(STRINGS ${ROOT}/${_file} _lines REGEX "${_pattern}")
+    foreach(_line ${_lines})
+      # What a comment says is not code: the line up to its comment is read again.
+      string(REGEX REPLACE "(^|[ \t])(//|/\\*|\\* ).*$" "" _code "${_line}")
+      if(_code MATCHES "${_pattern}")
+        list(APPEND _faults "${_file}: ${_why}")
+        break()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(_faults)
+  list(REMOVE_DUPLICATES _faults)
+  list(JOIN _faults "\n  " _lines)
+  message(FATAL_ERROR "A rule kept in one place has a copy:\n  ${_lines}")
+endif()
+message(STATUS "Each rule kept in one place in ${ROOT}")

@@ -1,0 +1,1 @@
+  conn.execute(QStringLiteral("UPDATE products SET stock = stock - ?, carton_stock = (stock - ?) / ? "

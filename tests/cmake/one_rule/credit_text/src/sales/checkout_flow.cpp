@@ -1,0 +1,1 @@
+  request.credit_payment = request.payment_label == _("credit");

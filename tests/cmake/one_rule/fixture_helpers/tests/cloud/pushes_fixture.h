@@ -1,0 +1,1 @@
+  void exec(const QString& sql, const db::Params& params = {}) {

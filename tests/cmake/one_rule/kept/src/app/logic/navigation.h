@@ -1,0 +1,1 @@
+  QString icon;  // file name in "assets/nav_icons" without ".png"

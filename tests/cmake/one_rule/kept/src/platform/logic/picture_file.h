@@ -1,0 +1,1 @@
+inline constexpr qint64 kPictureCap = 10 * 1024 * 1024;

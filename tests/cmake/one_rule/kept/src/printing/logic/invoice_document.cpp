@@ -1,0 +1,1 @@
+QString InvoiceLine::quantity_text() const { return number_text(quantity); }

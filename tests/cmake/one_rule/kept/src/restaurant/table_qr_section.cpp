@@ -1,0 +1,1 @@
+  if (!cloud_manager->may_have_api_key()) return;

@@ -1,0 +1,1 @@
+  request.credit_payment = panel_->payment_key() == QLatin1String("credit");

@@ -1,0 +1,1 @@
+      .filePath(QStringLiteral("assets/nav_icons/") + name + QStringLiteral(".png"));

@@ -1,0 +1,1 @@
+  static QVariant value(const test::TempProgramDir& computer, const QString& sql) {

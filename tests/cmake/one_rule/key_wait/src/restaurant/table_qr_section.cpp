@@ -1,0 +1,1 @@
+  if (!cloud_manager->has_api_key()) return;

@@ -1,0 +1,1 @@
+  static const QRegularExpression suffix(QStringLiteral("\\s*\\([^)]*\\)\\s*$"));

@@ -1,0 +1,1 @@
+constexpr qint64 kUploadCap = platform::kPictureCap;

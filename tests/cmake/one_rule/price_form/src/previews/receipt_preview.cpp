@@ -1,0 +1,1 @@
+  const QString cells[] = {line.name, number_text(line.unit_price)};

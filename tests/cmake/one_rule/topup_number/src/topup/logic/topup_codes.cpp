@@ -1,0 +1,1 @@
+  const auto v = parse_number(typed);
