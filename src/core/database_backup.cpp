@@ -222,7 +222,7 @@ namespace {
 std::optional<QString> file_problem(const QString& path) {
   // A pipe, a device or a socket would hold the open, or the read, for ever: it is refused as
   // it stands, and the file is opened so that it cannot block.
-  if (const QFileInfo info(path); info.exists() && !info.isFile()) return _("restore_not_a_file");
+  if (const QFileInfo info(path); info.exists() && !info.isFile()) return _("file_not_regular");
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
   struct stat st {};
@@ -230,7 +230,7 @@ std::optional<QString> file_problem(const QString& path) {
   const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   const ssize_t got = regular ? ::pread(fd, header.data(), header.size(), 0) : -1;
   ::close(fd);
-  if (!regular) return _("restore_not_a_file");
+  if (!regular) return _("file_not_regular");
   header.truncate(got < 0 ? 0 : got);
   const qint64 size = st.st_size;
   if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16))) {

@@ -1,6 +1,7 @@
 #include "products/products_import.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <atomic>
 #include <memory>
 
@@ -79,6 +80,11 @@ void ProductsImporter::import_file(const QString& path) {
   job_.start<Outcome>(
       [path, stop](JobControl& control) {
         Outcome out;
+        // A pipe would hold the open for ever and a device would never end the read.
+        if (!QFileInfo(path).isFile()) {
+          out.read_error = _(QStringLiteral("file_not_regular"));
+          return out;
+        }
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
           out.read_error = file.errorString();

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -102,6 +105,30 @@ TEST_F(ProductsToolsTest, ARefusedImportNamesTheLineAndStoresNothing) {
   import_through_button(page, dir->file("missing.csv"));
   ASSERT_EQ(boxes->boxes.size(), 1u);
   EXPECT_EQ(boxes->boxes[0].kind, MessageKind::Error);
+}
+
+// A pipe without a writer, a device that never ends or a folder chosen as the file: refused before
+// anything reads it.
+TEST_F(ProductsToolsTest, AnImportOfWhatIsNotARegularFileIsRefusedUnread) {
+  ProductsListTab* page = make_page();
+  const QString fifo = dir->file("pipe.csv");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const QString& path : {fifo, QString("/dev/zero"), dir->path()}) {
+    boxes->boxes.clear();
+    page->importer()->set_file_chooser([path](QWidget*) { return path; });
+    page->toolbar_button(1)->click();
+    const bool ended = wait_until([page] { return !page->importer()->running(); });
+    if (!ended) {
+      // Lets a reader stuck in the pipe go.
+      const int w = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+      if (w >= 0) ::close(w);
+    }
+    ASSERT_TRUE(ended) << path.toStdString();
+    flush_events();
+    ASSERT_EQ(boxes->boxes.size(), 1u) << path.toStdString();
+    EXPECT_EQ(boxes->boxes[0].text, _("pt_import_error", {_("file_not_regular")}));
+  }
+  EXPECT_EQ(count("SELECT COUNT(*) FROM products"), 0);
 }
 
 // A main window with a cloud manager: it counts the direct syncs asked of it.
