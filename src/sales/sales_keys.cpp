@@ -287,7 +287,7 @@ void SalesKeys::add_nth_product(int n) {
 }
 
 void SalesKeys::show_shortcuts_help() {
-  show_info(page_->window(), QString::fromUtf8(kShortcutsHelpTitle), shortcuts_help_text());
+  show_info(page_->window(), _("shortcuts_title"), _("shortcuts_text"));
 }
 
 }  // namespace pos::sales

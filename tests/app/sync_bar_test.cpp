@@ -18,8 +18,6 @@
 namespace pos {
 namespace {
 
-const QString kReady = QString::fromUtf8("... جاهز للمزامنة");
-
 void add_sync_rows(int n) {
   auto conn = connect_db();
   conn.execute(
@@ -41,6 +39,9 @@ ModalWindow* open_full_log(app::POSApp& window) {
 
 class SyncBarTest : public ::testing::Test {
  protected:
+  // An empty log after the start: the bar shows `ready` and no countdown.
+  void show_ready_text(const char* ready);
+
   test::TempProgramDir dir_;
 };
 
@@ -155,7 +156,18 @@ TEST_F(SyncBarTest, FullLogFitsEveryTillScreen) {
   });
 }
 
+// The ready text reads in the interface language, in reading order.
 TEST_F(SyncBarTest, ReadyTextWhenTheLogIsEmpty) {
+  const std::pair<const char*, const char*> cases[] = {{"ar", "جاهز للمزامنة ..."},
+                                                       {"en", "Ready to sync..."}};
+  for (const auto& [lang, ready] : cases) {
+    SCOPED_TRACE(lang);
+    test::LanguageGuard guard(lang);
+    show_ready_text(ready);
+  }
+}
+
+void SyncBarTest::show_ready_text(const char* ready) {
   set_plugin_local_state("cloud_sync", false);
   auto window = test::loaded_window(test::employee("admin", {}));
   set_plugin_local_state("cloud_sync", true);
@@ -168,7 +180,7 @@ TEST_F(SyncBarTest, ReadyTextWhenTheLogIsEmpty) {
   window->refresh_ui();
   test::flush_events();
   ASSERT_TRUE(window->sync_bar()->log_label());
-  EXPECT_EQ(window->sync_bar()->log_label()->text(), kReady);
+  EXPECT_EQ(window->sync_bar()->log_label()->text(), QString::fromUtf8(ready));
   EXPECT_EQ(window->sync_bar()->countdown_label()->text(), "");
 }
 

@@ -410,15 +410,31 @@ TEST_F(CartPageTest, ReturnsDialogFindsAddsAndConfirms) {
   EXPECT_DOUBLE_EQ(value("SELECT stock FROM products WHERE barcode='111'").toDouble(), 99);
 }
 
-TEST_F(CartPageTest, ShortcutsHelpIsTheSameArabicTextInEveryLanguage) {
-  set_language("en");
-  boxes.clear();
-  tab->product_entry()->setFocus();
-  QTest::keyClick(tab->product_entry(), Qt::Key_F6);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].title, "اختصارات البيع السريع");
-  EXPECT_TRUE(boxes[0].text.startsWith("\nاختصارات لوحة المفاتيح للبيع السريع:\n\n"));
-  EXPECT_TRUE(boxes[0].text.endsWith("7. اضغط F5 لحفظ الفاتورة\n        "));
+TEST_F(CartPageTest, ShortcutsHelpIsInTheInterfaceLanguage) {
+  struct Case {
+    const char* lang;
+    const char* title;
+    const char* first;
+    const char* last;
+  };
+  const Case cases[] = {
+      {"ar", "اختصارات البيع السريع", "\nاختصارات لوحة المفاتيح للبيع السريع:\n\n",
+       "7. اضغط F5 لحفظ الفاتورة\n        "},
+      {"en", "Quick Sale Shortcuts", "\nKeyboard shortcuts for quick selling:\n\n",
+       "7. Press F5 to save the invoice\n        "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    set_language(c.lang);
+    boxes.clear();
+    tab->product_entry()->setFocus();
+    QTest::keyClick(tab->product_entry(), Qt::Key_F6);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QString::fromUtf8(c.title));
+    EXPECT_TRUE(boxes[0].text.startsWith(QString::fromUtf8(c.first)))
+        << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.endsWith(QString::fromUtf8(c.last))) << boxes[0].text.toStdString();
+  }
 }
 
 }  // namespace

@@ -4,10 +4,11 @@
 
 #include "core/clock.h"
 #include "core/db.h"
+#include "core/translator.h"
 
 namespace pos::app {
 
-QString sync_ready_text() { return QString::fromUtf8("... جاهز للمزامنة"); }
+QString sync_ready_text() { return _(QStringLiteral("sync_ready")); }
 
 void SyncLogLines::append(const QString& line) {
   std::lock_guard guard(mutex_);

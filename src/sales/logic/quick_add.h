@@ -1,5 +1,5 @@
 #pragma once
-// Moving the keyboard highlight over the product cards, and the shortcuts help text.
+// Moving the keyboard highlight over the product cards.
 
 #include <QString>
 
@@ -9,9 +9,5 @@ namespace pos::sales {
 // none was highlighted; backward moves stop at the first card, forward ones at the last (no
 // wrap). Unchanged with no cards.
 int moved_selection(int index, int step, int count);
-
-inline constexpr const char* kShortcutsHelpTitle = "اختصارات البيع السريع";
-// The fixed Arabic text of the help box, the same in every language.
-QString shortcuts_help_text();
 
 }  // namespace pos::sales
