@@ -124,7 +124,7 @@ TEST_F(PushFrameworkTest, APaymentAnsweredAfterItsTimeOutGoesAgainUnderTheSameKe
 TEST_F(PushFrameworkTest, AReceiptChangedDuringItsRequestStaysPendingAndGoesAgainByPut) {
   const qint64 id = insert(
       "INSERT INTO purchase_receipts (supplier_name, items_json) VALUES ('K', '[{\"qty\": 1}]')");
-  service.on_request("POST", "/stores/s1/purchase-receipt", [this, id](const auto&) {
+  service.on_request("POST", "/stores/s1/purchase-receipt", [id](const auto&) {
     exec("UPDATE purchase_receipts SET items_json = '[{\"qty\": 2}]', is_synced = 0 WHERE id = ?",
          {id});
     return test::CloudReply{201, R"({"receipt_id": 42})"};

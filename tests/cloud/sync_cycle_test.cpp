@@ -84,7 +84,7 @@ TEST_F(SyncCycleTest, WhatChangesDuringTheUploadWaitsForTheNextCycle) {
   add_product("P1", "Soda");
   add_product("P2", "Tea");
   exec("INSERT INTO deleted_records (table_name, remote_id) VALUES ('products', 'P9')");
-  cloud.on_request("POST", "/stores/sync", [this](const test::RecordedRequest&) {
+  cloud.on_request("POST", "/stores/sync", [](const test::RecordedRequest&) {
     // A sale at the till and a deletion while the request is in flight.
     exec("UPDATE products SET stock = stock - 1, is_synced = 0 WHERE barcode = 'P2'");
     exec("INSERT INTO deleted_records (table_name, remote_id) VALUES ('products', 'P8')");
