@@ -31,7 +31,6 @@ QString ask_save_path(QWidget* owner, const QString& title, const QString& sugge
   return pos::ask_save_path(owner, title, suggested_name, QStringLiteral("PDF files (*.pdf)"));
 }
 
-QString error_text(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 struct ButtonSpec {
   const char* key;
@@ -157,7 +156,7 @@ void BasePreviewWindow::_do_export_pdf() {
     show_info(dialog_win(), _(QStringLiteral("success")),
               _(QStringLiteral("preview_export_success")));
   } catch (const std::exception& e) {
-    show_error(dialog_win(), _(QStringLiteral("preview_export_error_title")), error_text(e));
+    show_error(dialog_win(), _(QStringLiteral("preview_export_error_title")), printing::export_failure_text(e));
   }
 }
 
@@ -183,7 +182,7 @@ void BasePreviewWindow::_do_view_pdf() {
     _view_pdf_func(document_, path);
     platform::shell_open(path);
   } catch (const std::exception& e) {
-    show_error(dialog_win(), _(QStringLiteral("preview_view_error_title")), error_text(e));
+    show_error(dialog_win(), _(QStringLiteral("preview_view_error_title")), printing::export_failure_text(e));
   }
 }
 

@@ -239,7 +239,7 @@ TEST_F(PreviewTest, ExportWithoutAPdfPrinterShowsTheMessageAndWritesNothing) {
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].kind, MessageKind::Error);
   EXPECT_EQ(boxes_[0].title, "PDF Export Error");
-  EXPECT_EQ(boxes_[0].text, QString::fromUtf8(printing::kNoPdfPrinterMessage));
+  EXPECT_EQ(boxes_[0].text, "The printer \"Microsoft Print to PDF\" is not enabled on this computer. Enable it in Windows Settings > Devices > Printers & scanners, then try again.");
   EXPECT_TRUE(p->winfo_exists());
 }
 
@@ -293,7 +293,7 @@ TEST_F(PreviewTest, ViewFailuresShowTheirTextAndKeepThePreview) {
       // The viewer could not be started: the file was written and handed over.
       {&pdf_only_printers(), "Could not open the file", "Could not open the file", 1},
       // No PDF printer: nothing to open.
-      {printers_.get(), {}, QString::fromUtf8(printing::kNoPdfPrinterMessage), 0},
+      {printers_.get(), {}, _("print_no_pdf_printer"), 0},
   };
   for (const Case& c : cases) {
     boxes_.clear();

@@ -18,7 +18,7 @@ QString _find_pdf_printer(PrinterSystem& printers) {
 void export_formal_invoice_pdf(const InvoiceDocument& doc, const QString& output_path,
                                PrinterSystem& printers) {
   const QString pdf_printer = _find_pdf_printer(printers);
-  if (pdf_printer.isEmpty()) throw PrintError(kNoPdfPrinterMessage);
+  if (pdf_printer.isEmpty()) throw NoPdfPrinter();
   print_formal_invoice(doc, pdf_printer, output_path, printers);
 }
 

@@ -3,6 +3,7 @@
 #include "core/translator.h"
 #include "platform/logic/print_surface.h"
 #include "printing/logic/print_primitives.h"
+#include "printing/logic/receipt_printer.h"
 
 namespace pos::printing {
 
@@ -14,10 +15,16 @@ QString print_failure_text(const std::exception& e) {
     return _(QStringLiteral("print_printer_not_found"),
              {isolated(missing->printer()), settings, choose});
   }
+  if (dynamic_cast<const NoPdfPrinter*>(&e)) return _(QStringLiteral("print_no_pdf_printer"));
   if (dynamic_cast<const platform::NoDefaultPrinter*>(&e)) {
     return _(QStringLiteral("print_no_printer"), {settings, choose});
   }
   return _(QStringLiteral("print_failed"), {QString::fromUtf8(e.what())});
+}
+
+QString export_failure_text(const std::exception& e) {
+  if (dynamic_cast<const NoPdfPrinter*>(&e)) return print_failure_text(e);
+  return QString::fromUtf8(e.what());
 }
 
 }  // namespace pos::printing

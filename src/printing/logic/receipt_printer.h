@@ -71,12 +71,15 @@ void print_formal_invoice(const InvoiceDocument& doc, const QString& printer_nam
 // The first printer whose name contains "print to pdf" in any case; empty when none.
 QString _find_pdf_printer(platform::PrinterSystem& printers);
 
-inline constexpr const char* kNoPdfPrinterMessage =
-    "طابعة \"Microsoft Print to PDF\" غير مفعّلة على هذا الجهاز. فعّلها من: إعدادات ويندوز > "
-    "الأجهزة > الطابعات والماسحات الضوئية، ثم أعد المحاولة.";
+// No PDF printer to write the file with; the screen tells it in its language
+// (print_failure_text).
+class NoPdfPrinter : public platform::PrintError {
+ public:
+  NoPdfPrinter() : PrintError("No PDF printer is installed on this computer") {}
+};
 
-// The formal invoice written into output_path through the PDF printer; throws PrintError with
-// kNoPdfPrinterMessage when there is none.
+// The formal invoice written into output_path through the PDF printer; throws NoPdfPrinter when
+// there is none.
 void export_formal_invoice_pdf(const InvoiceDocument& doc, const QString& output_path,
                                platform::PrinterSystem& printers);
 

@@ -8,6 +8,7 @@
 #include "core/number_to_words.h"
 #include "core/translator.h"
 #include "platform/logic/print_pdf.h"
+#include "printing/logic/print_failure.h"
 #include "printing/logic/receipt_printer.h"
 #include "printing/logic/tax_breakdown.h"
 #include "printing_fixture.h"
@@ -140,16 +141,21 @@ TEST(PdfPrinterLookup, FirstNameWithThePhraseInAnyCase) {
   }
 }
 
-TEST_F(PdfExportTest, NoPdfPrinterGivesTheArabicMessageInEveryLanguage) {
+TEST_F(PdfExportTest, NoPdfPrinterIsToldInTheInterfaceLanguage) {
   platform::RecordingPrinters p({{"PDF", 300}});
-  for (const char* lang : {"en", "fr", "ar"}) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"en", "The printer \"Microsoft Print to PDF\" is not enabled on this computer."},
+      {"fr", "L’imprimante « Microsoft Print to PDF » n’est pas activée sur cet ordinateur."},
+      {"ar", "طابعة \"Microsoft Print to PDF\" غير مفعّلة على هذا الجهاز."}};
+  for (const auto& [lang, lead] : cases) {
     set_language(lang);
     const QString path = dir_->file("none.pdf");
     try {
       printing::export_formal_invoice_pdf(long_invoice(), path, p);
       FAIL() << "no error";
-    } catch (const PrintError& e) {
-      EXPECT_STREQ(e.what(), printing::kNoPdfPrinterMessage);
+    } catch (const printing::NoPdfPrinter& e) {
+      EXPECT_TRUE(printing::export_failure_text(e).startsWith(QString::fromUtf8(lead)))
+          << printing::export_failure_text(e).toStdString();
     }
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(p.opened().empty());
