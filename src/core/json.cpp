@@ -2,9 +2,12 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <unordered_map>
 
 #include "core/text.h"
 
@@ -12,7 +15,7 @@ namespace pos::json {
 
 namespace {
 // Below this many members a scan is faster than hashing.
-constexpr size_t kIndexFrom = 8;
+constexpr size_t kIndexFrom = 24;
 }  // namespace
 
 Object::Object() = default;
@@ -53,6 +56,8 @@ void Object::set(const QString& key, Value value) {
     for (size_t i = 0; i < members_.size(); ++i) index_.insert(members_[i].first, qsizetype(i));
   }
 }
+
+void Object::reserve(size_t members) { members_.reserve(members); }
 
 bool Object::operator==(const Object& other) const { return members_ == other.members_; }
 
@@ -145,9 +150,35 @@ void write(QString& out, const Value& v) {
   }
 }
 
+bool is_control(char16_t u) { return u < 0x20 || (u >= 0x7f && u < 0xa0); }
+
+void drop_controls(QString& text) {
+  if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return is_control(c.unicode()); }))
+    text.removeIf([](QChar c) { return is_control(c.unicode()); });
+}
+
+// A run of text without escapes as a QString: UTF-8 bytes are decoded (a malformed sequence
+// as the replacement character), UTF-16 units taken as they are.
+QString run_text(std::basic_string_view<char> run) {
+  return QString::fromUtf8(run.data(), qsizetype(run.size()));
+}
+QString run_text(std::basic_string_view<char16_t> run) {
+  return QString(reinterpret_cast<const QChar*>(run.data()), qsizetype(run.size()));
+}
+
+// Texts up to this length are kept once per parse and shared: keys, and the names, dates and
+// codes that repeat from record to record of a long answer.
+constexpr size_t kSharedTextMax = 64;
+
+// One parser over UTF-16 (a QString) or UTF-8 (bytes as received). Objects and arrays are built
+// in per-depth scratch lists and moved into exactly sized ones, so a large answer holds little
+// more than its values.
+template <class Char>
 class Parser {
  public:
-  explicit Parser(const QString& s) : s_(s) {}
+  using View = std::basic_string_view<Char>;
+
+  Parser(View s, const ParseOptions& options) : s_(s), options_(options) {}
 
   std::optional<Value> run() {
     auto v = value();
@@ -157,17 +188,19 @@ class Parser {
   }
 
  private:
+  bool at(char c) const { return i_ < s_.size() && s_[i_] == Char(c); }
+
   void skip_ws() {
-    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\r' || s_[i_] == '\t'))
+    while (i_ < s_.size() && (s_[i_] == Char(' ') || s_[i_] == Char('\n') || s_[i_] == Char('\r') ||
+                              s_[i_] == Char('\t')))
       ++i_;
   }
-  bool literal(const char* word) {
-    const QLatin1String w(word);
-    if (s_.mid(i_, w.size()) == w) {
-      i_ += w.size();
-      return true;
-    }
-    return false;
+  bool literal(std::string_view word) {
+    if (s_.size() - i_ < word.size()) return false;
+    for (size_t k = 0; k < word.size(); ++k)
+      if (s_[i_ + k] != Char(word[k])) return false;
+    i_ += word.size();
+    return true;
   }
 
   std::optional<Value> value() {
@@ -175,12 +208,12 @@ class Parser {
     skip_ws();
     std::optional<Value> result;
     if (i_ >= s_.size()) return std::nullopt;
-    const QChar c = s_[i_];
-    if (c == '{')
+    const Char c = s_[i_];
+    if (c == Char('{'))
       result = object();
-    else if (c == '[')
+    else if (c == Char('['))
       result = array();
-    else if (c == '"') {
+    else if (c == Char('"')) {
       auto str = string();
       if (str) result = Value(*str);
     } else if (literal("true"))
@@ -202,74 +235,101 @@ class Parser {
   }
 
   std::optional<Value> number() {
-    const int start = i_;
-    if (i_ < s_.size() && s_[i_] == '-') ++i_;
+    const size_t start = i_;
+    if (at('-')) ++i_;
     bool is_real = false;
     while (i_ < s_.size()) {
-      const QChar c = s_[i_];
-      if (c.isDigit() && c.unicode() < 128) {
+      const Char c = s_[i_];
+      if (c >= Char('0') && c <= Char('9')) {
         ++i_;
-      } else if (c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-') {
+      } else if (c == Char('.') || c == Char('e') || c == Char('E') || c == Char('+') ||
+                 c == Char('-')) {
         is_real = true;
         ++i_;
       } else {
         break;
       }
     }
-    const QString text = s_.mid(start, i_ - start);
-    if (text.isEmpty() || text == "-") return std::nullopt;
-    bool ok = false;
+    // Every character taken is ASCII.
+    std::string text(i_ - start, '\0');
+    for (size_t k = start; k < i_; ++k) text[k - start] = char(s_[k]);
+    if (text.empty() || text == "-") return std::nullopt;
+    const char* end = text.data() + text.size();
     if (!is_real) {
-      const qint64 n = text.toLongLong(&ok);
-      if (ok) return Value(n);
+      qint64 n = 0;
+      const auto r = std::from_chars(text.data(), end, n);
+      if (r.ec == std::errc() && r.ptr == end) return Value(n);
     }
-    const double d = text.toDouble(&ok);
-    if (!ok) return std::nullopt;
+    double d = 0;
+    const auto r = std::from_chars(text.data(), end, d);
+    if (r.ec != std::errc() || r.ptr != end) return std::nullopt;
     return Value(d);
   }
 
   std::optional<QString> string() {
     ++i_;  // opening quote
-    QString out;
+    const size_t start = i_;
+    while (i_ < s_.size() && s_[i_] != Char('"') && s_[i_] != Char('\\')) ++i_;
+    if (i_ >= s_.size()) return std::nullopt;
+    const View plain = s_.substr(start, i_ - start);
+    if (s_[i_] == Char('"')) {
+      ++i_;
+      if (plain.size() > kSharedTextMax) return clean(run_text(plain));
+      auto [it, added] = shared_.try_emplace(plain);
+      if (added) it->second = clean(run_text(plain));
+      return it->second;
+    }
+    QString out = run_text(plain);
     while (i_ < s_.size()) {
-      const QChar c = s_[i_++];
-      if (c == '"') return out;
-      if (c != '\\') {
-        out += c;
+      const Char c = s_[i_];
+      if (c == Char('"')) {
+        ++i_;
+        return clean(std::move(out));
+      }
+      if (c != Char('\\')) {
+        const size_t from = i_;
+        while (i_ < s_.size() && s_[i_] != Char('"') && s_[i_] != Char('\\')) ++i_;
+        out += run_text(s_.substr(from, i_ - from));
         continue;
       }
-      if (i_ >= s_.size()) return std::nullopt;
-      const QChar e = s_[i_++];
-      switch (e.unicode()) {
-        case '"':
+      if (++i_ >= s_.size()) return std::nullopt;
+      const Char e = s_[i_++];
+      switch (e) {
+        case Char('"'):
           out += '"';
           break;
-        case '\\':
+        case Char('\\'):
           out += '\\';
           break;
-        case '/':
+        case Char('/'):
           out += '/';
           break;
-        case 'b':
+        case Char('b'):
           out += '\b';
           break;
-        case 'f':
+        case Char('f'):
           out += '\f';
           break;
-        case 'n':
+        case Char('n'):
           out += '\n';
           break;
-        case 'r':
+        case Char('r'):
           out += '\r';
           break;
-        case 't':
+        case Char('t'):
           out += '\t';
           break;
-        case 'u': {
+        case Char('u'): {
           if (i_ + 4 > s_.size()) return std::nullopt;
-          bool ok = false;
-          const uint code = s_.mid(i_, 4).toUInt(&ok, 16);
-          if (!ok) return std::nullopt;
+          char hex[4];
+          for (int k = 0; k < 4; ++k) {
+            const Char h = s_[i_ + size_t(k)];
+            if (h > Char(0x7f)) return std::nullopt;
+            hex[k] = char(h);
+          }
+          unsigned code = 0;
+          const auto r = std::from_chars(hex, hex + 4, code, 16);
+          if (r.ec != std::errc() || r.ptr != hex + 4) return std::nullopt;
           i_ += 4;
           out += QChar(char16_t(code));
           break;
@@ -281,27 +341,43 @@ class Parser {
     return std::nullopt;
   }
 
+  QString clean(QString text) const {
+    if (options_.drop_controls) drop_controls(text);
+    return text;
+  }
+
+  template <class Item>
+  std::vector<Item>& scratch(std::vector<std::vector<Item>>& levels) {
+    if (levels.size() <= size_t(depth_)) levels.resize(size_t(depth_) + 1);
+    return levels[size_t(depth_)];
+  }
+
   std::optional<Value> array() {
     ++i_;
-    Array items;
+    std::vector<Value>& items = scratch(array_levels_);
+    items.clear();
     skip_ws();
-    if (i_ < s_.size() && s_[i_] == ']') {
+    if (at(']')) {
       ++i_;
-      return Value(std::move(items));
+      return Value(Array{});
     }
     for (;;) {
       auto v = value();
       if (!v) return std::nullopt;
-      items.push_back(std::move(*v));
+      // The scratch list of this depth may have moved while a deeper value was read.
+      scratch(array_levels_).push_back(std::move(*v));
       skip_ws();
       if (i_ >= s_.size()) return std::nullopt;
-      if (s_[i_] == ',') {
+      if (s_[i_] == Char(',')) {
         ++i_;
         continue;
       }
-      if (s_[i_] == ']') {
+      if (s_[i_] == Char(']')) {
         ++i_;
-        return Value(std::move(items));
+        std::vector<Value>& done = scratch(array_levels_);
+        Array exact(std::make_move_iterator(done.begin()), std::make_move_iterator(done.end()));
+        done.clear();
+        return Value(std::move(exact));
       }
       return std::nullopt;
     }
@@ -309,40 +385,49 @@ class Parser {
 
   std::optional<Value> object() {
     ++i_;
-    Value obj{Object{}};
+    scratch(object_levels_).clear();
     skip_ws();
-    if (i_ < s_.size() && s_[i_] == '}') {
+    if (at('}')) {
       ++i_;
-      return obj;
+      return Value(Object{});
     }
     for (;;) {
       skip_ws();
-      if (i_ >= s_.size() || s_[i_] != '"') return std::nullopt;
+      if (!at('"')) return std::nullopt;
       auto key = string();
       if (!key) return std::nullopt;
       skip_ws();
-      if (i_ >= s_.size() || s_[i_] != ':') return std::nullopt;
+      if (!at(':')) return std::nullopt;
       ++i_;
       auto v = value();
       if (!v) return std::nullopt;
-      obj.set(*key, std::move(*v));
+      scratch(object_levels_).emplace_back(std::move(*key), std::move(*v));
       skip_ws();
       if (i_ >= s_.size()) return std::nullopt;
-      if (s_[i_] == ',') {
+      if (s_[i_] == Char(',')) {
         ++i_;
         continue;
       }
-      if (s_[i_] == '}') {
+      if (s_[i_] == Char('}')) {
         ++i_;
-        return obj;
+        std::vector<Object::Member>& done = scratch(object_levels_);
+        Object exact;
+        exact.reserve(done.size());
+        for (Object::Member& m : done) exact.set(m.first, std::move(m.second));
+        done.clear();
+        return Value(std::move(exact));
       }
       return std::nullopt;
     }
   }
 
-  const QString& s_;
-  int i_ = 0;
+  View s_;
+  const ParseOptions& options_;
+  size_t i_ = 0;
   int depth_ = 0;
+  std::vector<std::vector<Value>> array_levels_;
+  std::vector<std::vector<Object::Member>> object_levels_;
+  std::unordered_map<View, QString> shared_;
 };
 
 }  // namespace
@@ -353,7 +438,16 @@ QString dump(const Value& value) {
   return out;
 }
 
-std::optional<Value> parse(const QString& text) { return Parser(text).run(); }
+std::optional<Value> parse(const QString& text, const ParseOptions& options) {
+  return Parser<char16_t>(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                              size_t(text.size())),
+                          options)
+      .run();
+}
+
+std::optional<Value> parse_utf8(std::string_view text, const ParseOptions& options) {
+  return Parser<char>(text, options).run();
+}
 
 void Writer::next_item() {
   if (after_key_) {

@@ -43,6 +43,7 @@ class Object {
   Value* find(const QString& key);
   // Replaces the value of an existing key in its place; appends a new key.
   void set(const QString& key, Value value);
+  void reserve(size_t members);
 
   bool operator==(const Object& other) const;
 
@@ -145,8 +146,17 @@ class Writer {
   std::vector<bool> first_;  // per open object or array: nothing written in it yet
   bool after_key_ = false;
 };
+struct ParseOptions {
+  // For texts received from outside: every string loses its control characters (U+0000 to
+  // U+001F, U+007F to U+009F), which no entry of the program lets a user type.
+  bool drop_controls = false;
+};
+
 // Parses JSON text keeping object key order; nullopt on malformed input.
-std::optional<Value> parse(const QString& text);
+std::optional<Value> parse(const QString& text, const ParseOptions& options = {});
+// The same over UTF-8 bytes as received, without first decoding the whole text; a malformed
+// sequence reads as the replacement character.
+std::optional<Value> parse_utf8(std::string_view text, const ParseOptions& options = {});
 
 // Bridges to Qt's JSON types (order follows Qt's when converting from QJsonObject).
 Value from_qt(const QJsonValue& value);
