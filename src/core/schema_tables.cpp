@@ -248,7 +248,7 @@ struct IndexSpec {
   bool speed_only = false;
 };
 
-constexpr std::array<IndexSpec, 19> kIndexes{{
+constexpr std::array<IndexSpec, 23> kIndexes{{
     {"CREATE UNIQUE INDEX IF NOT EXISTS idx_sales_web_order ON "
      "sales_transactions(web_order_number) WHERE web_order_number IS NOT NULL",
      "sales_transactions",
@@ -314,6 +314,20 @@ constexpr std::array<IndexSpec, 19> kIndexes{{
      "activity_log",
      {"timestamp", nullptr},
      true},
+    // The cloud pulls find each record of the service's lists by its id or by its customer.
+    {"CREATE INDEX IF NOT EXISTS idx_sales_remote ON sales_transactions(remote_id)",
+     "sales_transactions",
+     {"remote_id", nullptr}},
+    {"CREATE INDEX IF NOT EXISTS idx_supplier_trans_remote ON supplier_transactions(remote_id)",
+     "supplier_transactions",
+     {"remote_id", nullptr}},
+    {"CREATE INDEX IF NOT EXISTS idx_customer_payments_customer ON "
+     "customer_payments(customer_id, date)",
+     "customer_payments",
+     {"customer_id", "date"}},
+    {"CREATE INDEX IF NOT EXISTS idx_expenses_uuid ON expenses(uuid)",
+     "expenses",
+     {"uuid", nullptr}},
     // Sales per employee (dashboard, cashier report) summed from the index alone.
     {"CREATE INDEX IF NOT EXISTS idx_sales_employee_amount ON "
      "sales_transactions(employee_id, total_amount)",

@@ -8,39 +8,17 @@
 #include <QRegularExpression>
 
 #include "cloud/pushes.h"
-#include "cloud_fixture.h"
 #include "core/qstring_printer.h"
 #include "core/translator.h"
+#include "pulls_fixture.h"
 
 namespace pos {
 namespace {
 
 using cloud::pulls::run_all_pulls;
 using test::CloudReply;
-
-class PullTest : public test::CloudFixture {
- protected:
-  void answer(const QString& path, const QByteArray& body, int status = 200) {
-    cloud.on("GET", "/stores/s1" + path, {status, body});
-  }
-  cloud::RequestContext ctx() { return m->request_context(); }
-  // Console text printed since the last call.
-  QString console() {
-    const std::string err = testing::internal::GetCapturedStderr();
-    std::cerr << err;
-    testing::internal::CaptureStderr();
-    return QString::fromStdString(err);
-  }
-  void forget_lines() {
-    m->wait_for_log();
-    std::lock_guard guard(mutex);
-    lines.clear();
-  }
-  QStringList log_lines() {
-    m->wait_for_log();
-    return logged();
-  }
-};
+using test::PullTest;
+using test::SalesPullTest;
 
 const QStringList kPaths = {"/products",
                             "/activity_log",
@@ -191,7 +169,7 @@ TEST_F(PullTest, WithoutSuccessNothingIsWritten) {
 
 // --- Suppliers -------------------------------------------------------------------------------
 
-TEST_F(PullTest, SuppliersAreAddedByTrimmedNameAndKnownOnesStayAsTheyAre) {
+TEST_F(PullTest, SuppliersAreAddedByTrimmedNameAndKnownOnesTakeTheServicesDebt) {
   exec("INSERT INTO suppliers (name, phone, debt, is_synced) VALUES ('Known', '1', 40, 0)");
   answer("/suppliers", R"({"suppliers": [
       {"name": "  New  ", "phone": null},
@@ -204,28 +182,57 @@ TEST_F(PullTest, SuppliersAreAddedByTrimmedNameAndKnownOnesStayAsTheyAre) {
   auto conn = connect_db();
   const auto rows = conn.execute("SELECT name, phone, debt, is_synced FROM suppliers ORDER BY id");
   ASSERT_EQ(rows.size(), 3u);
+  // Edited here and not yet sent: its figure stays until it is.
   EXPECT_EQ(rows[0].values(), (QVariantList{"Known", "1", 40.0, 0}));
-  EXPECT_EQ(rows[1].values(), (QVariantList{"New", "", 0.0, 1}));
+  // Known from the first record by the second, which brings its debt and not its phone.
+  EXPECT_EQ(rows[1].values(), (QVariantList{"New", "", 9.0, 1}));
   EXPECT_EQ(rows[2].text(0), "known");
-  EXPECT_TRUE(log_lines().contains(_("log_suppliers_pulled", {2})));
+  const QStringList out = log_lines();
+  EXPECT_TRUE(out.contains(_("log_suppliers_pulled", {2})));
+  EXPECT_TRUE(out.contains(_("log_supplier_debts_reconciled", {1})));
+}
+
+struct SupplierDebtCase {
+  const char* waiting;  // what of the supplier waits to be sent, as SQL; empty for nothing
+  double server_debt;
+  double debt_after;
+};
+
+// A known supplier takes the service's debt, as a customer does, unless something of it waits
+// to be sent from here: then the figure made here stays until it is.
+TEST_F(PullTest, AKnownSupplierTakesTheServicesDebtUnlessSomethingOfItWaits) {
+  const SupplierDebtCase cases[] = {
+      {"", 422, 422},
+      {"", 100.0005, 100},
+      {"", 0, 0},
+      {"INSERT INTO supplier_transactions (supplier_name, type, amount, date, is_synced) VALUES "
+       "('Ali', 'purchase', 50, 'd', 0)",
+       422, 100},
+      {"INSERT INTO supplier_transactions (supplier_name, type, amount, date, is_synced) VALUES "
+       "('Ali', 'سداد دين', 50, 'd', NULL)",
+       422, 100},
+      {"INSERT INTO purchase_receipts (supplier_name, total_amount, paid_amount, remaining_debt, "
+       "date, is_synced) VALUES ('Ali', 50, 0, 50, 'd', 0)",
+       422, 100},
+      {"UPDATE suppliers SET is_synced = 0", 422, 100},
+  };
+  for (const SupplierDebtCase& c : cases) {
+    SCOPED_TRACE(std::string(c.waiting) + " / " + std::to_string(c.server_debt));
+    exec("DELETE FROM suppliers");
+    exec("DELETE FROM supplier_transactions");
+    exec("DELETE FROM purchase_receipts");
+    exec("INSERT INTO suppliers (name, debt, is_synced) VALUES ('Ali', 100, 1)");
+    if (*c.waiting) exec(c.waiting);
+    answer("/suppliers", QString(R"({"suppliers": [{"name": "Ali", "debt": %1}]})")
+                             .arg(QString::number(c.server_debt, 'g', 17))
+                             .toUtf8());
+    cloud::pulls::pull_suppliers_from_server(ctx());
+    EXPECT_DOUBLE_EQ(value("SELECT debt FROM suppliers WHERE name = 'Ali'").toDouble(), c.debt_after);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM suppliers").toInt(), 1);
+  }
 }
 
 // --- Sales and payments ----------------------------------------------------------------------
-
-class SalesPullTest : public PullTest {
- protected:
-  qint64 sale(const QString& customer, double total, double paid, const QString& date,
-              const QVariant& remote = {}, int synced = 1, const QString& items = {}) {
-    auto conn = connect_db();
-    conn.execute(
-        "INSERT INTO sales_transactions (customer_name, total_amount, paid_amount, "
-        "date, remote_id, is_synced, items_detail) VALUES (?, ?, ?, ?, ?, ?, ?)",
-        {customer, total, paid, date, remote, synced, items});
-    const qint64 id = conn.last_insert_rowid();
-    conn.commit();
-    return id;
-  }
-};
 
 TEST_F(SalesPullTest, SalesAreLinkedInsertedOrLeftByTheirIds) {
   const qint64 seven = sale("a", 10, 10, "2026-01-01 10:00:00");
@@ -327,9 +334,14 @@ TEST_F(SalesPullTest, AnEmptySalesListRemovesNothingAndPaymentsStillApply) {
       {"customer_name": "", "amount": 5, "date": "p1"}]})");
   cloud::pulls::pull_sales_and_payments_from_cloud(ctx());
   EXPECT_EQ(value("SELECT COUNT(*) FROM sales_transactions").toInt(), 1);
-  EXPECT_EQ(value("SELECT COUNT(*) FROM customer_payments").toInt(), 1);
-  EXPECT_EQ(value("SELECT is_synced FROM customer_payments").toInt(), 1);
-  EXPECT_TRUE(log_lines().contains(_("log_sales_payments_pulled", {0, 1})));
+  // Two equal payments are two payments.
+  EXPECT_EQ(value("SELECT COUNT(*) FROM customer_payments").toInt(), 2);
+  EXPECT_EQ(value("SELECT MIN(is_synced) FROM customer_payments").toInt(), 1);
+  const QStringList out = log_lines();
+  EXPECT_TRUE(out.contains(_("log_sales_payments_pulled", {0, 2})));
+  // The one whose customer is not here yet is told of, and the one without a customer.
+  EXPECT_TRUE(out.contains(_("log_payments_wait_for_customer", {1})));
+  EXPECT_TRUE(out.contains(_("log_pull_records_skipped", {"sales_transactions", 1})));
 }
 
 struct LinesCase {
@@ -442,7 +454,10 @@ TEST_F(PullTest, LedgerRowsAreMatchedAndPurchasesGoneElsewhereRemoved) {
   };
   EXPECT_FALSE(row("d1"));
   EXPECT_EQ(row("d2")->values(), (QVariantList{"server", "42", 1, "purchase"}));
-  EXPECT_EQ(row("d3")->values(), (QVariantList{"unsent edit", "p9", 0, "سداد دين"}));
+  // Not sent yet: it may be the service's entry whose answer was lost, so it takes no id of the
+  // service and that entry waits for the next cycle.
+  EXPECT_EQ(row("d3")->values(), (QVariantList{"unsent edit", QVariant(), 0, "سداد دين"}));
+  EXPECT_EQ(value("SELECT COUNT(*) FROM supplier_transactions WHERE date = 'd3'").toInt(), 1);
   EXPECT_TRUE(row("d4"));
   EXPECT_EQ(row("d5")->text(3), "سداد دين");
   EXPECT_EQ(value("SELECT COUNT(*) FROM purchase_receipts").toInt(), 1);
@@ -463,10 +478,13 @@ TEST_F(PullTest, AnEmptyLedgerListRemovesNothing) {
 
 // --- Expenses --------------------------------------------------------------------------------
 
-TEST_F(PullTest, ExpensesAreKnownByUuidThenByTheirValues) {
+// An expense with another uuid is another expense; only two without one can be the same by
+// their values, and two equal ones are two expenses.
+TEST_F(PullTest, ExpensesAreKnownByUuidAndOnlyThoseWithoutOneByTheirValues) {
   exec(
       "INSERT INTO expenses (title, amount, date, uuid, is_synced) VALUES "
-      "('rent', 100, 'd1', 'u1', 1), ('power', 30, 'd2', NULL, 0), ('water', 5, 'd3', 'own', 1)");
+      "('rent', 100, 'd1', 'u1', 1), ('power', 30, 'd2', NULL, 0), ('water', 5, 'd3', 'own', 1), "
+      "('tea', 2, 'd6', NULL, 1)");
   exec("INSERT INTO deleted_records (table_name, remote_id) VALUES ('expenses', 'u-del')");
   answer("/expenses", R"({"success": true, "expenses": [
       {"uuid": "u1", "title": "rent changed", "amount": 999, "date": "x"},
@@ -474,19 +492,27 @@ TEST_F(PullTest, ExpensesAreKnownByUuidThenByTheirValues) {
       {"uuid": "u3", "title": "water", "amount": 5, "date": "d3"},
       {"uuid": "u-del", "title": "gone", "amount": 1, "date": "d4"},
       {"name": "fuel", "notes": "n", "date": "d5"},
+      {"title": "tea", "amount": 2, "date": "d6"},
+      {"title": "tea", "amount": 2, "date": "d6"},
+      {"title": "power", "amount": 30, "date": "d2"},
       {"uuid": "u6", "title": null, "amount": 1}]})");
-  cloud::pulls::pull_expenses_from_cloud(ctx());
+  for (int run = 0; run < 2; ++run) cloud::pulls::pull_expenses_from_cloud(ctx());
   auto conn = connect_db();
   const auto rows =
       conn.execute("SELECT title, amount, note, uuid, is_synced FROM expenses ORDER BY id");
-  ASSERT_EQ(rows.size(), 4u);
+  ASSERT_EQ(rows.size(), 9u);
   EXPECT_EQ(rows[0].text(0), "rent");
-  EXPECT_EQ(rows[1].text(3), "u2");
+  // Waiting to be sent, it gets a uuid of its own then: no record of the service is it.
+  EXPECT_EQ(rows[1].values(), (QVariantList{"power", 30.0, QVariant(), QVariant(), 0}));
   EXPECT_EQ(rows[2].text(3), "own");
-  EXPECT_EQ(rows[3].values(), (QVariantList{"fuel", 0, "n", QVariant(), 1}));
+  EXPECT_EQ(rows[4].text(3), "u2");
+  EXPECT_EQ(rows[5].text(3), "u3");
+  EXPECT_EQ(rows[6].values(), (QVariantList{"fuel", 0, "n", QVariant(), 1}));
+  EXPECT_EQ(rows[7].values(), (QVariantList{"tea", 2, QVariant(), QVariant(), 1}));
+  EXPECT_EQ(rows[8].values(), (QVariantList{"power", 30, QVariant(), QVariant(), 1}));
   const QStringList out = log_lines();
-  EXPECT_TRUE(out.contains(_("log_expenses_pulled", {1})));
-  EXPECT_TRUE(out.contains(_("log_pull_records_skipped", {"expenses", 1})));
+  EXPECT_EQ(out.filter(_("log_expenses_pulled", {5})).size(), 1);
+  EXPECT_EQ(out.filter(_("log_pull_records_skipped", {"expenses", 1})).size(), 2);
 }
 
 // --- Wage employees and their transactions ---------------------------------------------------
@@ -634,7 +660,8 @@ TEST_F(PullTest, ProductsAreAddedOrUpdatedByTheirTimeStampSaveWhatWaitsHere) {
   const qint64 drinks = value("SELECT id FROM categories WHERE name = 'Drinks'").toLongLong();
   const qint64 snacks = value("SELECT id FROM categories WHERE name = 'snacks'").toLongLong();
   EXPECT_EQ(row("old"), (QVariantList{"Old2", 12.5, 0.0, 1, drinks, 1}));
-  EXPECT_EQ(row("same").at(0), "Same");
+  // The same second on both sides, other values, nothing waiting here: the service's stand.
+  EXPECT_EQ(row("same").at(0), "Same2");
   EXPECT_EQ(row("null").at(0), "Null2");
   EXPECT_EQ(row("mine").at(0), "Mine");
   EXPECT_EQ(row("mine").at(5), 0);
@@ -645,7 +672,7 @@ TEST_F(PullTest, ProductsAreAddedOrUpdatedByTheirTimeStampSaveWhatWaitsHere) {
   EXPECT_EQ(value("SELECT COUNT(*) FROM categories WHERE name = 'snacks'").toInt(), 1);
   const QStringList out = log_lines();
   EXPECT_TRUE(out.contains(_("log_pull_starting")));
-  EXPECT_TRUE(out.contains(_("log_pull_success", {2, 2})));
+  EXPECT_TRUE(out.contains(_("log_pull_success", {2, 3})));
   EXPECT_TRUE(out.contains(_("log_pull_records_skipped", {"products", 1})));
 }
 
@@ -676,7 +703,7 @@ TEST_F(PullTest, ProductPicturesAreStoredUnderSafeNamesAndOnlyFillWhatIsMissing)
       "('bare', 'Bare', 1, '2024-05-01 18:00:00', '', 1), "
       "('shown', 'Shown', 1, '2024-05-01 18:00:00', 'assets/mine.jpg', 1), "
       "('waits', 'Waits', 1, '2024-01-01 00:00:00', NULL, 0)");
-  const QString same = R"("last_updated": "2024-05-01 18:00:00")";
+  const QString same = R"("last_updated": "2024-04-01 18:00:00")";
   answer("/products", QString(R"([
       {"barcode": "bare", "name": "Renamed", "price": 9, %2, "image": "%1"},
       {"barcode": "shown", "name": "Renamed", %2, "image": "%1"},

@@ -20,6 +20,7 @@
 #include "suppliers/logic/supplier_writes.h"
 #include "support/fake_cloud_service.h"
 #include "support/temp_program_dir.h"
+#include "support/test_clock.h"
 
 namespace pos {
 namespace {
@@ -220,6 +221,152 @@ TEST_F(TwoComputers, RecordsMadeOnOneArriveOnTheOtherOnceAndLocalChangesStay) {
   EXPECT_EQ(rows(b, "SELECT name, phone, debt FROM suppliers"), (QSet<QString>{"Ali Tea|0661|20"}));
   EXPECT_EQ(service.count("receipts"), 1);
   EXPECT_EQ(service.count("sales"), 2);
+}
+
+TEST_F(TwoComputers, TwinsOfOneSecondStayTwoRecordsOnBothComputers) {
+  service.stamp_in_one_second();
+  const UserData cashier{1, "ali", "admin", "Ali", {}};
+  {
+    auto conn = on(a);
+    conn.execute(
+        "INSERT INTO products (barcode, name, unit, stock, cost, price, is_synced) VALUES "
+        "('T1', 'Tea', 'قطعة|1', 100, 3, 6, 0), ('C1', 'Cola', 'قطعة|1', 100, 1, 2, 0), "
+        "('K1', 'Chips', 'قطعة|1', 100, 2, 4, 0)");
+    conn.execute("INSERT INTO suppliers (name, phone, debt) VALUES ('Ali Tea', '0661', 0)");
+    conn.commit();
+  }
+  customers::CustomerForm samir;
+  samir.name = "Samir";
+  {
+    auto conn = on(a);
+    ASSERT_TRUE(customers::add_customer(conn, samir, "Ali").ok());
+  }
+  sales::SaleRequest credit;
+  credit.lines = {sales::cart_line("Tea", 20, 6, "T1")};
+  credit.customer = "Samir";
+  credit.payment_label = "(دين) أجل";
+  credit.credit_payment = true;
+  credit.paid_text = "0";
+  ASSERT_TRUE(sales::save_sale(factory(a), credit).sale);
+  cycle(a);
+  cycle(b);
+
+  // In one second, on both: a cash sale of one customer and total with other lines, a payment
+  // of that customer, a purchase and a payment to one supplier, an expense, all alike.
+  test::TestClock clock(QDateTime(QDate(2026, 3, 1), QTime(10, 0, 0)));
+  const struct {
+    const test::TempProgramDir* computer;
+    const char* name;
+    const char* barcode;
+    double qty;
+    double price;
+  } twins[] = {{&a, "Tea", "T1", 1, 6}, {&b, "Cola", "C1", 3, 2}};
+  for (const auto& twin : twins) {
+    SCOPED_TRACE(twin.name);
+    sales::SaleRequest cash;
+    cash.lines = {sales::cart_line(twin.name, twin.qty, twin.price, twin.barcode),
+                  sales::cart_line("Chips", 1, 4, "K1")};
+    cash.customer = "Samir";
+    cash.payment_label = "نقدي";
+    cash.paid_text = "10";
+    ASSERT_TRUE(sales::save_sale(factory(*twin.computer), cash).sale);
+    {
+      auto conn = on(*twin.computer);
+      const qint64 id = conn.scalar("SELECT id FROM customers WHERE name = 'Samir'").toLongLong();
+      ASSERT_TRUE(customers::record_customer_payment(conn, id, "30", "", "Ali").ok());
+    }
+    const inventory::PurchaseLine bought{.barcode = twin.barcode,
+                                         .name = twin.name,
+                                         .qty = 50 / twin.price,
+                                         .cost = twin.price,
+                                         .total = 50,
+                                         .piece_cost = twin.price};
+    ASSERT_TRUE(inventory::save_purchase(factory(*twin.computer),
+                                         {{bought}, "Ali Tea", std::nullopt, "20", cashier})
+                    .saved);
+    {
+      auto conn = on(*twin.computer);
+      ASSERT_TRUE(
+          suppliers::record_supplier_payment(conn, {"Ali Tea", "10", "cash", cashier}).saved);
+    }
+    ASSERT_TRUE(
+        expenses::save_expense(factory(*twin.computer), {"Rent", "300", "", "Ali"}).expense);
+  }
+  for (int round = 0; round < 3; ++round) {
+    cycle(a);
+    cycle(b);
+  }
+
+  // Every record once on both, as at the service.
+  const auto held = [](const test::TempProgramDir& computer, const QString& sql) {
+    QStringList out;
+    for (const db::Row& r : on(computer).execute(sql)) {
+      QStringList values;
+      for (const QVariant& v : r.values()) values << (v.isNull() ? "NULL" : v.toString());
+      out << values.join('|');
+    }
+    out.sort();
+    return out;
+  };
+  const auto same = [&](const QString& sql, int records) {
+    SCOPED_TRACE(sql.toStdString());
+    const QStringList on_a = held(a, sql);
+    EXPECT_EQ(on_a.size(), records);
+    EXPECT_EQ(on_a, held(b, sql));
+  };
+  const QString sales_sql =
+      "SELECT customer_name, total_amount, paid_amount, date, instr(items_detail, 'Tea') > 0, "
+      "instr(items_detail, 'Cola') > 0 FROM sales_transactions";
+  same(sales_sql, 3);
+  EXPECT_EQ(service.count("sales"), 3);
+  same(
+      "SELECT c.name, p.amount, p.date FROM customer_payments p JOIN customers c ON c.id = "
+      "p.customer_id",
+      2);
+  EXPECT_EQ(service.count("customer_payments"), 2);
+  same("SELECT supplier_name, type, amount, date, note, items_json FROM supplier_transactions", 4);
+  EXPECT_EQ(service.count("supplier_transactions"), 4);
+  same("SELECT title, amount, date, uuid FROM expenses", 2);
+  EXPECT_EQ(service.count("expenses"), 2);
+
+  // The debts are the service's on both; each product's stock is one figure everywhere.
+  for (const auto* computer : {&a, &b}) {
+    EXPECT_DOUBLE_EQ(value(*computer, "SELECT debt FROM customers WHERE name = 'Samir'").toDouble(),
+                     service.customer_debt("Samir"));
+    EXPECT_DOUBLE_EQ(
+        value(*computer, "SELECT debt FROM suppliers WHERE name = 'Ali Tea'").toDouble(),
+        service.supplier_debt("Ali Tea"));
+    for (const char* barcode : {"T1", "C1", "K1"})
+      EXPECT_EQ(
+          value(*computer, QString("SELECT stock FROM products WHERE barcode = '%1'").arg(barcode))
+              .toDouble(),
+          service.product(barcode)["stock"].toDouble())
+          << barcode;
+  }
+  EXPECT_DOUBLE_EQ(service.customer_debt("Samir"), 120 - 60);
+  EXPECT_DOUBLE_EQ(service.supplier_debt("Ali Tea"), 2 * (50 - 20) - 2 * 10);
+
+  // A's sale deleted at the service leaves both computers and takes nothing else.
+  const QString deleted =
+      value(b,
+            "SELECT remote_id FROM sales_transactions WHERE instr(items_detail, 'Tea') > 0 AND "
+            "total_amount = 10")
+          .toString();
+  ASSERT_FALSE(deleted.isEmpty());
+  service.remove("sales_transactions", deleted);
+  cycle(a);
+  cycle(b);
+  same(sales_sql, 2);
+  for (const auto* computer : {&a, &b}) {
+    EXPECT_EQ(value(*computer,
+                    "SELECT COUNT(*) FROM sales_transactions WHERE instr(items_detail, "
+                    "'Cola') > 0")
+                  .toInt(),
+              1);
+    EXPECT_EQ(value(*computer, "SELECT COUNT(*) FROM sales_transactions WHERE total_amount = 120")
+                  .toInt(),
+              1);
+  }
 }
 
 TEST_F(TwoComputers, AWrongKeyIsRefusedAndNothingIsWritten) {

@@ -167,6 +167,10 @@ const std::vector<std::pair<const char*, const char*>>& expected_indexes() {
       {"idx_user_sessions_login_day", "user_sessions(date(login_time))"},
       {"idx_activity_log_day", "activity_log(DATE(timestamp))"},
       {"idx_sales_employee_amount", "sales_transactions(employee_id, total_amount)"},
+      {"idx_sales_remote", "sales_transactions(remote_id)"},
+      {"idx_supplier_trans_remote", "supplier_transactions(remote_id)"},
+      {"idx_customer_payments_customer", "customer_payments(customer_id, date)"},
+      {"idx_expenses_uuid", "expenses(uuid)"},
   };
   return indexes;
 }

@@ -88,10 +88,13 @@ struct FakeCloudService::State {
   QString make_id(const char* prefix) {
     return QString::fromLatin1(prefix) + QString::number(++next_id);
   }
-  // Each stamp is later than the one before and than any the computers wrote.
+  // Each stamp is later than the one before and than any the computers wrote; or, as a
+  // service that stamps to the second does within one second, every stamp is the same.
+  bool one_second = false;
   QString stamp() {
+    if (!one_second) ++stamps;
     return QDateTime(QDate(2030, 1, 1), QTime(0, 0))
-        .addSecs(++stamps)
+        .addSecs(stamps)
         .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   }
 
@@ -126,6 +129,32 @@ void FakeCloudService::delay_next_answer(const QString& method, const QString& s
                                          std::chrono::milliseconds delay) {
   std::lock_guard guard(state_->mutex);
   state_->delays[method + ' ' + suffix] = delay;
+}
+
+void FakeCloudService::stamp_in_one_second() {
+  std::lock_guard guard(state_->mutex);
+  state_->one_second = true;
+}
+
+void FakeCloudService::remove(const QString& table, const QString& id) {
+  std::lock_guard guard(state_->mutex);
+  state_->remove(table, id, QString());
+}
+
+double FakeCloudService::customer_debt(const QString& name) const {
+  std::lock_guard guard(state_->mutex);
+  return state_->customer_debt(name);
+}
+
+double FakeCloudService::supplier_debt(const QString& name) const {
+  std::lock_guard guard(state_->mutex);
+  return state_->supplier_debt(name);
+}
+
+QJsonObject FakeCloudService::product(const QString& barcode) const {
+  std::lock_guard guard(state_->mutex);
+  const auto it = state_->products.find(barcode);
+  return it == state_->products.end() ? QJsonObject() : it->second;
 }
 
 int FakeCloudService::count(const QString& kind) const {
@@ -184,11 +213,12 @@ CloudReply FakeCloudService::State::handle_store(const RecordedRequest& r, const
       total += item["qty"].toDouble() * item["cost"].toDouble();
     const QString supplier = body["supplier_name"].toString();
     if (!suppliers.count(supplier)) suppliers[supplier] = QJsonObject{{"name", supplier}};
-    // The same purchase may have come first as a ledger row of the bulk upload.
+    // The same purchase may have come first as a ledger row of the bulk upload, from the same
+    // computer: another computer's purchase of that second is another purchase.
     auto same = std::find_if(ledger.begin(), ledger.end(), [&](const QJsonObject& e) {
-      return !e.contains("receipt") && e["type"] == "purchase" &&
-             e["supplier_name"].toString() == supplier && e["amount"].toDouble() == total &&
-             e["date"] == body["date"];
+      return !e.contains("receipt") && e.contains("origin") && e["device"] == device &&
+             e["type"] == "purchase" && e["supplier_name"].toString() == supplier &&
+             e["amount"].toDouble() == total && e["date"] == body["date"];
     });
     if (same == ledger.end()) {
       ledger.push_back(ledger_entry(supplier, "purchase", total,
@@ -196,6 +226,7 @@ CloudReply FakeCloudService::State::handle_store(const RecordedRequest& r, const
                                      {"device_type", body["device_type"]},
                                      {"created_by_name", body["created_by_name"]}}));
       same = ledger.end() - 1;
+      (*same)["device"] = device;
     }
     (*same)["receipt"] = id;
     (*same)["paid"] = body["paid_amount"].toDouble();
@@ -204,13 +235,15 @@ CloudReply FakeCloudService::State::handle_store(const RecordedRequest& r, const
   if (r.method == "POST" && suffix == "/supplier-payments") {
     // Or it came first as a ledger row of the bulk upload.
     const bool uploaded = std::any_of(ledger.begin(), ledger.end(), [&](const QJsonObject& e) {
-      return e["uploaded"].toBool() && e["type"] == "payment" &&
+      return e.contains("origin") && e["device"] == device && e["type"] == "payment" &&
              e["supplier_name"] == body["supplier_name"] &&
              e["amount"].toDouble() == body["amount"].toDouble() && e["date"] == body["date"];
     });
-    if (!uploaded)
+    if (!uploaded) {
       ledger.push_back(ledger_entry(body["supplier_name"].toString(), "payment",
                                     body["amount"].toDouble(), body));
+      ledger.back()["device"] = device;
+    }
     return answer({{"success", true}});
   }
   if (r.method == "POST" && suffix == "/customer-payments") {
@@ -339,9 +372,7 @@ CloudReply FakeCloudService::State::get(const QString& suffix, const QString& de
   }
   if (suffix == "/suppliers/history/all") {
     for (QJsonObject e : ledger) {
-      e.remove("receipt");
-      e.remove("paid");
-      e.remove("uploaded");
+      for (const char* own : {"receipt", "paid", "origin", "device"}) e.remove(own);
       list.append(e);
     }
     return listed("transactions");
@@ -437,18 +468,30 @@ void FakeCloudService::State::upload(const QJsonObject& body, const QString& dev
     sales.push_back({make_id("s"), origin, fields});
   }
   for (const QJsonValue& v : body["supplier_payments"].toArray()) {
+    // A ledger row is known by its id on the computer that sent it; its receipt may have come
+    // first from that computer.
     const double amount = v["payment_amount"].toDouble();
+    const qint64 origin = v["id"].toVariant().toLongLong();
     const bool known = std::any_of(ledger.begin(), ledger.end(), [&](const QJsonObject& e) {
-      return e["supplier_name"] == v["supplier_name"] && e["amount"].toDouble() == amount &&
-             e["date"] == v["date"];
+      return e["device"] == device && e["origin"].toVariant().toLongLong() == origin;
     });
-    if (!known) {
-      QString type = v["type"].toString();
-      if (type == QStringLiteral("سداد دين")) type = "payment";
-      QJsonObject entry = ledger_entry(v["supplier_name"].toString(), type, amount, v.toObject());
-      entry["uploaded"] = true;
-      ledger.push_back(entry);
+    if (known) continue;
+    QString type = v["type"].toString();
+    if (type == QStringLiteral("سداد دين")) type = "payment";
+    auto receipt = std::find_if(ledger.begin(), ledger.end(), [&](const QJsonObject& e) {
+      return e.contains("receipt") && !e.contains("origin") && e["device"] == device &&
+             e["type"] == type && e["supplier_name"] == v["supplier_name"] &&
+             e["amount"].toDouble() == amount && e["date"] == v["date"];
+    });
+    if (receipt == ledger.end()) {
+      ledger.push_back(ledger_entry(v["supplier_name"].toString(), type, amount, v.toObject()));
+      receipt = ledger.end() - 1;
+      (*receipt)["device"] = device;
+    } else {
+      for (const char* key : {"note", "items_json"})
+        if (v.toObject().contains(key)) (*receipt)[key] = v[key];
     }
+    (*receipt)["origin"] = origin;
   }
   for (const QJsonValue& v : body["production_orders"].toArray()) {
     const Origin origin{device, v["id"].toVariant().toLongLong()};

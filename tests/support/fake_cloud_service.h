@@ -4,12 +4,15 @@
 // on. Lists are complete. A sale comes back as "st_" + its local id only to the computer that
 // uploaded it (told by "X-Device-ID"), to the others under the service's own id. Debts move by
 // the sales, receipts, payments and wage entries sent, never by an uploaded debt figure.
-// Expenses are known by their uuid. A repeated "Idempotency-Key" is the same record. Tombstones
+// Expenses are known by their uuid, ledger rows by the computer that sent them and their id
+// there: two computers' look-alike records stay two. A repeated "Idempotency-Key" is the same
+// record. Tombstones
 // and deletion relays remove what they name. A wrong store id or key is answered 401.
 //
 //   FakeCloudService service("s1", "key-1");
 //   manager.set_server_url(service.base_url());
 
+#include <QJsonObject>
 #include <QString>
 #include <chrono>
 #include <memory>
@@ -33,6 +36,18 @@ class FakeCloudService {
   // only after `delay`: a client that gives up sooner has lost its answer.
   void delay_next_answer(const QString& method, const QString& suffix,
                          std::chrono::milliseconds delay);
+
+  // Every product uploaded from now on gets the same time stamp, as when a service that stamps
+  // to the second takes them all within one second.
+  void stamp_in_one_second();
+  // A record deleted at the service, as from the phone: a table as the bulk upload's tombstones
+  // name it ("sales_transactions", "supplier_transactions", ...) and the service's id.
+  void remove(const QString& table, const QString& id);
+  // The debts as the service works them out from what it was sent.
+  double customer_debt(const QString& name) const;
+  double supplier_debt(const QString& name) const;
+  // The product as the service holds it; empty when it holds none.
+  QJsonObject product(const QString& barcode) const;
 
   // How many records of a kind it holds: "products", "categories", "customers", "suppliers",
   // "sales", "customer_payments", "supplier_transactions", "expenses", "wage_employees",

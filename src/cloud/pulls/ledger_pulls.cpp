@@ -75,76 +75,121 @@ std::optional<QString> _items_detail_to_pipe_text(const json::Value* items) {
   return join_line_records(records);
 }
 
+namespace {
+
+// The local id a "st_" id names: this computer's own upload. nullopt for any other id; a "st_"
+// id whose rest is no number names no row.
+std::optional<qint64> own_upload_id(const std::optional<QString>& remote, bool& own) {
+  own = remote && remote->startsWith(QStringLiteral("st_"));
+  if (!own) return std::nullopt;
+  bool ok = false;
+  const qint64 local = remote->mid(3).toLongLong(&ok);
+  return ok ? std::optional<qint64>(local) : std::nullopt;
+}
+
+std::optional<QString> sale_id(const json::Value& raw) {
+  return raw.is_object() ? id_text(raw.find(QStringLiteral("id"))) : std::nullopt;
+}
+
+}  // namespace
+
 QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
   const json::Array& sales = list_member(answer, QStringLiteral("sales"), false);
   const json::Array& payments = list_member(answer, QStringLiteral("payments"), false);
-  int inserted = 0, paid = 0, removed = 0;
+  int inserted = 0, paid = 0, removed = 0, waiting = 0;
   QSet<QString> server_ids;
+  // This computer's sales that the answer names by their "st_" ids: no look-alike may take them.
+  QSet<qint64> named_here;
   for (const json::Value& raw : sales) {
-    if (raw.is_object()) {
-      const std::optional<QString> id = id_text(raw.find(QStringLiteral("id")));
-      if (id && !id->isEmpty()) server_ids.insert(*id);
-    }
-    w.record([&] {
-      const json::Value& item = object_record(raw);
-      auto& conn = w.conn();
-      const std::optional<QString> remote = id_text(item.find(QStringLiteral("id")));
-      const QVariant remote_param = remote ? QVariant(*remote) : QVariant();
-      if (remote &&
-          conn.fetch_one(QStringLiteral("SELECT id FROM sales_transactions WHERE remote_id = ?"),
-                         {*remote}))
+    const std::optional<QString> id = sale_id(raw);
+    if (id && !id->isEmpty()) server_ids.insert(*id);
+    bool own = false;
+    if (const auto local = own_upload_id(id, own)) named_here.insert(*local);
+  }
+  // Rows linked by their values in this run, each to one record.
+  QSet<qint64> claimed;
+  auto apply_sale = [&](const json::Value& raw) {
+    const json::Value& item = object_record(raw);
+    auto& conn = w.conn();
+    const std::optional<QString> remote = id_text(item.find(QStringLiteral("id")));
+    const QVariant remote_param = remote ? QVariant(*remote) : QVariant();
+    if (remote &&
+        conn.fetch_one(QStringLiteral("SELECT id FROM sales_transactions WHERE remote_id = ?"),
+                       {*remote}))
+      return;
+    bool own = false;
+    if (const auto local = own_upload_id(remote, own)) {
+      if (sales::link_remote_sale(conn, *local, *remote, true)) return;
+      // Linked already under another id of the service.
+      if (conn.fetch_one(QStringLiteral("SELECT 1 FROM sales_transactions WHERE id = ?"), {*local}))
         return;
-      bool own_upload = false;
-      if (remote && remote->startsWith(QStringLiteral("st_"))) {
-        own_upload = true;
-        bool ok = false;
-        const qint64 local = remote->mid(3).toLongLong(&ok);
-        if (ok) {
-          if (sales::link_remote_sale(conn, local, *remote, true)) return;
-          if (conn.fetch_one(QStringLiteral("SELECT 1 FROM sales_transactions WHERE id = ?"),
-                             {local}))
-            return;
-        }
+    }
+    const QVariant customer = param(item.find(QStringLiteral("customer_name")));
+    const QVariant total = param(item.find(QStringLiteral("total_amount")));
+    const QVariant date = param(item.find(QStringLiteral("date")));
+    if (!own) {
+      // Only a row no id can link: uploaded from here and not named by the answer, or pulled
+      // earlier from a record without an id. A sale not yet uploaded is never another's.
+      std::vector<qint64> ids;
+      for (const db::Row& r : conn.execute(
+               QStringLiteral("SELECT id FROM sales_transactions WHERE customer_name = ? AND "
+                              "total_amount = ? AND date = ? AND remote_id IS NULL AND "
+                              "is_synced = 1 ORDER BY id"),
+               {customer, total, date}))
+        if (!named_here.contains(r.integer(0))) ids.push_back(r.integer(0));
+      if (const auto match = first_unclaimed(ids, claimed)) {
+        sales::link_remote_sale(conn, *match, remote_param, false);
+        claimed.insert(*match);
+        return;
       }
-      const QVariant customer = param(item.find(QStringLiteral("customer_name")));
-      const QVariant total = param(item.find(QStringLiteral("total_amount")));
-      const QVariant date = param(item.find(QStringLiteral("date")));
-      if (!own_upload) {
-        const auto match = conn.fetch_one(
-            QStringLiteral("SELECT id FROM sales_transactions WHERE customer_name = ? AND "
-                           "total_amount = ? AND date = ? AND remote_id IS NULL ORDER BY id "
-                           "LIMIT 1"),
-            {customer, total, date});
-        if (match) {
-          sales::link_remote_sale(conn, match->integer(0), remote_param, false);
-          return;
-        }
-      }
-      // Deleted here, and the deletion has not reached the service yet.
-      if (remote && deletion_pending(conn, QStringLiteral("sales_transactions"), *remote)) return;
-      auto or_zero = [&](const char* key) {
-        const json::Value* v = item.find(QString::fromLatin1(key));
-        return v ? param(v) : QVariant(0);
-      };
-      const std::optional<QString> lines =
-          _items_detail_to_pipe_text(item.find(QStringLiteral("items_detail")));
-      sales::insert_remote_sale(
-          conn, {customer, or_zero("total_amount"), or_zero("paid_amount"),
-                 or_zero("remaining_debt"), param(item.find(QStringLiteral("payment_method"))),
-                 lines ? QVariant(*lines) : QVariant(), date,
-                 param(item.find(QStringLiteral("due_date"))), remote_param});
-      ++inserted;
-    });
+    }
+    // Deleted here, and the deletion has not reached the service yet.
+    if (remote && deletion_pending(conn, QStringLiteral("sales_transactions"), *remote)) return;
+    auto or_zero = [&](const char* key) {
+      const json::Value* v = item.find(QString::fromLatin1(key));
+      return v ? param(v) : QVariant(0);
+    };
+    const std::optional<QString> lines =
+        _items_detail_to_pipe_text(item.find(QStringLiteral("items_detail")));
+    sales::insert_remote_sale(
+        conn,
+        {customer, or_zero("total_amount"), or_zero("paid_amount"), or_zero("remaining_debt"),
+         param(item.find(QStringLiteral("payment_method"))), lines ? QVariant(*lines) : QVariant(),
+         date, param(item.find(QStringLiteral("due_date"))), remote_param});
+    claimed.insert(conn.last_insert_rowid());
+    ++inserted;
+  };
+  // This computer's own sales first, then the others, so that a look-alike never takes one.
+  for (const json::Value& raw : sales) {
+    bool own = false;
+    own_upload_id(sale_id(raw), own);
+    if (own) w.record([&] { apply_sale(raw); });
+  }
+  for (const json::Value& raw : sales) {
+    bool own = false;
+    own_upload_id(sale_id(raw), own);
+    if (!own) w.record([&] { apply_sale(raw); });
   }
   if (!sales.empty()) {
-    const std::vector<db::Row> local = w.conn().execute(QStringLiteral(
-        "SELECT id, remote_id, customer_name, total_amount, paid_amount, items_detail FROM "
-        "sales_transactions WHERE remote_id IS NOT NULL AND is_synced = 1"));
-    for (const db::Row& sale : local) {
-      if (server_ids.contains(sale.text(1))) continue;
+    // Read as ids only: a long history is not held twice over.
+    std::vector<qint64> gone;
+    w.conn().each_row(QStringLiteral("SELECT id, remote_id FROM sales_transactions WHERE remote_id "
+                                     "IS NOT NULL AND is_synced = 1"),
+                      {}, [&](const db::RowCursor& r) {
+                        const std::string_view id = r.utf8(1);
+                        if (!server_ids.contains(
+                                QString::fromUtf8(id.data(), qsizetype(id.size()))))
+                          gone.push_back(r.integer(0));
+                      });
+    for (const qint64 gone_id : gone) {
       w.record([&] {
         auto& conn = w.conn();
-        const QByteArray lines = sale.text(5).toUtf8();
+        const auto sale = conn.fetch_one(
+            QStringLiteral("SELECT id, remote_id, customer_name, total_amount, paid_amount, "
+                           "items_detail FROM sales_transactions WHERE id = ? AND is_synced = 1"),
+            {gone_id});
+        if (!sale) return;
+        const QByteArray lines = sale->text(5).toUtf8();
         std::vector<std::pair<double, QString>> returns;
         each_line_record(
             std::string_view(lines.constData(), size_t(lines.size())),
@@ -156,49 +201,69 @@ QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
             LineBars::spaced_else_bare);
         for (const auto& [qty, barcode] : returns)
           catalog::restore_stock_from_cloud(conn, barcode, qty);
-        const QString customer = sale.text(2);
-        const double owed = sale.real(3, 0) - sale.real(4, 0);
+        const QString customer = sale->text(2);
+        const double owed = sale->real(3, 0) - sale->real(4, 0);
         if (!customer.isEmpty() && customer != QStringLiteral("نقدي عميل") && owed != 0)
           conn.execute(
               QStringLiteral("UPDATE customers SET debt = MAX(0, debt - ?) WHERE name = ?"),
               {owed, customer});
-        if (sales::delete_synced_sale(conn, sale.integer(0))) ++removed;
+        if (sales::delete_synced_sale(conn, gone_id)) ++removed;
       });
     }
   }
+  // Payments have no id of their own: each local payment stands for one equal record. One
+  // that waits to be sent holds back an equal record too, which may be its own copy whose
+  // answer was lost; the next cycle tells them apart.
+  QSet<qint64> paid_claimed;
   for (const json::Value& raw : payments) {
     w.record([&] {
       const json::Value& item = object_record(raw);
       auto& conn = w.conn();
       const json::Value* name = item.find(QStringLiteral("customer_name"));
-      if (is_blank(name)) return;
-      const QVariant amount = param(item.find(QStringLiteral("amount")));
+      if (is_blank(name)) throw BadRecord("a payment without a customer");
+      const json::Value* amount_v = item.find(QStringLiteral("amount"));
+      const QVariant amount = amount_v ? param(amount_v) : QVariant(0);
       const QVariant date = param(item.find(QStringLiteral("date")));
-      if (conn.fetch_one(QStringLiteral("SELECT 1 FROM customer_payments cp JOIN customers c ON "
-                                        "c.id = cp.customer_id WHERE c.name = ? AND cp.amount = ? "
-                                        "AND cp.date = ? LIMIT 1"),
-                         {param(name), amount, date}))
-        return;
-      // A payment sent from here and changed since stays as it is here.
-      if (pushed_row(conn, QStringLiteral("customer_payments"),
-                     {{QStringLiteral("customer_name"), param(name)},
-                      {QStringLiteral("amount"), amount},
-                      {QStringLiteral("date"), date}}))
-        return;
+      const QVariant note = param(item.find(QStringLiteral("note")));
       const auto customer =
           conn.fetch_one(QStringLiteral("SELECT id FROM customers WHERE name = ?"), {param(name)});
-      if (!customer) return;
-      conn.execute(
-          QStringLiteral("INSERT INTO customer_payments (customer_id, amount, note, date, "
-                         "is_synced) VALUES (?, ?, ?, ?, 1)"),
-          {customer->integer(0), item.find(QStringLiteral("amount")) ? amount : QVariant(0),
-           param(item.find(QStringLiteral("note"))), date});
+      std::optional<qint64> match;
+      if (customer) {
+        std::vector<qint64> equal;
+        for (const db::Row& r : conn.execute(
+                 QStringLiteral("SELECT id FROM customer_payments WHERE customer_id = ? AND "
+                                "amount IS ? AND date IS ? ORDER BY note IS ? DESC, id"),
+                 {customer->integer(0), amount, date, note}))
+          equal.push_back(r.integer(0));
+        match = first_unclaimed(equal, paid_claimed);
+      }
+      // A payment sent from here and changed since stays as it is here.
+      if (!match)
+        match = first_unclaimed(pushed_rows(conn, QStringLiteral("customer_payments"),
+                                            {{QStringLiteral("customer_name"), param(name)},
+                                             {QStringLiteral("amount"), amount},
+                                             {QStringLiteral("date"), date}}),
+                                paid_claimed);
+      if (match) {
+        paid_claimed.insert(*match);
+        return;
+      }
+      if (!customer) {
+        // The customers pull comes later in the cycle; the payment comes with the next one.
+        ++waiting;
+        return;
+      }
+      conn.execute(QStringLiteral("INSERT INTO customer_payments (customer_id, amount, note, date, "
+                                  "is_synced) VALUES (?, ?, ?, ?, 1)"),
+                   {customer->integer(0), amount, note, date});
+      paid_claimed.insert(conn.last_insert_rowid());
       ++paid;
     });
   }
   QStringList out;
   if (inserted + paid > 0) out << _(QStringLiteral("log_sales_payments_pulled"), {inserted, paid});
   if (removed > 0) out << count_line("log_sales_removed_synced", removed);
+  if (waiting > 0) out << count_line("log_payments_wait_for_customer", waiting);
   return out;
 }
 
@@ -301,93 +366,128 @@ QStringList apply_supplier_transactions(PullWriter& w, const json::Value& answer
   if (!conn.table_columns(QStringLiteral("supplier_transactions"))
            .contains(QStringLiteral("remote_id")))
     conn.execute(QStringLiteral("ALTER TABLE supplier_transactions ADD COLUMN remote_id TEXT"));
-  const QString purchase = QStringLiteral("purchase"),
-                older_purchase = QStringLiteral("شراء مشتريات");
   QSet<QString> server_ids;
-  QSet<QString> purchase_keys;
-  auto key_of = [](const QVariant& name, const QVariant& amount, const QVariant& date) {
-    return name.toString() + QChar(0x1f) + number_text(amount.toDouble()) + QChar(0x1f) +
-           date.toString();
-  };
+  for (const json::Value& raw : items)
+    if (raw.is_object())
+      if (const auto id = id_text(raw.find(QStringLiteral("id"))); id && !id->isEmpty())
+        server_ids.insert(*id);
   int added = 0, updated = 0, removed = 0;
-  for (const json::Value& raw : items) {
-    w.record([&] {
-      const json::Value& item = object_record(raw);
-      QVariant type = param(item.find(QStringLiteral("type")));
-      if (type.toString() == QStringLiteral("payment")) type = QStringLiteral("سداد دين");
-      const std::optional<QString> id = id_text(item.find(QStringLiteral("id")));
-      const bool has_id = id && !id->isEmpty();
-      if (has_id) server_ids.insert(*id);
-      const QVariant name = param(item.find(QStringLiteral("supplier_name")));
-      const QVariant amount = param(item.find(QStringLiteral("amount")));
-      const QVariant date = param(item.find(QStringLiteral("date")));
-      const bool is_purchase = type.toString() == purchase || type.toString() == older_purchase;
-      if (is_purchase) purchase_keys.insert(key_of(name, amount, date));
-      std::optional<db::Row> match;
-      if (has_id)
-        match = conn.fetch_one(QStringLiteral("SELECT id, is_synced, remote_id FROM "
-                                              "supplier_transactions WHERE remote_id = ?"),
-                               {*id});
-      if (!match)
-        match = conn.fetch_one(
-            QStringLiteral("SELECT id, is_synced, remote_id FROM supplier_transactions WHERE "
-                           "supplier_name = ? AND type = ? AND amount = ? AND date = ? LIMIT 1"),
-            {name, type, amount, date});
-      if (!match && type.toString() == QStringLiteral("سداد دين")) {
-        // A payment sent from here and changed since: the service's copy is that row.
-        if (const auto sent = pushed_row(conn, QStringLiteral("supplier_transactions"),
-                                         {{QStringLiteral("supplier_name"), name},
-                                          {QStringLiteral("amount"), amount},
-                                          {QStringLiteral("date"), date}}))
-          match = conn.fetch_one(QStringLiteral("SELECT id, is_synced, remote_id FROM "
-                                                "supplier_transactions WHERE id = ?"),
-                                 {*sent});
+  // Rows matched in this run, each to one entry of the answer.
+  QSet<qint64> claimed;
+  const QString row_columns =
+      QStringLiteral("SELECT id, is_synced, remote_id FROM supplier_transactions WHERE ");
+  // The entries whose id a row here carries go first, then those a row here holds word for
+  // word, then the rest, so that a look-alike never takes a row that is another's copy.
+  enum class Pass { by_id, as_copy, by_values };
+  std::vector<bool> done(items.size(), false);
+  auto apply_entry = [&](size_t i, Pass pass) {
+    // An entry that fails in one pass is counted once, not again in the next.
+    done[i] = true;
+    const json::Value& item = object_record(items[i]);
+    QVariant type = param(item.find(QStringLiteral("type")));
+    if (type.toString() == QStringLiteral("payment")) type = QStringLiteral("سداد دين");
+    const std::optional<QString> id = id_text(item.find(QStringLiteral("id")));
+    const bool has_id = id && !id->isEmpty();
+    const QVariant name = param(item.find(QStringLiteral("supplier_name")));
+    const QVariant amount = param(item.find(QStringLiteral("amount")));
+    const QVariant date = param(item.find(QStringLiteral("date")));
+    const QVariant note = param(item.find(QStringLiteral("note")));
+    const QVariant items_json = param(item.find(QStringLiteral("items_json")));
+    std::optional<db::Row> match;
+    if (has_id) match = conn.fetch_one(row_columns + QStringLiteral("remote_id = ?"), {*id});
+    if (pass == Pass::by_id && !match) {
+      done[i] = false;
+      return;
+    }
+    if (!match) {
+      // By its values, only a row that carries no id of the service.
+      QString sql = QStringLiteral(
+          "SELECT id FROM supplier_transactions WHERE supplier_name = ? AND type = ? AND amount = "
+          "? AND date = ? AND (remote_id IS NULL OR remote_id = '')");
+      db::Params params{name, type, amount, date};
+      if (pass == Pass::as_copy) {
+        sql += QStringLiteral(" AND note IS ? AND items_json IS ?");
+        params << note << items_json;
       }
-      const QVariant remote = has_id ? QVariant(*id) : QVariant();
-      if (match &&
-          (unsynced(*match, 1) ||
-           change_kept_local(conn, QStringLiteral("supplier_transactions"), match->integer(0)))) {
+      std::vector<qint64> equal;
+      for (const db::Row& r : conn.execute(sql + QStringLiteral(" ORDER BY id"), params))
+        equal.push_back(r.integer(0));
+      std::optional<qint64> found = first_unclaimed(equal, claimed);
+      if (!found && pass == Pass::as_copy) {
+        done[i] = false;
+        return;
+      }
+      if (!found && type.toString() == QStringLiteral("سداد دين")) {
+        // A payment sent from here and changed since: the service's copy is that row.
+        std::vector<qint64> sent;
+        for (const qint64 row : pushed_rows(conn, QStringLiteral("supplier_transactions"),
+                                            {{QStringLiteral("supplier_name"), name},
+                                             {QStringLiteral("amount"), amount},
+                                             {QStringLiteral("date"), date}}))
+          if (conn.fetch_one(row_columns + QStringLiteral("id = ? AND (remote_id IS NULL OR "
+                                                          "remote_id = '')"),
+                             {row}))
+            sent.push_back(row);
+        found = first_unclaimed(sent, claimed);
+      }
+      if (found) match = conn.fetch_one(row_columns + QStringLiteral("id = ?"), {*found});
+    }
+    const QVariant remote = has_id ? QVariant(*id) : QVariant();
+    if (match) {
+      const qint64 row = match->integer(0);
+      claimed.insert(row);
+      if (unsynced(*match, 1) &&
+          !acknowledged(conn, QStringLiteral("supplier_transactions"), row)) {
+        // Not sent yet: it may be this very entry, whose answer was lost. It takes no id, and
+        // the entry waits for the next cycle.
+        if (match->text(2).isEmpty()) return;
+      }
+      if (unsynced(*match, 1) ||
+          change_kept_local(conn, QStringLiteral("supplier_transactions"), row)) {
         // A local change not yet sent keeps its values; only the service's id may be learnt.
         if (has_id && match->text(2).isEmpty())
           conn.execute(
               QStringLiteral("UPDATE supplier_transactions SET remote_id = ? WHERE id = ?"),
-              {remote, match->integer(0)});
+              {remote, row});
         return;
       }
-      if (!match && has_id && deletion_pending(conn, QStringLiteral("supplier_transactions"), *id))
-        return;
-      const QVariantList values{name,
-                                type,
-                                amount,
-                                param(item.find(QStringLiteral("note"))),
-                                date,
-                                param_or(item, QStringLiteral("balance_after"), 0),
-                                param(item.find(QStringLiteral("items_json"))),
-                                param(item.find(QStringLiteral("invoice_number"))),
-                                param(item.find(QStringLiteral("device_type"))),
-                                param(item.find(QStringLiteral("created_by_name"))),
-                                remote};
-      if (match) {
-        QVariantList p = values;
-        p << match->integer(0);
-        conn.execute(
-            QStringLiteral("UPDATE supplier_transactions SET supplier_name = ?, type = ?, "
-                           "amount = ?, note = ?, date = ?, balance_after = ?, "
-                           "items_json = ?, invoice_number = ?, device_type = ?, "
-                           "created_by_name = ?, remote_id = ?, is_synced = 1 WHERE id = ?"),
-            p);
-        ++updated;
-      } else {
-        conn.execute(
-            QStringLiteral("INSERT INTO supplier_transactions (supplier_name, type, amount, "
-                           "note, date, balance_after, items_json, invoice_number, "
-                           "device_type, created_by_name, remote_id, is_synced) VALUES "
-                           "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-            values);
-        ++added;
-      }
-    });
-  }
+    } else if (has_id && deletion_pending(conn, QStringLiteral("supplier_transactions"), *id)) {
+      return;
+    }
+    const QVariantList values{name,
+                              type,
+                              amount,
+                              note,
+                              date,
+                              param_or(item, QStringLiteral("balance_after"), 0),
+                              items_json,
+                              param(item.find(QStringLiteral("invoice_number"))),
+                              param(item.find(QStringLiteral("device_type"))),
+                              param(item.find(QStringLiteral("created_by_name"))),
+                              remote};
+    if (match) {
+      QVariantList p = values;
+      p << match->integer(0);
+      conn.execute(QStringLiteral("UPDATE supplier_transactions SET supplier_name = ?, type = ?, "
+                                  "amount = ?, note = ?, date = ?, balance_after = ?, "
+                                  "items_json = ?, invoice_number = ?, device_type = ?, "
+                                  "created_by_name = ?, remote_id = ?, is_synced = 1 WHERE id = ?"),
+                   p);
+      ++updated;
+    } else {
+      conn.execute(QStringLiteral("INSERT INTO supplier_transactions (supplier_name, type, amount, "
+                                  "note, date, balance_after, items_json, invoice_number, "
+                                  "device_type, created_by_name, remote_id, is_synced) VALUES "
+                                  "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                   values);
+      claimed.insert(conn.last_insert_rowid());
+      ++added;
+    }
+  };
+  for (const Pass pass : {Pass::by_id, Pass::as_copy, Pass::by_values})
+    for (size_t i = 0; i < items.size(); ++i)
+      if (!done[i] && (pass == Pass::by_values || items[i].is_object()))
+        w.record([&] { apply_entry(i, pass); });
   const bool paired = conn.table_columns(QStringLiteral("supplier_transactions"))
                           .contains(QStringLiteral("receipt_id"));
   const std::vector<db::Row> local = conn.execute(
@@ -395,11 +495,10 @@ QStringList apply_supplier_transactions(PullWriter& w, const json::Value& answer
       (paired ? QStringLiteral("receipt_id") : QStringLiteral("NULL")) +
       QStringLiteral(" FROM supplier_transactions WHERE type IN ('purchase', 'شراء مشتريات') AND "
                      "is_synced = 1"));
+  // Gone elsewhere: only a row that carries the service's id can be missed from the list.
   for (const db::Row& r : local) {
     const QString remote = r.text(4);
-    const bool gone = remote.isEmpty() ? !purchase_keys.contains(key_of(r[1], r[2], r[3]))
-                                       : !server_ids.contains(remote);
-    if (!gone) continue;
+    if (remote.isEmpty() || server_ids.contains(remote)) continue;
     w.record([&] {
       conn.execute(
           QStringLiteral("DELETE FROM supplier_transactions WHERE id = ? AND is_synced = 1"),
@@ -443,6 +542,29 @@ double safe_float(const json::Value* v) {
 qint64 safe_int(const json::Value* v) {
   const double d = safe_float(v);
   return std::isfinite(d) ? qint64(std::trunc(d)) : 0;
+}
+
+bool same_value(const QVariant& stored, const QVariant& sent) {
+  if (stored.isNull() || sent.isNull()) return stored.isNull() && sent.isNull();
+  const auto numeric = [](const QVariant& v) {
+    const int t = v.typeId();
+    return t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::Double;
+  };
+  if (numeric(stored) && numeric(sent)) return stored.toDouble() == sent.toDouble();
+  return stored.toString() == sent.toString();
+}
+
+// Whether the row of `barcode` holds other values than `columns` (names from the pull's list).
+bool differs_here(db::Connection& conn, const QString& barcode,
+                  const catalog::ProductColumns& columns) {
+  QStringList names;
+  for (const auto& [name, value] : columns) names << name;
+  const auto row = conn.fetch_one(
+      QStringLiteral("SELECT %1 FROM products WHERE barcode = ?").arg(names.join(", ")), {barcode});
+  if (!row) return false;
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (!same_value((*row)[int(i)], columns[i].second)) return true;
+  return false;
 }
 
 // The pictures the records carry, decoded and stored before the first write, so the write
@@ -526,22 +648,23 @@ QStringList apply_products(PullWriter& w, const json::Value& answer) {
           {barcode});
       const auto picture = pictures.constFind(barcode);
       const bool has_picture = picture != pictures.cend();
+      bool newer = false, same_time = false;
       if (local) {
         if (unsynced(*local, 2)) return;  // a local change not yet uploaded wins
         const QString local_stamp = local->text(0);
-        const bool newer =
-            !server_stamp.isEmpty() && (local_stamp.isEmpty() || server_stamp > local_stamp);
-        if (!newer) {
-          // Only the picture is missing here: only the picture is written.
-          if (!has_picture || !local->text(1).isEmpty()) return;
-          catalog::update_product(conn, barcode, {{QStringLiteral("image_path"), *picture}},
-                                  catalog::Stamp::keep, catalog::Marking::from_cloud);
-          ++updated;
-          return;
-        }
+        newer = !server_stamp.isEmpty() && (local_stamp.isEmpty() || server_stamp > local_stamp);
+        same_time = !server_stamp.isEmpty() && server_stamp == local_stamp;
       } else if (deletion_pending(conn, QStringLiteral("products"), barcode)) {
         return;
       }
+      // Only the picture is missing here: only the picture is written.
+      auto fill_picture = [&] {
+        if (!has_picture || !local->text(1).isEmpty()) return;
+        catalog::update_product(conn, barcode, {{QStringLiteral("image_path"), *picture}},
+                                catalog::Stamp::keep, catalog::Marking::from_cloud);
+        ++updated;
+      };
+      if (local && !newer && !same_time) return fill_picture();
       auto f = [&](const char* key) { return safe_float(item.find(QString::fromLatin1(key))); };
       const json::Value* carton_sale = item.find(QStringLiteral("can_sell_carton"));
       if (!carton_sale) carton_sale = item.find(QStringLiteral("sell_by_carton"));
@@ -570,6 +693,8 @@ QStringList apply_products(PullWriter& w, const json::Value& answer) {
           {QStringLiteral("carton_min_stock"), f("carton_min_stock")},
           {QStringLiteral("unit"), unit_value},
           {QStringLiteral("location"), param_or(item, QStringLiteral("location"), QString(""))}};
+      // Two writes in one second carry one time: the service's values stand when they differ.
+      if (local && !newer && !differs_here(conn, barcode, columns)) return fill_picture();
       if (local) {
         columns.emplace_back(QStringLiteral("last_updated"),
                              server_stamp.isEmpty() ? QVariant() : QVariant(server_stamp));

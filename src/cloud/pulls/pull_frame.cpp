@@ -91,7 +91,7 @@ bool run_pull(const RequestContext& context, const PullSpec& spec, const Applier
     const double override_timeout = test_timeout.load();
     options.timeout = override_timeout > 0 ? override_timeout : spec.timeout;
     options.max_body_bytes = kAnswerCap;
-    const std::optional<net::Response> answer =
+    std::optional<net::Response> answer =
         context.make_request(QStringLiteral("GET"), context.store_path() + spec.path, options);
     if (!answer) throw std::runtime_error("no answer");
     if (answer->status != 200) {
@@ -99,7 +99,7 @@ bool run_pull(const RequestContext& context, const PullSpec& spec, const Applier
         context.add_log(_(QStringLiteral("log_pull_failed"), {answer->status}));
       return false;
     }
-    const std::optional<json::Value> body = json::parse(QString::fromUtf8(answer->body));
+    const std::optional<json::Value> body = read_answer(std::move(answer->body));
     if (!body) throw std::runtime_error("the answer is not JSON");
     if (spec.needs_success) {
       const json::Value* success = member(*body, QStringLiteral("success"));
@@ -124,6 +124,12 @@ bool run_pull(const RequestContext& context, const PullSpec& spec, const Applier
     failed(QStringLiteral("unknown error"));
   }
   return false;
+}
+
+std::optional<json::Value> read_answer(QByteArray bytes) {
+  // Texts from the service are kept as an entry would take them: without control characters.
+  return json::parse_utf8(std::string_view(bytes.constData(), size_t(bytes.size())),
+                          {.drop_controls = true});
 }
 
 void set_pull_timeout_for_tests(std::optional<double> seconds) {
@@ -195,20 +201,35 @@ const json::Value& object_record(const json::Value& item) {
 
 QString count_line(const char* key, int n) { return _(QString::fromLatin1(key), {n}); }
 
-std::optional<qint64> pushed_row(db::Connection& conn, const QString& table,
-                                 const std::vector<std::pair<QString, QVariant>>& members) {
+std::vector<qint64> pushed_rows(db::Connection& conn, const QString& table,
+                                const std::vector<std::pair<QString, QVariant>>& members) {
+  std::vector<qint64> ids;
   if (!conn.table_exists(QStringLiteral("cloud_push_marks")) ||
       !conn.table_columns(QStringLiteral("cloud_push_marks")).contains(QStringLiteral("body")))
-    return std::nullopt;
+    return ids;
   QString sql = QStringLiteral("SELECT row_id FROM cloud_push_marks WHERE table_name = ?");
   db::Params params{table};
   for (const auto& [name, value] : members) {
     sql += QStringLiteral(" AND json_extract(body, '$.%1') IS ?").arg(name);
     params << value;
   }
-  const auto row = conn.fetch_one(sql + QStringLiteral(" ORDER BY row_id LIMIT 1"), params);
-  if (!row) return std::nullopt;
-  return row->integer(0);
+  for (const db::Row& r : conn.execute(sql + QStringLiteral(" ORDER BY row_id"), params))
+    ids.push_back(r.integer(0));
+  return ids;
+}
+
+bool acknowledged(db::Connection& conn, const QString& table, qint64 row_id) {
+  return conn.table_exists(QStringLiteral("cloud_push_marks")) &&
+         conn.fetch_one(QStringLiteral("SELECT 1 FROM cloud_push_marks WHERE table_name = ? AND "
+                                       "row_id = ?"),
+                        {table, row_id})
+             .has_value();
+}
+
+std::optional<qint64> first_unclaimed(const std::vector<qint64>& ids, const QSet<qint64>& claimed) {
+  for (const qint64 id : ids)
+    if (!claimed.contains(id)) return id;
+  return std::nullopt;
 }
 
 bool deletion_pending(db::Connection& conn, const QString& table, const QString& id) {

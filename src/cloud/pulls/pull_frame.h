@@ -4,6 +4,8 @@
 // the writes go in short transactions so that a sale saved at the till meanwhile waits for one
 // chunk at most.
 
+#include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -79,6 +81,11 @@ using Applier = std::function<QStringList(PullWriter&, const json::Value& answer
 // Returns true when the answer was applied.
 bool run_pull(const RequestContext& context, const PullSpec& spec, const Applier& apply);
 
+// The answer's records, parsed straight from its bytes, which go as soon as the records stand,
+// so that a pull holds a few times the answer's size at most; every text loses its control
+// characters. nullopt when the bytes are not JSON.
+std::optional<json::Value> read_answer(QByteArray bytes);
+
 // Test seam: every pull waits this long instead of its own time-out (none: back to them).
 void set_pull_timeout_for_tests(std::optional<double> seconds);
 
@@ -102,11 +109,17 @@ std::optional<double> number_of(const json::Value* value);
 const json::Value& object_record(const json::Value& item);
 // The translated count line of `key` with one count.
 QString count_line(const char* key, int n);
-// The local row of `table` whose acknowledged push carried these members (names from the
-// caller's fixed list; compared with SQL IS, numbers by value): the service's copy of a row this
-// computer sent, also after the row changed here.
-std::optional<qint64> pushed_row(db::Connection& conn, const QString& table,
-                                 const std::vector<std::pair<QString, QVariant>>& members);
+// The local rows of `table` whose acknowledged push carried these members (names from the
+// caller's fixed list; compared with SQL IS, numbers by value), lowest first: the service's copy
+// of a row this computer sent, also after the row changed or went here.
+std::vector<qint64> pushed_rows(db::Connection& conn, const QString& table,
+                                const std::vector<std::pair<QString, QVariant>>& members);
+// Whether the service has acknowledged a push of that row.
+bool acknowledged(db::Connection& conn, const QString& table, qint64 row_id);
+// A record without an id of its own is known by its values only, and two equal records are two
+// records: each local row stands for one record of an answer at most. The first of `ids` that
+// no record of this answer has claimed yet.
+std::optional<qint64> first_unclaimed(const std::vector<qint64>& ids, const QSet<qint64>& claimed);
 // Whether a local deletion of (table, id) still waits to reach the cloud.
 bool deletion_pending(db::Connection& conn, const QString& table, const QString& id);
 

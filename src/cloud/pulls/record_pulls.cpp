@@ -21,27 +21,53 @@ QString trimmed_text(const json::Value& item, const QString& key) {
 }  // namespace
 
 QStringList apply_suppliers(PullWriter& w, const json::Value& answer) {
-  int added = 0;
+  int added = 0, corrected = 0;
   for (const json::Value& raw : list_member(answer, QStringLiteral("suppliers"), false)) {
     w.record([&] {
       const json::Value& item = object_record(raw);
       const QString name = trimmed_text(item, QStringLiteral("name"));
       if (name.isEmpty()) return;
-      if (w.conn().fetch_one(QStringLiteral("SELECT id FROM suppliers WHERE name = ?"), {name}))
+      auto& conn = w.conn();
+      if (const auto known = conn.fetch_one(
+              QStringLiteral("SELECT id, debt, is_synced FROM suppliers WHERE name = ?"), {name})) {
+        // The service's debt stands, as for customers, unless a change made here is still on
+        // its way there: a purchase, a payment, a receipt or the supplier itself.
+        const json::Value* debt = item.find(QStringLiteral("debt"));
+        if (!debt || debt->is_null()) return;
+        const std::optional<double> server_debt = number_of(debt);
+        if (!server_debt) throw BadRecord("a debt that is not a number");
+        const bool pending =
+            known->is_null(2) || known->integer(2) == 0 ||
+            conn.fetch_one(QStringLiteral("SELECT 1 FROM supplier_transactions WHERE "
+                                          "supplier_name = ? AND (is_synced = 0 OR is_synced IS "
+                                          "NULL) UNION ALL SELECT 1 FROM purchase_receipts WHERE "
+                                          "supplier_name = ? AND (is_synced = 0 OR is_synced IS "
+                                          "NULL) LIMIT 1"),
+                           {name, name});
+        if (pending || std::abs(known->real(1, 0) - *server_debt) <= 0.001) return;
+        conn.execute(QStringLiteral("UPDATE suppliers SET debt = ? WHERE id = ?"),
+                     {*server_debt, known->integer(0)});
+        ++corrected;
         return;
-      w.conn().execute(
-          QStringLiteral(
-              "INSERT INTO suppliers (name, phone, debt, is_synced) VALUES (?, ?, ?, 1)"),
-          {name, param_or(item, QStringLiteral("phone"), QString("")),
-           param_or(item, QStringLiteral("debt"), 0)});
+      }
+      conn.execute(QStringLiteral(
+                       "INSERT INTO suppliers (name, phone, debt, is_synced) VALUES (?, ?, ?, 1)"),
+                   {name, param_or(item, QStringLiteral("phone"), QString("")),
+                    param_or(item, QStringLiteral("debt"), 0)});
       ++added;
     });
   }
-  return added > 0 ? QStringList{count_line("log_suppliers_pulled", added)} : QStringList{};
+  QStringList lines;
+  if (added > 0) lines << count_line("log_suppliers_pulled", added);
+  if (corrected > 0) lines << count_line("log_supplier_debts_reconciled", corrected);
+  return lines;
 }
 
 QStringList apply_expenses(PullWriter& w, const json::Value& answer) {
   int added = 0;
+  // An expense with a uuid is that expense alone. One without is known by its values, from a
+  // row pulled earlier that has none either, each row standing for one expense of the answer.
+  QSet<qint64> claimed;
   for (const json::Value& raw : list_member(answer, QStringLiteral("expenses"), true)) {
     w.record([&] {
       const json::Value& item = object_record(raw);
@@ -49,31 +75,36 @@ QStringList apply_expenses(PullWriter& w, const json::Value& answer) {
       const QVariant title =
           param_or(item, QStringLiteral("title"), param(item.find(QStringLiteral("name"))));
       const std::optional<QString> uuid = id_text(item.find(QStringLiteral("uuid")));
-      const bool has_uuid = uuid && !uuid->isEmpty();
-      std::optional<db::Row> match;
-      if (has_uuid)
-        match = conn.fetch_one(QStringLiteral("SELECT id FROM expenses WHERE uuid = ?"), {*uuid});
-      // A deleted expense waits to be removed on the service: it must not come back here.
-      if (!match && has_uuid && deletion_pending(conn, QStringLiteral("expenses"), *uuid)) return;
       const json::Value* amount = item.find(QStringLiteral("amount"));
-      if (!match)
-        match = conn.fetch_one(
-            QStringLiteral("SELECT id FROM expenses WHERE title IS ? AND amount IS ? AND date IS ? "
-                           "LIMIT 1"),
-            {title, param(amount), param(item.find(QStringLiteral("date")))});
-      if (!match) {
-        conn.execute(
-            QStringLiteral("INSERT INTO expenses (title, amount, note, date, uuid, is_synced) "
-                           "VALUES (?, ?, ?, ?, ?, 1)"),
-            {title, amount ? param(amount) : QVariant(0),
-             param_or(item, QStringLiteral("note"), param(item.find(QStringLiteral("notes")))),
-             param(item.find(QStringLiteral("date"))), param(item.find(QStringLiteral("uuid")))});
-        ++added;
-      } else if (has_uuid) {
-        conn.execute(QStringLiteral("UPDATE expenses SET uuid = ? WHERE id = ? AND (uuid IS NULL "
-                                    "OR uuid = '')"),
-                     {*uuid, match->integer(0)});
+      // A missing amount is stored as 0, and found again as 0.
+      const QVariant stored_amount = amount ? param(amount) : QVariant(0);
+      const QVariant date = param(item.find(QStringLiteral("date")));
+      if (uuid && !uuid->isEmpty()) {
+        if (conn.fetch_one(QStringLiteral("SELECT 1 FROM expenses WHERE uuid = ?"), {*uuid}))
+          return;
+        // A deleted expense waits to be removed on the service: it must not come back here.
+        if (deletion_pending(conn, QStringLiteral("expenses"), *uuid)) return;
+      } else {
+        std::vector<qint64> equal;
+        for (const db::Row& r : conn.execute(
+                 QStringLiteral("SELECT id FROM expenses WHERE title IS ? AND amount IS ? AND "
+                                "date IS ? AND (uuid IS NULL OR uuid = '') AND is_synced = 1 "
+                                "ORDER BY id"),
+                 {title, stored_amount, date}))
+          equal.push_back(r.integer(0));
+        if (const auto match = first_unclaimed(equal, claimed)) {
+          claimed.insert(*match);
+          return;
+        }
       }
+      conn.execute(
+          QStringLiteral("INSERT INTO expenses (title, amount, note, date, uuid, is_synced) "
+                         "VALUES (?, ?, ?, ?, ?, 1)"),
+          {title, stored_amount,
+           param_or(item, QStringLiteral("note"), param(item.find(QStringLiteral("notes")))), date,
+           param(item.find(QStringLiteral("uuid")))});
+      claimed.insert(conn.last_insert_rowid());
+      ++added;
     });
   }
   return added > 0 ? QStringList{count_line("log_expenses_pulled", added)} : QStringList{};
@@ -223,6 +254,9 @@ QStringList apply_wage_employees(PullWriter& w, const json::Value& answer) {
 
 QStringList apply_wage_transactions(PullWriter& w, const json::Value& answer) {
   int added = 0;
+  // Entries have no id: two equal ones are two entries. Each local row stands for one entry of
+  // the answer, one waiting to be sent too (it may be that entry, whose answer was lost).
+  QSet<qint64> claimed;
   for (const json::Value& raw : list_member(answer, QStringLiteral("transactions"), true)) {
     w.record([&] {
       const json::Value& item = object_record(raw);
@@ -236,25 +270,36 @@ QStringList apply_wage_transactions(PullWriter& w, const json::Value& answer) {
       const QVariant amount_value = amount ? param(amount) : QVariant(0);
       const QVariant type = param(item.find(QStringLiteral("type")));
       const QVariant date = param(item.find(QStringLiteral("date")));
-      if (w.conn().fetch_one(
-              QStringLiteral("SELECT id FROM wage_transactions WHERE employee_id = "
-                             "? AND type IS ? AND amount IS ? AND date IS ? LIMIT 1"),
-              {employee->integer(0), type, amount_value, date}))
-        return;
+      const QVariant note = param(item.find(QStringLiteral("note")));
+      const qint64 employee_id = employee->integer(0);
+      std::vector<qint64> equal;
+      for (const db::Row& r : w.conn().execute(
+               QStringLiteral("SELECT id FROM wage_transactions WHERE employee_id = ? AND type IS "
+                              "? AND amount IS ? AND date IS ? ORDER BY note IS ? DESC, id"),
+               {employee_id, type, amount_value, date, note}))
+        equal.push_back(r.integer(0));
+      std::optional<qint64> match = first_unclaimed(equal, claimed);
       // An entry sent from here and changed since stays as it is here.
-      if (const auto sent = pushed_row(w.conn(), QStringLiteral("wage_transactions"),
-                                       {{QStringLiteral("type"), type},
-                                        {QStringLiteral("amount"), amount_value},
-                                        {QStringLiteral("date"), date}});
-          sent &&
-          w.conn().fetch_one(QStringLiteral("SELECT 1 FROM wage_transactions WHERE id = ? AND "
-                                            "employee_id = ?"),
-                             {*sent, employee->integer(0)}))
+      if (!match) {
+        std::vector<qint64> sent;
+        for (const qint64 row : pushed_rows(w.conn(), QStringLiteral("wage_transactions"),
+                                            {{QStringLiteral("type"), type},
+                                             {QStringLiteral("amount"), amount_value},
+                                             {QStringLiteral("date"), date}}))
+          if (w.conn().fetch_one(QStringLiteral("SELECT 1 FROM wage_transactions WHERE id = ? "
+                                                "AND employee_id = ?"),
+                                 {row, employee_id}))
+            sent.push_back(row);
+        match = first_unclaimed(sent, claimed);
+      }
+      if (match) {
+        claimed.insert(*match);
         return;
+      }
       w.conn().execute(QStringLiteral("INSERT INTO wage_transactions (employee_id, date, type, "
                                       "amount, note, is_synced) VALUES (?, ?, ?, ?, ?, 1)"),
-                       {employee->integer(0), date, type, amount_value,
-                        param(item.find(QStringLiteral("note")))});
+                       {employee_id, date, type, amount_value, note});
+      claimed.insert(w.conn().last_insert_rowid());
       ++added;
     });
   }
