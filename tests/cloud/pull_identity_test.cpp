@@ -138,8 +138,14 @@ TEST_F(PullTest, LedgerTwinsKeepTheirOwnRowsAndOnlyAnIdRemovesOne) {
   EXPECT_TRUE(ledger_rows().contains("purchase|7|never listed|NULL"));
 }
 
-TEST_F(PullTest, EqualWageEntriesAreCountedOneLocalRowEach) {
+TEST_F(PullTest, EqualWageAndActivityEntriesAreCountedOneLocalRowEach) {
   exec("INSERT INTO wage_employees (id, name) VALUES (3, 'Omar')");
+  exec(
+      "INSERT INTO activity_log (user_name, action_type, details, timestamp, is_synced) VALUES "
+      "('Ali', 'بيع', 'فاتورة #5', 't1', 1)");
+  answer("/activity_log", R"({"activity": [
+      {"user_name": "Ali", "action_type": "بيع", "details": "فاتورة #5", "timestamp": "t1"},
+      {"user_name": "Ali", "action_type": "بيع", "details": "فاتورة #5", "timestamp": "t1"}]})");
   exec(
       "INSERT INTO wage_transactions (employee_id, type, amount, date, is_synced) VALUES "
       "(3, 'payment', 150, 't1', 1), (3, 'due', 40, 't1', 0)");
@@ -148,7 +154,11 @@ TEST_F(PullTest, EqualWageEntriesAreCountedOneLocalRowEach) {
       {"employee_name": "Omar", "type": "payment", "amount": 150, "date": "t1"},
       {"employee_name": "Omar", "type": "payment", "amount": 150, "date": "t1"},
       {"employee_name": "Omar", "type": "due", "amount": 40, "date": "t1"}]})");
-  for (int run = 0; run < 2; ++run) cloud::pulls::pull_wage_transactions_from_cloud(ctx());
+  for (int run = 0; run < 2; ++run) {
+    cloud::pulls::pull_wage_transactions_from_cloud(ctx());
+    cloud::pulls::pull_activity_log_from_cloud(ctx());
+  }
+  EXPECT_EQ(value("SELECT COUNT(*) FROM activity_log WHERE details = 'فاتورة #5'").toInt(), 2);
   EXPECT_EQ(value("SELECT COUNT(*) FROM wage_transactions WHERE type = 'payment'").toInt(), 3);
   EXPECT_EQ(value("SELECT COUNT(*) FROM wage_transactions WHERE type = 'due'").toInt(), 1);
   EXPECT_EQ(log_lines().filter(_("log_wage_transactions_pulled", {2})).size(), 1);

@@ -260,7 +260,8 @@ TEST_F(TwoComputers, TwinsOfOneSecondStayTwoRecordsOnBothComputers) {
     const char* barcode;
     double qty;
     double price;
-  } twins[] = {{&a, "Tea", "T1", 1, 6}, {&b, "Cola", "C1", 3, 2}};
+    double cost;
+  } twins[] = {{&a, "Tea", "T1", 1, 6, 5}, {&b, "Cola", "C1", 3, 2, 2}};
   for (const auto& twin : twins) {
     SCOPED_TRACE(twin.name);
     sales::SaleRequest cash;
@@ -277,10 +278,10 @@ TEST_F(TwoComputers, TwinsOfOneSecondStayTwoRecordsOnBothComputers) {
     }
     const inventory::PurchaseLine bought{.barcode = twin.barcode,
                                          .name = twin.name,
-                                         .qty = 50 / twin.price,
-                                         .cost = twin.price,
+                                         .qty = 50 / twin.cost,
+                                         .cost = twin.cost,
                                          .total = 50,
-                                         .piece_cost = twin.price};
+                                         .piece_cost = twin.cost};
     ASSERT_TRUE(inventory::save_purchase(factory(*twin.computer),
                                          {{bought}, "Ali Tea", std::nullopt, "20", cashier})
                     .saved);
@@ -291,6 +292,10 @@ TEST_F(TwoComputers, TwinsOfOneSecondStayTwoRecordsOnBothComputers) {
     }
     ASSERT_TRUE(
         expenses::save_expense(factory(*twin.computer), {"Rent", "300", "", "Ali"}).expense);
+    // An expense takes its time from the database's clock: it goes in the same second too.
+    auto conn = on(*twin.computer);
+    conn.execute("UPDATE expenses SET date = '2026-03-01 10:00:00'");
+    conn.commit();
   }
   for (int round = 0; round < 3; ++round) {
     cycle(a);

@@ -145,21 +145,30 @@ QStringList apply_production_orders(PullWriter& w, const json::Value& answer) {
 
 QStringList apply_activity_log(PullWriter& w, const json::Value& answer) {
   int added = 0;
+  // Entries have no id: two equal ones of one second are two entries, one local row each.
+  QSet<qint64> claimed;
   for (const json::Value& raw : list_member(answer, QStringLiteral("activity"), false)) {
     w.record([&] {
       const json::Value& item = object_record(raw);
       auto value = [&](const char* key) { return param(item.find(QString::fromLatin1(key))); };
       // Compared null-safely, so an entry lacking a field still finds its own earlier copy.
-      if (w.conn().fetch_one(QStringLiteral("SELECT id FROM activity_log WHERE timestamp IS ? AND "
-                                            "user_name IS ? AND details IS ? LIMIT 1"),
-                             {value("timestamp"), value("user_name"), value("details")}))
+      std::vector<qint64> equal;
+      for (const db::Row& r : w.conn().execute(
+               QStringLiteral("SELECT id FROM activity_log WHERE timestamp IS ? AND user_name IS "
+                              "? AND details IS ? ORDER BY id"),
+               {value("timestamp"), value("user_name"), value("details")}))
+        equal.push_back(r.integer(0));
+      if (const auto match = first_unclaimed(equal, claimed)) {
+        claimed.insert(*match);
         return;
+      }
       w.conn().execute(
           QStringLiteral(
               "INSERT INTO activity_log (user_name, action_type, entity_type, "
               "entity_name, details, timestamp, is_synced) VALUES (?, ?, ?, ?, ?, ?, 1)"),
           {value("user_name"), value("action_type"), value("entity_type"), value("entity_name"),
            value("details"), value("timestamp")});
+      claimed.insert(w.conn().last_insert_rowid());
       ++added;
     });
   }
