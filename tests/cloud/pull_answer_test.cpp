@@ -81,9 +81,10 @@ TEST_F(PullTest, APullHoldsAFewTimesItsAnswerAtMost) {
     // The shop holds the history already, as after its first pull: each record is found by id.
     auto conn = connect_db();
     for (int i = 0; i < kSales; ++i)
-      conn.execute("INSERT INTO sales_transactions (customer_name, total_amount, remote_id) "
-                   "VALUES ('c', 1, ?)",
-                   {QString("s%1").arg(i)});
+      conn.execute(
+          "INSERT INTO sales_transactions (customer_name, total_amount, remote_id) "
+          "VALUES ('c', 1, ?)",
+          {QString("s%1").arg(i)});
     conn.commit();
   }
   if (!reset_peak()) GTEST_SKIP() << "the peak resident memory cannot be reset here";

@@ -70,6 +70,16 @@ class TwoComputers : public ::testing::Test {
   static QVariant value(const test::TempProgramDir& computer, const QString& sql) {
     return on(computer).scalar(sql);
   }
+  // Tea ("T1") to Samir, all of it owed.
+  static bool sell_tea_on_credit(const test::TempProgramDir& computer, double qty, double price) {
+    sales::SaleRequest credit;
+    credit.lines = {sales::cart_line("Tea", qty, price, "T1")};
+    credit.customer = "Samir";
+    credit.payment_label = "(دين) أجل";
+    credit.credit_payment = true;
+    credit.paid_text = "0";
+    return sales::save_sale(factory(computer), credit).sale.has_value();
+  }
 
   test::TempProgramDir a;
   test::TempProgramDir b;
@@ -109,13 +119,7 @@ TEST_F(TwoComputers, RecordsMadeOnOneArriveOnTheOtherOnceAndLocalChangesStay) {
     ASSERT_TRUE(added.ok());
     samir_on_a = added.id;
   }
-  sales::SaleRequest credit;
-  credit.lines = {sales::cart_line("Tea", 5, 8, "T1")};
-  credit.customer = "Samir";
-  credit.payment_label = "(دين) أجل";
-  credit.credit_payment = true;
-  credit.paid_text = "0";
-  ASSERT_TRUE(sales::save_sale(factory(a), credit).sale);
+  ASSERT_TRUE(sell_tea_on_credit(a, 5, 8));
   {
     auto conn = on(a);
     ASSERT_TRUE(customers::record_customer_payment(conn, samir_on_a, "30", "", "Ali").ok());
@@ -241,13 +245,7 @@ TEST_F(TwoComputers, TwinsOfOneSecondStayTwoRecordsOnBothComputers) {
     auto conn = on(a);
     ASSERT_TRUE(customers::add_customer(conn, samir, "Ali").ok());
   }
-  sales::SaleRequest credit;
-  credit.lines = {sales::cart_line("Tea", 20, 6, "T1")};
-  credit.customer = "Samir";
-  credit.payment_label = "(دين) أجل";
-  credit.credit_payment = true;
-  credit.paid_text = "0";
-  ASSERT_TRUE(sales::save_sale(factory(a), credit).sale);
+  ASSERT_TRUE(sell_tea_on_credit(a, 20, 6));
   cycle(a);
   cycle(b);
 

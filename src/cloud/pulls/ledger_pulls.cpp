@@ -98,16 +98,15 @@ QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
   const json::Array& payments = list_member(answer, QStringLiteral("payments"), false);
   int inserted = 0, paid = 0, removed = 0, waiting = 0;
   QSet<QString> server_ids;
-  // This computer's sales that the answer names by their "st_" ids: no look-alike may take them.
-  QSet<qint64> named_here;
+  // Rows taken in this run, each by one record: this computer's sales that the answer names by
+  // their "st_" ids from the start, so that no look-alike takes them.
+  QSet<qint64> claimed;
   for (const json::Value& raw : sales) {
     const std::optional<QString> id = sale_id(raw);
     if (id && !id->isEmpty()) server_ids.insert(*id);
     bool own = false;
-    if (const auto local = own_upload_id(id, own)) named_here.insert(*local);
+    if (const auto local = own_upload_id(id, own)) claimed.insert(*local);
   }
-  // Rows linked by their values in this run, each to one record.
-  QSet<qint64> claimed;
   auto apply_sale = [&](const json::Value& raw) {
     const json::Value& item = object_record(raw);
     auto& conn = w.conn();
@@ -130,14 +129,12 @@ QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
     if (!own) {
       // Only a row no id can link: uploaded from here and not named by the answer, or pulled
       // earlier from a record without an id. A sale not yet uploaded is never another's.
-      std::vector<qint64> ids;
-      for (const db::Row& r : conn.execute(
-               QStringLiteral("SELECT id FROM sales_transactions WHERE customer_name = ? AND "
-                              "total_amount = ? AND date = ? AND remote_id IS NULL AND "
-                              "is_synced = 1 ORDER BY id"),
-               {customer, total, date}))
-        if (!named_here.contains(r.integer(0))) ids.push_back(r.integer(0));
-      if (const auto match = first_unclaimed(ids, claimed)) {
+      if (const auto match = first_unclaimed(
+              conn,
+              QStringLiteral("SELECT id FROM sales_transactions WHERE customer_name = ? AND "
+                             "total_amount = ? AND date = ? AND remote_id IS NULL AND "
+                             "is_synced = 1 ORDER BY id"),
+              {customer, total, date}, claimed)) {
         sales::link_remote_sale(conn, *match, remote_param, false);
         claimed.insert(*match);
         return;
@@ -173,14 +170,14 @@ QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
   if (!sales.empty()) {
     // Read as ids only: a long history is not held twice over.
     std::vector<qint64> gone;
-    w.conn().each_row(QStringLiteral("SELECT id, remote_id FROM sales_transactions WHERE remote_id "
-                                     "IS NOT NULL AND is_synced = 1"),
-                      {}, [&](const db::RowCursor& r) {
-                        const std::string_view id = r.utf8(1);
-                        if (!server_ids.contains(
-                                QString::fromUtf8(id.data(), qsizetype(id.size()))))
-                          gone.push_back(r.integer(0));
-                      });
+    w.conn().each_row(
+        QStringLiteral("SELECT id, remote_id FROM sales_transactions WHERE remote_id "
+                       "IS NOT NULL AND is_synced = 1"),
+        {}, [&](const db::RowCursor& r) {
+          const std::string_view id = r.utf8(1);
+          if (!server_ids.contains(QString::fromUtf8(id.data(), qsizetype(id.size()))))
+            gone.push_back(r.integer(0));
+        });
     for (const qint64 gone_id : gone) {
       w.record([&] {
         auto& conn = w.conn();
@@ -228,15 +225,12 @@ QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
       const auto customer =
           conn.fetch_one(QStringLiteral("SELECT id FROM customers WHERE name = ?"), {param(name)});
       std::optional<qint64> match;
-      if (customer) {
-        std::vector<qint64> equal;
-        for (const db::Row& r : conn.execute(
-                 QStringLiteral("SELECT id FROM customer_payments WHERE customer_id = ? AND "
-                                "amount IS ? AND date IS ? ORDER BY note IS ? DESC, id"),
-                 {customer->integer(0), amount, date, note}))
-          equal.push_back(r.integer(0));
-        match = first_unclaimed(equal, paid_claimed);
-      }
+      if (customer)
+        match = first_unclaimed(
+            conn,
+            QStringLiteral("SELECT id FROM customer_payments WHERE customer_id = ? AND amount IS "
+                           "? AND date IS ? ORDER BY note IS ? DESC, id"),
+            {customer->integer(0), amount, date, note}, paid_claimed);
       // A payment sent from here and changed since stays as it is here.
       if (!match)
         match = first_unclaimed(pushed_rows(conn, QStringLiteral("customer_payments"),
@@ -409,26 +403,21 @@ QStringList apply_supplier_transactions(PullWriter& w, const json::Value& answer
         sql += QStringLiteral(" AND note IS ? AND items_json IS ?");
         params << note << items_json;
       }
-      std::vector<qint64> equal;
-      for (const db::Row& r : conn.execute(sql + QStringLiteral(" ORDER BY id"), params))
-        equal.push_back(r.integer(0));
-      std::optional<qint64> found = first_unclaimed(equal, claimed);
+      std::optional<qint64> found =
+          first_unclaimed(conn, sql + QStringLiteral(" ORDER BY id"), params, claimed);
       if (!found && pass == Pass::as_copy) {
         done[i] = false;
         return;
       }
       if (!found && type.toString() == QStringLiteral("سداد دين")) {
         // A payment sent from here and changed since: the service's copy is that row.
-        std::vector<qint64> sent;
-        for (const qint64 row : pushed_rows(conn, QStringLiteral("supplier_transactions"),
+        found = first_unclaimed(pushed_rows(conn, QStringLiteral("supplier_transactions"),
                                             {{QStringLiteral("supplier_name"), name},
                                              {QStringLiteral("amount"), amount},
-                                             {QStringLiteral("date"), date}}))
-          if (conn.fetch_one(row_columns + QStringLiteral("id = ? AND (remote_id IS NULL OR "
-                                                          "remote_id = '')"),
-                             {row}))
-            sent.push_back(row);
-        found = first_unclaimed(sent, claimed);
+                                             {QStringLiteral("date"), date}},
+                                            QStringLiteral("(t.remote_id IS NULL OR "
+                                                           "t.remote_id = '')")),
+                                claimed);
       }
       if (found) match = conn.fetch_one(row_columns + QStringLiteral("id = ?"), {*found});
     }

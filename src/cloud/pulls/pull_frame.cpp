@@ -202,18 +202,24 @@ const json::Value& object_record(const json::Value& item) {
 QString count_line(const char* key, int n) { return _(QString::fromLatin1(key), {n}); }
 
 std::vector<qint64> pushed_rows(db::Connection& conn, const QString& table,
-                                const std::vector<std::pair<QString, QVariant>>& members) {
+                                const std::vector<std::pair<QString, QVariant>>& members,
+                                const QString& still, const db::Params& still_params) {
   std::vector<qint64> ids;
   if (!conn.table_exists(QStringLiteral("cloud_push_marks")) ||
       !conn.table_columns(QStringLiteral("cloud_push_marks")).contains(QStringLiteral("body")))
     return ids;
-  QString sql = QStringLiteral("SELECT row_id FROM cloud_push_marks WHERE table_name = ?");
+  QString sql = QStringLiteral("SELECT m.row_id FROM cloud_push_marks m WHERE m.table_name = ?");
   db::Params params{table};
   for (const auto& [name, value] : members) {
-    sql += QStringLiteral(" AND json_extract(body, '$.%1') IS ?").arg(name);
+    sql += QStringLiteral(" AND json_extract(m.body, '$.%1') IS ?").arg(name);
     params << value;
   }
-  for (const db::Row& r : conn.execute(sql + QStringLiteral(" ORDER BY row_id"), params))
+  if (!still.isEmpty()) {
+    sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 t WHERE t.id = m.row_id AND %2)")
+               .arg(table, still);
+    params << still_params;
+  }
+  for (const db::Row& r : conn.execute(sql + QStringLiteral(" ORDER BY m.row_id"), params))
     ids.push_back(r.integer(0));
   return ids;
 }
@@ -230,6 +236,13 @@ std::optional<qint64> first_unclaimed(const std::vector<qint64>& ids, const QSet
   for (const qint64 id : ids)
     if (!claimed.contains(id)) return id;
   return std::nullopt;
+}
+
+std::optional<qint64> first_unclaimed(db::Connection& conn, const QString& sql,
+                                      const db::Params& params, const QSet<qint64>& claimed) {
+  std::vector<qint64> ids;
+  for (const db::Row& r : conn.execute(sql, params)) ids.push_back(r.integer(0));
+  return first_unclaimed(ids, claimed);
 }
 
 bool deletion_pending(db::Connection& conn, const QString& table, const QString& id) {

@@ -111,15 +111,20 @@ const json::Value& object_record(const json::Value& item);
 QString count_line(const char* key, int n);
 // The local rows of `table` whose acknowledged push carried these members (names from the
 // caller's fixed list; compared with SQL IS, numbers by value), lowest first: the service's copy
-// of a row this computer sent, also after the row changed or went here.
+// of a row this computer sent, also after the row changed or went here. With `still`, only rows
+// that are still there and meet it (a condition on the row `t`, the caller's fixed text).
 std::vector<qint64> pushed_rows(db::Connection& conn, const QString& table,
-                                const std::vector<std::pair<QString, QVariant>>& members);
+                                const std::vector<std::pair<QString, QVariant>>& members,
+                                const QString& still = {}, const db::Params& still_params = {});
 // Whether the service has acknowledged a push of that row.
 bool acknowledged(db::Connection& conn, const QString& table, qint64 row_id);
 // A record without an id of its own is known by its values only, and two equal records are two
 // records: each local row stands for one record of an answer at most. The first of `ids` that
 // no record of this answer has claimed yet.
 std::optional<qint64> first_unclaimed(const std::vector<qint64>& ids, const QSet<qint64>& claimed);
+// The same over the rows a query returns, the row id first.
+std::optional<qint64> first_unclaimed(db::Connection& conn, const QString& sql,
+                                      const db::Params& params, const QSet<qint64>& claimed);
 // Whether a local deletion of (table, id) still waits to reach the cloud.
 bool deletion_pending(db::Connection& conn, const QString& table, const QString& id);
 

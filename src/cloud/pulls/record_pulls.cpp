@@ -85,14 +85,12 @@ QStringList apply_expenses(PullWriter& w, const json::Value& answer) {
         // A deleted expense waits to be removed on the service: it must not come back here.
         if (deletion_pending(conn, QStringLiteral("expenses"), *uuid)) return;
       } else {
-        std::vector<qint64> equal;
-        for (const db::Row& r : conn.execute(
-                 QStringLiteral("SELECT id FROM expenses WHERE title IS ? AND amount IS ? AND "
-                                "date IS ? AND (uuid IS NULL OR uuid = '') AND is_synced = 1 "
-                                "ORDER BY id"),
-                 {title, stored_amount, date}))
-          equal.push_back(r.integer(0));
-        if (const auto match = first_unclaimed(equal, claimed)) {
+        if (const auto match = first_unclaimed(
+                conn,
+                QStringLiteral("SELECT id FROM expenses WHERE title IS ? AND amount IS ? AND "
+                               "date IS ? AND (uuid IS NULL OR uuid = '') AND is_synced = 1 "
+                               "ORDER BY id"),
+                {title, stored_amount, date}, claimed)) {
           claimed.insert(*match);
           return;
         }
@@ -152,13 +150,11 @@ QStringList apply_activity_log(PullWriter& w, const json::Value& answer) {
       const json::Value& item = object_record(raw);
       auto value = [&](const char* key) { return param(item.find(QString::fromLatin1(key))); };
       // Compared null-safely, so an entry lacking a field still finds its own earlier copy.
-      std::vector<qint64> equal;
-      for (const db::Row& r : w.conn().execute(
-               QStringLiteral("SELECT id FROM activity_log WHERE timestamp IS ? AND user_name IS "
-                              "? AND details IS ? ORDER BY id"),
-               {value("timestamp"), value("user_name"), value("details")}))
-        equal.push_back(r.integer(0));
-      if (const auto match = first_unclaimed(equal, claimed)) {
+      if (const auto match = first_unclaimed(
+              w.conn(),
+              QStringLiteral("SELECT id FROM activity_log WHERE timestamp IS ? AND user_name IS ? "
+                             "AND details IS ? ORDER BY id"),
+              {value("timestamp"), value("user_name"), value("details")}, claimed)) {
         claimed.insert(*match);
         return;
       }
@@ -281,26 +277,19 @@ QStringList apply_wage_transactions(PullWriter& w, const json::Value& answer) {
       const QVariant date = param(item.find(QStringLiteral("date")));
       const QVariant note = param(item.find(QStringLiteral("note")));
       const qint64 employee_id = employee->integer(0);
-      std::vector<qint64> equal;
-      for (const db::Row& r : w.conn().execute(
-               QStringLiteral("SELECT id FROM wage_transactions WHERE employee_id = ? AND type IS "
-                              "? AND amount IS ? AND date IS ? ORDER BY note IS ? DESC, id"),
-               {employee_id, type, amount_value, date, note}))
-        equal.push_back(r.integer(0));
-      std::optional<qint64> match = first_unclaimed(equal, claimed);
+      std::optional<qint64> match = first_unclaimed(
+          w.conn(),
+          QStringLiteral("SELECT id FROM wage_transactions WHERE employee_id = ? AND type IS ? AND "
+                         "amount IS ? AND date IS ? ORDER BY note IS ? DESC, id"),
+          {employee_id, type, amount_value, date, note}, claimed);
       // An entry sent from here and changed since stays as it is here.
-      if (!match) {
-        std::vector<qint64> sent;
-        for (const qint64 row : pushed_rows(w.conn(), QStringLiteral("wage_transactions"),
+      if (!match)
+        match = first_unclaimed(pushed_rows(w.conn(), QStringLiteral("wage_transactions"),
                                             {{QStringLiteral("type"), type},
                                              {QStringLiteral("amount"), amount_value},
-                                             {QStringLiteral("date"), date}}))
-          if (w.conn().fetch_one(QStringLiteral("SELECT 1 FROM wage_transactions WHERE id = ? "
-                                                "AND employee_id = ?"),
-                                 {row, employee_id}))
-            sent.push_back(row);
-        match = first_unclaimed(sent, claimed);
-      }
+                                             {QStringLiteral("date"), date}},
+                                            QStringLiteral("t.employee_id = ?"), {employee_id}),
+                                claimed);
       if (match) {
         claimed.insert(*match);
         return;
