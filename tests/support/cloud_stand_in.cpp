@@ -78,27 +78,31 @@ struct CloudStandIn::Impl {
   Handler unrouted;
 
   void handle(const httplib::Request& req, httplib::Response& res);
-  CloudReply reply_for(const RecordedRequest& request);
+  // Records the request and takes its scripted answer in the same step, so that requests take a
+  // sequence's answers in the order they were recorded; a handler that answers instead is handed
+  // back to be called outside the lock.
+  std::optional<CloudReply> record(const RecordedRequest& request, Handler* handler);
 };
 
-CloudReply CloudStandIn::Impl::reply_for(const RecordedRequest& request) {
-  Handler handler;
-  {
-    std::lock_guard guard(mutex);
-    auto it = scripts.find(route_key(request.method, request.path));
-    if (it == scripts.end()) {
-      if (!unrouted) return CloudReply{};
-      handler = unrouted;
-    } else if (Script& script = it->second; !script.handler) {
-      if (script.replies.empty()) return CloudReply{};
-      const size_t i = std::min(script.next, script.replies.size() - 1);
-      ++script.next;
-      return script.replies[i];
-    } else {
-      handler = script.handler;
-    }
+std::optional<CloudReply> CloudStandIn::Impl::record(const RecordedRequest& request,
+                                                     Handler* handler) {
+  std::lock_guard guard(mutex);
+  recorded.push_back(request);
+  auto it = scripts.find(route_key(request.method, request.path));
+  if (it == scripts.end()) {
+    if (!unrouted) return CloudReply{};
+    *handler = unrouted;
+    return std::nullopt;
   }
-  return handler(request);
+  Script& script = it->second;
+  if (script.handler) {
+    *handler = script.handler;
+    return std::nullopt;
+  }
+  if (script.replies.empty()) return CloudReply{};
+  const size_t i = std::min(script.next, script.replies.size() - 1);
+  ++script.next;
+  return script.replies[i];
 }
 
 void CloudStandIn::Impl::handle(const httplib::Request& req, httplib::Response& res) {
@@ -115,13 +119,10 @@ void CloudStandIn::Impl::handle(const httplib::Request& req, httplib::Response& 
     r.query = parse_query(req.target);
     r.body = QByteArray::fromStdString(req.body);
     r.remote_port = req.remote_port;
-    {
-      std::lock_guard guard(mutex);
-      recorded.push_back(r);
-    }
+    Handler handler;
+    const std::optional<CloudReply> scripted = record(r, &handler);
     changed.notify_all();
-
-    const CloudReply reply = reply_for(r);
+    const CloudReply reply = scripted ? *scripted : handler(r);
     if (reply.delay.count() > 0) {
       std::unique_lock lock(mutex);
       changed.wait_for(lock, reply.delay, [this] { return stopped; });
