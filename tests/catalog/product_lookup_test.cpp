@@ -27,14 +27,15 @@ class ProductLookupTest : public ::testing::Test {
   db::Connection conn = connect_db();
 };
 
-TEST_F(ProductLookupTest, ALineFindsItsBarcodeElseTheFirstOfItsName) {
+TEST_F(ProductLookupTest, ALineFindsItsBarcodeElseTheProductTheCatalogueGivesItsName) {
   struct Case {
     QString barcode, name;
     std::optional<QString> found;
   };
   const Case cases[] = {
       {"T2", "Coffee", "T2"},  // the barcode wins over the name
-      {"", "Tea", "T1"},       // no barcode: the first product of the name
+      {"", "Tea", "T2"},       // no barcode: the last product of the name, as the reports
+      {"", "Tea (كرتون)", "T2"},
       {"", "Coffee", "Tea"},
       {"gone", "Tea", std::nullopt},  // a stored barcode that is gone finds nothing
       {"", "tea", std::nullopt},      // names compare exactly

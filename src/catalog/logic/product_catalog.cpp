@@ -83,8 +83,8 @@ void ProductCatalog::read(db::Connection& conn, const QString& sql, const db::Pa
       if (e.has_en) e.name_en.assign(p.utf8(4));
       if (e.has_fr) e.name_fr.assign(p.utf8(5));
     }
-    const std::string_view barcode = p.utf8(2);
-    if (!barcode.empty()) by_barcode_.insert_or_assign(std::string(barcode), number);
+    e.barcode.assign(p.utf8(2));
+    if (!e.barcode.empty()) by_barcode_.insert_or_assign(e.barcode, number);
   });
   if (translate_) {
     first_of_.reserve(entries_.size());

@@ -29,7 +29,8 @@ struct ProductEntry {
   double cost = 0;                    // NULL counts as 0
   std::optional<qint64> category_id;  // none for NULL, 0 or a non-number, or when not read
   std::string name;
-  std::string unit;  // "name|pieces" for a product sold by a larger unit
+  std::string barcode;  // the product's key, to move its stock
+  std::string unit;     // "name|pieces" for a product sold by a larger unit
   // Read when names are translated, and for products with cartons (a carton line's name may be
   // a translated name).
   std::string name_en;

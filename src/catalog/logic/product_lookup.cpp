@@ -1,5 +1,6 @@
 #include "catalog/logic/product_lookup.h"
 
+#include "catalog/logic/product_catalog.h"
 #include "core/product_names.h"
 #include "core/product_search.h"
 
@@ -246,7 +247,12 @@ std::optional<ProductRef> first_product_named(db::Connection& conn, const QStrin
 
 std::optional<ProductRef> line_product(db::Connection& conn, const QString& barcode,
                                        const QString& name) {
-  return barcode.isEmpty() ? first_product_named(conn, name) : product_by_barcode(conn, barcode);
+  if (!barcode.isEmpty()) return product_by_barcode(conn, barcode);
+  // An old line without a barcode: the product the reports give it.
+  const ProductCatalog catalog(conn, std::vector<LineKey>{{name, QString()}});
+  const ProductEntry* product = catalog.find(name.toStdString(), {});
+  if (!product) return std::nullopt;
+  return product_by_barcode(conn, QString::fromStdString(product->barcode));
 }
 
 QHash<QString, ProductRef> products_by_barcodes(db::Connection& conn, const QStringList& barcodes) {

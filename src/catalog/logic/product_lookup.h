@@ -98,7 +98,8 @@ struct ProductRef {
 std::optional<ProductRef> product_by_barcode(db::Connection& conn, const QString& barcode);
 // The first product whose stored name is exactly `name`.
 std::optional<ProductRef> first_product_named(db::Connection& conn, const QString& name);
-// A line's product: by its barcode when it has one, else the first of exactly its name.
+// A stored line's product: by its barcode when it has one; an old line without one, by the
+// catalogue's one rule (ProductCatalog), so it moves the stock of the product the reports give it.
 std::optional<ProductRef> line_product(db::Connection& conn, const QString& barcode,
                                        const QString& name);
 // The products of those barcodes, by barcode, read in one statement.

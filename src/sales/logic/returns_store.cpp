@@ -92,13 +92,8 @@ LineResult make_return_line(db::Connection& conn, const std::vector<ReturnableNa
       result.remaining = bound->returnable - already;
       return result;
     }
-    // Rows written before lines carried a barcode find their product by name.
-    product = catalog::product_by_barcode(conn, bound->barcode);
-    if (!product && bound->barcode.isEmpty()) {
-      product = catalog::first_product_named(conn, name);
-      if (!product)
-        product = catalog::first_product_named(conn, split_line_name(name).product_name);
-    }
+    // By its barcode; rows written before lines carried one, by the catalogue's one rule.
+    product = catalog::line_product(conn, bound->barcode, name);
     line.price = bound->price.value_or(product ? product->price : 0.0);
   } else {
     product = catalog::product_by_barcode(conn, name);

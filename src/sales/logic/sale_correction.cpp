@@ -26,7 +26,7 @@ QString user_or_default(const QString& name) {
 // Moves a line's quantity change into stock, in pieces for a carton line.
 void move_line(db::Connection& conn, const EditableLine& line, double change, const QString& now,
                QString* resolved_barcode = nullptr) {
-  // The product a line moves: its stored barcode, else the first product of exactly its name.
+  // The product a line moves: its stored barcode, else the one the catalogue gives its name.
   const auto product = catalog::line_product(conn, line.barcode, line.name);
   if (!product) return;
   if (resolved_barcode) *resolved_barcode = product->barcode;

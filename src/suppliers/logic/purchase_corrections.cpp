@@ -97,8 +97,8 @@ class StockMoves {
  public:
   explicit StockMoves(db::Connection& conn) : conn_(conn) {}
 
-  // Adds the pieces to the product a line moves: its stored barcode, else (an old line) the
-  // first product of exactly its name. That product's barcode; none when there is no product.
+  // Adds the pieces to the product a line moves: its stored barcode, else (an old line) the one
+  // the catalogue gives its name. That product's barcode; none when there is no product.
   std::optional<QString> add(const QString& barcode, const QString& name, double pieces) {
     const auto p = catalog::line_product(conn_, barcode, name);
     if (!p) return std::nullopt;

@@ -1,12 +1,13 @@
-// Which product a sold line belongs to, asked of the three places that need to know: "By
-// Category", the profit figures and the sale's details card. One line has one product wherever
-// it is read.
+// Which product a sold line belongs to, asked of the places that need to know: "By Category",
+// the profit figures, the sale's details card and the stock a correction of the sale moves. One
+// line has one product wherever it is read.
 #include <gtest/gtest.h>
 
 #include "core/db.h"
 #include "core/qstring_printer.h"
 #include "reports/logic/grouped_reports.h"
 #include "reports/logic/profit_report.h"
+#include "sales/logic/sale_correction.h"
 #include "sales/logic/sale_details.h"
 #include "support/db_rows.h"
 #include "support/language_guard.h"
@@ -40,13 +41,15 @@ TEST_F(LineProductTest, ALineBelongsToOneProductInEveryReportAndOnItsCard) {
     const char* category;
     double profit;  // 10 less 2 x the product's cost
     const char* card_name;
+    const char* moved;  // the product whose stock a correction moves; none: no product
   };
   const Case cases[] = {
-      {"its barcode before its name", "Cola#2#5#10#613", "Drinks", 6, "Cola one"},
-      {"the last product of its name", "Cola#2#5#10", "Snacks", 4, "Cola two"},
-      {"the barcode's product, category or none", "Cola#2#5#10#800", "No Category", 8, "Cola"},
-      {"its name without the unit", "Cola (كرتون)#2#5#10", "Snacks", 4, "Cola (كرتون)"},
-      {"no product", "Tea#2#5#10", "No Category", 10, "Tea"},
+      {"its barcode before its name", "Cola#2#5#10#613", "Drinks", 6, "Cola one", "613"},
+      {"the last product of its name", "Cola#2#5#10", "Snacks", 4, "Cola two", "614"},
+      {"the barcode's product, category or none", "Cola#2#5#10#800", "No Category", 8, "Cola",
+       "800"},
+      {"its name without the unit", "Cola (كرتون)#2#5#10", "Snacks", 4, "Cola (كرتون)", "614"},
+      {"no product", "Tea#2#5#10", "No Category", 10, "Tea", nullptr},
   };
   const reports::ReportPeriod sales_period =
       reports::report_period("All", "", "", kNow, reports::PeriodForm::sale_date);
@@ -72,6 +75,20 @@ TEST_F(LineProductTest, ALineBelongsToOneProductInEveryReportAndOnItsCard) {
     sales::show_product_names(conn, sale->lines);
     ASSERT_EQ(sale->lines.size(), 1u);
     EXPECT_EQ(sale->lines[0].name, QString::fromUtf8(c.card_name));
+
+    // One more sold: the stock of that product, and of no other, goes down by one.
+    exec("UPDATE products SET stock = 10");
+    const auto loaded = sales::load_sale_for_edit(conn, 1);
+    ASSERT_TRUE(loaded.sale);
+    const auto corrected = sales::save_sale_correction(
+        [] { return connect_db(); }, {*loaded.sale, {{0, "3", "5"}}, "15", "Amina"});
+    ASSERT_FALSE(corrected.refusal);
+    for (const char* barcode : {"613", "614", "800"}) {
+      const bool moved = c.moved && QLatin1String(c.moved) == QLatin1String(barcode);
+      EXPECT_EQ(value("SELECT stock FROM products WHERE barcode = ?", {barcode}).toDouble(),
+                moved ? 9 : 10)
+          << barcode;
+    }
   }
 }
 

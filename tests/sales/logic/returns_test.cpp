@@ -2,6 +2,7 @@
 // to the sale or entered by hand, and the return recorded with the stock given back.
 #include <gtest/gtest.h>
 
+#include "catalog/logic/product_catalog.h"
 #include "core/db.h"
 #include "sales/logic/returns_store.h"
 #include "sales_fixture.h"
@@ -163,6 +164,18 @@ TEST_F(ReturnsTest, LinesAreBoundToTheSaleOrEnteredByHand) {
     EXPECT_EQ(result.line->barcode, c.barcode) << c.name.toStdString();
     EXPECT_DOUBLE_EQ(result.line->factor, c.factor) << c.name.toStdString();
   }
+}
+
+TEST_F(ReturnsTest, AnOldLineWithoutABarcodeComesBackToTheProductTheCatalogueGivesIt) {
+  add_product({.barcode = "444", .name = "Tacos", .price = 31.0});
+  const auto tacos = line(find(QString::number(sale_id)), {}, "Tacos", "1");
+  ASSERT_TRUE(tacos.line);
+  auto conn = connect_db();
+  const catalog::ProductCatalog catalogue(conn);
+  const catalog::ProductEntry* product = catalogue.find("Tacos", {});
+  ASSERT_TRUE(product);
+  EXPECT_EQ(product->barcode, "444");
+  EXPECT_EQ(tacos.line->barcode, "444");
 }
 
 TEST_F(ReturnsTest, LimitCountsTheLinesAlreadyChosen) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "catalog/logic/product_catalog.h"
 #include "core/db.h"
 #include "suppliers/logic/supplier_writes.h"
 #include "suppliers_fixture.h"
@@ -139,6 +140,38 @@ TEST_F(PurchaseCorrectionsTest, DeletionTakesTheLinesOutOfStockAndTheUnpaidPartO
     EXPECT_EQ(value("SELECT is_synced FROM suppliers").toInt(), 0);
     EXPECT_EQ(value("SELECT details FROM activity_log").toString(),
               "حذف فاتورة شراء من المورد: Karim");
+  }
+}
+
+TEST_F(PurchaseCorrectionsTest, AnOldLineWithoutABarcodeMovesTheProductTheCatalogueGivesIt) {
+  const struct {
+    const char* line;
+    const char* moved;
+  } cases[] = {
+      {"A#3#1#3", "a2"},           // the last product of its name
+      {"A (كرتون)#3#1#3", "a2"},  // its name without the unit
+      {"Gone#3#1#3", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    fresh();
+    add_supplier("Karim", 1200.0);
+    add_product("a1", "A", 10);
+    add_product("a2", "A", 10);
+    const QString line = QString::fromUtf8(c.line);
+    const qint64 id = add_ledger({"Karim", "purchase", 3, "2026-01-01 10:00:00",
+                                  "0|0|0|" + line, QVariant(), 1200});
+    ASSERT_FALSE(delete_purchase_invoice(open, {shown(id), "Sara"}).refusal);
+    auto conn = connect_db();
+    const catalog::ProductCatalog catalogue(conn);
+    const catalog::ProductEntry* product =
+        catalogue.find(line.section('#', 0, 0).toStdString(), {});
+    EXPECT_EQ(product ? product->barcode : std::string(), c.moved ? c.moved : "")
+        << "the catalogue's product";
+    for (const char* barcode : {"a1", "a2"}) {
+      const bool moved = c.moved && std::string(c.moved) == barcode;
+      EXPECT_EQ(stock(barcode), moved ? 7 : 10) << barcode;
+    }
   }
 }
 
