@@ -102,18 +102,22 @@ ino_t inode_of(const QString& path) {
   return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
-// Inodes this process holds a lock on, from /proc/locks ("1: POSIX ADVISORY READ pid
-// maj:min:inode start end").
+// Inodes this process holds a lock on, from the "lock:" lines of its descriptors' fdinfo
+// ("lock:\t1: POSIX ADVISORY READ pid maj:min:inode start end"). Each is a page read at once;
+// /proc/locks is listed afresh for each page read, so while other processes take and drop locks
+// it can miss lines.
 std::set<ino_t> locked_inodes() {
   std::set<ino_t> out;
-  QFile file(QStringLiteral("/proc/locks"));
-  if (!file.open(QIODevice::ReadOnly)) return out;
-  const QByteArray pid = QByteArray::number(static_cast<qint64>(::getpid()));
-  for (const QByteArray& line : file.readAll().split('\n')) {
-    const QList<QByteArray> f = line.simplified().split(' ');
-    if (f.size() < 6 || f[1] == "->") continue;
-    if (f[4] != pid) continue;
-    out.insert(static_cast<ino_t>(f[5].split(':').value(2).toULongLong()));
+  for (const QString& fd : QDir(QStringLiteral("/proc/self/fd"))
+                               .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+    QFile info(QStringLiteral("/proc/self/fdinfo/") + fd);
+    if (!info.open(QIODevice::ReadOnly)) continue;
+    for (const QByteArray& line : info.readAll().split('\n')) {
+      if (!line.startsWith("lock:")) continue;
+      const QList<QByteArray> f = line.mid(5).simplified().split(' ');
+      if (f.size() < 6 || f[1] == "->") continue;
+      out.insert(static_cast<ino_t>(f[5].split(':').value(2).toULongLong()));
+    }
   }
   return out;
 }
@@ -241,13 +245,13 @@ struct Chooser {
 };
 
 const Chooser kChoosers[] = {
-    {"products: import a CSV file",
-     [](Shop& shop) { shop.products_page()->import_products(); }},
+    {"products: import a CSV file", [](Shop& shop) { shop.products_page()->import_products(); }},
     {"products: export to Excel",
      [](Shop& shop) {
        auto conn = connect_db();
-       conn.execute(QStringLiteral("INSERT INTO products (barcode, name, price, stock) VALUES "
-                                   "('1', 'Tea', 10, 5)"));
+       conn.execute(
+           QStringLiteral("INSERT INTO products (barcode, name, price, stock) VALUES "
+                          "('1', 'Tea', 10, 5)"));
        conn.commit();
        shop.products_page()->export_products();
      }},
@@ -255,8 +259,8 @@ const Chooser kChoosers[] = {
      [](Shop& shop) {
        products::CategoryDisplayMap by_display;
        products::CategoryIdMap by_id;
-       auto* editor = open_add_product_dialog(shop.window.get(), PageColors{}, false, "right",
-                                              "e", shop.admin, &by_display, &by_id, [] {});
+       auto* editor = open_add_product_dialog(shop.window.get(), PageColors{}, false, "right", "e",
+                                              shop.admin, &by_display, &by_id, [] {});
        ASSERT_NE(editor, nullptr);
        flush_events();
        auto choosers = editor->findChildren<PictureChooser*>();
@@ -337,8 +341,9 @@ const Chooser kChoosers[] = {
     {"reports: export a report",
      [](Shop& shop) {
        auto conn = connect_db();
-       conn.execute(QStringLiteral("INSERT INTO sales_transactions (customer_name, total_amount, "
-                                   "date) VALUES ('Ali', 20, '2024-03-10 08:00:00')"));
+       conn.execute(
+           QStringLiteral("INSERT INTO sales_transactions (customer_name, total_amount, "
+                          "date) VALUES ('Ali', 20, '2024-03-10 08:00:00')"));
        conn.commit();
        auto* page = shop.put(new SalesHistoryTab(shop.window.get(), shop.admin));
        page->show_sales_reports();
@@ -350,7 +355,8 @@ const Chooser kChoosers[] = {
      }},
     {"car parts: the new part's picture",
      [](Shop& shop) {
-       auto* page = shop.put(new CarPartsCatalogTab(shop.window.get(), std::nullopt, &shop.manager));
+       auto* page =
+           shop.put(new CarPartsCatalogTab(shop.window.get(), std::nullopt, &shop.manager));
        if (auto* b = button_in(page, "add_part_btn")) b->click();
        flush_events();
        auto* form = test::open_dialog<AddPartForm>(shop.window.get());
