@@ -203,7 +203,7 @@ void FlexyDialog::on_result(const SentTopup& sent, const QString& phone, double 
       status_lbl_->clear();
       owner = window_->dialog_win();
     }
-    QString text = _(QStringLiteral("flexy_send_failed"), {result.message});
+    QString text = _(QStringLiteral("flexy_send_failed"), {shown_message(result)});
     if (result.request_written)
       text += QStringLiteral("\n\n") + _(QStringLiteral("flexy_outcome_unknown"));
     show_error(owner, _(QStringLiteral("error")), text);
@@ -212,7 +212,7 @@ void FlexyDialog::on_result(const SentTopup& sent, const QString& phone, double 
   }
   if (window_open()) window_->destroy();
   if (ask_yes_no(owner, _(QStringLiteral("flexy_network_reply_title")),
-                 _(QStringLiteral("flexy_confirm_add_to_invoice"), {result.message})) &&
+                 _(QStringLiteral("flexy_confirm_add_to_invoice"), {shown_message(result)})) &&
       host_.add_line) {
     const QString barcode = unique_barcode(phone, clock::now(), host_.cart_has);
     host_.add_line(_(QStringLiteral("flexy_cart_item_prefix")) + QLatin1Char(' ') + phone, 1,

@@ -281,14 +281,15 @@ void FlexyOffersWindow::on_step(const StepResult& result, const QString& arg_lab
     status_lbl_->clear();
     set_busy(false);
     show_error(window_->dialog_win(), _(QStringLiteral("error")),
-               _(QStringLiteral("flexy_send_failed"), {result.message}));
+               _(QStringLiteral("flexy_send_failed"), {shown_message(result)}));
     return;
   }
   if (!arg_label.isEmpty()) {
     path_ << arg_label;
     logged_path_ << (typed ? logged_answer(arg_label, normalized_phone_) : arg_label);
   }
-  render(result.message, result.needs_reply);
+  last_reply_ = result.message;
+  render(shown_message(result), result.needs_reply);
 }
 
 void FlexyOffersWindow::render(const QString& message, bool needs_reply) {
@@ -352,7 +353,7 @@ void FlexyOffersWindow::add_to_invoice() {
   }
   try {
     record_flexy_transaction({normalized_phone_, *amount, logged_path_.join(QStringLiteral(" > ")),
-                              reply_text().trimmed(), QStringLiteral("success"),
+                              last_reply_.trimmed(), QStringLiteral("success"),
                               host_.employee_name});
   } catch (const std::exception& e) {
     // Nothing is added that the log does not hold; the windows stay for another try.

@@ -85,6 +85,8 @@ class FlexyOffersWindow : public QObject {
   QStringList path_;
   // The path as logged: digits of typed answers other than the customer's number hidden.
   QStringList logged_path_;
+  // The last reply as the log keeps it: the network's text, or the engine's own as it stores it.
+  QString last_reply_;
 
   QPointer<ModalWindow> window_;
   QPointer<QPlainTextEdit> text_box_;

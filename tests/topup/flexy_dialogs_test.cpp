@@ -16,6 +16,7 @@
 #include "support/layout_audit.h"
 #include "support/open_dialogs.h"
 #include "support/shown_boxes.h"
+#include "support/shown_texts.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
 #include "topup/flexy_dialog.h"
@@ -170,6 +171,25 @@ TEST_F(TopupWindows, FailuresKeepTheDialogAndSayWhatMayHaveHappened) {
     flush_events();
   }
   EXPECT_TRUE(lines.empty());
+}
+
+// The engine's failure is told in the interface language; its log row keeps the Arabic message.
+TEST_F(TopupWindows, AnEngineFailureIsToldInTheInterfaceLanguageAndLoggedAsItCame) {
+  const test::LanguageGuard english("en");
+  engine.result.success = false;
+  engine.result.message = stored_engine_text(EngineText::NoAnswer);
+  engine.result.text = EngineText::NoAnswer;
+  engine.result.request_written = false;
+  FlexyDialog* d = open("0661234567", "50");
+  d->send_button()->click();
+  ASSERT_TRUE(wait_until([&] { return !shown.boxes.empty(); }));
+  EXPECT_EQ(shown.boxes[0].text,
+            "Send failed: The modem does not answer - check that it is plugged in and that the "
+            "right port is chosen");
+  EXPECT_EQ(connect_db().scalar("SELECT response_text FROM flexy_transactions").toString(),
+            ussd_text::kNoAnswer);
+  d->window()->close_modal();
+  flush_events();
 }
 
 TEST_F(TopupWindows, ASendOutlivesItsClosedDialog) {
@@ -355,6 +375,31 @@ TEST_F(OffersWindow, FailuresEndTheSessionWithNothingToAdd) {
     dialog->window()->close_modal();
     flush_events();
   }
+}
+
+TEST_F(OffersWindow, TheEnginesTextsAreShownInTheInterfaceLanguageAndLoggedAsTheyCame) {
+  const test::LanguageGuard english("en");
+  session().steps = {{true, "1- A", true},
+                     {true, stored_engine_text(EngineText::Ended), false, EngineText::Ended}};
+  FlexyOffersWindow* w = open_menu();
+  ASSERT_TRUE(wait_until([&] { return w->option_buttons().size() == 1; }));
+  w->option_buttons()[0]->click();
+  ASSERT_TRUE(wait_until([&] { return w->ended(); }));
+  EXPECT_EQ(w->reply_text(), "The session is over");
+  EXPECT_TRUE(test::arabic_texts(w->window()).isEmpty())
+      << test::arabic_texts(w->window()).join(" | ").toStdString();
+  w->add_invoice_button()->click();
+  flush_events();
+  EXPECT_EQ(connect_db().scalar("SELECT response_text FROM flexy_transactions").toString(),
+            ussd_text::kEnded);
+
+  engine.session = std::make_shared<FakeSession>();
+  session().open_result = {false, stored_engine_text(EngineText::Busy), false, EngineText::Busy};
+  shown.boxes.clear();
+  open_menu();
+  ASSERT_TRUE(wait_until([&] { return !shown.boxes.empty(); }));
+  EXPECT_EQ(shown.boxes[0].text,
+            "Send failed: The modem is busy with another operation - try again once it is done");
 }
 
 TEST_F(OffersWindow, ABadAmountIsRefusedWhenAdding) {

@@ -62,14 +62,28 @@ std::optional<QString> command(ModemLine& line, const ModemClock& clock, const Q
   return got ? decode_chunk(*got) : QString();
 }
 
-SendResult failed(const QString& message, bool written = false) {
+SendResult failed(EngineText text, const QString& detail = QString(), bool written = false) {
   SendResult r;
-  r.message = message;
+  r.message = stored_engine_text(text, detail);
+  r.text = text;
+  r.detail = detail;
   r.request_written = written;
   return r;
 }
 
+StepResult step_failed(EngineText text, const QString& detail = QString()) {
+  return {false, stored_engine_text(text, detail), false, text, detail};
+}
+
 }  // namespace
+
+QString shown_message(const SendResult& result) {
+  return shown_engine_text(result.text, result.detail, result.message);
+}
+
+QString shown_message(const StepResult& result) {
+  return shown_engine_text(result.text, result.detail, result.message);
+}
 
 QByteArray ussd_request_line(const QString& text) {
   QString code = text;
@@ -81,12 +95,12 @@ QByteArray ussd_request_line(const QString& text) {
 
 SendResult send_ussd(const QString& port, const QString& baud_rate, const QString& ussd_code,
                      std::chrono::seconds timeout, const ModemClock* clock) {
-  if (!SERIAL_AVAILABLE) return failed(ussd_text::kNoSerial);
-  if (port.isEmpty()) return failed(ussd_text::kNoPort);
-  if (ussd_code.isEmpty()) return failed(ussd_text::kNoCode);
+  if (!SERIAL_AVAILABLE) return failed(EngineText::NoSerial);
+  if (port.isEmpty()) return failed(EngineText::NoPort);
+  if (ussd_code.isEmpty()) return failed(EngineText::NoCode);
   const auto lock = PortLock::try_lock(port);
   if (!lock) {
-    SendResult r = failed(ussd_text::kBusy);
+    SendResult r = failed(EngineText::Busy);
     r.busy = true;
     return r;
   }
@@ -96,28 +110,28 @@ SendResult send_ussd(const QString& port, const QString& baud_rate, const QStrin
 SendResult send_ussd_locked(const PortLock& lock, const QString& baud_rate,
                             const QString& ussd_code, std::chrono::seconds timeout,
                             const ModemClock* clock_in) {
-  if (!SERIAL_AVAILABLE) return failed(ussd_text::kNoSerial);
-  if (lock.port().isEmpty()) return failed(ussd_text::kNoPort);
-  if (ussd_code.isEmpty()) return failed(ussd_text::kNoCode);
+  if (!SERIAL_AVAILABLE) return failed(EngineText::NoSerial);
+  if (lock.port().isEmpty()) return failed(EngineText::NoPort);
+  if (ussd_code.isEmpty()) return failed(EngineText::NoCode);
   const ModemClock& clock = clock_or_system(clock_in);
   const auto baud = parse_baud_rate(baud_rate);
-  if (!baud) return failed(ussd_text::kConnectFailed + _(QStringLiteral("modem_error_baud")));
+  if (!baud) return failed(EngineText::ConnectFailed, _(QStringLiteral("modem_error_baud")));
 
   ModemLine line;  // closed on every way out
   QString error;
-  if (!line.open(lock.port(), *baud, &error)) return failed(ussd_text::kConnectFailed + error);
+  if (!line.open(lock.port(), *baud, &error)) return failed(EngineText::ConnectFailed, error);
   clock.sleep(kSettle);
   const auto at = command(line, clock, "AT", milliseconds(1000), kReadTimeout, &error);
-  if (!at) return failed(ussd_text::kConnectFailed + error);
-  if (!at->contains(QLatin1String("OK"))) return failed(ussd_text::kNoAnswer);
+  if (!at) return failed(EngineText::ConnectFailed, error);
+  if (!at->contains(QLatin1String("OK"))) return failed(EngineText::NoAnswer);
   if (!command(line, clock, "AT+CUSD=1", milliseconds(500), kReadTimeout, &error))
-    return failed(ussd_text::kConnectFailed + error);
+    return failed(EngineText::ConnectFailed, error);
 
   // From here on the code may have reached the network.
-  if (!line.discard_input(&error)) return failed(ussd_text::kConnectFailed + error);
+  if (!line.discard_input(&error)) return failed(EngineText::ConnectFailed, error);
   const bool written = true;
   if (!line.write(ussd_request_line(ussd_code) + kEol, &error))
-    return failed(ussd_text::kConnectFailed + error, written);
+    return failed(EngineText::ConnectFailed, error, written);
 
   Received got_so_far;
   const milliseconds deadline = clock.now() + timeout;
@@ -135,20 +149,25 @@ SendResult send_ussd_locked(const PortLock& lock, const QString& baud_rate,
       break;
   }
   line.close();
-  if (got_so_far.too_long()) return failed(ussd_text::kNoReply, written);
+  if (got_so_far.too_long()) return failed(EngineText::NoReply, QString(), written);
 
   const QString& received = got_so_far.text();
   const CusdReply reply = parse_cusd(received);
   switch (reply.kind) {
     case CusdReply::Kind::None:
-      return failed(ussd_text::kNoReply, written);
+      return failed(EngineText::NoReply, QString(), written);
     case CusdReply::Kind::Error:
-      return failed(ussd_text::kRejected, written);
+      return failed(EngineText::Rejected, QString(), written);
     case CusdReply::Kind::Reply:
       break;
   }
-  if (reply.status == 4)
-    return failed(reply.message.isEmpty() ? ussd_text::kNotSupported : reply.message, written);
+  if (reply.status == 4) {
+    if (reply.message.isEmpty()) return failed(EngineText::NotSupported, QString(), written);
+    SendResult refused;
+    refused.message = reply.message;
+    refused.request_written = written;
+    return refused;
+  }
   SendResult ok;
   ok.success = true;
   ok.request_written = written;
@@ -167,40 +186,40 @@ UssdSession::~UssdSession() { close(); }
 
 StepResult UssdSession::open() {
   std::lock_guard guard(step_mutex_);
-  if (!SERIAL_AVAILABLE) return {false, ussd_text::kNoSerial, false};
-  if (port_.isEmpty()) return {false, ussd_text::kNoPort, false};
+  if (!SERIAL_AVAILABLE) return step_failed(EngineText::NoSerial);
+  if (port_.isEmpty()) return step_failed(EngineText::NoPort);
   if (line_.is_open()) return {true, QString(), false};
   abort_ = false;
   lock_ = PortLock::try_lock(port_);
-  if (!lock_) return {false, ussd_text::kBusy, false};
+  if (!lock_) return step_failed(EngineText::Busy);
   QString error;
   const auto baud = parse_baud_rate(baud_rate_);
   if (!baud) {
     lock_.reset();
-    return {false, ussd_text::kConnectFailed + _(QStringLiteral("modem_error_baud")), false};
+    return step_failed(EngineText::ConnectFailed, _(QStringLiteral("modem_error_baud")));
   }
   if (!line_.open(port_, *baud, &error)) {
     lock_.reset();
-    return {false, ussd_text::kConnectFailed + error, false};
+    return step_failed(EngineText::ConnectFailed, error);
   }
   clock_.sleep(kSettle);
   const auto at = command(line_, clock_, "AT", milliseconds(800), kSessionReadTimeout, &error);
   if (!at) {
     close_line();
-    return {false, ussd_text::kConnectFailed + error, false};
+    return step_failed(EngineText::ConnectFailed, error);
   }
   if (!at->contains(QLatin1String("OK"))) {
     close_line();
-    return {false, ussd_text::kNoAnswer, false};
+    return step_failed(EngineText::NoAnswer);
   }
   if (!line_.discard_input(&error) || !line_.write("AT+CUSD=1" + kEol, &error)) {
     close_line();
-    return {false, ussd_text::kConnectFailed + error, false};
+    return step_failed(EngineText::ConnectFailed, error);
   }
   clock_.sleep(milliseconds(500));
   if (!line_.discard_input(&error)) {
     close_line();
-    return {false, ussd_text::kConnectFailed + error, false};
+    return step_failed(EngineText::ConnectFailed, error);
   }
   return {true, QString(), false};
 }
@@ -209,10 +228,10 @@ StepResult UssdSession::_request(const QString& text) {
   std::lock_guard guard(step_mutex_);
   QString error;
   if (abort_ || !line_.is_open()) {
-    return {false, ussd_text::kSendFailed + _(QStringLiteral("modem_error_not_open")), false};
+    return step_failed(EngineText::SendFailed, _(QStringLiteral("modem_error_not_open")));
   }
   if (!line_.discard_input(&error) || !line_.write(ussd_request_line(text) + kEol, &error))
-    return {false, ussd_text::kSendFailed + error, false};
+    return step_failed(EngineText::SendFailed, error);
 
   Received got_so_far;
   const QString& received = got_so_far.text();
@@ -220,26 +239,32 @@ StepResult UssdSession::_request(const QString& text) {
   milliseconds last_data = clock_.now();
   while (clock_.now() < deadline) {
     clock_.sleep(kPoll);
-    if (abort_) return {false, ussd_text::kLost + _(QStringLiteral("modem_error_closed")), false};
+    if (abort_) return step_failed(EngineText::Lost, _(QStringLiteral("modem_error_closed")));
     const auto got = line_.read_waiting(&error);
-    if (!got) return {false, ussd_text::kLost + error, false};
+    if (!got) return step_failed(EngineText::Lost, error);
     if (!got->isEmpty()) {
       got_so_far.add(*got);
       last_data = clock_.now();
     }
-    if (got_so_far.too_long()) return {false, ussd_text::kNoReply, false};
+    if (got_so_far.too_long()) return step_failed(EngineText::NoReply);
     if (received.contains(QLatin1String("+CUSD:"))) {
       if (clock_.now() - last_data > kQuiet) break;
     } else if (received.contains(QLatin1String("ERROR"))) {
-      return {false, ussd_text::kStepRejected, false};
+      return step_failed(EngineText::StepRejected);
     }
   }
   const CusdReply reply = parse_cusd(received);
-  if (reply.kind != CusdReply::Kind::Reply) return {false, ussd_text::kNoReply, false};
-  if (reply.status == 4)
-    return {false, reply.message.isEmpty() ? ussd_text::kNotSupported : reply.message, false};
+  if (reply.kind != CusdReply::Kind::Reply) return step_failed(EngineText::NoReply);
+  if (reply.status == 4) {
+    if (reply.message.isEmpty()) return step_failed(EngineText::NotSupported);
+    return {false, reply.message, false};
+  }
   const QString message = reply.message.trimmed();
-  return {true, message.isEmpty() ? ussd_text::kEnded : message, reply.status == 1};
+  if (message.isEmpty()) {
+    return {true, stored_engine_text(EngineText::Ended), reply.status == 1, EngineText::Ended,
+            QString()};
+  }
+  return {true, message, reply.status == 1};
 }
 
 void UssdSession::close() {

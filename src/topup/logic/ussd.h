@@ -1,7 +1,7 @@
 #pragma once
 // USSD over a GSM modem: the one-shot request that sends a top-up code, and the interactive
-// session that walks an operator's menu. Both block for seconds and run on worker threads;
-// their messages are the engine's own Arabic texts.
+// session that walks an operator's menu. Both block for seconds and run on worker threads.
+// Their messages are the network's replies or the engine's own Arabic texts (engine_text.h).
 
 #include <QString>
 #include <atomic>
@@ -9,31 +9,12 @@
 #include <memory>
 #include <mutex>
 
+#include "topup/logic/engine_text.h"
 #include "topup/logic/modem_line.h"
 
 namespace pos::topup {
 
 class ModemClock;
-
-// The engine's messages.
-namespace ussd_text {
-inline const QString kNoSerial = QStringLiteral("مكتبة المنفذ التسلسلي غير مثبّتة على هذا الجهاز");
-inline const QString kNoPort = QStringLiteral("لم يتم اختيار منفذ المودم (COM Port) من الإعدادات");
-inline const QString kNoCode = QStringLiteral("قالب كود USSD غير مضبوط من الإعدادات");
-inline const QString kBusy = QStringLiteral("المودم مشغول بعملية أخرى - أعد المحاولة بعد انتهائها");
-inline const QString kNoAnswer =
-    QStringLiteral("المودم لا يستجيب - تحقق من توصيله واختيار المنفذ الصحيح");
-inline const QString kRejected =
-    QStringLiteral("رفض المودم/الشبكة الأمر (ERROR) - تحقق من كود USSD المضبوط");
-inline const QString kStepRejected =
-    QStringLiteral("رفض المودم/الشبكة الأمر (ERROR) - تحقق من الكود المُرسَل");
-inline const QString kNoReply = QStringLiteral("لم يصل أي رد من الشبكة خلال المهلة المحدَّدة");
-inline const QString kConnectFailed = QStringLiteral("تعذّر الاتصال بالمودم: ");
-inline const QString kSendFailed = QStringLiteral("تعذّر الإرسال للمودم: ");
-inline const QString kLost = QStringLiteral("انقطع الاتصال بالمودم: ");
-inline const QString kNotSupported = QStringLiteral("العملية غير مدعومة من الشبكة");
-inline const QString kEnded = QStringLiteral("انتهت الجلسة");
-}  // namespace ussd_text
 
 struct SendResult {
   bool success = false;
@@ -42,6 +23,9 @@ struct SendResult {
   bool busy = false;
   // The request line went to the modem: a failure may still have topped up.
   bool request_written = false;
+  // The engine's text the message holds, and the line's error after its lead.
+  EngineText text = EngineText::None;
+  QString detail{};
 };
 
 // `baud_rate` empty means 9600. Checks serial support, the port and the code before touching
@@ -62,7 +46,13 @@ struct StepResult {
   bool success = false;
   QString message;
   bool needs_reply = false;
+  EngineText text = EngineText::None;
+  QString detail{};
 };
+
+// The result as a screen shows it, in the interface language.
+QString shown_message(const SendResult& result);
+QString shown_message(const StepResult& result);
 
 // What the menu window needs of a session; the widget tests put a fake one in its place.
 class MenuSession {

@@ -7,6 +7,8 @@
 #include "core/translator.h"
 #include "scaled_clock.h"
 #include "support/fake_modem.h"
+#include "support/language_guard.h"
+#include "support/shown_texts.h"
 #include "topup/logic/ussd.h"
 
 namespace pos::topup {
@@ -202,7 +204,67 @@ TEST_F(ModemExchange, AReplyBeyondSixtyFourKilobytesIsNoReply) {
   }
 }
 
+// The message keeps the engine's Arabic bytes, which the top-up log and the phone app's requests
+// store and send; a screen shows the same result in the interface language.
+TEST_F(ModemExchange, AScreenTellsTheEnginesTextsInTheInterfaceLanguage) {
+  const test::LanguageGuard english("en");
+  const SendResult no_port = send_ussd("", "", "*222#", 2s, &clock);
+  EXPECT_EQ(no_port.message, ussd_text::kNoPort);
+  EXPECT_EQ(shown_message(no_port), "No modem port (COM port) is chosen in the settings");
+  const SendResult missing = send_ussd("/dev/pts/no-such-modem", "", "*222#", 2s, &clock);
+  EXPECT_EQ(missing.message, ussd_text::kConnectFailed + _("modem_error_not_found"));
+  EXPECT_EQ(shown_message(missing),
+            "Could not connect to the modem: " + _("modem_error_not_found"));
+
+  modem.answer_prefix("AT+CUSD=1,", {{"\r\n+CUSD: 0,\"Solde 100 DA\",15\r\n"}});
+  const SendResult reply = send("*222#");
+  EXPECT_EQ(shown_message(reply), "Solde 100 DA");  // the network's words as they came
+}
+
+TEST(EngineTexts, EachIsToldInEachLanguageAndStoredInArabic) {
+  const EngineText all[] = {
+      EngineText::NoSerial,     EngineText::NoPort,   EngineText::NoCode,
+      EngineText::Busy,         EngineText::NoAnswer, EngineText::Rejected,
+      EngineText::StepRejected, EngineText::NoReply,  EngineText::ConnectFailed,
+      EngineText::SendFailed,   EngineText::Lost,     EngineText::NotSupported,
+      EngineText::Ended};
+  const QString detail = "port 7 gone";
+  for (const EngineText text : all) {
+    const QString stored = stored_engine_text(text, detail);
+    const int n = static_cast<int>(text);
+    EXPECT_TRUE(test::has_arabic(stored)) << n;
+    // The Arabic screen reads as the stored text; the others carry no Arabic word.
+    EXPECT_EQ(shown_engine_text(text, detail, "reply"), stored) << n;
+    const bool takes_detail = stored.endsWith(detail);
+    for (const char* lang : {"en", "fr"}) {
+      const test::LanguageGuard guard(lang);
+      const QString shown = shown_engine_text(text, detail, "reply");
+      EXPECT_FALSE(test::has_arabic(shown)) << lang << " " << n << " " << shown.toStdString();
+      EXPECT_FALSE(shown.startsWith("modem_")) << lang << " " << n;
+      EXPECT_EQ(shown.endsWith(": " + detail) || shown.endsWith(" : " + detail), takes_detail)
+          << lang << " " << n << " " << shown.toStdString();
+    }
+  }
+  const test::LanguageGuard english("en");
+  EXPECT_EQ(shown_engine_text(EngineText::None, detail, "reply"), "reply");
+  EXPECT_TRUE(stored_engine_text(EngineText::None).isEmpty());
+}
+
 class MenuSessionTest : public ModemExchange {};
+
+TEST_F(MenuSessionTest, AnEmptyEndIsShownInTheInterfaceLanguageAndStoredInArabic) {
+  const test::LanguageGuard english("en");
+  modem.answer_prefix("AT+CUSD=1,", {{"\r\n+CUSD: 2\r\n"}});
+  UssdSession session(modem.port(), "", &clock, 3s);
+  ASSERT_TRUE(session.open().success);
+  const StepResult r = session.start("*600#");
+  EXPECT_TRUE(r.success);
+  EXPECT_EQ(r.message, ussd_text::kEnded);
+  EXPECT_EQ(shown_message(r), "The session is over");
+  session.close();
+  UssdSession no_port("", "", &clock);
+  EXPECT_EQ(shown_message(no_port.open()), "No modem port (COM port) is chosen in the settings");
+}
 
 TEST_F(MenuSessionTest, AStepReplyBeyondSixtyFourKilobytesIsNoReply) {
   modem.answer_prefix("AT+CUSD=1,", reply_of(200'000, 4, true));
