@@ -165,9 +165,9 @@ void WebOrdersTab::_render_orders(OrderList&& list) {
   refresh_btn_->setText(refresh_caption(false));
   _clear_list();
   if (list.error) {
-    _add_message(_("web_orders_load_error"), 15, "#e74c3c", 60,
-                 list.error_detail.isEmpty() ? 60 : 5);
-    if (!list.error_detail.isEmpty()) _add_message(list.error_detail, 12, "#95a5a6", 0, 60);
+    const QString detail = list.not_registered ? _("web_orders_not_registered") : list.error_detail;
+    _add_message(_("web_orders_load_error"), 15, "#e74c3c", 60, detail.isEmpty() ? 60 : 5);
+    if (!detail.isEmpty()) _add_message(detail, 12, "#95a5a6", 0, 60);
     return;
   }
   orders_.clear();

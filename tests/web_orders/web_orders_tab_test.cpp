@@ -130,7 +130,8 @@ TEST_F(WebOrdersTabTest, ErrorViews) {
   open(&bare);
   EXPECT_EQ(page->list_messages(),
             (QStringList{"Could not load orders, check your internet connection",
-                         QString::fromUtf8(kNotRegisteredDetail)}));
+                         "The store is not registered with the cloud yet (store_id/api_key "
+                         "missing) - see the settings tab"}));
   EXPECT_TRUE(page->refresh_enabled());
   EXPECT_EQ(cloud.requests().size(), 0u);
 

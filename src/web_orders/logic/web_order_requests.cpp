@@ -64,7 +64,7 @@ OrderList fetch_orders(const cloud::RequestContext& context) {
   try {
     if (!context.has_store_id() || !context.has_api_key()) {
       result.error = true;
-      result.error_detail = QString::fromUtf8(kNotRegisteredDetail);
+      result.not_registered = true;
     } else {
       net::RequestOptions options;
       options.headers = context.store_headers();
@@ -93,7 +93,9 @@ OrderList fetch_orders(const cloud::RequestContext& context) {
   }
   if (result.error) {
     result.orders.clear();
-    print_line(QStringLiteral("فشل تحميل الطلبيات: ") + result.error_detail);
+    print_line(
+        QStringLiteral("فشل تحميل الطلبيات: ") +
+        (result.not_registered ? QString::fromUtf8(kNotRegisteredDetail) : result.error_detail));
   }
   return result;
 }

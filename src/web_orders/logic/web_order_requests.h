@@ -15,19 +15,21 @@
 
 namespace pos::web_orders {
 
-// Said in every language when the store has no cloud identity yet.
+// The console's words when the store has no cloud identity yet.
 inline constexpr const char* kNotRegisteredDetail =
     "المتجر غير مسجَّل سحابياً بعد (store_id/api_key مفقودان) - راجع تبويب الإعدادات";
 
 struct OrderList {
   std::vector<WebOrder> orders;  // in the order of the reply
   bool error = false;
+  // The store has no cloud identity yet: nothing was sent, and the page says so in its language.
+  bool not_registered = false;
   QString error_detail;
 };
 
-// GET the store's web orders; never throws. A failure gives the error and its detail: the
-// missing identity, "HTTP <status> - <first 200 characters>", or "<kind>: <message>" (a
-// transport error, a body that is not JSON, an `orders` that is not a list of objects).
+// GET the store's web orders; never throws. A failure gives the error and its detail:
+// "HTTP <status> - <first 200 characters>", or "<kind>: <message>" (a transport error, a body
+// that is not JSON, an `orders` that is not a list of objects); none for a missing identity.
 OrderList fetch_orders(const cloud::RequestContext& context);
 
 // One request under the store path (`path` begins with "/"), with the store headers and
