@@ -6,6 +6,7 @@
 #include "core/db.h"
 #include "core/display_translation.h"
 #include "core/json.h"
+#include "core/translator.h"
 
 namespace pos::cloud {
 
@@ -39,9 +40,8 @@ void sync_activity_log(const RequestContext& context) {
           "SELECT id, user_name, action_type, entity_type, entity_name, details, timestamp FROM "
           "activity_log WHERE is_synced IS NULL OR is_synced = 0 ORDER BY id LIMIT 50"));
       if (rows.empty()) break;
-      context.add_log(strip_unsupported_emoji(QStringLiteral("📤 محاولة رفع ") +
-                                              QString::number(rows.size()) +
-                                              QStringLiteral(" سجل نشاط للسيرفر...")));
+      context.add_log(
+          strip_unsupported_emoji(_("log_activity_uploading", {QString::number(rows.size())})));
       std::optional<net::Response> answer;
       try {
         json::Array items;
@@ -65,8 +65,7 @@ void sync_activity_log(const RequestContext& context) {
                                       options);
         if (!answer) throw std::runtime_error("no answer");
       } catch (const std::exception& e) {
-        context.add_log(QStringLiteral("⚠️ فشل رفع سجل النشاط: ") +
-                        error_text(e));
+        context.add_log(_("log_activity_upload_failed", {error_text(e)}));
         break;
       }
       if (answer->status != 200 && answer->status != 201) break;
@@ -81,13 +80,12 @@ void sync_activity_log(const RequestContext& context) {
                    ids);
       conn.commit();
       count += int(ids.size());
-      context.add_log(QStringLiteral("✅ تم مزامنة ") + QString::number(ids.size()) +
-                      QStringLiteral(" سجل بنجاح"));
+      context.add_log(_("log_activity_synced", {QString::number(ids.size())}));
     }
   } catch (const std::exception& e) {
-    context.add_log(QStringLiteral("❌ خطأ تقني في مزامنة السجل: ") + error_text(e));
+    context.add_log(_("log_activity_sync_error", {error_text(e)}));
   } catch (...) {
-    context.add_log(QStringLiteral("❌ خطأ تقني في مزامنة السجل: unknown error"));
+    context.add_log(_("log_activity_sync_error", {QStringLiteral("unknown error")}));
   }
 }
 

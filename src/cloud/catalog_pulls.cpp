@@ -15,6 +15,7 @@
 #include "core/json.h"
 #include "core/plugins.h"
 #include "core/tombstone.h"
+#include "core/translator.h"
 
 namespace pos::cloud {
 
@@ -350,7 +351,7 @@ void delete_categories_emptied(const RequestContext& context, const std::set<qin
     std::fprintf(stderr, "Empty categories cleanup error: %s\n", e.what());
     return;
   }
-  for (const QString& name : removed) context.add_log(QStringLiteral("حذف فئة فارغة: ") + name);
+  for (const QString& name : removed) context.add_log(_("log_empty_category_removed", {name}));
 }
 
 }  // namespace pos::cloud

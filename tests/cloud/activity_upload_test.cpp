@@ -9,6 +9,7 @@
 #include "cloud_fixture.h"
 #include "core/activity_log.h"
 #include "core/qstring_printer.h"
+#include "support/language_guard.h"
 
 namespace pos {
 namespace {
@@ -96,6 +97,17 @@ TEST_F(ActivityUploadTest, ARefusedSecondBatchKeepsTheFirstAndEndsTheCall) {
   EXPECT_EQ(upload_lines(),
             (QStringList{"📤 محاولة رفع 50 سجل نشاط للسيرفر...", "✅ تم مزامنة 50 سجل بنجاح",
                          "📤 محاولة رفع 50 سجل نشاط للسيرفر..."}));
+}
+
+// The sync log is read on the cloud page and the sync bar: its lines are in the interface language.
+TEST_F(ActivityUploadTest, TheUploadIsLoggedInTheInterfaceLanguage) {
+  const test::LanguageGuard english("en");
+  add_rows(3);
+  m->sync_activity_log();
+  m->wait_for_log();
+  EXPECT_TRUE(logged().contains("📤 Uploading 3 activity log entries to the server..."))
+      << logged().join(" | ").toStdString();
+  EXPECT_TRUE(logged().contains("✅ 3 log entries synced")) << logged().join(" | ").toStdString();
 }
 
 TEST_F(ActivityUploadTest, AFailedRequestIsLoggedWithItsError) {

@@ -8,6 +8,7 @@
 #include "cloud_fixture.h"
 #include "core/qstring_printer.h"
 #include "support/closing_listener.h"
+#include "support/language_guard.h"
 
 namespace pos {
 namespace {
@@ -94,6 +95,21 @@ TEST_F(StoreStatusTest, TheCloudAnswerDecidesTheOutcomeNeverTheLocalStatus) {
   }
   // Each change is recorded on a thread of its own, beside the request.
   EXPECT_TRUE(test::wait_until([&] { return activity_rows() == 5; }));
+}
+
+// The sync log is read on the cloud page and the sync bar: its lines are in the interface
+// language, with the server's words as they came.
+TEST_F(StoreStatusTest, TheStatusLinesAreInTheInterfaceLanguage) {
+  const test::LanguageGuard english("en");
+  cloud.on("POST", "/stores/s1/update_status", {.status = 201, .body = R"({"d": "{0} {1}"})"});
+  ASSERT_TRUE(set_and_wait("closed"));
+  EXPECT_TRUE(wait_logged(
+      R"(⚠️ The central server did not update the status - code: 201 - {"d": "{0} {1}"})"))
+      << logged().join('\n').toStdString();
+  cloud.on("POST", "/stores/s1/update_status", {.status = 200});
+  ASSERT_TRUE(set_and_wait("open"));
+  EXPECT_TRUE(wait_logged("✅ Status confirmed on central server"))
+      << logged().join('\n').toStdString();
 }
 
 TEST_F(StoreStatusTest, ARefusedConnectionGivesTheErrorText) {
