@@ -116,7 +116,7 @@ void POSApp::init_cloud_sync() {
   manager->set_log_callback(this, [state](const QString& message) { state->notify(message); });
   manager->set_countdown_callback([state](const QString& text) { state->countdown(text); });
   manager->start_auto_sync_on_startup();
-  if (const auto& start = topup_polling_hooks().start) start();
+  if (const auto& start = topup_polling_hooks().start) start(manager->request_context());
 }
 
 void POSApp::show_loading_screen() {

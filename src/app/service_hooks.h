@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "cloud/request_context.h"
+
 namespace pos::app {
 
 struct ReminderLine {
@@ -23,7 +25,8 @@ struct ReminderHooks {
 };
 
 struct PollingHooks {
-  std::function<void()> start;
+  // `cloud`: the main window's manager, whose identity and API key the polling reads.
+  std::function<void(const cloud::RequestContext& cloud)> start;
   std::function<void()> stop;
 };
 

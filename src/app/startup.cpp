@@ -120,7 +120,10 @@ void install_reminder_hooks() {
 // it waits for the request in hand, so no exchange outlives the window.
 void install_topup_hooks() {
   PollingHooks hooks;
-  hooks.start = [] { topup::flexy_poll_service().start(); };
+  hooks.start = [](const cloud::RequestContext& cloud) {
+    topup::flexy_poll_service().set_cloud(cloud);
+    topup::flexy_poll_service().start();
+  };
   hooks.stop = [] { topup::flexy_poll_service().stop_and_wait(); };
   set_topup_polling_hooks(std::move(hooks));
   // A restore or a reset waits for the request in hand; the polling goes on afterwards only
@@ -129,11 +132,11 @@ void install_topup_hooks() {
   static const int held = register_background_writer({[] {
                                                         was_polling =
                                                             topup::flexy_poll_service().running();
-                                                        topup_polling_hooks().stop();
+                                                        topup::flexy_poll_service().stop_and_wait();
                                                       },
                                                       [] {
                                                         if (was_polling)
-                                                          topup_polling_hooks().start();
+                                                          topup::flexy_poll_service().start();
                                                       }});
   (void)held;
 }

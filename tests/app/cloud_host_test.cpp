@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/pos_app.h"
+#include "app/service_hooks.h"
 #include "app_test_util.h"
 #include "cloud/cloud_sync_manager.h"
 #include "core/db.h"
@@ -123,6 +124,19 @@ TEST(CloudHostTest, APurchaseAndACustomerPaymentEachReachTheServiceOnce) {
   const auto payment = service.requests_to("POST", "/stores/s1/customer-payments").at(0);
   EXPECT_EQ(payment.json()["customer_name"].toString(), "Samir");
   EXPECT_EQ(payment.json()["amount"].toDouble(), 30.0);
+}
+
+TEST(CloudHostTest, TheTopUpPollReadsTheIdentityOfTheWindowsCloudManager) {
+  TempProgramDir dir;
+  const app::PollingHooks before = app::topup_polling_hooks();
+  std::vector<std::shared_ptr<cloud::Background>> given;
+  app::set_topup_polling_hooks(
+      {[&given](const cloud::RequestContext& cloud) { given.push_back(cloud.shared); }, {}});
+  auto window = loaded_window(employee(QStringLiteral("admin"), {}));
+  app::set_topup_polling_hooks(before);
+  ASSERT_NE(window->cloud_manager(), nullptr);
+  ASSERT_EQ(given.size(), 1u);
+  EXPECT_EQ(given[0], window->cloud_manager()->request_context().shared);
 }
 
 }  // namespace

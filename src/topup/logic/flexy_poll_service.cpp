@@ -4,7 +4,6 @@
 #include <exception>
 #include <iostream>
 
-#include "cloud/cloud_sync_manager.h"
 #include "cloud/request_context.h"
 #include "core/db.h"
 #include "core/plugins.h"
@@ -86,6 +85,11 @@ FlexyPollService::FlexyPollService(Options options) : options_(options) {}
 
 FlexyPollService::~FlexyPollService() { stop_and_wait(); }
 
+void FlexyPollService::set_cloud(const cloud::RequestContext& cloud) {
+  std::lock_guard guard(mutex_);
+  cloud_ = cloud.shared;
+}
+
 void FlexyPollService::start() {
   std::lock_guard guard(mutex_);
   stop_flag = false;
@@ -148,13 +152,23 @@ void FlexyPollService::_poll_once() {
 
 void FlexyPollService::_poll_with(const std::shared_ptr<net::HttpSession>& session) {
   if (!is_plugin_enabled_for_background(QStringLiteral("flexy"))) return;
+  std::shared_ptr<cloud::Background> shared;
+  {
+    std::lock_guard guard(mutex_);
+    shared = cloud_.lock();
+  }
+  if (!shared) return;
+  const cloud::RequestContext identity = shared->context();
+  // A context of its own: its session is the one stop_and_wait cuts, and a failed poll does not
+  // count against the sync's requests.
   cloud::RequestContext context;
   context.session = session;
-  context.server_url = get_setting(QStringLiteral("server_url"), cloud::builtin_server_url());
-  while (context.server_url.endsWith(QLatin1Char('/'))) context.server_url.chop(1);
-  context.store_id = get_setting(QStringLiteral("store_id"));
-  context.given_key = get_setting(QStringLiteral("api_key"));
-  if (context.store_id->isEmpty() || context.given_key->isEmpty()) return;
+  context.server_url = identity.server_url;
+  context.store_id = identity.store_id;
+  if (!context.has_store_id()) return;
+  // On this thread: until the credential store first answers, reading the key waits.
+  context.given_key = identity.api_key();
+  if (!context.given_key || context.given_key->isEmpty()) return;
 
   net::RequestOptions options;
   options.headers = context.store_json_headers();

@@ -19,8 +19,9 @@ namespace pos::net {
 class HttpSession;
 }
 namespace pos::cloud {
+class Background;
 struct RequestContext;
-}
+}  // namespace pos::cloud
 
 namespace pos::topup {
 
@@ -54,6 +55,10 @@ class FlexyPollService {
   FlexyPollService(const FlexyPollService&) = delete;
   FlexyPollService& operator=(const FlexyPollService&) = delete;
 
+  // Where the poll finds the store: the cloud manager's identity (addresses, store id and the
+  // API key as the credential store gave it), read afresh at each poll. Not owned: once that
+  // manager is gone, nothing is asked until another is given.
+  void set_cloud(const cloud::RequestContext& cloud);
   // Starts the polling thread unless it runs; clears a stop asked for before.
   void start();
   // Asks the thread to end after the request in hand; does not wait.
@@ -80,6 +85,7 @@ class FlexyPollService {
   std::condition_variable wake_;
   std::unique_ptr<QThread> _thread;
   std::shared_ptr<net::HttpSession> session_;
+  std::weak_ptr<cloud::Background> cloud_;
 };
 
 // The program's one service; created on first use, not started.

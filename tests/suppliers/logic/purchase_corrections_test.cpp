@@ -148,7 +148,7 @@ TEST_F(PurchaseCorrectionsTest, AnOldLineWithoutABarcodeMovesTheProductTheCatalo
     const char* line;
     const char* moved;
   } cases[] = {
-      {"A#3#1#3", "a2"},           // the last product of its name
+      {"A#3#1#3", "a2"},          // the last product of its name
       {"A (كرتون)#3#1#3", "a2"},  // its name without the unit
       {"Gone#3#1#3", nullptr},
   };
@@ -159,8 +159,8 @@ TEST_F(PurchaseCorrectionsTest, AnOldLineWithoutABarcodeMovesTheProductTheCatalo
     add_product("a1", "A", 10);
     add_product("a2", "A", 10);
     const QString line = QString::fromUtf8(c.line);
-    const qint64 id = add_ledger({"Karim", "purchase", 3, "2026-01-01 10:00:00",
-                                  "0|0|0|" + line, QVariant(), 1200});
+    const qint64 id = add_ledger(
+        {"Karim", "purchase", 3, "2026-01-01 10:00:00", "0|0|0|" + line, QVariant(), 1200});
     ASSERT_FALSE(delete_purchase_invoice(open, {shown(id), "Sara"}).refusal);
     auto conn = connect_db();
     const catalog::ProductCatalog catalogue(conn);

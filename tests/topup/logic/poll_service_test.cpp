@@ -1,13 +1,16 @@
 // Requests from the phone app, end to end: the stand-in cloud service lists them, the fake
-// modem answers their codes, the log and the guard rows are read back.
+// modem answers their codes, the log and the guard rows are read back. The store's identity and
+// its key come from a cloud manager over a credential store in memory.
 #include <gtest/gtest.h>
 
 #include <QJsonObject>
 
+#include "cloud/cloud_sync_manager.h"
 #include "core/db.h"
 #include "core/plugins.h"
 #include "scaled_clock.h"
 #include "support/cloud_stand_in.h"
+#include "support/fake_key_store.h"
 #include "support/fake_modem.h"
 #include "support/temp_program_dir.h"
 #include "topup/logic/flexy_poll_service.h"
@@ -25,12 +28,16 @@ class PollService : public ::testing::Test {
  protected:
   void SetUp() override {
     set_setting("store_id", "s1");
-    set_setting("api_key", "k1");
     set_setting("server_url", cloud.base_url() + "//");
     set_setting("flexy_ussd_template_mobilis", "*610*{phone}*{amount}*1234#");
     set_setting("flexy_com_port_mobilis", modem.port());
     set_setting("flexy_baud_rate_mobilis", "9600");
     modem.answer_prefix("AT+CUSD=1,", {{"\r\nOK\r\n"}, {"\r\n+CUSD: 0,\"Flexy OK\",15\r\n", 10ms}});
+    // The key is in the credential store, its settings row long emptied, as on a shop's computer.
+    keys->put(cloud::api_key_name(), "k1");
+    manager.set_key_store(keys);
+    manager.load_settings();
+    service.set_cloud(manager.request_context());
   }
   void list(const QByteArray& requests) {
     cloud.on("GET", kList, {200, "{\"requests\": " + requests + "}"});
@@ -55,6 +62,8 @@ class PollService : public ::testing::Test {
   test::TempProgramDir dir;
   test::CloudStandIn cloud;
   test::FakeModem modem;
+  std::shared_ptr<test::FakeKeyStore> keys = std::make_shared<test::FakeKeyStore>();
+  CloudSyncManager manager;
   ScaledClock clock;
   FlexyPollService service{{50ms, &clock, 3s}};
 };
@@ -89,6 +98,24 @@ TEST_F(PollService, ARequestGivesOneExchangeOneMaskedRowAndOneResult) {
   EXPECT_EQ(sent[0].target, "/stores/s1/flexy-requests/7/result");
   EXPECT_EQ(sent[0].text(), "{\"status\": \"completed\", \"response_text\": \"Flexy OK\"}");
   EXPECT_EQ(sent[0].header("X-API-Key"), "k1");
+}
+
+TEST_F(PollService, TheKeyComesFromTheCredentialStoreAndIsNeverPrinted) {
+  list(R"([{"id": 7, "phone_number": "0661234567", "amount": 100}])");
+  // A key renewed since, in the credential store only, is the one the next poll sends.
+  ASSERT_TRUE(manager.save_api_key("k2-renewed"));
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  service.poll_now();
+  const std::string printed =
+      testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+  EXPECT_EQ(printed.find("k2-renewed"), std::string::npos);
+  const auto gets = cloud.requests_to("GET", kList);
+  ASSERT_EQ(gets.size(), 1u);
+  EXPECT_EQ(gets[0].header("X-API-Key"), "k2-renewed");
+  const auto sent = posts();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].header("X-API-Key"), "k2-renewed");
 }
 
 TEST_F(PollService, ARequestListedAgainIsNotSentAgain) {
@@ -173,12 +200,25 @@ TEST_F(PollService, NothingIsAskedWhileSwitchedOffOrWithoutIdentity) {
   set_plugin_local_state("flexy", false);
   service.poll_now();
   set_plugin_local_state("flexy", true);
-  set_setting("api_key", "");
+  manager.set_api_key(QString());
   service.poll_now();
+  manager.set_api_key(QString("k1"));
+  manager.set_store_id(QString());
+  service.poll_now();
+  manager.set_store_id(QString("s1"));
+  FlexyPollService without_manager{{50ms, &clock, 3s}};
+  without_manager.poll_now();
+  {
+    CloudSyncManager gone;
+    gone.set_server_url(cloud.base_url());
+    gone.set_store_id(QString("s1"));
+    gone.set_api_key(QString("k1"));
+    without_manager.set_cloud(gone.request_context());
+  }
+  without_manager.poll_now();
   EXPECT_TRUE(cloud.requests().empty());
   for (const QByteArray& body :
        {QByteArray("[]"), QByteArray("{}"), QByteArray("{\"requests\": 5}")}) {
-    set_setting("api_key", "k1");
     cloud.on("GET", kList, {200, body});
     service.poll_now();
   }
