@@ -20,13 +20,14 @@ namespace {
 constexpr const char* kIntervalKeys[7] = {"sync_direct", "sync_5min",   "sync_15min", "sync_30min",
                                           "sync_1hour",  "sync_12hour", "sync_1day"};
 
-// A transparent row filling the width, its controls against the right edge in every language.
-QHBoxLayout* right_row(QWidget* parent, QVBoxLayout* rows) {
+// A transparent row filling the width, its controls against the edge the language starts
+// reading from.
+QBoxLayout* start_row(QWidget* parent, QVBoxLayout* rows) {
   auto* row = new QWidget(parent);
   auto* line = new QHBoxLayout(row);
+  line->setDirection(is_ltr() ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
   line->setContentsMargins(10, 0, 10, 0);
   line->setSpacing(10);
-  line->addStretch(1);
   rows->addWidget(row);
   return line;
 }
@@ -48,7 +49,7 @@ AutoSyncPanel::AutoSyncPanel(CloudSyncManager* manager, QWidget* parent,
   rows->setContentsMargins(20, 10, 20, 10);
   rows->setSpacing(20);
 
-  QHBoxLayout* first = right_row(this, rows);
+  QBoxLayout* first = start_row(this, rows);
   switch_ = new QCheckBox(_(QStringLiteral("enable_auto_sync")), this);
   switch_->setObjectName(QStringLiteral("auto_sync_switch"));
   switch_->setFont(font);
@@ -60,11 +61,12 @@ AutoSyncPanel::AutoSyncPanel(CloudSyncManager* manager, QWidget* parent,
                    {ColorPair("#bdc3c7", "#555555")});
   switch_->setChecked(manager_ && manager_->auto_sync_enabled.load());
   first->addWidget(switch_);
+  first->addStretch(1);
   connect(switch_, &QCheckBox::toggled, this, [this](bool on) {
     if (manager_) manager_->toggle_auto_sync(on);
   });
 
-  QHBoxLayout* second = right_row(this, rows);
+  QBoxLayout* second = start_row(this, rows);
   QStringList labels;
   for (const char* key : kIntervalKeys) labels << _(QString::fromLatin1(key));
   menu_ = new RTLOptionMenu(this, labels);
@@ -88,8 +90,10 @@ AutoSyncPanel::AutoSyncPanel(CloudSyncManager* manager, QWidget* parent,
   menu_->setCurrentIndex(shown);
   auto* label = new QLabel(_(QStringLiteral("sync_frequency")), this);
   label->setFont(font);
-  second->addWidget(menu_);
+  // The label first, its menu after it.
   second->addWidget(label);
+  second->addWidget(menu_);
+  second->addStretch(1);
   // Built with the menu, so a choice always maps to the seconds of its own row.
   connect(menu_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
     if (manager_ && index >= 0 && index < 7) manager_->update_interval(kIntervals[index]);

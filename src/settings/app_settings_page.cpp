@@ -13,6 +13,7 @@
 #include "core/clock.h"
 #include "core/translator.h"
 #include "settings/app_settings_rows.h"
+#include "settings/settings_cards.h"
 #include "settings/settings_style.h"
 #include "settings/settings_tab.h"
 #include "ui/colors.h"
@@ -55,9 +56,9 @@ AppSettingsPage::AppSettingsPage(SettingsTab& tab, QWidget* parent)
   container->setContentsMargins(40, 40, 40, 40);
   container->setSpacing(0);
 
-  // The title stays at the right end with the gear to its left, in every language.
+  // The title at the start side, the gear after it.
   auto* header = new QWidget(this);
-  auto* header_row = side_row(false, header);
+  auto* header_row = side_row(from_left_, header);
   header_row->setContentsMargins(0, 0, 0, 20);
   auto* title = new TextLabel(_(QStringLiteral("app_settings")), header);
   title->setObjectName(QStringLiteral("app_title"));
@@ -146,27 +147,29 @@ QWidget* AppSettingsPage::build_card(QWidget* parent) {
 }
 
 void AppSettingsPage::build_language_rows(QWidget* card) {
-  // Row 3: the language; heading and options keep the right side in every language.
+  // Row 3: the language, its heading and options from the start side.
+  const Qt::Alignment start = start_alignment(from_left_);
   auto* row3 = new QWidget(card);
   auto* lang_col = new QVBoxLayout(row3);
   lang_col->setContentsMargins(30, 15, 30, 15);
   auto* heading = new TextLabel(field_label_text(_(QStringLiteral("language"))), row3);
+  heading->setObjectName(QStringLiteral("language_heading"));
   heading->setFont(cairo_font(13, true));
-  heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  heading->setAlignment(start | Qt::AlignVCenter);
   lang_col->addWidget(heading);
   language_ = new LanguageOptions(
-      settings::language_choice(tab_.get_setting(QStringLiteral("language"))), row3);
+      settings::language_choice(tab_.get_setting(QStringLiteral("language"))), from_left_, row3);
   connect(language_, &LanguageOptions::chosen, this, &AppSettingsPage::on_language_change);
   lang_col->addWidget(language_);
   card->layout()->addWidget(row3);
 
-  // Row 4: dark appearance, switch to the left of its label.
+  // Row 4: dark appearance, the label at the start side and its switch after it.
   auto* row4 = new QWidget(card);
   auto* dark_col = new QVBoxLayout(row4);
   dark_col->setContentsMargins(30, 15, 30, 15);
   dark_col->setSpacing(2);
   auto* dark_header = new QWidget(row4);
-  auto* dark_line = side_row(false, dark_header);
+  auto* dark_line = side_row(from_left_, dark_header);
   auto* dark_label = new TextLabel(_(QStringLiteral("dark_mode")), dark_header);
   dark_label->setFont(cairo_font(13, true));
   dark_switch_ = new QCheckBox(dark_header);
@@ -187,9 +190,9 @@ void AppSettingsPage::build_language_rows(QWidget* card) {
   dark_col->addWidget(dark_header);
   auto* note = new TextLabel(_(QStringLiteral("dark_mode_desc")), row4);
   note->setFont(cairo_font(10));
-  note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  note->setAlignment(start | Qt::AlignVCenter);
   ui_style::set_text_color(note, kGreyText);
-  dark_col->addWidget(note, 0, Qt::AlignRight);
+  dark_col->addWidget(note, 0, start);
   card->layout()->addWidget(row4);
 
   // Row 5: due-debt reminders.

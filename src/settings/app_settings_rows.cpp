@@ -61,12 +61,11 @@ QWidget* field_column(QBoxLayout* row, bool from_left, const QString& label_text
   return column;
 }
 
-LanguageOptions::LanguageOptions(const QString& choice, QWidget* parent)
+LanguageOptions::LanguageOptions(const QString& choice, bool from_left, QWidget* parent)
     : QFrame(parent), choice_(choice) {
   this->setObjectName(QStringLiteral("lang_options_frame"));
   ui_style::style_panel(this, ColorPair("#f8f9fa", "#1a1a1a"), 10);
-  // Arabic first from the right in every language.
-  auto* row = side_row(false, this);
+  auto* row = side_row(from_left, this);
   auto* group = new QButtonGroup(this);
   for (const auto& option : settings::language_choices()) {
     auto* cell = new QWidget(this);

@@ -21,12 +21,13 @@ QWidget* field_column(QBoxLayout* row, bool from_left, const QString& label_text
 // The field label text: the name closed by its colon as the interface language writes it.
 QString field_label_text(const QString& name);
 
-// Three radio buttons, Arabic rightmost and French leftmost in every language.
+// Three radio buttons, one per interface language.
 class LanguageOptions : public QFrame {
   Q_OBJECT
 
  public:
-  LanguageOptions(const QString& choice, QWidget* parent = nullptr);
+  // Arabic, English, French from the start side (`from_left`: from the left).
+  LanguageOptions(const QString& choice, bool from_left, QWidget* parent = nullptr);
   // The selected code, or the stored text when no option matches it.
   QString choice() const { return choice_; }
   // Selects the option without reporting it (a refused change going back).

@@ -31,16 +31,14 @@
 namespace pos::settings_ui {
 namespace {
 
-// The page reads from the right in every language.
-constexpr bool kFromLeft = false;
-const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignAbsolute;
 const ColorPair kNoteText("#7f8c8d");
 const ColorPair kInnerBox("#f8f9fa", "#1a1a1a");
 
-// A title with its icon at its right; a missing icon leaves the text alone.
-QWidget* title_row(const QPixmap& icon, const QString& text, int size, QWidget* parent) {
+// A title with its icon before it on the start side; a missing icon leaves the text alone.
+QWidget* title_row(const QPixmap& icon, const QString& text, int size, bool from_left,
+                   QWidget* parent) {
   auto* row_w = new QWidget(parent);
-  QBoxLayout* row = side_row(kFromLeft, row_w);
+  QBoxLayout* row = side_row(from_left, row_w);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
   if (!icon.isNull()) {
@@ -48,7 +46,7 @@ QWidget* title_row(const QPixmap& icon, const QString& text, int size, QWidget* 
     picture->setPixmap(icon);
     row->addWidget(picture);
   }
-  row->addWidget(right_label(text, size, true, kTitleText, row_w));
+  row->addWidget(side_label(text, size, true, kTitleText, from_left, row_w));
   row->addStretch(1);
   return row_w;
 }
@@ -71,15 +69,16 @@ QFrame* inner_box(QWidget* parent, QVBoxLayout** layout) {
   return box;
 }
 
-// An on/off switch with its text at its left.
-QWidget* switch_row(QCheckBox** sw, QLabel** text, const QString& label, bool on, QWidget* parent) {
+// An on/off switch at the start side, its text after it.
+QWidget* switch_row(QCheckBox** sw, QLabel** text, const QString& label, bool on, bool from_left,
+                    QWidget* parent) {
   auto* row_w = new QWidget(parent);
-  QBoxLayout* row = side_row(kFromLeft, row_w);
+  QBoxLayout* row = side_row(from_left, row_w);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(10);
   *sw = accent_switch(on, row_w);
   row->addWidget(*sw, 0, Qt::AlignTop);
-  *text = right_wrapped_label(label, 13, kTitleText, row_w);
+  *text = side_wrapped_label(label, 13, kTitleText, from_left, row_w);
   row->addWidget(*text, 1);
   return row_w;
 }
@@ -109,7 +108,8 @@ void add_auto_sync_panel(SettingsTab& tab, QWidget* card, QVBoxLayout* col) {
 
 QString visit_store_address() { return cloud::builtin_website_url(); }
 
-CloudSyncPage::CloudSyncPage(SettingsTab& tab, QWidget* parent) : QWidget(parent), tab_(tab) {
+CloudSyncPage::CloudSyncPage(SettingsTab& tab, QWidget* parent)
+    : QWidget(parent), tab_(tab), from_left_(tab.starts_left()) {
   setObjectName(QStringLiteral("cloud_sync_page"));
   tab_.register_log_callback();
   auto* outer = new QVBoxLayout(this);
@@ -137,11 +137,11 @@ CloudSyncPage::CloudSyncPage(SettingsTab& tab, QWidget* parent) : QWidget(parent
 
 QWidget* CloudSyncPage::build_header(QWidget* parent) {
   auto* header_w = new QWidget(parent);
-  QBoxLayout* header = side_row(kFromLeft, header_w);
+  QBoxLayout* header = side_row(from_left_, header_w);
   header->setContentsMargins(0, 0, 0, 0);
   header->setSpacing(15);
   QWidget* title = title_row(tab_.cloud_icons().value(QStringLiteral("cloud_dark")),
-                             _(QStringLiteral("cloud_sync_title")), 20, header_w);
+                             _(QStringLiteral("cloud_sync_title")), 20, from_left_, header_w);
   title->setObjectName(QStringLiteral("cloud_sync_title"));
   header->addWidget(title);
   QPushButton* visit =
@@ -169,15 +169,16 @@ QWidget* CloudSyncPage::build_connection_card(QWidget* parent) {
   col->setContentsMargins(20, 15, 20, 15);
   col->setSpacing(10);
   col->addWidget(title_row(icons.value(QStringLiteral("link_dark")),
-                           _(QStringLiteral("connection_settings")), 16, card));
+                           _(QStringLiteral("connection_settings")), 16, from_left_, card));
 
   auto address_row = [&](const char* label_key, const char* name, const QString& text,
                          const QString& placeholder) {
     auto* row_w = new QWidget(card);
-    QBoxLayout* row = side_row(kFromLeft, row_w);
+    QBoxLayout* row = side_row(from_left_, row_w);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    TextLabel* label = right_label(_(QString::fromLatin1(label_key)), 13, false, kTitleText, row_w);
+    TextLabel* label =
+        side_label(_(QString::fromLatin1(label_key)), 13, false, kTitleText, from_left_, row_w);
     label->setMinimumWidth(std::max(100, label->sizeHint().width()));
     row->addWidget(label);
     auto* entry = new QLineEdit(text, row_w);
@@ -207,7 +208,7 @@ QWidget* CloudSyncPage::build_connection_card(QWidget* parent) {
                        .second;
 
   auto* buttons_w = new QWidget(card);
-  auto* buttons = new FlowRow(kFromLeft, buttons_w, 10);
+  auto* buttons = new FlowRow(from_left_, buttons_w, 10);
   register_btn_ = page_button(QStringLiteral("register_btn"), QString(),
                               icons.value(QStringLiteral("upload_white")), kAccent, kAccentHover,
                               150, 35, buttons_w);
@@ -248,36 +249,39 @@ QWidget* CloudSyncPage::build_status_card(QWidget* parent) {
   col->setContentsMargins(20, 15, 20, 15);
   col->setSpacing(8);
   col->addWidget(title_row(tab_.cloud_icons().value(QStringLiteral("store_dark")),
-                           _(QStringLiteral("store_status")), 16, card));
+                           _(QStringLiteral("store_status")), 16, from_left_, card));
   QVBoxLayout* registration = nullptr;
   col->addWidget(inner_box(card, &registration));
-  status_label_ = right_label(QString(), 13, true, kTitleText, card);
+  status_label_ = side_label(QString(), 13, true, kTitleText, from_left_, card);
   status_label_->setObjectName(QStringLiteral("status_label"));
-  registration->addWidget(status_label_, 0, kRight);
+  registration->addWidget(status_label_, 0, physical_start(from_left_));
 
   QLabel* switch_text = nullptr;
   col->addWidget(switch_row(&status_switch_, &switch_text, QString(),
-                            manager->get_store_status() == QLatin1String("open"), card));
+                            manager->get_store_status() == QLatin1String("open"), from_left_,
+                            card));
   status_switch_->setObjectName(QStringLiteral("status_switch"));
   switch_text->setObjectName(QStringLiteral("status_switch_text"));
   show_store_status(status_switch_->isChecked());
   connect(status_switch_, &QCheckBox::clicked, this, &CloudSyncPage::on_store_status_toggle);
-  col->addWidget(right_wrapped_label(_(QStringLiteral("store_status_desc")), 11, kNoteText, card));
+  col->addWidget(
+      side_wrapped_label(_(QStringLiteral("store_status_desc")), 11, kNoteText, from_left_, card));
 
   QVBoxLayout* link = nullptr;
   col->addWidget(inner_box(card, &link));
   QLabel* link_text = nullptr;
   link->addWidget(switch_row(&status_link_switch_, &link_text, _(QStringLiteral("link_status_app")),
-                             manager->auto_status_sync.load(), card));
+                             manager->auto_status_sync.load(), from_left_, card));
   status_link_switch_->setObjectName(QStringLiteral("status_link_switch"));
   connect(status_link_switch_, &QCheckBox::clicked, this, [this](bool on) {
     if (CloudSyncManager* m = tab_.cloud_manager()) m->toggle_auto_status_sync(on);
   });
-  col->addWidget(right_wrapped_label(_(QStringLiteral("link_status_desc")), 10, kNoteText, card));
+  col->addWidget(
+      side_wrapped_label(_(QStringLiteral("link_status_desc")), 10, kNoteText, from_left_, card));
   QVBoxLayout* preview = nullptr;
   col->addWidget(inner_box(card, &preview));
-  preview->addWidget(
-      right_wrapped_label(_(QStringLiteral("preview_label")), 10, ColorPair("#95a5a6"), card));
+  preview->addWidget(side_wrapped_label(_(QStringLiteral("preview_label")), 10,
+                                        ColorPair("#95a5a6"), from_left_, card));
   col->addStretch(1);
   show_registration(manager->has_store_id());
   return card;
@@ -287,8 +291,9 @@ QWidget* CloudSyncPage::build_log_card(QWidget* parent) {
   QFrame* card = settings_card(parent, QStringLiteral("log_card"));
   auto* col = new QVBoxLayout(card);
   col->setContentsMargins(20, 15, 20, 10);
-  col->addWidget(right_label(_(QStringLiteral("last_syncs")), 14, true, kTitleText, card), 0,
-                 kRight);
+  col->addWidget(
+      side_label(_(QStringLiteral("last_syncs")), 14, true, kTitleText, from_left_, card), 0,
+      physical_start(from_left_));
   log_text_ = new QPlainTextEdit(card);
   log_text_->setObjectName(QStringLiteral("log_text"));
   log_text_->setFont(cairo_font(11));
@@ -303,8 +308,9 @@ QWidget* CloudSyncPage::build_auto_sync_card(QWidget* parent) {
   QFrame* card = settings_card(parent, QStringLiteral("auto_sync_card"));
   auto* col = new QVBoxLayout(card);
   col->setContentsMargins(20, 15, 20, 15);
-  col->addWidget(right_label(_(QStringLiteral("auto_sync_settings")), 14, true, kTitleText, card),
-                 0, kRight);
+  col->addWidget(
+      side_label(_(QStringLiteral("auto_sync_settings")), 14, true, kTitleText, from_left_, card),
+      0, physical_start(from_left_));
   add_auto_sync_panel(tab_, card, col);
   col->addStretch(1);
   return card;

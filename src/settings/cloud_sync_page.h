@@ -43,6 +43,7 @@ class CloudSyncPage : public QWidget {
   void show_store_status(bool open);
 
   SettingsTab& tab_;
+  bool from_left_;
   QLineEdit* server_entry_ = nullptr;
   QLineEdit* website_entry_ = nullptr;
   QPushButton* register_btn_ = nullptr;

@@ -215,8 +215,7 @@ FlexySettingsPage::FlexySettingsPage(SettingsTab& tab, QWidget* parent)
   notice->setObjectName(QStringLiteral("flexy_notice"));
   notice->setFont(cairo_font(12));
   notice->setWordWrap(true);
-  // Right-justified in every language.
-  notice->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+  notice->setAlignment(physical_start(from_left) | Qt::AlignVCenter);
   ui_style::set_text_color(notice, ColorPair("#e67e22"));
   notice_layout->addWidget(notice);
   body->addWidget(notice_box);

@@ -113,27 +113,31 @@ QCheckBox* accent_switch(bool on, QWidget* parent) {
   return sw;
 }
 
-TextLabel* right_label(const QString& text, int size, bool bold, const ColorPair& color,
-                       QWidget* parent) {
+TextLabel* side_label(const QString& text, int size, bool bold, const ColorPair& color,
+                      bool from_left, QWidget* parent) {
   auto* label = new TextLabel(text, parent);
   label->setFont(cairo_font(size, bold));
-  label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+  label->setAlignment(physical_start(from_left) | Qt::AlignVCenter);
   ui_style::set_text_color(label, color);
   return label;
 }
 
-QLabel* right_wrapped_label(const QString& text, int size, const ColorPair& color,
-                            QWidget* parent) {
+QLabel* side_wrapped_label(const QString& text, int size, const ColorPair& color, bool from_left,
+                           QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setFont(cairo_font(size));
   label->setWordWrap(true);
-  label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
+  label->setAlignment(physical_start(from_left) | Qt::AlignTop);
   ui_style::set_text_color(label, color);
   return label;
 }
 
 Qt::Alignment start_alignment(bool from_left) {
   return from_left ? (Qt::AlignLeft | Qt::AlignAbsolute) : Qt::AlignRight;
+}
+
+Qt::Alignment physical_start(bool from_left) {
+  return (from_left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute;
 }
 
 OptionTile::OptionTile(const QString& value, const QString& title_text, const QString& desc_text,

@@ -30,13 +30,16 @@ QPushButton* action_button(const QString& text, const ColorPair& fill, const Col
 QCheckBox* accent_check_box(const QString& text, bool checked, QWidget* parent);
 // A text-less on/off switch that fills with the accent colour when on.
 QCheckBox* accent_switch(bool on, QWidget* parent);
-// Labels of the pages that read from the right in every language (the cloud and special-products
-// pages): one line, or wrapped to the width it is given.
-TextLabel* right_label(const QString& text, int size, bool bold, const ColorPair& color,
-                       QWidget* parent);
-QLabel* right_wrapped_label(const QString& text, int size, const ColorPair& color, QWidget* parent);
+// Labels whose text stands at the start side (`from_left`: the left): one line, or wrapped to the
+// width it is given.
+TextLabel* side_label(const QString& text, int size, bool bold, const ColorPair& color,
+                      bool from_left, QWidget* parent);
+QLabel* side_wrapped_label(const QString& text, int size, const ColorPair& color, bool from_left,
+                           QWidget* parent);
 // The horizontal alignment of the start side.
 Qt::Alignment start_alignment(bool from_left);
+// The same, never flipped by the direction of the text it holds.
+Qt::Alignment physical_start(bool from_left);
 
 // The built-in PDF printer shows under its translated name; every other printer as the system
 // names it. `printer_behind` gives back the name that is stored and printed to.

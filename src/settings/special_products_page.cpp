@@ -22,10 +22,6 @@
 namespace pos::settings_ui {
 namespace {
 
-// The page reads from the right in every language.
-constexpr bool kFromLeft = false;
-const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignAbsolute;
-
 QWidget* owner_of(const QPointer<QObject>& tab) {
   auto* widget = qobject_cast<QWidget*>(tab.data());
   return widget ? widget->window() : nullptr;
@@ -34,16 +30,16 @@ QWidget* owner_of(const QPointer<QObject>& tab) {
 }  // namespace
 
 WhitelistSection::WhitelistSection(SettingsTab& tab, QWidget* parent)
-    : QWidget(parent), tab_(tab), window_(&tab) {
+    : QWidget(parent), tab_(tab), window_(&tab), from_left_(tab.starts_left()) {
   setObjectName(QStringLiteral("whitelist_section"));
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(20, 15, 20, 15);
   col->setSpacing(10);
-  col->addWidget(
-      right_label(_(QStringLiteral("whitelist_emails_title")), 16, true, kTitleText, this), 0,
-      kRight);
+  col->addWidget(side_label(_(QStringLiteral("whitelist_emails_title")), 16, true, kTitleText,
+                            from_left_, this),
+                 0, physical_start(from_left_));
   auto* entry_row_w = new QWidget(this);
-  QBoxLayout* entry_row = side_row(kFromLeft, entry_row_w);
+  QBoxLayout* entry_row = side_row(from_left_, entry_row_w);
   entry_row->setContentsMargins(0, 0, 0, 0);
   entry_row->setSpacing(10);
   entry_ = new QLineEdit(entry_row_w);
@@ -51,7 +47,7 @@ WhitelistSection::WhitelistSection(SettingsTab& tab, QWidget* parent)
   entry_->setPlaceholderText(_(QStringLiteral("whitelist_email_hint")));
   entry_->setFont(cairo_font(13));
   entry_->setFixedHeight(36);
-  entry_->setAlignment(kRight | Qt::AlignVCenter);
+  entry_->setAlignment(physical_start(from_left_) | Qt::AlignVCenter);
   entry_row->addWidget(entry_, 1);
   auto* add = new QPushButton(QStringLiteral("+"), entry_row_w);
   add->setObjectName(QStringLiteral("whitelist_add_btn"));
@@ -92,19 +88,19 @@ void WhitelistSection::render_whitelist_emails(const std::vector<cloud::Whitelis
     w->deleteLater();
   }
   if (emails.empty()) {
-    auto* empty = right_label(_(QStringLiteral("whitelist_empty_state")), 12, false,
-                              ColorPair("gray"), list_frame_);
+    auto* empty = side_label(_(QStringLiteral("whitelist_empty_state")), 12, false,
+                             ColorPair("gray"), from_left_, list_frame_);
     empty->setObjectName(QStringLiteral("whitelist_empty_state"));
-    list_layout_->addWidget(empty, 0, kRight);
+    list_layout_->addWidget(empty, 0, physical_start(from_left_));
     return;
   }
   for (const cloud::WhitelistEntry& record : emails) {
     auto* row_w = new QWidget(list_frame_);
     row_w->setObjectName(QStringLiteral("whitelist_row"));
-    QBoxLayout* row = side_row(kFromLeft, row_w);
+    QBoxLayout* row = side_row(from_left_, row_w);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    auto* email = right_label(record.email, 13, false, kTitleText, row_w);
+    auto* email = side_label(record.email, 13, false, kTitleText, from_left_, row_w);
     email->setObjectName(QStringLiteral("whitelist_email"));
     row->addWidget(email, 1);
     // Without an id there is nothing the service could delete.
@@ -170,7 +166,7 @@ void WhitelistSection::delete_whitelist_email_ui(const QString& email_id) {
 }
 
 SpecialProductsPage::SpecialProductsPage(SettingsTab& tab, QWidget* parent)
-    : QWidget(parent), tab_(tab), window_(&tab) {
+    : QWidget(parent), tab_(tab), window_(&tab), from_left_(tab.starts_left()) {
   setObjectName(QStringLiteral("special_products_page"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(30, 20, 30, 20);
@@ -178,16 +174,16 @@ SpecialProductsPage::SpecialProductsPage(SettingsTab& tab, QWidget* parent)
   outer->addWidget(page_scroll(this, &body), 1);
   QWidget* container = body->parentWidget();
 
-  auto* title =
-      right_label(_(QStringLiteral("special_products_nav")), 20, true, kTitleText, container);
+  auto* title = side_label(_(QStringLiteral("special_products_nav")), 20, true, kTitleText,
+                           from_left_, container);
   title->setObjectName(QStringLiteral("special_products_title"));
-  body->addWidget(title, 0, kRight);
+  body->addWidget(title, 0, physical_start(from_left_));
   body->addSpacing(20);
 
   CloudSyncManager* manager = tab.cloud_manager();
   if (!manager || !manager->has_store_id()) {
-    QLabel* notice = right_wrapped_label(_(QStringLiteral("special_products_no_store")), 13,
-                                         ColorPair("#e67e22"), container);
+    QLabel* notice = side_wrapped_label(_(QStringLiteral("special_products_no_store")), 13,
+                                        ColorPair("#e67e22"), from_left_, container);
     notice->setObjectName(QStringLiteral("special_products_no_store"));
     body->addSpacing(20);
     body->addWidget(notice);
@@ -200,7 +196,7 @@ SpecialProductsPage::SpecialProductsPage(SettingsTab& tab, QWidget* parent)
   switch_col->setContentsMargins(20, 15, 20, 15);
   switch_col->setSpacing(5);
   auto* switch_row_w = new QWidget(switch_card);
-  QBoxLayout* switch_row = side_row(kFromLeft, switch_row_w);
+  QBoxLayout* switch_row = side_row(from_left_, switch_row_w);
   switch_row->setContentsMargins(0, 0, 0, 0);
   switch_row->setSpacing(10);
   special_switch_ = accent_switch(false, switch_row_w);
@@ -210,13 +206,13 @@ SpecialProductsPage::SpecialProductsPage(SettingsTab& tab, QWidget* parent)
   connect(special_switch_, &QCheckBox::clicked, this,
           &SpecialProductsPage::on_special_products_toggle);
   switch_row->addWidget(special_switch_);
-  auto* switch_text = right_label(_(QStringLiteral("special_products_enable")), 13, false,
-                                  kTitleText, switch_row_w);
+  auto* switch_text = side_label(_(QStringLiteral("special_products_enable")), 13, false,
+                                 kTitleText, from_left_, switch_row_w);
   switch_row->addWidget(switch_text);
   switch_row->addStretch(1);
   switch_col->addWidget(switch_row_w);
-  QLabel* desc = right_wrapped_label(_(QStringLiteral("special_products_desc")), 11,
-                                     ColorPair("gray"), switch_card);
+  QLabel* desc = side_wrapped_label(_(QStringLiteral("special_products_desc")), 11,
+                                    ColorPair("gray"), from_left_, switch_card);
   switch_col->addWidget(desc);
   body->addWidget(switch_card);
   body->addSpacing(10);

@@ -36,6 +36,7 @@ class WhitelistSection : public QWidget {
  private:
   SettingsTab& tab_;
   QPointer<QObject> window_;
+  bool from_left_;
   QLineEdit* entry_ = nullptr;
   QWidget* list_frame_ = nullptr;
   QVBoxLayout* list_layout_ = nullptr;
@@ -57,6 +58,7 @@ class SpecialProductsPage : public QWidget {
 
   SettingsTab& tab_;
   QPointer<QObject> window_;
+  bool from_left_;
   QPointer<QCheckBox> special_switch_;
 };
 

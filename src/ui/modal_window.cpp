@@ -16,6 +16,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "core/translator.h"
 #include "ui/fonts.h"
 #include "ui/themed_style.h"
 
@@ -292,7 +293,7 @@ void ModalWindow::build(const QString& title, int width, int height) {
   header_layout->setContentsMargins(0, 0, 0, 0);
   header_layout->setSpacing(0);
 
-  // The close button stays at the left and the title at the right in every language.
+  // The title stands where the language starts reading, the close button at the other end.
   btn_close_ = new QPushButton(QStringLiteral("✕"), header);
   btn_close_->setFixedSize(28, 28);
   btn_close_->setFont(cairo_font(12, true));
@@ -307,10 +308,17 @@ void ModalWindow::build(const QString& title, int width, int height) {
 
   lbl_title_ = new QLabel(title, header);
   lbl_title_->setFont(cairo_font(14, true));
-  header_layout->addWidget(btn_close_);
-  header_layout->addStretch(1);
-  header_layout->addWidget(lbl_title_);
-  header_layout->addSpacing(10);
+  if (is_ltr()) {
+    header_layout->addSpacing(10);
+    header_layout->addWidget(lbl_title_);
+    header_layout->addStretch(1);
+    header_layout->addWidget(btn_close_);
+  } else {
+    header_layout->addWidget(btn_close_);
+    header_layout->addStretch(1);
+    header_layout->addWidget(lbl_title_);
+    header_layout->addSpacing(10);
+  }
   header_row->addWidget(header);
   layout_->addLayout(header_row);
 

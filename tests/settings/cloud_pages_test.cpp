@@ -117,6 +117,40 @@ TEST_F(CloudPagesTest, ARegistrationStoredLaterShowsAfterTheRefresh) {
   EXPECT_TRUE(find<QPushButton>("qr_code_btn")->isEnabled());
 }
 
+// English reads the cloud and special-products pages from the left, Arabic from the right: the
+// title before the visit button, each address's label before its field, the switches before
+// their texts, the headings and the status on the start side.
+TEST_F(CloudPagesTest, ThePagesReadFromTheLanguagesStartSide) {
+  for (const auto& [lang, from_left] : {std::pair{"en", true}, std::pair{"ar", false}}) {
+    SCOPED_TRACE(lang);
+    const auto x = [&](const QWidget* w) { return w->mapTo(window.get(), QPoint()).x(); };
+    const auto in_reading_order = [&](const QWidget* first, const QWidget* second) {
+      return from_left ? x(first) < x(second) : x(first) > x(second);
+    };
+    const auto starts = [&](const QLabel* label) {
+      return (label->alignment() & (Qt::AlignLeft | Qt::AlignRight)) ==
+             (from_left ? Qt::AlignLeft : Qt::AlignRight);
+    };
+    open("cloud", lang);
+    EXPECT_TRUE(
+        in_reading_order(find<QWidget>("cloud_sync_title"), find<QPushButton>("visit_store_btn")));
+    auto* server = find<QLineEdit>("server_entry");
+    EXPECT_TRUE(in_reading_order(server->parentWidget()->findChild<QLabel*>(), server));
+    auto* status = find<QCheckBox>("status_switch");
+    EXPECT_TRUE(in_reading_order(status, find<QLabel>("status_switch_text")));
+    EXPECT_TRUE(starts(find<QLabel>("status_label")));
+    auto* interval = find<QWidget>("sync_interval_menu");
+    EXPECT_TRUE(in_reading_order(interval->parentWidget()->findChild<QLabel*>(), interval));
+    cloud.on("GET", "/stores/12/whitelist-emails", {200, R"({"emails": []})"});
+    open("special", lang);
+    EXPECT_TRUE(starts(find<QLabel>("special_products_title")));
+    EXPECT_TRUE(
+        in_reading_order(find<QCheckBox>("special_switch"),
+                         find<QCheckBox>("special_switch")->parentWidget()->findChild<QLabel*>()));
+    settle();
+  }
+}
+
 TEST_F(CloudPagesTest, TheRegisterButtonOpensTheStoreProfileWindow) {
   unlink_store();
   open("cloud");

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "cloud/cloud_sync_manager.h"
@@ -215,14 +216,35 @@ TEST_F(SettingsTabTest, StoredEdgeValuesShowTheirChoices) {
   EXPECT_EQ(get_setting("decimal_places"), "2");
 }
 
-TEST_F(SettingsTabTest, TheLanguageOptionsStandArabicRightmostInEveryLanguage) {
-  for (const char* lang : {"en", "ar"}) {
+// English and French read the page from the left, Arabic from the right: the title before its
+// gear, the language heading, the options in the order Arabic, English, French, the dark-mode
+// label before its switch.
+TEST_F(SettingsTabTest, TheApplicationPageReadsFromTheLanguagesStartSide) {
+  for (const auto& [lang, from_left] :
+       {std::pair{"en", true}, std::pair{"fr", true}, std::pair{"ar", false}}) {
+    SCOPED_TRACE(lang);
     open(lang);
-    const int ar = find<QRadioButton>("language_ar")->mapTo(window.get(), QPoint()).x();
-    const int en = find<QRadioButton>("language_en")->mapTo(window.get(), QPoint()).x();
-    const int fr = find<QRadioButton>("language_fr")->mapTo(window.get(), QPoint()).x();
-    EXPECT_GT(ar, en) << lang;
-    EXPECT_GT(en, fr) << lang;
+    const auto x = [&](const QWidget* w) { return w->mapTo(window.get(), QPoint()).x(); };
+    // Left to right when reading from the left, right to left otherwise.
+    const auto in_reading_order = [&](std::vector<int> xs) {
+      if (!from_left) std::reverse(xs.begin(), xs.end());
+      return std::is_sorted(xs.begin(), xs.end());
+    };
+    auto* title = find<QLabel>("app_title");
+    auto* gear = title->parentWidget()->findChildren<QLabel*>().last();
+    EXPECT_TRUE(in_reading_order({x(title), x(gear)}));
+    // The title's own half of the page.
+    const int middle = tab->width() / 2;
+    EXPECT_EQ(x(title) < middle, from_left);
+    EXPECT_TRUE(in_reading_order({x(find<QRadioButton>("language_ar")),
+                                  x(find<QRadioButton>("language_en")),
+                                  x(find<QRadioButton>("language_fr"))}));
+    auto* heading = find<QLabel>("language_heading");
+    EXPECT_EQ(heading->alignment() & (Qt::AlignLeft | Qt::AlignRight),
+              from_left ? Qt::AlignLeft : Qt::AlignRight);
+    auto* dark = find<QCheckBox>("dark_mode_switch");
+    const QLabel* dark_label = dark->parentWidget()->findChild<QLabel*>();
+    EXPECT_TRUE(in_reading_order({x(dark_label), x(dark)}));
   }
 }
 

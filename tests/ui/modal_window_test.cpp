@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "support/language_guard.h"
 #include "ui_test_util.h"
 
 namespace pos {
@@ -79,12 +80,31 @@ TEST(ModalWindowGeometry, DefaultsHeaderAndOwner) {
   EXPECT_EQ(dlg->btn_close()->size(), QSize(28, 28));
   EXPECT_EQ(dlg->lbl_title()->font().pointSize(), 14);
   EXPECT_TRUE(dlg->winfo_exists());
-  // The close button stays left of the title whatever the language.
+  // In Arabic the title stands at the right and the close button at the left.
   EXPECT_LT(dlg->btn_close()->mapTo(dlg, QPoint()).x(), dlg->lbl_title()->mapTo(dlg, QPoint()).x());
   // Pixels just inside the rounded corner show what lies behind it.
   const QImage face = dlg->grab().toImage();
   EXPECT_EQ(face.pixelColor(1, 1), QColor(dlg->corner_colors()[0]));
   EXPECT_EQ(face.pixelColor(250, 200), QColor("#ffffff"));
+}
+
+// The header reads from the language's start: in English and French the title at the left and
+// the close button at the right, in Arabic the other way round.
+TEST(ModalWindowGeometry, TheHeaderStartsWhereTheLanguageReads) {
+  for (const auto& [lang, title_first] :
+       {std::pair{"ar", false}, std::pair{"en", true}, std::pair{"fr", true}}) {
+    const test::LanguageGuard guard(QString::fromLatin1(lang));
+    auto win = make_window(1366, 768);
+    win->show();
+    auto* dlg = new ModalWindow(win.get(), "Title", 500, 400);
+    QCoreApplication::processEvents();
+    const int title = dlg->lbl_title()->mapTo(dlg, QPoint()).x();
+    const int close = dlg->btn_close()->mapTo(dlg, QPoint()).x();
+    EXPECT_EQ(title < close, title_first) << lang;
+    // Each keeps to its own half.
+    EXPECT_EQ(title < dlg->width() / 2, title_first) << lang;
+    EXPECT_EQ(close > dlg->width() / 2, title_first) << lang;
+  }
 }
 
 // A form in a scroll area shows the dialog's own fill between its rows, also once scrolled,
