@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 
 #include "app/app_sidebar.h"
@@ -62,9 +63,12 @@ POSApp::POSApp(const UserData& user_data, Options options)
     screen = s->size();
     available = s->availableGeometry();
   }
-  // Restored (not maximised), the window still has its bottom buttons on a 768-px screen.
-  setGeometry(fitted_window_rect(QSize(1300, 850), available));
-  setMinimumSize(std::min(1024, screen.width()), std::min(700, screen.height()));
+  // Restored (not maximised), the window still has its bottom buttons on a 768-px screen, and its
+  // title bar under the top of the screen.
+  setGeometry(fitted_window_rect(QSize(1300, 850), available, kAssumedWindowFrame));
+  // Never larger than what the screen leaves inside a frame: a 720-px screen has no 700 px for a
+  // window below its title bar.
+  setMinimumSize(std::min(1024, geometry().width()), std::min(700, geometry().height()));
   central_ = new QWidget(this);
   central_->setObjectName(QStringLiteral("pos_root"));
   // Themed: a live switch of the appearance mode recolours it without a rebuild.
@@ -177,8 +181,37 @@ void POSApp::_ensure_maximized() {
     if (isMaximized() && width() >= available.width() - 16 && height() >= available.height() - 80) {
       return;
     }
-    setGeometry(s->availableGeometry());
+    // The inside less its frame: set to the whole area, the title bar would lie above the screen.
+    setGeometry(available.marginsRemoved(frame_margins()));
   } catch (...) {
+  }
+}
+
+QMargins POSApp::frame_margins() const {
+  if (!isVisible()) return kAssumedWindowFrame;
+  const QRect inside = geometry();
+  const QRect frame = frameGeometry();
+  return QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
+                  frame.right() - inside.right(), frame.bottom() - inside.bottom());
+}
+
+void POSApp::keep_frame_on_screen() {
+  QScreen* s = screen();
+  if (!s || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+    return;
+  const QRect available = s->availableGeometry();
+  if (available.contains(frameGeometry())) return;
+  setGeometry(fitted_window_rect(size(), available, frame_margins()));
+}
+
+void POSApp::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  // Restored from maximised: the window manager gives back the size the window had before, which
+  // may be the whole screen without room for the title bar.
+  const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+  if (change->oldState() & Qt::WindowMaximized) {
+    QTimer::singleShot(0, this, [this] { keep_frame_on_screen(); });
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -120,6 +121,7 @@ class POSApp : public QMainWindow, public DirectSyncHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
 
@@ -134,6 +136,12 @@ class POSApp : public QMainWindow, public DirectSyncHost {
   int _compute_sidebar_width(int window_width) const;
   void _apply_responsive_widths();
   void _ensure_maximized();
+  // The title bar and borders around the window's inside: its own once it is on screen and
+  // decorated, else room for the ones a window manager adds.
+  QMargins frame_margins() const;
+  // Moves and shrinks a window no longer maximised until its frame lies on its screen's free
+  // area; a frame already there stays.
+  void keep_frame_on_screen();
   void _on_root_configure();
   void clear_view();
   const PageSpec* find_page(const QString& label_key) const;

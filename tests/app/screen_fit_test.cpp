@@ -31,7 +31,8 @@ class ScreenFitTest : public ::testing::Test {
 };
 
 // Restored from maximised, the main window keeps to the free area of its screen (the primary
-// test screen is 800 x 800, smaller than the window's own 1300 x 850).
+// test screen is 800 x 800, smaller than the window's own 1300 x 850), its title bar and
+// borders too. Run again with frames round the windows ("Framed."), as a window manager adds.
 TEST_F(ScreenFitTest, TheRestoredMainWindowOpensInsideTheScreensFreeArea) {
   auto window = loaded_window(employee(QStringLiteral("admin"), {}));
   const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
@@ -40,6 +41,12 @@ TEST_F(ScreenFitTest, TheRestoredMainWindowOpensInsideTheScreensFreeArea) {
   EXPECT_TRUE(available.contains(window->normalGeometry()))
       << window->normalGeometry().width() << " x " << window->normalGeometry().height();
   EXPECT_TRUE(available.contains(window->geometry()));
+  const QRect frame = window->frameGeometry();
+  EXPECT_TRUE(available.contains(frame))
+      << frame.x() << "," << frame.y() << " " << frame.width() << " x " << frame.height();
+  if (qEnvironmentVariableIsSet("POS_TEST_WINDOW_FRAMES")) {
+    EXPECT_NE(frame, window->geometry());
+  }
 }
 
 TEST_F(ScreenFitTest, MainWindowEmployeesPageAndItsDialogs) {

@@ -219,6 +219,8 @@ AuditCaseScope::~AuditCaseScope() {
 void configure_offscreen_screens() {
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   if (platform != "offscreen") return;
+  // Top-level windows get a frame around their inside, as under a window manager, when asked.
+  const bool framed = qEnvironmentVariableIsSet("POS_TEST_WINDOW_FRAMES");
   QJsonArray screens;
   const auto screen = [](const QString& name, int x, int w, int h) {
     return QJsonObject{{"name", name},         {"x", x},      {"y", 0},
@@ -234,7 +236,7 @@ void configure_offscreen_screens() {
     x += s.width();
   }
   const QJsonObject config{{"synchronousWindowSystemEvents", false},
-                           {"windowFrameMargins", false},
+                           {"windowFrameMargins", framed},
                            {"screens", screens}};
   const QString path =
       QDir::temp().filePath(QStringLiteral("pos_offscreen_screens_%1.json").arg(getpid()));

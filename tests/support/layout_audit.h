@@ -46,7 +46,9 @@ class AuditCaseScope {
 };
 
 // Writes the offscreen screen configuration and points QT_QPA_PLATFORM at it; called by the
-// widget tests' main before the application exists, when the platform is offscreen.
+// widget tests' main before the application exists, when the platform is offscreen. With
+// POS_TEST_WINDOW_FRAMES set, top-level windows have a frame around their inside, as a window
+// manager's title bar and borders.
 void configure_offscreen_screens();
 
 // The screen of exactly that size, or nullptr (not on the offscreen platform set up above).

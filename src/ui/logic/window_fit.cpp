@@ -16,4 +16,9 @@ QRect fitted_window_rect(QSize wanted, const QRect& available) {
   return rect;
 }
 
+QRect fitted_window_rect(QSize wanted, const QRect& available, const QMargins& frame) {
+  if (available.isEmpty()) return fitted_window_rect(wanted, available);
+  return fitted_window_rect(wanted, available.marginsRemoved(frame));
+}
+
 }  // namespace pos

@@ -36,5 +36,28 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// With its title bar and borders the frame, not only the inside, keeps to the free area: the
+// title bar of a window as tall as the screen would be off its top.
+TEST(WindowFit, TheFrameWithItsDecorationsFitsTheArea) {
+  const QMargins frame(4, 30, 4, 4);
+  struct Case {
+    const char* what;
+    QSize wanted;
+    QRect available;
+  } cases[] = {
+      {"cut both ways", {1300, 850}, {0, 0, 1280, 680}},
+      {"cut in height", {1300, 850}, {0, 0, 1366, 728}},
+      {"fits", {1300, 850}, {0, 0, 1920, 1040}},
+      {"second screen", {1300, 850}, {1920, 30, 1366, 738}},
+  };
+  for (const Case& c : cases) {
+    const QRect inside = fitted_window_rect(c.wanted, c.available, frame);
+    EXPECT_TRUE(c.available.contains(inside.marginsAdded(frame))) << c.what;
+    EXPECT_LE(inside.width(), c.wanted.width()) << c.what;
+    EXPECT_LE(inside.height(), c.wanted.height()) << c.what;
+  }
+  EXPECT_EQ(fitted_window_rect({1300, 850}, {0, 0, 1920, 1040}, frame), QRect(310, 108, 1300, 850));
+}
+
 }  // namespace
 }  // namespace pos
