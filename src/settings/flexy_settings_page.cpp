@@ -74,8 +74,10 @@ class FlexyOperatorCard : public QFrame {
     const std::vector<topup::PortEntry> ports = available_ports();
     const QString shown = port_->currentText();
     port_->clear();
-    port_->addItems(topup::port_list_entries(ports, no_ports_entry()));
+    const QStringList entries = topup::port_list_entries(ports, no_ports_entry());
+    port_->addItems(entries);
     port_->setEditText(shown);
+    port_->lineEdit()->setPlaceholderText(topup::port_hint(entries));
     return static_cast<int>(ports.size());
   }
 
@@ -124,6 +126,7 @@ FlexyOperatorCard::FlexyOperatorCard(SettingsTab& tab, const settings::FlexyOper
   port_->addItems(entries);
   port_->setEditText(
       topup::shown_port(entries, tab.get_setting(QStringLiteral("flexy_com_port_") + key_)));
+  port_->lineEdit()->setPlaceholderText(topup::port_hint(entries));
   port_row->addWidget(port_);
   auto* refresh = action_button(_(QStringLiteral("refresh_list")), ColorPair("#3498db"),
                                 ColorPair("#2980b9"), 13, 38, 100, port_row_w);
@@ -156,6 +159,7 @@ FlexyOperatorCard::FlexyOperatorCard(SettingsTab& tab, const settings::FlexyOper
                   second_w),
       0, start);
   ussd_ent_ = field_entry(QStringLiteral("flexy_ussd_") + key_, shown.ussd_template, 280, second_w);
+  ussd_ent_->setPlaceholderText(shown.ussd_hint);
   ussd_col->addWidget(ussd_ent_);
   second->addLayout(ussd_col, 1);
   col->addWidget(second_w);

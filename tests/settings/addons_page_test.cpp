@@ -32,6 +32,7 @@
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
 #include "support/widget_test_util.h"
+#include "topup/logic/topup_codes.h"
 
 namespace pos::settings_ui {
 namespace {
@@ -224,12 +225,15 @@ class FlexyPageTest : public AddonsTest {
   test::ShownBoxes boxes;
 };
 
-TEST_F(FlexyPageTest, ANewDatabaseShowsTheDefaults) {
+// On a new database the page shows what the till uses: no port and no template (the boxes empty,
+// the first port and the operator's template as their hints), the baud rate and offers code the
+// till falls back on.
+TEST_F(FlexyPageTest, ANewDatabaseShowsWhatTheTillUses) {
   ports = {{"COM30", "x"}, {"COM3", "y"}};
   ASSERT_NE(open_flexy(), nullptr);
   struct Case {
     const char* op;
-    const char* ussd;
+    const char* ussd;  // the template box's hint
     const char* offers;
     const char* hint;  // empty: none
   } cases[] = {
@@ -240,10 +244,17 @@ TEST_F(FlexyPageTest, ANewDatabaseShowsTheDefaults) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.op);
     EXPECT_EQ(items(port(c.op)), (QStringList{"COM30 - x", "COM3 - y"}));
-    EXPECT_EQ(port(c.op)->currentText(), "COM30 - x");
-    EXPECT_EQ(entry("baud", c.op)->text(), "9600");
-    EXPECT_EQ(entry("ussd", c.op)->text(), c.ussd);
+    EXPECT_EQ(port(c.op)->currentText(), "");
+    EXPECT_EQ(port(c.op)->lineEdit()->placeholderText(), "COM30 - x");
+    EXPECT_EQ(entry("ussd", c.op)->text(), "");
+    EXPECT_EQ(entry("ussd", c.op)->placeholderText(), c.ussd);
     EXPECT_EQ(entry("offers", c.op)->text(), c.offers);
+    // The till's own reading of the same settings.
+    const topup::OperatorSettings till = topup::operator_settings(c.op);
+    EXPECT_EQ(till.port, port(c.op)->currentText());
+    EXPECT_EQ(till.ussd_template, entry("ussd", c.op)->text());
+    EXPECT_EQ(till.baud, entry("baud", c.op)->text());
+    EXPECT_EQ(topup::offers_code(c.op), entry("offers", c.op)->text());
     auto* hint = find<QLabel>(QString("flexy_alt_hint_") + c.op);
     EXPECT_EQ(hint ? hint->text() : QString(), c.hint);
   }
@@ -258,7 +269,7 @@ TEST_F(FlexyPageTest, TheSavedDeviceShowsItsOwnEntry) {
   ASSERT_NE(open_flexy("ar"), nullptr);
   EXPECT_EQ(port("mobilis")->currentText(), "COM3 - y");
   EXPECT_EQ(port("djezzy")->currentText(), "COM5");
-  EXPECT_EQ(port("ooredoo")->currentText(), "COM30 - x");
+  EXPECT_EQ(port("ooredoo")->currentText(), "");
   // Codes and ports read left to right in Arabic too.
   EXPECT_EQ(port("mobilis")->layoutDirection(), Qt::LeftToRight);
   EXPECT_EQ(entry("ussd", "mobilis")->layoutDirection(), Qt::LeftToRight);
@@ -277,13 +288,13 @@ TEST_F(FlexyPageTest, TheSaveStoresTwelveTrimmedValues) {
       "flexy_baud_rate_djezzy=9600",
       "flexy_baud_rate_mobilis=9600",
       "flexy_baud_rate_ooredoo=9600",
-      "flexy_com_port_djezzy=COM3",
-      "flexy_com_port_mobilis=COM3",
+      "flexy_com_port_djezzy=",
+      "flexy_com_port_mobilis=",
       "flexy_com_port_ooredoo=COM9",
       "flexy_offers_code_djezzy=*707#",
       "flexy_offers_code_mobilis=*600#",
       "flexy_offers_code_ooredoo=*500#",
-      "flexy_ussd_template_djezzy=*770*{phone}*{amount}*00000#",
+      "flexy_ussd_template_djezzy=",
       "flexy_ussd_template_mobilis=*610*{phone}*{amount}*1234#",
       "flexy_ussd_template_ooredoo=",
   };
@@ -294,10 +305,11 @@ TEST_F(FlexyPageTest, TheSaveStoresTwelveTrimmedValues) {
   EXPECT_EQ(stored, expected);
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].text, "Flexy settings saved successfully");
-  // An emptied template shows the default again on the next build.
+  // An emptied template shows empty again on the next build, the default as its hint.
   tab->switch_subtab("addons");
   flush_events();
-  EXPECT_EQ(entry("ussd", "ooredoo")->text(), "*115*{amount}*{phone}#");
+  EXPECT_EQ(entry("ussd", "ooredoo")->text(), "");
+  EXPECT_EQ(entry("ussd", "ooredoo")->placeholderText(), "*115*{amount}*{phone}#");
   EXPECT_EQ(port("ooredoo")->currentText(), "COM9");
 }
 
@@ -305,13 +317,15 @@ TEST_F(FlexyPageTest, WithoutPortsTheCardOffersTheNoPortsEntryAndStoresNoDevice)
   ASSERT_NE(open_flexy("fr"), nullptr);
   const QString no_ports = _("flexy_no_ports_found");
   EXPECT_EQ(items(port("djezzy")), QStringList{no_ports});
-  EXPECT_EQ(port("djezzy")->currentText(), no_ports);
+  EXPECT_EQ(port("djezzy")->currentText(), "");
+  EXPECT_EQ(port("djezzy")->lineEdit()->placeholderText(), no_ports);
   find<QPushButton>("flexy_save_btn")->click();
   EXPECT_EQ(stored_setting("flexy_com_port_djezzy"), QVariant(""));
 }
 
 TEST_F(FlexyPageTest, ARefreshListsThePortsAgainAndKeepsTheShownOne) {
   ports = {{"COM1", "a"}};
+  set_setting("flexy_com_port_djezzy", "COM1");
   ASSERT_NE(open_flexy(), nullptr);
   ports = {{"COM1", "a"}, {"COM2", "b"}};
   find<QPushButton>("flexy_refresh_djezzy")->click();

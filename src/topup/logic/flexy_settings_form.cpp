@@ -18,13 +18,15 @@ QStringList port_list_entries(const std::vector<PortEntry>& ports, const QString
 }
 
 QString shown_port(const QStringList& entries, const QString& saved_device) {
-  if (saved_device.isEmpty()) return entries.value(0);
+  if (saved_device.isEmpty()) return QString();
   const QString prefix = saved_device + QLatin1Char(' ');
   for (const QString& entry : entries) {
     if (entry.startsWith(prefix)) return entry;
   }
   return saved_device;
 }
+
+QString port_hint(const QStringList& entries) { return entries.value(0); }
 
 QString port_to_store(const QString& shown, const QString& no_ports_entry) {
   if (shown == no_ports_entry) return QString();
@@ -40,11 +42,11 @@ OperatorFields shown_operator_fields(const QString& operator_key,
   };
   return {
       stored_or("flexy_baud_rate_", kDefaultBaud),
-      stored_or("flexy_ussd_template_",
-                settings::flexy_default_template(operator_key)
-                    .value_or(QString::fromLatin1(settings::FLEXY_FALLBACK_TEMPLATE))),
+      stored_or("flexy_ussd_template_", QString()),
       stored_or("flexy_offers_code_",
                 settings::flexy_default_offers_code(operator_key).value_or(QString())),
+      settings::flexy_default_template(operator_key)
+          .value_or(QString::fromLatin1(settings::FLEXY_FALLBACK_TEMPLATE)),
   };
 }
 

@@ -23,13 +23,18 @@ TEST(FlexyPortList, TheSavedDeviceChoosesItsOwnEntry) {
     QString saved;
     QString shown;
   } cases[] = {
-      {entries, "COM3", "COM3 - y"}, {entries, "COM30", "COM30 - x"},
+      {entries, "COM3", "COM3 - y"},
+      {entries, "COM30", "COM30 - x"},
       {entries, "COM5", "COM5"},  // not connected: shown alone
-      {entries, "", "COM30 - x"},    {{kNoPorts}, "", kNoPorts},
+      // Nothing saved: an empty box, as the till has no port; the first entry is its hint.
+      {entries, "", ""},
+      {{kNoPorts}, "", ""},
       {{kNoPorts}, "COM5", "COM5"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(shown_port(c.entries, c.saved), c.shown) << c.saved.toStdString();
+  EXPECT_EQ(port_hint(entries), "COM30 - x");
+  EXPECT_EQ(port_hint({kNoPorts}), kNoPorts);
 }
 
 TEST(FlexyPortList, TheDeviceStoredIsTheTextBeforeTheSeparator) {
@@ -45,15 +50,19 @@ TEST(FlexyPortList, TheDeviceStoredIsTheTextBeforeTheSeparator) {
     EXPECT_EQ(port_to_store(c.shown, kNoPorts), c.stored) << c.shown.toStdString();
 }
 
-TEST(FlexyFields, StoredValuesElseTheOperatorsDefaults) {
+// What the till uses: the baud rate and the offers code have defaults there, a template has none
+// (the till refuses to send without one), so its box is empty with the default as a hint.
+TEST(FlexyFields, StoredValuesElseWhatTheTillUses) {
   QHash<QString, QString> stored;
   auto get = [&stored](const QString& key) { return stored.value(key); };
   OperatorFields mobilis = shown_operator_fields("mobilis", get);
   EXPECT_EQ(mobilis.baud, "9600");
-  EXPECT_EQ(mobilis.ussd_template, "*610*{phone}*{amount}*0000#");
+  EXPECT_EQ(mobilis.ussd_template, "");
+  EXPECT_EQ(mobilis.ussd_hint, "*610*{phone}*{amount}*0000#");
   EXPECT_EQ(mobilis.offers_code, "*600#");
   OperatorFields other = shown_operator_fields("nobody", get);
-  EXPECT_EQ(other.ussd_template, "*XXX*{phone}*{amount}#");
+  EXPECT_EQ(other.ussd_template, "");
+  EXPECT_EQ(other.ussd_hint, "*XXX*{phone}*{amount}#");
   EXPECT_EQ(other.offers_code, "");
   stored = {{"flexy_baud_rate_djezzy", "115200"},
             {"flexy_ussd_template_djezzy", "*770*{phone}*{amount}*12345#"},
@@ -61,6 +70,7 @@ TEST(FlexyFields, StoredValuesElseTheOperatorsDefaults) {
   OperatorFields djezzy = shown_operator_fields("djezzy", get);
   EXPECT_EQ(djezzy.baud, "115200");
   EXPECT_EQ(djezzy.ussd_template, "*770*{phone}*{amount}*12345#");
+  EXPECT_EQ(djezzy.ussd_hint, "*770*{phone}*{amount}*00000#");
   EXPECT_EQ(djezzy.offers_code, "*707#");
 }
 
