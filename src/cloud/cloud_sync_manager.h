@@ -234,6 +234,13 @@ class CloudSyncManager : public QObject {
     return _make_request(method, url, options);
   }
 
+  // Tells the pages that show the store's registration that it may have changed (a submission
+  // of the store profile ended). User-interface thread.
+  void notify_registration() { emit registration_changed(); }
+
+ signals:
+  void registration_changed();
+
  private:
   void _toggle_auto_sync(bool on);
   void _update_interval(int seconds);

@@ -412,6 +412,8 @@ void StoreProfileWindow::finalize(const SubmitOutcome& outcome) {
   const QPointer<QObject> app = manager_ ? manager_->app() : nullptr;
   if (box.close_window) close_modal();
   show_outcome(owner, box);
+  // Every page showing the registration follows it at once.
+  if (manager_) manager_->notify_registration();
   if (app && app->metaObject()->indexOfMethod("refresh_cloud_ui()") >= 0)
     QMetaObject::invokeMethod(app, "refresh_cloud_ui");
 }

@@ -9,7 +9,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 
 #include "cloud/cloud_sync_manager.h"
@@ -133,6 +132,10 @@ CloudSyncPage::CloudSyncPage(SettingsTab& tab, QWidget* parent)
   body->addLayout(bottom);
   body->addStretch(1);
   tab_.set_cloud_page(this);
+  // A registration made from here or elsewhere shows on the buttons and the status at once.
+  if (CloudSyncManager* manager = tab_.cloud_manager())
+    connect(manager, &CloudSyncManager::registration_changed, this,
+            &CloudSyncPage::refresh_cloud_ui);
 }
 
 QWidget* CloudSyncPage::build_header(QWidget* parent) {
@@ -340,10 +343,7 @@ void CloudSyncPage::refresh_cloud_ui() {
   CloudSyncManager* manager = tab_.cloud_manager();
   if (!manager) return;
   manager->load_settings();
-  const bool registered = manager->has_store_id();
-  std::fprintf(stderr, "DEBUG: refresh_cloud_ui store_id=%s\n",
-               qUtf8Printable(manager->store_id().value_or(QString())));
-  show_registration(registered);
+  show_registration(manager->has_store_id());
 }
 
 void CloudSyncPage::on_sync_click() {

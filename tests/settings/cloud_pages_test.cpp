@@ -13,6 +13,7 @@
 
 #include "cloud/cloud_sync_manager.h"
 #include "cloud_ui/auto_sync_panel.h"
+#include "cloud_ui/store_profile_window.h"
 #include "core/db.h"
 #include "core/translator.h"
 #include "platform/logic/shell_open.h"
@@ -149,6 +150,34 @@ TEST_F(CloudPagesTest, ThePagesReadFromTheLanguagesStartSide) {
                          find<QCheckBox>("special_switch")->parentWidget()->findChild<QLabel*>()));
     settle();
   }
+}
+
+// A registration made through the page's own button shows at once: the status, Sync Now and the
+// QR button follow it without another press of the sub-tab.
+TEST_F(CloudPagesTest, TheCloudPageFollowsARegistrationAtOnce) {
+  unlink_store();
+  manager.set_website_url(cloud.base_url() + "/site");
+  open("cloud");
+  ASSERT_FALSE(find<QPushButton>("sync_btn")->isEnabled());
+  find<QPushButton>("register_btn")->click();
+  flush_events();
+  auto* profile = window->findChild<cloud_ui::StoreProfileWindow*>();
+  ASSERT_NE(profile, nullptr);
+  const auto field = [&](const char* name) {
+    return profile->findChild<QLineEdit*>(QString::fromLatin1(name));
+  };
+  field("name_en_entry")->setText("Hope");
+  field("id_entry")->setText("12");
+  field("api_key_entry")->setText("key-1");
+  const QPointer<cloud_ui::StoreProfileWindow> guard(profile);
+  profile->findChild<QPushButton*>("submit_btn")->click();
+  ASSERT_TRUE(wait_until([&] { return !guard || !guard->submitting(); }));
+  flush_events();
+  EXPECT_EQ(text_of("status_label"), QString::fromUtf8("✅ Store Registered"));
+  EXPECT_EQ(find<QPushButton>("register_btn")->text(), "Update Cloud Store Data");
+  EXPECT_TRUE(find<QPushButton>("sync_btn")->isEnabled());
+  EXPECT_TRUE(find<QPushButton>("qr_code_btn")->isEnabled());
+  settle();
 }
 
 TEST_F(CloudPagesTest, TheRegisterButtonOpensTheStoreProfileWindow) {
