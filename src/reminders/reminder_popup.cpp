@@ -31,7 +31,6 @@ DebtNotificationPopup::DebtNotificationPopup(QWidget* app, std::vector<Notificat
   setFocusPolicy(Qt::NoFocus);
   const int shown = std::min<int>(static_cast<int>(lines_.size()), kPopupMaxLines);
   const int extra = static_cast<int>(lines_.size()) - shown;
-  setFixedSize(kPopupWidth, popup_height(static_cast<int>(lines_.size())));
 
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(12, 10, 12, 12);
@@ -66,18 +65,24 @@ DebtNotificationPopup::DebtNotificationPopup(QWidget* app, std::vector<Notificat
   col->addLayout(header);
   const Qt::Alignment start =
       (is_ltr_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter;
+  QList<QLabel*> shown_lines;
+  int widest = 0;
   for (int i = 0; i < shown; ++i) {
     const NotificationLine& line = lines_[i];
     auto* label = new QLabel(ic(line.icon) + QLatin1Char(' ') + line.text, this);
     label->setObjectName(QStringLiteral("reminder_line"));
     label->setFont(cairo_font(12));
     label->setAlignment(start);
-    // A line longer than the card is cut at its edge, as a one-line reminder should be.
-    label->setProperty("pos_elides", true);
-    label->setFixedHeight(kPopupLineHeight);
+    label->setMinimumHeight(kPopupLineHeight);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(line.color));
+    widest = std::max(widest, label->sizeHint().width());
     col->addWidget(label);
+    shown_lines << label;
   }
+  // A long line (a name, a translation) widens the card; one longer still wraps, never cut.
+  const QMargins margins = col->contentsMargins();
+  const int width = popup_width(widest + margins.left() + margins.right());
+  for (QLabel* label : shown_lines) label->setWordWrap(true);
   if (extra > 0) {
     auto* more = new QLabel(QStringLiteral("+") + QString::number(extra), this);
     more->setObjectName(QStringLiteral("reminder_more"));
@@ -88,6 +93,8 @@ DebtNotificationPopup::DebtNotificationPopup(QWidget* app, std::vector<Notificat
     col->addWidget(more);
   }
   col->addStretch(1);
+  setFixedSize(width, std::max(popup_height(static_cast<int>(lines_.size())),
+                               col->totalHeightForWidth(width)));
   return_focus_ = QApplication::focusWidget();
   show();
   const QPointer<DebtNotificationPopup> self(this);
@@ -106,8 +113,8 @@ void DebtNotificationPopup::_apply_geometry() {
   if (!app_) return;
   const QRect area(app_->mapToGlobal(QPoint(0, 0)), app_->size());
   const QScreen* screen = app_->screen();
-  setGeometry(popup_geometry(area, static_cast<int>(lines_.size()), is_ltr_,
-                             screen ? screen->availableGeometry() : QRect()));
+  setGeometry(
+      popup_geometry(area, size(), is_ltr_, screen ? screen->availableGeometry() : QRect()));
   show();
   raise();
 }

@@ -72,6 +72,45 @@ TEST(ReminderCard, SizeCountPlaceAndFocus) {
   }
 }
 
+// A due-debt line in French runs past the card's usual width: the card widens for it, and a line
+// longer than the widest card wraps; no line is cut at the card's edge.
+TEST(ReminderCard, ALongLineWidensTheCardOrWrapsNeverCut) {
+  pos::test::LanguageGuard guard("fr");
+  const QString due =
+      _("debt_notification_line", {QStringLiteral("Boulangerie Ben Youcef"),
+                                   QStringLiteral("125,000.00 DA"), QStringLiteral("2026-12-28")});
+  struct Case {
+    const char* what;
+    QString text;
+    bool widened;
+    bool wraps;
+  } cases[] = {
+      {"a due date", due, true, false},
+      {"a very long name", due + QStringLiteral(" — Boulangerie et pâtisserie du centre-ville"),
+       true, true},
+      {"a short line", QStringLiteral("Lait"), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget app;
+    app.setGeometry(0, 0, 1280, 720);
+    app.show();
+    auto* popup =
+        new DebtNotificationPopup(&app, {{QStringLiteral("💰"), c.text, QStringLiteral("#f1c40f")}});
+    ASSERT_TRUE(pos::test::wait_until([&] { return popup->y() != 0; }));
+    EXPECT_EQ(popup->width() > kPopupWidth, c.widened) << popup->width();
+    EXPECT_LE(popup->width(), kPopupMaxWidth);
+    auto* line = popup->findChild<QLabel*>(QStringLiteral("reminder_line"));
+    ASSERT_TRUE(line);
+    // Whole: on one line within the label, or wrapped to lines the label is tall enough for.
+    const int one_line = line->fontMetrics().horizontalAdvance(line->text());
+    EXPECT_EQ(one_line > line->contentsRect().width(), c.wraps) << one_line;
+    EXPECT_LE(line->heightForWidth(line->width()), line->height());
+    pos::test::expect_layout_clean(popup, c.what);
+    delete popup;
+  }
+}
+
 class LogsTabTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -1,5 +1,7 @@
 #include "reminders/logic/reminders.h"
 
+#include <algorithm>
+
 #include "core/display_translation.h"
 #include "core/format.h"
 #include "core/translator.h"
@@ -70,12 +72,13 @@ int popup_height(int line_count) {
   return 70 + kPopupLineHeight * shown + (line_count > kPopupMaxLines ? 20 : 0);
 }
 
-QRect popup_geometry(const QRect& app_area, int line_count, bool is_ltr, const QRect& screen_area) {
+int popup_width(int widest_line) { return std::clamp(widest_line, kPopupWidth, kPopupMaxWidth); }
+
+QRect popup_geometry(const QRect& app_area, QSize card, bool is_ltr, const QRect& screen_area) {
   const QRect area = screen_area.isEmpty() ? app_area : app_area.intersected(screen_area);
-  const int h = popup_height(line_count);
-  const int x = is_ltr ? area.x() + 20 : area.x() + area.width() - kPopupWidth - 20;
-  const int y = area.y() + area.height() - h - 20;
-  return QRect(x, y, kPopupWidth, h);
+  const int x = is_ltr ? area.x() + 20 : area.x() + area.width() - card.width() - 20;
+  const int y = area.y() + area.height() - card.height() - 20;
+  return QRect(QPoint(x, y), card);
 }
 
 }  // namespace pos::reminders

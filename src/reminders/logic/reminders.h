@@ -46,16 +46,21 @@ std::vector<NotificationLine> build_notification_lines(const ConnectionFactory& 
                                                        const QDate& today);
 
 // The pop-up's size for `line_count` lines: 70 + kPopupLineHeight a shown line (8 at most),
-// + 20 when some are left out.
+// + 20 when some are left out; taller where a long line wraps.
 inline constexpr int kPopupWidth = 360;
+// A line wider than the card widens it up to this much, then wraps.
+inline constexpr int kPopupMaxWidth = 560;
 // A line's height: the tallest emoji of the icons needs 28 px.
 inline constexpr int kPopupLineHeight = 30;
 inline constexpr int kPopupMaxLines = 8;
 int popup_height(int line_count);
-// In the main window's inner area (screen coordinates): the bottom corner of the start side,
-// 20 px from its edges; moved inside the screen's free area `screen_area` (when given) where the
-// window reaches past it.
-QRect popup_geometry(const QRect& app_area, int line_count, bool is_ltr,
+// The card's width for lines whose widest needs `widest_line` px (its margins included):
+// kPopupWidth at least, kPopupMaxWidth at most.
+int popup_width(int widest_line);
+// A card of that size in the main window's inner area (screen coordinates): the bottom corner of
+// the start side, 20 px from its edges; moved inside the screen's free area `screen_area` (when
+// given) where the window reaches past it.
+QRect popup_geometry(const QRect& app_area, QSize card, bool is_ltr,
                      const QRect& screen_area = QRect());
 
 }  // namespace pos::reminders

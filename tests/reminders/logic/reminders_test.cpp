@@ -91,13 +91,21 @@ TEST(ReminderPopup, HeightAndPlaceFollowTheLinesAndTheLanguage) {
   EXPECT_EQ(popup_height(9), 330);
   EXPECT_EQ(popup_height(20), 330);
   const QRect app(100, 50, 1200, 800);
-  EXPECT_EQ(popup_geometry(app, 3, true), QRect(120, 670, 360, 160));
-  EXPECT_EQ(popup_geometry(app, 3, false), QRect(920, 670, 360, 160));
+  const QSize three(kPopupWidth, popup_height(3));
+  EXPECT_EQ(popup_geometry(app, three, true), QRect(120, 670, 360, 160));
+  EXPECT_EQ(popup_geometry(app, three, false), QRect(920, 670, 360, 160));
+  // A wider card keeps to the same corner.
+  EXPECT_EQ(popup_geometry(app, QSize(500, 190), false), QRect(780, 640, 500, 190));
   // A window taller than its 768-px screen (with a 40-px task bar): the card stays above the bar.
   const QRect screen(0, 0, 1366, 728);
-  EXPECT_EQ(popup_geometry(QRect(33, 0, 1300, 850), 3, true, screen), QRect(53, 548, 360, 160));
-  EXPECT_EQ(popup_geometry(QRect(33, 0, 1300, 850), 3, false, screen), QRect(953, 548, 360, 160));
-  EXPECT_EQ(popup_geometry(app, 3, true, QRect(0, 0, 1920, 1080)), QRect(120, 670, 360, 160));
+  EXPECT_EQ(popup_geometry(QRect(33, 0, 1300, 850), three, true, screen), QRect(53, 548, 360, 160));
+  EXPECT_EQ(popup_geometry(QRect(33, 0, 1300, 850), three, false, screen),
+            QRect(953, 548, 360, 160));
+  EXPECT_EQ(popup_geometry(app, three, true, QRect(0, 0, 1920, 1080)), QRect(120, 670, 360, 160));
+  // A long line widens the card up to its limit; past it the line wraps.
+  EXPECT_EQ(popup_width(200), kPopupWidth);
+  EXPECT_EQ(popup_width(450), 450);
+  EXPECT_EQ(popup_width(900), kPopupMaxWidth);
 }
 
 TEST(LogQuery, StatementAndParametersPerFilter) {
