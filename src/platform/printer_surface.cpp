@@ -26,6 +26,10 @@ PrinterSurface::~PrinterSurface() {
 
 int PrinterSurface::dpi_x() const { return printer_->logicalDpiX(); }
 
+int PrinterSurface::printable_width() const {
+  return printer_->pageLayout().paintRectPixels(printer_->resolution()).width();
+}
+
 void PrinterSurface::start_doc(const QString& doc_name, const QString& output_path) {
   if (!installed_ && output_path.isEmpty()) throw PrinterNotFound(name_);
   output_path_ = output_path;

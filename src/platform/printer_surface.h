@@ -16,6 +16,8 @@ class PrinterSurface : public PainterSurface {
   ~PrinterSurface() override;
 
   int dpi_x() const override;
+  // The paper's printable part, as the driver reports it.
+  int printable_width() const override;
   void start_doc(const QString& doc_name, const QString& output_path = {}) override;
   void start_page() override;
   void end_page() override;

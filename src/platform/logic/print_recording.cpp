@@ -179,6 +179,7 @@ class ForwardingSurface : public PrintSurface {
  public:
   explicit ForwardingSurface(RecordingSurface& target) : t_(target) {}
   int dpi_x() const override { return t_.dpi_x(); }
+  int printable_width() const override { return t_.printable_width(); }
   void start_doc(const QString& n, const QString& p) override { t_.start_doc(n, p); }
   void start_page() override { t_.start_page(); }
   void end_page() override { t_.end_page(); }

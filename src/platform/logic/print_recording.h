@@ -53,6 +53,9 @@ class RecordingSurface : public PrintSurface {
   explicit RecordingSurface(int dpi = 300) : dpi_(dpi) {}
 
   int dpi_x() const override { return dpi_; }
+  int printable_width() const override { return printable_width_; }
+  // As a roll printer whose driver prints on less than the paper's width.
+  void set_printable_width(int pixels) { printable_width_ = pixels; }
   void start_doc(const QString& doc_name, const QString& output_path = {}) override;
   void start_page() override;
   void end_page() override;
@@ -90,6 +93,7 @@ class RecordingSurface : public PrintSurface {
   RecordedCall& record(RecordedCall::Op op);
 
   int dpi_;
+  int printable_width_ = 0;
   int page_count_ = 0;
   bool in_page_ = false;
   Font font_;

@@ -102,6 +102,9 @@ class PrintSurface {
 
   // Horizontal resolution in dots per inch.
   virtual int dpi_x() const = 0;
+  // Width in pixels of the part of the paper the device prints on, measured from that part's left
+  // edge; 0 when the device does not say.
+  virtual int printable_width() const { return 0; }
 
   // An empty output_path sends the job to the device; otherwise the document goes to that file.
   virtual void start_doc(const QString& doc_name, const QString& output_path = {}) = 0;

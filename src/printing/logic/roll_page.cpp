@@ -1,5 +1,7 @@
 #include "printing/logic/roll_page.h"
 
+#include <algorithm>
+
 #include "core/db.h"
 
 namespace pos::printing {
@@ -22,6 +24,10 @@ RollPage::RollPage(PrinterSystem& printers, const QString& printer_name, int pap
   dc_ = printers.open_printer(printer_name);
   dpi_x = dc_->dpi_x();
   page_width = _mm_to_px(paper_width_mm, dpi_x);
+  // A driver that prints on less than the paper measures from the printable part's edge: the
+  // paper's width would centre texts off the middle and push the far margin past the edge.
+  if (const int printable = dc_->printable_width(); printable > 0)
+    page_width = std::min(page_width, printable);
   left = _mm_to_px(margin_mm, dpi_x);
   right = page_width - left;
   job_ = std::make_unique<PrintJob>(*dc_);
@@ -45,10 +51,24 @@ void RollPage::draw_line(const QString& text, const Font& font, unsigned flags, 
 }
 
 void RollPage::draw_separator() {
-  dc_->select_font(font_small);
-  _draw_text(*dc_, QString::fromLatin1(kRollSeparator), {left, y, right, y + _mm_to_px(5, dpi_x)},
-             center_flags);
-  y += _mm_to_px(5, dpi_x);
+  // Strokes drawn from margin to margin: a row of hyphens covers a third of the width or runs past
+  // it, depending on the font the printer finds.
+  const int band = _mm_to_px(5, dpi_x);
+  const int mid = y + band / 2;
+  const int dash = _mm_to_px(1.5, dpi_x);
+  const int gap = _mm_to_px(1, dpi_x);
+  const int width = right - left;
+  const int strokes = std::max(2, (width + gap) / std::max(1, dash + gap));
+  const Pen previous = dc_->select_pen({Pen::Style::Solid, std::max(1, _mm_to_px(0.25, dpi_x))});
+  for (int i = 0; i < strokes; ++i) {
+    // The first starts at the left margin, the last ends at the right one.
+    const int from =
+        left + static_cast<int>(static_cast<long long>(width - dash) * i / (strokes - 1));
+    dc_->move_to(from, mid);
+    dc_->line_to(from + dash, mid);
+  }
+  dc_->select_pen(previous);
+  y += band;
 }
 
 void RollPage::finish() {

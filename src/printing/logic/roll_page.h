@@ -29,7 +29,7 @@ class RollPage {
   // One line at the cursor in a box three lines tall; the cursor moves down one line per line
   // of text, so a text with line breaks never runs into the next line.
   void draw_line(const QString& text, const Font& font, unsigned flags, double height_mm = 6);
-  // 40 hyphens centred in the small font, 5 mm.
+  // A dashed rule across the printable width, in the middle of a 5 mm band.
   void draw_separator();
   // EndPage, EndDoc, then the device is released.
   void finish();
@@ -54,7 +54,5 @@ class RollPage {
   std::unique_ptr<PrintSurface> dc_;
   std::unique_ptr<PrintJob> job_;
 };
-
-inline constexpr const char* kRollSeparator = "----------------------------------------";
 
 }  // namespace pos::printing

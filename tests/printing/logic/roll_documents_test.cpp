@@ -1,5 +1,6 @@
 // Roll receipt, customer statement and shortage list on the recording surface at 203 dpi.
 #include <QImage>
+#include <map>
 
 #include "core/display_translation.h"
 #include "core/format.h"
@@ -21,7 +22,8 @@ using printing::print_receipt;
 constexpr unsigned kRtl = 0x20102;  // right-aligned, right-to-left reading, not clipped
 constexpr unsigned kLtr = 0x100;
 constexpr unsigned kCentre = 0x101;
-const QString kSeparator(40, QLatin1Char('-'));
+// A dashed rule, as lines_of lists it.
+const QString kRule = QStringLiteral("<rule>");
 
 printing::InvoiceSale sale_record() {
   return {.id = "125",
@@ -42,10 +44,21 @@ struct Line {
   unsigned flags;
 };
 
+// Every text and rule in the order drawn: a rule, its strokes along one height, as one entry
+// over its 5 mm band.
 std::vector<Line> lines_of(const RecordingSurface& s) {
   std::vector<Line> out;
-  for (const auto& c : s.texts())
-    out.push_back({c.text, c.rect.top, c.rect.bottom, c.font.height, c.flags});
+  const int band = printing::_mm_to_px(5, s.dpi_x());
+  int rule_at = -1;  // the height of the rule being drawn, -1 between rules
+  for (const auto& c : s.calls()) {
+    if (c.op == Op::DrawText) {
+      out.push_back({c.text, c.rect.top, c.rect.bottom, c.font.height, c.flags});
+      rule_at = -1;
+    } else if (c.op == Op::LineTo && c.rect.top == c.rect.bottom && rule_at != c.rect.top) {
+      rule_at = c.rect.top;
+      out.push_back({kRule, rule_at - band / 2, rule_at - band / 2 + band, 0, 0});
+    }
+  }
   return out;
 }
 
@@ -85,19 +98,19 @@ TEST_P(ReceiptPaperTest, LinesFollowTheWorkedGeometry) {
       {"متجر الأمل", 23, 23 + 3 * 55, 34, kCentre},
       {"0555-555-555", 78, 78 + 3 * 39, 20, kCentre},
       {"الجزائر العاصمة", 117, 117 + 3 * 39, 20, kCentre},
-      {kSeparator, 156, 195, 20, kCentre},
+      {kRule, 156, 195, 0, 0},
       {"Invoice #125", 195, 195 + 3 * 47, 26, kLtr},
       {"Date: 2025-03-14 10:20:00", 242, 242 + 3 * 39, 24, kLtr},
       {"Customer: Karim", 281, 281 + 3 * 39, 24, kLtr},
-      {kSeparator, 320, 359, 20, kCentre},
+      {kRule, 320, 359, 0, 0},
       {"Milk", 359, 359 + 3 * 39, 24, kLtr},
       {"2.0 x 150.00 = 300.00", 398, 398 + 3 * 39, 20, kLtr},
-      {kSeparator, 437, 476, 20, kCentre},
+      {kRule, 437, 476, 0, 0},
       {"Total: " + format_currency(300.0), 476, 476 + 3 * 47, 26, kLtr},
       {"Paid: " + format_currency(200.0), 523, 523 + 3 * 39, 24, kLtr},
       {"Previous Debt: " + format_currency(50.0), 562, 562 + 3 * 39, 24, kLtr},
       {"New Debt: " + format_currency(150.0), 601, 601 + 3 * 39, 24, kLtr},
-      {kSeparator, 640, 679, 20, kCentre},
+      {kRule, 640, 679, 0, 0},
       {translate_invoice_footer("شكراً لزيارتكم"), 679, 679 + 3 * 39, 20, kCentre},
       {_("receipt_thank_you_text"), 718, 718 + 3 * 47, 26, kCentre},
   };
@@ -118,6 +131,44 @@ TEST_P(ReceiptPaperTest, LinesFollowTheWorkedGeometry) {
 INSTANTIATE_TEST_SUITE_P(Paper, ReceiptPaperTest,
                          ::testing::Values(PaperCase{"80mm", 616}, PaperCase{"58mm", 440},
                                            PaperCase{"80MM", 440}, PaperCase{"", 616}));
+
+// At every printer resolution, and on a driver that prints on only 72 mm of the 80 mm roll: each
+// rule runs from margin to margin, each centred text is centred on what the printer prints, and
+// no line reaches past the far margin.
+TEST_F(RollTest, RulesSpanThePrintableWidthAndCentredTextsStayCentredAtEveryResolution) {
+  for (const int dpi : {203, 300, 600}) {
+    for (const int printable_mm : {0, 72}) {
+      SCOPED_TRACE(std::to_string(dpi) + " dpi, printable " + std::to_string(printable_mm));
+      printers_ = std::make_unique<platform::RecordingPrinters>(
+          std::vector<std::pair<QString, int>>{{"XP-80", dpi}});
+      const int printable = printing::_mm_to_px(printable_mm, dpi);
+      printers_->on_open = [&](RecordingSurface& s) { s.set_printable_width(printable); };
+      print_receipt(sale(), *printers_);
+      const RecordingSurface& s = surface();
+      const int width = printable_mm ? printable : printing::_mm_to_px(80, dpi);
+      const int margin = printing::_mm_to_px(3, dpi);
+      // The strokes of each rule, by height.
+      std::map<int, std::pair<int, int>> rules;
+      for (const auto& c : s.calls_of(Op::LineTo)) {
+        auto [it, fresh] = rules.try_emplace(c.rect.top, c.rect.left, c.rect.right);
+        it->second.first = std::min(it->second.first, c.rect.left);
+        it->second.second = std::max(it->second.second, c.rect.right);
+      }
+      EXPECT_EQ(rules.size(), 4u);
+      for (const auto& [y, span] : rules) {
+        EXPECT_EQ(span.first, margin) << y;
+        EXPECT_EQ(span.second, width - margin) << y;
+        EXPECT_GE(s.calls_of(Op::LineTo).size(), 4u * 20u);
+      }
+      for (const auto& t : s.texts()) {
+        if (t.flags & platform::kTextCenter) {
+          EXPECT_NEAR(t.rect.left + t.rect.right, width, 1) << t.text.toStdString();
+        }
+        EXPECT_LE(t.rect.right, width - margin) << t.text.toStdString();
+      }
+    }
+  }
+}
 
 TEST_F(RollTest, ArabicLinesReadRightToLeftWhileTheStoreBlockStaysCentred) {
   set_language("ar");
@@ -142,21 +193,22 @@ TEST_F(RollTest, EmptyFieldsPrintTheirDefaults) {
   EXPECT_NO_THROW(s.text_call("1.0 x 2.50 = 2.50"));
   EXPECT_NO_THROW(s.text_call("Previous Debt: " + format_currency(0.0)));
   // Empty footer: only the thank-you line closes the receipt.
-  EXPECT_EQ(s.texts().back().text, _("receipt_thank_you_text"));
-  EXPECT_EQ(s.texts()[s.texts().size() - 2].text, kSeparator);
+  const auto lines = lines_of(s);
+  EXPECT_EQ(lines.back().text, _("receipt_thank_you_text"));
+  EXPECT_EQ(lines[lines.size() - 2].text, kRule);
 }
 
 TEST_F(RollTest, NoItemsPrintTwoSeparatorsInARow) {
   printing::InvoiceSale record = sale_record();
   record.lines.clear();
   print_receipt(printing::build_invoice_document(record), *printers_);
-  const auto t = surface().texts();
+  const auto t = lines_of(surface());
   const auto it =
       std::find_if(t.begin(), t.end(), [](auto& c) { return c.text == "Customer: Karim"; });
   ASSERT_NE(it, t.end());
-  EXPECT_EQ((it + 1)->text, kSeparator);
-  EXPECT_EQ((it + 2)->text, kSeparator);
-  EXPECT_EQ((it + 2)->rect.top, (it + 1)->rect.top + 39);
+  EXPECT_EQ((it + 1)->text, kRule);
+  EXPECT_EQ((it + 2)->text, kRule);
+  EXPECT_EQ((it + 2)->top, (it + 1)->top + 39);
 }
 
 TEST_F(RollTest, CopiesOnlyForExactlyTwo) {
@@ -178,9 +230,9 @@ TEST_F(RollTest, TextWithLineBreaksPushesTheNextLineDownAndAmpersandIsLiteral) {
   print_receipt(sale(), *printers_);
   const RecordingSurface& s = surface();
   const auto& address = s.text_call("Rue 1 & 2\nAlger");
-  const auto sep = s.texts()[3];
-  ASSERT_EQ(sep.text, kSeparator);
-  EXPECT_EQ(sep.rect.top, address.rect.top + 2 * 39);
+  const auto sep = lines_of(s)[3];
+  ASSERT_EQ(sep.text, kRule);
+  EXPECT_EQ(sep.top, address.rect.top + 2 * 39);
 }
 
 TEST_F(RollTest, LogoIsCentredAtFortyFivePercentOfThePaperAndMovesTheStoreBlock) {
@@ -276,17 +328,17 @@ TEST_F(RollTest, StatementFollowsTheWorkedGeometry) {
   EXPECT_EQ(s.calls().front().text, "Relevé de compte client");
   const std::vector<Line> expected = {
       {"متجر الأمل", 23, 23 + 3 * 55, 34, kCentre},
-      {kSeparator, 78, 117, 20, kCentre},
+      {kRule, 78, 117, 0, 0},
       {"Relevé de compte client", 117, 117 + 3 * 47, 26, kCentre},
       {"Client : Ali", 164, 164 + 3 * 39, 24, kLtr},
-      {kSeparator, 203, 242, 20, kCentre},
+      {kRule, 203, 242, 0, 0},
       {"2025-01-02 09:30:00", 242, 242 + 3 * 31, 20, kLtr},
       {"Total : 1,200.00 / Payé : - / Restant : 1,200.00", 273, 273 + 3 * 39, 24, kLtr},
       {"", 312, 312 + 3 * 31, 20, kLtr},
       {"Total : 500.00 / Payé : - / Restant : -", 343, 343 + 3 * 39, 24, kLtr},
-      {kSeparator, 382, 421, 20, kCentre},
+      {kRule, 382, 421, 0, 0},
       {"Dette totale actuelle : " + format_currency(1700.0), 421, 421 + 3 * 47, 26, kLtr},
-      {kSeparator, 468, 507, 20, kCentre},
+      {kRule, 468, 507, 0, 0},
   };
   expect_lines(s, expected);
 }
@@ -295,13 +347,13 @@ TEST_F(RollTest, StatementPhoneAndStoreNameOnlyWhenSet) {
   set_language("ar");
   set_setting("store_name", "");
   print_customer_statement("علي", "0661", 0.0, {}, *printers_);
-  const auto t = surface().texts();
-  EXPECT_EQ(t[0].text, kSeparator);
-  EXPECT_EQ(t[0].rect.top, 23);
+  const auto t = lines_of(surface());
+  EXPECT_EQ(t[0].text, kRule);
+  EXPECT_EQ(t[0].top, 23);
   EXPECT_EQ(surface().text_call("الهاتف: 0661").flags, kRtl);
   // No rows: the two rules follow each other.
-  EXPECT_EQ(t[4].text, kSeparator);
-  EXPECT_EQ(t[5].text, kSeparator);
+  EXPECT_EQ(t[4].text, kRule);
+  EXPECT_EQ(t[5].text, kRule);
   EXPECT_EQ(t[6].text, "إجمالي الدين الحالي: " + format_currency(0.0));
 }
 
@@ -317,15 +369,15 @@ TEST_F(RollTest, RequirementsListFollowsTheWorkedGeometry) {
   EXPECT_EQ(s.calls().front().text, "Production Requirements List");
   const std::vector<Line> expected = {
       {"متجر الأمل", 23, 23 + 3 * 55, 34, kCentre},
-      {kSeparator, 78, 117, 20, kCentre},
+      {kRule, 78, 117, 0, 0},
       {"Production Requirements List", 117, 117 + 3 * 47, 26, kCentre},
       {"Bread — Quantity to Produce: 5", 164, 164 + 3 * 39, 24, kLtr},
-      {kSeparator, 203, 242, 20, kCentre},
+      {kRule, 203, 242, 0, 0},
       {"Flour", 242, 242 + 3 * 39, 26, kLtr},
       {"Needed: 1,200 / Available: 200 / Shortfall: 1,000.50", 281, 281 + 3 * 39, 24, kLtr},
       {"42", 320, 320 + 3 * 39, 26, kLtr},
       {"Needed: 3 / Available: 1 / Shortfall: 2", 359, 359 + 3 * 39, 24, kLtr},
-      {kSeparator, 398, 437, 20, kCentre},
+      {kRule, 398, 437, 0, 0},
   };
   expect_lines(s, expected);
 }
