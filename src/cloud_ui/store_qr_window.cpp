@@ -10,6 +10,7 @@
 #include "cloud/store_qr.h"
 #include "core/translator.h"
 #include "ui/fonts.h"
+#include "ui/form_rows.h"
 #include "ui/message_box.h"
 #include "ui/modal_window.h"
 #include "ui/save_dialog.h"
@@ -53,7 +54,7 @@ ModalWindow* show_qr_code_window(QWidget* parent, CloudSyncManager& manager) {
   description->setAlignment(Qt::AlignCenter);
   // Wrapped at 360 pixels, with 15 to spare on each side inside the 420 of the window.
   description->setFixedWidth(360);
-  layout->addWidget(description, 0, Qt::AlignHCenter);
+  add_centred(layout, description);
   layout->addSpacing(15);
 
   auto* save = new QPushButton(_("download_qr_btn"), window->root());

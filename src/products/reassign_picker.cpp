@@ -11,6 +11,7 @@
 
 #include "core/translator.h"
 #include "ui/fonts.h"
+#include "ui/form_rows.h"
 #include "ui/text_direction.h"
 #include "ui/widget_style.h"
 
@@ -61,7 +62,7 @@ ReassignPicker::ReassignPicker(QWidget* parent, const QString& category_name, in
   message_->setWordWrap(true);
   message_->setFixedWidth(380);
   message_->setAlignment(Qt::AlignCenter);
-  column->addWidget(message_, 0, Qt::AlignHCenter);
+  add_centred(column, message_);
   column->addSpacing(15 + 10);
 
   target_combo_ = new QComboBox(frame);

@@ -96,6 +96,16 @@ FloorCanvas::~FloorCanvas() = default;
 void FloorCanvas::resizeEvent(QResizeEvent* event) {
   QGraphicsView::resizeEvent(event);
   scene()->setSceneRect(0, 0, viewport()->width(), viewport()->height());
+  // Placed while the floor had its first small size, the hint would stay cut at the left.
+  place_empty_hint();
+}
+
+void FloorCanvas::place_empty_hint() {
+  if (!empty_hint_) return;
+  // A floor that has no size yet counts as 800 x 500.
+  const int w = viewport()->width() > 0 ? viewport()->width() : 800;
+  const int h = viewport()->height() > 0 ? viewport()->height() : 500;
+  empty_hint_->setPos(QPointF(w / 2, h / 2) - empty_hint_->boundingRect().center());
 }
 
 void FloorCanvas::render_tables(const std::vector<RestaurantTable>& tables) {
@@ -105,13 +115,11 @@ void FloorCanvas::render_tables(const std::vector<RestaurantTable>& tables) {
   delete empty_hint_;
   empty_hint_ = nullptr;
   if (tables.empty()) {
-    const int w = viewport()->width() > 0 ? viewport()->width() : 800;
-    const int h = viewport()->height() > 0 ? viewport()->height() : 500;
     empty_hint_ =
         scene()->addSimpleText(fix_arabic_bidi(_("restaurant_tables_empty_hint")), cairo_font(14));
     empty_hint_->setBrush(resolve_qcolor(palette::muted));
     empty_hint_->setZValue(kCardLayer);
-    empty_hint_->setPos(QPointF(w / 2, h / 2) - empty_hint_->boundingRect().center());
+    place_empty_hint();
     return;
   }
   qreal z = kCardLayer;

@@ -85,6 +85,8 @@ class FloorCanvas : public QGraphicsView {
   QGraphicsEllipseItem* handle_item(LineEnd end) const;
   void clear_handles();
   void draw_handles(const WallLine& line);
+  // The empty floor's hint in the middle of the floor as it is now.
+  void place_empty_hint();
   qreal next_z() { return ++z_counter_; }
 
   std::vector<TableCardItem*> cards_;

@@ -15,6 +15,7 @@
 #include "restaurant/restaurant_colors.h"
 #include "ui/arabic_label.h"
 #include "ui/fonts.h"
+#include "ui/form_rows.h"
 #include "ui/message_box.h"
 #include "ui/modal_window.h"
 #include "ui/save_dialog.h"
@@ -53,7 +54,7 @@ TableQrSection::TableQrSection(QWidget* parent, ModalWindow* dialog, const QStri
     message->setAlignment(Qt::AlignCenter);
     ui_style::set_text_color(message, palette::danger);
     layout_->addSpacing(20);
-    layout_->addWidget(message, 0, Qt::AlignHCenter);
+    add_centred(layout_, message);
     layout_->addSpacing(20);
     layout_->addStretch(1);
     return;

@@ -54,4 +54,13 @@ void align_label_widths(const std::vector<LabelledEntry>& lines) {
   for (const LabelledEntry& line : lines) line.label->setFixedWidth(widest);
 }
 
+void add_centred(QBoxLayout* column, QWidget* widget) {
+  auto* row = new QHBoxLayout();
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addStretch(1);
+  row->addWidget(widget);
+  row->addStretch(1);
+  column->addLayout(row);
+}
+
 }  // namespace pos

@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -30,5 +31,9 @@ LabelledEntry make_labelled_entry(QWidget* parent, const QString& label, const Q
 
 // Gives the labels of one form the width of the widest, so the entries line up.
 void align_label_widths(const std::vector<LabelledEntry>& lines);
+
+// Adds `widget` across `column` centred between two stretches. Added with an alignment instead,
+// a word-wrapped label is given one line's height however many lines its text wraps to.
+void add_centred(QBoxLayout* column, QWidget* widget);
 
 }  // namespace pos

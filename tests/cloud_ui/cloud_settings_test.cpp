@@ -186,17 +186,20 @@ TEST_F(CloudSettingsUiTest, ACancelledOrFailedSaveWritesNothingAndAFailureIsTold
   EXPECT_EQ(shown(), QStringList{_("error") + " | " + _("msg_qr_save_failed")});
 }
 
+// In the program's own font too, whose lines are taller: the explanation shows whole.
 TEST_F(CloudSettingsUiTest, TheQrWindowFitsEveryScreenInArabicAndEnglish) {
-  for (const QString lang : {"ar", "en"}) {
-    test::LanguageGuard language(lang);
-    for (const QSize size : test::kAuditSizes) {
-      ASSERT_TRUE(test::show_on_screen(&root, size));
+  const test::ProgramFonts fonts;
+  std::vector<test::AuditCase> cases = test::audit_cases();
+  for (const QSize& size : test::kAuditSizes) cases.push_back({"fr", false, size});
+  for (const test::AuditCase& c : cases) {
+    const test::AuditCaseScope scope(c);
+    {
+      ASSERT_TRUE(test::show_on_screen(&root, c.size));
       ModalWindow* window = show_qr_code_window(&root, manager);
       ASSERT_NE(window, nullptr);
       test::flush_events();
-      const std::string what = (lang + " " + QString::number(size.width())).toStdString();
       // The window is an overlay inside the main window: the audit covers both.
-      test::expect_layout_clean(&root, what);
+      test::expect_layout_clean(&root, c.name());
       window->close_modal();
       test::flush_events();
     }

@@ -38,6 +38,21 @@ TEST_F(FloorPlanTest, PageAndDetailsFitEveryScreenInBothDirections) {
   }
 }
 
+// An empty floor's hint stands whole in the floor's middle at every till size, in both
+// directions and both looks, also after the floor took its size.
+TEST_F(FloorPlanTest, AnEmptyFloorShowsItsWholeHintOnEveryScreen) {
+  for (const test::AuditCase& c : test::audit_cases()) {
+    const test::AuditCaseScope scope(c);
+    open_page();
+    ASSERT_TRUE(test::show_on_screen(window.get(), c.size));
+    flush_events();
+    test::expect_layout_clean(window.get(), "empty floor " + c.name());
+    const std::optional<QPointF> centre = floor()->empty_hint_centre();
+    ASSERT_TRUE(centre);
+    EXPECT_NEAR(centre->x(), viewport()->width() / 2.0, 2) << c.name();
+  }
+}
+
 TEST_F(FloorPlanTest, TheToolRowRunsFromTheStartSide) {
   insert_line(10, 300, 600, 300);
   for (const char* lang : {"ar", "en"}) {

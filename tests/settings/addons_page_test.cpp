@@ -452,18 +452,19 @@ TEST_F(AddonsTest, EveryAddOnPageFitsTheTillScreensInEveryLanguage) {
   manager.set_store_id(QString("12"));
   manager.set_api_key(QString("key-1"));
   enable_only({"cloud_sync", "flexy", "restaurant_tables", "car_parts_catalog"});
-  for (const char* lang : {"ar", "en", "fr"}) {
+  std::vector<test::AuditCase> cases = test::audit_cases();
+  for (const QSize& size : test::kAuditSizes) cases.push_back({"fr", false, size});
+  for (const test::AuditCase& c : cases) {
+    const test::AuditCaseScope scope(c);
     for (const char* key :
          {"cloud", "special", "flexy", "restaurant_tables", "car_parts_catalog"}) {
-      for (const QSize& size : test::kAuditSizes) {
-        open_addons(lang);
-        addons()->switch_addon(key);
-        ASSERT_TRUE(test::show_on_screen(window.get(), size));
-        if (QString(key) == "special") {
-          ASSERT_TRUE(test::wait_until([&] { return find<QWidget>("whitelist_row") != nullptr; }));
-        }
-        test::expect_layout_clean(window.get(), key);
+      open_addons(c.language);
+      addons()->switch_addon(key);
+      ASSERT_TRUE(test::show_on_screen(window.get(), c.size));
+      if (QString(key) == "special") {
+        ASSERT_TRUE(test::wait_until([&] { return find<QWidget>("whitelist_row") != nullptr; }));
       }
+      test::expect_layout_clean(window.get(), key + (" " + c.name()));
     }
   }
 }

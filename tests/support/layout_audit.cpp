@@ -12,7 +12,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHash>
@@ -182,6 +186,31 @@ void check_opaque_form(QWidget* form, QStringList& out) {
                QStringLiteral(": see-through body (%1% unpainted)").arg(clear * 100 / seen);
 }
 
+// Texts drawn as items of a graphics view (a floor plan's hint) lie whole inside its viewport.
+void check_scene_texts(const QGraphicsView* view, QStringList& out) {
+  if (!view->scene()) return;
+  const QRect shown_area = view->viewport()->rect();
+  for (const QGraphicsItem* item : view->scene()->items()) {
+    QString text;
+    if (auto* simple = qgraphicsitem_cast<const QGraphicsSimpleTextItem*>(item))
+      text = simple->text();
+    else if (auto* rich = qgraphicsitem_cast<const QGraphicsTextItem*>(item))
+      text = rich->toPlainText();
+    if (text.isEmpty() || !item->isVisible()) continue;
+    const QRect at = view->mapFromScene(item->sceneBoundingRect()).boundingRect();
+    if (!shown_area.contains(at))
+      out << describe_widget(view) +
+                 QStringLiteral(": text \"%1\" at (%2,%3 %4x%5) cut by the view (%6x%7)")
+                     .arg(text.left(40))
+                     .arg(at.x())
+                     .arg(at.y())
+                     .arg(at.width())
+                     .arg(at.height())
+                     .arg(shown_area.width())
+                     .arg(shown_area.height());
+  }
+}
+
 bool shown(const QWidget* w, const QWidget* window) {
   return w->isVisibleTo(window) && !w->isWindow() && w->width() > 0 && w->height() > 0;
 }
@@ -341,6 +370,7 @@ QStringList audit_layout(QWidget* window) {
     if (w->autoFillBackground() && w->testAttribute(Qt::WA_TranslucentBackground))
       out << describe_widget(w) + QStringLiteral(": claims a background it never paints");
     if (qobject_cast<DimOverlay*>(w->parentWidget())) check_opaque_form(w, out);
+    if (auto* view = qobject_cast<QGraphicsView*>(w)) check_scene_texts(view, out);
     if (auto* l = qobject_cast<QLabel*>(w))
       check_label(l, out);
     else if (auto* b = qobject_cast<QAbstractButton*>(w))
@@ -510,6 +540,18 @@ QStringList audit_dark_leftovers(QWidget* window) {
         return hi <= 60 && hi - lo <= 12;
       },
       "pos_dark_in_light", QStringLiteral("dark background in the light mode"));
+}
+
+ProgramFonts::ProgramFonts() {
+  for (const char* name : {"Cairo.ttf", "Cairo-Bold.ttf"}) {
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral(POS_TEST_FONT_DIR "/") +
+                                                     QLatin1String(name));
+    if (id >= 0) ids_.push_back(id);
+  }
+}
+
+ProgramFonts::~ProgramFonts() {
+  for (const int id : ids_) QFontDatabase::removeApplicationFont(id);
 }
 
 bool wait_layout_settled(QWidget* window, int timeout_ms, int quiet_ms) {

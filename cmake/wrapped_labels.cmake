@@ -1,0 +1,22 @@
+# Fails when a widget file adds a word-wrapped label to a layout with an alignment: the layout
+# then gives it one line's height however many lines its text wraps to, and the rest is cut.
+# Such a label goes through add_centred (ui/form_rows.h) or fills its row. SRC: the sources.
+file(GLOB_RECURSE _files "${SRC}/*.cpp")
+set(_faults "")
+foreach(_file ${_files})
+  file(READ "${_file}" _text)
+  string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*->setWordWrap\\(true\\)" _wrapped "${_text}")
+  list(REMOVE_DUPLICATES _wrapped)
+  foreach(_call ${_wrapped})
+    string(REGEX REPLACE "->setWordWrap\\(true\\)" "" _name "${_call}")
+    if(_text MATCHES "addWidget\\([ \n]*${_name}[ \n]*,[ \n]*[0-9]+[ \n]*,[^)]*Qt::Align")
+      file(RELATIVE_PATH _rel "${SRC}" "${_file}")
+      list(APPEND _faults "${_rel}: ${_name} wraps and is added with an alignment")
+    endif()
+  endforeach()
+endforeach()
+if(_faults)
+  string(REPLACE ";" "\n" _faults "${_faults}")
+  message(FATAL_ERROR "${_faults}")
+endif()
+message(STATUS "Wrapped labels keep their height")

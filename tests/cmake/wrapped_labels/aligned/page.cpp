@@ -1,0 +1,4 @@
+void build(QVBoxLayout* column, QLabel* note) {
+  note->setWordWrap(true);
+  column->addWidget(note, 0, Qt::AlignHCenter);
+}
