@@ -17,52 +17,52 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
+// A stored word and the key that shows it.
 struct WordEntry {
   const char* ar;
-  const char* en;
-  const char* fr;
+  const char* key;
 };
 
-constexpr std::array<WordEntry, 12> kActionWords = {{
-    {"تعديل", "Edit", "Modification"},
-    {"إضافة", "Add", "Ajout"},
-    {"حذف", "Delete", "Suppression"},
-    {"بيع", "Sale", "Vente"},
-    {"شراء", "Purchase", "Achat"},
-    {"دفع", "Payment", "Paiement"},
-    {"تحديث", "Update", "Mise à jour"},
-    {"تسجيل", "Registration", "Enregistrement"},
-    {"إعادة ضبط", "Reset", "Réinitialisation"},
-    {"تصنيع", "Manufacture", "Fabrication"},
+constexpr std::array<WordEntry, 14> kActionWords = {{
+    {"تعديل", "logw_edit"},
+    {"إضافة", "logw_add"},
+    {"حذف", "logw_delete"},
+    {"بيع", "logw_sale"},
+    {"شراء", "logw_purchase"},
+    {"دفع", "logw_payment"},
+    {"تحديث", "logw_update"},
+    {"تسجيل", "logw_registration"},
+    {"إعادة ضبط", "logw_reset"},
+    {"تصنيع", "logw_manufacture"},
     // Written by the salaried-staff pages.
-    {"إضافة استحقاق", "Add due", "Ajout d'un dû"},
-    {"تسجيل دفعة", "Record payment", "Enregistrement d'un paiement"},
+    {"إضافة استحقاق", "logw_add_due"},
+    {"تسجيل دفعة", "logw_record_payment"},
+    // Written by the cash register.
+    {"فتح وردية", "logw_open_shift"},
+    {"إغلاق وردية", "logw_close_shift"},
 }};
-constexpr std::array<WordEntry, 12> kEntityWords = {{
-    {"عميل", "Customer", "Client"},
-    {"منتج", "Product", "Produit"},
-    {"مورد", "Supplier", "Fournisseur"},
-    {"فاتورة", "Invoice", "Facture"},
-    {"فاتورة بيع", "Sales Invoice", "Facture de vente"},
-    {"مصروف", "Expense", "Dépense"},
-    {"فئة", "Category", "Catégorie"},
-    {"المحل", "Store", "Magasin"},
-    {"النظام", "The System", "Le système"},
-    {"نظام", "System", "Système"},
-    {"وصفة", "Recipe", "Recette"},
-    {"موظف", "Employee", "Employé"},
+constexpr std::array<WordEntry, 14> kEntityWords = {{
+    {"عميل", "logw_customer"},
+    {"منتج", "logw_product"},
+    {"مورد", "logw_supplier"},
+    {"فاتورة", "logw_invoice"},
+    {"فاتورة بيع", "logw_sales_invoice"},
+    {"مصروف", "logw_expense"},
+    {"فئة", "logw_category"},
+    {"المحل", "logw_store"},
+    {"النظام", "logw_the_system"},
+    {"نظام", "logw_system"},
+    {"وصفة", "logw_recipe"},
+    {"موظف", "logw_employee"},
+    {"الصندوق", "logw_cash_register"},
+    // Written when the shop's data is cleared.
+    {"المتجر", "logw_shop"},
 }};
 
 template <size_t N>
 QString translate_word(const std::array<WordEntry, N>& table, const QString& value) {
-  for (const WordEntry& e : table) {
-    if (value != u(e.ar)) continue;
-    const QString lang = translator().current_language();
-    const char* text = lang == QLatin1String("en")   ? e.en
-                       : lang == QLatin1String("fr") ? e.fr
-                                                     : e.ar;
-    return u(text && *text ? text : e.ar);
-  }
+  for (const WordEntry& e : table)
+    if (value == u(e.ar)) return _(QString::fromLatin1(e.key));
   return value;
 }
 
@@ -76,7 +76,7 @@ struct Sentence {
 };
 
 // Stored sentences, tried in order; the first that matches the whole text decides.
-const std::array<Sentence, 22> kSentences = {{
+const std::array<Sentence, 38> kSentences = {{
     {R"re(^تعديل بيانات العميل: (.+)$)re", "logd_edit_customer", {G::plain}},
     {R"re(^حذف العميل: (.+)$)re", "logd_delete_customer", {G::plain}},
     {R"re(^تسجيل دفعة بقيمة (.+) للعميل (.+)$)re",
@@ -119,6 +119,44 @@ const std::array<Sentence, 22> kSentences = {{
      {G::plain, G::currency}},
     {R"re(^تعديل بيانات المورد: (.+) -> (.+)$)re", "logd_edit_supplier", {G::plain, G::plain}},
     {R"re(^إضافة مورد جديد: (.+)$)re", "logd_add_supplier", {G::plain}},
+    {R"re(^فتح وردية بنقد افتتاحي (.+)$)re", "logd_open_shift", {G::currency}},
+    {R"re(^إغلاق وردية - المتوقع (.+)، المعدود (.+)، الفرق (.+)$)re",
+     "logd_close_shift",
+     {G::currency, G::currency, G::currency}},
+    {R"re(^فاتورة بيع من طلبية إلكترونية #(.+) للعميل: (.+) \(إجمالي: (.+)\)$)re",
+     "logd_web_order_sale",
+     {G::plain, G::plain, G::currency}},
+    {R"re(^إعادة حساب دين العميل: (.+) \((.+) → (.+)\)$)re",
+     "logd_recount_customer_debt",
+     {G::plain, G::plain, G::plain}},
+    {R"re(^إضافة موظف جديد: (.+)$)re", "logd_add_employee", {G::plain}},
+    {R"re(^إضافة استحقاق بقيمة (.+) للموظف (.+)$)re", "logd_employee_due", {G::currency, G::plain}},
+    {R"re(^تسجيل دفعة بقيمة (.+) للموظف (.+)$)re",
+     "logd_employee_payment",
+     {G::currency, G::plain}},
+    {R"re(^حذف فاتورة شراء من المورد: (.+)$)re", "logd_delete_purchase", {G::plain}},
+    {R"re(^تعديل فاتورة شراء من المورد: (.+) \(الإجمالي الجديد: (.+)\)$)re",
+     "logd_edit_purchase",
+     {G::plain, G::currency}},
+    {R"re(^تعديل مبلغ عملية للمورد: (.+) \((.+) ← (.+)\)$)re",
+     "logd_edit_supplier_amount",
+     {G::plain, G::currency, G::currency}},
+    {R"re(^حذف (\d+) من المصروفات المكررة \(خطأ إزاحة التاريخ\): (.+)$)re",
+     "logd_duplicate_expenses_removed",
+     {G::plain, G::plain}},
+    {R"re(^تصنيع ([^ ]+) من (.+) \(تكلفة الوحدة: (.+)\)$)re",
+     "logd_production",
+     {G::plain, G::product, G::currency}},
+    {R"re(^إضافة مادة أولية: (.+) \(باركود: (.+)\)$)re",
+     "logd_add_raw_material",
+     {G::product, G::plain}},
+    {R"re(^تعديل مادة أولية: (.+) \(باركود: (.+)\)$)re",
+     "logd_edit_raw_material",
+     {G::product, G::plain}},
+    {R"re(^حذف مادة أولية: (.+) \(باركود: (.+)\)$)re",
+     "logd_delete_raw_material",
+     {G::product, G::plain}},
+    {R"re(^تم تفريغ محتوى المتجر محلياً$)re", "logd_store_cleared", {}},
 }};
 
 const char* const kStoreDataPattern = R"re(^تم (تحديث|تسجيل) بيانات المحل بنجاح\. \((.*)\)$)re";
