@@ -170,7 +170,7 @@ std::vector<ProductRow> load_product_rows(db::Connection& conn, const ProductsQu
 QString carton_name(const QString& unit) {
   if (!unit.isEmpty() && unit.contains(QLatin1Char('|')))
     return unit.section(QLatin1Char('|'), 0, 0);
-  return QString::fromUtf8("كرتون");
+  return _(QStringLiteral("carton"));
 }
 
 bool is_low_stock(const ProductRow& row) {

@@ -64,7 +64,8 @@ struct RowsStatement {
 RowsStatement product_rows_statement(const ProductsQuery& query, qint64 after_key, int limit,
                                      bool use_index);
 
-// The carton's name from the unit text: the part before the first "|", "كرتون" otherwise.
+// The carton's name from the unit text: the part before the first "|", else the word "carton" in
+// the interface language.
 QString carton_name(const QString& unit);
 // Stock (NULL: 0) at or below the threshold (NULL: 5).
 bool is_low_stock(const ProductRow& row);

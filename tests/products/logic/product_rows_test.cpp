@@ -4,6 +4,7 @@
 
 #include "core/translator.h"
 #include "products_fixture.h"
+#include "support/language_guard.h"
 #include "support/widget_test_util.h"
 
 namespace pos::products {
@@ -201,6 +202,11 @@ TEST_F(ProductRowsTest, CartonRowTakesItsOwnFiguresAndFallsBackToThePiecePicture
   EXPECT_EQ(only_row("C2").carton.name, QString::fromUtf8("كرتون"));
   EXPECT_EQ(only_row("C2").carton.image, "pics/box.jpg");
   EXPECT_EQ(only_row("C3").carton.name, QString::fromUtf8("كرتون"));
+  EXPECT_EQ(carton_name(QString::fromUtf8("علبة|12|x")), QString::fromUtf8("علبة"));
+  // A unit text that names no carton reads as the interface language's word.
+  const test::LanguageGuard english("en");
+  EXPECT_EQ(only_row("C3").carton.name, "Carton");
+  EXPECT_EQ(row_cells(only_row("C3"), Unit::carton, "en")[6], "Carton");
   EXPECT_EQ(carton_name(QString::fromUtf8("علبة|12|x")), QString::fromUtf8("علبة"));
 }
 
