@@ -101,7 +101,8 @@ FlexyOperatorCard::FlexyOperatorCard(SettingsTab& tab, const settings::FlexyOper
   col->setContentsMargins(20, 15, 20, 10);
   col->setSpacing(0);
 
-  auto* name = new TextLabel(QString::fromUtf8(op.display_name), this);
+  auto* name = new TextLabel(_(QString::fromLatin1(op.name_key)), this);
+  name->setObjectName(QStringLiteral("flexy_name_") + key_);
   name->setFont(cairo_font(17, true));
   ui_style::set_text_color(name, kAccentText);
   col->addWidget(name, 0, start);

@@ -262,6 +262,26 @@ TEST_F(FlexyPageTest, ANewDatabaseShowsWhatTheTillUses) {
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM settings WHERE key LIKE 'flexy_%'").toInt(), 0);
 }
 
+TEST_F(FlexyPageTest, TheOperatorsAreNamedInTheInterfaceLanguage) {
+  const std::pair<const char*, QStringList> cases[] = {
+      {"en", {"Mobilis", "Djezzy", "Ooredoo"}},
+      {"fr", {"Mobilis", "Djezzy", "Ooredoo"}},
+      {"ar",
+       {QString::fromUtf8("موبيليس"), QString::fromUtf8("جيزي"), QString::fromUtf8("أوريدو")}},
+  };
+  for (const auto& [lang, names] : cases) {
+    SCOPED_TRACE(lang);
+    ASSERT_NE(open_flexy(lang), nullptr);
+    QStringList shown;
+    for (const char* op : {"mobilis", "djezzy", "ooredoo"}) {
+      const QLabel* name = find<QLabel>(QString("flexy_name_") + op);
+      ASSERT_NE(name, nullptr) << op;
+      shown << name->text();
+    }
+    EXPECT_EQ(shown, names);
+  }
+}
+
 TEST_F(FlexyPageTest, TheSavedDeviceShowsItsOwnEntry) {
   ports = {{"COM30", "x"}, {"COM3", "y"}};
   set_setting("flexy_com_port_mobilis", "COM3");

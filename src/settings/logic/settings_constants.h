@@ -21,12 +21,12 @@ QString release_text(const QString& lang_code);
 // Operator keys complete the per-operator top-up settings keys ("flexy_com_port_mobilis").
 struct FlexyOperator {
   const char* key;
-  const char* display_name;  // Arabic in every interface language
+  const char* name_key;  // the text key of its card's title
 };
 inline constexpr std::array<FlexyOperator, 3> FLEXY_OPERATORS = {{
-    {"mobilis", "موبيليس"},
-    {"djezzy", "جيزي"},
-    {"ooredoo", "أوريدو"},
+    {"mobilis", "flexy_operator_mobilis"},
+    {"djezzy", "flexy_operator_djezzy"},
+    {"ooredoo", "flexy_operator_ooredoo"},
 }};
 
 // "{phone}" and "{amount}" are replaced as plain text; the trailing digits before "#" are the
