@@ -1,0 +1,4 @@
+StepResult UssdSession::open() {
+  if (!answered) return {false, QStringLiteral("المودم لا يستجيب"), false};
+  return {true, QString(), false};
+}
