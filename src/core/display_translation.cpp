@@ -43,8 +43,8 @@ QString translate_document_customer(const QString& name) {
 }
 
 QString translate_employee_name(const QString& name) {
-  for (const char* key :
-       {"default_admin_name", "default_mobile_user_name", "default_staff_name", "system"})
+  for (const char* key : {"default_admin_name", "default_mobile_user_name", "default_staff_name",
+                          "system", "logw_the_system"})
     if (is_arabic_text_of(name, key)) return _(QString::fromLatin1(key));
   return name;
 }

@@ -51,6 +51,8 @@ TEST_F(DisplayTranslationTest, SeededEmployeeNames) {
                    {"مستخدم الهاتف", "Mobile User", "Utilisateur mobile"},
                    {"موظف", "Staff", "Employé"},
                    {"نظام", "System", "Système"},
+                   // The author of the start-up repairs' log rows.
+                   {"النظام", "The System", "Le système"},
                    {"المدير", "المدير", "المدير"},
                    {"System", "System", "System"},
                });
