@@ -52,3 +52,15 @@ function(_is_allowed allowed file text out)
   endforeach()
   set(${out} ${_ok} PARENT_SCOPE)
 endfunction()
+
+# Adds "<file>: <before>"<text>"<after>" to the faults in the variable named <faults>, once, unless
+# an entry of the list named <allowed> lets <file> keep <text> (read back from its stand-ins).
+function(_report faults allowed file text before after)
+  _restore("${text}" text)
+  _is_allowed(${allowed} "${file}" "${text}" _ok)
+  set(_fault "\n  ${file}: ${before}\"${text}\"${after}")
+  string(FIND "${${faults}}" "${_fault}" _seen)
+  if(NOT _ok AND _seen EQUAL -1)
+    set(${faults} "${${faults}}${_fault}" PARENT_SCOPE)
+  endif()
+endfunction()
