@@ -43,6 +43,8 @@ class SalesScreenFitTest : public ::testing::Test {
     }
     return nullptr;
   }
+  // The sales page in the dark look on the case's screen, a line in the cart, audited.
+  void check_dark_page(const UserData& admin, const AuditCase& c);
 
   TempProgramDir dir;
   ShownBoxes boxes;
@@ -121,12 +123,20 @@ TEST_F(SalesScreenFitTest, PageAndItsDialogsFitEveryTillScreen) {
   });
 }
 
-// The dark look leaves nothing light on the page, the cart with a line in it included.
+// The dark look leaves nothing light on the page and no text hard to read (the product cards'
+// prices among them), the cart with a line in it included, in both directions at every size.
 TEST_F(SalesScreenFitTest, TheDarkLookLeavesNoLightBackground) {
   const UserData admin = employee(QStringLiteral("admin"), {}, 1, QStringLiteral("Admin"));
-  apply_mode_palette(QStringLiteral("dark"));
-  auto window = loaded_window(admin, {}, audit_screen(QSize(1366, 768)));
-  ASSERT_TRUE(show_on_screen(window.get(), QSize(1366, 768)));
+  for (const AuditCase& c : audit_cases()) {
+    if (!c.dark) continue;
+    const AuditCaseScope scope(c);
+    check_dark_page(admin, c);
+  }
+}
+
+void SalesScreenFitTest::check_dark_page(const UserData& admin, const AuditCase& c) {
+  auto window = loaded_window(admin, {}, audit_screen(c.size));
+  ASSERT_TRUE(show_on_screen(window.get(), c.size));
   auto* tab = qobject_cast<SalesTab*>(window->tab());
   ASSERT_NE(tab, nullptr);
   tab->product_entry()->setText(QStringLiteral("6130001"));
@@ -139,8 +149,7 @@ TEST_F(SalesScreenFitTest, TheDarkLookLeavesNoLightBackground) {
     if (newest_dialog(window.get()) == dialog) dialog->close_modal();
   }
   wait_layout_settled(window.get());
-  expect_layout_clean(window.get(), "sales page");
-  apply_mode_palette(QStringLiteral("light"));
+  expect_layout_clean(window.get(), "sales page " + c.name());
 }
 
 }  // namespace

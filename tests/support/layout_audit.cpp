@@ -386,6 +386,14 @@ QStringList audit_layout(QWidget* window) {
 
 namespace {
 
+// What of `w` shows, in window pixels: inside its window and every parent around it.
+QRect visible_part(const QWidget* w, const QWidget* window) {
+  QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+  for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+    r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+  return r & window->rect();
+}
+
 // One line per widget (the outermost one) whose own area in the window's picture is mostly of
 // the colours `wrong` picks; pictures and what is marked `allowed_property` are not judged.
 QStringList audit_backgrounds(QWidget* window, const std::function<bool(QRgb)>& wrong,
@@ -416,11 +424,7 @@ QStringList audit_backgrounds(QWidget* window, const std::function<bool(QRgb)>& 
     }
     if (auto* l = qobject_cast<QLabel*>(w); l && !l->pixmap().isNull()) skip = true;
     if (skip) continue;
-    // What of the widget shows: inside its window and every parent around it.
-    QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
-    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
-      r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
-    r &= window_rect;
+    const QRect r = visible_part(w, window);
     if (r.width() < 24 || r.height() < 16) continue;
     if (!mostly_wrong(r)) {
       // The rows of a list are no widgets of their own: a row whose tag keeps the other mode's
@@ -482,10 +486,7 @@ QStringList audit_text_contrast(QWidget* window, const char* allowed_property) {
       if (p->property(allowed_property).toBool()) skip = true;
     }
     if (skip) continue;
-    QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
-    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
-      r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
-    r &= picture.rect();
+    const QRect r = visible_part(w, window);
     // Only a text in full view: a label scrolled half out may show none of its letters.
     if (r.size() != w->size()) continue;
     // Under a dialog's cover the text shows dimmed on purpose.

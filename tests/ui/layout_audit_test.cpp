@@ -3,14 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <memory>
+
+#include "support/widget_test_util.h"
+#include "ui/colors.h"
+#include "ui/modal_window.h"
+#include "ui/themed_style.h"
 
 namespace pos::test {
 namespace {
@@ -19,6 +28,66 @@ bool mentions(const QStringList& problems, const QString& what) {
   for (const QString& p : problems)
     if (p.contains(what)) return true;
   return false;
+}
+
+// What shows beneath or hardly shows at all: a card on a window's cover that leaves its body
+// unpainted, a text on a floor plan cut by the view, and in the dark look a dark text on a dark
+// ground and a list row left light. A painted card, a text wholly in view, a readable text and a
+// dark row pass.
+TEST(LayoutAudit, FindsSeeThroughCardsCutSceneTextsAndDarkLeftovers) {
+  apply_mode_palette(QStringLiteral("dark"));
+  QWidget window;
+  window.resize(800, 600);
+  window.setStyleSheet(QStringLiteral("QWidget { background: #1a1a1a; color: #ecf0f1; }"));
+  auto* cover = new DimOverlay(&window);
+  auto* clear_card = new QWidget(cover);
+  clear_card->setObjectName("clear_card");
+  clear_card->setAttribute(Qt::WA_NoSystemBackground);
+  clear_card->setGeometry(20, 20, 200, 150);
+  auto* painted_card = new QFrame(cover);
+  painted_card->setObjectName("painted_card");
+  painted_card->setStyleSheet(QStringLiteral("QFrame#painted_card { background: #242424; }"));
+  painted_card->setGeometry(240, 20, 200, 150);
+  auto* view = new QGraphicsView(cover);
+  view->setObjectName("floor");
+  view->setGeometry(20, 200, 300, 120);
+  auto* scene = new QGraphicsScene(view);
+  view->setScene(scene);
+  view->setSceneRect(0, 0, 298, 118);
+  scene->addSimpleText(QStringLiteral("cut hint"))->setPos(-60, 20);
+  scene->addSimpleText(QStringLiteral("whole hint"))->setPos(40, 60);
+  auto* dim = new QLabel(QStringLiteral("dark on dark"), cover);
+  dim->setObjectName("dim");
+  dim->setStyleSheet(QStringLiteral("QLabel { background: #242424; color: #2c3e50; }"));
+  dim->setGeometry(340, 200, 200, 40);
+  auto* clear = new QLabel(QStringLiteral("light on dark"), cover);
+  clear->setObjectName("clear");
+  clear->setStyleSheet(QStringLiteral("QLabel { background: #242424; color: #ecf0f1; }"));
+  clear->setGeometry(340, 250, 200, 40);
+  auto* list = new QListWidget(cover);
+  list->setObjectName("list");
+  list->setGeometry(560, 200, 200, 200);
+  list->addItem(QStringLiteral("dark row"));
+  list->addItem(QStringLiteral("light row"));
+  list->item(1)->setBackground(QColor("#e8f5e9"));
+  list->item(1)->setForeground(QColor("#1b5e20"));
+  window.show();
+  flush_events();
+  const QStringList found = audit_layout(&window) + audit_dark_backgrounds(&window);
+  apply_mode_palette(QStringLiteral("light"));
+  const auto says = [&](const QString& what, const QString& problem) {
+    for (const QString& line : found)
+      if (line.contains(what) && line.contains(problem)) return true;
+    return false;
+  };
+  EXPECT_TRUE(says("'clear_card'", "see-through")) << found.join('\n').toStdString();
+  EXPECT_FALSE(says("'painted_card'", "see-through"));
+  EXPECT_TRUE(says("\"cut hint\"", "cut by the view"));
+  EXPECT_FALSE(says("\"whole hint\"", "cut by the view"));
+  EXPECT_TRUE(says("'dim'", "hard to read"));
+  EXPECT_FALSE(says("'clear'", "hard to read"));
+  EXPECT_TRUE(says("'list'", "row 1: light background"));
+  EXPECT_FALSE(says("'list'", "row 0"));
 }
 
 TEST(LayoutAudit, EveryAuditedSizeHasItsScreen) {
