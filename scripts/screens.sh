@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Pictures of the program maximised on a 1366 x 768 screen into docs/screens/: the sales page in
-# Arabic and English, the back-office pages (the customers' sales log, the recipe manager over the
-# raw materials and the activity log among them) in Arabic, English and French, and the sales,
-# customers, products and reports pages in the dark look. Needs a build (build/tests/screens/)
+# Arabic and English, the back-office pages (the customers' sales log and add form, the recipe
+# manager over the raw materials, the activity log, the cloud, top-up and backup settings among
+# them) in Arabic, English and French, and the sales, customers, products, reports and backup
+# pages in the dark look. Needs a build (build/tests/screens/)
 # and Xvfb (set-up installs it).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -18,7 +19,9 @@ for lang in ar en; do
 done
 for lang in ar en fr; do
   run "$BUILD/tests/screens/page_screens" "$lang" light "$OUT" \
-    inventory suppliers customers "customers>sales_log_subtab" manufacturing \
-    "manufacturing>materials_tab_btn>manage_recipes_btn" activity_log_nav settings settings:invoice
+    inventory suppliers customers "customers>sales_log_subtab" "customers>crm_add_customer_btn" \
+    manufacturing "manufacturing>materials_tab_btn>manage_recipes_btn" activity_log_nav settings \
+    settings:invoice settings:addons "settings:addons>addon_flexy" settings:backup
 done
-run "$BUILD/tests/screens/page_screens" ar dark "$OUT" sales customers products reports
+run "$BUILD/tests/screens/page_screens" ar dark "$OUT" sales customers products reports \
+  settings:backup

@@ -84,6 +84,8 @@ CustomerFormCard::CustomerFormCard(QWidget* cover, const UserData& user,
   rows->setContentsMargins(30, 10, 30, 10);
   rows->setSpacing(0);
   build_rows(rows);
+  // A longer label (a translation) widens its own row only: the entries line up again.
+  align_label_widths(lines_);
   rows->addStretch(1);
   set_transparent_scroll_body(scroll, content);
   body()->addWidget(scroll, 1);
@@ -103,6 +105,7 @@ QLineEdit* CustomerFormCard::create_row_field(QVBoxLayout* rows, const QString& 
   line.entry->setObjectName(column);
   rows->addWidget(line.row);
   entries_.append({column, line.entry});
+  lines_.push_back(line);
   return line.entry;
 }
 

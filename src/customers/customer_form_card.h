@@ -7,10 +7,12 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/user.h"
 #include "customers/logic/customer_records.h"
 #include "customers/overlay_card.h"
+#include "ui/form_rows.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -67,6 +69,7 @@ class CustomerFormCard : public OverlayCard {
   bool is_ltr_;
   QWidget* page_window_ = nullptr;
   QList<std::pair<QString, QLineEdit*>> entries_;
+  std::vector<LabelledEntry> lines_;
   QCheckBox* allow_box_ = nullptr;
   QWidget* limit_row_ = nullptr;
   InternalComboBox* price_combo_ = nullptr;

@@ -59,6 +59,7 @@ QWidget* CustomersView::build_controls() {
   auto gap = [&row](int px) { row->addSpacing(px); };
 
   add_btn_ = new QPushButton(_(QStringLiteral("crm_add_customer")), controls);
+  add_btn_->setObjectName(QStringLiteral("crm_add_customer_btn"));
   add_btn_->setFont(cairo_font(kDefaultFontPointSize, true));
   add_btn_->setFixedHeight(35);
   ui_style::style_button(add_btn_, crm_style::kSuccess, QStringLiteral("#27ae60"));

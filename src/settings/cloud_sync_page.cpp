@@ -57,6 +57,8 @@ QPushButton* page_button(const QString& name, const QString& text, const QPixmap
   button->setObjectName(name);
   button->setFont(cairo_font(13, true));
   if (!icon.isNull()) button->setIcon(QIcon(icon));
+  // Never narrower than its text and icon: a squeezed row cut "Tester la connexion".
+  button->setMinimumWidth(std::max(button->minimumWidth(), button->sizeHint().width()));
   return button;
 }
 
