@@ -122,7 +122,9 @@ TEST_F(CloudPagesTest, ARegistrationStoredLaterShowsAfterTheRefresh) {
 // title before the visit button, each address's label before its field, the switches before
 // their texts, the headings and the status on the start side.
 TEST_F(CloudPagesTest, ThePagesReadFromTheLanguagesStartSide) {
-  for (const auto& [lang, from_left] : {std::pair{"en", true}, std::pair{"ar", false}}) {
+  for (const auto& language : {std::pair{"en", true}, std::pair{"ar", false}}) {
+    const char* lang = language.first;
+    const bool from_left = language.second;
     SCOPED_TRACE(lang);
     const auto x = [&](const QWidget* w) { return w->mapTo(window.get(), QPoint()).x(); };
     const auto in_reading_order = [&](const QWidget* first, const QWidget* second) {

@@ -220,8 +220,11 @@ TEST_F(SettingsTabTest, StoredEdgeValuesShowTheirChoices) {
 // gear, the language heading, the options in the order Arabic, English, French, the dark-mode
 // label before its switch.
 TEST_F(SettingsTabTest, TheApplicationPageReadsFromTheLanguagesStartSide) {
-  for (const auto& [lang, from_left] :
+  for (const auto& language :
        {std::pair{"en", true}, std::pair{"fr", true}, std::pair{"ar", false}}) {
+    const char* lang = language.first;
+    // Captured by the checks below: a structured binding cannot be captured in C++20.
+    const bool from_left = language.second;
     SCOPED_TRACE(lang);
     open(lang);
     const auto x = [&](const QWidget* w) { return w->mapTo(window.get(), QPoint()).x(); };
