@@ -66,16 +66,10 @@ set(_allowed
 
 include(${CMAKE_CURRENT_LIST_DIR}/arabic_literals.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/widget_files.cmake)
-pos_widget_folders(${SRC} _widget_dirs)
+pos_sources(${SRC} TRUE _files)
 
 set(_faults "")
-file(GLOB_RECURSE _files RELATIVE ${SRC} ${SRC}/*.cpp ${SRC}/*.h)
-list(SORT _files)
 foreach(_file ${_files})
-  pos_is_widget_file("${_file}" "${_widget_dirs}" _widget)
-  if(NOT _widget)
-    continue()
-  endif()
   file(READ ${SRC}/${_file} _text)
   if(NOT _text MATCHES "${_arabic}")
     continue()

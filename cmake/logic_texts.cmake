@@ -73,16 +73,7 @@ function(_arabic_literals statement out)
   set(${out} "${_found}" PARENT_SCOPE)
 endfunction()
 
-pos_widget_folders(${SRC} _widget_dirs)
-set(_logic_files "")
-file(GLOB_RECURSE _files RELATIVE ${SRC} ${SRC}/*.cpp ${SRC}/*.h)
-list(SORT _files)
-foreach(_file ${_files})
-  pos_is_widget_file("${_file}" "${_widget_dirs}" _widget)
-  if(NOT _widget)
-    list(APPEND _logic_files "${_file}")
-  endif()
-endforeach()
+pos_sources(${SRC} FALSE _logic_files)
 
 # First the constants that hold Arabic, each with its module (the first folder of its file).
 set(_constants "")
