@@ -187,8 +187,9 @@ void QtyPriceDialog::on_price_return() { confirm(); }
 
 void QtyPriceDialog::confirm() {
   const QtyInput input = read_qty_input(qty_entry_->text(), price_entry_->text());
-  if (!input.error.isEmpty()) {
-    show_error(dialog_->dialog_win(), _("error"), _("qty_dialog_invalid", {input.error}));
+  if (input.not_a_number) {
+    show_error(dialog_->dialog_win(), _("error"),
+               _("qty_dialog_invalid", {_("value_not_a_number", {*input.not_a_number})}));
     return;
   }
   if (input.ignored || !cart_) return;

@@ -280,6 +280,10 @@ void ReturnsPanel::search_invoice() {
   try {
     auto conn = connect_db();
     found = find_sale_for_return(conn, number);
+  } catch (const ReturnSearchError& e) {
+    show_error(owner(), _("error"),
+               _("return_search_error", {_("value_not_a_number", {e.quantity()})}));
+    return;
   } catch (const std::exception& e) {
     show_error(owner(), _("error"), _("return_search_error", {QString::fromUtf8(e.what())}));
     return;

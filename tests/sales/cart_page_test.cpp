@@ -202,12 +202,13 @@ TEST_F(CartPageTest, TheTillSpeaksTheInterfaceLanguage) {
     const char* suggestion;
   };
   const Case cases[] = {
-      {"en", "Enter Quantity and Price", "Enter valid values: ", "The shopping cart is empty",
-       "This product is not listed for this price type", "Ali (Debt: 0.00)"},
+      {"en", "Enter Quantity and Price", "Enter valid values: “abc” is not a number",
+       "The shopping cart is empty", "This product is not listed for this price type",
+       "Ali (Debt: 0.00)"},
       {"fr", "Saisir la quantité et le prix",
-       "Saisissez des valeurs valides : ", "Le panier est vide",
+       "Saisissez des valeurs valides : « abc » n’est pas un nombre", "Le panier est vide",
        "Ce produit n'est pas proposé pour ce type de prix", "Ali (Dette : 0.00)"},
-      {"ar", "إدخال الكمية والسعر", "أدخل قيماً صحيحة: ", "سلة المشتريات فارغة",
+      {"ar", "إدخال الكمية والسعر", "أدخل قيماً صحيحة: «abc» ليس رقماً", "سلة المشتريات فارغة",
        "هذا المنتج غير مدرج لهذا النوع من الأسعار", "<Ali (دين: |0.00|)"},
   };
   for (const Case& c : cases) {
@@ -226,8 +227,7 @@ TEST_F(CartPageTest, TheTillSpeaksTheInterfaceLanguage) {
     d->confirm();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, _("error"));
-    EXPECT_TRUE(boxes[0].text.startsWith(QString::fromUtf8(c.invalid)))
-        << boxes[0].text.toStdString();
+    EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.invalid));
     d->dialog()->close_modal();
     flush_events();
 

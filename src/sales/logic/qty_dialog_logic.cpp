@@ -30,7 +30,7 @@ QtyInput read_qty_input(const QString& qty_text, const QString& price_text) {
   const auto qty = parse_amount(q);
   const auto price = parse_amount(p);
   if (!qty || !price) {
-    input.error = QStringLiteral("could not convert string to float: '%1'").arg(!qty ? q : p);
+    input.not_a_number = !qty ? q : p;
     return input;
   }
   input.qty = *qty;

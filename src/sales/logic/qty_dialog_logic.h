@@ -18,10 +18,10 @@ std::optional<double> unit_price(const catalog::UnitPrices& product, const QStri
                                  const QString& price_type);
 
 // What confirming the two fields gives: nothing yet (blank, quantity not above 0, negative
-// price), an error text for a field that is no number, or the line's quantity and price.
+// price), the text of a field that is no number, or the line's quantity and price.
 struct QtyInput {
   bool ignored = false;
-  QString error;
+  std::optional<QString> not_a_number;
   double qty = 0;
   double price = 0;
 };

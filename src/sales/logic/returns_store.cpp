@@ -42,8 +42,7 @@ FoundSale find_sale_for_return(db::Connection& conn, const QString& invoice_text
   for (const SoldLine& line : sold_lines(sale->text(3))) {
     if (line.fields < 2) continue;
     if (!line.qty) {
-      throw ReturnSearchError("could not convert string to float: '" + line.qty_text.toStdString() +
-                              "'");
+      throw ReturnSearchError(line.qty_text);
     }
     total_sold += *line.qty;
     auto it = std::find_if(found.names.begin(), found.names.end(),

@@ -15,7 +15,12 @@ namespace pos::sales {
 // A quantity field of a stored sale that does not read as a number.
 class ReturnSearchError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ReturnSearchError(const QString& quantity)
+      : std::runtime_error("not a number: '" + quantity.toStdString() + "'"), quantity_(quantity) {}
+  const QString& quantity() const { return quantity_; }
+
+ private:
+  QString quantity_;
 };
 
 // One name of the found sale: all its lines together, less what was returned under it.
@@ -46,7 +51,7 @@ struct ReturnLine {
   double qty = 0;
   double price = 0;
   double total = 0;
-  QString barcode;        // the one product whose stock comes back; empty: none
+  QString barcode;    // the one product whose stock comes back; empty: none
   double factor = 1;  // pieces of stock per returned unit
   QString unit_text;  // that product's unit text, which the carton count follows
 };

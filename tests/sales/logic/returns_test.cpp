@@ -122,8 +122,12 @@ TEST_F(ReturnsTest, FullyReturnedSaleAndUnreadableRecords) {
   EXPECT_EQ(empty.status, FindStatus::Found);
   EXPECT_TRUE(empty.names.empty());
 
-  EXPECT_THROW(find(QString::number(add_sale("Soda#two#10.00#20.00#111"))),
-               sales::ReturnSearchError);
+  try {
+    find(QString::number(add_sale("Soda#two#10.00#20.00#111")));
+    ADD_FAILURE() << "an unreadable quantity was taken";
+  } catch (const sales::ReturnSearchError& e) {
+    EXPECT_EQ(e.quantity(), "two");
+  }
 }
 
 TEST_F(ReturnsTest, LinesAreBoundToTheSaleOrEnteredByHand) {
