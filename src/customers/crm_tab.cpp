@@ -152,7 +152,7 @@ void CRMTab::build_sales_log_view() {
                        static_cast<bool>(services_.sale_windows.open_details));
   sales_log_view_ = view;
   connect(view, &SalesLogView::quick_period_chosen, this,
-          [this](const QString& label) { sales_log_filter_ = label; });
+          [this](const QString& key) { sales_log_filter_ = key; });
   connect(view, &SalesLogView::edit_requested, this, &CRMTab::open_edit_sale);
   connect(view, &SalesLogView::details_requested, this, &CRMTab::open_sale_details);
   view->set_scale(_scale_current);

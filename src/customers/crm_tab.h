@@ -68,6 +68,7 @@ class CRMTab : public QFrame, public LiveScalingMixin {
 
   const UserData& user_data() const { return user_data_; }
   bool is_ltr() const { return is_ltr_; }
+  // The key of the sales log's quick period, kept while the other view is shown.
   QString sales_log_filter() const { return sales_log_filter_; }
   // The view on screen, or null. Out of line: the pointer conversion needs the full types.
   CustomersView* customers_view() const;

@@ -34,12 +34,6 @@ bool optional_row_shown(const char* setting) {
   return get_setting(QString::fromLatin1(setting), QStringLiteral("1")) == QLatin1String("1");
 }
 
-QStringList labels_of(const std::vector<std::pair<QString, QString>>& pairs) {
-  QStringList out;
-  for (const auto& [word, label] : pairs) out << label;
-  return out;
-}
-
 }  // namespace
 
 CustomerFormCard* CustomerFormCard::open(QWidget* page, const UserData& user,
@@ -110,8 +104,8 @@ QLineEdit* CustomerFormCard::create_row_field(QVBoxLayout* rows, const QString& 
 }
 
 QWidget* CustomerFormCard::picker_row(QVBoxLayout* rows, const char* label_key,
-                                      InternalComboBox** combo, const QStringList& values,
-                                      const QString& initial) {
+                                      InternalComboBox** combo, const std::vector<Choice>& choices,
+                                      const QString& key) {
   auto* row = new QWidget(rows->parentWidget());
   auto* line = crm_style::start_row(row, is_ltr_);
   line->setContentsMargins(0, 8, 0, 8);
@@ -119,8 +113,9 @@ QWidget* CustomerFormCard::picker_row(QVBoxLayout* rows, const char* label_key,
   caption->setFont(cairo_font(kDefaultFontPointSize));
   line->addWidget(caption);
   line->addStretch(1);
-  *combo = new InternalComboBox(row, values, 300, 45, initial, cover(),
+  *combo = new InternalComboBox(row, {}, 300, 45, QString(), cover(),
                                 is_ltr_ ? QStringLiteral("w") : QStringLiteral("e"));
+  (*combo)->set_choices(choices, key);
   line->addWidget(*combo);
   rows->addWidget(row);
   return row;
@@ -186,12 +181,11 @@ void CustomerFormCard::build_rows(QVBoxLayout* rows) {
   _toggle_credit_limit_visibility();
 
   if (existing_) {
-    picker_row(rows, "crm_debt_status_label", &status_combo_,
-               {_("crm_debt_alive"), _("crm_debt_dead")},
-               customers::debt_status_label(c.debt_status));
+    picker_row(rows, "crm_debt_status_label", &status_combo_, customers::debt_status_choices(),
+               customers::debt_status_key(c.debt_status));
   }
-  picker_row(rows, "crm_price_type_label", &price_combo_, labels_of(customers::price_type_labels()),
-             customers::price_type_label(c.price_type));
+  const customers::PriceTypeChoices prices = customers::price_type_choices(c.price_type);
+  picker_row(rows, "crm_price_type_label", &price_combo_, prices.choices, prices.chosen);
 }
 
 void CustomerFormCard::build_buttons() {
@@ -250,8 +244,8 @@ customers::CustomerForm CustomerFormCard::gathered() const {
   f.opening_debt_text = text("opening_debt");
   f.credit_limit_text = text("credit_limit");
   f.allow_credit = allow_box_->isChecked();
-  f.price_type = customers::price_type_reverse(price_combo_->get());
-  if (status_combo_) f.debt_status = customers::debt_status_reverse(status_combo_->get());
+  f.price_type = price_combo_->key();
+  if (status_combo_) f.debt_status = status_combo_->key();
   return f;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/choice.h"
 #include "core/user.h"
 #include "customers/logic/customer_records.h"
 #include "customers/overlay_card.h"
@@ -54,7 +55,7 @@ class CustomerFormCard : public OverlayCard {
   QLineEdit* create_row_field(QVBoxLayout* rows, const QString& column, const char* label_key,
                               const QString& value, const QString& placeholder = {});
   QWidget* picker_row(QVBoxLayout* rows, const char* label_key, InternalComboBox** combo,
-                      const QStringList& values, const QString& initial);
+                      const std::vector<Choice>& choices, const QString& key);
   void build_buttons();
   void _toggle_credit_limit_visibility();
   customers::CustomerForm gathered() const;

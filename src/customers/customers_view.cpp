@@ -22,6 +22,7 @@
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
+#include "ui/option_menu.h"
 
 namespace pos {
 
@@ -70,8 +71,7 @@ QWidget* CustomersView::build_controls() {
   gap(15);
 
   balance_filter_ = new QComboBox(controls);
-  balance_filter_->addItems(customers::balance_filter_labels());
-  balance_filter_->setCurrentText(_(QStringLiteral("crm_balance_all")));
+  add_choices(balance_filter_, customers::balance_filter_choices());
   balance_filter_->setFont(cairo_font(13));
   balance_filter_->setFixedHeight(35);
   balance_filter_->setMinimumWidth(150);
@@ -253,7 +253,7 @@ void CustomersView::set_customers_date_filter(const QString& mode, bool reload) 
 void CustomersView::load_customers() {
   customers::CustomerFilter filter;
   filter.search = search_entry_->text().trimmed();
-  filter.balance = customers::balance_filter_of(balance_filter_->currentText());
+  filter.balance = customers::balance_filter_of(chosen_key(balance_filter_));
   filter.from_date = from_date_ent_->text();
   filter.to_date = to_date_ent_->text();
   loads_.start<std::vector<customers::CustomerListRow>>(

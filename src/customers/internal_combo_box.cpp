@@ -69,6 +69,20 @@ void InternalComboBox::set(const QString& value) {
   btn_->setText(value);
 }
 
+void InternalComboBox::set_choices(const std::vector<Choice>& choices, const QString& key) {
+  values_.clear();
+  keys_.clear();
+  QString shown;
+  for (const Choice& c : choices) {
+    values_ << c.label;
+    keys_ << c.key;
+    if (c.key == key) shown = c.label;
+  }
+  set(shown);
+}
+
+QString InternalComboBox::key() const { return keys_.value(values_.indexOf(current_value_)); }
+
 void InternalComboBox::select_value(const QString& value) {
   set(value);
   hide_dropdown();

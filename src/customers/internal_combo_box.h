@@ -6,6 +6,9 @@
 #include <QFrame>
 #include <QPointer>
 #include <QStringList>
+#include <vector>
+
+#include "core/choice.h"
 
 class QPushButton;
 
@@ -33,8 +36,15 @@ class InternalComboBox : public QFrame {
   // list or on the picker's button (edges count as inside).
   void check_click_outside(const QPoint& global_pos);
 
-  // Read again each time the list opens.
-  void set_values(const QStringList& values) { values_ = values; }
+  // Read again each time the list opens; items without keys.
+  void set_values(const QStringList& values) {
+    values_ = values;
+    keys_.clear();
+  }
+  // Items that carry their keys, and the item of `key` chosen (none when no item carries it).
+  void set_choices(const std::vector<Choice>& choices, const QString& key);
+  // The chosen item's key: what it shows never decides. Empty when the value is no item's.
+  QString key() const;
   const QStringList& values() const { return values_; }
   bool is_open() const { return dropdown_frame_ != nullptr; }
   QFrame* dropdown_frame() const { return dropdown_frame_; }
@@ -46,6 +56,7 @@ class InternalComboBox : public QFrame {
 
  private:
   QStringList values_;
+  QStringList keys_;  // by values_, when the items carry keys
   QString current_value_;
   QPointer<QWidget> overlay_parent_;
   int width_pref_;

@@ -43,7 +43,7 @@ SalesLogView::SalesLogView(QWidget* parent, QWidget* page, bool is_ltr,
   column->addWidget(build_controls());
   column->addWidget(build_table(), 1);
   table_->set_actions_shown(edit_shown, details_shown);
-  _apply_sales_log_quick_filter(quick_period.isEmpty() ? _(QStringLiteral("crm_filter_all"))
+  _apply_sales_log_quick_filter(quick_period.isEmpty() ? QStringLiteral("crm_filter_all")
                                                        : quick_period);
 }
 
@@ -130,13 +130,12 @@ QWidget* SalesLogView::build_controls() {
   quick->setContentsMargins(0, 0, 0, 0);
   quick->setSpacing(6);
   for (const QString& key : customers::sales_log_period_keys()) {
-    const QString label = _(key);
-    auto* b = new crm_style::TextWideButton(label, 80, quick_group_);
+    auto* b = new crm_style::TextWideButton(_(key), 80, quick_group_);
     b->setFont(cairo_font(13, true));
     b->setFixedHeight(35);
     register_scale_(b, 35, std::nullopt, 13, true);
-    connect(b, &QPushButton::clicked, this, [this, label] { set_sales_log_filter(label); });
-    filter_btns_.insert(label, b);
+    connect(b, &QPushButton::clicked, this, [this, key] { set_sales_log_filter(key); });
+    filter_btns_.insert(key, b);
     quick->addWidget(b);
   }
   first_row_->addWidget(quick_group_);
@@ -189,22 +188,22 @@ void SalesLogView::set_scale(double scale) { table_->set_scale(scale); }
 
 bool SalesLogView::quick_periods_on_second_row() const { return controls_->on_second_row(); }
 
-void SalesLogView::_apply_sales_log_quick_filter(const QString& label) {
-  quick_period_ = label;
-  const customers::Period p = customers::sales_log_period(label, clock::now().date());
+void SalesLogView::_apply_sales_log_quick_filter(const QString& key) {
+  quick_period_ = key;
+  const customers::Period p = customers::sales_log_period(key, clock::now().date());
   from_ent_->setText(p.from);
   to_ent_->setText(p.to);
   for (auto it = filter_btns_.cbegin(); it != filter_btns_.cend(); ++it) {
-    const bool active = it.key() == label;
+    const bool active = it.key() == key;
     ui_style::style_button(it.value(), active ? ColorPair("#720eec") : crm_style::kNeutral,
                            active ? ColorPair("#6609c2") : ColorPair("#d0d0d0", "#3b3b3b"),
                            active ? ColorPair("white") : crm_style::kNeutralText, 8);
   }
 }
 
-void SalesLogView::set_sales_log_filter(const QString& label) {
-  _apply_sales_log_quick_filter(label);
-  emit quick_period_chosen(label);
+void SalesLogView::set_sales_log_filter(const QString& key) {
+  _apply_sales_log_quick_filter(key);
+  emit quick_period_chosen(key);
   load_sales_log();
 }
 

@@ -38,8 +38,8 @@ class SalesLogView : public QWidget {
 
   // Reloads from the first batch with the entries as they are now.
   void load_sales_log();
-  // A quick-period button: dates, marks, reload.
-  void set_sales_log_filter(const QString& label);
+  // A quick-period button by its key (sales_log_period_keys): dates, marks, reload.
+  void set_sales_log_filter(const QString& key);
   void adjust_font(int step);
   void set_scale(double scale);
 
@@ -50,15 +50,16 @@ class SalesLogView : public QWidget {
   QLineEdit* to_ent() const { return to_ent_; }
   QPushButton* search_btn() const { return search_btn_; }
   QPushButton* refresh_btn() const { return refresh_btn_; }
-  QPushButton* filter_button(const QString& label) const { return filter_btns_.value(label); }
+  QPushButton* filter_button(const QString& key) const { return filter_btns_.value(key); }
   QPushButton* font_button(int step) const { return step < 0 ? font_dec_btn_ : font_inc_btn_; }
+  // The key of the quick period chosen.
   QString quick_period() const { return quick_period_; }
   bool quick_periods_on_second_row() const;
   bool has_more() const { return more_; }
   int font_delta() const { return table_->delta(); }
 
  signals:
-  void quick_period_chosen(const QString& label);
+  void quick_period_chosen(const QString& key);
   void edit_requested(qint64 sale_id);
   void details_requested(qint64 sale_id);
   // A batch reached the table; `first` for the first batch of a load.
@@ -68,7 +69,7 @@ class SalesLogView : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void _apply_sales_log_quick_filter(const QString& label);
+  void _apply_sales_log_quick_filter(const QString& key);
   QWidget* build_controls();
   QWidget* build_table();
   void fetch_more();

@@ -23,6 +23,7 @@
 #include "ui/arabic_label.h"
 #include "ui/custom_tree_table.h"
 #include "ui/logic/bidi_text.h"
+#include "ui/option_menu.h"
 #include "ui/text_direction.h"
 #include "ui/widget_style.h"
 
@@ -251,8 +252,8 @@ void CartPanel::build_summary(int cart_width) {
   // The payment method travels with the sale but is never shown to the cashier.
   pay_method = new QComboBox(summary_frame);
   // Each item carries its method's key, which decides what the sale is whatever the language.
-  for (const char* key : {"cash", "card", "credit"})
-    pay_method->addItem(_(key), QString::fromLatin1(key));
+  add_choices(pay_method, translated_choices({QStringLiteral("cash"), QStringLiteral("card"),
+                                              QStringLiteral("credit")}));
   pay_method->setCurrentIndex(0);
   pay_method->hide();
 }
@@ -371,7 +372,7 @@ QString CartPanel::due_date_text() const { return due_date_ent->text(); }
 
 QString CartPanel::payment_label() const { return pay_method->currentText(); }
 
-QString CartPanel::payment_key() const { return pay_method->currentData().toString(); }
+QString CartPanel::payment_key() const { return chosen_key(pay_method); }
 
 void CartPanel::set_payment_label(const QString& label) {
   if (pay_method->findText(label) < 0)
@@ -382,7 +383,7 @@ void CartPanel::set_payment_label(const QString& label) {
 void CartPanel::clear_payment() {
   paid_ent->clear();
   due_date_ent->clear();
-  pay_method->setCurrentIndex(pay_method->findData(QStringLiteral("cash")));
+  choose_key(pay_method, QStringLiteral("cash"));
 }
 
 void CartPanel::hide_print_button() { print_btn->hide(); }

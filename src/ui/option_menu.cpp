@@ -37,11 +37,36 @@ OptionMenuGeometry option_menu_geometry(double width, double height, double corn
   return g;
 }
 
+void add_choices(QComboBox* menu, const std::vector<Choice>& choices) {
+  for (const Choice& c : choices) menu->addItem(c.label, c.key);
+}
+
+QString chosen_key(const QComboBox* menu) {
+  const int index = menu->isEditable() ? menu->findText(menu->currentText(),
+                                                        Qt::MatchExactly | Qt::MatchCaseSensitive)
+                                       : menu->currentIndex();
+  return index < 0 ? QString() : menu->itemData(index).toString();
+}
+
+bool choose_key(QComboBox* menu, const QString& key) {
+  const int index = menu->findData(key);
+  if (index < 0) return false;
+  menu->setCurrentIndex(index);
+  // An editable drop-down shows the chosen item's text also when another text was typed.
+  if (menu->isEditable()) menu->setEditText(menu->itemText(index));
+  return true;
+}
+
 RTLOptionMenu::RTLOptionMenu(QWidget* parent, const QStringList& values, const Look& look)
     : QComboBox(parent), look_(look) {
   setFont(cairo_font(13));
   addItems(values);
   setCursor(Qt::PointingHandCursor);
+}
+
+RTLOptionMenu::RTLOptionMenu(QWidget* parent, const std::vector<Choice>& choices, const Look& look)
+    : RTLOptionMenu(parent, QStringList(), look) {
+  add_choices(this, choices);
 }
 
 void RTLOptionMenu::set_look(const Look& look) {

@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QPointF>
 #include <QRectF>
+#include <vector>
 
+#include "core/choice.h"
 #include "ui/colors.h"
 
 namespace pos {
@@ -35,6 +37,15 @@ struct OptionMenuLook {
   int corner_radius = 6;
 };
 
+// A drop-down's items carry their keys (the item's data): the one way a choice is told, never
+// by the text it shows.
+void add_choices(QComboBox* menu, const std::vector<Choice>& choices);
+// The chosen item's key. In an editable drop-down, the key of the item whose text is shown;
+// empty when the typed text is no item's.
+QString chosen_key(const QComboBox* menu);
+// Chooses the item carrying `key`; false, and the choice stays, when no item carries it.
+bool choose_key(QComboBox* menu, const QString& key);
+
 class RTLOptionMenu : public QComboBox {
   Q_OBJECT
 
@@ -51,6 +62,9 @@ class RTLOptionMenu : public QComboBox {
 
   explicit RTLOptionMenu(QWidget* parent = nullptr, const QStringList& values = {},
                          const OptionMenuLook& look = OptionMenuLook());
+  // Items that carry their keys (add_choices).
+  RTLOptionMenu(QWidget* parent, const std::vector<Choice>& choices,
+                const OptionMenuLook& look = OptionMenuLook());
 
   const Look& look() const { return look_; }
   void set_look(const Look& look);

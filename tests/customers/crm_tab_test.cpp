@@ -7,12 +7,15 @@
 #include <QTableView>
 #include <QTest>
 
+#include "core/clock.h"
 #include "core/db.h"
 #include "core/translator.h"
 #include "crm_widget_fixture.h"
 #include "customers/customers_view.h"
+#include "customers/logic/periods.h"
 #include "customers/sales_log_view.h"
 #include "support/widget_test_util.h"
+#include "ui/option_menu.h"
 
 namespace pos::test {
 namespace {
@@ -38,17 +41,46 @@ TEST_F(CrmWidgetTest, SubTabsRebuildTheirViewAndTheSalesLogKeepsItsQuickPeriod) 
   flush_events();
   ASSERT_TRUE(page->sales_log_view());
   EXPECT_FALSE(page->customers_view()) << "one view at a time";
-  page->sales_log_view()->filter_button("Yesterday")->click();
+  page->sales_log_view()->filter_button("crm_filter_yesterday")->click();
   page->customers_tab_btn()->click();
   page->sales_log_tab_btn()->click();
   flush_events();
-  EXPECT_EQ(page->sales_log_view()->quick_period(), "Yesterday");
+  EXPECT_EQ(page->sales_log_view()->quick_period(), "crm_filter_yesterday");
   EXPECT_FALSE(page->sales_log_view()->from_ent()->text().isEmpty());
 
   page->show_customers_view();
   EXPECT_TRUE(page->customers_view());
   EXPECT_EQ(page->customers_view()->active_period(), "all");
   EXPECT_EQ(page->customers_view()->from_date_ent()->text(), "2000-01-01");
+}
+
+TEST_F(CrmWidgetTest, TheSalesLogKeepsItsQuickPeriodThroughALiveLanguageSwitch) {
+  CRMTab* page = make_page();
+  page->sales_log_tab_btn()->click();
+  flush_events();
+  page->sales_log_view()->filter_button("crm_filter_yesterday")->click();
+
+  // The labels on screen are English; the interface now speaks Arabic.
+  set_language("ar");
+  page->customers_tab_btn()->click();
+  flush_events();
+  page->sales_log_tab_btn()->click();
+  flush_events();
+  const customers::Period yesterday =
+      customers::sales_log_period("crm_filter_yesterday", clock::now().date());
+  EXPECT_EQ(page->sales_log_view()->from_ent()->text(), yesterday.from);
+  EXPECT_EQ(page->sales_log_view()->to_ent()->text(), yesterday.to);
+}
+
+TEST_F(CrmWidgetTest, TheBalanceFilterKeepsItsChoiceThroughALiveLanguageSwitch) {
+  add_customer("Ali", 5);
+  add_customer("Zed", 0);
+  CRMTab* page = make_page();
+  ASSERT_TRUE(wait_customers_rows(2));
+  ASSERT_TRUE(choose_key(page->customers_view()->balance_filter(), "crm_balance_has_debt"));
+  set_language("ar");
+  page->customers_view()->load_customers();
+  EXPECT_TRUE(wait_customers_rows(1));
 }
 
 TEST_F(CrmWidgetTest, SearchKeepsTheRowsUntilTheNewestLoadArrives) {

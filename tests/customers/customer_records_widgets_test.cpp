@@ -33,6 +33,11 @@ class CustomerRecordsWidgetTest : public CrmWidgetTest {
   qint64 customer_id(const QString& name) {
     return connect_db().scalar("SELECT id FROM customers WHERE name=?", {name}).toLongLong();
   }
+  static void exec_sql(const QString& sql, const db::Params& params = {}) {
+    auto conn = connect_db();
+    conn.execute(sql, params);
+    conn.commit();
+  }
   template <typename T>
   T* shown() {
     flush_events();
@@ -209,6 +214,39 @@ TEST_F(CustomerRecordsWidgetTest, TheAddFormSavesOnceAndRefusesBadAmounts) {
   EXPECT_EQ(row->real(2), 75.0);
   EXPECT_EQ(row->integer(3), 0);
   EXPECT_EQ(row->text(4), "جملة");
+}
+
+TEST_F(CustomerRecordsWidgetTest, TheEditFormStoresTheWordsOfItsChoicesThroughALanguageSwitch) {
+  const struct {
+    const char* status;
+    const char* price_type;
+    const char* stored_status;
+    const char* stored_price_type;
+  } cases[] = {
+      {"ميت دين", "جملة", "دين ميت", "جملة"},
+      {"", "", "دين حي", "تجزئة"},
+      {"حي دين", "vip", "دين حي", "vip"},  // a word the form does not offer is kept
+  };
+  CRMTab* page = page_with_windows();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    set_language("en");
+    exec_sql("DELETE FROM customers");
+    add_customer("Ali", 0);
+    exec_sql("UPDATE customers SET debt_status = ?, price_type = ?",
+             {QString::fromUtf8(c.status), QString::fromUtf8(c.price_type)});
+    page->show_edit(customer_id("Ali"));
+    CustomerFormCard* card = shown<CustomerFormCard>();
+    ASSERT_TRUE(card);
+    // The card shows English labels; the interface now speaks Arabic.
+    set_language("ar");
+    card->save_button()->click();
+    flush_events();
+    const auto row = connect_db().fetch_one("SELECT debt_status, price_type FROM customers");
+    EXPECT_EQ(row->text(0), QString::fromUtf8(c.stored_status));
+    EXPECT_EQ(row->text(1), QString::fromUtf8(c.stored_price_type));
+    if (CustomerFormCard* left = shown<CustomerFormCard>()) left->close_modal();
+  }
 }
 
 // The delete asks twice for a customer who owes, names the debt the second time, and closes the

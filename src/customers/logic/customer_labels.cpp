@@ -37,14 +37,6 @@ QStringList price_type_keys() {
   return keys;
 }
 
-std::vector<std::pair<QString, QString>> price_type_labels() {
-  std::vector<std::pair<QString, QString>> out;
-  for (const auto& p : kPriceTypes) {
-    out.emplace_back(QString::fromUtf8(p.stored), _(QString::fromLatin1(p.key)));
-  }
-  return out;
-}
-
 QString price_type_label(const QString& stored) {
   const QString word = stored.isEmpty() ? QString::fromUtf8(kPriceTypes[0].stored) : stored;
   // Only the matching word is translated: this runs once per listed customer.
@@ -54,37 +46,46 @@ QString price_type_label(const QString& stored) {
   return word;
 }
 
-QString price_type_reverse(const QString& display) {
-  for (const auto& [key, label] : price_type_labels()) {
-    if (label == display) return key;
+PriceTypeChoices price_type_choices(const QString& stored) {
+  PriceTypeChoices out;
+  out.chosen = stored.isEmpty() ? QString::fromUtf8(kPriceTypes[0].stored) : stored;
+  bool offered = false;
+  for (const auto& p : kPriceTypes) {
+    const QString word = QString::fromUtf8(p.stored);
+    out.choices.push_back({word, _(QString::fromLatin1(p.key))});
+    offered = offered || word == out.chosen;
   }
-  return display;
+  if (!offered) out.choices.push_back({out.chosen, out.chosen});
+  return out;
 }
 
 QStringList debt_status_keys() { return {QString::fromUtf8(kAlive), QString::fromUtf8(kDead)}; }
 
-std::vector<std::pair<QString, QString>> debt_status_labels() {
-  std::vector<std::pair<QString, QString>> out;
-  for (const auto& s : kDebtStatuses) {
-    out.emplace_back(QString::fromUtf8(s.stored), _(QString::fromLatin1(s.key)));
-  }
-  return out;
-}
+namespace {
 
-QString debt_status_label(const QString& stored) {
+// The text key of a stored debt status, by the rules of debt_status_label.
+QString debt_status_text_key(const QString& stored) {
   for (const auto& s : kDebtStatuses) {
-    if (stored == QString::fromUtf8(s.stored)) return _(QString::fromLatin1(s.key));
+    if (stored == QString::fromUtf8(s.stored)) return QString::fromLatin1(s.key);
   }
   if (!stored.isEmpty() && stored.contains(QString::fromUtf8("ميت"))) {
-    return _(QStringLiteral("crm_debt_dead"));
+    return QStringLiteral("crm_debt_dead");
   }
-  return _(QStringLiteral("crm_debt_alive"));
+  return QStringLiteral("crm_debt_alive");
 }
 
-QString debt_status_reverse(const QString& display) {
-  if (display == _(QStringLiteral("crm_debt_alive"))) return QString::fromUtf8(kAlive);
-  if (display == _(QStringLiteral("crm_debt_dead"))) return QString::fromUtf8(kDead);
-  return display;
+}  // namespace
+
+QString debt_status_label(const QString& stored) { return _(debt_status_text_key(stored)); }
+
+QString debt_status_key(const QString& stored) {
+  return QString::fromUtf8(debt_status_text_key(stored) == QLatin1String("crm_debt_dead") ? kDead
+                                                                                          : kAlive);
+}
+
+std::vector<Choice> debt_status_choices() {
+  return {{QString::fromUtf8(kAlive), _(QStringLiteral("crm_debt_alive"))},
+          {QString::fromUtf8(kDead), _(QStringLiteral("crm_debt_dead"))}};
 }
 
 }  // namespace pos::customers

@@ -4,29 +4,35 @@
 
 #include <QString>
 #include <QStringList>
-#include <utility>
 #include <vector>
+
+#include "core/choice.h"
 
 namespace pos::customers {
 
 // Stored price-type words, in the order the forms offer them.
 QStringList price_type_keys();
-// Stored word and display text, in the order of price_type_keys().
-std::vector<std::pair<QString, QString>> price_type_labels();
 // The display text of a stored price type; empty counts as retail, an unknown word shows as
 // stored.
 QString price_type_label(const QString& stored);
-// The stored word of a display text; the text itself when it is none of them.
-QString price_type_reverse(const QString& display);
+// A form's price-type choices, keyed by their stored words in the order of price_type_keys(),
+// and the one to choose for `stored` (empty counts as retail). An unknown stored word is
+// offered too, as it is, so a save keeps it.
+struct PriceTypeChoices {
+  std::vector<Choice> choices;
+  QString chosen;
+};
+PriceTypeChoices price_type_choices(const QString& stored);
 
 // Stored debt-status words offered for choice: a live debt, then a written-off one.
 QStringList debt_status_keys();
-// The four stored forms (both word orders) and their display texts.
-std::vector<std::pair<QString, QString>> debt_status_labels();
 // The display text of a stored debt status: one of the four forms; else written off when the
 // text holds "ميت"; else (empty, NULL, anything else) the live-debt text.
 QString debt_status_label(const QString& stored);
-// The stored word (always the first word order) of a display text; the text itself otherwise.
-QString debt_status_reverse(const QString& display);
+// The offered word (always the first word order) a stored debt status reads as, by the rules of
+// debt_status_label.
+QString debt_status_key(const QString& stored);
+// The two offered words, keys of their display texts.
+std::vector<Choice> debt_status_choices();
 
 }  // namespace pos::customers

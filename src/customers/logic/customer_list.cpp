@@ -7,15 +7,16 @@
 
 namespace pos::customers {
 
-BalanceFilter balance_filter_of(const QString& label) {
-  if (label == _(QStringLiteral("crm_balance_has_debt"))) return BalanceFilter::has_debt;
-  if (label == _(QStringLiteral("crm_balance_zero"))) return BalanceFilter::zero;
+BalanceFilter balance_filter_of(const QString& key) {
+  if (key == QLatin1String("crm_balance_has_debt")) return BalanceFilter::has_debt;
+  if (key == QLatin1String("crm_balance_zero")) return BalanceFilter::zero;
   return BalanceFilter::all;
 }
 
-QStringList balance_filter_labels() {
-  return {_(QStringLiteral("crm_balance_all")), _(QStringLiteral("crm_balance_has_debt")),
-          _(QStringLiteral("crm_balance_zero"))};
+std::vector<Choice> balance_filter_choices() {
+  return translated_choices({QStringLiteral("crm_balance_all"),
+                             QStringLiteral("crm_balance_has_debt"),
+                             QStringLiteral("crm_balance_zero")});
 }
 
 Statement customers_query(const CustomerFilter& filter) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 
+#include "core/choice.h"
 #include "core/db.h"
 
 namespace pos::customers {
@@ -18,11 +19,10 @@ struct Statement {
 
 enum class BalanceFilter { all, has_debt, zero };
 
-// The balance filter of a shown choice, compared with the texts of the current language; any
-// other text is "all".
-BalanceFilter balance_filter_of(const QString& label);
-// The three shown choices, in the order of the filter: all, has debt, zero balance.
-QStringList balance_filter_labels();
+// The balance filter of a choice's key; any other text is "all".
+BalanceFilter balance_filter_of(const QString& key);
+// The three choices, in the order of the filter: all, has debt, zero balance.
+std::vector<Choice> balance_filter_choices();
 
 struct CustomerFilter {
   QString search = {};     // matched anywhere in the name or the phone

@@ -1,7 +1,5 @@
 #include "customers/logic/periods.h"
 
-#include "core/translator.h"
-
 namespace pos::customers {
 
 namespace {
@@ -29,13 +27,13 @@ QStringList sales_log_period_keys() {
           QStringLiteral("crm_filter_month")};
 }
 
-Period sales_log_period(const QString& label, const QDate& today) {
-  if (label == _(QStringLiteral("crm_filter_all"))) return {};
-  if (label == _(QStringLiteral("crm_filter_today"))) return span(today, today);
-  if (label == _(QStringLiteral("crm_filter_yesterday"))) {
+Period sales_log_period(const QString& key, const QDate& today) {
+  if (key == QLatin1String("crm_filter_all")) return {};
+  if (key == QLatin1String("crm_filter_today")) return span(today, today);
+  if (key == QLatin1String("crm_filter_yesterday")) {
     return span(today.addDays(-1), today.addDays(-1));
   }
-  if (label == _(QStringLiteral("crm_filter_week"))) return span(week_start(today), today);
+  if (key == QLatin1String("crm_filter_week")) return span(week_start(today), today);
   return span(QDate(today.year(), today.month(), 1), today);
 }
 

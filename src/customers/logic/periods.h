@@ -20,8 +20,8 @@ Period customers_period(const QString& mode, const QDate& today);
 
 // The sales log's quick-period keys, in the order of their buttons.
 QStringList sales_log_period_keys();
-// The sales log's period of a shown label, compared with the labels of the current language:
-// "All" gives no dates; a label that is none of the five is taken as the month.
-Period sales_log_period(const QString& label, const QDate& today);
+// The sales log's period of a quick-period key: "crm_filter_all" gives no dates; any other text
+// is taken as the month.
+Period sales_log_period(const QString& key, const QDate& today);
 
 }  // namespace pos::customers

@@ -61,14 +61,21 @@ TEST(CustomersQuery, EachBalanceFilterAppendsOnlyItsFixedFragment) {
   }
 }
 
-TEST(CustomersQuery, BalanceChoicesAreReadInTheCurrentLanguage) {
+TEST(CustomersQuery, BalanceChoicesAreToldByTheirKeysInEveryLanguage) {
   test::TempProgramDir dir;
-  EXPECT_EQ(balance_filter_of("Has Outstanding Debt"), BalanceFilter::all)
-      << "the Arabic interface does not know the English text";
-  translator().set_language("en");
-  EXPECT_EQ(balance_filter_of("Has Outstanding Debt"), BalanceFilter::has_debt);
-  EXPECT_EQ(balance_filter_of("Zero Balance"), BalanceFilter::zero);
-  EXPECT_EQ(balance_filter_of("All Balances"), BalanceFilter::all);
+  for (const char* lang : {"ar", "en", "fr"}) {
+    translator().set_language(lang);
+    const std::vector<Choice> choices = balance_filter_choices();
+    ASSERT_EQ(choices.size(), 3u);
+    const BalanceFilter expected[] = {BalanceFilter::all, BalanceFilter::has_debt,
+                                      BalanceFilter::zero};
+    for (size_t i = 0; i < choices.size(); ++i) {
+      EXPECT_EQ(balance_filter_of(choices[i].key), expected[i]) << lang;
+      EXPECT_EQ(choices[i].label, _(choices[i].key)) << lang;
+      // What a choice shows decides nothing.
+      EXPECT_EQ(balance_filter_of(choices[i].label), BalanceFilter::all) << lang;
+    }
+  }
   EXPECT_EQ(balance_filter_of("something else"), BalanceFilter::all);
   translator().set_language("ar");
 }

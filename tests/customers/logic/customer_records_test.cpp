@@ -115,12 +115,10 @@ TEST_F(CustomerRecordsTest, EditStoresTheFormAndCarriesARenameIntoSales) {
   add_sale({.customer = "Other", .date = "2025-01-01 10:00:00", .total = 10.0});
   const auto stored = customers::load_customer(conn(), id);
   ASSERT_TRUE(stored);
-  // The form shows the stored words through the labels and hands back the words of the labels.
-  EXPECT_EQ(customers::debt_status_reverse(customers::debt_status_label(stored->debt_status)),
-            "دين حي");
-  EXPECT_EQ(customers::debt_status_reverse(customers::debt_status_label("ميت دين")), "دين ميت");
-  EXPECT_EQ(customers::price_type_reverse(customers::price_type_label(stored->price_type)),
-            "تجزئة");
+  // The form offers the stored words as its choices' keys, in the first word order.
+  EXPECT_EQ(customers::debt_status_key(stored->debt_status), "دين حي");
+  EXPECT_EQ(customers::debt_status_key("ميت دين"), "دين ميت");
+  EXPECT_EQ(customers::price_type_choices(stored->price_type).chosen, "تجزئة");
   EXPECT_FALSE(stored->allow_credit);
 
   CustomerForm f = named(" Ali Baba ");

@@ -36,25 +36,28 @@ TEST(CustomersPeriod, QuickPeriodsOnAFixedDay) {
   }
 }
 
-TEST(SalesLogPeriod, LabelsOfTheCurrentLanguage) {
-  LanguageScope en("en");
+TEST(SalesLogPeriod, KeysGiveTheirPeriodWhateverTheLanguage) {
   const struct {
     const char* today;
-    const char* label;
+    const char* key;
     Period expected;
   } cases[] = {
-      {"2024-06-20", "All", {}},
-      {"2024-01-01", "Yesterday", {"2023-12-31", "2023-12-31"}},
-      {"2024-06-09", "Week", {"2024-06-03", "2024-06-09"}},
-      {"2024-06-10", "Week", {"2024-06-10", "2024-06-10"}},
-      {"2024-06-01", "Month", {"2024-06-01", "2024-06-01"}},
-      {"2024-06-20", "Today", {"2024-06-20", "2024-06-20"}},
-      // A label of another language is taken as the month.
+      {"2024-06-20", "crm_filter_all", {}},
+      {"2024-01-01", "crm_filter_yesterday", {"2023-12-31", "2023-12-31"}},
+      {"2024-06-09", "crm_filter_week", {"2024-06-03", "2024-06-09"}},
+      {"2024-06-10", "crm_filter_week", {"2024-06-10", "2024-06-10"}},
+      {"2024-06-01", "crm_filter_month", {"2024-06-01", "2024-06-01"}},
+      {"2024-06-20", "crm_filter_today", {"2024-06-20", "2024-06-20"}},
+      // A shown label decides nothing: it is taken as the month.
+      {"2024-06-20", "All", {"2024-06-01", "2024-06-20"}},
       {"2024-06-20", "الكل", {"2024-06-01", "2024-06-20"}},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(sales_log_period(QString::fromUtf8(c.label), day(c.today)), c.expected)
-        << c.today << " " << c.label;
+  for (const char* lang : {"ar", "en", "fr"}) {
+    LanguageScope scope(lang);
+    for (const auto& c : cases) {
+      EXPECT_EQ(sales_log_period(QString::fromUtf8(c.key), day(c.today)), c.expected)
+          << lang << " " << c.today << " " << c.key;
+    }
   }
 }
 
@@ -72,8 +75,16 @@ TEST(DebtStatusLabel, StoredFormsInBothWordOrders) {
     EXPECT_EQ(debt_status_label(QString::fromUtf8(c.stored)), QString::fromUtf8(c.shown))
         << c.stored;
   }
-  EXPECT_EQ(debt_status_reverse("Active Debt"), QString::fromUtf8("دين حي"));
-  EXPECT_EQ(debt_status_reverse("Written Off"), QString::fromUtf8("دين ميت"));
+  for (const auto& c : cases) {
+    // The form offers the word in the first order, whatever the stored order.
+    const QString key = debt_status_key(QString::fromUtf8(c.stored));
+    EXPECT_TRUE(debt_status_keys().contains(key)) << c.stored;
+    EXPECT_EQ(debt_status_label(key), QString::fromUtf8(c.shown)) << c.stored;
+  }
+  const std::vector<Choice> choices = debt_status_choices();
+  ASSERT_EQ(choices.size(), 2u);
+  EXPECT_EQ(choices[0], (Choice{QString::fromUtf8("دين حي"), "Active Debt"}));
+  EXPECT_EQ(choices[1], (Choice{QString::fromUtf8("دين ميت"), "Written Off"}));
 }
 
 TEST(PriceTypeLabel, DisplayTextsAndTheirWayBack) {
@@ -89,24 +100,39 @@ TEST(PriceTypeLabel, DisplayTextsAndTheirWayBack) {
   for (const auto& c : cases) {
     EXPECT_EQ(price_type_label(QString::fromUtf8(c.stored)), QString::fromUtf8(c.shown));
   }
-  for (const QString& key : price_type_keys()) {
-    EXPECT_EQ(price_type_reverse(price_type_label(key)), key);
+}
+
+TEST(PriceTypeChoices, TheStoredWordsAreTheKeysAndAnUnknownOneIsOfferedAsItIs) {
+  LanguageScope en("en");
+  const struct {
+    const char* stored;
+    const char* chosen;
+    bool added;
+  } cases[] = {{"خاص", "خاص", false}, {"", "تجزئة", false}, {"vip", "vip", true}};
+  for (const auto& c : cases) {
+    const PriceTypeChoices got = price_type_choices(QString::fromUtf8(c.stored));
+    EXPECT_EQ(got.chosen, QString::fromUtf8(c.chosen)) << c.stored;
+    ASSERT_EQ(got.choices.size(), c.added ? 5u : 4u) << c.stored;
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(got.choices[i].key, price_type_keys().value(static_cast<qsizetype>(i)));
+      EXPECT_EQ(got.choices[i].label, price_type_label(got.choices[i].key));
+    }
+    if (c.added) {
+      EXPECT_EQ(got.choices[4], (Choice{"vip", "vip"}));
+    }
   }
 }
 
 TEST(Labels, InArabicTheDisplayTextsAreTheStoredWords) {
   LanguageScope ar("ar");
-  for (const QString& key : price_type_keys()) {
-    EXPECT_EQ(price_type_label(key), key);
-    EXPECT_EQ(price_type_reverse(key), key);
-  }
+  for (const QString& key : price_type_keys()) EXPECT_EQ(price_type_label(key), key);
   for (const QString& key : debt_status_keys()) {
     EXPECT_EQ(debt_status_label(key), key);
-    EXPECT_EQ(debt_status_reverse(key), key);
+    EXPECT_EQ(debt_status_key(key), key);
   }
   // The old word order shows, and is stored back, in the first order.
-  EXPECT_EQ(debt_status_reverse(debt_status_label(QString::fromUtf8("حي دين"))),
-            QString::fromUtf8("دين حي"));
+  EXPECT_EQ(debt_status_label(QString::fromUtf8("حي دين")), QString::fromUtf8("دين حي"));
+  EXPECT_EQ(debt_status_key(QString::fromUtf8("حي دين")), QString::fromUtf8("دين حي"));
 }
 
 }  // namespace
