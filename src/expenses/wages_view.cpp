@@ -18,6 +18,7 @@
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
+#include "ui/option_menu.h"
 #include "ui/widget_style.h"
 
 namespace pos::expenses {
@@ -56,8 +57,8 @@ WagesView::WagesView(QWidget* parent, bool is_ltr, const QString& user_name,
   employee_search_combo_->setInsertPolicy(QComboBox::NoInsert);
   employee_search_combo_->setFont(cairo_font(13));
   employee_search_combo_->setFixedSize(220, 35);
-  employee_search_combo_->addItem(_(QStringLiteral("all")));
-  employee_search_combo_->setEditText(_(QStringLiteral("all")));
+  add_choices(employee_search_combo_, translated_choices({QStringLiteral("all")}));
+  choose_key(employee_search_combo_, QStringLiteral("all"));
   apply_text_direction(employee_search_combo_);
   if (scale.widget) scale.widget(employee_search_combo_, 35, 220, 13, false);
 
@@ -146,9 +147,12 @@ void WagesView::load_wage_employees() {
   for (const QString& id : wage_tree_->get_children()) wage_tree_->delete_item(id);
   const QString month = clock::now().toString(QStringLiteral("yyyy-MM"));
   const QString typed = employee_search_combo_->currentText();
+  // The "all" choice lists everyone; any other text is part of a name.
+  const bool all = chosen_key(employee_search_combo_) == QLatin1String("all");
   try {
     auto conn = connect_db();
-    for (const WageListRow& row : expenses::load_wage_employees(conn, {filter_->range(), typed})) {
+    for (const WageListRow& row :
+         expenses::load_wage_employees(conn, {filter_->range(), all ? QString() : typed})) {
       wage_tree_->insert({row.name, row.phone.isEmpty() ? QStringLiteral("-") : row.phone,
                           format_amount(row.salary), format_amount(row.remaining), month,
                           percent_text(row.percent), format_amount(row.balance),
@@ -160,9 +164,10 @@ void WagesView::load_wage_employees() {
     // New choices never change what the user is typing.
     const QSignalBlocker block(employee_search_combo_);
     employee_search_combo_->clear();
-    employee_search_combo_->addItem(_(QStringLiteral("all")));
+    add_choices(employee_search_combo_, translated_choices({QStringLiteral("all")}));
     employee_search_combo_->addItems(names);
-    employee_search_combo_->setEditText(typed);
+    if (!all || !choose_key(employee_search_combo_, QStringLiteral("all")))
+      employee_search_combo_->setEditText(typed);
   } catch (const std::exception& e) {
     fprintf(stderr, "Error loading wage employees: %s\n", e.what());
   }

@@ -115,6 +115,26 @@ TEST_F(ExpensesTabTest, ChipsAndACalendarPickReloadTheList) {
     EXPECT_FALSE(filter->chip(f)->property("active").toBool());
 }
 
+TEST_F(ExpensesTabTest, EachChipShowsItsTextAndGivesItsRangeWhateverTheLanguageSinceBuilt) {
+  const QDate today = clock::now().date();
+  for (const char* lang : {"ar", "en", "fr"}) {
+    test::LanguageGuard guard(lang);
+    open_page();
+    DateFilterRow* filter = view()->filter_row();
+    for (QuickFilter f :
+         {QuickFilter::Today, QuickFilter::Week, QuickFilter::Month, QuickFilter::All})
+      EXPECT_EQ(filter->chip(f)->text(), _(quick_filter_key(f))) << lang;
+    // Pressed after a switch of the interface language, a chip still gives its own range.
+    translator().set_language(QLatin1String(lang) == QLatin1String("ar") ? "en" : "ar");
+    for (QuickFilter f :
+         {QuickFilter::Today, QuickFilter::Week, QuickFilter::Month, QuickFilter::All}) {
+      filter->chip(f)->click();
+      EXPECT_EQ(filter->range(), quick_filter_range(f, today))
+          << lang << " " << quick_filter_key(f);
+    }
+  }
+}
+
 TEST_F(ExpensesTabTest, DeletingNeedsASelectionAndAYes) {
   add(QStringLiteral("Rent"), 1500, QStringLiteral("2024-05-01 10:00:00"));
   open_page();

@@ -95,6 +95,23 @@ TEST_F(WagesViewTest, TypingInTheSearchReloadsAndKeepsTheText) {
   EXPECT_EQ(view->search_box()->currentText(), "li");
 }
 
+TEST_F(WagesViewTest, TheAllChoiceListsEveryoneWhateverTheLanguageSinceBuilt) {
+  employee("Ali", 1);
+  employee("Omar", 1);
+  for (const char* lang : {"ar", "en"}) {
+    test::LanguageGuard guard(lang);
+    WagesView* view = open_wages();
+    ASSERT_EQ(view->table()->get_children().size(), 2) << lang;
+    translator().set_language(QLatin1String(lang) == QLatin1String("ar") ? "en" : "ar");
+    view->load_wage_employees();
+    EXPECT_EQ(view->table()->get_children().size(), 2) << lang;
+    // The next refill keeps the choice, in the language of the moment.
+    view->load_wage_employees();
+    EXPECT_EQ(view->search_box()->currentText(), _("all")) << lang;
+    EXPECT_EQ(view->table()->get_children().size(), 2) << lang;
+  }
+}
+
 TEST_F(WagesViewTest, AddingRefusesABlankNameAndASalaryThatIsNoNumber) {
   WagesView* view = open_wages();
   view->add_button()->click();

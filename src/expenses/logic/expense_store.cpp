@@ -50,17 +50,6 @@ const char* quick_filter_key(QuickFilter filter) {
   return "crm_filter_all";
 }
 
-QuickFilter quick_filter_of(const QString& label) {
-  for (QuickFilter f : {QuickFilter::Today, QuickFilter::Week, QuickFilter::Month}) {
-    if (label == _(QString::fromLatin1(quick_filter_key(f)))) return f;
-  }
-  return QuickFilter::All;
-}
-
-DateRange _quick_filter_range(const QString& label, const QDate& today) {
-  return quick_filter_range(quick_filter_of(label), today);
-}
-
 ExpenseQuery expenses_query(const DateRange& range) {
   ExpenseQuery q{QStringLiteral("SELECT title, amount, note, date, id FROM expenses"), {}};
   if (set(range.from)) {

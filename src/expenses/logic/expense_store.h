@@ -29,11 +29,8 @@ enum class QuickFilter { Today, Week, Month, All };
 
 // Today: (today, today); Week: (Monday of this week, today); Month: (the 1st, today); All: none.
 DateRange quick_filter_range(QuickFilter filter, const QDate& today);
-// The same from a chip's shown text; a text that is none of the first three chips gives All.
-DateRange _quick_filter_range(const QString& label, const QDate& today);
-// The chip whose translated text in the interface language is `label`.
-QuickFilter quick_filter_of(const QString& label);
-// The text key of a chip ("crm_filter_today", ...).
+// The text key of a chip ("crm_filter_today", ...): what it shows. A chip carries its filter;
+// what it shows never decides.
 const char* quick_filter_key(QuickFilter filter);
 
 struct ExpenseQuery {

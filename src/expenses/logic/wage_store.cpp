@@ -40,8 +40,7 @@ WageQuery wage_employees_query(const WageListFilter& filter) {
     q.sql += QStringLiteral(" AND DATE(e.created_at) <= ?");
     q.params << *filter.created.to;
   }
-  QString search = filter.search.trimmed();
-  if (search == _(QStringLiteral("all"))) search.clear();
+  const QString search = filter.search.trimmed();
   if (!search.isEmpty()) {
     q.sql += QStringLiteral(" AND e.name LIKE ?");
     q.params << QStringLiteral("%") + search + QStringLiteral("%");

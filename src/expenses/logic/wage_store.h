@@ -15,7 +15,7 @@ namespace pos::expenses {
 
 struct WageListFilter {
   DateRange created;  // by the day the employee was created
-  QString search;     // a name part; trimmed, and the interface's "all" text counts as none
+  QString search;     // a name part, trimmed; empty: every employee
 };
 
 struct WageQuery {

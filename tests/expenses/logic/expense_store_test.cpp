@@ -190,16 +190,6 @@ TEST(QuickFilter, RangesFromTheDayTheChipIsPressed) {
         << c.today.toString().toStdString();
 }
 
-TEST(QuickFilter, ChipsAreToldApartByTheirTextInEachLanguage) {
-  for (const char* lang : {"ar", "en", "fr"}) {
-    test::LanguageGuard guard(lang);
-    for (QuickFilter f :
-         {QuickFilter::Today, QuickFilter::Week, QuickFilter::Month, QuickFilter::All})
-      EXPECT_EQ(quick_filter_of(_(quick_filter_key(f))), f) << lang;
-    EXPECT_EQ(_quick_filter_range("something else", QDate(2024, 6, 12)), DateRange{});
-  }
-}
-
 TEST(DeleteExpenses, RemovesRowsWithTheirLogRowsAndTombstones) {
   test::TempProgramDir dir;
   insert_expense("Rent", 1500, "2024-05-01 10:00:00", "3f1c0c1e-0000-4000-8000-000000000001");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/db.h"
+#include "core/translator.h"
 #include "support/language_guard.h"
 #include "support/temp_program_dir.h"
 
@@ -92,11 +93,11 @@ TEST(WageList, SearchTrimsAndTheAllTextSearchesNothing) {
     return out;
   };
   EXPECT_EQ(names({{}, "  ali "}), (QStringList{"Ali", "Khalil"}));
-  EXPECT_EQ(names({{}, "الكل"}), (QStringList{"Ali", "Khalil", "Omar"}));
-  {
-    test::LanguageGuard en("en");
-    EXPECT_EQ(names({{}, "All"}).size(), 3);
-    EXPECT_TRUE(names({{}, "ALL"}).isEmpty());  // another case is a name search
+  EXPECT_EQ(names({{}, " "}), (QStringList{"Ali", "Khalil", "Omar"}));
+  // The "all" choice is the search page's to tell: here its text is a name search like another.
+  for (const char* lang : {"ar", "en"}) {
+    test::LanguageGuard guard(lang);
+    EXPECT_TRUE(names({{}, _("all")}).isEmpty()) << lang;
   }
   EXPECT_EQ(names({{"2020-01-02", "2020-01-02"}, ""}), (QStringList{"Omar"}));
   EXPECT_EQ(active_wage_employee_names(c), (QStringList{"Ali", "Khalil", "Omar"}));
