@@ -19,6 +19,7 @@
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
+#include "ui/option_menu.h"
 #include "ui/qt_translations.h"
 #include "ui/themed_style.h"
 #include "ui/widget_style.h"
@@ -26,23 +27,19 @@
 namespace pos::settings_ui {
 namespace {
 
-QComboBox* choice_combo(const QString& name, const QStringList& entries, const QString& shown) {
+// Editable, its items carrying their keys: the item of `key` is shown, else `key` as typed.
+QComboBox* choice_combo(const QString& name, const std::vector<Choice>& choices,
+                        const QString& key) {
   auto* combo = new QComboBox;
   combo->setObjectName(name);
   combo->setEditable(true);
-  combo->addItems(entries);
+  add_choices(combo, choices);
   combo->setFont(cairo_font(13));
   combo->setMinimumWidth(200);
-  combo->setCurrentText(shown);
+  if (!choose_key(combo, key)) combo->setEditText(key);
   apply_text_direction(combo);
   if (combo->lineEdit()) apply_text_direction(combo->lineEdit());
   return combo;
-}
-
-QStringList labels(const std::vector<settings::Choice>& choices) {
-  QStringList out;
-  for (const auto& c : choices) out << c.label;
-  return out;
 }
 
 QString error_text(const std::exception& e) { return QString::fromUtf8(e.what()); }
@@ -102,8 +99,11 @@ QWidget* AppSettingsPage::build_card(QWidget* parent) {
 
   // Row 1: date and time formats.
   QBoxLayout* row1 = card_row(card, from_left_);
+  std::vector<Choice> date_formats;
+  for (const QString& format : settings::date_format_choices())
+    date_formats.push_back({format, format});
   date_format_combo_ =
-      choice_combo(QStringLiteral("date_format_combo"), settings::date_format_choices(),
+      choice_combo(QStringLiteral("date_format_combo"), date_formats,
                    settings::shown_date_format(tab_.get_setting(QStringLiteral("date_format"))));
   QWidget* date_col = field_column(
       row1, from_left_, field_label_text(_(QStringLiteral("date_format"))), date_format_combo_);
@@ -114,20 +114,20 @@ QWidget* AppSettingsPage::build_card(QWidget* parent) {
   date_col->layout()->addWidget(example);
   date_col->layout()->setAlignment(example, Qt::AlignHCenter);
   time_format_combo_ =
-      choice_combo(QStringLiteral("time_format_combo"), labels(settings::time_format_choices()),
-                   settings::shown_time_format(tab_.get_setting(QStringLiteral("time_format"))));
+      choice_combo(QStringLiteral("time_format_combo"), settings::time_format_choices(),
+                   settings::stored_time_format(tab_.get_setting(QStringLiteral("time_format"))));
   field_column(row1, from_left_, field_label_text(_(QStringLiteral("time_format"))),
                time_format_combo_);
 
   // Row 2: currency and decimal places; row 2b: the zakat threshold.
   QBoxLayout* row2 = card_row(card, from_left_);
   currency_combo_ =
-      choice_combo(QStringLiteral("currency_combo"), labels(settings::currency_choices()),
-                   settings::shown_currency(tab_.get_setting(QStringLiteral("currency"))));
+      choice_combo(QStringLiteral("currency_combo"), settings::currency_choices(),
+                   settings::stored_currency(tab_.get_setting(QStringLiteral("currency"))));
   field_column(row2, from_left_, field_label_text(_(QStringLiteral("currency"))), currency_combo_);
   decimal_combo_ = choice_combo(
-      QStringLiteral("decimal_combo"), labels(settings::decimal_place_choices()),
-      settings::shown_decimal_places(tab_.get_setting(QStringLiteral("decimal_places"))));
+      QStringLiteral("decimal_combo"), settings::decimal_place_choices(),
+      settings::stored_decimal_places(tab_.get_setting(QStringLiteral("decimal_places"))));
   field_column(row2, from_left_, field_label_text(_(QStringLiteral("decimal_places"))),
                decimal_combo_);
 
@@ -199,11 +199,12 @@ void AppSettingsPage::build_language_rows(QWidget* card) {
   auto* row5 = new QWidget(card);
   auto* row5_layout = new QVBoxLayout(row5);
   row5_layout->setContentsMargins(30, 15, 30, 15);
-  reminders_ = new DebtReminderRow(
-      settings::debt_notifications_on(
-          tab_.get_setting(QStringLiteral("debt_notifications_enabled"))),
-      settings::shown_debt_interval(tab_.get_setting(QStringLiteral("debt_notification_interval"))),
-      from_left_, row5);
+  reminders_ =
+      new DebtReminderRow(settings::debt_notifications_on(
+                              tab_.get_setting(QStringLiteral("debt_notifications_enabled"))),
+                          settings::stored_debt_interval(
+                              tab_.get_setting(QStringLiteral("debt_notification_interval"))),
+                          from_left_, row5);
   row5_layout->addWidget(reminders_);
   card->layout()->addWidget(row5);
 }
@@ -211,13 +212,13 @@ void AppSettingsPage::build_language_rows(QWidget* card) {
 settings::AppSettingsForm AppSettingsPage::form() const {
   settings::AppSettingsForm f;
   f.date_format = date_format_combo_->currentText();
-  f.time_format = time_format_combo_->currentText();
-  f.currency = currency_combo_->currentText();
+  f.time_format = chosen_key(time_format_combo_);
+  f.currency = chosen_key(currency_combo_);
   f.language = language_->choice();
-  f.decimal_places = decimal_combo_->currentText();
+  f.decimal_places = chosen_key(decimal_combo_);
   f.zakat_nisab = zakat_nisab_ent_->text();
   f.debt_notifications = reminders_->reminders_on();
-  f.debt_interval = reminders_->interval_label();
+  f.debt_interval = reminders_->interval_key();
   return f;
 }
 

@@ -72,13 +72,13 @@ LanguageOptions::LanguageOptions(const QString& choice, bool from_left, QWidget*
     auto* cell_layout = new QVBoxLayout(cell);
     cell_layout->setContentsMargins(10, 10, 10, 10);
     auto* radio = new QRadioButton(option.label, cell);
-    radio->setObjectName(QStringLiteral("language_") + option.value);
+    radio->setObjectName(QStringLiteral("language_") + option.key);
     radio->setFont(cairo_font(13));
-    radio->setChecked(option.value == choice_);
+    radio->setChecked(option.key == choice_);
     group->addButton(radio);
     cell_layout->addWidget(radio, 0, Qt::AlignCenter);
     row->addWidget(cell, 1);
-    const QString code = option.value;
+    const QString code = option.key;
     connect(radio, &QRadioButton::toggled, this, [this, code](bool on) {
       if (!on || code == choice_) return;
       choice_ = code;
@@ -94,17 +94,17 @@ QRadioButton* LanguageOptions::option(const QString& code) const {
 void LanguageOptions::set_choice(const QString& code) {
   choice_ = code;
   for (const auto& option : settings::language_choices()) {
-    QRadioButton* radio = this->option(option.value);
+    QRadioButton* radio = this->option(option.key);
     const bool blocked = radio->blockSignals(true);
     // A group with one exclusive choice cannot be cleared button by button.
     if (auto* group = radio->group()) group->setExclusive(false);
-    radio->setChecked(option.value == code);
+    radio->setChecked(option.key == code);
     if (auto* group = radio->group()) group->setExclusive(true);
     radio->blockSignals(blocked);
   }
 }
 
-DebtReminderRow::DebtReminderRow(bool enabled, const QString& interval_label, bool from_left,
+DebtReminderRow::DebtReminderRow(bool enabled, const QString& interval_key, bool from_left,
                                  QWidget* parent)
     : QWidget(parent) {
   auto* row = side_row(from_left, this);
@@ -136,22 +136,21 @@ DebtReminderRow::DebtReminderRow(bool enabled, const QString& interval_label, bo
   label->setAlignment(from_left ? Qt::AlignLeft : Qt::AlignRight);
   ui_style::set_text_color(label, ColorPair("#7f8c8d", "#7f8c8d"));
   group_layout->addWidget(label);
-  QStringList labels;
-  for (const auto& c : settings::debt_interval_choices()) labels << c.label;
+  const std::vector<Choice> choices = settings::debt_interval_choices();
   OptionMenuLook look;
   look.fg_color = ColorPair("#720eec", "#720eec");
   look.button_color = ColorPair("#6609c2", "#6609c2");
   look.text_color = ColorPair("#ffffff", "#ffffff");
-  interval_menu_ = new RTLOptionMenu(interval_group_, labels, look);
+  interval_menu_ = new RTLOptionMenu(interval_group_, choices, look);
   interval_menu_->setObjectName(QStringLiteral("debt_notif_interval_menu"));
   interval_menu_->setFont(cairo_font(12));
   // 150 wide unless a choice needs more beside the arrow's square.
   int widest = 0;
-  for (const QString& l : labels)
-    widest = std::max(widest, interval_menu_->fontMetrics().horizontalAdvance(l));
+  for (const Choice& c : choices)
+    widest = std::max(widest, interval_menu_->fontMetrics().horizontalAdvance(c.label));
   interval_menu_->setMinimumWidth(std::max(150, widest + 36 + 24));
   interval_menu_->setFixedHeight(36);
-  interval_menu_->setCurrentText(interval_label);
+  choose_key(interval_menu_, interval_key);
   group_layout->addWidget(interval_menu_, 0, Qt::AlignCenter);
   row->addWidget(interval_group_);
   row->addStretch(1);
@@ -162,7 +161,7 @@ DebtReminderRow::DebtReminderRow(bool enabled, const QString& interval_label, bo
 
 bool DebtReminderRow::reminders_on() const { return enabled_box_->isChecked(); }
 
-QString DebtReminderRow::interval_label() const { return interval_menu_->currentText(); }
+QString DebtReminderRow::interval_key() const { return chosen_key(interval_menu_); }
 
 bool DebtReminderRow::interval_shown() const { return !interval_group_->isHidden(); }
 

@@ -46,10 +46,12 @@ class DebtReminderRow : public QWidget {
   Q_OBJECT
 
  public:
-  DebtReminderRow(bool enabled, const QString& interval_label, bool from_left,
+  // `interval_key`: the stored minutes of the choice shown.
+  DebtReminderRow(bool enabled, const QString& interval_key, bool from_left,
                   QWidget* parent = nullptr);
   bool reminders_on() const;
-  QString interval_label() const;
+  // The minutes of the interval chosen.
+  QString interval_key() const;
   bool interval_shown() const;
   // The check box's action: shows or hides the interval choice, storing nothing.
   void toggle_debt_notif_interval_visibility();

@@ -237,7 +237,7 @@ QWidget* BarcodeSettingsPage::build_actions(QWidget* parent) {
 settings::LabelPrintForm BarcodeSettingsPage::form() const {
   settings::LabelPrintForm f;
   f.barcode_type = barcode_type_var_->value();
-  f.printer = printer_behind(barcode_printer_combo_->currentText());
+  f.printer = chosen_printer(barcode_printer_combo_);
   f.copies = barcode_copies_ent_->text();
   f.gap = barcode_gap_ent_->text();
   f.height = barcode_height_->text();

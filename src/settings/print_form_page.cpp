@@ -10,6 +10,7 @@
 #include "settings/settings_cards.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
+#include "ui/option_menu.h"
 #include "ui/widget_style.h"
 
 namespace pos::settings_ui {
@@ -56,9 +57,9 @@ PrinterCard printer_card(const PrinterCardSpec& spec, bool from_left, QWidget* p
   out.combo->setFont(cairo_font(13));
   out.combo->setMinimumWidth(250);
   out.combo->setFixedHeight(40);
-  if (!spec.first_item.isEmpty()) out.combo->addItem(spec.first_item);
-  out.combo->addItems(shown_printers(spec.printers));
-  out.combo->setCurrentText(shown_printer(spec.current));
+  if (!spec.first_item.isEmpty()) add_choices(out.combo, {{spec.first_item, spec.first_item}});
+  add_choices(out.combo, printer_choices(spec.printers));
+  show_printer(out.combo, spec.current);
   layout->addWidget(out.combo, 0, Qt::AlignHCenter);
   layout->addSpacing(10);
   out.refresh = action_button(_(QStringLiteral("refresh_list")), ColorPair("#3498db"),

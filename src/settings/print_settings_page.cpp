@@ -227,7 +227,7 @@ QWidget* PrintSettingsPage::build_actions(QWidget* parent) {
 
 settings::ReceiptPrintForm PrintSettingsPage::form() const {
   settings::ReceiptPrintForm f;
-  f.printer = printer_behind(printer_combo_->currentText());
+  f.printer = chosen_printer(printer_combo_);
   f.paper_size = paper_size_var_->value();
   f.auto_print = auto_print_box_->isChecked();
   f.copies = print_copies_var_->value();
@@ -259,7 +259,7 @@ void PrintSettingsPage::save_printer_settings() {
 }
 
 void PrintSettingsPage::test_printer() {
-  const QString printer = printer_behind(printer_combo_->currentText());
+  const QString printer = chosen_printer(printer_combo_);
   const settings::TestSummary summary = settings::receipt_test_summary(printer);
   if (summary.ready) {
     try {

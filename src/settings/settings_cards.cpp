@@ -13,6 +13,7 @@
 #include "settings/settings_style.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
+#include "ui/option_menu.h"
 #include "ui/themed_style.h"
 #include "ui/widget_style.h"
 
@@ -63,30 +64,31 @@ SaveTestButtons save_test_row(const FootButton& save, const FootButton& test, bo
   return made;
 }
 
-QString shown_printer(const QString& name) {
-  return name == QLatin1String(platform::kBuiltInPdfPrinter)
-             ? _(QStringLiteral("print_to_pdf_printer"))
-             : name;
-}
-
-QString printer_behind(const QString& shown) {
-  return shown == _(QStringLiteral("print_to_pdf_printer"))
-             ? QString::fromLatin1(platform::kBuiltInPdfPrinter)
-             : shown;
-}
-
-QStringList shown_printers(const QStringList& names) {
-  QStringList out;
-  for (const QString& name : names) out << shown_printer(name);
+std::vector<Choice> printer_choices(const QStringList& names) {
+  std::vector<Choice> out;
+  for (const QString& name : names) {
+    out.push_back({name, name == QLatin1String(platform::kBuiltInPdfPrinter)
+                             ? _(QStringLiteral("print_to_pdf_printer"))
+                             : name});
+  }
   return out;
 }
 
+QString chosen_printer(const QComboBox* combo) {
+  const QString key = chosen_key(combo);
+  return key.isEmpty() ? combo->currentText() : key;
+}
+
+void show_printer(QComboBox* combo, const QString& printer) {
+  if (!choose_key(combo, printer)) combo->setEditText(printer);
+}
+
 void refill_printers(QComboBox* combo, const QStringList& printers, const QString& first_item) {
-  const QString current = combo->currentText();
+  const QString current = chosen_printer(combo);
   combo->clear();
-  if (!first_item.isEmpty()) combo->addItem(first_item);
-  combo->addItems(shown_printers(printers));
-  combo->setCurrentText(current);
+  if (!first_item.isEmpty()) add_choices(combo, {{first_item, first_item}});
+  add_choices(combo, printer_choices(printers));
+  show_printer(combo, current);
   show_info(combo->window(), _(QStringLiteral("success")),
             _(QStringLiteral("printers_count"), {static_cast<int>(printers.size())}));
 }

@@ -5,7 +5,9 @@
 #include <QFrame>
 #include <QList>
 #include <QString>
+#include <vector>
 
+#include "core/choice.h"
 #include "settings/settings_style.h"
 #include "ui/colors.h"
 
@@ -41,11 +43,14 @@ Qt::Alignment start_alignment(bool from_left);
 // The same, never flipped by the direction of the text it holds.
 Qt::Alignment physical_start(bool from_left);
 
-// The built-in PDF printer shows under its translated name; every other printer as the system
-// names it. `printer_behind` gives back the name that is stored and printed to.
-QString shown_printer(const QString& name);
-QString printer_behind(const QString& shown);
-QStringList shown_printers(const QStringList& names);
+// The printers as a list's choices, each keyed by the name that is stored and printed to: the
+// built-in PDF printer shows under its translated name, every other printer as the system
+// names it.
+std::vector<Choice> printer_choices(const QStringList& names);
+// The printer a printer list names: the shown item's key, else the name as typed.
+QString chosen_printer(const QComboBox* combo);
+// Shows the item of `printer`, else `printer` as typed.
+void show_printer(QComboBox* combo, const QString& printer);
 
 // The foot of a print page: a green save button then a purple test button from the start side.
 struct FootButton {

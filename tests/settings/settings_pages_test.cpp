@@ -277,6 +277,16 @@ TEST_F(SettingsPagesTest, TheBuiltInPdfPrinterIsShownTranslatedAndStoredAsTheSys
   }
 }
 
+TEST_F(SettingsPagesTest, TheBuiltInPdfPrinterIsStoredAsTheSystemNamesItAfterALanguageSwitch) {
+  printers.names = {"Epson TM", "Print to PDF"};
+  set_setting("printer_name", "Print to PDF");
+  open("fr", "invoice");
+  EXPECT_EQ(page<PrintSettingsPage>()->printer_combo()->currentText(), "Imprimer en PDF");
+  translator().set_language("ar");
+  click("save_print_settings_btn");
+  EXPECT_EQ(stored("printer_name"), "Print to PDF");
+}
+
 TEST_F(SettingsPagesTest, ALabelSizeThatIsNoNumberIsRefusedAndTakesTheFocus) {
   open("en", "barcode");
   window->activateWindow();

@@ -32,6 +32,7 @@
 #include "ui/colors.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
+#include "ui/option_menu.h"
 #include "ui/qt_translations.h"
 
 namespace pos::settings_ui {
@@ -214,6 +215,24 @@ TEST_F(SettingsTabTest, StoredEdgeValuesShowTheirChoices) {
   app_page()->save_app_settings();
   EXPECT_EQ(get_setting("language"), u("العربية"));
   EXPECT_EQ(get_setting("decimal_places"), "2");
+}
+
+TEST_F(SettingsTabTest, TheChoicesShownAreStoredAfterALanguageSwitchOnThePage) {
+  open("en");
+  ASSERT_TRUE(choose_key(find<QComboBox>("time_format_combo"), "24h"));
+  ASSERT_TRUE(choose_key(find<QComboBox>("currency_combo"), "dt"));
+  ASSERT_TRUE(choose_key(find<QComboBox>("decimal_combo"), "0"));
+  ASSERT_TRUE(choose_key(find<QComboBox>("debt_notif_interval_menu"), "10"));
+  // The interface speaks French at once; without a main window this page stays in English.
+  find<QRadioButton>("language_fr")->click();
+  ASSERT_EQ(translator().current_language(), "fr");
+  EXPECT_EQ(combo_text("time_format_combo"), "24 Hours");
+  find<QPushButton>("save_app_settings_btn")->click();
+  EXPECT_EQ(get_setting("time_format"), "24h");
+  EXPECT_EQ(get_setting("currency"), "dt");
+  EXPECT_EQ(get_setting("decimal_places"), "0");
+  EXPECT_EQ(get_setting("debt_notification_interval"), "10");
+  EXPECT_EQ(get_setting("language"), "fr");
 }
 
 // English and French read the page from the left, Arabic from the right: the title before its

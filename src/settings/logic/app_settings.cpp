@@ -17,23 +17,11 @@ std::vector<Choice> translated(std::initializer_list<std::pair<const char*, cons
   return out;
 }
 
-QString label_of(const std::vector<Choice>& choices, const QString& value,
-                 const QString& fallback_value) {
+QString key_or(const std::vector<Choice>& choices, const QString& key, const QString& fallback) {
   for (const auto& c : choices) {
-    if (c.value == value) return c.label;
+    if (c.key == key) return key;
   }
-  for (const auto& c : choices) {
-    if (c.value == fallback_value) return c.label;
-  }
-  return {};
-}
-
-QString value_of(const std::vector<Choice>& choices, const QString& label,
-                 const QString& fallback_value) {
-  for (const auto& c : choices) {
-    if (c.label == label) return c.value;
-  }
-  return fallback_value;
+  return fallback;
 }
 
 }  // namespace
@@ -54,25 +42,16 @@ std::vector<Choice> time_format_choices() {
   return translated({{"24h", "time_24h"}, {"12h", "time_12h"}});
 }
 
-QString shown_time_format(const QString& stored) {
-  return _(stored == QLatin1String("24h") ? QStringLiteral("time_24h")
-                                          : QStringLiteral("time_12h"));
-}
-
-QString stored_time_format(const QString& shown) {
-  return shown == _(QStringLiteral("time_24h")) ? QStringLiteral("24h") : QStringLiteral("12h");
+QString stored_time_format(const QString& key) {
+  return key_or(time_format_choices(), key, QStringLiteral("12h"));
 }
 
 std::vector<Choice> currency_choices() {
   return translated({{"da", "da"}, {"dt", "dt"}, {"dl", "dl"}, {"datl", "datl"}});
 }
 
-QString shown_currency(const QString& stored) {
-  return label_of(currency_choices(), stored, QStringLiteral("da"));
-}
-
-QString stored_currency(const QString& shown) {
-  return value_of(currency_choices(), shown, QStringLiteral("da"));
+QString stored_currency(const QString& key) {
+  return key_or(currency_choices(), key, QStringLiteral("da"));
 }
 
 std::vector<Choice> decimal_place_choices() {
@@ -80,12 +59,8 @@ std::vector<Choice> decimal_place_choices() {
       {{"0", "decimal_0"}, {"1", "decimal_1"}, {"2", "decimal_2"}, {"3", "decimal_3"}});
 }
 
-QString shown_decimal_places(const QString& stored) {
-  return label_of(decimal_place_choices(), stored, QStringLiteral("2"));
-}
-
-QString stored_decimal_places(const QString& shown) {
-  return value_of(decimal_place_choices(), shown, QStringLiteral("2"));
+QString stored_decimal_places(const QString& key) {
+  return key_or(decimal_place_choices(), key, QStringLiteral("2"));
 }
 
 QString shown_zakat_nisab(const QString& stored) {
@@ -118,12 +93,8 @@ std::vector<Choice> debt_interval_choices() {
                      {"1440", "debt_notif_interval_1day"}});
 }
 
-QString shown_debt_interval(const QString& stored) {
-  return label_of(debt_interval_choices(), stored, QStringLiteral("60"));
-}
-
-QString stored_debt_interval(const QString& shown) {
-  return value_of(debt_interval_choices(), shown, QStringLiteral("60"));
+QString stored_debt_interval(const QString& key) {
+  return key_or(debt_interval_choices(), key, QStringLiteral("60"));
 }
 
 std::optional<std::vector<SettingValue>> app_settings_values(const AppSettingsForm& form) {

@@ -9,15 +9,13 @@
 #include <optional>
 #include <vector>
 
+#include "core/choice.h"
 #include "settings/logic/settings_cache.h"
 
 namespace pos::settings {
 
-// A stored value and its text on the page, translated when the list is made.
-struct Choice {
-  QString value;
-  QString label;
-};
+// A stored value (the choice's key) and its text on the page, translated when the list is made.
+using Choice = pos::Choice;
 
 QStringList date_format_choices();
 // The stored format, or "DD/MM/YYYY" when empty; an unknown format shows as stored.
@@ -25,22 +23,20 @@ QString shown_date_format(const QString& stored);
 // "(05/03/2026 : مثال)": always day first, whatever format is chosen.
 QString date_example(const QDate& today);
 
+// Each stored_* below reads a chosen key, or a stored value, as the value to store and to
+// choose: the key itself when it is a choice's, else the default.
+
 std::vector<Choice> time_format_choices();
-// The 24-hour entry only for exactly "24h".
-QString shown_time_format(const QString& stored);
-// "24h" for the 24-hour entry, "12h" for any other text.
-QString stored_time_format(const QString& shown);
+// "24h" only for exactly "24h"; "12h" for any other text.
+QString stored_time_format(const QString& key);
 
 std::vector<Choice> currency_choices();
-// The entry of the stored key; "da" for an empty or unknown key (case counts).
-QString shown_currency(const QString& stored);
-// The key of the entry; "da" for a text that is no entry.
-QString stored_currency(const QString& shown);
+// "da" for an empty or unknown key (case counts).
+QString stored_currency(const QString& key);
 
 std::vector<Choice> decimal_place_choices();
-// The entry of exactly "0".."3"; the entry of "2" for any other text.
-QString shown_decimal_places(const QString& stored);
-QString stored_decimal_places(const QString& shown);
+// Exactly "0".."3"; "2" for any other text.
+QString stored_decimal_places(const QString& key);
 
 // The stored threshold as stored, "2295000" when empty.
 QString shown_zakat_nisab(const QString& stored);
@@ -60,21 +56,19 @@ bool debt_notifications_on(const QString& stored);
 
 // Minutes and their entries: 10, 30, 60, 480, 1440.
 std::vector<Choice> debt_interval_choices();
-// The entry of the stored minutes; the one-hour entry for an empty or unknown value.
-QString shown_debt_interval(const QString& stored);
-// The minutes of the entry; "60" for a text that is no entry.
-QString stored_debt_interval(const QString& shown);
+// "60" for an empty or unknown value.
+QString stored_debt_interval(const QString& key);
 
 // The page's controls as they stand when the save button is pressed.
 struct AppSettingsForm {
   QString date_format;
-  QString time_format;     // shown entry
-  QString currency;        // shown entry
+  QString time_format;     // chosen key
+  QString currency;        // chosen key
   QString language;        // code
-  QString decimal_places;  // shown entry
+  QString decimal_places;  // chosen key
   QString zakat_nisab;     // typed text
   bool debt_notifications = true;
-  QString debt_interval;  // shown entry
+  QString debt_interval;  // chosen key
 };
 
 // The eight stored values in their order; nullopt when the zakat threshold is not a number.

@@ -20,33 +20,39 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 TEST(AppSettingsShown, StoredValuesShowAsTheirChoiceOrTheDefaultChoice) {
   struct Case {
-    QString (*shown)(const QString&);
-    const char* stored;
-    const char* label_key;  // empty: the stored text itself
+    QString (*stored)(const QString&);
+    std::vector<Choice> (*choices)();
+    const char* value;
+    const char* label_key;
   } cases[] = {
-      {&shown_time_format, "24h", "time_24h"},
-      {&shown_time_format, "12h", "time_12h"},
-      {&shown_time_format, "", "time_12h"},
-      {&shown_time_format, " 24h", "time_12h"},
-      {&shown_time_format, "24H", "time_12h"},
-      {&shown_currency, "dt", "dt"},
-      {&shown_currency, "", "da"},
-      {&shown_currency, "DT", "da"},
-      {&shown_currency, "euro", "da"},
-      {&shown_decimal_places, "0", "decimal_0"},
-      {&shown_decimal_places, "3", "decimal_3"},
-      {&shown_decimal_places, "4", "decimal_2"},
-      {&shown_decimal_places, "2.0", "decimal_2"},
-      {&shown_decimal_places, " 1", "decimal_2"},
-      {&shown_decimal_places, "", "decimal_2"},
-      {&shown_debt_interval, "480", "debt_notif_interval_8hours"},
-      {&shown_debt_interval, "1440", "debt_notif_interval_1day"},
-      {&shown_debt_interval, "", "debt_notif_interval_1hour"},
-      {&shown_debt_interval, "15", "debt_notif_interval_1hour"},
-      {&shown_debt_interval, "abc", "debt_notif_interval_1hour"},
+      {&stored_time_format, &time_format_choices, "24h", "time_24h"},
+      {&stored_time_format, &time_format_choices, "12h", "time_12h"},
+      {&stored_time_format, &time_format_choices, "", "time_12h"},
+      {&stored_time_format, &time_format_choices, " 24h", "time_12h"},
+      {&stored_time_format, &time_format_choices, "24H", "time_12h"},
+      {&stored_currency, &currency_choices, "dt", "dt"},
+      {&stored_currency, &currency_choices, "", "da"},
+      {&stored_currency, &currency_choices, "DT", "da"},
+      {&stored_currency, &currency_choices, "euro", "da"},
+      {&stored_decimal_places, &decimal_place_choices, "0", "decimal_0"},
+      {&stored_decimal_places, &decimal_place_choices, "3", "decimal_3"},
+      {&stored_decimal_places, &decimal_place_choices, "4", "decimal_2"},
+      {&stored_decimal_places, &decimal_place_choices, "2.0", "decimal_2"},
+      {&stored_decimal_places, &decimal_place_choices, " 1", "decimal_2"},
+      {&stored_decimal_places, &decimal_place_choices, "", "decimal_2"},
+      {&stored_debt_interval, &debt_interval_choices, "480", "debt_notif_interval_8hours"},
+      {&stored_debt_interval, &debt_interval_choices, "1440", "debt_notif_interval_1day"},
+      {&stored_debt_interval, &debt_interval_choices, "", "debt_notif_interval_1hour"},
+      {&stored_debt_interval, &debt_interval_choices, "15", "debt_notif_interval_1hour"},
+      {&stored_debt_interval, &debt_interval_choices, "abc", "debt_notif_interval_1hour"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(c.shown(u(c.stored)), _(u(c.label_key))) << c.stored << " -> " << c.label_key;
+    // The page chooses the item keyed by the value read back.
+    const QString key = c.stored(u(c.value));
+    QString shown;
+    for (const Choice& choice : c.choices())
+      if (choice.key == key) shown = choice.label;
+    EXPECT_EQ(shown, _(u(c.label_key))) << c.value << " -> " << c.label_key;
   }
   EXPECT_EQ(shown_date_format(""), "DD/MM/YYYY");
   EXPECT_EQ(shown_date_format("dd.mm.yy"), "dd.mm.yy");
@@ -78,29 +84,37 @@ TEST(AppSettingsShown, TheDateExampleIsAlwaysDayFirstInTheInterfaceLanguage) {
   translator().set_language("ar");
 }
 
-TEST(AppSettingsStored, ShownChoicesStoreTheirValuesAndAnythingElseTheFallback) {
+TEST(AppSettingsStored, ChosenKeysStoreThemselvesAndAnythingElseTheFallback) {
   struct Case {
     QString (*stored)(const QString&);
-    QString shown;
+    QString key;
     const char* expected;
   } cases[] = {
-      {&stored_time_format, _("time_24h"), "24h"},
-      {&stored_time_format, _("time_12h"), "12h"},
-      {&stored_time_format, _("time_24h") + " ", "12h"},
+      {&stored_time_format, "24h", "24h"},
+      {&stored_time_format, "12h", "12h"},
+      {&stored_time_format, "24h ", "12h"},
       {&stored_time_format, "", "12h"},
-      {&stored_currency, _("dl"), "dl"},
-      {&stored_currency, _("datl"), "datl"},
+      {&stored_currency, "dl", "dl"},
+      {&stored_currency, "datl", "datl"},
       {&stored_currency, "Euro", "da"},
-      {&stored_decimal_places, _("decimal_0"), "0"},
-      {&stored_decimal_places, _("decimal_1"), "1"},
-      {&stored_decimal_places, _("decimal_2"), "2"},
-      {&stored_decimal_places, _("decimal_3"), "3"},
+      {&stored_decimal_places, "0", "0"},
+      {&stored_decimal_places, "1", "1"},
+      {&stored_decimal_places, "2", "2"},
+      {&stored_decimal_places, "3", "3"},
       {&stored_decimal_places, "4", "2"},
-      {&stored_debt_interval, _("debt_notif_interval_10min"), "10"},
-      {&stored_debt_interval, _("debt_notif_interval_1day"), "1440"},
+      {&stored_debt_interval, "10", "10"},
+      {&stored_debt_interval, "1440", "1440"},
       {&stored_debt_interval, "every week", "60"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.stored(c.shown), u(c.expected)) << c.shown.toStdString();
+  for (const auto& c : cases) EXPECT_EQ(c.stored(c.key), u(c.expected)) << c.key.toStdString();
+  // What a choice shows stores nothing of its own, in any language.
+  for (const char* lang : {"ar", "en", "fr"}) {
+    translator().set_language(lang);
+    EXPECT_EQ(stored_time_format(_("time_24h")), "12h") << lang;
+    EXPECT_EQ(stored_decimal_places(_("decimal_0")), "2") << lang;
+    EXPECT_EQ(stored_debt_interval(_("debt_notif_interval_10min")), "60") << lang;
+  }
+  translator().set_language("ar");
 }
 
 TEST(AppSettingsStored, TheZakatThresholdIsStoredAsNumberTextOrRefused) {
@@ -128,13 +142,13 @@ class AppSettingsSaveTest : public SettingsTest {
   static AppSettingsForm form() {
     AppSettingsForm f;
     f.date_format = "YYYY-MM-DD";
-    f.time_format = _("time_12h");
-    f.currency = _("dt");
+    f.time_format = "12h";
+    f.currency = "dt";
     f.language = "en";
-    f.decimal_places = _("decimal_3");
+    f.decimal_places = "3";
     f.zakat_nisab = " 2500 ";
     f.debt_notifications = false;
-    f.debt_interval = _("debt_notif_interval_8hours");
+    f.debt_interval = "480";
     return f;
   }
   static constexpr const char* kKeys[] = {"date_format",
