@@ -15,6 +15,7 @@
 #include "ui/custom_tree_table.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
+#include "ui/option_menu.h"
 #include "ui/text_direction.h"
 #include "ui/widget_style.h"
 
@@ -106,10 +107,16 @@ void StockTable::reload_categories() {
   auto conn = connect_db();
   const QStringList names = get_categories_list(conn, translator().current_language());
   const QString shown = cat_filter_->currentText();
+  // The "all" choice stays chosen in the language of the moment; a category keeps its text.
+  const bool all = shown.isEmpty() || chosen_key(cat_filter_) == QLatin1String("all");
   cat_filter_->clear();
-  cat_filter_->addItem(_(QStringLiteral("all")));
+  add_choices(cat_filter_, translated_choices({QStringLiteral("all")}));
   cat_filter_->addItems(names);
-  cat_filter_->setEditText(shown.isEmpty() ? _(QStringLiteral("all")) : shown);
+  if (all) {
+    choose_key(cat_filter_, QStringLiteral("all"));
+  } else {
+    cat_filter_->setEditText(shown);
+  }
 }
 
 void StockTable::pull_categories(const std::function<bool()>& pull) {
@@ -123,9 +130,8 @@ void StockTable::pull_categories(const std::function<bool()>& pull) {
 }
 
 void StockTable::refresh_inventory_table() {
-  const QString filter = cat_filter_->currentText();
   std::optional<QString> category;
-  if (filter != _(QStringLiteral("all"))) category = filter;
+  if (chosen_key(cat_filter_) != QLatin1String("all")) category = cat_filter_->currentText();
   const QString search = search_entry_->text();
   const QString lang = translator().current_language();
   refilling_ = true;

@@ -33,6 +33,7 @@
 #include "support/shown_boxes.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
+#include "ui/custom_tree_table.h"
 #include "ui/direct_sync_host.h"
 
 namespace pos::inventory {
@@ -352,6 +353,31 @@ TEST_F(InventoryCategoriesTest, DeleteMovesTheProductsAndReloadsTheStockTable) {
   ASSERT_EQ(shown.boxes.size(), 1u);
   EXPECT_EQ(shown.boxes[0].text, _("category_raw_materials_locked"));
   EXPECT_EQ(count("SELECT COUNT(*) FROM categories WHERE id = ?", {raw}), 1);
+}
+
+TEST_F(InventoryCategoriesTest, TheAllChoiceListsEveryProductThroughALanguageSwitch) {
+  test::LanguageGuard guard("en");
+  const qint64 drinks = category("مشروبات", "Drinks");
+  exec(
+      "INSERT INTO products (barcode, name, price, category_id) VALUES ('1', 'Cola', 5, ?), "
+      "('2', 'Bread', 1, NULL)",
+      {drinks});
+  open_page();
+  StockTable* stock = page->stock_table();
+  const auto rows = [stock] {
+    EXPECT_TRUE(test::wait_until([stock] { return !stock->refilling(); }));
+    return stock->table()->get_children().size();
+  };
+  ASSERT_EQ(rows(), 2);
+  // The filter shows its English "All"; the interface now speaks Arabic.
+  translator().set_language("ar");
+  stock->refresh_inventory_table();
+  EXPECT_EQ(rows(), 2);
+  // A refill of its values keeps the choice, now in Arabic.
+  stock->reload_categories();
+  EXPECT_EQ(stock->category_filter()->currentText(), _("all"));
+  stock->refresh_inventory_table();
+  EXPECT_EQ(rows(), 2);
 }
 
 TEST_F(InventoryCategoriesTest, ASuccessfulCloudPullRebuildsTheOpenListOnly) {
