@@ -73,16 +73,16 @@ DashboardFilterBar::DashboardFilterBar(QWidget* parent, bool is_ltr, const QStri
   quick_buttons_.resize(n);
   quick_active_.resize(n);
   for (int i = n - 1; i >= 0; --i) {
-    const QString caption = _(QString::fromLatin1(kQuickFilterKeys[i]));
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(kQuickFilterKeys[i]));
+    const QString key = QString::fromLatin1(kQuickFilterKeys[i]);
+    auto* b = new QPushButton(_(key), this);
+    b->setObjectName(key);
     b->setFont(cairo_font(13, true));
     size_button(b, 70);
-    quick_active_[i] = current_filter == caption;
+    quick_active_[i] = current_filter == key;
     b->setStyleSheet(QString(kButtonStyle)
                          .arg(quick_active_[i] ? QString::fromLatin1(kAccentColor) : "gray",
                               quick_active_[i] ? "#5a0bbd" : "#9a9a9a"));
-    connect(b, &QPushButton::clicked, this, [this, caption] { emit quick_filter_chosen(caption); });
+    connect(b, &QPushButton::clicked, this, [this, key] { emit quick_filter_chosen(key); });
     quick_buttons_[i] = b;
     row->addSpacing(2);
     row->addWidget(b);

@@ -23,7 +23,8 @@ class DashboardFilterBar : public QFrame {
   Q_OBJECT
 
  public:
-  // The entries show the stored days, or the day of `today` where one is empty.
+  // `current_filter`: the key of the quick period to mark (ReportFilter). The entries show the
+  // stored days, or the day of `today` where one is empty.
   DashboardFilterBar(QWidget* parent, bool is_ltr, const QString& current_filter,
                      const QString& custom_from, const QString& custom_to, const QString& today,
                      const RegisterScale& register_scale);
@@ -36,8 +37,8 @@ class DashboardFilterBar : public QFrame {
   bool quick_active(int index) const { return quick_active_.at(index); }
 
  signals:
-  // The caption of the pressed quick period, as its button shows it.
-  void quick_filter_chosen(const QString& caption);
+  // The key of the pressed quick period (kQuickFilterKeys).
+  void quick_filter_chosen(const QString& key);
   void search_requested();
 
  protected:

@@ -51,7 +51,7 @@ SalesHistoryTab::SalesHistoryTab(QWidget* parent, const UserData& user)
       this, QStringLiteral("QWidget#sales_history_tab, QWidget#content_view { background: %1; }"),
       {kPageFill});
   // The caption in the current language, not the key.
-  filter_.current_filter = _(QStringLiteral("crm_filter_all"));
+  filter_.current_filter = QStringLiteral("crm_filter_all");
   _init_live_scaling(1366);
   create_layout();
 }
@@ -233,8 +233,8 @@ void SalesHistoryTab::cancel_load() {
   show_cancelled();
 }
 
-void SalesHistoryTab::set_active_filter(const QString& caption) {
-  filter_.current_filter = caption;
+void SalesHistoryTab::set_active_filter(const QString& key) {
+  filter_.current_filter = key;
   reload_tab();
 }
 

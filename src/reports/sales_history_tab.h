@@ -54,8 +54,8 @@ class SalesHistoryTab : public QWidget, public LiveScalingMixin {
 
   // The dashboard tab: marks it, shows the loading panel and loads the figures of the period.
   void show_dashboard();
-  // A quick period's caption.
-  void set_active_filter(const QString& caption);
+  // A quick period, by its key.
+  void set_active_filter(const QString& key);
   // The typed days: each must be empty or a real "YYYY-MM-DD" day.
   void apply_custom_filter();
   // Stops the dashboard load; the period bar stays so another period can be chosen.

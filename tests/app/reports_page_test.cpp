@@ -24,7 +24,7 @@ TEST(ReportsEntry, TheCachedPageReopensOnTheDashboardWithItsPeriod) {
     auto* page = qobject_cast<SalesHistoryTab*>(window->tab());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(test::wait_until([&] { return page->cards() != nullptr; }));
-    page->set_active_filter("Week");
+    page->set_active_filter("crm_filter_week");
     page->show_zakat_report();
     ASSERT_TRUE(page->tab_bar()->is_active(3));
 
@@ -33,7 +33,7 @@ TEST(ReportsEntry, TheCachedPageReopensOnTheDashboardWithItsPeriod) {
     EXPECT_EQ(window->tab(), page);
     EXPECT_TRUE(page->tab_bar()->is_active(0));
     EXPECT_FALSE(page->tab_bar()->is_active(3));
-    EXPECT_EQ(page->filter().current_filter, "Week");
+    EXPECT_EQ(page->filter().current_filter, "crm_filter_week");
     EXPECT_TRUE(page->dashboard_loading());
     EXPECT_TRUE(test::wait_until([&] { return !page->dashboard_loading() && page->cards(); }));
   }

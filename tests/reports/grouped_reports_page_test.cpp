@@ -158,7 +158,7 @@ TEST_F(GroupedReportsPageTest, SalesPageShowsTheChosenSubReportOfThePeriod) {
   page->report_page()->filter_bar()->from_date_ent()->setText("2024-13-01");
   page->report_page()->filter_bar()->search_button()->click();
   EXPECT_EQ(boxes_.boxes.size(), 1u);
-  EXPECT_EQ(page->filter().current_filter, "Month");
+  EXPECT_EQ(page->filter().current_filter, "crm_filter_month");
   page->report_page()->filter_bar()->from_date_ent()->setText("2024-01-01");
   page->report_page()->filter_bar()->to_date_ent()->setText("2024-01-31");
   page->report_page()->filter_bar()->search_button()->click();

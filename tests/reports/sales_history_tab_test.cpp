@@ -43,8 +43,8 @@ TEST_F(SalesHistoryTabTest, OpensOnTheDashboardForAllWithEighteenCards) {
   run("INSERT INTO sales_transactions (total_amount, payment_method, remaining_debt, date) "
       "VALUES (150, 'نقد', 0, '2023-01-01 10:00:00')");
   auto page = make_page();
-  // The caption in Arabic, not the key.
-  EXPECT_EQ(page->filter().current_filter, "الكل");
+  // The key of the quick period, never its caption.
+  EXPECT_EQ(page->filter().current_filter, "crm_filter_all");
   EXPECT_EQ(page->report_type(), "invoices");
   EXPECT_EQ(page->purchase_report_type(), "purchase_supplier");
   EXPECT_EQ(active_tabs(*page), QList<int>{0});
@@ -93,7 +93,7 @@ TEST_F(SalesHistoryTabTest, AQuickPeriodReloadsAndStaysForTheNextVisit) {
   ASSERT_TRUE(wait_for_cards(*page));
   EXPECT_EQ(page->cards()->card(0).value, "30.00");
   page->filter_bar()->quick_button(1)->click();  // Today
-  EXPECT_EQ(page->filter().current_filter, "Today");
+  EXPECT_EQ(page->filter().current_filter, "crm_filter_today");
   ASSERT_TRUE(wait_for_cards(*page));
   EXPECT_EQ(page->cards()->card(0).value, "10.00");
   EXPECT_TRUE(page->filter_bar()->quick_active(1));
@@ -106,6 +106,22 @@ TEST_F(SalesHistoryTabTest, AQuickPeriodReloadsAndStaysForTheNextVisit) {
   EXPECT_EQ(active_tabs(*page), QList<int>{0});
   ASSERT_TRUE(wait_for_cards(*page));
   EXPECT_EQ(page->cards()->card(0).value, "10.00");
+}
+
+TEST_F(SalesHistoryTabTest, AQuickPeriodStaysThroughALiveLanguageSwitch) {
+  LanguageGuard en("en");
+  run("INSERT INTO sales_transactions (total_amount, payment_method, date) VALUES "
+      "(10, 'Cash', '2024-03-10 08:00:00'), (20, 'Cash', '2024-03-09 08:00:00')");
+  auto page = make_page();
+  ASSERT_TRUE(wait_for_cards(*page));
+  page->filter_bar()->quick_button(1)->click();  // Today
+  ASSERT_TRUE(wait_for_cards(*page));
+  // The page was built in English; the interface now speaks Arabic.
+  translator().set_language("ar");
+  page->show_dashboard();
+  ASSERT_TRUE(wait_for_cards(*page));
+  EXPECT_EQ(page->cards()->card(0).value, "10.00");
+  EXPECT_TRUE(page->filter_bar()->quick_active(1));
 }
 
 TEST_F(SalesHistoryTabTest, CustomDaysMustBeRealDaysOrEmpty) {
@@ -121,7 +137,7 @@ TEST_F(SalesHistoryTabTest, CustomDaysMustBeRealDaysOrEmpty) {
   EXPECT_EQ(boxes_.boxes[0].kind, MessageKind::Warning);
   EXPECT_EQ(boxes_.boxes[0].title, _("rpt_invalid_date_title"));
   EXPECT_EQ(boxes_.boxes[0].text, _("rpt_invalid_date"));
-  EXPECT_EQ(page->filter().current_filter, "All");
+  EXPECT_EQ(page->filter().current_filter, "crm_filter_all");
   EXPECT_FALSE(page->dashboard_loading());
 
   // Arabic-Indic digits and blanks are accepted and stored plainly.
@@ -168,7 +184,7 @@ TEST_F(SalesHistoryTabTest, OnlyTheNewestLoadIsDrawn) {
   run("INSERT INTO sales_transactions (total_amount, payment_method, date) VALUES "
       "(10, 'Cash', '2024-03-10 08:00:00'), (20, 'Cash', '2023-03-09 08:00:00')");
   auto page = make_page();
-  page->set_active_filter("Today");
+  page->set_active_filter("crm_filter_today");
   ASSERT_TRUE(wait_for_cards(*page));
   wait_until([] { return false; }, 200);
   EXPECT_EQ(page->cards()->card(0).value, "10.00");

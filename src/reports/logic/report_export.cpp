@@ -12,7 +12,7 @@ QString period_caption(const ReportFilter& filter) {
   // "custom" with a missing day selects every sale, as "All" does.
   if (filter.current_filter == QLatin1String(kCustomFilter))
     return _(QStringLiteral("crm_filter_all"));
-  return filter.current_filter;
+  return _(filter.current_filter);
 }
 
 sheets::SheetTable export_table(const GroupedReportExport& report, bool right_to_left) {

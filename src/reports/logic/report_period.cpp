@@ -5,7 +5,6 @@
 #include <array>
 
 #include "core/text.h"
-#include "core/translator.h"
 
 namespace pos::reports {
 
@@ -14,7 +13,6 @@ namespace {
 enum class Span { all, today, yesterday, week, month, custom };
 
 Span span_of(const QString& filter, const QString& from, const QString& to) {
-  // Compared with the captions of the current language, in this order; the first match decides.
   const std::array<std::pair<const char*, Span>, 4> quick = {{
       {"crm_filter_today", Span::today},
       {"crm_filter_yesterday", Span::yesterday},
@@ -22,7 +20,7 @@ Span span_of(const QString& filter, const QString& from, const QString& to) {
       {"crm_filter_month", Span::month},
   }};
   for (const auto& [key, span] : quick) {
-    if (filter == _(QString::fromLatin1(key))) return span;
+    if (filter == QLatin1String(key)) return span;
   }
   if (filter == QLatin1String(kCustomFilter) && !from.isEmpty() && !to.isEmpty()) {
     return Span::custom;

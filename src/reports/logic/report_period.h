@@ -15,8 +15,9 @@ namespace pos::reports {
 // The marker stored in the filter after a search over typed dates; never translated.
 inline constexpr const char* kCustomFilter = "custom";
 
-// The filter as the reports screen holds it: the caption of a quick-filter key in the current
-// language ("All", "Today", ...) or "custom", and the two typed days.
+// The filter as the reports screen holds it: the key of a quick filter ("crm_filter_all",
+// "crm_filter_today", ...) or "custom", and the two typed days. What a button shows never
+// decides the period.
 struct ReportFilter {
   QString current_filter;
   QString custom_date_from;
@@ -45,7 +46,8 @@ struct ReportPeriod {
 };
 
 // The period of the filter at `now`: today, yesterday, week (eight calendar days up to today),
-// month, or the custom days when both are non-empty; anything else selects every row.
+// month, or the custom days when both are non-empty; any other text (the key of "All") selects
+// every row.
 ReportPeriod report_period(const QString& filter, const QString& from, const QString& to,
                            const QDateTime& now, PeriodForm form);
 ReportPeriod report_period(const ReportFilter& filter, const QDateTime& now, PeriodForm form);

@@ -38,7 +38,7 @@ class DashboardDataTest : public ::testing::Test {
     conn.execute(sql, params);
     conn.commit();
   }
-  static DashboardData fetch(const QString& filter = "All", const QString& from = "",
+  static DashboardData fetch(const QString& filter = "crm_filter_all", const QString& from = "",
                              const QString& to = "") {
     const auto period = reports::report_period(filter, from, to, kNow, PeriodForm::dashboard);
     return reports::fetch_dashboard_data([] { return connect_db(); }, period);
@@ -148,7 +148,7 @@ TEST_F(DashboardDataTest, BestEmployeeTiesGoToTheEarlierFirstSale) {
   EXPECT_EQ(d.employee_name, "Nadia");
   EXPECT_EQ(d.employee_sales, 100);
   // Within a period too (another statement reads them).
-  d = fetch("اليوم");
+  d = fetch("crm_filter_today");
   EXPECT_EQ(d.employee_name, "Nadia");
   EXPECT_EQ(d.employee_sales, 100);
 
@@ -222,7 +222,7 @@ TEST_F(DashboardDataTest, ThePeriodBoundsEveryTable) {
   ledger("purchase", 12.0, {}, "2024-03-10 12:00:00");
   ledger("purchase", 99.0, {}, "2024-03-01 12:00:00");
 
-  const DashboardData today = fetch("اليوم");
+  const DashboardData today = fetch("crm_filter_today");
   EXPECT_EQ(today.total_sales, 50);
   EXPECT_EQ(today.total_bills, 2);
   EXPECT_EQ(today.total_returns, 4);
@@ -231,7 +231,7 @@ TEST_F(DashboardDataTest, ThePeriodBoundsEveryTable) {
   EXPECT_EQ(today.top, (std::vector<ProductSales>{{"A", 1, 10}}));
   EXPECT_DOUBLE_EQ(today.net_profit(), (50 - 4) - (12 - 0) - 3);
 
-  const DashboardData yesterday = fetch("أمس");
+  const DashboardData yesterday = fetch("crm_filter_yesterday");
   EXPECT_EQ(yesterday.total_sales, 20);
   EXPECT_EQ(yesterday.total_returns, 6);
 
@@ -267,7 +267,7 @@ TEST_F(DashboardDataTest, AMissingLedgerKeepsWhatCameBeforeAndReportsTheError) {
   run("DROP TABLE supplier_transactions");
   int steps = 0;
   testing::internal::CaptureStderr();
-  const auto period = reports::report_period("All", "", "", kNow, PeriodForm::dashboard);
+  const auto period = reports::report_period("crm_filter_all", "", "", kNow, PeriodForm::dashboard);
   const DashboardData d = reports::fetch_dashboard_data([] { return connect_db(); }, period,
                                                         [&](int done, int total) {
                                                           steps = done;
@@ -290,7 +290,7 @@ TEST_F(DashboardDataTest, AMissingLedgerKeepsWhatCameBeforeAndReportsTheError) {
 TEST_F(DashboardDataTest, AnInterruptedGatheringKeepsItsErrorQuietly) {
   sale(10.0, "نقد", 0.0, {});
   testing::internal::CaptureStderr();
-  const auto period = reports::report_period("All", "", "", kNow, PeriodForm::dashboard);
+  const auto period = reports::report_period("crm_filter_all", "", "", kNow, PeriodForm::dashboard);
   const DashboardData d = reports::fetch_dashboard_data(
       [] {
         auto conn = connect_db();
@@ -305,7 +305,7 @@ TEST_F(DashboardDataTest, AnInterruptedGatheringKeepsItsErrorQuietly) {
 
 TEST_F(DashboardDataTest, AConnectionThatCannotOpenGivesTheDefaults) {
   testing::internal::CaptureStderr();
-  const auto period = reports::report_period("All", "", "", kNow, PeriodForm::dashboard);
+  const auto period = reports::report_period("crm_filter_all", "", "", kNow, PeriodForm::dashboard);
   const DashboardData d = reports::fetch_dashboard_data(
       []() -> db::Connection { throw db::DbError("unable to open database file", 14); }, period);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),

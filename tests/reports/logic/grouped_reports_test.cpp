@@ -55,12 +55,12 @@ class GroupedReportsTest : public ::testing::Test {
     conn.commit();
   }
   template <class Report>
-  static GroupedRows sales(Report report, const QString& filter = "All") {
+  static GroupedRows sales(Report report, const QString& filter = "crm_filter_all") {
     auto conn = connect_db();
     return report(conn, reports::report_period(filter, "", "", kNow, PeriodForm::sale_date));
   }
   template <class Report>
-  static GroupedRows purchases(Report report, const QString& filter = "All") {
+  static GroupedRows purchases(Report report, const QString& filter = "crm_filter_all") {
     auto conn = connect_db();
     return report(conn, reports::report_period(filter, "", "", kNow, PeriodForm::receipt_date));
   }
@@ -296,13 +296,14 @@ TEST_F(GroupedReportsTest, PeriodSelectsTheDaysOfTheFilter) {
   sale("Now", "Cash", 2, "Y#1#1#2", "2024-03-10 10:00:00");
   purchase("OldS", 1, {}, 1, 0, "2024-02-28 10:00:00");
   purchase("NowS", 2, {}, 1, 1, "2024-03-10 10:00:00");
-  EXPECT_EQ(sales(reports::sales_by_customer, "Month"), (GroupedRows{{"Now", 2}}));
-  EXPECT_EQ(sales(reports::sales_by_product, "Today"), (GroupedRows{{"Y", 2}}));
+  EXPECT_EQ(sales(reports::sales_by_customer, "crm_filter_month"), (GroupedRows{{"Now", 2}}));
+  EXPECT_EQ(sales(reports::sales_by_product, "crm_filter_today"), (GroupedRows{{"Y", 2}}));
   EXPECT_EQ(sales(reports::sales_by_customer).size(), 2u);
-  EXPECT_EQ(purchases(reports::purchases_by_supplier, "Month"), (GroupedRows{{"NowS", 2}}));
+  EXPECT_EQ(purchases(reports::purchases_by_supplier, "crm_filter_month"),
+            (GroupedRows{{"NowS", 2}}));
   EXPECT_EQ(purchases(reports::purchases_by_payment_status),
             (GroupedRows{{"Paid", 2}, {"Deferred (Debt)", 1}}));
-  EXPECT_EQ(purchases(reports::purchases_by_payment_status, "Yesterday"),
+  EXPECT_EQ(purchases(reports::purchases_by_payment_status, "crm_filter_yesterday"),
             (GroupedRows{{"Paid", 0}, {"Deferred (Debt)", 0}}));
 }
 

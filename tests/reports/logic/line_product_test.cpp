@@ -52,8 +52,9 @@ TEST_F(LineProductTest, ALineBelongsToOneProductInEveryReportAndOnItsCard) {
       {"no product", "Tea#2#5#10", "No Category", 10, "Tea", nullptr},
   };
   const reports::ReportPeriod sales_period =
-      reports::report_period("All", "", "", kNow, reports::PeriodForm::sale_date);
-  const reports::ReportPeriod profit_period = reports::profit_period({"All", "", ""}, kNow);
+      reports::report_period("crm_filter_all", "", "", kNow, reports::PeriodForm::sale_date);
+  const reports::ReportPeriod profit_period =
+      reports::profit_period({"crm_filter_all", "", ""}, kNow);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     exec("DELETE FROM sales_transactions");

@@ -22,7 +22,7 @@ class ProfitReportTest : public ReportRowsTest {
   void SetUp() override {
     run("INSERT INTO categories (id, name) VALUES (1, 'Drinks'), (2, 'Food')");
   }
-  static GroupedRows rows(ProfitGrouping g, const QString& filter = "الكل",
+  static GroupedRows rows(ProfitGrouping g, const QString& filter = "crm_filter_all",
                           const QString& from = {}, const QString& to = {}) {
     auto conn = connect_db();
     return reports::profit_rows(conn, reports::profit_period({filter, from, to}, kNow), g);
@@ -226,7 +226,7 @@ TEST_F(ProfitReportTest, ReturnsOfThePeriodTakeBackTheirProfit) {
   // Returned by barcode text and by name; the one of last month is not in "Month".
   sales_return(s, "111", 1, 150);
   sales_return(s, "Cola", 1, 150, "2024-02-28 10:00:00");
-  const GroupedRows month = rows(ProfitGrouping::customer, "الشهر");
+  const GroupedRows month = rows(ProfitGrouping::customer, "crm_filter_month");
   EXPECT_EQ(month, (GroupedRows{{"Ali", (450 - 300) - (150 - 100)}}));
   // All time: both returns, each 150 - 100; a return from a deleted sale lands on the cash
   // customer.
@@ -250,11 +250,11 @@ TEST_F(ProfitReportTest, LabelsOrderAndPeriods) {
     LanguageGuard en("en");
     // No customer and the seeded cash customer are one group; equal totals keep their first
     // sale's order; a loss comes last.
-    EXPECT_EQ(rows(ProfitGrouping::customer, "All"),
+    EXPECT_EQ(rows(ProfitGrouping::customer, "crm_filter_all"),
               (GroupedRows{
                   {"Future", 10}, {"Cash Customer", 4}, {"Zoe", -1}, {"Sam", -1}, {"Loss", -2}}));
-    EXPECT_EQ(rows(ProfitGrouping::product, "All"), (GroupedRows{{"Tea", 10}}));
-    // A caption of another language is no period: every sale.
+    EXPECT_EQ(rows(ProfitGrouping::product, "crm_filter_all"), (GroupedRows{{"Tea", 10}}));
+    // A button's caption is no period, in any language: every sale.
     EXPECT_EQ(rows(ProfitGrouping::product, "اليوم"), (GroupedRows{{"Tea", 10}}));
   }
   struct Case {
@@ -262,10 +262,10 @@ TEST_F(ProfitReportTest, LabelsOrderAndPeriods) {
     std::vector<QString> customers;
   };
   const Case cases[] = {
-      {"اليوم", {}, {}, {"العميل النقدي"}},
-      {"أمس", {}, {}, {"Zoe", "Sam"}},
+      {"crm_filter_today", {}, {}, {"العميل النقدي"}},
+      {"crm_filter_yesterday", {}, {}, {"Zoe", "Sam"}},
       // Eight days up to today, with no upper bound.
-      {"الأسبوع", {}, {}, {"Future", "العميل النقدي", "Zoe", "Sam"}},
+      {"crm_filter_week", {}, {}, {"Future", "العميل النقدي", "Zoe", "Sam"}},
       {"custom", "2024-03-09", "2024-03-09", {"Zoe", "Sam"}},
       {"custom", "2024-03-10", "2024-03-01", {}},
       {"custom", "2024-03-09", "", {"Future", "العميل النقدي", "Zoe", "Sam", "Loss"}},

@@ -1,4 +1,4 @@
-// The report date filter turned into conditions: every filter value, in the three languages, in
+// The report date filter turned into conditions: every filter key, in the three languages, in
 // the dashboard's time-stamp form and the report pages' day forms.
 #include "reports/logic/report_period.h"
 
@@ -50,32 +50,32 @@ INSTANTIATE_TEST_SUITE_P(
     Filters, ReportPeriodCases,
     ::testing::Values(
         // Today: no upper bound on the dashboard, the one day on the report pages.
-        PeriodCase{"ar", "اليوم", "", "", at(2024, 3, 10), D, "WHERE date >= ?",
+        PeriodCase{"ar", "crm_filter_today", "", "", at(2024, 3, 10), D, "WHERE date >= ?",
                    {"2024-03-10 00:00:00"}},
-        PeriodCase{"en", "Today", "", "", at(2024, 3, 10), D, "WHERE date >= ?",
+        PeriodCase{"en", "crm_filter_today", "", "", at(2024, 3, 10), D, "WHERE date >= ?",
                    {"2024-03-10 00:00:00"}},
-        PeriodCase{"fr", "Aujourd'hui", "", "", at(2024, 3, 10), S, "WHERE date(st.date) = ?",
+        PeriodCase{"fr", "crm_filter_today", "", "", at(2024, 3, 10), S, "WHERE date(st.date) = ?",
                    {"2024-03-10"}},
         // Yesterday across a leap day.
-        PeriodCase{"ar", "أمس", "", "", at(2024, 3, 1), D, "WHERE date BETWEEN ? AND ?",
+        PeriodCase{"ar", "crm_filter_yesterday", "", "", at(2024, 3, 1), D, "WHERE date BETWEEN ? AND ?",
                    {"2024-02-29 00:00:00", "2024-02-29 23:59:59"}},
-        PeriodCase{"en", "Yesterday", "", "", at(2024, 3, 1), PeriodForm::receipt_date,
+        PeriodCase{"en", "crm_filter_yesterday", "", "", at(2024, 3, 1), PeriodForm::receipt_date,
                    "WHERE date(pr.date) = ?", {"2024-02-29"}},
-        PeriodCase{"fr", "Hier", "", "", at(2024, 3, 1), D, "WHERE date BETWEEN ? AND ?",
+        PeriodCase{"fr", "crm_filter_yesterday", "", "", at(2024, 3, 1), D, "WHERE date BETWEEN ? AND ?",
                    {"2024-02-29 00:00:00", "2024-02-29 23:59:59"}},
         // Week: eight calendar days up to today.
-        PeriodCase{"ar", "الأسبوع", "", "", at(2024, 3, 10), D, "WHERE date >= ?",
+        PeriodCase{"ar", "crm_filter_week", "", "", at(2024, 3, 10), D, "WHERE date >= ?",
                    {"2024-03-03 00:00:00"}},
-        PeriodCase{"en", "Week", "", "", at(2024, 5, 10), S, "WHERE date(st.date) >= ?",
+        PeriodCase{"en", "crm_filter_week", "", "", at(2024, 5, 10), S, "WHERE date(st.date) >= ?",
                    {"2024-05-03"}},
-        PeriodCase{"fr", "Semaine", "", "", at(2024, 3, 10), PeriodForm::row_date,
+        PeriodCase{"fr", "crm_filter_week", "", "", at(2024, 3, 10), PeriodForm::row_date,
                    "WHERE date(date) >= ?", {"2024-03-03"}},
         // Month: from the first day of the month, on its last day too.
-        PeriodCase{"ar", "الشهر", "", "", at(2024, 3, 31, 23), D, "WHERE date >= ?",
+        PeriodCase{"ar", "crm_filter_month", "", "", at(2024, 3, 31, 23), D, "WHERE date >= ?",
                    {"2024-03-01 00:00:00"}},
-        PeriodCase{"en", "Month", "", "", at(2024, 3, 31), PeriodForm::login_date,
+        PeriodCase{"en", "crm_filter_month", "", "", at(2024, 3, 31), PeriodForm::login_date,
                    "WHERE date(login_time) >= ?", {"2024-03-01"}},
-        PeriodCase{"fr", "Mois", "", "", at(2024, 3, 31), D, "WHERE date >= ?",
+        PeriodCase{"fr", "crm_filter_month", "", "", at(2024, 3, 31), D, "WHERE date >= ?",
                    {"2024-03-01 00:00:00"}},
         // Custom: both days included, the whole of the last one.
         PeriodCase{"ar", "custom", "2024-01-01", "2024-01-31", at(2024, 3, 10), D,
@@ -88,29 +88,22 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty end selects everything, in every form.
         PeriodCase{"ar", "custom", "2024-01-01", "", at(2024, 3, 10), D, "", {}},
         PeriodCase{"en", "custom", "", "2024-01-31", at(2024, 3, 10), S, "", {}},
-        // "All", and a caption of another language, select everything.
-        PeriodCase{"ar", "الكل", "", "", at(2024, 3, 10), D, "", {}},
+        // The key of "All", and a button's caption in any language, select everything.
+        PeriodCase{"ar", "crm_filter_all", "", "", at(2024, 3, 10), D, "", {}},
         PeriodCase{"fr", "Tout", "", "", at(2024, 3, 10), S, "", {}},
+        PeriodCase{"ar", "اليوم", "", "", at(2024, 3, 10), D, "", {}},
         PeriodCase{"ar", "Today", "", "", at(2024, 3, 10), D, "", {}},
         PeriodCase{"en", "اليوم", "", "", at(2024, 3, 10), S, "", {}},
-        PeriodCase{"fr", "Month", "", "", at(2024, 3, 10), D, "", {}},
-        // The key is not the caption.
-        PeriodCase{"en", "crm_filter_today", "", "", at(2024, 3, 10), D, "", {}}));
+        PeriodCase{"fr", "Month", "", "", at(2024, 3, 10), D, "", {}}));
 // clang-format on
 
 // Every value of the filter, in each language, for every form a report uses.
 TEST(ReportPeriod, EveryValueInEveryLanguageForEveryForm) {
   struct Captions {
     const char* lang;
-    const char* today;
-    const char* yesterday;
-    const char* week;
-    const char* month;
-    const char* all;
+    const char* today;  // what the Today button shows, which decides nothing
   };
-  const Captions languages[] = {{"ar", "اليوم", "أمس", "الأسبوع", "الشهر", "الكل"},
-                                {"en", "Today", "Yesterday", "Week", "Month", "All"},
-                                {"fr", "Aujourd'hui", "Hier", "Semaine", "Mois", "Tout"}};
+  const Captions languages[] = {{"ar", "اليوم"}, {"en", "Today"}, {"fr", "Aujourd'hui"}};
   const std::pair<PeriodForm, const char*> day_forms[] = {
       {PeriodForm::sale_date, "date(st.date)"},
       {PeriodForm::receipt_date, "date(pr.date)"},
@@ -127,16 +120,34 @@ TEST(ReportPeriod, EveryValueInEveryLanguageForEveryForm) {
     const Captions& c = languages[l];
     LanguageGuard lang(c.lang);
     const std::vector<Want> wants = {
-        {c.today, "", "", "WHERE date >= ?", {"2024-03-10 00:00:00"}, " = ?", {"2024-03-10"}},
-        {c.yesterday,
+        {"crm_filter_today",
+         "",
+         "",
+         "WHERE date >= ?",
+         {"2024-03-10 00:00:00"},
+         " = ?",
+         {"2024-03-10"}},
+        {"crm_filter_yesterday",
          "",
          "",
          "WHERE date BETWEEN ? AND ?",
          {"2024-03-09 00:00:00", "2024-03-09 23:59:59"},
          " = ?",
          {"2024-03-09"}},
-        {c.week, "", "", "WHERE date >= ?", {"2024-03-03 00:00:00"}, " >= ?", {"2024-03-03"}},
-        {c.month, "", "", "WHERE date >= ?", {"2024-03-01 00:00:00"}, " >= ?", {"2024-03-01"}},
+        {"crm_filter_week",
+         "",
+         "",
+         "WHERE date >= ?",
+         {"2024-03-03 00:00:00"},
+         " >= ?",
+         {"2024-03-03"}},
+        {"crm_filter_month",
+         "",
+         "",
+         "WHERE date >= ?",
+         {"2024-03-01 00:00:00"},
+         " >= ?",
+         {"2024-03-01"}},
         {"custom",
          "2024-01-01",
          "2024-01-31",
@@ -145,7 +156,8 @@ TEST(ReportPeriod, EveryValueInEveryLanguageForEveryForm) {
          " BETWEEN ? AND ?",
          {"2024-01-01", "2024-01-31"}},
         {"custom", "2024-01-01", "", "", {}, "", {}},
-        {c.all, "", "", "", {}, "", {}},
+        {"crm_filter_all", "", "", "", {}, "", {}},
+        {c.today, "", "", "", {}, "", {}},
         {languages[(l + 1) % 3].today, "", "", "", {}, "", {}},
     };
     for (const Want& w : wants) {
@@ -171,9 +183,11 @@ TEST(ReportPeriod, EveryValueInEveryLanguageForEveryForm) {
 
 TEST(ReportPeriod, JoinsAFurtherConditionWithOrWithoutAPeriod) {
   LanguageGuard lang(QStringLiteral("en"));
-  const auto all = reports::report_period("All", "", "", at(2024, 3, 10), PeriodForm::row_date);
+  const auto all =
+      reports::report_period("crm_filter_all", "", "", at(2024, 3, 10), PeriodForm::row_date);
   EXPECT_EQ(all.where_with("type='purchase'"), "WHERE type='purchase'");
-  const auto week = reports::report_period("Week", "", "", at(2024, 3, 10), PeriodForm::row_date);
+  const auto week =
+      reports::report_period("crm_filter_week", "", "", at(2024, 3, 10), PeriodForm::row_date);
   EXPECT_EQ(week.where_with("type='purchase'"), "WHERE date(date) >= ? AND type='purchase'");
 }
 

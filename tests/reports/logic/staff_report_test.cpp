@@ -20,7 +20,7 @@ class StaffReportTest : public ReportRowsTest {
     run("INSERT INTO employees (id, username, full_name) VALUES (1, 'a', 'Amal'), "
         "(2, 'b', 'Badr'), (3, 'c', 'Amal')");
   }
-  static GroupedRows rows(StaffFigure f, const QString& filter = "الكل") {
+  static GroupedRows rows(StaffFigure f, const QString& filter = "crm_filter_all") {
     auto conn = connect_db();
     return reports::staff_rows(conn, reports::staff_period({filter, {}, {}}, kNow, f), f);
   }
@@ -116,7 +116,8 @@ TEST_F(StaffReportTest, ACrashedSessionEndsAtTheNextLogin) {
   // The next login is outside the period but still ends the session: only today's logins count.
   session(1, "2024-03-10 09:00:00", "2024-03-10 10:00:00");
   session(1, "2024-03-09 23:00:00", QVariant());
-  EXPECT_EQ(rows(StaffFigure::time, "أمس"), (GroupedRows{{"Badr", 31}, {"Amal", 10}}));
+  EXPECT_EQ(rows(StaffFigure::time, "crm_filter_yesterday"),
+            (GroupedRows{{"Badr", 31}, {"Amal", 10}}));
 }
 
 TEST_F(StaffReportTest, ValueTexts) {
