@@ -16,6 +16,7 @@
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
+#include "ui/option_menu.h"
 #include "ui/page_frame.h"
 #include "ui/widget_style.h"
 
@@ -56,11 +57,9 @@ LogsTab::LogsTab(QWidget* parent) : QWidget(parent), is_ltr_(pos::is_ltr()) {
                {"delete", "حذف"}, {"log_sale_action", "بيع"}, {"log_purchase_action", "شراء"}};
   _init_live_scaling(1366);
   create_layout();
-  for (const auto& t : types) {
-    const QString label = _(QString::fromLatin1(t.key));
-    type_filter_display_to_value_.insert(label, QString::fromUtf8(t.value));
-    type_filter_->addItem(label);
-  }
+  // Each choice carries the action word it filters by.
+  for (const auto& t : types)
+    add_choices(type_filter_, {{QString::fromUtf8(t.value), _(QString::fromLatin1(t.key))}});
   set_date_filter(LogDateMode::All, false);
   load_data();
 }
@@ -238,10 +237,8 @@ void LogsTab::apply_custom_date() { set_date_filter(LogDateMode::Custom); }
 void LogsTab::load_data() {
   // The filters are read here, on the user-interface thread; the worker gets copies.
   const LogQuery query =
-      build_log_query(search_entry_->text(),
-                      type_filter_display_to_value_.value(type_filter_->currentText(),
-                                                          QString::fromUtf8(kAllActions)),
-                      date_filter_, start_date_entry_->text(), end_date_entry_->text());
+      build_log_query(search_entry_->text(), chosen_key(type_filter_), date_filter_,
+                      start_date_entry_->text(), end_date_entry_->text());
   job_->start<std::vector<LogDisplayRow>>(
       [query](JobControl& control) {
         auto conn = control.connect();

@@ -50,7 +50,6 @@ class LogsTab : public QWidget, public LiveScalingMixin {
 
   bool is_ltr_;
   LogDateMode date_filter_ = LogDateMode::All;
-  QHash<QString, QString> type_filter_display_to_value_;
   QLineEdit* search_entry_ = nullptr;
   QComboBox* type_filter_ = nullptr;
   QHash<int, QPushButton*> date_btns_;
