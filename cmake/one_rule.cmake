@@ -1,10 +1,10 @@
 # Reads the sources under ROOT (its src/ and tests/ folders) and fails where a rule the program
 # keeps in one place gets a copy: a second size cap for network pictures, a page reading the
-# line icons itself, a carton count worked out beside the stock move, a payment method told by
-# its translated text, a document's number written in another form, a top-up amount read
-# without the amount budget, a second matcher of lines to products, the interface waiting for
-# the API key, the API key read from its settings row, a cloud test fixture with row helpers of
-# its own.
+# line icons itself, a carton count worked out beside the stock move, a choice (a payment method,
+# a filter, a setting) told by its shown, translated text, a document's number written in
+# another form, a top-up amount read without the amount budget, a second matcher of lines to
+# products, the interface waiting for the API key, the API key read from its settings row, a
+# cloud test fixture with row helpers of its own.
 # Run as: cmake -DROOT=<project folder> -P one_rule.cmake
 
 if(NOT ROOT)
@@ -21,7 +21,7 @@ set(_rules
     "src/|10 \\* 1024 \\* 1024|src/platform/logic/picture_file.h|writes the 10 MB picture cap again: platform::kPictureCap is the one"
     "src/|assets/nav_icons|src/ui/logic/nav_icons.cpp,src/app/pictures/|reads the line icons itself: read_nav_icon (ui/logic/nav_icons.h) is their loader"
     "src/|\"[^\"]*carton_stock[ \t]*=|src/catalog/logic/stock_move.cpp|works a carton count out itself: catalog::move_stock and carton_stock_follows keep it"
-    "src/|[=!]=[ \t]*_\\((QStringLiteral\\()?\"(cash|card|credit)\"|-|tells a payment method by its translated text: the chosen item's key tells it"
+    "src/|[=!]=[ \t]*_\\(|_\\([^;]*\\)[ \t]*[=!]=[^=]|-|tells a choice by its translated text: the item's key tells it (chosen_key, ui/option_menu.h)"
     "src/printing/,src/previews/|number_text\\(|src/printing/logic/invoice_document.cpp|writes a document's number in a form of its own: InvoiceLine's texts are the one form"
     "src/topup/|parse_number\\(|-|reads a top-up amount without the amount budget: topup_amount reads it with parse_amount"
     "src/|\\[\\^\\)\\]\\*|src/catalog/logic/product_catalog.cpp|matches a line's name without its \"(...)\" itself: catalog::ProductCatalog finds a line's product"
