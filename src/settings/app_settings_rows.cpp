@@ -141,7 +141,8 @@ DebtReminderRow::DebtReminderRow(bool enabled, const QString& interval_key, bool
   look.fg_color = ColorPair("#720eec", "#720eec");
   look.button_color = ColorPair("#6609c2", "#6609c2");
   look.text_color = ColorPair("#ffffff", "#ffffff");
-  interval_menu_ = new RTLOptionMenu(interval_group_, choices, look);
+  interval_menu_ = new RTLOptionMenu(interval_group_, QStringList(), look);
+  add_choices(interval_menu_, choices);
   interval_menu_->setObjectName(QStringLiteral("debt_notif_interval_menu"));
   interval_menu_->setFont(cairo_font(12));
   // 150 wide unless a choice needs more beside the arrow's square.

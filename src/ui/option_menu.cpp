@@ -64,11 +64,6 @@ RTLOptionMenu::RTLOptionMenu(QWidget* parent, const QStringList& values, const L
   setCursor(Qt::PointingHandCursor);
 }
 
-RTLOptionMenu::RTLOptionMenu(QWidget* parent, const std::vector<Choice>& choices, const Look& look)
-    : RTLOptionMenu(parent, QStringList(), look) {
-  add_choices(this, choices);
-}
-
 void RTLOptionMenu::set_look(const Look& look) {
   look_ = look;
   update();

@@ -62,9 +62,6 @@ class RTLOptionMenu : public QComboBox {
 
   explicit RTLOptionMenu(QWidget* parent = nullptr, const QStringList& values = {},
                          const OptionMenuLook& look = OptionMenuLook());
-  // Items that carry their keys (add_choices).
-  RTLOptionMenu(QWidget* parent, const std::vector<Choice>& choices,
-                const OptionMenuLook& look = OptionMenuLook());
 
   const Look& look() const { return look_; }
   void set_look(const Look& look);

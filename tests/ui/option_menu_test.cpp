@@ -72,6 +72,32 @@ TEST(RTLOptionMenu, ReadsTheLanguageAtEveryDrawing) {
   EXPECT_EQ(menu.currentText(), "One");
 }
 
+TEST(KeyedChoices, TheChosenItemIsToldByItsKeyNeverByItsText) {
+  const std::vector<Choice> choices = {{"cash", "Cash"}, {"credit", "Credit"}, {"other", "Cash"}};
+  for (bool editable : {false, true}) {
+    SCOPED_TRACE(editable ? "editable" : "fixed");
+    RTLOptionMenu menu;
+    menu.setEditable(editable);
+    add_choices(&menu, choices);
+    EXPECT_EQ(chosen_key(&menu), "cash");
+    ASSERT_TRUE(choose_key(&menu, "credit"));
+    EXPECT_EQ(menu.currentText(), "Credit");
+    EXPECT_EQ(chosen_key(&menu), "credit");
+    // A key no item carries changes nothing.
+    EXPECT_FALSE(choose_key(&menu, "Credit"));
+    EXPECT_EQ(chosen_key(&menu), "credit");
+    if (editable) {
+      // Typed text is told by the item it names exactly, else it is no item's.
+      menu.setEditText("Credit");
+      EXPECT_EQ(chosen_key(&menu), "credit");
+      menu.setEditText("credit");
+      EXPECT_EQ(chosen_key(&menu), "");
+      ASSERT_TRUE(choose_key(&menu, "credit"));
+      EXPECT_EQ(menu.currentText(), "Credit");
+    }
+  }
+}
+
 TEST(RTLOptionMenu, DisabledTextAndArrowTakeTheDisabledColour) {
   LanguageGuard lang("ar");
   RTLOptionMenu menu(nullptr, {"One"}, plain_look());
