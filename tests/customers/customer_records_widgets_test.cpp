@@ -21,6 +21,7 @@
 #include "platform/logic/print_surface.h"
 #include "previews/statement_preview.h"
 #include "printing/logic/print_failure.h"
+#include "support/db_rows.h"
 #include "support/layout_audit.h"
 #include "support/widget_test_util.h"
 #include "ui/custom_tree_table.h"
@@ -32,11 +33,6 @@ class CustomerRecordsWidgetTest : public CrmWidgetTest {
  protected:
   qint64 customer_id(const QString& name) {
     return connect_db().scalar("SELECT id FROM customers WHERE name=?", {name}).toLongLong();
-  }
-  static void exec_sql(const QString& sql, const db::Params& params = {}) {
-    auto conn = connect_db();
-    conn.execute(sql, params);
-    conn.commit();
   }
   template <typename T>
   T* shown() {
@@ -231,9 +227,9 @@ TEST_F(CustomerRecordsWidgetTest, TheEditFormStoresTheWordsOfItsChoicesThroughAL
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
     set_language("en");
-    exec_sql("DELETE FROM customers");
+    DbRows::exec("DELETE FROM customers");
     add_customer("Ali", 0);
-    exec_sql("UPDATE customers SET debt_status = ?, price_type = ?",
+    DbRows::exec("UPDATE customers SET debt_status = ?, price_type = ?",
              {QString::fromUtf8(c.status), QString::fromUtf8(c.price_type)});
     page->show_edit(customer_id("Ali"));
     CustomerFormCard* card = shown<CustomerFormCard>();

@@ -85,7 +85,7 @@ TEST_F(SalesHistoryTabTest, ClearContentEmptiesTheAreaAndKeepsIt) {
   EXPECT_EQ(page->content_view(), area);
 }
 
-TEST_F(SalesHistoryTabTest, AQuickPeriodReloadsAndStaysForTheNextVisit) {
+TEST_F(SalesHistoryTabTest, AQuickPeriodReloadsAndStaysForTheNextVisitInAnyLanguage) {
   LanguageGuard en("en");
   run("INSERT INTO sales_transactions (total_amount, payment_method, date) VALUES "
       "(10, 'Cash', '2024-03-10 08:00:00'), (20, 'Cash', '2024-03-09 08:00:00')");
@@ -106,17 +106,8 @@ TEST_F(SalesHistoryTabTest, AQuickPeriodReloadsAndStaysForTheNextVisit) {
   EXPECT_EQ(active_tabs(*page), QList<int>{0});
   ASSERT_TRUE(wait_for_cards(*page));
   EXPECT_EQ(page->cards()->card(0).value, "10.00");
-}
 
-TEST_F(SalesHistoryTabTest, AQuickPeriodStaysThroughALiveLanguageSwitch) {
-  LanguageGuard en("en");
-  run("INSERT INTO sales_transactions (total_amount, payment_method, date) VALUES "
-      "(10, 'Cash', '2024-03-10 08:00:00'), (20, 'Cash', '2024-03-09 08:00:00')");
-  auto page = make_page();
-  ASSERT_TRUE(wait_for_cards(*page));
-  page->filter_bar()->quick_button(1)->click();  // Today
-  ASSERT_TRUE(wait_for_cards(*page));
-  // The page was built in English; the interface now speaks Arabic.
+  // Built in English, shown again after the interface has switched to Arabic: the same period.
   translator().set_language("ar");
   page->show_dashboard();
   ASSERT_TRUE(wait_for_cards(*page));
