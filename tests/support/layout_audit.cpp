@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -211,6 +212,47 @@ void check_scene_texts(const QGraphicsView* view, QStringList& out) {
   }
 }
 
+// Its nearest scroll area's viewport and its rectangle there, or nullptr outside one.
+const QWidget* scroll_viewport(const QWidget* w, const QWidget* window, QRect* in_viewport) {
+  for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+    if (auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget())) {
+      if (area->viewport() != p) continue;
+      *in_viewport = QRect(w->mapTo(p, QPoint(0, 0)), w->size());
+      return p;
+    }
+  }
+  return nullptr;
+}
+
+// Past a scroll area's side that it cannot scroll to (its scroll bar that way hidden): that part
+// lies under the other scroll bar or beyond the area, and the user never reaches it.
+bool out_of_reach(const QWidget* w, const QWidget* window) {
+  QRect r;
+  const QWidget* viewport = scroll_viewport(w, window, &r);
+  if (!viewport) return false;
+  auto* area = static_cast<const QAbstractScrollArea*>(viewport->parentWidget());
+  const bool across = r.left() < 0 || r.right() >= viewport->width();
+  const bool down = r.top() < 0 || r.bottom() >= viewport->height();
+  return (across && !area->horizontalScrollBar()->isVisible()) ||
+         (down && !area->verticalScrollBar()->isVisible());
+}
+
+void check_scroll_reach(const QWidget* w, const QWidget* window, QStringList& out) {
+  // Only the outermost: what it holds goes with it.
+  if (!out_of_reach(w, window) || out_of_reach(w->parentWidget(), window)) return;
+  QRect r;
+  const QWidget* viewport = scroll_viewport(w, window, &r);
+  out << describe_widget(w) +
+             QStringLiteral(": at (%1,%2 %3x%4) past the side of its scroll area (%5x%6) that "
+                            "does not scroll, under its scroll bar or cut")
+                 .arg(r.x())
+                 .arg(r.y())
+                 .arg(r.width())
+                 .arg(r.height())
+                 .arg(viewport->width())
+                 .arg(viewport->height());
+}
+
 bool shown(const QWidget* w, const QWidget* window) {
   return w->isVisibleTo(window) && !w->isWindow() && w->width() > 0 && w->height() > 0;
 }
@@ -353,6 +395,7 @@ QStringList audit_layout(QWidget* window) {
     if (w->window() != window) continue;
     const QRect in_window(w->mapTo(window, QPoint(0, 0)), w->size());
     const bool scrolls = inside_scroll_viewport(w, window);
+    if (scrolls) check_scroll_reach(w, window, out);
     if (!scrolls) {
       if (!window_rect.contains(in_window))
         out << describe_widget(w) + QStringLiteral(": outside the window (%1,%2 %3x%4 in %5x%6)")

@@ -158,6 +158,34 @@ TEST(LayoutAudit, ScrolledContentAndHiddenWidgetsAreNotProblems) {
   EXPECT_TRUE(audit_layout(&window).isEmpty()) << audit_layout(&window).join('\n').toStdString();
 }
 
+// A body wider than a scroll area that does not scroll sideways runs under the vertical scroll
+// bar and past the area: reported once, for the body. Where the area scrolls sideways the user
+// reaches it.
+TEST(LayoutAudit, ContentPastASideThatDoesNotScrollIsReported) {
+  const std::pair<Qt::ScrollBarPolicy, bool> cases[] = {{Qt::ScrollBarAlwaysOff, true},
+                                                        {Qt::ScrollBarAsNeeded, false}};
+  for (const auto& [sideways, reported] : cases) {
+    SCOPED_TRACE(sideways);
+    QWidget window;
+    window.resize(400, 300);
+    auto* layout = new QVBoxLayout(&window);
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(sideways);
+    auto* body = new QWidget;
+    body->setObjectName("wide_body");
+    body->setMinimumSize(600, 900);
+    auto* row = new QVBoxLayout(body);
+    row->addWidget(new QLabel(QStringLiteral("Store Status")));
+    area->setWidget(body);
+    layout->addWidget(area);
+    ASSERT_TRUE(show_on_screen(&window, kAuditSizes[0], false));
+    const QStringList problems = audit_layout(&window);
+    EXPECT_EQ(mentions(problems, "'wide_body'"), reported) << problems.join('\n').toStdString();
+    EXPECT_FALSE(mentions(problems, "Store Status")) << problems.join('\n').toStdString();
+  }
+}
+
 TEST(LayoutAudit, AWindowLargerThanItsScreenIsReported) {
   QWidget window;
   window.resize(1300, 850);
