@@ -101,6 +101,9 @@ void CarPartsCatalogTab::_build_catalog_view() {
                                                          QStringLiteral(" — ") + activity_label_);
   title_label_->setObjectName(QStringLiteral("title_label"));
   title_label_->setFont(cairo_font(24, true));
+  // Beside the sidebar a long French title takes more than the page's width: it wraps.
+  title_label_->setWordWrap(true);
+  title_label_->setAlignment((is_ltr_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
   auto* add = new QPushButton(_(QStringLiteral("car_parts_catalog_add_btn")), catalog_container_);
   add->setObjectName(QStringLiteral("add_part_btn"));
   add->setFont(cairo_font(13, true));
@@ -109,13 +112,11 @@ void CarPartsCatalogTab::_build_catalog_view() {
   apply_text_direction(add);
   connect(add, &QPushButton::clicked, this, &CarPartsCatalogTab::open_add_part_dialog);
   if (is_ltr_) {
-    header->addWidget(title_label_);
-    header->addStretch(1);
+    header->addWidget(title_label_, 1);
     header->addWidget(add);
   } else {
     header->addWidget(add);
-    header->addStretch(1);
-    header->addWidget(title_label_);
+    header->addWidget(title_label_, 1);
   }
   column->addLayout(header);
 

@@ -1,6 +1,7 @@
 #include "settings/settings_style.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -13,8 +14,26 @@ QBoxLayout* side_row(bool from_left, QWidget* parent) {
   return row;
 }
 
+namespace {
+
+// Cards flush with the vertical scroll bar look tucked under it: while the bar shows, the body
+// keeps the cards' spacing on its side (the viewport's trailing margin stands next to the bar).
+class PageScrollArea : public QScrollArea {
+ public:
+  explicit PageScrollArea(QWidget* parent) : QScrollArea(parent) {
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int minimum, int maximum) {
+      setViewportMargins(0, 0, maximum > minimum ? kCardSpacing : 0, 0);
+    });
+  }
+
+ private:
+  static constexpr int kCardSpacing = 15;
+};
+
+}  // namespace
+
 QScrollArea* page_scroll(QWidget* parent, QVBoxLayout** body_layout) {
-  auto* scroll = new QScrollArea(parent);
+  QScrollArea* scroll = new PageScrollArea(parent);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -19,8 +19,8 @@ namespace pos::settings_ui {
 // A row whose first widget stands at the left (`from_left`) or at the right; the page mirrors
 // it itself, the application's direction stays left to right.
 QBoxLayout* side_row(bool from_left, QWidget* parent = nullptr);
-// A page's vertically scrolling body without a background of its own; `body_layout` receives
-// the body's column.
+// A page's vertically scrolling body without a background of its own, clear of its scroll bar;
+// `body_layout` receives the body's column.
 QScrollArea* page_scroll(QWidget* parent, QVBoxLayout** body_layout);
 
 // Page titles: "Cairo" 20 bold in the heading colour.

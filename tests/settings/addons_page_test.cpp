@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <memory>
 #include <stdexcept>
@@ -472,6 +474,8 @@ TEST_F(AddonsTest, EveryAddOnPageFitsTheTillScreensInEveryLanguage) {
   manager.set_store_id(QString("12"));
   manager.set_api_key(QString("key-1"));
   enable_only({"cloud_sync", "flexy", "restaurant_tables", "car_parts_catalog"});
+  // Beside the main window's sidebar at its full width, as a shop sees them.
+  sidebar_width = 170;
   std::vector<test::AuditCase> cases = test::audit_cases();
   for (const QSize& size : test::kAuditSizes) cases.push_back({"fr", false, size});
   for (const test::AuditCase& c : cases) {
@@ -487,6 +491,36 @@ TEST_F(AddonsTest, EveryAddOnPageFitsTheTillScreensInEveryLanguage) {
       test::expect_layout_clean(window.get(), key + (" " + c.name()));
     }
   }
+}
+
+// Beside the sidebar the cloud page scrolls at the smaller tills: its cards keep clear of the
+// scroll bar instead of running flush into it, as if tucked under it.
+TEST_F(AddonsTest, TheCloudPageKeepsItsCardsClearOfTheScrollBar) {
+  enable_only({"cloud_sync"});
+  sidebar_width = 170;
+  bool scrolled = false;
+  for (const test::AuditCase& c : test::audit_cases()) {
+    SCOPED_TRACE(c.name());
+    const test::AuditCaseScope scope(c);
+    open_addons(c.language, "cloud");
+    ASSERT_TRUE(test::show_on_screen(window.get(), c.size));
+    auto* card = find<QWidget>("store_status_card");
+    ASSERT_NE(card, nullptr);
+    QScrollArea* area = nullptr;
+    for (QWidget* p = card->parentWidget(); p && !area; p = p->parentWidget())
+      area = qobject_cast<QScrollArea*>(p);
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->verticalScrollBar();
+    if (!bar->isVisible()) continue;
+    scrolled = true;
+    const int bar_x = bar->mapTo(window.get(), QPoint()).x();
+    for (QWidget* w : area->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!w->isVisible()) continue;
+      EXPECT_LE(w->mapTo(window.get(), QPoint(w->width(), 0)).x() + 10, bar_x)
+          << test::describe_widget(w).toStdString();
+    }
+  }
+  EXPECT_TRUE(scrolled);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 #include <memory>
 
 #include "cloud/cloud_sync_manager.h"
@@ -42,8 +42,14 @@ class SettingsWindowTest : public ::testing::Test {
     translator().set_language(lang);
     window = std::make_unique<QWidget>();
     window->resize(1366, 768);
-    auto* layout = new QVBoxLayout(window.get());
+    auto* layout = new QHBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (sidebar_width > 0) {
+      auto* sidebar = new QWidget(window.get());
+      sidebar->setFixedWidth(sidebar_width);
+      layout->addWidget(sidebar);
+    }
     settings_ui::SettingsHost host;
     host.cloud_manager = &manager;
     tab = new settings_ui::SettingsTab(window.get(), admin, host);
@@ -78,6 +84,8 @@ class SettingsWindowTest : public ::testing::Test {
   UserData admin;
   std::unique_ptr<QWidget> window;
   settings_ui::SettingsTab* tab = nullptr;
+  // Above 0, the settings stand beside a sidebar of that width, as in the main window.
+  int sidebar_width = 0;
 };
 
 }  // namespace pos::test
