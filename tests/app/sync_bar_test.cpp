@@ -149,6 +149,9 @@ TEST_F(SyncBarTest, FullLogSpeaksTheInterfaceLanguage) {
 TEST_F(SyncBarTest, FullLogFitsEveryTillScreen) {
   add_sync_rows(30);
   test::on_every_till_screen(test::employee("admin", {}), [](app::POSApp& window) {
+    // The page beneath finishes its layout from the event loop, later on a loaded machine: the
+    // dialog is judged over the settled page, not over one still fitting its grid.
+    ASSERT_TRUE(test::wait_layout_settled(&window));
     ModalWindow* dialog = open_full_log(window);
     ASSERT_TRUE(dialog);
     test::expect_layout_clean(&window, "full sync log");

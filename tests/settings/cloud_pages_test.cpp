@@ -251,9 +251,12 @@ TEST_F(CloudPagesTest, TheStoreStatusIsStoredSentAndItsAnswerLogged) {
     EXPECT_EQ(text_of("status_switch_text"), QString::fromUtf8("❌ Store Closed"));
     EXPECT_EQ(sw->property("pos_knob_color").toString(), "#e74c3c");
     EXPECT_EQ(stored_setting("store_status"), QVariant("closed"));
+    // The line is stored on the answer's thread and reaches the box by a posted event: either
+    // can come first.
+    auto* box = find<QPlainTextEdit>("log_text");
     ASSERT_TRUE(wait_until([&] {
       settle();
-      return stored_log().contains(c.last_line);
+      return stored_log().contains(c.last_line) && box->toPlainText().contains(c.last_line);
     })) << stored_log().join("\n").toStdString();
     const QStringList log = stored_log();
     EXPECT_LT(log.indexOf("🔄 Updating status..."), log.indexOf(c.last_line));
@@ -265,7 +268,7 @@ TEST_F(CloudPagesTest, TheStoreStatusIsStoredSentAndItsAnswerLogged) {
     EXPECT_EQ(sent[0].header("Content-Type"), "application/json");
     // Not turned back.
     EXPECT_FALSE(sw->isChecked());
-    EXPECT_TRUE(find<QPlainTextEdit>("log_text")->toPlainText().contains(c.last_line));
+    EXPECT_TRUE(box->toPlainText().contains(c.last_line));
   }
 }
 
