@@ -2,38 +2,24 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QFont>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QStyleFactory>
 
 #include "core/db.h"
 #include "ui/colors.h"
+#include "ui/fonts.h"
 #include "ui/themed_style.h"
 
 namespace pos::app {
 
 QString _load_bundled_fonts() {
-  QString family;
+  QString folder;
   try {
-    const QDir fonts(QDir(get_app_base_dir()).filePath(QStringLiteral("fonts")));
-    for (const char* name : {"Cairo.ttf", "Cairo-Bold.ttf"}) {
-      const QString path = fonts.filePath(QString::fromLatin1(name));
-      if (!QFile::exists(path)) continue;
-      const int id = QFontDatabase::addApplicationFont(path);
-      if (id < 0) continue;
-      const QStringList families = QFontDatabase::applicationFontFamilies(id);
-      if (family.isEmpty() && !families.isEmpty()) family = families.first();
-    }
+    folder = QDir(get_app_base_dir()).filePath(QStringLiteral("fonts"));
   } catch (...) {
   }
-  if (family.isEmpty()) family = QStringLiteral("Noto Sans Arabic");
-  QFont font = QApplication::font();
-  font.setFamilies({family, QStringLiteral("Noto Sans Arabic")});
-  QApplication::setFont(font);
-  return family;
+  return load_program_fonts(folder);
 }
 
 void apply_appearance(const QString& mode) {

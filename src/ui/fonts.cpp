@@ -1,6 +1,11 @@
 #include "ui/fonts.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace pos {
 
@@ -16,6 +21,25 @@ QFont cairo_font_px(int pixel_size, bool bold) {
   if (pixel_size > 0) font.setPixelSize(pixel_size);
   font.setBold(bold);
   return font;
+}
+
+QString load_program_fonts(const QString& folder) {
+  QString family;
+  const QDir fonts(folder);
+  for (const char* name : {"Cairo.ttf", "Cairo-Bold.ttf"}) {
+    if (folder.isEmpty()) break;
+    const QString path = fonts.filePath(QString::fromLatin1(name));
+    if (!QFile::exists(path)) continue;
+    const int id = QFontDatabase::addApplicationFont(path);
+    if (id < 0) continue;
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (family.isEmpty() && !families.isEmpty()) family = families.first();
+  }
+  if (family.isEmpty()) family = QStringLiteral("Noto Sans Arabic");
+  QFont font = QApplication::font();
+  font.setFamilies({family, QStringLiteral("Noto Sans Arabic")});
+  QApplication::setFont(font);
+  return family;
 }
 
 }  // namespace pos

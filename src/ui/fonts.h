@@ -2,6 +2,7 @@
 // The interface font "Cairo", as every screen sets it.
 
 #include <QFont>
+#include <QString>
 
 namespace pos {
 
@@ -12,5 +13,12 @@ inline constexpr int kDefaultFontPointSize = 13;
 QFont cairo_font(int point_size = kDefaultFontPointSize, bool bold = false);
 // "Cairo" at `pixel_size` pixels; 0 or less keeps the font's own default size.
 QFont cairo_font_px(int pixel_size, bool bold = false);
+
+// Registers "Cairo.ttf" and "Cairo-Bold.ttf" of `folder` for this process and makes their family
+// the application's default, with Noto Sans Arabic behind it; without the files Noto Sans Arabic
+// alone. Silent on every failure. Returns the family in use. The program calls it at start-up
+// with its own "fonts" folder, the widget tests with the build's, so they measure what a shop
+// sees.
+QString load_program_fonts(const QString& folder);
 
 }  // namespace pos

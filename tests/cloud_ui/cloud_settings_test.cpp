@@ -186,9 +186,8 @@ TEST_F(CloudSettingsUiTest, ACancelledOrFailedSaveWritesNothingAndAFailureIsTold
   EXPECT_EQ(shown(), QStringList{_("error") + " | " + _("msg_qr_save_failed")});
 }
 
-// In the program's own font too, whose lines are taller: the explanation shows whole.
+// In the program's own font, whose lines are taller: the explanation shows whole.
 TEST_F(CloudSettingsUiTest, TheQrWindowFitsEveryScreenInArabicAndEnglish) {
-  const test::ProgramFonts fonts;
   std::vector<test::AuditCase> cases = test::audit_cases();
   for (const QSize& size : test::kAuditSizes) cases.push_back({"fr", false, size});
   for (const test::AuditCase& c : cases) {

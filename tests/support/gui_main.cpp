@@ -6,6 +6,7 @@
 #include "support/layout_audit.h"
 #include "support/no_printers.h"
 #include "support/temp_root.h"
+#include "ui/fonts.h"
 #include "ui/text_direction.h"
 #include "ui/wheel_guard.h"
 
@@ -18,7 +19,9 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("POS_MODULE_DIR")) qputenv("POS_MODULE_DIR", POS_TEST_MODULE_DIR);
   pos::test::configure_offscreen_screens();
   QApplication app(argc, argv);
-  // As the program does at start-up.
+  // As the program does at start-up: its own font (the build's program folder holds it), so the
+  // layout audit measures the texts a shop sees; without the files Noto Sans Arabic, as there.
+  pos::load_program_fonts(QStringLiteral(POS_TEST_FONT_DIR));
   pos::install_text_direction_hook();
   pos::install_wheel_guard();
   const pos::test::NoMachinePrinters no_printers;

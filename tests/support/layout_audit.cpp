@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
@@ -584,18 +583,6 @@ QStringList audit_dark_leftovers(QWidget* window) {
         return hi <= 60 && hi - lo <= 12;
       },
       "pos_dark_in_light", QStringLiteral("dark background in the light mode"));
-}
-
-ProgramFonts::ProgramFonts() {
-  for (const char* name : {"Cairo.ttf", "Cairo-Bold.ttf"}) {
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(POS_TEST_FONT_DIR "/") +
-                                                     QLatin1String(name));
-    if (id >= 0) ids_.push_back(id);
-  }
-}
-
-ProgramFonts::~ProgramFonts() {
-  for (const int id : ids_) QFontDatabase::removeApplicationFont(id);
 }
 
 bool wait_layout_settled(QWidget* window, int timeout_ms, int quiet_ms) {

@@ -81,21 +81,6 @@ QStringList audit_dark_backgrounds(QWidget* window);
 // property "pos_dark_in_light" marks what is dark on purpose. Empty in the dark mode.
 QStringList audit_dark_leftovers(QWidget* window);
 
-// Windows drawn in the program's own font (Cairo, from the build's program folder) while it lives,
-// as the shop sees them; without the font files the tests keep the system's fallback. Cairo's
-// lines are taller than the fallback's: a text can fit in one and be cut in the other.
-class ProgramFonts {
- public:
-  ProgramFonts();
-  ~ProgramFonts();
-  ProgramFonts(const ProgramFonts&) = delete;
-  ProgramFonts& operator=(const ProgramFonts&) = delete;
-  bool loaded() const { return !ids_.empty(); }
-
- private:
-  std::vector<int> ids_;
-};
-
 // Runs the event loop until `window` audits clean and stays clean for `quiet_ms`, longer than
 // the timers by which pages finish their layout (a page can pass through a clean state on its
 // way to the final one). False when that does not happen within `timeout_ms`.
