@@ -60,6 +60,7 @@ SplashScreen::~SplashScreen() {
 }
 
 void SplashScreen::add_content(double fit) {
+  // Gaps, the logo and the texts shrink together on a screen lower than the splash.
   const auto gap = [fit](int px) { return static_cast<int>(std::lround(px * fit)); };
   auto* layout = new QVBoxLayout(root_);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -67,7 +68,7 @@ void SplashScreen::add_content(double fit) {
   const ColorPair title_color{"#2c3e50", "#ecf0f1"};
 
   layout->addSpacing(gap(150));
-  auto* logo = make_label(root_, QString(), 48, true, title_color);
+  auto* logo = make_label(root_, QString(), gap(48), true, title_color);
   try {
     const QImage image(QDir(get_app_base_dir()).filePath(QStringLiteral("icon.ico")));
     if (!image.isNull()) {
@@ -79,11 +80,11 @@ void SplashScreen::add_content(double fit) {
   }
   layout->addWidget(logo);
   layout->addSpacing(gap(20 + 10));
-  layout->addWidget(make_label(root_, QStringLiteral("dorvane_Core"), 72, true, title_color));
+  layout->addWidget(make_label(root_, QStringLiteral("dorvane_Core"), gap(72), true, title_color));
   layout->addSpacing(gap(10));
-  layout->addWidget(make_label(root_, _("splash_subtitle"), 28, false, kAccentColor));
+  layout->addWidget(make_label(root_, _("splash_subtitle"), gap(28), false, kAccentColor));
   layout->addSpacing(gap(50 + 30));
-  loading_label_ = make_label(root_, _("splash_loading"), 16, false, "#7f8c8d");
+  loading_label_ = make_label(root_, _("splash_loading"), gap(16), false, "#7f8c8d");
   layout->addWidget(loading_label_);
   layout->addSpacing(gap(30 + 20));
 
@@ -99,10 +100,10 @@ void SplashScreen::add_content(double fit) {
   layout->addWidget(progress_, 0, Qt::AlignHCenter);
   layout->addSpacing(gap(20 + 10));
 
-  status_label_ = make_label(root_, QString(), 14, false, "#95a5a6");
+  status_label_ = make_label(root_, QString(), gap(14), false, "#95a5a6");
   layout->addWidget(status_label_);
   layout->addStretch(1);
-  layout->addWidget(make_label(root_, _("splash_copyright"), 12, false, "#bdc3c7"));
+  layout->addWidget(make_label(root_, _("splash_copyright"), gap(12), false, "#bdc3c7"));
   layout->addSpacing(gap(30));
 }
 

@@ -1,5 +1,6 @@
 #include "app/sync_bar.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -24,6 +25,16 @@ namespace {
 
 constexpr int kCollapsed = 40;
 constexpr int kExpanded = 75;
+
+// The log's two lines in the collapsed bar: 12 px, or smaller where two lines of that font
+// (Cairo's are tall) would not fit its height.
+QFont collapsed_log_font() {
+  for (int px = 12; px > 9; --px) {
+    const QFont font = cairo_font_px(px);
+    if (2 * QFontMetrics(font).height() <= kCollapsed) return font;
+  }
+  return cairo_font_px(9);
+}
 
 }  // namespace
 
@@ -76,7 +87,7 @@ SyncBar::SyncBar(QWidget* parent, std::shared_ptr<SyncBarState> state)
   countdown_label_ = countdown;
 
   auto* log = new QLabel(sync_ready_text(), content);
-  log->setFont(cairo_font_px(12));
+  log->setFont(collapsed_log_font());
   log->setStyleSheet(QStringLiteral("color: #ecf0f1; background: transparent;"));
   log->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
   log->setCursor(Qt::PointingHandCursor);
@@ -126,7 +137,7 @@ void SyncBar::toggle_sync_bar() {
   if (height() > 45) {
     setFixedHeight(kCollapsed);
     if (toggle_btn_) toggle_btn_->setText(ic("🔼"));
-    if (log_label_) log_label_->setFont(cairo_font_px(12));
+    if (log_label_) log_label_->setFont(collapsed_log_font());
   } else {
     setFixedHeight(kExpanded);
     if (toggle_btn_) toggle_btn_->setText(ic("🔽"));

@@ -135,7 +135,7 @@ void CatalogGridWindow::add_card(int index, const QString& caption, const json::
   picture->setObjectName(QStringLiteral("card_picture"));
   QFont glyph = picture->font();
   glyph.setPointSize(26);
-  picture->setFont(glyph);
+  picture->setFont(font_fitting_height(glyph, look_.placeholder, look_.picture_side));
   picture->setFixedSize(look_.picture_side, look_.picture_side);
   picture->setAlignment(Qt::AlignCenter);
   column->addWidget(picture, 0, Qt::AlignHCenter);

@@ -62,9 +62,10 @@ QWidget* CustomersView::build_controls() {
   add_btn_ = new QPushButton(_(QStringLiteral("crm_add_customer")), controls);
   add_btn_->setObjectName(QStringLiteral("crm_add_customer_btn"));
   add_btn_->setFont(cairo_font(kDefaultFontPointSize, true));
-  add_btn_->setFixedHeight(35);
+  add_btn_->setFixedHeight(line_height_at_least(add_btn_->font(), 35));
   ui_style::style_button(add_btn_, crm_style::kSuccess, QStringLiteral("#27ae60"));
-  register_scale_(add_btn_, 35, std::nullopt, std::nullopt, true);
+  // Its text shrinks with its height, so the line stays whole on the smaller tills.
+  register_scale_(add_btn_, add_btn_->height(), std::nullopt, kDefaultFontPointSize, true);
   connect(add_btn_, &QPushButton::clicked, this, &CustomersView::add_requested);
   gap(15);
   row->addWidget(add_btn_);

@@ -45,7 +45,8 @@ OverlayCard::OverlayCard(QWidget* cover, QSize size, const QString& title, bool 
   close_mark_->setFlat(true);
   close_mark_->setAutoDefault(false);
   close_mark_->setCursor(Qt::PointingHandCursor);
-  close_mark_->setFixedSize(36, 36);
+  const int mark = line_height_at_least(close_mark_->font(), 36);
+  close_mark_->setFixedSize(mark, mark);
   close_mark_->setStyleSheet(
       QStringLiteral("QPushButton { color: #7f8c8d; border: none; background: transparent; }"));
   row->addWidget(close_mark_);

@@ -109,13 +109,16 @@ PurchaseLinesList::PurchaseLinesList(QWidget* parent, bool is_ltr, ScaleRegistra
   header_->setObjectName(QStringLiteral("header_frame"));
   set_themed_style(header_, QStringLiteral("QFrame#header_frame { background: %1; }"),
                    {ColorPair("#f1f1f1", "#2f2f2f")});
-  header_->setFixedHeight(48);
-  scaled(scale_, header_, 48, std::nullopt);
+  // A heading takes two lines rather than lose words when its column is narrow: the header holds
+  // two lines of its font.
+  const QFont heading = cairo_font(11, true);
+  const int header_height = 2 * line_height_at_least(heading, 24);
+  header_->setFixedHeight(header_height);
+  scaled(scale_, header_, header_height, std::nullopt);
   QHBoxLayout* titles = column_row(header_);
   for (int i : display_order(is_ltr_)) {
-    // A heading takes two lines rather than lose words when its column is narrow.
     auto* title = new QLabel(_(QString::fromLatin1(kHeadings[i])), header_);
-    title->setFont(cairo_font(11, true));
+    title->setFont(heading);
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

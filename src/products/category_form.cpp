@@ -380,7 +380,8 @@ bool CategoryForm::preview_has_picture() const {
 void CategoryForm::show_tag() {
   preview_label_->setPixmap(QPixmap());
   preview_label_->setText(ic(QStringLiteral("🏷️")));
-  preview_label_->setFont(cairo_font(tag_font_));
+  preview_label_->setFont(font_fitting_height(cairo_font(tag_font_), preview_label_->text(),
+                                              preview_label_->parentWidget()->height()));
   ui_style::set_text_color(preview_label_, kAccentText);
 }
 

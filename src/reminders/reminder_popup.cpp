@@ -43,12 +43,13 @@ DebtNotificationPopup::DebtNotificationPopup(QWidget* app, std::vector<Notificat
   title->setStyleSheet(QStringLiteral("color: #ecf0f1;"));
   close_btn_ = new QPushButton(QStringLiteral("✕"), this);
   close_btn_->setObjectName(QStringLiteral("close_btn"));
-  close_btn_->setFixedSize(26, 26);
   close_btn_->setFocusPolicy(Qt::NoFocus);
   QFont f = close_btn_->font();
   f.setPointSize(13);
   f.setBold(true);
   close_btn_->setFont(f);
+  const int side = line_height_at_least(f, 26);
+  close_btn_->setFixedSize(side, side);
   close_btn_->setStyleSheet(QStringLiteral(
       "QPushButton { background: transparent; color: #ecf0f1; border: none; border-radius: 13px; } "
       "QPushButton:hover { background: #e74c3c; }"));

@@ -103,7 +103,8 @@ void DashboardCards::create_card(QWidget* parent, const CardSpec& spec, StatIcon
   frame->setObjectName(QStringLiteral("card"));
   set_themed_style(frame, QStringLiteral("QFrame#card { background: %1; border-radius: 15px; }"),
                    {kCardFill});
-  frame->setFixedHeight(100);
+  // At least 100 px, and as tall as the title's and the value's lines at their scaled fonts.
+  frame->setMinimumHeight(100);
   frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   auto* row = new QHBoxLayout(frame);
   row->setDirection(is_ltr_ ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
@@ -117,7 +118,7 @@ void DashboardCards::create_card(QWidget* parent, const CardSpec& spec, StatIcon
   row->addWidget(icon);
 
   auto* texts = new QVBoxLayout();
-  texts->setContentsMargins(0, 15, 0, 15);
+  texts->setContentsMargins(0, 5, 0, 5);
   texts->setSpacing(0);
   const Qt::Alignment start =
       (is_ltr_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter;
@@ -135,7 +136,6 @@ void DashboardCards::create_card(QWidget* parent, const CardSpec& spec, StatIcon
   row->addLayout(texts, 1);
   // The card grows with its fonts on a larger screen, so the value is never cut.
   if (register_scale) {
-    register_scale(frame, 100, std::nullopt, std::nullopt, false);
     register_scale(title, std::nullopt, std::nullopt, 13, false);
     register_scale(value, std::nullopt, std::nullopt, 20, true);
   }

@@ -91,17 +91,17 @@ void CartPanel::build_cart_panel() {
   cash_layout->setSpacing(2);
   cash_layout->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
   cash_register_btn = new QPushButton(ic(QStringLiteral("💰 ") + _("cash_register_nav")), cash_row);
-  cash_register_btn->setFixedHeight(32);
   cash_register_btn->setFont(cairo_font(12, true));
+  cash_register_btn->setFixedHeight(line_height_at_least(cash_register_btn->font(), 32));
   style_button(cash_register_btn, {"#ecf0f1", "#2c3e50"}, {"#dcdde1", "#34495e"},
                {"#2c3e50", "#ecf0f1"});
   connect(cash_register_btn, &QPushButton::clicked, this,
           guarded([this] { emit cash_register_clicked(); }));
   shift_history_btn = new QPushButton(ic(QStringLiteral("🕘")), cash_row);
-  shift_history_btn->setFixedSize(36, 32);
   QFont history_font = shift_history_btn->font();
   history_font.setPointSize(14);
   shift_history_btn->setFont(history_font);
+  shift_history_btn->setFixedSize(36, line_height_at_least(history_font, 32));
   style_button(shift_history_btn, {"#ecf0f1", "#2c3e50"}, {"#dcdde1", "#34495e"},
                {"#2c3e50", "#ecf0f1"});
   connect(shift_history_btn, &QPushButton::clicked, this,
@@ -109,8 +109,8 @@ void CartPanel::build_cart_panel() {
   cash_layout->addWidget(cash_register_btn, 1);
   cash_layout->addWidget(shift_history_btn);
   cart_layout_->addWidget(cash_row);
-  scale_.widget(cash_register_btn, 32, std::nullopt, 12, true);
-  scale_.widget(shift_history_btn, 32, 36, 14, false);
+  scale_.widget(cash_register_btn, cash_register_btn->height(), std::nullopt, 12, true);
+  scale_.widget(shift_history_btn, shift_history_btn->height(), 36, 14, false);
 
   auto* top_controls = new QWidget(this);
   auto* top_layout = new QVBoxLayout(top_controls);

@@ -395,8 +395,8 @@ void ProductGrid::add_card(const catalog::PreparedProduct& p) {
 
   auto* btn = new QPushButton(p.price ? _("add_btn") : _("alert_btn"), card);
   btn->setObjectName(QStringLiteral("card_btn"));
-  btn->setFixedHeight(30);
   btn->setFont(cairo_font(13, true));
+  btn->setFixedHeight(line_height_at_least(btn->font(), 30));
   btn->setAutoDefault(false);
   btn->setFocusPolicy(Qt::NoFocus);
   style_button(btn, p.price ? ColorPair("#720eec") : ColorPair("gray"),
@@ -407,7 +407,7 @@ void ProductGrid::add_card(const catalog::PreparedProduct& p) {
   btn_row->setContentsMargins(10, 0, 10, 10);
   btn_row->addWidget(btn);
   layout->addLayout(btn_row);
-  register_scale_(btn, 30, std::nullopt, 13, true);
+  register_scale_(btn, btn->height(), std::nullopt, 13, true);
 
   ProductCard entry{p.display_name, catalog::card_price(p), card, p.barcode, p.image_path};
   cards_.push_back(entry);

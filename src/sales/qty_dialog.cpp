@@ -136,6 +136,7 @@ void QtyPriceDialog::build(double price) {
   buttons->addStretch(1);
   body->addLayout(buttons);
   body->addStretch(1);
+  dialog_->heighten_to_content();
   connect(ok, &QPushButton::clicked, this, guarded([this] { confirm(); }));
   connect(cancel, &QPushButton::clicked, this, guarded([this] { on_cancel(); }));
 

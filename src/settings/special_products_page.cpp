@@ -1,12 +1,14 @@
 #include "settings/special_products_page.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 #include "cloud/cloud_sync_manager.h"
@@ -46,13 +48,15 @@ WhitelistSection::WhitelistSection(SettingsTab& tab, QWidget* parent)
   entry_->setObjectName(QStringLiteral("new_whitelist_email_entry"));
   entry_->setPlaceholderText(_(QStringLiteral("whitelist_email_hint")));
   entry_->setFont(cairo_font(13));
-  entry_->setFixedHeight(36);
   entry_->setAlignment(physical_start(from_left_) | Qt::AlignVCenter);
   entry_row->addWidget(entry_, 1);
   auto* add = new QPushButton(QStringLiteral("+"), entry_row_w);
   add->setObjectName(QStringLiteral("whitelist_add_btn"));
   add->setFont(cairo_font(18, true));
-  add->setFixedSize(36, 36);
+  // A square as tall as the sign's line, and the entry beside it as tall.
+  const int side = std::max(36, QFontMetrics(add->font()).height());
+  add->setFixedSize(side, side);
+  entry_->setFixedHeight(side);
   add->setAutoDefault(false);
   ui_style::style_button(add, kAccent, kAccentHover, ColorPair("white"), 18);
   connect(add, &QPushButton::clicked, this, &WhitelistSection::add_whitelist_email_ui);

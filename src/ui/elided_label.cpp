@@ -7,8 +7,9 @@
 
 namespace pos {
 
-QString elide_to_lines(const QString& text, const QFont& font, int width, int max_lines) {
-  if (text.isEmpty() || width <= 0 || max_lines <= 0) return text;
+namespace {
+
+QString laid_out(const QString& text, const QFont& font, int width, int max_lines) {
   QTextLayout layout(text, font);
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -29,6 +30,24 @@ QString elide_to_lines(const QString& text, const QFont& font, int width, int ma
   }
   layout.endLayout();
   return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+QString elide_to_lines(const QString& text, const QFont& font, int width, int max_lines) {
+  if (text.isEmpty() || width <= 0 || max_lines <= 0) return text;
+  // Broken and cut in fractions of a pixel, a line can come out a little wider than `width` and
+  // the label would wrap it once more, past its height: narrower until every line fits.
+  const QFontMetricsF fm(font);
+  QString shown;
+  for (int room = width; room > width / 2; --room) {
+    shown = laid_out(text, font, room, max_lines);
+    bool fits = true;
+    for (const QString& line : shown.split(QLatin1Char('\n')))
+      fits = fits && fm.horizontalAdvance(line) <= width;
+    if (fits) break;
+  }
+  return shown;
 }
 
 ElidedLabel::ElidedLabel(const QString& text, int max_lines, QWidget* parent)

@@ -4,8 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QRect>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 
 namespace pos {
 
@@ -20,6 +23,19 @@ QFont cairo_font_px(int pixel_size, bool bold) {
   QFont font(QStringLiteral("Cairo"));
   if (pixel_size > 0) font.setPixelSize(pixel_size);
   font.setBold(bold);
+  return font;
+}
+
+int line_height_at_least(const QFont& font, int floor) {
+  return std::max(floor, QFontMetrics(font).height());
+}
+
+QFont font_fitting_height(QFont font, const QString& text, int height) {
+  const auto tall = [&text](const QFont& f) {
+    return QFontMetrics(f).boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop,
+                                        text).height();
+  };
+  while (font.pointSize() > 6 && tall(font) > height) font.setPointSize(font.pointSize() - 1);
   return font;
 }
 

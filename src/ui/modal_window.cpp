@@ -345,7 +345,10 @@ bool ModalWindow::event(QEvent* event) {
       edge_->raise();
     if (event->type() == QEvent::Resize) edge_->setGeometry(rect());
   }
-  return QFrame::event(event);
+  const bool done = QFrame::event(event);
+  // Laid out, the texts have their widths: the height follows what they need.
+  if (heightens_ && event->type() == QEvent::LayoutRequest) fit_height();
+  return done;
 }
 
 void ModalWindow::recentre() {
@@ -379,6 +382,25 @@ void ModalWindow::destroy() {
 void ModalWindow::widen_to(int width) {
   if (!overlay_ || width <= this->width()) return;
   setFixedWidth(std::min(width, std::max(overlay_->width() - 40, 200)));
+  recentre();
+}
+
+void ModalWindow::heighten_to_content() {
+  heightens_ = true;
+  fit_height();
+}
+
+void ModalWindow::fit_height() {
+  if (!overlay_ || !layout_) return;
+  // What the wrapped texts lack at their laid-out widths, added to the height.
+  int lacking = 0;
+  for (const QLabel* label : findChildren<QLabel*>()) {
+    if (label->wordWrap() && label->isVisibleTo(this))
+      lacking += std::max(0, label->heightForWidth(label->width()) - label->height());
+  }
+  const int need = std::min(height() + lacking, std::max(overlay_->height() - 40, 200));
+  if (need <= height()) return;
+  setFixedHeight(need);
   recentre();
 }
 

@@ -129,6 +129,10 @@ class ModalWindow : public QFrame, public ModalEntry {
   // Widens a dialog whose content needs more than the width it opened with (a long
   // translation), within the same limits as at opening, and centres it again.
   void widen_to(int width);
+  // From now on the dialog grows, within the same limits as at opening and centred again, when
+  // a wrapped text inside needs more height than it was laid out with (a long name in the
+  // font's taller lines).
+  void heighten_to_content();
   // Open from construction until closing starts.
   bool winfo_exists() const { return !_is_closing; }
 
@@ -157,8 +161,10 @@ class ModalWindow : public QFrame, public ModalEntry {
  private:
   void build(const QString& title, int width, int height);
   void recentre();
+  void fit_height();
 
   bool _is_closing = false;
+  bool heightens_ = false;
   QPointer<QWidget> root_;
   QPointer<DimOverlay> overlay_;
   QPointer<ModalStack> stack_;

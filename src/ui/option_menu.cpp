@@ -87,9 +87,19 @@ RTLOptionMenu::Paint RTLOptionMenu::current_paint() const {
   return p;
 }
 
-QSize RTLOptionMenu::sizeHint() const { return QSize(140, 28); }
+namespace {
 
-QSize RTLOptionMenu::minimumSizeHint() const { return QSize(28 * 2, 28); }
+// 28 px, or a line of its font where that is taller (Cairo's lines are).
+int menu_height(const QWidget* menu) { return std::max(28, menu->fontMetrics().height()); }
+
+}  // namespace
+
+QSize RTLOptionMenu::sizeHint() const { return QSize(140, menu_height(this)); }
+
+QSize RTLOptionMenu::minimumSizeHint() const {
+  const int h = menu_height(this);
+  return QSize(h * 2, h);
+}
 
 void RTLOptionMenu::paintEvent(QPaintEvent*) {
   const OptionMenuGeometry g = current_geometry();

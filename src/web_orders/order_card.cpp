@@ -78,13 +78,15 @@ OrderCard::OrderCard(QWidget* parent, std::shared_ptr<WebOrder> order, bool is_l
   badge_layout_->setSpacing(5);
   badge_box_ = new QFrame(badge_frame_);
   badge_box_->setObjectName(QStringLiteral("badge_box"));
-  // 90 x 26, wider only where a label would not fit (the longer Arabic ones).
-  badge_box_->setFixedHeight(26);
+  // 90 x 26, wider only where a label would not fit (the longer Arabic ones), taller where its
+  // line and the pending badge's border need it.
+  const QFont badge_font = cairo_font(12, true);
+  badge_box_->setFixedHeight(line_height_at_least(badge_font, 24) + 2);
   badge_box_->setMinimumWidth(90);
   auto* box_layout = new QHBoxLayout(badge_box_);
   box_layout->setContentsMargins(6, 0, 6, 0);
   badge_ = new QLabel(badge_box_);
-  badge_->setFont(cairo_font(12, true));
+  badge_->setFont(badge_font);
   badge_->setAlignment(Qt::AlignCenter);
   box_layout->addWidget(badge_);
   badge_layout_->addWidget(badge_box_);

@@ -151,7 +151,8 @@ TEST_F(SyncBarTest, FullLogFitsEveryTillScreen) {
   test::on_every_till_screen(test::employee("admin", {}), [](app::POSApp& window) {
     // The page beneath finishes its layout from the event loop, later on a loaded machine: the
     // dialog is judged over the settled page, not over one still fitting its grid.
-    ASSERT_TRUE(test::wait_layout_settled(&window));
+    ASSERT_TRUE(test::wait_layout_settled(&window))
+        << test::audit_layout(&window).join('\n').toStdString();
     ModalWindow* dialog = open_full_log(window);
     ASSERT_TRUE(dialog);
     test::expect_layout_clean(&window, "full sync log");

@@ -518,6 +518,8 @@ TEST_F(InventoryTabTest, TheFormsTextsFollowTheWindowsScale) {
     for (QWidget* w : texts()) base.insert(w, w->font());
     ASSERT_GT(base.size(), 40);
     const int base_entry_height = supplier()->entry()->height();
+    // Two lines of its headings' font, whose lines differ between fonts.
+    const int base_header_height = lines()->header()->height();
 
     test::place_beside_sidebar(host.get(), page, 170);
     for (int width : {1900, 1280}) {
@@ -533,7 +535,7 @@ TEST_F(InventoryTabTest, TheFormsTextsFollowTheWindowsScale) {
         EXPECT_EQ(it.key()->font().bold(), it.value().bold());
       }
       EXPECT_EQ(supplier()->entry()->height(), scaled_size(base_entry_height, ratio));
-      EXPECT_EQ(lines()->header()->height(), scaled_size(48, ratio));
+      EXPECT_EQ(lines()->header()->height(), scaled_size(base_header_height, ratio));
       // A line added now takes the scale at once.
       choose_product("S1");
       set(entry()->qty_entry(), "1");

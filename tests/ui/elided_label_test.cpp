@@ -47,7 +47,8 @@ TEST(ElidedLabel, ShownInANarrowPlaceItPassesTheAuditAndKeepsTheWholeNameAsToolt
   const QString name = QStringLiteral("Natural orange juice, no added sugar, family bottle 1.5 l");
   auto* label = new ElidedLabel(name, 2, &window);
   label->setFont(cairo_font(13, true));
-  label->setGeometry(10, 10, 120, 60);
+  // Narrow, and as tall as its two lines.
+  label->setGeometry(10, 10, 120, 2 * QFontMetrics(label->font()).height());
   ASSERT_TRUE(test::show_on_screen(&window, test::kAuditSizes[1], false));
   EXPECT_TRUE(test::audit_layout(&window).isEmpty())
       << test::audit_layout(&window).join('\n').toStdString();
