@@ -28,7 +28,7 @@ PartCard::PartCard(QWidget* parent, const car_parts::CatalogPart& part, bool is_
   picture_->setObjectName(QStringLiteral("part_picture"));
   QFont emoji = picture_->font();
   emoji.setPointSize(22);
-  picture_->setFont(emoji);
+  picture_->setFont(font_fitting_height(emoji, picture_->text(), kPictureSide));
   picture_->setFixedSize(kPictureSide, kPictureSide);
   picture_->setAlignment(Qt::AlignCenter);
 
