@@ -155,10 +155,11 @@ QWidget* CustomersView::build_controls() {
   row->addWidget(font_inc_btn_);
   gap(5);
 
-  columns_btn_ = new QPushButton(_(QStringLiteral("pt_columns_btn")), tools);
+  // Never narrower than its text: the sign after it is drawn from the emoji font, wider in some
+  // fallbacks than the row's least width allowed for.
+  columns_btn_ = new crm_style::TextWideButton(_(QStringLiteral("pt_columns_btn")), 100, tools);
   columns_btn_->setFont(cairo_font(13));
   columns_btn_->setFixedHeight(35);
-  columns_btn_->setMinimumWidth(100);
   ui_style::style_button(columns_btn_, ui_style::kSoftButton, ui_style::kSoftButtonHover,
                          ui_style::kSoftButtonText);
   register_scale_(columns_btn_, 35, std::nullopt, 13, false);
