@@ -68,7 +68,7 @@ void InventoryTab::create_widgets() {
   layout->setContentsMargins(20, 12, 20, 12);
   layout->setSpacing(8);
 
-  const ComponentScaling scale = live_scale_registrar(35, 11, 12);
+  const ComponentScaling scale = scale_registrar(35, 11, 12);
   QHBoxLayout* header = start_row(is_ltr_, 10);
   // The title gives way to the buttons on a narrow window, so the page's least width never
   // holds a window at the size a larger scale gave it.

@@ -81,11 +81,11 @@ void SalesTab::create_widgets() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     window_width = screen ? screen->size().width() : 1366;
   }
-  // Product cards come after the page took its scale: they take it at once, else they keep the
-  // base sizes and, at the small tills, the grid runs under its scroll bar.
   const ScaleRegistrar scale = [this](QWidget* w, std::optional<int> height,
                                       std::optional<int> width, std::optional<int> font_size,
-                                      bool bold) { _register_scale_now(w, height, width, font_size, bold); };
+                                      bool bold) {
+    _register_scale(w, height, width, font_size, QStringLiteral("Cairo"), bold);
+  };
   CartPanel::ScaleHooks hooks;
   hooks.widget = scale;
   hooks.dynamic_height = [this](QWidget* w, int base) { _register_dynamic_height(w, base); };

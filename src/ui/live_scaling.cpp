@@ -101,16 +101,12 @@ void LiveScalingMixin::_register_scale(QWidget* widget, std::optional<int> heigh
                                        std::optional<int> width, std::optional<int> font_size,
                                        const QString& family, bool bold) {
   require_init();
-  _scale_widgets.push_back({widget, height, width, font_size, family, bold});
-}
-
-void LiveScalingMixin::_register_scale_now(QWidget* widget, std::optional<int> height,
-                                           std::optional<int> width, std::optional<int> font_size,
-                                           bool bold) {
   // Rows come and go: the records of widgets gone are dropped, so the list stays as long as
   // what is shown.
   std::erase_if(_scale_widgets, [](const ScaleWidgetRecord& r) { return r.widget.isNull(); });
-  _register_scale(widget, height, width, font_size, QStringLiteral("Cairo"), bold);
+  _scale_widgets.push_back({widget, height, width, font_size, family, bold});
+  // A widget made after the page took its scale (a list's rows, a card added later) takes it at
+  // once; else it keeps its base size until the window next changes size.
   if (_scale_current != 1.0) apply_widget_scale(_scale_widgets.back(), _scale_current);
 }
 
@@ -188,15 +184,6 @@ void LiveScalingMixin::_apply_live_scale(double scale, std::optional<double> hei
     QWidget* w = rec.widget.data();
     if (w) w->setFixedHeight(sz_h(rec.base_height));
   }
-}
-
-ComponentScaling LiveScalingMixin::live_scale_registrar(int base_row_height, int base_font,
-                                                        int base_header_font) {
-  ComponentScaling scale = scale_registrar(base_row_height, base_font, base_header_font);
-  scale.widget = [this](QWidget* w, std::optional<int> h, std::optional<int> wd,
-                        std::optional<int> font,
-                        bool bold) { _register_scale_now(w, h, wd, font, bold); };
-  return scale;
 }
 
 ComponentScaling LiveScalingMixin::scale_registrar(int base_row_height, int base_font,

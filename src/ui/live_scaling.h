@@ -97,19 +97,10 @@ class LiveScalingMixin {
                        std::optional<int> width = std::nullopt,
                        std::optional<int> font_size = std::nullopt,
                        const QString& family = QStringLiteral("Cairo"), bool bold = false);
-  // As _register_scale, and a page already scaled applies its scale to the widget at once: for
-  // widgets made after the page was laid out, such as the rows of a list, which would otherwise
-  // keep their base sizes until the window next changes size.
-  void _register_scale_now(QWidget* widget, std::optional<int> height = std::nullopt,
-                           std::optional<int> width = std::nullopt,
-                           std::optional<int> font_size = std::nullopt, bool bold = false);
   void _register_dynamic_height(QWidget* widget, int base_height);
   // Registrations for a component; tables with these base row height and fonts.
   ComponentScaling scale_registrar(int base_row_height = 35, int base_font = 11,
                                    int base_header_font = 12);
-  // The same with widgets registered by _register_scale_now.
-  ComponentScaling live_scale_registrar(int base_row_height = 35, int base_font = 11,
-                                        int base_header_font = 12);
   void _register_custom_table_scale(CustomTreeTable* table, int base_row_height = 35,
                                     int base_font = 11, int base_header_font = 12);
   void _register_tree_scale(QTreeView* tree, const QString& style_name = QStringLiteral("Treeview"),

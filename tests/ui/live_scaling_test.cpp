@@ -149,6 +149,23 @@ TEST(LiveScalingApply, SkipsDestroyedWidgetsAndKeepsTheirRecords) {
   EXPECT_EQ(page.area->height(), 405);
 }
 
+// A card or row made once the page is laid out (a product card, a list row) must not keep its
+// base size until the window next changes size.
+TEST(LiveScalingRegistration, AWidgetMadeAfterThePageTookItsScaleTakesItAtOnce) {
+  Page page;
+  page.set_size(2000, 1200);
+  auto* late = new QLabel("late", &page);
+  page._register_scale(late, 40, 200, 14, "Cairo", true);
+  EXPECT_EQ(late->height(), page.label->height());
+  EXPECT_EQ(late->width(), page.label->width());
+  EXPECT_EQ(late->font().pointSize(), page.label->font().pointSize());
+  EXPECT_NE(late->width(), 200);
+  // Rows come and go: a registration drops the records of widgets gone.
+  delete late;
+  page._register_scale(new QLabel("next", &page), 40);
+  EXPECT_EQ(page._scale_widgets.size(), 2u);
+}
+
 TEST(LiveScalingApply, TreeStylesChangeEvenWhenTheTreeIsGone) {
   Page page;
   auto* tree = new QTreeView(&page);
