@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "ui/custom_tree_table.h"
+#include "ui/fonts.h"
 
 namespace pos {
 
@@ -46,10 +47,15 @@ QFont scaled_font(const QString& family, int size, bool bold) {
 void apply_widget_scale(const ScaleWidgetRecord& rec, double scale) {
   QWidget* w = rec.widget.data();
   if (!w) return;
-  if (rec.height) w->setFixedHeight(scaled_size(*rec.height, scale));
-  if (rec.width) w->setFixedWidth(scaled_size(*rec.width, scale));
   if (rec.font_size)
     w->setFont(scaled_font(rec.family, scaled_size(*rec.font_size, scale, 0.75), rec.bold));
+  // Fonts and heights round apart: a height scaled with its font can still end short of the
+  // font's line, which cuts its text.
+  if (rec.height) {
+    const int height = scaled_size(*rec.height, scale);
+    w->setFixedHeight(rec.font_size ? line_height_at_least(w->font(), height) : height);
+  }
+  if (rec.width) w->setFixedWidth(scaled_size(*rec.width, scale));
 }
 
 }  // namespace

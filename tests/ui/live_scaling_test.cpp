@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeView>
@@ -160,10 +161,15 @@ TEST(LiveScalingRegistration, AWidgetMadeAfterThePageTookItsScaleTakesItAtOnce) 
   EXPECT_EQ(late->width(), page.label->width());
   EXPECT_EQ(late->font().pointSize(), page.label->font().pointSize());
   EXPECT_NE(late->width(), 200);
+  // Its height never ends short of its scaled font's line, which would cut its text.
+  auto* tall = new QLabel("tall", &page);
+  page._register_scale(tall, 12, std::nullopt, 20);
+  EXPECT_EQ(tall->height(), QFontMetrics(tall->font()).height());
+  EXPECT_GT(tall->height(), 16);
   // Rows come and go: a registration drops the records of widgets gone.
   delete late;
   page._register_scale(new QLabel("next", &page), 40);
-  EXPECT_EQ(page._scale_widgets.size(), 2u);
+  EXPECT_EQ(page._scale_widgets.size(), 3u);
 }
 
 TEST(LiveScalingApply, TreeStylesChangeEvenWhenTheTreeIsGone) {
