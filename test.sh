@@ -44,6 +44,18 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:log_exe_name=1:log_path=$REPORTS/asan"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$REPORTS/ubsan"
+# LeakSanitizer's leak check crashes ("Tracer caught signal 11") on the thread-local storage of a
+# library loaded at run time, as TBB loads its allocator when OpenCV first works in parallel;
+# loaded with the process, its storage is read like any other. Only with clang's runtime, which is
+# linked into each program: GCC's shared one must come first in the list of libraries.
+tbbmalloc=""
+if [[ ${#compilers[@]} -gt 0 ]]; then
+  tbbmalloc="$( (/sbin/ldconfig -p 2>/dev/null || true) |
+    awk '/libtbbmalloc\.so\.2 .*x86-64/ && !found {found = $NF} END {print found}')"
+fi
+if [[ -n "$tbbmalloc" ]]; then
+  export LD_PRELOAD="$tbbmalloc${LD_PRELOAD:+:$LD_PRELOAD}"
+fi
 status=0
 (cd "$BUILD" && ctest --output-on-failure --parallel "$(nproc)" --timeout 900) || status=1
 
