@@ -18,6 +18,7 @@
 #include "customers/logic/customer_records.h"
 #include "sales/logic/sale_store.h"
 #include "suppliers/logic/supplier_ledger.h"
+#include "support/db_rows.h"
 #include "support/fake_cloud_service.h"
 #include "support/temp_program_dir.h"
 
@@ -93,14 +94,8 @@ class RecordsAfterResetAndRestore : public ::testing::Test {
   }
   // The rows of a query, each as its values; a multiset, so a record held twice shows.
   static QStringList rows(const test::TempProgramDir& computer, const QString& sql) {
-    QStringList out;
-    for (const db::Row& r : on(computer).execute(sql)) {
-      QStringList values;
-      for (const QVariant& v : r.values()) values << (v.isNull() ? "NULL" : v.toString());
-      out << values.join('|');
-    }
-    out.sort();
-    return out;
+    auto conn = on(computer);
+    return test::row_texts(conn, sql);
   }
 
   test::TempProgramDir a;

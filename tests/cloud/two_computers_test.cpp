@@ -18,6 +18,7 @@
 #include "suppliers/logic/purchase_corrections.h"
 #include "suppliers/logic/supplier_ledger.h"
 #include "suppliers/logic/supplier_writes.h"
+#include "support/db_rows.h"
 #include "support/fake_cloud_service.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
@@ -59,13 +60,9 @@ class TwoComputers : public ::testing::Test {
   }
   // The rows of a query, each as its values, as a set: the same records whatever their ids.
   static QSet<QString> rows(const test::TempProgramDir& computer, const QString& sql) {
-    QSet<QString> out;
-    for (const db::Row& r : on(computer).execute(sql)) {
-      QStringList values;
-      for (const QVariant& v : r.values()) values << (v.isNull() ? "NULL" : v.toString());
-      out.insert(values.join('|'));
-    }
-    return out;
+    auto conn = on(computer);
+    const QStringList texts = test::row_texts(conn, sql);
+    return QSet<QString>(texts.begin(), texts.end());
   }
   static QVariant value(const test::TempProgramDir& computer, const QString& sql) {
     return on(computer).scalar(sql);
@@ -302,14 +299,8 @@ TEST_F(TwoComputers, TwinsOfOneSecondStayTwoRecordsOnBothComputers) {
 
   // Every record once on both, as at the service.
   const auto held = [](const test::TempProgramDir& computer, const QString& sql) {
-    QStringList out;
-    for (const db::Row& r : on(computer).execute(sql)) {
-      QStringList values;
-      for (const QVariant& v : r.values()) values << (v.isNull() ? "NULL" : v.toString());
-      out << values.join('|');
-    }
-    out.sort();
-    return out;
+    auto conn = on(computer);
+    return test::row_texts(conn, sql);
   };
   const auto same = [&](const QString& sql, int records) {
     SCOPED_TRACE(sql.toStdString());

@@ -16,4 +16,15 @@ qint64 DbRows::insert(const QString& sql, const db::Params& params) {
   return id;
 }
 
+QStringList row_texts(db::Connection& conn, const QString& sql) {
+  QStringList out;
+  for (const db::Row& r : conn.execute(sql)) {
+    QStringList values;
+    for (const QVariant& v : r.values()) values << (v.isNull() ? "NULL" : v.toString());
+    out << values.join('|');
+  }
+  out.sort();
+  return out;
+}
+
 }  // namespace pos::test

@@ -3,6 +3,7 @@
 // fixture that sets up a shop and looks at what the code under test stored derives from this.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "core/db.h"
@@ -16,5 +17,9 @@ struct DbRows {
   // exec, then the id of the row it inserted.
   static qint64 insert(const QString& sql, const db::Params& params = {});
 };
+
+// The rows `sql` reads on `conn`, each as its values joined by "|" (a null as "NULL"), sorted:
+// the records held, whatever their ids and order, and a record held twice shows twice.
+QStringList row_texts(db::Connection& conn, const QString& sql);
 
 }  // namespace pos::test
