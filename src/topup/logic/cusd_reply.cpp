@@ -105,6 +105,26 @@ CusdReply parse_cusd(const QString& received) {
   return reply;
 }
 
+std::optional<qsizetype> whole_cusd_length(const QString& received) {
+  const qsizetype at = received.indexOf(QLatin1String("+CUSD:"));
+  if (at < 0) return std::nullopt;
+  const qsizetype after = at + 6;
+  static const QRegularExpression status_only(QStringLiteral("[ \\t]*[0-9]+[ \\t]*\\r?\\n"));
+  static const QRegularExpression text_start(QStringLiteral("[ \\t]*[0-9]+[ \\t]*,[ \\t]*\""));
+  // The closing quote is the one followed by the scheme and the line's end: quotes inside the
+  // text are never followed by both.
+  static const QRegularExpression text_end(QStringLiteral("\"[ \\t]*,[ \\t]*[0-9]+[ \\t]*\\r?\\n"));
+  const auto anchored = QRegularExpression::AnchorAtOffsetMatchOption;
+  if (const auto m = status_only.match(received, after, QRegularExpression::NormalMatch, anchored);
+      m.hasMatch())
+    return m.capturedEnd();
+  const auto start = text_start.match(received, after, QRegularExpression::NormalMatch, anchored);
+  if (!start.hasMatch()) return std::nullopt;
+  const auto end = text_end.match(received, start.capturedEnd());
+  if (!end.hasMatch()) return std::nullopt;
+  return end.capturedEnd();
+}
+
 std::vector<std::pair<QString, QString>> parse_menu_options(const QString& text) {
   static const QRegularExpression line_breaks(
       QStringLiteral("\r\n|[\n\r\v\f\x1c\x1d\x1e\u0085\u2028\u2029]"));

@@ -3,6 +3,7 @@
 // decoding of their text, and the numbered items of an operator menu.
 
 #include <QString>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,11 @@ struct CusdReply {
 // double quote after "+CUSD:" (quotes inside it and later quoted lines are taken in); schemes
 // "72" and "8" are UCS2, any other goes through _decode_cusd_text.
 CusdReply parse_cusd(const QString& received);
+
+// How much of `received` makes a whole answer, once its last line is in: "+CUSD: <status>" on a
+// line of its own, or "+CUSD: <status>,"<text>",<scheme>" up to the end of its line. Whatever
+// follows is not the answer. Nullopt while no whole answer has come.
+std::optional<qsizetype> whole_cusd_length(const QString& received);
 
 // Numbered lines of a menu ("1- Offer", "٢) Offer": Arabic-Indic digits read as ASCII ones),
 // as (number, label) pairs in the order of the lines.

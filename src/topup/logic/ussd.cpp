@@ -30,20 +30,33 @@ QString decode_chunk(const QByteArray& bytes) {
   return text;
 }
 
-// What the modem sent after the request, up to kMaxModemReply bytes; beyond that it is no reply.
+// What the modem sent after the request, up to kMaxModemReply bytes. A whole answer ends it,
+// whatever the modem sends after; a flood with no whole answer in its first 64 KB is no reply.
 class Received {
  public:
   void add(const QByteArray& bytes) {
-    if (too_long()) return;
+    if (whole_) return;
+    const qsizetype room = kMaxModemReply - bytes_;
     bytes_ += bytes.size();
-    if (!too_long()) text_ += decode_chunk(bytes);
+    if (room <= 0) return;
+    text_ += decode_chunk(bytes.left(room));
+    if (const auto n = whole_cusd_length(text_)) {
+      text_.truncate(*n);
+      whole_ = true;
+    }
   }
-  bool too_long() const { return bytes_ > kMaxModemReply; }
+  bool whole() const { return whole_; }
+  // "ERROR" (or "+CME ERROR: ...") before any answer: the modem will send nothing more.
+  bool refused() const {
+    return !text_.contains(QLatin1String("+CUSD:")) && text_.contains(QLatin1String("ERROR"));
+  }
+  bool too_long() const { return !whole_ && bytes_ > kMaxModemReply; }
   const QString& text() const { return text_; }
 
  private:
   QString text_;
   qsizetype bytes_ = 0;
+  bool whole_ = false;
 };
 
 const ModemClock& clock_or_system(const ModemClock* clock) {
@@ -145,6 +158,8 @@ SendResult send_ussd_locked(const PortLock& lock, const QString& baud_rate,
       got_so_far.add(*got);
       last_data = clock.now();
     }
+    if (got_so_far.whole() || got_so_far.refused()) break;
+    // An answer whose line never ends is taken once the modem has been quiet a while.
     if (got_so_far.text().contains(QLatin1String("+CUSD:")) && clock.now() - last_data > kQuiet)
       break;
   }
@@ -246,10 +261,11 @@ StepResult UssdSession::_request(const QString& text) {
       got_so_far.add(*got);
       last_data = clock_.now();
     }
+    if (got_so_far.whole()) break;
     if (got_so_far.too_long()) return step_failed(EngineText::NoReply);
     if (received.contains(QLatin1String("+CUSD:"))) {
       if (clock_.now() - last_data > kQuiet) break;
-    } else if (received.contains(QLatin1String("ERROR"))) {
+    } else if (got_so_far.refused()) {
       return step_failed(EngineText::StepRejected);
     }
   }

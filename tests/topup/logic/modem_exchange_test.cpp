@@ -204,6 +204,67 @@ TEST_F(ModemExchange, AReplyBeyondSixtyFourKilobytesIsNoReply) {
   }
 }
 
+// A whole answer followed by the modem's noise.
+std::vector<ModemChunk> answer_then_noise(const QByteArray& answer, int noise_bytes, int pieces,
+                                          const QByteArray& noise_unit = "x") {
+  std::vector<ModemChunk> out{{answer}};
+  QByteArray piece;
+  while (piece.size() < noise_bytes / pieces) piece += noise_unit;
+  for (int i = 0; i < pieces; ++i) out.push_back({piece, std::chrono::milliseconds(i ? 1 : 0)});
+  return out;
+}
+
+// A top-up that went through must never read as failed, or the shop sends it again: the answer
+// is taken as soon as its last line is in, whatever follows it.
+TEST_F(ModemExchange, AWholeReplyIsTakenWhateverFollowsIt) {
+  const QByteArray merci = "\r\n+CUSD: 0,\"Merci\",15\r\n";
+  struct Case {
+    const char* what;
+    std::vector<ModemChunk> answer;
+    QString message;
+  };
+  const Case cases[] = {
+      {"a flood after the answer", answer_then_noise(merci, 1'600'000, 400), "Merci"},
+      {"in the same burst", answer_then_noise(merci, 200'000, 1), "Merci"},
+      {"quoted noise after the answer", answer_then_noise(merci, 200'000, 50, "\"zz\",15\r\n"),
+       "Merci"},
+      {"status only, then noise", answer_then_noise("\r\n+CUSD: 2\r\n", 200'000, 20), "+CUSD: 2"},
+      {"quotes inside the text",
+       answer_then_noise("\r\n+CUSD: 0,\"Code \"A1\", ok\",15\r\n", 100'000, 10),
+       "Code \"A1\", ok"},
+  };
+  for (const Case& c : cases) {
+    test::FakeModem m;
+    m.answer_prefix("AT+CUSD=1,", c.answer);
+    const SendResult r = send_ussd(m.port(), "", "*222#", 20s, &clock);
+    EXPECT_TRUE(r.success) << c.what;
+    EXPECT_EQ(r.message, c.message) << c.what;
+    EXPECT_TRUE(port_free(m.port())) << c.what;
+  }
+  test::FakeModem m;
+  m.answer_prefix("AT+CUSD=1,", answer_then_noise("\r\n+CUSD: 1,\"1- Oui\",15\r\n", 400'000, 100));
+  UssdSession session(m.port(), "", &clock, 5s);
+  ASSERT_TRUE(session.open().success);
+  const StepResult step = session.start("*600#");
+  EXPECT_TRUE(step.success);
+  EXPECT_EQ(step.message, "1- Oui");
+  EXPECT_TRUE(step.needs_reply);
+}
+
+// A refusal is the modem's last word: the exchange ends at once instead of waiting out its time.
+TEST_F(ModemExchange, AnErrorEndsTheExchangeAtOnce) {
+  for (const QByteArray& answer :
+       {QByteArray("\r\nERROR\r\n"), QByteArray("\r\n+CME ERROR: 100\r\n")}) {
+    test::FakeModem m;
+    m.answer_prefix("AT+CUSD=1,", {{answer}});
+    const auto start = clock.now();
+    const SendResult r = send_ussd(m.port(), "", "*222#", 12s, &clock);
+    EXPECT_EQ(r.message, ussd_text::kRejected);
+    // The steps before the request take about 2 s of the modem's time.
+    EXPECT_LT(clock.now() - start, 6s) << answer.constData();
+  }
+}
+
 // The message keeps the engine's Arabic bytes, which the top-up log and the phone app's requests
 // store and send; a screen shows the same result in the interface language.
 TEST_F(ModemExchange, AScreenTellsTheEnginesTextsInTheInterfaceLanguage) {
