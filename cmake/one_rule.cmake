@@ -4,7 +4,7 @@
 # a filter, a setting) told by its shown, translated text, a document's number written in
 # another form, a top-up amount read without the amount budget, a second matcher of lines to
 # products, the interface waiting for the API key, the API key read from its settings row, a
-# cloud test fixture with row helpers of its own.
+# cloud test fixture with row helpers of its own, stored bytes decoded without utf8_text.
 # Run as: cmake -DROOT=<project folder> -P one_rule.cmake
 
 if(NOT ROOT)
@@ -27,7 +27,8 @@ set(_rules
     "src/|\\[\\^\\)\\]\\*|src/catalog/logic/product_catalog.cpp|matches a line's name without its \"(...)\" itself: catalog::ProductCatalog finds a line's product"
     "src/,-src/cloud/,-/logic/|(has_api_key|[^_a-z]api_key)\\(\\)|src/cloud_ui/store_profile_window.cpp|waits for the API key on the interface thread: ask may_have_api_key, and read the key where the request is sent"
     "src/,-src/cloud/|setting\\((QStringLiteral\\()?\"api_key\"|-|reads the API key from its settings row, emptied once the key is in the credential store: the cloud manager's identity holds it (RequestContext::api_key)"
-    "tests/cloud/|^[ \t]*(static )?(void|QVariant|qint64) (exec|value|insert|one)\\(const QString&|-|gives a cloud test its own row helpers: test::DbRows (support/db_rows.h) is the one")
+    "tests/cloud/|^[ \t]*(static )?(void|QVariant|qint64) (exec|value|insert|one)\\(const QString&|-|gives a cloud test its own row helpers: test::DbRows (support/db_rows.h) is the one"
+    "src/|QString::fromUtf8\\([A-Za-z_0-9.>\\[-]+\\]?\\.[a-zA-Z]*[dD]ata\\(\\)|src/core/text.h,src/core/text.cpp|decodes stored or received bytes itself, which drops a leading U+FEFF: utf8_text (core/text.h) keeps every character")
 # store_profile_window.cpp reads the key on its worker, to fill the form once the credential
 # store has answered.
 

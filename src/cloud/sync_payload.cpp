@@ -139,7 +139,7 @@ class Cells {
   // The cell as text (empty for NULL).
   QString text(int i) const {
     const Cell& c = cells_[size_t(i)];
-    if (c.kind == Kind::text) return QString::fromUtf8(c.bytes.data(), qsizetype(c.bytes.size()));
+    if (c.kind == Kind::text) return utf8_text(c.bytes);
     return c.kind == Kind::null ? QString() : r_.value(i).toString();
   }
 

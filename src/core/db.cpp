@@ -11,6 +11,8 @@
 #include <mutex>
 #include <thread>
 
+#include "core/text.h"
+
 namespace pos::db {
 
 struct InterruptState {
@@ -396,7 +398,8 @@ QVariant column_value(sqlite3_stmt* stmt, int i) {
       return QVariant(sqlite3_column_double(stmt, i));
     case SQLITE_TEXT: {
       const auto* text = static_cast<const char*>(checked(stmt, sqlite3_column_text(stmt, i)));
-      return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)));
+      return QVariant(
+          utf8_text(std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(stmt, i)))));
     }
     case SQLITE_BLOB: {
       // An empty blob has no pointer either.
@@ -460,14 +463,14 @@ QVariant RowCursor::value(int i) const { return column_value(stmt_, i); }
 
 QString RepeatedTexts::text(const RowCursor& row, int i) {
   const std::string_view v = row.utf8(i);
-  if (v.empty()) return QString::fromUtf8(v.data(), 0);
+  if (v.empty()) return utf8_text(v);
   for (const Slot& slot : slots_) {
     if (slot.used && slot.utf8 == v) return slot.text;
   }
   Slot& slot = slots_[next_];
   next_ = (next_ + 1) % kSlots;
   slot.utf8.assign(v);
-  slot.text = QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
+  slot.text = utf8_text(v);
   slot.used = true;
   return slot.text;
 }

@@ -160,7 +160,7 @@ void drop_controls(QString& text) {
 // A run of text without escapes as a QString: UTF-8 bytes are decoded (a malformed sequence
 // as the replacement character), UTF-16 units taken as they are.
 QString run_text(std::basic_string_view<char> run) {
-  return QString::fromUtf8(run.data(), qsizetype(run.size()));
+  return utf8_text(std::string_view(run.data(), run.size()));
 }
 QString run_text(std::basic_string_view<char16_t> run) {
   return QString(reinterpret_cast<const QChar*>(run.data()), qsizetype(run.size()));
@@ -516,7 +516,7 @@ void Writer::utf8(std::string_view text) {
   for (const char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) {
       // Through QString, so that malformed bytes come out as the replacement character.
-      const QByteArray decoded = QString::fromUtf8(text.data(), qsizetype(text.size())).toUtf8();
+      const QByteArray decoded = utf8_text(text).toUtf8();
       escaped(std::string_view(decoded.constData(), size_t(decoded.size())));
       return;
     }

@@ -52,6 +52,14 @@ QString to_ascii_digits(const QString& text);
 // needs them.
 QString without_control_characters(const QString& text);
 
+// Stored or received UTF-8 read back exactly. QString::fromUtf8 takes a leading U+FEFF for a
+// byte-order mark and drops it; here it stays a character of the text, like any other.
+inline QString utf8_text(std::string_view bytes) {
+  QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  if (bytes.substr(0, 3) == std::string_view("\xEF\xBB\xBF", 3)) text.prepend(QChar(0xFEFF));
+  return text;
+}
+
 // Plain text form of an argument: texts unchanged, whole numbers in decimal, reals by
 // number_text, booleans "True"/"False", absent values "None".
 QString value_text(const QVariant& value);

@@ -18,9 +18,7 @@ std::optional<qint64> category_of(const db::RowCursor& row, int i) {
   return static_cast<qint64>(*id);
 }
 
-QString text_of(std::string_view bytes) {
-  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
+QString text_of(std::string_view bytes) { return utf8_text(bytes); }
 
 const QString kColumns = QStringLiteral("SELECT name, cost, barcode, unit, name_en, name_fr, ");
 

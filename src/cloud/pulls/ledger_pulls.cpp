@@ -175,7 +175,7 @@ QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
                        "IS NOT NULL AND is_synced = 1"),
         {}, [&](const db::RowCursor& r) {
           const std::string_view id = r.utf8(1);
-          if (!server_ids.contains(QString::fromUtf8(id.data(), qsizetype(id.size()))))
+          if (!server_ids.contains(utf8_text(id)))
             gone.push_back(r.integer(0));
         });
     for (const qint64 gone_id : gone) {
@@ -193,7 +193,7 @@ QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
             [&](const LineFields& f) {
               double qty = 0;
               if (f.size() < 5 || f[4].empty() || !read_number(f[1], qty)) return;
-              returns.emplace_back(qty, QString::fromUtf8(f[4].data(), qsizetype(f[4].size())));
+              returns.emplace_back(qty, utf8_text(f[4]));
             },
             LineBars::spaced_else_bare);
         for (const auto& [qty, barcode] : returns)

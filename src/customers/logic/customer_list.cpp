@@ -2,6 +2,7 @@
 
 #include "core/display_translation.h"
 #include "core/format.h"
+#include "core/text.h"
 #include "core/translator.h"
 #include "customers/logic/customer_labels.h"
 
@@ -60,7 +61,7 @@ std::vector<CustomerListRow> load_customer_rows(db::Connection& conn,
   // variants per customer would cost more than the reading itself.
   const auto text = [](const db::RowCursor& r, int i) {
     const std::string_view v = r.utf8(i);
-    return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
+    return utf8_text(v);
   };
   conn.each_row(st.sql, st.params, [&](const db::RowCursor& r) {
     CustomerListRow& c = out.emplace_back();

@@ -2,6 +2,7 @@
 
 #include "core/display_translation.h"
 #include "core/format.h"
+#include "core/text.h"
 #include "core/translator.h"
 
 namespace pos::customers {
@@ -70,7 +71,7 @@ struct DeviceLabels {
 
 QString text_of(const db::RowCursor& r, int i) {
   const std::string_view v = r.utf8(i);
-  return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
+  return utf8_text(v);
 }
 
 }  // namespace

@@ -65,9 +65,7 @@ GroupedRows grouped_sums(db::Connection& conn, const QString& sql, const ReportP
   return sums.take();
 }
 
-QString text_of(std::string_view bytes) {
-  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
+QString text_of(std::string_view bytes) { return utf8_text(bytes); }
 
 // Line readers ask number_line(name, barcode) for the caller's number of a line, then call
 // add(number, value) per line; templates, as they run per line.

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "core/text.h"
 #include "core/translator.h"
 #include "sales/logic/cart.h"
 
@@ -10,9 +11,7 @@ namespace pos::reports {
 
 namespace {
 
-QString text_of(std::string_view bytes) {
-  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
+QString text_of(std::string_view bytes) { return utf8_text(bytes); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/display_translation.h"
+#include "core/text.h"
 #include "core/translator.h"
 #include "reports/logic/line_profit.h"
 
@@ -11,9 +12,7 @@ namespace pos::reports {
 
 namespace {
 
-QString text_of(std::string_view bytes) {
-  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
+QString text_of(std::string_view bytes) { return utf8_text(bytes); }
 
 // The profit of one report summed as its sales and returns are read: groups are made in the order
 // their customers, products or categories are first met, and each line adds its profit in the

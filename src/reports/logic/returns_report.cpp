@@ -42,7 +42,7 @@ std::vector<ReturnRow> returns_rows(db::Connection& conn,
                 {}, [&](const db::RowCursor& cur) {
                   auto text = [&](int i) {
                     const std::string_view b = cur.utf8(i);
-                    return QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size()));
+                    return utf8_text(b);
                   };
                   ReturnRow r;
                   r.id = cur.integer(0);

@@ -2,13 +2,13 @@
 
 #include <QByteArray>
 
+#include "core/text.h"
+
 namespace pos::sales {
 
 namespace {
 
-QString text_of(std::string_view bytes) {
-  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
+QString text_of(std::string_view bytes) { return utf8_text(bytes); }
 
 }  // namespace
 

@@ -27,7 +27,7 @@ bool is_purchase_utf8(std::string_view type) {
 
 QString text_of(const db::RowCursor& row, int i) {
   const std::string_view v = row.utf8(i);
-  return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
+  return utf8_text(v);
 }
 
 // A quantity as it was stored: whole JSON numbers without a point, reals in their shortest

@@ -8,6 +8,8 @@
 #include "core/db.h"
 #include "core/translator.h"
 #include "sales/logic/customer_lookup.h"
+#include "sales/logic/sale_details.h"
+#include "sales/logic/sold_lines.h"
 #include "sales_fixture.h"
 #include "support/log_failure.h"
 #include "support/test_clock.h"
@@ -156,6 +158,35 @@ TEST_F(SaleStoreTest, SaleRowCarriesLinesEmployeePaymentAndDebtAfter) {
             (QVariantList{"Ali", 110.0, 80.0, 30.0, "(دين) أجل",
                           "Soda (" + kCarton + ")#1.0#100.00#100.00#111 | Milk#2.0#5.00#10.00#222",
                           "2026-03-04 10:20:30", "2026-2-3", "computer", "Sara", 7, 0, 230.0}));
+}
+
+// A leading U+FEFF is a character of the name or barcode like any other, not a mark to drop:
+// the stored line reads back as it was sold, and its stock move finds its product.
+TEST_F(SaleStoreTest, StoredLinesReadBackEveryCharacterOfNameAndBarcode) {
+  const QString bom(QChar(0xFEFF));
+  add_product({.barcode = bom + "333", .name = bom + bom + "Tea", .price = 4.0});
+  {
+    auto conn = connect_db();
+    conn.execute("UPDATE products SET stock = 10 WHERE barcode = ?", {bom + "333"});
+    conn.commit();
+  }
+  const auto result =
+      save(request("Ali", {cart_line(bom + bom + "Tea", 2.0, 4.00, bom + "333")}, "8"));
+  ASSERT_TRUE(result.sale);
+  const QString stored =
+      value("SELECT items_detail FROM sales_transactions WHERE id = ?", {result.sale->id})
+          .toString();
+  EXPECT_TRUE(stored.startsWith(bom + bom + "Tea#"));
+  const auto lines = sales::sold_lines(stored, LineBars::spaced);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].name, bom + bom + "Tea");
+  EXPECT_EQ(lines[0].barcode, bom + "333");
+  EXPECT_DOUBLE_EQ(stock(bom + "333"), 8.0);
+  auto conn = connect_db();
+  const auto details = sales::load_sale_details(conn, result.sale->id);
+  ASSERT_TRUE(details);
+  ASSERT_EQ(details->lines.size(), 1u);
+  EXPECT_EQ(details->lines[0].barcode, bom + "333");
 }
 
 TEST_F(SaleStoreTest, WalkInCustomerPaysTheTotalAndKeepsNoDebt) {

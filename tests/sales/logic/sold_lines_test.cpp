@@ -32,7 +32,7 @@ class SoldLinesCases : public ::testing::TestWithParam<Case> {};
 TEST_P(SoldLinesCases, ReadAsStored) {
   const Case& c = GetParam();
   std::vector<std::string> got;
-  for (const SoldLine& l : sold_lines(QString::fromUtf8(c.stored), c.bars)) got.push_back(shown(l));
+  for (const SoldLine& l : sold_lines(utf8_text(c.stored), c.bars)) got.push_back(shown(l));
   EXPECT_EQ(got, c.lines) << c.stored;
 
   // The byte reader sees the same lines the owned ones were made from.
@@ -67,7 +67,12 @@ INSTANTIATE_TEST_SUITE_P(Texts, SoldLinesCases, ::testing::Values(
     Case{"A\\|B#1#2#3 | C\\\\#1#1#1#\\#9", LineBars::spaced,
          {"A|B|1|1|2|3||4", "C\\|1|1|1|1|#9|5"}},
     Case{"A\\|B#1#2#3|C#1#1#1", LineBars::any_trimmed,
-         {"A|B|1|1|2|3||4", "C|1|1|1|1||4"}}));
+         {"A|B|1|1|2|3||4", "C|1|1|1|1||4"}},
+    // A leading U+FEFF of any field is a character of it, not a mark to drop.
+    Case{"\xEF\xBB\xBF" "Tea#1#2#2#\xEF\xBB\xBF" "A1 | \xEF\xBB\xBF\xEF\xBB\xBF" "Milk#1#3#3",
+         LineBars::spaced,
+         {"\xEF\xBB\xBF" "Tea|1|1|2|2|\xEF\xBB\xBF" "A1|5",
+          "\xEF\xBB\xBF\xEF\xBB\xBF" "Milk|1|1|3|3||4"}}));
 // clang-format on
 
 }  // namespace
