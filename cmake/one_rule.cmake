@@ -4,7 +4,8 @@
 # a filter, a setting) told by its shown, translated text, a document's number written in
 # another form, a top-up amount read without the amount budget, a second matcher of lines to
 # products, the interface waiting for the API key, the API key read from its settings row, a
-# cloud test fixture with row helpers of its own, stored bytes decoded without utf8_text.
+# cloud test fixture with row helpers of its own, stored bytes decoded without utf8_text, a
+# window maximised by code of its own.
 # Run as: cmake -DROOT=<project folder> -P one_rule.cmake
 
 if(NOT ROOT)
@@ -28,7 +29,8 @@ set(_rules
     "src/,-src/cloud/,-/logic/|(has_api_key|[^_a-z]api_key)\\(\\)|src/cloud_ui/store_profile_window.cpp|waits for the API key on the interface thread: ask may_have_api_key, and read the key where the request is sent"
     "src/,-src/cloud/|setting\\((QStringLiteral\\()?\"api_key\"|-|reads the API key from its settings row, emptied once the key is in the credential store: the cloud manager's identity holds it (RequestContext::api_key)"
     "tests/cloud/|^[ \t]*(static )?(void|QVariant|qint64) (exec|value|insert|one)\\(const QString&|-|gives a cloud test its own row helpers: test::DbRows (support/db_rows.h) is the one"
-    "src/|QString::fromUtf8\\([A-Za-z_0-9.>\\[-]+\\]?\\.[a-zA-Z]*[dD]ata\\(\\)|src/core/text.h,src/core/text.cpp|decodes stored or received bytes itself, which drops a leading U+FEFF: utf8_text (core/text.h) keeps every character")
+    "src/|QString::fromUtf8\\([A-Za-z_0-9.>\\[-]+\\]?\\.[a-zA-Z]*[dD]ata\\(\\)|src/core/text.h,src/core/text.cpp|decodes stored or received bytes itself, which drops a leading U+FEFF: utf8_text (core/text.h) keeps every character"
+    "src/|showMaximized\\(|setWindowState\\([^;]*WindowMaximized|src/ui/window_fit.cpp|maximises a window itself: show_maximized (ui/window_fit.h) is the one way, and never sizes a window to the screen")
 # store_profile_window.cpp reads the key on its worker, to fill the form once the credential
 # store has answered.
 

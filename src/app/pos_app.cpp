@@ -29,6 +29,7 @@
 #include "ui/colors.h"
 #include "ui/logic/window_fit.h"
 #include "ui/themed_style.h"
+#include "ui/window_fit.h"
 
 namespace pos::app {
 
@@ -145,13 +146,7 @@ void POSApp::update_loading_progress(int step) {
 void POSApp::finish_loading() {
   if (!splash_) return;
   splash_.reset();
-  show();
-  repaint();
-  try {
-    setWindowState(windowState() | Qt::WindowMaximized);
-  } catch (...) {
-  }
-  QTimer::singleShot(150, this, [this] { _ensure_maximized(); });
+  show_maximized(this);
   load_main_interface();
   start_search_ranking();
 }
@@ -170,21 +165,6 @@ void POSApp::start_search_ranking() {
         return rank(conn);
       },
       [](bool) {});
-}
-
-void POSApp::_ensure_maximized() {
-  try {
-    QScreen* s = screen();
-    if (!s) return;
-    // Without a window manager the state reads maximised although nothing changed the size.
-    const QRect available = s->availableGeometry();
-    if (isMaximized() && width() >= available.width() - 16 && height() >= available.height() - 80) {
-      return;
-    }
-    // The inside less its frame: set to the whole area, the title bar would lie above the screen.
-    setGeometry(available.marginsRemoved(frame_margins()));
-  } catch (...) {
-  }
 }
 
 QMargins POSApp::frame_margins() const {

@@ -135,7 +135,6 @@ class POSApp : public QMainWindow, public DirectSyncHost {
   void set_active_btn(const QString& clicked_btn_text);
   int _compute_sidebar_width(int window_width) const;
   void _apply_responsive_widths();
-  void _ensure_maximized();
   // The title bar and borders around the window's inside: its own once it is on screen and
   // decorated, else room for the ones a window manager adds.
   QMargins frame_margins() const;

@@ -4,7 +4,9 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <stdexcept>
@@ -66,6 +68,19 @@ QRect fit_window_over(const QWidget* opener, int width, int height, int margin, 
 
 QString fit_window_geometry(QWidget* root, int width, int height, int margin, int bottom_margin) {
   return geometry_text(fit_window_rect(root, width, height, margin, bottom_margin));
+}
+
+void show_maximized(QWidget* window) {
+  if (!window) return;
+  window->showMaximized();
+  // A window manager busy mapping the window may answer the state with a plain one.
+  const QPointer<QWidget> guard(window);
+  QTimer::singleShot(250, window, [guard] {
+    if (guard && guard->isVisible() && !(guard->windowState() & Qt::WindowMinimized) &&
+        !guard->isMaximized()) {
+      guard->setWindowState(guard->windowState() | Qt::WindowMaximized);
+    }
+  });
 }
 
 }  // namespace pos

@@ -28,4 +28,10 @@ QRect fit_window_over(const QWidget* opener, int width, int height, int margin =
 QString fit_window_geometry(QWidget* root, int width, int height, int margin = 20,
                             int bottom_margin = 80);
 
+// Shows a top-level window maximised by the window system: the state is asked for before the
+// window is mapped, and asked again once it is on screen where the window system dropped it. Its
+// size is never set to the screen's area: a window manager that has not framed the window yet
+// would place it there with its title bar above the screen and its bottom border below.
+void show_maximized(QWidget* window);
+
 }  // namespace pos

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
 
 #include "app/logic/navigation.h"
 #include "app/pos_app.h"
@@ -46,6 +47,39 @@ TEST_F(ScreenFitTest, TheRestoredMainWindowOpensInsideTheScreensFreeArea) {
       << frame.x() << "," << frame.y() << " " << frame.width() << " x " << frame.height();
   if (qEnvironmentVariableIsSet("POS_TEST_WINDOW_FRAMES")) {
     EXPECT_NE(frame, window->geometry());
+  }
+}
+
+// The main window opens maximised by the window system's own state, at a first start whose
+// first page keeps the event loop busy (cold caches after boot) as after a logout: its frame lies
+// on the screen's free area. Run again with frames round the windows ("Framed.").
+TEST_F(ScreenFitTest, TheMainWindowOpensMaximisedAtStartAndAfterLogout) {
+  const auto first_page = [](int build_ms) {
+    app::PageSpec page;
+    page.label_key = QStringLiteral("sales");
+    page.build = [build_ms](app::POSApp&, QWidget* parent) {
+      QThread::msleep(static_cast<unsigned long>(build_ms));
+      return new QWidget(parent);
+    };
+    return page;
+  };
+  const struct {
+    const char* what;
+    int build_ms;
+  } starts[] = {{"first start", 400}, {"after a logout", 0}};
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.what);
+    auto window = loaded_window(employee(QStringLiteral("admin"), {}), {first_page(start.build_ms)});
+    QTest::qWait(400);
+    flush_events();
+    EXPECT_TRUE(window->isMaximized());
+    const QRect available = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    EXPECT_TRUE(available.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << " x " << frame.height();
+    EXPECT_GE(frame.width(), available.width() - 2);
+    EXPECT_GE(frame.height(), available.height() - 2);
+    window->logout();
   }
 }
 
