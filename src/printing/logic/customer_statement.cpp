@@ -30,7 +30,8 @@ std::vector<StatementLine> statement_lines(const CustomerStatement& statement) {
     lines.push_back(
         {_(QStringLiteral("crm_statement_row_date_line"), {row.date}), Style::Small, false, 4});
     lines.push_back({_(QStringLiteral("crm_statement_row_amounts_line"),
-                       {or_dash(row.total), or_dash(row.paid), or_dash(row.remaining)}),
+                       {figure(or_dash(row.total)), figure(or_dash(row.paid)),
+                        figure(or_dash(row.remaining))}),
                      Style::Normal, false, 5});
   }
   lines.push_back(separator);

@@ -89,6 +89,11 @@ QString isolated(const QString& value) {
   return QChar(0x2068) + value + QChar(0x2069);
 }
 
+QString figure(const QString& value) {
+  if (value.isEmpty() || !document_is_rtl()) return value;
+  return QChar(0x2066) + value + QChar(0x2069);
+}
+
 int text_line_count(const QString& text) {
   return std::max(1, static_cast<int>(split_lines(text).size()));
 }

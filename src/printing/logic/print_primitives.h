@@ -77,6 +77,13 @@ bool document_is_rtl();
 // left-to-right documents and when empty.
 QString isolated(const QString& value);
 
+// A figure of a line that holds several ("3.0", "-48.00", "1,500.00") as a left-to-right
+// isolate (U+2066 ... U+2069): the line reads its figures and the words between them in the order
+// written, right to left in an Arabic document, and a figure keeps its sign and digits whole.
+// The line itself is drawn without an outer isolate, which would turn it left to right again.
+// Unchanged in left-to-right documents and when empty.
+QString figure(const QString& value);
+
 // Lines a text takes when drawn without word breaks (at least one): a text that holds line
 // breaks pushes what follows down by that many lines.
 int text_line_count(const QString& text);

@@ -61,10 +61,10 @@ void _print_one_copy(const InvoiceDocument& doc, const QString& printer_name,
 
   for (const InvoiceLine& line : doc.lines) {
     page.draw_line(line.name, page.font_normal, page.rtl_flags, 5);
-    page.draw_line(
-        isolated(line.quantity_text() + QStringLiteral(" x ") + line.unit_price_text() +
-                 QStringLiteral(" = ") + line.line_total_text()),
-        page.font_small, page.rtl_flags, 5);
+    page.draw_line(figure(line.quantity_text()) + QStringLiteral(" x ") +
+                       figure(line.unit_price_text()) + QStringLiteral(" = ") +
+                       figure(line.line_total_text()),
+                   page.font_small, page.rtl_flags, 5);
   }
   page.draw_separator();
 

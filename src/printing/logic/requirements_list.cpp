@@ -25,8 +25,8 @@ void print_materials_requirements(const QString& recipe_name, double produce_qty
   for (const ShortageItem& item : items) {
     page.draw_line(item.name, page.font_bold, page.rtl_flags, 5);
     page.draw_line(_(QStringLiteral("mfg_requirements_item_line"),
-                     {format_quantity(item.needed), format_quantity(item.stock),
-                      format_quantity(item.shortfall)}),
+                     {figure(format_quantity(item.needed)), figure(format_quantity(item.stock)),
+                      figure(format_quantity(item.shortfall))}),
                    page.font_normal, page.rtl_flags, 5);
   }
   page.draw_separator();

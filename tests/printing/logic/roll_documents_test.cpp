@@ -176,7 +176,10 @@ TEST_F(RollTest, ArabicLinesReadRightToLeftWhileTheStoreBlockStaysCentred) {
   const RecordingSurface& s = surface();
   EXPECT_EQ(s.text_call(_("inv_facture_title") + " #125").flags, kRtl);
   EXPECT_EQ(s.text_call("العميل: " + printing::isolated("Karim")).flags, kRtl);
-  EXPECT_EQ(s.text_call(printing::isolated("2.0 x 150.00 = 300.00")).flags, kRtl);
+  EXPECT_EQ(s.text_call(printing::figure("2.0") + " x " + printing::figure("150.00") + " = " +
+                        printing::figure("300.00"))
+                .flags,
+            kRtl);
   EXPECT_EQ(s.text_call("دين سابق: " + printing::isolated(format_currency(50.0))).flags, kRtl);
   EXPECT_EQ(s.text_call("متجر الأمل").flags, kCentre);
   EXPECT_EQ(s.text_call("شكراً لزيارتكم").flags, kCentre);
