@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 
 #include "platform/logic/print_recording.h"
+#include "printing/logic/print_primitives.h"
 #include "printing/logic/receipt_printer.h"
 #include "support/language_guard.h"
 #include "support/temp_program_dir.h"
@@ -201,7 +202,8 @@ TEST(WebOrderPreview, TheReceiptWritesPricesAsEverySaleReceiptDoes) {
   printing::print_receipt(printing::build_invoice_document(sale), printers);
   ASSERT_EQ(printers.opened().size(), 1u);
   const platform::RecordingSurface& receipt = *printers.opened()[0];
-  EXPECT_NE(receipt.find_text("2.0 x 330.00 = 660.00"), nullptr);
+  EXPECT_NE(receipt.find_text(printing::figure("2.0") + " x " + printing::figure("330.00") + " = " +
+                              printing::figure("660.00")), nullptr);
   EXPECT_EQ(receipt.find_text("330.0 "), nullptr);
 }
 
