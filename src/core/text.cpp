@@ -76,7 +76,10 @@ QString to_ascii_digits(const QString& text) {
   QString out = text;
   for (QChar& c : out) {
     const char16_t u = c.unicode();
-    if (u >= 0x0660 && u <= 0x0669) c = QChar(u - 0x0660 + '0');
+    if (u >= 0x0660 && u <= 0x0669)
+      c = QChar(u - 0x0660 + '0');
+    else if (u >= 0x06F0 && u <= 0x06F9)
+      c = QChar(u - 0x06F0 + '0');
   }
   return out;
 }

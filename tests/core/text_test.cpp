@@ -133,6 +133,7 @@ TEST(ParseAmount, NumbersUpToTheLargestAmountEitherSide) {
       {"1e12", 1e12, false},
       {"-1000000000000", -1e12, false},
       {" ١٢ ", 12.0, false},
+      {"۱۲.۵", 12.5, false},  // the extended digits of Persian keyboards
       {"12.5", 12.5, false},
       {"1000000000000.5", std::nullopt, true},
       {"-2e12", std::nullopt, true},

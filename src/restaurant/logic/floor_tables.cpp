@@ -19,8 +19,22 @@ double position(const db::Row& row, int i) {
   return std::isfinite(v) ? v : kMissingPosition;
 }
 
-// Table numbers are told apart with their digits read as numbers: "١٢" is table 12.
-QString number_key(const QString& number) { return to_ascii_digits(number); }
+// Characters that take no room: "1\u200B2" looks like "12" and must be the same number.
+bool zero_width(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= 0x200B && u <= 0x200D) || u == 0x2060 || u == 0xFEFF;
+}
+
+// A table number as it is stored: without control, direction or zero-width characters.
+QString clean_number(const QString& typed) {
+  QString number = without_control_characters(typed);
+  number.removeIf(zero_width);
+  return number.trimmed();
+}
+
+// Table numbers are told apart with their digits read as numbers: "١٢" and "۱۲" are table 12.
+// Rows stored before the zero-width characters were dropped compare without them too.
+QString number_key(const QString& number) { return to_ascii_digits(clean_number(number)); }
 
 }  // namespace
 
@@ -72,7 +86,7 @@ AddedTable add_table(int loaded_count) {
 }
 
 TableSave save_table(qint64 id, const QString& number_text, const QString& seats_text) {
-  const QString number = without_control_characters(number_text).trimmed();
+  const QString number = clean_number(number_text);
   if (number.isEmpty()) return TableSave::number_required;
   if (number.size() > kMaxTableNumber) return TableSave::number_too_long;
   const QString seats_typed = seats_text.trimmed();
@@ -85,9 +99,9 @@ TableSave save_table(qint64 id, const QString& number_text, const QString& seats
   auto conn = connect_db();
   db::WriteTransaction tx(conn);
   for (const db::Row& other : conn.execute(QStringLiteral("SELECT table_number FROM "
-                                                         "restaurant_tables WHERE is_active = 1 "
-                                                         "AND id != ?"),
-                                          {id})) {
+                                                          "restaurant_tables WHERE is_active = 1 "
+                                                          "AND id != ?"),
+                                           {id})) {
     if (number_key(other.text(0)) == number_key(number)) return TableSave::number_taken;
   }
   conn.execute(

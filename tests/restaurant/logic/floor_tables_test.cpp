@@ -173,6 +173,15 @@ TEST_F(FloorTablesTest, NumbersAreStoredWithoutControlCharactersAndComparedAsNum
       {a, "١٢", TableSave::saved, "١٢"},          // stored as typed
       {b, "12", TableSave::number_taken, "51"},
       {b, "\t", TableSave::number_required, "51"},
+      // Zero-width characters take no room, so they make no other number.
+      {b, QString("1") + QChar(0x200B) + "2", TableSave::number_taken, "51"},
+      {b, QString(QChar(0xFEFF)) + "12" + QChar(0x2060), TableSave::number_taken, "51"},
+      {b, QString("5") + QChar(0x200D) + "1" + QChar(0x200C), TableSave::saved, "51"},
+      {b, QString(QChar(0x200B)), TableSave::number_required, "51"},
+      // Persian digits are read as the Arabic-Indic ones.
+      {b, "۱۲", TableSave::number_taken, "51"},
+      {b, "۷", TableSave::saved, "۷"},
+      {a, "7", TableSave::number_taken, "١٢"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(save_table(c.table, c.typed, "4"), c.result) << c.typed.toStdString();
