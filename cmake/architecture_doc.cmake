@@ -1,8 +1,8 @@
 # Reads ROOT/docs/architecture.md and fails when it has fallen behind the code: a folder under
-# ROOT/src that the document does not name (as "src/<folder>/"), or a source file or folder it
-# names that does not exist. A name with a folder ("sales/checkout_flow.cpp", `core/db`) is
-# looked for under ROOT/src, then ROOT; a bare file name ("sold_lines.h") anywhere under src/,
-# tests/, bench/ or cmake/.
+# ROOT/src that the document does not name (as "src/<folder>/"), a source file or folder it
+# names that does not exist, or a source owning a thread that its section on threads leaves
+# out. A name with a folder ("sales/checkout_flow.cpp", `core/db`) is looked for under ROOT/src,
+# then ROOT; a bare file name ("sold_lines.h") anywhere under src/, tests/, bench/ or cmake/.
 # Run as: cmake -DROOT=<project folder> -P architecture_doc.cmake
 
 if(NOT ROOT)
@@ -84,6 +84,34 @@ foreach(_path ${_paths})
   _doc_name_exists("${_path}" _ok)
   if(NOT _ok)
     list(APPEND _faults "${_shown} is named by the document but does not exist")
+  endif()
+endforeach()
+
+# Every source that starts or owns a thread of its own is named in the section on threads, by
+# its path under src/ without the extension (its header or its source).
+string(FIND "${_text}" "## Threads" _threads_at)
+set(_threads "")
+if(_threads_at GREATER -1)
+  string(SUBSTRING "${_text}" ${_threads_at} -1 _threads)
+  string(SUBSTRING "${_threads}" 3 -1 _rest)
+  string(FIND "${_rest}" "\n## " _end)
+  if(_end GREATER -1)
+    string(SUBSTRING "${_threads}" 0 ${_end} _threads)
+  endif()
+endif()
+file(GLOB_RECURSE _sources RELATIVE ${ROOT}/src ${ROOT}/src/*.cpp ${ROOT}/src/*.h)
+list(SORT _sources)
+foreach(_source ${_sources})
+  file(READ ${ROOT}/src/${_source} _code)
+  if(_code MATCHES "std::j?thread[^_a-z]|QThread::create|QThread[ \t]+[a-z_]+_?;")
+    string(REGEX REPLACE "\\.(h|cpp)$" "" _stem "${_source}")
+    string(FIND "${_threads}" "${_stem}." _named)
+    if(_named EQUAL -1)
+      string(FIND "${_threads}" "`${_stem}`" _named)
+    endif()
+    if(_named EQUAL -1)
+      list(APPEND _faults "${_source} owns a thread the section on threads does not name")
+    endif()
   endif()
 endforeach()
 

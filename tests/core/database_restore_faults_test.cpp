@@ -57,19 +57,19 @@ void remove_safety_copies(const TempProgramDir& dir) {
     QFile::remove(dir.file(f));
 }
 
-// One part of a sweep: the calls shard + 1, shard + 1 + shards, ... of one kind. A restore makes
-// some ten thousand allocations, so their sweep is cut into parts that run side by side.
-struct SweepPart {
+// One slice of a sweep: the calls shard + 1, shard + 1 + shards, ... of one kind. A restore makes
+// some ten thousand allocations, so their sweep is cut into slices that run side by side.
+struct SweepSlice {
   SqliteFault kind;
   int shard;
   int shards;
 };
 
-class RestoreFaultSweep : public ::testing::TestWithParam<SweepPart> {};
+class RestoreFaultSweep : public ::testing::TestWithParam<SweepSlice> {};
 
 TEST_P(RestoreFaultSweep, EachFailureLeavesTheOldContentOrTheWholeNewOne) {
   ASSERT_TRUE(sqlite_faults_available());
-  const SweepPart part = GetParam();
+  const SweepSlice slice = GetParam();
   TempProgramDir dir;
   {
     auto conn = connect_db();
@@ -105,10 +105,10 @@ TEST_P(RestoreFaultSweep, EachFailureLeavesTheOldContentOrTheWholeNewOne) {
   remove_safety_copies(dir);
 
   int failed = 0, succeeded = 0;
-  for (int n = part.shard + 1;; n += part.shards) {
+  for (int n = slice.shard + 1;; n += slice.shards) {
     SCOPED_TRACE("fault at call " + std::to_string(n));
     drop_cached_connections();
-    arm_sqlite_fault(part.kind, n);
+    arm_sqlite_fault(slice.kind, n);
     const DatabaseFileResult r = restore_database(backup);
     if (!disarm_sqlite_fault()) {
       // The restore needed fewer calls: the sweep is through.
@@ -134,18 +134,18 @@ TEST_P(RestoreFaultSweep, EachFailureLeavesTheOldContentOrTheWholeNewOne) {
   EXPECT_GT(failed, 0);
 }
 
-std::vector<SweepPart> sweep_parts() {
-  std::vector<SweepPart> out{{SqliteFault::io, 0, 1}, {SqliteFault::disk_full, 0, 1}};
+std::vector<SweepSlice> sweep_slices() {
+  std::vector<SweepSlice> out{{SqliteFault::io, 0, 1}, {SqliteFault::disk_full, 0, 1}};
   for (int shard = 0; shard < 8; ++shard) out.push_back({SqliteFault::allocation, shard, 8});
   return out;
 }
 
-std::string part_name(const ::testing::TestParamInfo<SweepPart>& info) {
+std::string slice_name(const ::testing::TestParamInfo<SweepSlice>& info) {
   static const char* const kinds[] = {"Allocation", "Io", "DiskFull"};
   return kinds[static_cast<int>(info.param.kind)] + std::to_string(info.param.shard);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, RestoreFaultSweep, ::testing::ValuesIn(sweep_parts()), part_name);
+INSTANTIATE_TEST_SUITE_P(Slices, RestoreFaultSweep, ::testing::ValuesIn(sweep_slices()), slice_name);
 
 }  // namespace
 }  // namespace pos::test
