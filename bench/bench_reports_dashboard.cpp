@@ -49,14 +49,14 @@ qint64 plain_read_every_row() {
   return touched;
 }
 
-pos::reports::ReportPeriod period(const char* caption_key) {
-  return pos::reports::report_period(pos::_(caption_key), "", "", kNow,
-                                     pos::reports::PeriodForm::dashboard);
+pos::reports::ReportPeriod period(const QString& key) {
+  return pos::reports::report_period(key, "", "", kNow, pos::reports::PeriodForm::dashboard);
 }
 
 void BM_DashboardMonthAgainstPlainRead(benchmark::State& state) {
   shop();
-  const auto month = period("crm_filter_month");
+  const auto month = period(reports_bench::kMonthKey);
+  if (!reports_bench::covers_the_month(state, month)) return;
   double dashboard_s = 0;
   double floor_s = 0;
   for (auto _ : state) {
@@ -82,7 +82,7 @@ BENCHMARK(BM_DashboardMonthAgainstPlainRead)
 
 void BM_DashboardAll(benchmark::State& state) {
   shop();
-  const auto all = period("crm_filter_all");
+  const auto all = period(QStringLiteral("crm_filter_all"));
   for (auto _ : state) {
     const auto data = pos::reports::fetch_dashboard_data(kConnect, all);
     if (data.total_bills != kSales) state.SkipWithError("not every sale counted");
@@ -95,8 +95,10 @@ void grouped_month_against_plain_read(
     benchmark::State& state,
     pos::reports::GroupedRows (*report)(pos::db::Connection&, const pos::reports::ReportPeriod&),
     const QString& columns, int column_count) {
-  const auto month = pos::reports::report_period(pos::_("crm_filter_month"), "", "", kNow,
+  shop();
+  const auto month = pos::reports::report_period(reports_bench::kMonthKey, "", "", kNow,
                                                  pos::reports::PeriodForm::sale_date);
+  if (!reports_bench::covers_the_month(state, month)) return;
   reports_bench::against_plain_read(
       state, [&](pos::db::Connection& conn) { return !report(conn, month).empty(); }, columns,
       column_count);

@@ -62,8 +62,9 @@ void shop_with_catalog() {
 
 void BM_ProfitByProductMonthAgainstPlainRead(benchmark::State& state) {
   shop_with_catalog();
-  const auto month = pos::reports::profit_period({pos::_("crm_filter_month"), QString(), QString()},
+  const auto month = pos::reports::profit_period({reports_bench::kMonthKey, QString(), QString()},
                                                  reports_bench::kNow);
+  if (!reports_bench::covers_the_month(state, month)) return;
   reports_bench::against_plain_read(
       state,
       [&](pos::db::Connection& conn) {
@@ -82,7 +83,8 @@ BENCHMARK(BM_ProfitByProductMonthAgainstPlainRead)
 void BM_ByCategoryMonthAgainstPlainRead(benchmark::State& state) {
   shop_with_catalog();
   const auto month = pos::reports::report_period(
-      pos::_("crm_filter_month"), "", "", reports_bench::kNow, pos::reports::PeriodForm::sale_date);
+      reports_bench::kMonthKey, "", "", reports_bench::kNow, pos::reports::PeriodForm::sale_date);
+  if (!reports_bench::covers_the_month(state, month)) return;
   reports_bench::against_plain_read(
       state,
       [&](pos::db::Connection& conn) {
@@ -100,8 +102,9 @@ BENCHMARK(BM_ByCategoryMonthAgainstPlainRead)
 void BM_StaffProfitMonthAgainstPlainRead(benchmark::State& state) {
   shop_with_catalog();
   const auto figure = pos::reports::StaffFigure::profit;
-  const auto month = pos::reports::staff_period({pos::_("crm_filter_month"), QString(), QString()},
+  const auto month = pos::reports::staff_period({reports_bench::kMonthKey, QString(), QString()},
                                                 reports_bench::kNow, figure);
+  if (!reports_bench::covers_the_month(state, month)) return;
   reports_bench::against_plain_read(
       state,
       [&](pos::db::Connection& conn) {

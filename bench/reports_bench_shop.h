@@ -10,8 +10,10 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string>
 
 #include "core/db.h"
+#include "reports/logic/report_period.h"
 #include "support/temp_program_dir.h"
 
 namespace reports_bench {
@@ -86,6 +88,39 @@ struct Shop {
 inline const Shop& shop() {
   static const Shop s;
   return s;
+}
+
+// The quick periods are told by their keys, never by what their buttons show.
+inline const QString kMonthKey = QStringLiteral("crm_filter_month");
+
+// How many sales `period` selects.
+inline qint64 sales_in(const pos::reports::ReportPeriod& period) {
+  auto conn = pos::connect_db();
+  return conn
+      .scalar(QStringLiteral("SELECT COUNT(*) FROM sales_transactions st ") + period.where_clause(),
+              period.params)
+      .toLongLong();
+}
+
+// A bench of one month measures that month, the sales since its first day: a period that
+// selects another span (every sale, as a button's caption passed where its key belongs once did)
+// stops the bench instead of giving a ratio of the wrong work.
+inline bool covers_the_month(benchmark::State& state, const pos::reports::ReportPeriod& period) {
+  const pos::reports::ReportPeriod month = pos::reports::report_period(
+      QString::fromLatin1(pos::reports::kCustomFilter), QStringLiteral("2024-12-01"),
+      QStringLiteral("9999-12-31"), kNow, pos::reports::PeriodForm::sale_date);
+  const qint64 want = sales_in(month);
+  const qint64 got = sales_in(period);
+  if (want > 0 && got == want && want < kSales) return true;
+  // Kept until the report is written: the bench library holds the pointer.
+  static std::string why;
+  why =
+      QStringLiteral("the month's period selects %1 sales, not the %2 since the first of December")
+          .arg(got)
+          .arg(want)
+          .toStdString();
+  state.SkipWithError(why.c_str());
+  return false;
 }
 
 // One report run against a plain read of `columns` (`column_count` of them) of every sale, on a
