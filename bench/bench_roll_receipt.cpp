@@ -1,5 +1,6 @@
 // Drawing a 30-line Arabic roll receipt on the painter surface, against bare QPainter calls that
-// draw the same texts in the same fonts at the same places on the same page (the floor). The
+// draw the same texts in the same fonts, and the same rules and boxes, at the same places on the
+// same page (the floor). The
 // ratio of the two is what the print layer costs above Qt itself.
 
 #include <benchmark/benchmark.h>
@@ -7,8 +8,11 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
+#include <QPen>
 #include <QTextOption>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -79,46 +83,110 @@ void BM_RollReceiptOnPainterSurface(benchmark::State& state) {
 }
 BENCHMARK(BM_RollReceiptOnPainterSurface)->Unit(benchmark::kMillisecond);
 
-// The floor: the texts the receipt draws, read once from a recording of it, drawn with one
-// QPainter in fonts made beforehand.
+// The floor: what the receipt draws (its texts, and the rules and boxes between them), read once
+// from a recording of it, drawn with one QPainter in fonts and pens made beforehand.
 void BM_RollReceiptBareQPainter(benchmark::State& state) {
+  using Op = pos::platform::RecordedCall::Op;
   pos::platform::RecordingPrinters recorder({{"XP-80", kDpi}});
   pos::printing::print_receipt(arabic_receipt(), recorder);
-  struct Text {
+  const auto qcolor = [](pos::platform::Color c) { return QColor(c.r, c.g, c.b); };
+  const auto qrect = [](const pos::platform::Rect& r) {
+    return QRectF(r.left, r.top, r.width(), r.height());
+  };
+  struct Step {
+    Op op;
     QString text;
     QRectF rect;
-    QFont* font;
+    QLineF line;
+    QFont* font = nullptr;
     QTextOption option;
+    QPen pen;
+    QBrush brush;
+    QColor color;
   };
   std::vector<std::unique_ptr<QFont>> fonts;
   std::vector<pos::platform::Font> font_keys;
-  std::vector<Text> texts;
-  for (const auto& call : recorder.opened()[0]->texts()) {
-    size_t f = 0;
-    while (f < font_keys.size() && !(font_keys[f] == call.font)) ++f;
-    if (f == font_keys.size()) {
-      font_keys.push_back(call.font);
-      fonts.push_back(std::make_unique<QFont>(PainterSurface::make_qfont(call.font)));
+  std::vector<Step> steps;
+  int texts = 0;
+  int drawings = 0;
+  for (const auto& call : recorder.opened()[0]->calls()) {
+    Step step{call.op};
+    QPen pen(qcolor(call.pen.color));
+    pen.setWidth(std::max(1, call.pen.width));
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    step.pen = call.pen.style == pos::platform::Pen::Style::Null ? QPen(Qt::NoPen) : pen;
+    step.brush = call.brush.style == pos::platform::Brush::Style::Hollow
+                     ? QBrush(Qt::NoBrush)
+                     : QBrush(qcolor(call.brush.color));
+    switch (call.op) {
+      case Op::DrawText: {
+        size_t f = 0;
+        while (f < font_keys.size() && !(font_keys[f] == call.font)) ++f;
+        if (f == font_keys.size()) {
+          font_keys.push_back(call.font);
+          fonts.push_back(std::make_unique<QFont>(PainterSurface::make_qfont(call.font)));
+        }
+        const bool rtl = call.flags & pos::platform::kTextRtlReading;
+        step.option = QTextOption((call.flags & pos::platform::kTextCenter) ? Qt::AlignHCenter
+                                  : rtl                                     ? Qt::AlignRight
+                                                                            : Qt::AlignLeft);
+        step.option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        step.option.setWrapMode(QTextOption::NoWrap);
+        step.text = call.text;
+        step.rect = qrect(call.rect);
+        step.font = fonts[f].get();
+        step.color = qcolor(call.text_color);
+        ++texts;
+        break;
+      }
+      case Op::LineTo:
+        step.line = QLineF(call.rect.left, call.rect.top, call.rect.right, call.rect.bottom);
+        ++drawings;
+        break;
+      case Op::Rectangle:
+        step.rect = qrect(call.rect);
+        ++drawings;
+        break;
+      case Op::FillSolid:
+        step.rect = qrect(call.rect);
+        step.color = qcolor(call.bk_color);
+        ++drawings;
+        break;
+      default:
+        continue;
     }
-    const bool rtl = call.flags & pos::platform::kTextRtlReading;
-    QTextOption option((call.flags & pos::platform::kTextCenter) ? Qt::AlignHCenter
-                       : rtl                                     ? Qt::AlignRight
-                                                                 : Qt::AlignLeft);
-    option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    option.setWrapMode(QTextOption::NoWrap);
-    texts.push_back({call.text,
-                     QRectF(call.rect.left, call.rect.top, call.rect.width(), call.rect.height()),
-                     fonts[f].get(), option});
+    steps.push_back(std::move(step));
   }
   for (auto _ : state) {
     QPainter painter(&page());
     painter.setBackgroundMode(Qt::OpaqueMode);
-    for (const Text& t : texts) {
-      painter.setFont(*t.font);
-      painter.drawText(t.rect, t.text, t.option);
+    for (const Step& s : steps) {
+      switch (s.op) {
+        case Op::DrawText:
+          painter.setFont(*s.font);
+          painter.setPen(s.color);
+          painter.drawText(s.rect, s.text, s.option);
+          break;
+        case Op::LineTo:
+          painter.setPen(s.pen);
+          painter.drawLine(s.line);
+          break;
+        case Op::Rectangle:
+          painter.setPen(s.pen);
+          painter.setBrush(s.brush);
+          painter.drawRect(s.rect);
+          break;
+        case Op::FillSolid:
+          painter.fillRect(s.rect, s.color);
+          break;
+        default:
+          break;
+      }
     }
   }
-  state.counters["texts"] = static_cast<double>(texts.size());
+  state.counters["texts"] = texts;
+  state.counters["rules_and_boxes"] = drawings;
 }
 BENCHMARK(BM_RollReceiptBareQPainter)->Unit(benchmark::kMillisecond);
 
