@@ -20,21 +20,22 @@ double position(const db::Row& row, int i) {
 }
 
 // Characters that take no room: "1\u200B2" looks like "12" and must be the same number.
-bool zero_width(QChar c) {
-  const char16_t u = c.unicode();
-  return (u >= 0x200B && u <= 0x200D) || u == 0x2060 || u == 0xFEFF;
+QString without_zero_width(QString text) {
+  text.removeIf([](QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x200B && u <= 0x200D) || u == 0x2060 || u == 0xFEFF;
+  });
+  return text;
 }
 
 // A table number as it is stored: without control, direction or zero-width characters.
 QString clean_number(const QString& typed) {
-  QString number = without_control_characters(typed);
-  number.removeIf(zero_width);
-  return number.trimmed();
+  return without_zero_width(without_control_characters(typed)).trimmed();
 }
 
 // Table numbers are told apart with their digits read as numbers: "١٢" and "۱۲" are table 12.
 // Rows stored before the zero-width characters were dropped compare without them too.
-QString number_key(const QString& number) { return to_ascii_digits(clean_number(number)); }
+QString number_key(const QString& number) { return to_ascii_digits(without_zero_width(number)); }
 
 }  // namespace
 
