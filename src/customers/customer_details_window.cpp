@@ -80,7 +80,7 @@ void CustomerDetailsWindow::build_summary() {
   row->setContentsMargins(0, 0, 0, 0);
   const customers::CustomerRecord& c = history_.customer;
   const std::pair<const char*, QString> fields[] = {
-      {"crm_total_debt", format_currency(c.debt)},
+      {"crm_total_debt", format_currency(history_.balance())},
       {"crm_credit_limit", format_currency(c.credit_limit)},
       {"crm_phone_number", c.phone.isEmpty() ? QStringLiteral("---") : c.phone},
       {"crm_customer_name", translate_customer_name(c.name)},
@@ -214,10 +214,8 @@ void CustomerDetailsWindow::show_invoice_popup(qint64 sale_id) {
 }
 
 void CustomerDetailsWindow::print_statement() {
-  const customers::CustomerRecord& c = history_.customer;
   // The preview's Print reports a missing printer or a refused job itself.
-  previews::show_statement_preview(
-      this, {translate_customer_name(c.name), c.phone, c.debt, history_.statement_rows()});
+  previews::show_statement_preview(this, history_.statement());
 }
 
 void CustomerDetailsWindow::record_payment_window() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/display_translation.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "sales/logic/sold_lines.h"
@@ -25,6 +26,12 @@ QString kind_word(EntryKind kind) {
 QString amount_cell(const std::optional<double>& v) { return v ? format_amount(*v) : QString(); }
 
 }  // namespace
+
+double CustomerHistory::balance() const { return entries.empty() ? 0.0 : entries.back().balance; }
+
+printing::CustomerStatement CustomerHistory::statement() const {
+  return {translate_customer_name(customer.name), customer.phone, balance(), statement_rows()};
+}
 
 std::vector<printing::StatementRow> CustomerHistory::statement_rows() const {
   std::vector<printing::StatementRow> rows;
@@ -58,7 +65,8 @@ std::optional<CustomerHistory> customer_history(db::Connection& conn, qint64 cus
     p.entry.date = s.text(1);
     const double total = s.real(2);
     p.entry.paid = s.real(3);
-    p.remaining = s.real(4);
+    // Paid beyond the sale's total took that much off the debt at the till.
+    p.remaining = s.real(4) - std::max(0.0, s.real(3) - total);
     if (total == 0) {
       p.entry.kind = EntryKind::Payment;
     } else {

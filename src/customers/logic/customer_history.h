@@ -1,7 +1,7 @@
 #pragma once
 // One customer's account as the details window and the printed statement read it: the sales
-// and payments in date order with a running balance that starts from the opening debt; and one
-// sale as its pop-up shows it.
+// and payments in date order with a running balance that starts from the opening debt and ends
+// at the debt both show; and one sale as its pop-up shows it.
 
 #include <QString>
 #include <optional>
@@ -31,8 +31,13 @@ struct HistoryEntry {
 struct CustomerHistory {
   CustomerRecord customer;
   std::vector<HistoryEntry> entries;
+  // The account's debt: the last running balance, 0 without entries. The details window's
+  // header and the statement's total show this figure, so they never part from the rows.
+  double balance() const;
   // The table's Total, Paid and Remaining texts per entry, for the printed statement.
   std::vector<printing::StatementRow> statement_rows() const;
+  // The printed statement: the customer's shown name and phone, balance() and the rows.
+  printing::CustomerStatement statement() const;
 };
 
 // None when no customer has that id.

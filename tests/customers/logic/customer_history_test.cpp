@@ -89,6 +89,34 @@ TEST_F(CustomerHistoryTest, OpeningDebtComesFirstAndStartsTheBalance) {
   EXPECT_FALSE(customers::customer_history(conn(), id + 1));
 }
 
+// The header, the running balance and the printed statement read one figure: the account's last
+// balance, which counts what a sale paid beyond its total off the debt, as the till did.
+TEST_F(CustomerHistoryTest, TheHeaderTheRunningBalanceAndTheStatementAgree) {
+  const qint64 id = add_customer("Ali", "0555", 999.0);
+  conn().execute("UPDATE customers SET opening_debt=100 WHERE id=?", {id});
+  conn().commit();
+  sale_with_id(12, "Ali", "2025-01-05 10:00:00", 300, 0, 300);
+  sale_with_id(13, "Ali", "2025-01-06 10:00:00", 50, 150, 0);  // 100 off the debt
+  pay(id, 50, "2025-01-07 10:00:00");
+  const auto h = customers::customer_history(conn(), id);
+  ASSERT_TRUE(h);
+  std::vector<double> balances;
+  for (const auto& e : h->entries) balances.push_back(e.balance);
+  EXPECT_EQ(balances, std::vector<double>({100, 400, 300, 250}));
+  EXPECT_EQ(h->balance(), 250.0);
+  set_language("en");
+  const printing::CustomerStatement statement = h->statement();
+  EXPECT_EQ(statement.customer_name, "Ali");
+  EXPECT_EQ(statement.customer_phone, "0555");
+  EXPECT_EQ(statement.total_debt, 250.0);
+  ASSERT_EQ(statement.rows.size(), 4u);
+  EXPECT_EQ(statement.rows.back().remaining, "250.00");
+  EXPECT_EQ(statement.rows[2].paid, "150.00");
+
+  const qint64 empty = add_customer("Nobody", "", 40.0);
+  EXPECT_EQ(customers::customer_history(conn(), empty)->balance(), 0.0);
+}
+
 TEST_F(CustomerHistoryTest, SalePopupLinesAndPreviousDebt) {
   add_sale({.customer = "Ali", .date = "2025-01-01 10:00:00", .remaining = 100.0});
   add_sale({.customer = "Ali", .date = "2025-01-02 10:00:00", .remaining = 40.0});
