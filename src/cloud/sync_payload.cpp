@@ -376,10 +376,10 @@ SyncPayload build_sync_payload(db::Connection& conn) {
   payload.customers = write_table(
       conn, out, payload, "customers",
       "id, name, phone, debt, credit_limit, allow_credit, debt_status, price_type, loyalty_points, "
-      "notes, commercial_register_no, tax_id_no, statistical_id_no, address, email",
+      "notes, commercial_register_no, tax_id_no, statistical_id_no, address, email, opening_debt",
       {"id", "name", "phone", "debt", "credit_limit", "allow_credit", "debt_status",
        "default_price_type", "loyalty_points", "notes", "commercial_register_no", "tax_id_no",
-       "statistical_id_no", "address", "email"});
+       "statistical_id_no", "address", "email", "opening_debt"});
 
   out.key("suppliers");
   payload.suppliers = write_table(conn, out, payload, "suppliers", "id, name, phone, debt, notes",

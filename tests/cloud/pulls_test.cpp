@@ -11,6 +11,7 @@
 #include "core/qstring_printer.h"
 #include "core/translator.h"
 #include "pulls_fixture.h"
+#include "support/db_rows.h"
 
 namespace pos {
 namespace {
@@ -420,6 +421,124 @@ TEST_F(PullTest, CustomerDebtsFollowTheServiceSaveWhatWaitsHere) {
   EXPECT_TRUE(out.contains(_("log_customer_debts_reconciled", {1})));
   EXPECT_TRUE(out.contains(_("log_customers_pulled_new", {1})));
   EXPECT_TRUE(out.contains(_("log_customers_removed_synced", {1})));
+}
+
+// A customer is the row its id names, whatever its name: renamed there, it is renamed here with
+// the names on its sales; a name links only a row that no id of the answer takes, and only a row
+// whose id the answer no longer names is removed.
+TEST_F(PullTest, CustomersAreLinkedByTheirIdsFirstAndRenamesFollow) {
+  auto conn = connect_db();
+  conn.execute(
+      "INSERT INTO customers (id, name, debt, remote_id, is_synced) VALUES "
+      "(11, 'Samir', 40, 'c1', 1), (12, 'Nadia', 5, 'c2', 1), (13, 'Old id', 7, 'c8', 1), "
+      "(14, 'Taken', 0, 'c4', 1), (15, 'Busy', 10, 'c5', 1), (16, 'Edited', 3, 'c6', 0)");
+  conn.execute(
+      "INSERT INTO sales_transactions (customer_name, total_amount, remaining_debt, is_synced) "
+      "VALUES ('Samir', 40, 40, 1), ('Busy', 10, 10, 0)");
+  conn.execute("INSERT INTO customer_payments (customer_id, amount, is_synced) VALUES (11, 0, 1)");
+  conn.commit();
+  QStringList items{R"({"id": "c1", "name": "Samir Haddad", "debt": 40})",
+                    R"({"id": "c3", "name": "Nadia", "debt": 5})",
+                    R"({"id": "c2", "name": "Nadia B", "debt": 5})",
+                    R"({"id": "c9", "name": "Old id", "debt": 7})",
+                    R"({"id": "c7", "name": "Taken", "debt": 1})",
+                    R"({"id": "c4", "name": "Taken too", "debt": 0})",
+                    R"({"id": "c5", "name": "Busy B", "debt": 0})",
+                    R"({"id": "c6", "name": "Edited B", "debt": 0})"};
+  const auto list = [&] {
+    answer("/customers",
+           (R"({"success": true, "customers": [)" + items.join(", ") + "]}").toUtf8());
+  };
+  list();
+  cloud::pulls::sync_customer_debts_from_cloud(ctx());
+  const auto held = [&](const QString& sql) {
+    auto c = connect_db();
+    return test::row_texts(c, sql);
+  };
+  EXPECT_EQ(held("SELECT id, name, remote_id, debt FROM customers WHERE id BETWEEN 11 AND 16"),
+            (QStringList{"11|Samir Haddad|c1|40", "12|Nadia B|c2|5", "13|Old id|c9|7",
+                         "14|Taken too|c4|0", "15|Busy|c5|10", "16|Edited|c6|3"}));
+  // Each id no row here held came in as a new customer, under a name a rename had freed.
+  EXPECT_EQ(held("SELECT name, remote_id FROM customers WHERE id > 16"),
+            (QStringList{"Nadia|c3", "Taken|c7"}));
+  EXPECT_EQ(held("SELECT customer_name FROM sales_transactions"),
+            (QStringList{"Busy", "Samir Haddad"}));
+  EXPECT_EQ(value("SELECT is_synced FROM sales_transactions WHERE customer_name = 'Samir Haddad'")
+                .toInt(),
+            1);
+  EXPECT_EQ(value("SELECT customer_id FROM customer_payments").toInt(), 11);
+
+  // Without c2 only Nadia B goes: the others are held by their ids.
+  items.removeAt(2);
+  list();
+  forget_lines();
+  cloud::pulls::sync_customer_debts_from_cloud(ctx());
+  EXPECT_EQ(held("SELECT name FROM customers WHERE id > 10"),
+            (QStringList{"Busy", "Edited", "Nadia", "Old id", "Samir Haddad", "Taken",
+                         "Taken too"}));
+  EXPECT_EQ(log_lines(), QStringList{_("log_customers_removed_synced", {1})});
+}
+
+// The service's details of a customer stand here unless something of it waits to be sent; a
+// detail the answer leaves out stays as it is.
+TEST_F(PullTest, CustomerDetailsFollowTheServiceSaveWhatWaitsHere) {
+  auto conn = connect_db();
+  conn.execute(
+      "INSERT INTO customers (name, phone, notes, credit_limit, price_type, address, remote_id, "
+      "is_synced) VALUES ('Free', '01', 'n', 1000, 'تجزئة', 'Oran', 'c1', 1), "
+      "('Edited', '01', 'n', 1000, 'تجزئة', 'Oran', 'c2', 0), "
+      "('Selling', '01', 'n', 1000, 'تجزئة', 'Oran', 'c3', 1), "
+      "('Paying', '01', 'n', 1000, 'تجزئة', 'Oran', 'c4', 1)");
+  conn.execute(
+      "INSERT INTO sales_transactions (customer_name, total_amount, is_synced) VALUES "
+      "('Selling', 10, 0)");
+  conn.execute(
+      "INSERT INTO customer_payments (customer_id, amount, is_synced) SELECT id, 5, 0 FROM "
+      "customers WHERE name = 'Paying'");
+  conn.commit();
+  QString list;
+  for (const char* name : {"Free", "Edited", "Selling", "Paying"})
+    list += QString(R"({"id": "c%1", "name": "%2", "phone": "0777", "notes": "VIP", )"
+                    R"("credit_limit": 2500, "default_price_type": "جملة", "allow_credit": false, )"
+                    R"("email": null},)")
+                .arg(list.count('{') + 1)
+                .arg(name);
+  list.chop(1);
+  answer("/customers", (R"({"success": true, "customers": [)" + list + "]}").toUtf8());
+  cloud::pulls::sync_customer_debts_from_cloud(ctx());
+  const auto details = [](const char* name) {
+    auto c = connect_db();
+    return test::row_texts(c,
+                           QString("SELECT phone, notes, credit_limit, price_type, allow_credit, "
+                                   "address, is_synced FROM customers WHERE name = '%1'")
+                               .arg(name));
+  };
+  EXPECT_EQ(details("Free"), QStringList{"0777|VIP|2500|جملة|0|Oran|1"});
+  for (const char* name : {"Selling", "Paying"})
+    EXPECT_EQ(details(name), QStringList{"01|n|1000|تجزئة|1|Oran|1"}) << name;
+  EXPECT_EQ(details("Edited"), QStringList{"01|n|1000|تجزئة|1|Oran|0"});
+}
+
+// An opening debt entered where the customer was made has no sale or payment behind it at the
+// service: the debt here is the service's count plus it, on a new row as on a known one.
+TEST_F(PullTest, TheOpeningDebtIsAddedToTheDebtTheServiceCounts) {
+  auto conn = connect_db();
+  conn.execute(
+      "INSERT INTO customers (name, debt, opening_debt, remote_id, is_synced) VALUES "
+      "('Here', 650, 500, 'c1', 1), ('Known', 0, 0, 'c2', 1), ('Plain', 9, 0, 'c3', 1)");
+  conn.commit();
+  answer("/customers", R"({"success": true, "customers": [
+      {"id": "c1", "name": "Here", "debt": 50},
+      {"id": "c2", "name": "Known", "debt": 30, "opening_debt": 200},
+      {"id": "c3", "name": "Plain", "debt": 9},
+      {"id": "c4", "name": "New", "debt": 20, "opening_debt": 100},
+      {"id": "c5", "name": "New without debt", "opening_debt": 70}]})");
+  cloud::pulls::sync_customer_debts_from_cloud(ctx());
+  auto c = connect_db();
+  EXPECT_EQ(test::row_texts(c, "SELECT name, debt, opening_debt FROM customers WHERE remote_id "
+                               "IS NOT NULL"),
+            (QStringList{"Here|550|500", "Known|230|200", "New without debt|70|70", "New|120|100",
+                         "Plain|9|0"}));
 }
 
 // --- Supplier ledger -------------------------------------------------------------------------

@@ -184,7 +184,7 @@ TEST_F(SyncPayloadTest, OtherTablesAndWhatOtherRoadsCarry) {
             "1000.0, \"allow_credit\": 1, \"debt_status\": \"active\", \"default_price_type\": "
             "\"جملة\", \"loyalty_points\": 0, \"notes\": null, \"commercial_register_no\": null, "
             "\"tax_id_no\": null, \"statistical_id_no\": null, \"address\": null, \"email\": "
-            "null}");
+            "null, \"opening_debt\": 0.0}");
   EXPECT_EQ(
       json::dump(array(p, "suppliers").at(0)),
       "{\"id\": 7, \"name\": \"Karim\", \"phone\": \"06\", \"debt\": 12.5, \"notes\": \"n\"}");

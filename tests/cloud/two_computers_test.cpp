@@ -9,6 +9,7 @@
 #include "cloud/sync_cycle.h"
 #include "core/db.h"
 #include "core/qstring_printer.h"
+#include "customers/logic/customer_history.h"
 #include "customers/logic/customer_records.h"
 #include "expenses/logic/expense_store.h"
 #include "expenses/logic/wage_store.h"
@@ -67,11 +68,52 @@ class TwoComputers : public ::testing::Test {
   static QVariant value(const test::TempProgramDir& computer, const QString& sql) {
     return on(computer).scalar(sql);
   }
+  static qint64 customer_id(const test::TempProgramDir& computer, const QString& name) {
+    return value(computer, QString("SELECT id FROM customers WHERE name = '%1'").arg(name))
+        .toLongLong();
+  }
+  static bool pay(const test::TempProgramDir& computer, const QString& name, const char* amount) {
+    auto conn = on(computer);
+    const qint64 id = customer_id(computer, name);
+    return id > 0 && customers::record_customer_payment(conn, id, amount, "", "Ali").ok();
+  }
+  // A customer's account as its details window and statement show it, as one text: the
+  // header's debt, the last running balance, the statement's total and its last row.
+  static QString account(const test::TempProgramDir& computer, const QString& name) {
+    auto conn = on(computer);
+    const auto h = customers::customer_history(conn, customer_id(computer, name));
+    if (!h || h->entries.empty()) return "none";
+    const printing::CustomerStatement statement = h->statement();
+    return QString("%1 %2 %3 %4")
+        .arg(h->balance())
+        .arg(h->entries.back().balance)
+        .arg(statement.total_debt)
+        .arg(statement.rows.empty() ? QString() : statement.rows.back().remaining);
+  }
+  // Tea ("T1") on the shelf of A at that price, Samir added there with that phone and opening
+  // debt, and `qty` of tea sold to him on credit; the form he was added with.
+  customers::CustomerForm samir_buys_tea_on_credit(const QString& phone, const QString& opening,
+                                                   double tea_price, double qty) {
+    customers::CustomerForm samir;
+    samir.name = "Samir";
+    samir.phone = phone;
+    samir.opening_debt_text = opening;
+    auto conn = on(a);
+    conn.execute(
+        "INSERT INTO products (barcode, name, unit, stock, cost, price, is_synced) VALUES "
+        "('T1', 'Tea', 'قطعة|1', 100, 5, ?, 0)",
+        {tea_price});
+    conn.commit();
+    EXPECT_TRUE(customers::add_customer(conn, samir, "Ali").ok());
+    EXPECT_TRUE(sell_tea_on_credit(a, qty, tea_price));
+    return samir;
+  }
   // Tea ("T1") to Samir, all of it owed.
-  static bool sell_tea_on_credit(const test::TempProgramDir& computer, double qty, double price) {
+  static bool sell_tea_on_credit(const test::TempProgramDir& computer, double qty, double price,
+                                 const QString& customer = "Samir") {
     sales::SaleRequest credit;
     credit.lines = {sales::cart_line("Tea", qty, price, "T1")};
-    credit.customer = "Samir";
+    credit.customer = customer;
     credit.payment_label = "(دين) أجل";
     credit.credit_payment = true;
     credit.paid_text = "0";
@@ -375,6 +417,112 @@ TEST_F(TwoComputers, AWrongKeyIsRefusedAndNothingIsWritten) {
   EXPECT_EQ(service.count("expenses"), 0);
   EXPECT_EQ(value(a, "SELECT is_synced FROM expenses").toInt(), 0);
   EXPECT_EQ(service.stand_in().count("POST", "/stores/s1/expenses"), 1);
+}
+
+// Customers are known by the service's id: a rename made on one computer renames the same row on
+// the other, whose payments and sales stay that customer's, and nothing is deleted or doubled.
+TEST_F(TwoComputers, ARenamedCustomerKeepsItsSalesAndPaymentsEverywhere) {
+  customers::CustomerForm samir = samir_buys_tea_on_credit("0550", "", 8, 5);
+  ASSERT_TRUE(pay(a, "Samir", "10"));
+  cycle(a);
+  cycle(b);
+  const qint64 samir_on_b = customer_id(b, "Samir");
+  ASSERT_GT(samir_on_b, 0);
+  ASSERT_TRUE(sell_tea_on_credit(b, 2, 8));
+  ASSERT_TRUE(pay(b, "Samir", "5"));
+  ASSERT_TRUE(pay(b, "Samir", "6"));
+  cycle(b);
+  cycle(a);
+
+  samir.name = "Samir Haddad";
+  {
+    auto conn = on(a);
+    ASSERT_TRUE(
+        customers::update_customer(conn, customer_id(a, "Samir"), samir, "Ali").ok());
+  }
+  for (int round = 0; round < 2; ++round) {
+    cycle(a);
+    cycle(b);
+  }
+
+  // B renamed its own row: the same id, its payments and sales under the new name.
+  EXPECT_EQ(customer_id(b, "Samir Haddad"), samir_on_b);
+  const double owed = 40 + 16 - 10 - 5 - 6;
+  EXPECT_DOUBLE_EQ(service.customer_debt("Samir Haddad"), owed);
+  EXPECT_EQ(service.count("customers"), 1);
+  for (const auto* computer : {&a, &b}) {
+    SCOPED_TRACE(computer == &a ? "A" : "B");
+    EXPECT_EQ(rows(*computer, "SELECT name, phone, debt FROM customers WHERE name LIKE 'Samir%'"),
+              (QSet<QString>{"Samir Haddad|0550|" + QString::number(owed)}));
+    EXPECT_EQ(rows(*computer,
+                   "SELECT c.name, p.amount FROM customer_payments p LEFT JOIN customers c ON "
+                   "c.id = p.customer_id"),
+              (QSet<QString>{"Samir Haddad|10", "Samir Haddad|5", "Samir Haddad|6"}));
+    EXPECT_EQ(rows(*computer, "SELECT customer_name, total_amount FROM sales_transactions"),
+              (QSet<QString>{"Samir Haddad|40", "Samir Haddad|16"}));
+    EXPECT_EQ(account(*computer, "Samir Haddad"), "35 35 35 35.00");
+  }
+}
+
+// A customer's details follow the last upload on every computer; a payment made on the other
+// computer meanwhile changes its debt only and sends no stale copy of the rest.
+TEST_F(TwoComputers, CustomerDetailsReachTheOtherComputerAndAPaymentThereKeepsThem) {
+  customers::CustomerForm samir = samir_buys_tea_on_credit("0550", "", 8, 10);
+  cycle(a);
+  cycle(b);
+
+  samir.phone = "0661";
+  samir.notes = "pays on Fridays";
+  samir.address = "Oran";
+  samir.price_type = "جملة";
+  samir.credit_limit_text = "3000";
+  {
+    auto conn = on(a);
+    ASSERT_TRUE(customers::update_customer(conn, customer_id(a, "Samir"), samir, "Ali").ok());
+  }
+  cycle(a);
+  ASSERT_TRUE(pay(b, "Samir", "30"));
+  for (int round = 0; round < 2; ++round) {
+    cycle(b);
+    cycle(a);
+  }
+
+  const QString details =
+      "SELECT name, phone, notes, address, price_type, credit_limit, debt FROM customers WHERE "
+      "name = 'Samir'";
+  const QSet<QString> want{"Samir|0661|pays on Fridays|Oran|جملة|3000|50"};
+  EXPECT_EQ(rows(a, details), want);
+  EXPECT_EQ(rows(b, details), want);
+  const QJsonObject held = service.customer("Samir");
+  EXPECT_EQ(held["phone"].toString(), "0661");
+  EXPECT_EQ(held["notes"].toString(), "pays on Fridays");
+  EXPECT_EQ(held["default_price_type"].toString(), "جملة");
+  EXPECT_EQ(held["credit_limit"].toDouble(), 3000.0);
+  EXPECT_EQ(held["debt"].toDouble(), 50.0);
+}
+
+// A new customer's opening debt has no sale or payment behind it at the service: it travels
+// with the customer, and every computer adds it to the debt the service counts.
+TEST_F(TwoComputers, ANewCustomersOpeningDebtSurvivesTheSync) {
+  samir_buys_tea_on_credit("", "500", 10, 15);
+  cycle(a);
+  EXPECT_EQ(value(a, "SELECT debt FROM customers WHERE name = 'Samir'").toDouble(), 650.0);
+  ASSERT_TRUE(pay(a, "Samir", "100"));
+  cycle(a);
+  cycle(b);
+  ASSERT_TRUE(pay(b, "Samir", "20"));
+  cycle(b);
+  cycle(a);
+
+  const QJsonObject held = service.customer("Samir");
+  EXPECT_EQ(held["debt"].toDouble(), 150 - 100 - 20);
+  EXPECT_EQ(held["opening_debt"].toDouble(), 500.0);
+  for (const auto* computer : {&a, &b}) {
+    SCOPED_TRACE(computer == &a ? "A" : "B");
+    EXPECT_EQ(value(*computer, "SELECT debt FROM customers WHERE name = 'Samir'").toDouble(),
+              530.0);
+    EXPECT_EQ(account(*computer, "Samir"), "530 530 530 530.00");
+  }
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ struct FakeCloudService::State {
   std::map<QString, QJsonObject> products;  // by barcode
   std::map<QString, QJsonObject> categories;
   std::map<QString, Customer> customers;  // by name
-  std::map<Origin, QString> customer_names;
+  std::map<Origin, QString> customer_ids;  // a computer's customer -> the service's id
   std::map<QString, QJsonObject> suppliers;
   std::vector<Sale> sales;
   std::vector<QJsonObject> payments;
@@ -149,6 +149,16 @@ double FakeCloudService::customer_debt(const QString& name) const {
 double FakeCloudService::supplier_debt(const QString& name) const {
   std::lock_guard guard(state_->mutex);
   return state_->supplier_debt(name);
+}
+
+QJsonObject FakeCloudService::customer(const QString& name) const {
+  std::lock_guard guard(state_->mutex);
+  const auto it = state_->customers.find(name);
+  if (it == state_->customers.end()) return {};
+  QJsonObject item = it->second.fields;
+  item["id"] = it->second.id;
+  item["debt"] = state_->customer_debt(name);
+  return item;
 }
 
 QJsonObject FakeCloudService::product(const QString& barcode) const {
@@ -441,22 +451,32 @@ void FakeCloudService::State::upload(const QJsonObject& body, const QString& dev
     suppliers[v["name"].toString()] = s;
   }
   for (const QJsonValue& v : body["customers"].toArray()) {
-    // Known by its id on that computer, so a rename there renames it here.
+    // Known by its id on that computer, so a rename there renames it here, whatever name it
+    // had taken since; its sales and payments are its own and go with it.
     const QString name = v["name"].toString();
     const Origin origin{device, v["id"].toVariant().toLongLong()};
+    auto at = customers.end();
+    if (const auto known = customer_ids.find(origin); known != customer_ids.end())
+      at = std::find_if(customers.begin(), customers.end(),
+                        [&](const auto& c) { return c.second.id == known->second; });
+    if (at == customers.end()) at = customers.find(name);
     Customer c{make_id("c"), {}};
-    if (const auto known = customer_names.find(origin); known != customer_names.end()) {
-      c = customers[known->second];
-      customers.erase(known->second);
-    } else if (customers.count(name)) {
-      c = customers[name];
+    if (at != customers.end()) {
+      c = at->second;
+      if (at->first != name) {
+        for (Sale& s : sales)
+          if (s.fields["customer_name"].toString() == at->first) s.fields["customer_name"] = name;
+        for (QJsonObject& p : payments)
+          if (p["customer_name"].toString() == at->first) p["customer_name"] = name;
+      }
+      customers.erase(at);
     }
     QJsonObject fields = v.toObject();
     fields.remove("id");
     fields.remove("debt");  // never taken from an upload
     c.fields = fields;
     customers[name] = c;
-    customer_names[origin] = name;
+    customer_ids[origin] = c.id;
   }
   for (const QJsonValue& v : body["sales_transactions"].toArray()) {
     const Origin origin{device, v["id"].toVariant().toLongLong()};

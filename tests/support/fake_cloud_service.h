@@ -3,7 +3,9 @@
 // the computers of the store upload and push and serves it back by the rules the program relies
 // on. Lists are complete. A sale comes back as "st_" + its local id only to the computer that
 // uploaded it (told by "X-Device-ID"), to the others under the service's own id. Debts move by
-// the sales, receipts, payments and wage entries sent, never by an uploaded debt figure.
+// the sales, receipts, payments and wage entries sent, never by an uploaded debt figure; a
+// customer's other fields are kept as its last upload gave them, and a rename takes its sales
+// and payments along.
 // Expenses are known by their uuid, ledger rows by the computer that sent them and their id
 // there: two computers' look-alike records stay two. A repeated "Idempotency-Key" is the same
 // record. Tombstones
@@ -46,6 +48,8 @@ class FakeCloudService {
   // The debts as the service works them out from what it was sent.
   double customer_debt(const QString& name) const;
   double supplier_debt(const QString& name) const;
+  // The customer as the service lists it, with its id and debt; empty when it holds none.
+  QJsonObject customer(const QString& name) const;
   // The product as the service holds it; empty when it holds none.
   QJsonObject product(const QString& barcode) const;
 

@@ -70,7 +70,8 @@ QString sale_message(const SavedSale& sale);
 printing::InvoiceSale invoice_sale(const SaleRequest& request, const SavedSale& sale);
 
 // Sales name their customer: a renamed customer takes its sales along, inside the caller's
-// transaction.
+// transaction. They stay synced: the service renames a customer's sales and payments with the
+// customer, and a copy sent from here of a sale another computer made would be a second sale.
 void rename_sales_customer(db::Connection& conn, const QString& old_name, const QString& name);
 
 }  // namespace pos::sales

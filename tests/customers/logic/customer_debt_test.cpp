@@ -49,12 +49,14 @@ TEST_F(CustomerDebtTest, ByNameTheDebtMovesAndIsReadBack) {
   EXPECT_TRUE(conn.scalar("SELECT debt FROM customers WHERE id = 72").isNull());
 }
 
-TEST_F(CustomerDebtTest, APaymentCountsANullDebtAsZeroAndMarksTheRowUnsynced) {
+// The payment goes to the service on its own; an upload of the row would only carry stale
+// details over another computer's edit.
+TEST_F(CustomerDebtTest, APaymentCountsANullDebtAsZeroAndKeepsTheSyncMark) {
   EXPECT_TRUE(pay_debt(conn, 72, 40, "2026-03-01 10:00:00"));
   EXPECT_EQ(debt_of(72), -40.0);
   const auto row = conn.fetch_one("SELECT last_updated, is_synced FROM customers WHERE id = 72");
   EXPECT_EQ(row->text(0), "2026-03-01 10:00:00");
-  EXPECT_EQ(row->integer(1), 0);
+  EXPECT_EQ(row->integer(1), 1);
   EXPECT_FALSE(pay_debt(conn, 999, 40, "2026-03-01 10:00:00"));
 }
 

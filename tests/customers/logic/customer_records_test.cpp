@@ -216,7 +216,7 @@ TEST_F(CustomerRecordsTest, PaymentLowersTheDebtAndLogsTheAmount) {
   EXPECT_EQ(out.debt, 250.0);
   const auto c = conn().fetch_one("SELECT debt, is_synced, last_updated FROM customers");
   EXPECT_EQ(c->real(0), 250.0);
-  EXPECT_EQ(c->integer(1), 0);
+  EXPECT_EQ(c->integer(1), 1);  // the payment is what waits, not the customer's details
   const auto p =
       conn().fetch_one("SELECT customer_id, amount, note, date, is_synced FROM customer_payments");
   EXPECT_EQ(p->integer(0), id);

@@ -24,8 +24,10 @@ std::optional<double> settle_debt(db::Connection& conn, const QString& name, dou
 }
 
 bool pay_debt(db::Connection& conn, qint64 id, double amount, const QString& stamp) {
-  conn.execute(QStringLiteral("UPDATE customers SET debt=COALESCE(debt, 0)-?, last_updated=?, "
-                              "is_synced=0 WHERE id=?"),
+  // The payment travels on its own and the service takes no debt from an upload: the row's
+  // details are not pending because of it, so this computer sends no stale copy of them.
+  conn.execute(QStringLiteral("UPDATE customers SET debt=COALESCE(debt, 0)-?, last_updated=? "
+                              "WHERE id=?"),
                {amount, stamp, id});
   return conn.changes() != 0;
 }

@@ -16,8 +16,8 @@ namespace pos::customers {
 std::optional<double> add_to_debt(db::Connection& conn, const QString& name, double amount);
 // Takes `amount` off that customer's debt, never below 0; the debt after, none without a row.
 std::optional<double> settle_debt(db::Connection& conn, const QString& name, double amount);
-// A payment of the customer with that id: the debt (NULL counting 0) less `amount`, stamped
-// and left unsynced. False when no row has that id.
+// A payment of the customer with that id: the debt (NULL counting 0) less `amount`, stamped;
+// the row keeps its sync mark. False when no row has that id.
 bool pay_debt(db::Connection& conn, qint64 id, double amount, const QString& stamp);
 // The rebuilt figure; the row keeps its sync mark and stamp. False when no row has that id.
 bool set_debt(db::Connection& conn, qint64 id, double debt);
