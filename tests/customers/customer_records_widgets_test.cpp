@@ -23,6 +23,7 @@
 #include "printing/logic/print_failure.h"
 #include "support/db_rows.h"
 #include "support/layout_audit.h"
+#include "support/shown_texts.h"
 #include "support/widget_test_util.h"
 #include "ui/custom_tree_table.h"
 
@@ -101,6 +102,32 @@ TEST_F(CustomerRecordsWidgetTest, EveryWindowFitsTillScreensInBothDirections) {
       flush_events();
     }
   }
+}
+
+// The account window's header and its statement give the figure its running balance ends at,
+// even when the stored debt has drifted from the account's records.
+TEST_F(CustomerRecordsWidgetTest, TheHeaderAndTheStatementShowTheAccountsBalance) {
+  add_customer("Ali", 999);
+  auto conn = connect_db();
+  conn.execute(
+      "INSERT INTO sales_transactions (customer_name, date, total_amount, paid_amount, "
+      "remaining_debt) VALUES ('Ali', '2025-01-01 10:00:00', 300, 50, 250)");
+  conn.commit();
+  CRMTab* page = page_with_windows();
+  page->show_details(customer_id("Ali"));
+  auto* details = shown<CustomerDetailsWindow>();
+  ASSERT_TRUE(details);
+  const QStringList texts = shown_texts(details);
+  EXPECT_TRUE(texts.contains(format_currency(250))) << texts.join(" / ").toStdString();
+  EXPECT_FALSE(texts.contains(format_currency(999)));
+  details->print_button()->click();
+  auto* preview = shown<previews::StatementPreviewWindow>();
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->statement().total_debt, 250.0);
+  ASSERT_EQ(preview->statement().rows.size(), 1u);
+  EXPECT_EQ(preview->statement().rows.back().remaining, format_amount(250));
+  preview->close_modal();
+  details->close_modal();
 }
 
 // The statement opens its preview first; with the roll printer missing, its Print and a
