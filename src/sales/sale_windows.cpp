@@ -177,8 +177,9 @@ void InvoiceDetailsPopup::build_content() {
   };
   summary_row(_("final_total_label"), invoice_->total, true, "#720eec", 18);
   summary_row(_("paid"), invoice_->paid, true, nullptr, 14);
-  summary_row(_("previous_debt_label"), invoice_->previous_debt(), false, nullptr, 14);
-  summary_row(_("new_debt_label"), invoice_->debt_after, true, "#e74c3c", 14);
+  const printing::InvoiceTotals totals = invoice_->shown_totals();
+  summary_row(_("previous_debt_label"), totals.previous_debt, false, nullptr, 14);
+  summary_row(_("new_debt_label"), totals.remaining, true, "#e74c3c", 14);
 
   // Two rows: the three texts side by side are wider than the 450-pixel card.
   auto* buttons = new QWidget(card);

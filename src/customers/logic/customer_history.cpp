@@ -5,6 +5,7 @@
 #include "core/display_translation.h"
 #include "core/format.h"
 #include "core/text.h"
+#include "sales/logic/sale_details.h"
 #include "sales/logic/sold_lines.h"
 
 namespace pos::customers {
@@ -154,8 +155,12 @@ printing::InvoiceSale popup_invoice_sale(db::Connection& conn, const SalePopup& 
     out.lines.push_back({line.name, parse_number(line.quantity).value_or(0), line.unit_price,
                          line.line_total, QString()});
   }
-  out.totals = {sale.total, sale.paid, sale.previous_debt,
-                allow_credit ? sale.new_total_debt() : 0.0};
+  // Printed with the debts of the day the sale was made, as the till printed it; only a row that
+  // cannot tell them falls back on the pop-up's own figures.
+  const auto made = sales::load_sale_details(conn, sale.id);
+  const auto as_made = made ? made->totals_as_made() : std::nullopt;
+  out.totals = as_made.value_or(printing::InvoiceTotals{
+      sale.total, sale.paid, sale.previous_debt, allow_credit ? sale.new_total_debt() : 0.0});
   out.payment_label = sale.payment_method;
   return out;
 }

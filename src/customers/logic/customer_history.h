@@ -68,7 +68,8 @@ struct SalePopup {
 // total that is not a number ends the list there.
 std::optional<SalePopup> sale_popup(db::Connection& conn, qint64 sale_id);
 
-// The sale as its receipt prints it; the customer's identifiers are read by name.
+// The sale as its receipt prints it, with the debts of the day it was made; the customer's
+// identifiers are read by name.
 printing::InvoiceSale popup_invoice_sale(db::Connection& conn, const SalePopup& sale);
 
 }  // namespace pos::customers

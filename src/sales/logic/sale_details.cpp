@@ -5,6 +5,17 @@
 
 namespace pos::sales {
 
+std::optional<printing::InvoiceTotals> SaleDetails::totals_as_made() const {
+  // A customer's debt never falls below 0, so a debt after the sale smaller than what the sale
+  // left unpaid was never recorded.
+  if (debt_after < total - paid - 0.005) return std::nullopt;
+  return printing::InvoiceTotals{total, paid, previous_debt(), debt_after};
+}
+
+printing::InvoiceTotals SaleDetails::shown_totals() const {
+  return totals_as_made().value_or(printing::InvoiceTotals{total, paid, 0.0, remaining});
+}
+
 std::vector<DetailLine> detail_lines(const QString& items_detail) {
   std::vector<DetailLine> lines;
   for (const SoldLine& l : sold_lines(items_detail, LineBars::spaced_else_bare)) {
@@ -50,7 +61,7 @@ printing::InvoiceSale details_invoice_sale(db::Connection& conn, const SaleDetai
   out.customer = printing::stored_invoice_customer(conn, sale.customer_name, customer_label);
   for (const DetailLine& l : sale.lines)
     out.lines.push_back({l.name, l.qty, l.price, l.line_total, l.barcode});
-  out.totals = {sale.total, sale.paid, 0.0, sale.remaining};
+  out.totals = sale.shown_totals();
   out.payment_label = sale.payment_method;
   return out;
 }

@@ -30,6 +30,15 @@ struct SaleDetails {
   double debt_after = 0;  // the customer's debt right after the sale; empty counts 0
   std::vector<DetailLine> lines;
   double previous_debt() const { return debt_after - (total - paid); }
+  // Total, paid and the customer's debt before and after the sale as they stood when it was
+  // made: the row keeps the debt after it (a correction moves that with the debt; a customer
+  // without credit keeps none, and owes nothing before or after). None for a row that cannot
+  // tell them: older rows and rows from the service keep a 0 that does not cover the sale's own
+  // unpaid part.
+  std::optional<printing::InvoiceTotals> totals_as_made() const;
+  // The figures the details card and every reprint of the sale show: those of the day it was
+  // made, or for a row that cannot tell them, no earlier debt and the sale's own unpaid part.
+  printing::InvoiceTotals shown_totals() const;
 };
 
 // Records of fewer than three fields, or with numbers that do not read, are left out; older
@@ -42,8 +51,7 @@ std::optional<SaleDetails> load_sale_details(db::Connection& conn, qint64 sale_i
 // renamed since, none found).
 void show_product_names(db::Connection& conn, std::vector<DetailLine>& lines);
 // The sale as the receipt, delivery note and formal invoice print it again: the customer's
-// identifiers as they are now, `customer_label` as the customer's name, and the sale's own
-// unpaid part as what remains; a reprint carries no earlier debt.
+// identifiers as they are now, `customer_label` as the customer's name, and shown_totals().
 printing::InvoiceSale details_invoice_sale(db::Connection& conn, const SaleDetails& sale,
                                            const QString& customer_label);
 

@@ -76,8 +76,9 @@ TEST(SaleDetails, SummaryAndReprintFollowTheStoredRow) {
   ASSERT_EQ(out.lines.size(), 2u);
   EXPECT_EQ(out.lines[0].barcode, "A1");
   EXPECT_DOUBLE_EQ(out.totals.total, 450);
-  EXPECT_DOUBLE_EQ(out.totals.previous_debt, 0);
-  EXPECT_DOUBLE_EQ(out.totals.remaining, 300);
+  // The debts of the day of the sale, as the details card shows them.
+  EXPECT_DOUBLE_EQ(out.totals.previous_debt, 600);
+  EXPECT_DOUBLE_EQ(out.totals.remaining, 900);
   EXPECT_EQ(out.payment_label, "آجل");
 
   // Empty amounts count 0; a sale without a customer name takes no customer's identifiers.
