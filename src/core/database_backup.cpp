@@ -20,6 +20,7 @@
 #include "core/clock.h"
 #include "core/db.h"
 #include "core/product_search.h"
+#include "core/schema.h"
 #include "core/text.h"
 #include "core/translator.h"
 
@@ -28,6 +29,22 @@ namespace pos {
 namespace {
 
 DatabaseFileResult failure(const QString& error) { return {false, error}; }
+
+// The files SQLite may make beside a database while it is open, each named after it.
+constexpr const char* kSideFiles[] = {"-journal", "-wal", "-shm"};
+
+// Removes `path` and every side file SQLite may have left beside it.
+void remove_with_side_files(const QString& path) {
+  QFile::remove(path);
+  for (const char* side : kSideFiles) QFile::remove(path + QLatin1String(side));
+}
+
+// SQLite's words for a file it found damaged, as its reads report them.
+bool names_damage(const QString& error) {
+  return error == QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)) ||
+         error == QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)) ||
+         error.startsWith(QLatin1String("malformed database schema"));
+}
 
 // A plain SQLite handle on a file that is not the live database (a backup, a copy being
 // checked): no WAL, no kept connection.
@@ -152,8 +169,7 @@ void sync_folder(const QString& file) {
 // Writes a copy of the open database `from` into `part` (replaced when present) as a
 // self-contained file: rollback journal, fully synced on commit.
 std::optional<QString> write_copy(sqlite3* from, const QString& part) {
-  QFile::remove(part);
-  QFile::remove(part + QStringLiteral("-journal"));
+  remove_with_side_files(part);
   FileHandle to(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (!to.ok()) return to.error();
   if (auto e = copy_all(from, to.get())) return e;
@@ -174,8 +190,7 @@ QString stamp_for_name() { return clock::now().toString(QStringLiteral("yyyyMMdd
 DatabaseFileResult snapshot_into(sqlite3* from, const QString& target) {
   const QString part = target + QStringLiteral(".part");
   if (auto e = write_copy(from, part)) {
-    QFile::remove(part);
-    QFile::remove(part + QStringLiteral("-journal"));
+    remove_with_side_files(part);
     return failure(*e);
   }
   if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) !=
@@ -192,8 +207,9 @@ bool refers_to_live_database(const QString& path) {
   if (is_database_file(path)) return true;
   // A target not yet written can still name the live file through another spelling.
   const QString db = db_path();
-  for (const QString& f : {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm"),
-                           db + QStringLiteral("-journal")}) {
+  QStringList files{db};
+  for (const char* side : kSideFiles) files << db + QLatin1String(side);
+  for (const QString& f : files) {
     if (QFileInfo(path).absoluteFilePath() == QFileInfo(f).absoluteFilePath()) return true;
     if (is_same_file(path, f)) return true;
   }
@@ -224,7 +240,7 @@ std::optional<QString> file_problem(const QString& path) {
   // it stands, and the file is opened so that it cannot block.
   if (const QFileInfo info(path); info.exists() && !info.isFile()) return _("file_not_regular");
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
+  if (fd < 0) return _("restore_cannot_open", {QString::fromLocal8Bit(std::strerror(errno))});
   struct stat st {};
   QByteArray header(100, '\0');
   const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -301,22 +317,27 @@ DatabaseFileResult check_database_file(const QString& path) {
   if (refers_to_live_database(path)) return failure(_("restore_source_is_database"));
   if (auto e = file_problem(path)) return failure(*e);
   FileHandle db(path, SQLITE_OPEN_READONLY);
-  if (!db.ok()) return failure(db.error());
+  if (!db.ok()) return failure(_("restore_cannot_open", {db.error()}));
   QString error;
   const auto check = db.column("PRAGMA integrity_check", &error);
   if (!check) return failure(_("restore_damaged", {error}));
   if (check->size() != 1 || check->first() != QLatin1String("ok")) {
     return failure(_("restore_damaged", {check->mid(0, 3).join(QStringLiteral("; "))}));
   }
+  const auto version = db.column("PRAGMA user_version", &error);
+  if (!version) return failure(_("restore_damaged", {error}));
+  if (const qint64 v = version->value(0).toLongLong(); v > kSchemaVersion) {
+    return failure(_("restore_newer_version", {v, kSchemaVersion}));
+  }
   const auto tables = db.column("SELECT name FROM sqlite_master WHERE type='table'", &error);
-  if (!tables) return failure(error);
+  if (!tables) return failure(_("restore_damaged", {error}));
   for (const char* needed : {"settings", "products", "sales_transactions"}) {
     if (!tables->contains(QLatin1String(needed))) {
       return failure(_("restore_missing_table", {QString::fromLatin1(needed)}));
     }
   }
   const auto schema = db.rows(kSchemaRead, &error);
-  if (!schema) return failure(error);
+  if (!schema) return failure(_("restore_damaged", {error}));
   const QStringList foreign = foreign_code(*schema);
   if (!foreign.isEmpty())
     return failure(_("restore_foreign_code", {foreign.join(QStringLiteral(", "))}));
@@ -325,62 +346,118 @@ DatabaseFileResult check_database_file(const QString& path) {
 
 namespace {
 
-// Brings the checked copy to the live page size (a WAL database cannot change its own), gives it
-// this computer's device id (or none when this computer has none yet) and the id counters of the
-// live file where they stand higher: the service knows a record by the device and its id, so an
-// id handed out here since the backup was made is never handed out again.
-std::optional<QString> prepare_copy(const QString& copy) {
-  auto live = connect_db();
-  const qint64 live_page = live.scalar("PRAGMA page_size").toLongLong();
-  std::optional<db::Row> device;
-  if (live.table_exists(QStringLiteral("settings"))) {
-    device = live.fetch_one("SELECT value FROM settings WHERE key='device_id'");
+// Why a step of the restore failed, told by what SQLite met: a file it could not make sense of,
+// one that is not this program's, or a failure of its own (memory, disk) with the file fine.
+QString step_failure(const std::exception& e) {
+  const QString detail = QString::fromUtf8(e.what());
+  if (names_damage(detail)) return _("restore_damaged", {detail});
+  if (const auto* db_error = dynamic_cast<const db::DbError*>(&e)) {
+    const int code = db_error->code();
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) return _("restore_damaged", {detail});
+    if (code == SQLITE_ERROR || code == SQLITE_CONSTRAINT || code == SQLITE_MISMATCH)
+      return _("restore_not_program", {detail});
   }
+  return _("restore_incomplete", {detail});
+}
+
+// A connection opens the copy in WAL mode, as every connection does; the copy stands alone again.
+void stand_alone(db::Connection& copy) { copy.execute(QStringLiteral("PRAGMA journal_mode=DELETE")); }
+
+// The id counters of the live file.
+std::vector<db::Row> live_counters(db::Connection& live) {
+  if (!live.table_exists(QStringLiteral("sqlite_sequence"))) return {};
+  return live.execute("SELECT name, seq FROM sqlite_sequence");
+}
+
+// Raises each counter of the copy to the live one; a counter of a table the copy lacks is kept
+// for the table that is made later.
+void carry_counters(db::Connection& db, const std::vector<db::Row>& counters) {
+  if (!db.table_exists(QStringLiteral("sqlite_sequence"))) return;
+  for (const db::Row& counter : counters) {
+    const QString name = counter.text(0);
+    const qint64 seq = counter.integer(1);
+    db.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?"),
+               {seq, name, seq});
+    db.execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?, ? WHERE NOT "
+                              "EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?)"),
+               {name, seq, name});
+  }
+}
+
+// Brings the checked copy to the live page size (a WAL database cannot change its own) and to
+// this program's layout, as the next start would; a file that the migrations cannot bring there
+// is not this program's. The live counters are carried first, so a row the migrations add takes
+// no id already handed out. Works on the copy alone: the writers go on meanwhile. The reason in
+// the interface language on failure.
+std::optional<QString> bring_copy_forward(const QString& copy) {
   std::vector<db::Row> counters;
-  if (live.table_exists(QStringLiteral("sqlite_sequence")))
-    counters = live.execute("SELECT name, seq FROM sqlite_sequence");
-  FileHandle db(copy, SQLITE_OPEN_READWRITE);
-  if (!db.ok()) return db.error();
-  QString error;
-  const auto page = db.column("PRAGMA page_size", &error);
-  if (!page) return error;
-  if (page->value(0).toLongLong() != live_page) {
-    const QByteArray sql = QByteArray("PRAGMA page_size=") + QByteArray::number(live_page);
-    if (auto e = db.exec(sql.constData())) return e;
-    if (auto e = db.exec("VACUUM")) return e;
+  qint64 live_page = 0;
+  {
+    auto live = connect_db();
+    live_page = live.scalar("PRAGMA page_size").toLongLong();
+    counters = live_counters(live);
   }
-  const auto tables = db.column("SELECT name FROM sqlite_master WHERE type='table'", &error);
-  if (!tables) return error;
-  if (auto e = db.exec("BEGIN IMMEDIATE")) return e;
-  if (auto e = device ? db.run("INSERT OR REPLACE INTO settings (key, value) VALUES "
-                               "('device_id', ?)",
-                               {device->text(0)})
-                      : db.exec("DELETE FROM settings WHERE key='device_id'"))
-    return e;
-  if (tables->contains(QStringLiteral("sqlite_sequence"))) {
-    for (const db::Row& counter : counters) {
-      const QString name = counter.text(0);
-      const qint64 seq = counter.integer(1);
-      if (!tables->contains(name)) continue;
-      if (auto e = db.run("UPDATE sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?",
-                          {seq, name, seq}))
-        return e;
-      if (auto e = db.run("INSERT INTO sqlite_sequence (name, seq) SELECT ?, ? WHERE NOT EXISTS "
-                          "(SELECT 1 FROM sqlite_sequence WHERE name = ?)",
-                          {name, seq, name}))
-        return e;
+  {
+    FileHandle db(copy, SQLITE_OPEN_READWRITE);
+    if (!db.ok()) return _("restore_incomplete", {db.error()});
+    QString error;
+    const auto page = db.column("PRAGMA page_size", &error);
+    if (!page) return _("restore_incomplete", {error});
+    if (page->value(0).toLongLong() != live_page) {
+      const QByteArray sql = QByteArray("PRAGMA page_size=") + QByteArray::number(live_page);
+      if (auto e = db.exec(sql.constData())) return _("restore_incomplete", {*e});
+      if (auto e = db.exec("VACUUM")) return _("restore_incomplete", {*e});
     }
+    if (!db.close()) return _("restore_incomplete", {QStringLiteral("close failed")});
   }
-  if (auto e = db.exec("COMMIT")) return e;
-  if (!db.close()) return QStringLiteral("close failed");
+  try {
+    auto db = db::Connection::open(copy);
+    db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    carry_counters(db, counters);
+    bring_forward(db);
+    if (auto missing = missing_from_layout(db)) return _("restore_not_program", {*missing});
+    db.commit();
+    stand_alone(db);
+  } catch (const std::exception& e) {
+    return step_failure(e);
+  }
   return std::nullopt;
 }
 
+// Gives the copy this computer's device id (or none when this computer has none yet) and every
+// id counter of the live file where it stands higher: the service knows a record by the device
+// and its id, so an id handed out here since the backup was made is never handed out again, nor
+// one of a table the backup lacks. Runs with the writers paused, so no id escapes it.
+std::optional<QString> prepare_copy(const QString& copy) {
+  try {
+    auto live = connect_db();
+    std::optional<db::Row> device;
+    if (live.table_exists(QStringLiteral("settings"))) {
+      device = live.fetch_one("SELECT value FROM settings WHERE key='device_id'");
+    }
+    const std::vector<db::Row> counters = live_counters(live);
+    auto db = db::Connection::open(copy);
+    db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    if (device) {
+      db.execute(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES "
+                                "('device_id', ?)"),
+                 {device->text(0)});
+    } else {
+      db.execute(QStringLiteral("DELETE FROM settings WHERE key='device_id'"));
+    }
+    carry_counters(db, counters);
+    db.commit();
+    stand_alone(db);
+  } catch (const std::exception& e) {
+    return _("restore_incomplete", {QString::fromUtf8(e.what())});
+  }
+  return std::nullopt;
+}
+
+// The copy, its working file and what SQLite made beside either.
 void remove_copy(const QString& copy) {
-  QFile::remove(copy);
-  QFile::remove(copy + QStringLiteral("-journal"));
-  QFile::remove(copy + QStringLiteral(".part"));
-  QFile::remove(copy + QStringLiteral(".part-journal"));
+  remove_with_side_files(copy);
+  remove_with_side_files(copy + QStringLiteral(".part"));
 }
 
 // The checked copy a restore works on, beside the database.
@@ -401,7 +478,12 @@ void remove_backup_leftovers(const QString& folder, const QRegularExpression& na
                                  names.patternOptions());
   for (const QString& file : dir.entryList(QDir::Files | QDir::Hidden)) {
     QString target = file;
-    if (target.endsWith(QLatin1String("-journal"))) target.chop(8);
+    for (const char* side : kSideFiles) {
+      if (target.endsWith(QLatin1String(side))) {
+        target.chop(static_cast<qsizetype>(std::strlen(side)));
+        break;
+      }
+    }
     if (!target.endsWith(QLatin1String(".part"))) continue;
     target.chop(5);
     if (whole.match(target).hasMatch()) QFile::remove(dir.filePath(file));
@@ -410,29 +492,34 @@ void remove_backup_leftovers(const QString& folder, const QRegularExpression& na
 
 DatabaseFileResult restore_database(const QString& source) {
   const QString copy = restoring_copy();
+  // Every refusal is told in the interface language; SQLite's or the system's words follow it.
+  const auto incomplete = [&copy](const QString& detail) {
+    remove_copy(copy);
+    return failure(_("restore_incomplete", {detail}));
+  };
   try {
     if (!QFileInfo::exists(db_path())) return failure(_("db_not_found"));
     if (refers_to_live_database(source)) return failure(_("restore_source_is_database"));
     if (auto e = file_problem(source)) return failure(*e);
     {
       FileHandle from(source, SQLITE_OPEN_READONLY);
-      if (!from.ok()) return failure(from.error());
+      if (!from.ok()) return failure(_("restore_cannot_open", {from.error()}));
       const DatabaseFileResult copied = snapshot_into(from.get(), copy);
       if (!copied.ok) {
         remove_copy(copy);
         // SQLite met damage while reading the file: say it is the file, not the copy.
-        for (int rc : {SQLITE_CORRUPT, SQLITE_NOTADB}) {
-          if (copied.error == QString::fromUtf8(sqlite3_errstr(rc))) {
-            return failure(_("restore_damaged", {copied.error}));
-          }
-        }
-        return copied;
+        if (names_damage(copied.error)) return failure(_("restore_damaged", {copied.error}));
+        return incomplete(copied.error);
       }
     }
     const DatabaseFileResult checked = check_database_file(copy);
     if (!checked.ok) {
       remove_copy(copy);
       return checked;
+    }
+    if (auto e = bring_copy_forward(copy)) {
+      remove_copy(copy);
+      return failure(*e);
     }
     PausedWriters paused;
     if (auto e = prepare_copy(copy)) {
@@ -441,30 +528,19 @@ DatabaseFileResult restore_database(const QString& source) {
     }
     const QString safety = db_path() + QStringLiteral(".before_restore_") + stamp_for_name();
     const DatabaseFileResult saved = backup_database(safety);
-    if (!saved.ok) {
-      remove_copy(copy);
-      return saved;
-    }
+    if (!saved.ok) return incomplete(saved.error);
     {
       FileHandle from(copy, SQLITE_OPEN_READONLY);
-      if (!from.ok()) {
-        const QString e = from.error();
-        remove_copy(copy);
-        return failure(e);
-      }
+      if (!from.ok()) return incomplete(from.error());
       auto live = connect_db();
-      if (auto e = copy_all(from.get(), live.handle())) {
-        remove_copy(copy);
-        return failure(*e);
-      }
+      if (auto e = copy_all(from.get(), live.handle())) return incomplete(*e);
     }
     drop_cached_connections();
     remove_copy(copy);
     paused.keep_paused();
     return {true, {}};
   } catch (const std::exception& e) {
-    remove_copy(copy);
-    return failure(QString::fromUtf8(e.what()));
+    return incomplete(QString::fromUtf8(e.what()));
   }
 }
 

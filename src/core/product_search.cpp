@@ -1,5 +1,7 @@
 #include "core/product_search.h"
 
+#include <sqlite3.h>
+
 #include <QStringList>
 #include <algorithm>
 
@@ -93,6 +95,45 @@ void refill(db::Connection& conn) {
   conn.execute(QStringLiteral("INSERT INTO product_search (product_search) VALUES ('optimize')"));
 }
 
+// Whether the full-text engine finds its own index whole. Damage is the only failure taken for an
+// answer; any other (memory, disk) reaches the caller.
+bool index_sound(db::Connection& conn) {
+  db::Savepoint check(conn, QStringLiteral("product_search_check"));
+  try {
+    conn.execute(
+        QStringLiteral("INSERT INTO product_search (product_search) VALUES ('integrity-check')"));
+  } catch (const db::DbError& e) {
+    if (e.code() != SQLITE_CORRUPT) throw;
+    return false;  // the check's savepoint is undone as it goes
+  }
+  check.release();
+  return true;
+}
+
+// Makes a damaged index droppable. With its own record of segments damaged the engine cannot
+// even open the table, so that record is replaced by the one of a new, empty index, made by the
+// engine itself beside it.
+void drop_damaged_index(db::Connection& conn) {
+  db::Savepoint drop(conn, QStringLiteral("product_search_drop"));
+  try {
+    conn.execute(QStringLiteral("DROP TABLE product_search"));
+    drop.release();
+    return;
+  } catch (const db::DbError& e) {
+    if (e.code() != SQLITE_CORRUPT) throw;
+  }
+  conn.execute(QStringLiteral("CREATE VIRTUAL TABLE temp.product_search_blank USING ") +
+               QLatin1String(kIndexTable).mid(QLatin1String(kIndexTable).indexOf(
+                   QLatin1String("fts5("))));
+  conn.execute(QStringLiteral("DELETE FROM main.product_search_idx"));
+  conn.execute(QStringLiteral("DELETE FROM main.product_search_data"));
+  conn.execute(QStringLiteral("INSERT INTO main.product_search_data (id, block) "
+                              "SELECT id, block FROM temp.product_search_blank_data"));
+  conn.execute(QStringLiteral("DROP TABLE temp.product_search_blank"));
+  conn.execute(QStringLiteral("DROP TABLE product_search"));
+  drop.release();
+}
+
 // A ranking rewrites the whole index, so a large shop waits for changes to a share of it.
 bool ranking_due(db::Connection& conn) {
   const qint64 products = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong();
@@ -109,7 +150,13 @@ void create_product_search_index(db::Connection& conn) {
   ensure_update_trigger(conn);
   const auto counts = conn.fetch_one(QStringLiteral(
       "SELECT (SELECT COUNT(*) FROM products), (SELECT COUNT(*) FROM product_search_keys)"));
-  if (!counts || counts->integer(0) != counts->integer(1)) refill(conn);
+  // A damaged index fails every later change of a product, whatever its counts say.
+  if (!index_sound(conn)) {
+    drop_damaged_index(conn);
+    refill(conn);
+  } else if (!counts || counts->integer(0) != counts->integer(1)) {
+    refill(conn);
+  }
   savepoint.release();
 }
 
