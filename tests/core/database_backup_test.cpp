@@ -20,7 +20,10 @@
 
 #include "core/background_writers.h"
 #include "core/db.h"
+#include "core/product_search.h"
+#include "core/schema.h"
 #include "core/translator.h"
+#include "support/language_guard.h"
 #include "support/database_file.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
@@ -567,6 +570,203 @@ TEST(DatabaseRestore, AFailedSafetyCopyChangesNothingAndResumesTheWriters) {
   EXPECT_FALSE(QFileInfo::exists(dir.file("pos_system.db.restoring")));
 }
 
+// ---------------------------------------------------------------- only this program's files
+
+QStringList columns_of(const QString& table) {
+  auto conn = connect_db();
+  return conn.table_columns(table);
+}
+
+// Files that hold the three tables the first look asks for, but are not this program's database
+// or not one it can read: each is refused before the writers stop, and the live file stays.
+TEST(DatabaseRestore, TakesOnlyThisProgramsDatabaseAtALayoutItCanBringForward) {
+  TempProgramDir dir;
+  English lang;
+  add_products("p", 5);
+  struct Case {
+    const char* name;
+    std::function<void(const QString&)> make;
+    QString error_part;
+  };
+  const std::vector<Case> cases = {
+      {"another program's file with the same three table names",
+       [](const QString& p) {
+         run_on(p,
+                "CREATE TABLE settings (key TEXT, value TEXT); CREATE TABLE products (b); "
+                "CREATE TABLE sales_transactions (c)");
+       },
+       "is not a database of this program"},
+      {"this program's tables without a column the sales read",
+       [&](const QString& p) {
+         QFile::copy(make_backup(dir, "whole.db"), p);
+         run_on(p, "ALTER TABLE sales_transactions DROP COLUMN items_detail");
+       },
+       "is not a database of this program"},
+      {"a file of a newer version, with a table and a column of its own",
+       [&](const QString& p) {
+         QFile::copy(make_backup(dir, "whole.db"), p);
+         run_on(p,
+                "PRAGMA user_version = 999; CREATE TABLE loyalty_cards (id INTEGER PRIMARY KEY); "
+                "ALTER TABLE products ADD COLUMN colour TEXT");
+       },
+       "made by a newer version of the program (layout 999;"},
+  };
+  int pauses = 0;
+  const int writer = register_background_writer({[&] { ++pauses; }, [] {}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.file("other.db");
+    QFile::remove(path);
+    c.make(path);
+    QFile::remove(dir.file("whole.db"));
+    const QString content = live_content();
+    const QStringList files = files_in(dir);
+    const auto r = restore_database(path);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(c.error_part)) << r.error.toStdString();
+    EXPECT_EQ(live_content(), content);
+    EXPECT_EQ(files_in(dir), files) << "no copy or safety file left behind";
+  }
+  EXPECT_EQ(pauses, 0) << "a refused file never stops the writers";
+  unregister_background_writer(writer);
+}
+
+// A file of an earlier version (no layout mark, tables and columns that came later missing) is
+// brought forward on the copy: what is swapped in is already the whole layout.
+TEST(DatabaseRestore, BringsAnOlderFileForwardBeforeTheSwap) {
+  TempProgramDir dir;
+  add_products("old", 4);
+  const QString backup = make_backup(dir, "old.db");
+  run_on(backup,
+         "PRAGMA user_version = 0; ALTER TABLE products DROP COLUMN location; "
+         "DROP TABLE wage_transactions; DROP TABLE wage_employees");
+  const auto r = restore_database(backup);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  drop_cached_connections();
+  auto conn = connect_db();
+  EXPECT_EQ(conn.scalar("PRAGMA user_version").toInt(), kSchemaVersion);
+  EXPECT_TRUE(columns_of("products").contains("location"));
+  EXPECT_TRUE(columns_of("wage_transactions").contains("remote_id"));
+  EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM products WHERE name = 'old'").toInt(), 4);
+}
+
+// The search index is derived: a backup whose index is damaged is restored with a whole one, and
+// products can be added and renamed afterwards.
+TEST(DatabaseRestore, RebuildsADamagedSearchIndexOnTheCopy) {
+  TempProgramDir dir;
+  add_products("item", 300);
+  const QString whole = make_backup(dir, "whole.db");
+  struct Case {
+    const char* name;
+    const char* damage;
+  };
+  const Case cases[] = {
+      {"its record of segments", "UPDATE product_search_data SET block = randomblob(length(block))"
+                                 " WHERE id = 10"},
+      {"its segments", "UPDATE product_search_data SET block = zeroblob(length(block)) WHERE id > 10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString backup = dir.file("damaged.db");
+    QFile::remove(backup);
+    ASSERT_TRUE(QFile::copy(whole, backup));
+    run_on(backup, c.damage);
+    ASSERT_EQ(file_integrity(backup), "ok") << "SQLite's own check passes it";
+    const auto r = restore_database(backup);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    drop_cached_connections();
+    auto conn = connect_db();
+    conn.execute("UPDATE products SET name = 'renamed' WHERE barcode = 'item7'");
+    conn.execute("INSERT INTO products (barcode, name) VALUES ('fresh1', 'freshly added')");
+    conn.commit();
+    EXPECT_EQ(indexed_candidates(conn, *product_search_query("renamed"), 10), 1);
+    EXPECT_EQ(indexed_candidates(conn, *product_search_query("freshly"), 10), 1);
+    // Every barcode still holds "item", the renamed one too.
+    EXPECT_EQ(indexed_candidates(conn, *product_search_query("item"), 1000), 300);
+    for (const QString& f : QDir(dir.path()).entryList({"pos_system.db.before_restore_*"}))
+      QFile::remove(dir.file(f));
+  }
+}
+
+// Every counter of the live file goes on after a restore, also those of tables the backup lacks:
+// the older file has no wage tables, and a table made only when first needed is not in it.
+TEST(DatabaseRestore, CarriesEveryLiveCounterAlsoOfTablesTheBackupLacks) {
+  TempProgramDir dir;
+  const QString backup = make_backup(dir, "older.db");
+  run_on(backup, "DROP TABLE wage_transactions; DROP TABLE wage_employees");
+  {
+    auto conn = connect_db();
+    for (int i = 0; i < 2; ++i) conn.execute("INSERT INTO wage_employees (name) VALUES ('w')");
+    for (int i = 0; i < 3; ++i)
+      conn.execute("INSERT INTO wage_transactions (employee_id, type, amount) VALUES (1, 'x', 1)");
+    conn.execute("CREATE TABLE made_when_needed (id INTEGER PRIMARY KEY AUTOINCREMENT, x)");
+    for (int i = 0; i < 5; ++i) conn.execute("INSERT INTO made_when_needed (x) VALUES (1)");
+    conn.commit();
+  }
+  ASSERT_TRUE(restore_database(backup).ok);
+  drop_cached_connections();
+  init_db();
+  auto conn = connect_db();
+  EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM wage_employees").toInt(), 0);
+  conn.execute("INSERT INTO wage_employees (name) VALUES ('next')");
+  EXPECT_EQ(conn.last_insert_rowid(), 3);
+  conn.execute("INSERT INTO wage_transactions (employee_id, type, amount) VALUES (3, 'x', 1)");
+  EXPECT_EQ(conn.last_insert_rowid(), 4);
+  conn.execute("CREATE TABLE IF NOT EXISTS made_when_needed (id INTEGER PRIMARY KEY "
+               "AUTOINCREMENT, x)");
+  conn.execute("INSERT INTO made_when_needed (x) VALUES (1)");
+  EXPECT_EQ(conn.last_insert_rowid(), 6);
+  conn.commit();
+}
+
+// SQLite's and the system's words are only the detail: the refusal itself is told in the
+// interface language.
+TEST(DatabaseRestore, TellsEveryRefusalInTheInterfaceLanguage) {
+  TempProgramDir dir;
+  add_products("p", 3);
+  struct Case {
+    const char* name;
+    std::function<void(const QString&)> make;
+    QString lead;    // the French refusal
+    QString detail;  // what SQLite or the system said
+  };
+  const std::vector<Case> cases = {
+      {"a link to a file that is gone",
+       [&](const QString& p) {
+         ASSERT_TRUE(QFile::link(dir.file("gone.db"), p));
+       },
+       "Le fichier ne peut pas être ouvert (", "No such file or directory"},
+      {"settings without their key column",
+       [&](const QString& p) {
+         QFile::copy(make_backup(dir, "whole.db"), p);
+         run_on(p, "ALTER TABLE settings RENAME COLUMN key TO name");
+       },
+       "Le fichier n'est pas une base de données de ce programme (", "key"},
+      {"a schema entry SQLite cannot read",
+       [&](const QString& p) {
+         QFile::copy(make_backup(dir, "whole.db"), p);
+         run_on(p,
+                "PRAGMA writable_schema = ON; INSERT INTO sqlite_master (type, name, tbl_name, "
+                "rootpage, sql) VALUES ('table', 'zz', 'zz', 0, 'CREATE TABLE zz(')");
+       },
+       "Le fichier est endommagé (", "malformed database schema (zz)"},
+  };
+  const test::LanguageGuard french("fr");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.file("refused.db");
+    QFile::remove(path);
+    c.make(path);
+    QFile::remove(dir.file("whole.db"));
+    const QString content = live_content();
+    const auto r = restore_database(path);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.startsWith(c.lead)) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(c.detail)) << r.error.toStdString();
+    EXPECT_EQ(live_content(), content);
+  }
+}
+
 // ---------------------------------------------------------------- leftovers
 
 TEST(RestoreLeftovers, StartUpRemovesTheProgramsOwnByNameAndNothingElse) {
@@ -580,6 +780,13 @@ TEST(RestoreLeftovers, StartUpRemovesTheProgramsOwnByNameAndNothingElse) {
       "pos_system.db.restoring.part-journal",
       "pos_system.db.before_restore_20260115_093005.part",
       "pos_system.db.before_restore_20260115_093005.part-journal",
+      // SQLite's other side files, of a copy killed while it was open in WAL mode.
+      "pos_system.db.restoring-wal",
+      "pos_system.db.restoring-shm",
+      "pos_system.db.restoring.part-wal",
+      "pos_system.db.restoring.part-shm",
+      "pos_system.db.before_restore_20260115_093005.part-wal",
+      "pos_system.db.before_restore_20260115_093005.part-shm",
   };
   const QStringList kept = {
       "pos_system.db.before_restore_20260115_093005",  // a whole safety copy
@@ -589,6 +796,8 @@ TEST(RestoreLeftovers, StartUpRemovesTheProgramsOwnByNameAndNothingElse) {
       "other.db.restoring",
       "notes.part",
       "pos_autobackup_20260115_093005.db.part",  // the automatic backup's own, elsewhere
+      "pos_system.db.before_restore_20260115_093005.part-wal.old",
+      "pos_system.db.before_restore_20260115_093005-wal",
   };
   for (const QString& name : leftovers + kept) write_bytes(dir.file(name), "x");
   remove_restore_leftovers();

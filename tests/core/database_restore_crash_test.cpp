@@ -34,11 +34,14 @@ TEST(RestoreCrashChild, RestoresUntilKilled) {
   }
 }
 
-// The working copies of a restore in the program folder.
+// The working copies of a restore in the program folder, and every file SQLite makes beside one.
 QStringList leftovers(const TempProgramDir& dir) {
   QStringList out;
   for (const QString& f : QDir(dir.path()).entryList(QDir::Files)) {
-    if (f.contains(".restoring") || f.endsWith(".part") || f.endsWith(".part-journal")) out << f;
+    bool working = f.contains(".restoring");
+    for (const char* end : {".part", ".part-journal", ".part-wal", ".part-shm"})
+      working = working || f.endsWith(QLatin1String(end));
+    if (working) out << f;
   }
   return out;
 }
@@ -64,6 +67,7 @@ TEST(RestoreCrashTest, EveryKillLeavesOneWholeGeneration) {
   int seen_a = 0;
   int seen_b = 0;
   int left_behind = 0;
+  QStringList kinds;
   for (int round = 0; round < 60; ++round) {
     const bool after_first = QRandomGenerator::global()->bounded(4) != 0;
     ASSERT_TRUE(run_child_and_kill(kChildEnv, dir.path(), "RestoreCrashChild.RestoresUntilKilled",
@@ -73,6 +77,8 @@ TEST(RestoreCrashTest, EveryKillLeavesOneWholeGeneration) {
     // What the kill left beside the database goes at the next start, and nothing else does.
     const QStringList before = leftovers(dir);
     if (!before.isEmpty()) ++left_behind;
+    for (const QString& f : before)
+      if (!kinds.contains(f.section('.', -1))) kinds << f.section('.', -1);
     remove_restore_leftovers();
     ASSERT_EQ(leftovers(dir), QStringList()) << round;
     for (const char* name : {"/a.db", "/b.db", "/pos_system.db"})
@@ -89,7 +95,8 @@ TEST(RestoreCrashTest, EveryKillLeavesOneWholeGeneration) {
     (tag == "A" ? seen_a : seen_b)++;
   }
   std::cout << "kills ending on A: " << seen_a << ", on B: " << seen_b
-            << ", leaving copies behind: " << left_behind << "\n";
+            << ", leaving copies behind: " << left_behind << " (" << kinds.join(", ").toStdString()
+            << ")\n";
 }
 
 }  // namespace

@@ -122,6 +122,26 @@ TEST(ProductSearchIndex, StartUpBuildsItForAFileThatLacksItOrHoldsAStaleOne) {
   EXPECT_EQ(conn.scalar("PRAGMA data_version").toLongLong(), before);
 }
 
+// An index damaged where SQLite's own check does not look still holds one entry per product; the
+// start finds it by the full-text engine's check and builds it anew.
+TEST(ProductSearchIndex, StartUpRebuildsADamagedIndexWhoseCountsStillMatch) {
+  const char* const damages[] = {
+      "UPDATE product_search_data SET block = randomblob(length(block)) WHERE id = 10",
+      "UPDATE product_search_data SET block = zeroblob(length(block)) WHERE id > 10",
+  };
+  for (const char* damage : damages) {
+    SCOPED_TRACE(damage);
+    test::TempProgramDir dir;
+    run("INSERT INTO products (barcode, name, name_en) VALUES ('a1', 'حليب', 'Milk')");
+    run("INSERT INTO products (barcode, name) VALUES ('b2', 'خبز')");
+    run(damage);
+    init_db();
+    run("UPDATE products SET name = 'Lait' WHERE barcode = 'a1'");
+    run("INSERT INTO products (barcode, name) VALUES ('c3', 'Eau')");
+    expect_index_matches_products(damage);
+  }
+}
+
 // The products as the index numbers them, and as the grid lists them.
 QStringList by_number(db::Connection& conn) {
   QStringList out;

@@ -301,6 +301,27 @@ TEST(InitDb, SecondRunChangesNothing) {
   EXPECT_EQ(test::dump_database(conn).join("\n").toStdString(), before.join("\n").toStdString());
 }
 
+// The file carries the layout version it was brought to; one of a later layout keeps its own.
+TEST(InitDb, MarksTheFileWithItsLayoutVersion) {
+  struct Case {
+    int stored;
+    int after;
+  };
+  const Case cases[] = {{0, kSchemaVersion}, {kSchemaVersion, kSchemaVersion}, {999, 999}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    test::TempProgramDir dir;
+    {
+      auto conn = connect_db();
+      EXPECT_EQ(conn.scalar("PRAGMA user_version").toInt(), kSchemaVersion) << "a new file";
+      conn.execute(QStringLiteral("PRAGMA user_version = %1").arg(c.stored));
+    }
+    init_db();
+    auto conn = connect_db();
+    EXPECT_EQ(conn.scalar("PRAGMA user_version").toInt(), c.after);
+  }
+}
+
 TEST(InitDb, StoredValuesSurviveAndDeletedDefaultRowsReturn) {
   test::TempProgramDir dir;
   run_sql(

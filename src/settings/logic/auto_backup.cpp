@@ -32,6 +32,12 @@ QStringList auto_backups_in(const QString& folder) {
   return out;
 }
 
+// Removes the oldest automatic backups beyond the kept number.
+void prune_auto_backups(const QString& folder) {
+  QStringList files = auto_backups_in(folder);
+  while (files.size() > kKeptAutoBackups) QFile::remove(QDir(folder).filePath(files.takeFirst()));
+}
+
 }  // namespace
 
 const std::vector<BackupInterval>& backup_intervals() {
@@ -97,6 +103,9 @@ AutoBackupRun run_auto_backup_if_due() {
     if (pos::get_setting(QStringLiteral("auto_backup")) != QLatin1String("1")) return run;
     const QString folder = pos::get_setting(QStringLiteral("backup_path")).trimmed();
     const QDateTime now = clock::now();
+    // A run killed between its backup and the pruning left one too many; the next ones, due or
+    // not, take it away.
+    prune_auto_backups(folder);
     const auto newest = newest_auto_backup(folder);
     const qint64 every = interval_seconds(pos::get_setting(QStringLiteral("backup_interval")));
     // A newest backup "from the future" (the clock was put back) does not stop them for good.
@@ -114,8 +123,7 @@ AutoBackupRun run_auto_backup_if_due() {
     run.ok = r.ok;
     run.error = r.error;
     if (!r.ok) return run;
-    QStringList files = auto_backups_in(folder);
-    while (files.size() > kKeptAutoBackups) QFile::remove(QDir(folder).filePath(files.takeFirst()));
+    prune_auto_backups(folder);
   } catch (const std::exception& e) {
     run.ran = true;
     run.ok = false;

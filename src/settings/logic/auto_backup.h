@@ -45,9 +45,9 @@ struct AutoBackupRun {
   QString error;     // why not
 };
 
-// With `auto_backup` "1": a backup into `backup_path` when the newest one there is older than
-// the interval (or there is none), then the oldest beyond ten removed. Reads the settings and
-// the clock itself; never throws.
+// With `auto_backup` "1": the oldest automatic backups beyond ten removed, then a backup into
+// `backup_path` when the newest one there is older than the interval (or there is none), and
+// the oldest beyond ten removed again. Reads the settings and the clock itself; never throws.
 AutoBackupRun run_auto_backup_if_due();
 
 }  // namespace pos::settings

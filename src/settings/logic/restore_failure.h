@@ -7,7 +7,8 @@
 
 namespace pos::settings {
 
-// "restore_failed" of the reason's first line, then, when more lines follow, how many.
+// "restore_failed" of the reason's first line, without control characters and cut to a length
+// a box can show, then, when more lines follow, how many.
 QString restore_failure_text(const QString& reason);
 
 }  // namespace pos::settings

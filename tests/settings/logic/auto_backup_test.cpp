@@ -75,10 +75,14 @@ TEST_F(AutoBackupTest, KeepsTheTenNewestAndNoOtherFiles) {
 TEST_F(AutoBackupTest, TheNextRunRemovesWhatKilledRunsLeftAndNothingElse) {
   const QStringList leftovers = {"pos_autobackup_20260114_093005.db.part",
                                  "pos_autobackup_20260114_093005.db.part-journal",
-                                 "pos_autobackup_20260113_120000.db.part"};
+                                 "pos_autobackup_20260113_120000.db.part",
+                                 // SQLite's files beside a working file killed in WAL mode.
+                                 "pos_autobackup_20260113_120000.db.part-wal",
+                                 "pos_autobackup_20260113_120000.db.part-shm"};
   const QStringList kept = {"pos_autobackup_notes.db.part", "shop.db.part",
                             "pos_autobackup_20260114_093005.db.part.old",
-                            "pos_system.db.restoring"};
+                            "pos_autobackup_20260114_093005.db.part-wal.old",
+                            "shop.db.part-wal", "pos_system.db.restoring"};
   for (const QString& name : leftovers + kept) {
     QFile f(folder + "/" + name);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -91,6 +95,21 @@ TEST_F(AutoBackupTest, TheNextRunRemovesWhatKilledRunsLeftAndNothingElse) {
   for (const QString& name : kept)
     EXPECT_TRUE(QFileInfo::exists(folder + "/" + name)) << name.toStdString();
   EXPECT_EQ(backups(), QStringList{"pos_autobackup_20260115_093005.db"});
+}
+
+// Runs killed between their backup and the pruning leave more than ten; the next run takes the
+// oldest away at its start, also when no backup is due yet.
+TEST_F(AutoBackupTest, EveryRunPrunesAtItsStartDueOrNot) {
+  for (int i = 0; i < 12; ++i) {
+    QFile f(folder + "/" + settings::auto_backup_name(clock.now().addSecs(-3600 * (12 - i) + 60)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  ASSERT_EQ(backups().size(), 12);
+  const auto run = settings::run_auto_backup_if_due();
+  EXPECT_FALSE(run.ran) << "the newest is a minute old";
+  const QStringList kept = backups();
+  ASSERT_EQ(kept.size(), 10);
+  EXPECT_EQ(kept.first(), settings::auto_backup_name(clock.now().addSecs(-3600 * 10 + 60)));
 }
 
 TEST_F(AutoBackupTest, OffOrUnusableFolders) {

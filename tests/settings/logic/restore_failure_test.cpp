@@ -57,5 +57,36 @@ TEST(RestoreFailureText, KeepsTheFirstProblemAndCountsTheOthers) {
   }
 }
 
+// A damaged file can name an index of any length and carry control characters in it: the box
+// shows the start of the problem, without them; the log keeps the whole reason.
+TEST(RestoreFailureText, CutsALongReasonAndDropsTheFilesControlCharacters) {
+  const test::LanguageGuard lang(QStringLiteral("en"));
+  const QString lead = QStringLiteral("The file is damaged (row 3 missing from index ");
+  const QString name(100000, QLatin1Char('i'));
+  const QString cut = lead + name.left(300 - lead.size()) + QChar(0x2026) + QLatin1Char(')');
+  struct Case {
+    const char* name;
+    QString reason;
+    QString shown;
+  };
+  const Case cases[] = {
+      {"one line naming a 100 KB index", lead + name + ").", "Failed to restore data: " + cut},
+      {"three lines naming it",
+       lead + name + "\nrow 4 missing from index " + name + "\nrow 5 missing from index " + name +
+           ").",
+       "Failed to restore data: " + cut +
+           "\nFurther problems: 2. The whole report is in the program's log."},
+      {"the file's control characters",
+       QString::fromUtf8("The file is damaged (index \x1b[2Jsal\x07" "es\r\t\u202eix)."),
+       "Failed to restore data: The file is damaged (index [2Jsalesix)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString shown = restore_failure_text(c.reason);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_LT(shown.size(), 500);
+  }
+}
+
 }  // namespace
 }  // namespace pos::settings
