@@ -74,7 +74,8 @@ TEST(AutoBackupCrashTest, TheRunAfterEveryKillLeavesNoWorkingFileAndTenBackups) 
     drop_cached_connections();
     for (const QString& f : QDir(folder).entryList(QDir::Files))
       if (is_working_file(f) && !seen.contains(f.section('.', -1))) seen << f.section('.', -1);
-    TestClock clock(next_due(folder));
+    // A minute on, so the run does not take the killed backup's name and write over its files.
+    TestClock clock(next_due(folder).addSecs(61));
     const auto run = settings::run_auto_backup_if_due();
     ASSERT_TRUE(run.ran && run.ok) << round << " " << run.error.toStdString();
     QStringList backups;
