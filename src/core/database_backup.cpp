@@ -415,6 +415,8 @@ std::optional<QString> bring_copy_forward(const QString& copy) {
     db.execute(QStringLiteral("BEGIN IMMEDIATE"));
     carry_counters(db, counters);
     bring_forward(db);
+    // The start opens the index only; a restore reads it whole, as it reads the whole file.
+    rebuild_product_search_if_damaged(db);
     if (auto missing = missing_from_layout(db)) return _("restore_not_program", {*missing});
     db.commit();
     stand_alone(db);

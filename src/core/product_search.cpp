@@ -95,43 +95,60 @@ void refill(db::Connection& conn) {
   conn.execute(QStringLiteral("INSERT INTO product_search (product_search) VALUES ('optimize')"));
 }
 
-// Whether the full-text engine finds its own index whole. Damage is the only failure taken for an
-// answer; any other (memory, disk) reaches the caller.
-bool index_sound(db::Connection& conn) {
-  db::Savepoint check(conn, QStringLiteral("product_search_check"));
+// How far a check of the index looks: whether the engine can open it and read its record of
+// segments (a moment), or the whole index against the products' texts (reads all of it).
+enum class IndexCheck { kOpens, kWhole };
+
+// Whether the index passes the check. Damage is the only failure taken for an answer; any other
+// (memory, disk) reaches the caller. A failed statement undoes only itself.
+bool index_sound(db::Connection& conn, IndexCheck check) {
+  // The check is written as an insert, which opens a transaction of its own outside one; it
+  // changes nothing, and that transaction is ended here.
+  const bool outside = !conn.in_transaction();
+  bool sound = true;
   try {
-    conn.execute(
-        QStringLiteral("INSERT INTO product_search (product_search) VALUES ('integrity-check')"));
+    if (check == IndexCheck::kWhole) {
+      conn.execute(
+          QStringLiteral("INSERT INTO product_search (product_search) VALUES ('integrity-check')"));
+    } else {
+      conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT rowid FROM product_search WHERE "
+                                 "product_search MATCH '\"abc\"' LIMIT 1)"));
+    }
   } catch (const db::DbError& e) {
+    if (outside && conn.in_transaction()) conn.rollback();
     if (e.code() != SQLITE_CORRUPT) throw;
-    return false;  // the check's savepoint is undone as it goes
+    sound = false;
   }
-  check.release();
-  return true;
+  if (outside && conn.in_transaction()) conn.rollback();
+  return sound;
 }
 
-// Makes a damaged index droppable. With its own record of segments damaged the engine cannot
-// even open the table, so that record is replaced by the one of a new, empty index, made by the
-// engine itself beside it.
+// Drops a damaged index. With its own record of segments damaged the engine cannot even open the
+// table, so that record is first replaced by the one of a new, empty index that the engine makes
+// beside it.
 void drop_damaged_index(db::Connection& conn) {
-  db::Savepoint drop(conn, QStringLiteral("product_search_drop"));
   try {
     conn.execute(QStringLiteral("DROP TABLE product_search"));
-    drop.release();
     return;
   } catch (const db::DbError& e) {
     if (e.code() != SQLITE_CORRUPT) throw;
   }
-  conn.execute(QStringLiteral("CREATE VIRTUAL TABLE temp.product_search_blank USING ") +
-               QLatin1String(kIndexTable).mid(QLatin1String(kIndexTable).indexOf(
-                   QLatin1String("fts5("))));
+  const QString columns = QString::fromLatin1(kIndexTable).section(QLatin1String(" USING "), 1);
+  conn.execute(QStringLiteral("CREATE VIRTUAL TABLE temp.product_search_blank USING ") + columns);
   conn.execute(QStringLiteral("DELETE FROM main.product_search_idx"));
   conn.execute(QStringLiteral("DELETE FROM main.product_search_data"));
   conn.execute(QStringLiteral("INSERT INTO main.product_search_data (id, block) "
                               "SELECT id, block FROM temp.product_search_blank_data"));
   conn.execute(QStringLiteral("DROP TABLE temp.product_search_blank"));
   conn.execute(QStringLiteral("DROP TABLE product_search"));
-  drop.release();
+}
+
+// Builds the index anew when it fails the check; true when it did.
+bool rebuild_if_damaged(db::Connection& conn, IndexCheck check) {
+  if (index_sound(conn, check)) return false;
+  drop_damaged_index(conn);
+  refill(conn);
+  return true;
 }
 
 // A ranking rewrites the whole index, so a large shop waits for changes to a share of it.
@@ -150,11 +167,10 @@ void create_product_search_index(db::Connection& conn) {
   ensure_update_trigger(conn);
   const auto counts = conn.fetch_one(QStringLiteral(
       "SELECT (SELECT COUNT(*) FROM products), (SELECT COUNT(*) FROM product_search_keys)"));
-  // A damaged index fails every later change of a product, whatever its counts say.
-  if (!index_sound(conn)) {
-    drop_damaged_index(conn);
-    refill(conn);
-  } else if (!counts || counts->integer(0) != counts->integer(1)) {
+  // An index the engine cannot open fails every later change of a product, whatever its counts
+  // say. The whole check is the background ranking's: it reads all of the index.
+  if (!rebuild_if_damaged(conn, IndexCheck::kOpens) &&
+      (!counts || counts->integer(0) != counts->integer(1))) {
     refill(conn);
   }
   savepoint.release();
@@ -184,7 +200,18 @@ std::vector<SchemaCode> product_search_code() {
   return out;
 }
 
+bool rebuild_product_search_if_damaged(db::Connection& conn) {
+  return rebuild_if_damaged(conn, IndexCheck::kWhole);
+}
+
 bool rank_product_search_if_due(db::Connection& conn) {
+  // Damage that SQLite's own check does not see; read before the lock is taken, as the counts.
+  if (!index_sound(conn, IndexCheck::kWhole)) {
+    db::WriteTransaction tx(conn);
+    rebuild_product_search_if_damaged(conn);
+    tx.commit();
+    return true;
+  }
   // Counted before the lock is taken, so a start with nothing due writes nothing.
   if (!ranking_due(conn)) return false;
   db::WriteTransaction tx(conn);

@@ -17,8 +17,14 @@ inline constexpr char kProductGridOrder[] = "is_pinned DESC, name ASC, barcode A
 
 // Creates the index, its key table, its triggers and the grid-order index when missing, and
 // refills the index, ranked in grid order, when it does not hold one entry per product (a file
-// from before it, or a restored copy). All of it lands or none of it does.
+// from before it, or a restored copy) or when the full-text engine cannot open it. All of it
+// lands or none of it does.
 void create_product_search_index(db::Connection& conn);
+
+// Checks the whole index with the full-text engine's own check, which finds damage that SQLite's
+// integrity check passes, and builds it anew, ranked, when damaged; true when it did. Reads all
+// of the index; call it inside a write transaction.
+bool rebuild_product_search_if_damaged(db::Connection& conn);
 
 // A trigger or table of the index as a file's schema stores it.
 struct SchemaCode {
@@ -30,7 +36,8 @@ struct SchemaCode {
 std::vector<SchemaCode> product_search_code();
 
 // Ranks the whole index again in grid order when many products were added or changed since its
-// last ranking; true when it did. Searches are right without it, only slower, and at a large
+// last ranking, or builds it anew when the engine's whole check finds it damaged; true when it
+// did. Searches are right without it, only slower, and at a large
 // shop it takes seconds, so the program runs it in the background once its window is up. It
 // takes the write lock for the ranking alone, and nothing when no ranking is due.
 bool rank_product_search_if_due(db::Connection& conn);

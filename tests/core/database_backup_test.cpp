@@ -661,8 +661,8 @@ TEST(DatabaseRestore, RebuildsADamagedSearchIndexOnTheCopy) {
     const char* damage;
   };
   const Case cases[] = {
-      {"its record of segments", "UPDATE product_search_data SET block = randomblob(length(block))"
-                                 " WHERE id = 10"},
+      {"its record of segments",
+       "UPDATE product_search_data SET block = X'00000000FFFFFFFFFFFFFFFF' WHERE id = 10"},
       {"its segments", "UPDATE product_search_data SET block = zeroblob(length(block)) WHERE id > 10"},
   };
   for (const Case& c : cases) {

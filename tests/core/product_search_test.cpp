@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/data_clearing.h"
 #include "core/db.h"
 #include "core/schema.h"
@@ -122,23 +124,35 @@ TEST(ProductSearchIndex, StartUpBuildsItForAFileThatLacksItOrHoldsAStaleOne) {
   EXPECT_EQ(conn.scalar("PRAGMA data_version").toLongLong(), before);
 }
 
-// An index damaged where SQLite's own check does not look still holds one entry per product; the
-// start finds it by the full-text engine's check and builds it anew.
-TEST(ProductSearchIndex, StartUpRebuildsADamagedIndexWhoseCountsStillMatch) {
-  const char* const damages[] = {
-      "UPDATE product_search_data SET block = randomblob(length(block)) WHERE id = 10",
-      "UPDATE product_search_data SET block = zeroblob(length(block)) WHERE id > 10",
+// An index damaged where SQLite's own check does not look still holds one entry per product. One
+// the engine cannot open is built anew by the start itself; damage only its whole check finds, by
+// the background ranking that follows the start.
+TEST(ProductSearchIndex, TheStartRebuildsADamagedIndexWhoseCountsStillMatch) {
+  struct Case {
+    const char* damage;
+    std::function<void()> start;
   };
-  for (const char* damage : damages) {
-    SCOPED_TRACE(damage);
+  const Case cases[] = {
+      {"UPDATE product_search_data SET block = X'00000000FFFFFFFFFFFFFFFF' WHERE id = 10",
+       [] { init_db(); }},
+      {"UPDATE product_search_data SET block = zeroblob(length(block)) WHERE id > 10",
+       [] {
+         init_db();
+         auto conn = connect_db();
+         EXPECT_TRUE(rank_product_search_if_due(conn));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
     test::TempProgramDir dir;
     run("INSERT INTO products (barcode, name, name_en) VALUES ('a1', 'حليب', 'Milk')");
     run("INSERT INTO products (barcode, name) VALUES ('b2', 'خبز')");
-    run(damage);
-    init_db();
+    run(c.damage);
+    c.start();
+    EXPECT_NO_THROW(run("INSERT INTO product_search (product_search) VALUES ('integrity-check')"));
     run("UPDATE products SET name = 'Lait' WHERE barcode = 'a1'");
     run("INSERT INTO products (barcode, name) VALUES ('c3', 'Eau')");
-    expect_index_matches_products(damage);
+    expect_index_matches_products(c.damage);
   }
 }
 
