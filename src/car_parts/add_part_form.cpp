@@ -17,6 +17,7 @@
 #include "core/safe_after.h"
 #include "core/translator.h"
 #include "ui/arabic_label.h"
+#include "ui/focus_return.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/page_frame.h"
@@ -107,7 +108,7 @@ AddPartForm::AddPartForm(CarPartsCatalogTab* page)
     page_->open_barcode_scanner(this, [form](const QString& code) {
       if (!form || form->is_closing()) return;
       form->on_barcode_scanned(code);
-      form->barcode_ent_->setFocus();
+      ui::return_focus(form->barcode_ent_);
     });
   });
   form_column_->addWidget(button_row("car_parts_catalog_field_barcode", barcode_ent_, {scan}));

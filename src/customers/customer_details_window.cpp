@@ -19,6 +19,7 @@
 #include "ui/arabic_label.h"
 #include "ui/custom_tree_table.h"
 #include "ui/direct_sync_host.h"
+#include "ui/focus_return.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
@@ -232,7 +233,7 @@ void CustomerDetailsWindow::record_payment_window() {
             Qt::QueuedConnection);
     // Back to the account's list, where Escape then closes the account.
     connect(card, &CustomerPaymentCard::closed, this, [this] {
-      if (table_ && !is_closing()) table_->body()->setFocus(Qt::OtherFocusReason);
+      if (table_ && !is_closing()) ui::return_focus(table_->body());
     });
   } catch (const std::exception& e) {
     std::printf("Error opening payment modal: %s\n", e.what());

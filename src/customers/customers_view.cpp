@@ -19,6 +19,7 @@
 #include "customers/logic/periods.h"
 #include "customers/overflow_bar.h"
 #include "ui/calendar_popup.h"
+#include "ui/focus_return.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
@@ -290,7 +291,7 @@ void CustomersView::open_columns_dialog() {
   });
   // Saved or dismissed, the user goes on with the search.
   connect(columns_dialog_, &QObject::destroyed, search_entry_,
-          [entry = search_entry_] { entry->setFocus(Qt::OtherFocusReason); });
+          [entry = search_entry_] { ui::return_focus(entry); });
 }
 
 }  // namespace pos

@@ -15,6 +15,7 @@
 #include "core/format.h"
 #include "core/translator.h"
 #include "inventory/inventory_style.h"
+#include "ui/focus_return.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/search_list.h"
@@ -389,10 +390,7 @@ void EntryRow::reset_after_add() {
   set_units(std::nullopt, 1);
   unit_cost_box_->hide();
   results_->close_list();
-  QPointer<QLineEdit> search = p_search_;
-  QTimer::singleShot(0, this, [search] {
-    if (search) search->setFocus();
-  });
+  ui::return_focus(p_search_, ui::FocusReturn().after(0));
 }
 
 bool EntryRow::eventFilter(QObject* watched, QEvent* event) {

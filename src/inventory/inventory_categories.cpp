@@ -11,6 +11,7 @@
 #include "products/category_form.h"
 #include "products/category_manager_window.h"
 #include "ui/direct_sync_host.h"
+#include "ui/focus_return.h"
 
 namespace pos::inventory {
 
@@ -35,9 +36,9 @@ void InventoryTab::manage_categories_window() {
   connect(category_manager_, &QObject::destroyed, this, [self] {
     if (!self || !self->tab_view_) return;
     if (self->tab_view_->currentWidget() == self->stock_) {
-      self->stock_->search_entry()->setFocus();
+      ui::return_focus(self->stock_->search_entry());
     } else if (self->form_) {
-      self->form_->entry_row()->search_entry()->setFocus();
+      ui::return_focus(self->form_->entry_row()->search_entry());
     }
   });
 }

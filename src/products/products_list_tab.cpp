@@ -21,6 +21,7 @@
 #include "products_editor/product_editor.h"
 #include "ui/custom_tree_table.h"
 #include "ui/direct_sync_host.h"
+#include "ui/focus_return.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/page_frame.h"
@@ -260,7 +261,7 @@ void ProductsListTab::_apply_column_visibility() {
 }
 
 void ProductsListTab::focus_search() {
-  if (search_row_) search_row_->search_entry()->setFocus();
+  if (search_row_) ui::return_focus(search_row_->search_entry());
 }
 
 void ProductsListTab::open_columns_dialog() {

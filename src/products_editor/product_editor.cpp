@@ -26,6 +26,7 @@
 #include "products_editor/product_names_tab.h"
 #include "products_editor/product_prices_tab.h"
 #include "products_editor/product_unit_block.h"
+#include "ui/focus_return.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/themed_style.h"
@@ -126,14 +127,14 @@ ProductEditorDialog::ProductEditorDialog(const Args& args, const QString& title,
 void ProductEditorDialog::close_modal() {
   const bool was_open = winfo_exists();
   ModalWindow::close_modal();
-  if (was_open && focus_before_) focus_before_->setFocus(Qt::OtherFocusReason);
+  if (was_open && focus_before_) ui::return_focus(focus_before_);
 }
 
 void ProductEditorDialog::show_field(QWidget* field) {
   if (!field) return;
   for (int i = 0; i < tab_view->count(); ++i)
     if (tab_view->widget(i)->isAncestorOf(field)) tab_view->setCurrentIndex(i);
-  field->setFocus(Qt::OtherFocusReason);
+  ui::return_focus(field);
 }
 
 namespace {

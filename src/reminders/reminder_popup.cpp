@@ -13,6 +13,7 @@
 
 #include "core/translator.h"
 #include "ui/colors.h"
+#include "ui/focus_return.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 
@@ -123,12 +124,7 @@ void DebtNotificationPopup::_apply_geometry() {
 bool DebtNotificationPopup::event(QEvent* e) {
   // Some window systems activate every new window; the cashier's field keeps the focus.
   if (e->type() == QEvent::WindowActivate && return_focus_) {
-    const QPointer<QWidget> back = return_focus_;
-    QTimer::singleShot(0, this, [back] {
-      if (!back) return;
-      back->window()->activateWindow();
-      back->setFocus();
-    });
+    ui::return_focus(return_focus_, ui::FocusReturn().after(0).activating_window());
   }
   return QWidget::event(e);
 }

@@ -22,6 +22,7 @@
 #include "reports/sales_history_tab.h"
 #include "reports/typed_report_page.h"
 #include "reports/zakat_page.h"
+#include "ui/focus_return.h"
 #include "ui/message_box.h"
 
 namespace pos {
@@ -178,7 +179,7 @@ void SalesHistoryTab::show_zakat_report() {
         zakat_page_ = new reports::ZakatPage(content_view_, is_ltr_, figures, scale_registrar());
         content_layout_->addWidget(zakat_page_, 1);
         apply_live_scale(_scale_current, _scale_current_h);
-        if (isVisible()) zakat_page_->cash_entry()->setFocus();
+        if (isVisible()) ui::return_focus(zakat_page_->cash_entry());
       },
       [loading](int done, int total) {
         if (loading) loading->set_progress(done, total);

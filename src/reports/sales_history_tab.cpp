@@ -20,6 +20,7 @@
 #include "reports/typed_report_page.h"
 #include "reports/zakat_page.h"
 #include "ui/colors.h"
+#include "ui/focus_return.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
@@ -310,7 +311,8 @@ void SalesHistoryTab::_render_dashboard_ui(const reports::DashboardData& data) {
     if (filter_bar_->quick_active(i)) active = i;
   }
   if (isVisible()) {
-    (active >= 0 ? filter_bar_->quick_button(active) : filter_bar_->search_button())->setFocus();
+    ui::return_focus(active >= 0 ? filter_bar_->quick_button(active)
+                                 : filter_bar_->search_button());
   }
 }
 

@@ -17,6 +17,7 @@
 #include "restaurant/restaurant_colors.h"
 #include "restaurant/table_detail_dialog.h"
 #include "ui/arabic_label.h"
+#include "ui/focus_return.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
@@ -190,7 +191,7 @@ void RestaurantTablesTab::_open_table_detail(const RestaurantTable& row) {
   connect(detail, &TableDetailDialog::table_changed, this, &RestaurantTablesTab::refresh_tables);
   detail_dialog_ = detail->dialog();
   // The keyboard goes back to the floor once the dialog is gone.
-  connect(detail_dialog_.data(), &QObject::destroyed, floor, [this] { floor->setFocus(); });
+  connect(detail_dialog_.data(), &QObject::destroyed, floor, [this] { ui::return_focus(floor); });
 }
 
 void RestaurantTablesTab::_persist_position(qint64 table_id, QPointF position) {

@@ -20,7 +20,9 @@ class BarcodeFocus : public QObject {
 
  private:
   void on_focus_changed(QWidget* now);
-  void focus_entry_later();
+  // `stray`: asked for by a focus that landed outside the page.
+  void focus_entry_later(bool stray);
+  bool keeps_focus(const QWidget* now) const;
   bool page_in_front() const;
 
   QPointer<QWidget> page_;

@@ -10,6 +10,7 @@
 #include "sales/customer_search.h"
 #include "sales/qty_dialog.h"
 #include "ui/custom_tree_table.h"
+#include "ui/focus_return.h"
 #include "ui/message_box.h"
 
 namespace pos::sales {
@@ -120,12 +121,10 @@ void CartFlow::navigate_cart(bool up) {
 
 void CartFlow::focus_search_field() {
   entry_->clear();
-  entry_->setFocus(Qt::ShortcutFocusReason);
+  ui::return_focus(entry_, ui::FocusReturn().because(Qt::ShortcutFocusReason));
 }
 
-void CartFlow::restore_focus() {
-  if (entry_) entry_->setFocus(Qt::OtherFocusReason);
-}
+void CartFlow::restore_focus() { ui::return_focus(entry_); }
 
 QString CartFlow::price_type() const { return customer_search_->price_type(); }
 
@@ -136,7 +135,7 @@ void CartFlow::clear_sale(bool hide_print) {
                                   QString::fromUtf8(catalog::kRetail));
   entry_->clear();
   panel_->clear_payment();
-  entry_->setFocus(Qt::OtherFocusReason);
+  restore_focus();
   update_debt_labels();
   emit search_needed();
   if (hide_print) panel_->hide_print_button();

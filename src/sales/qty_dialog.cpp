@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "catalog/logic/product_lookup.h"
@@ -20,6 +19,7 @@
 #include "sales/logic/cart.h"
 #include "sales/sales_tab_style.h"
 #include "ui/custom_tree_table.h"
+#include "ui/focus_return.h"
 #include "ui/message_box.h"
 #include "ui/modal_window.h"
 
@@ -147,7 +147,8 @@ void QtyPriceDialog::build(double price) {
   connect(dialog_, &QObject::destroyed, [cart] {
     if (cart) cart->restore_focus();
   });
-  QTimer::singleShot(100, this, guarded([this] { set_focus(); }));
+  // Once the dialog is on screen: typing replaces the "1".
+  ui::return_focus(qty_entry_, ui::FocusReturn().after(100).selecting_all());
 }
 
 bool QtyPriceDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -211,8 +212,7 @@ void QtyPriceDialog::on_cancel() {
 }
 
 void QtyPriceDialog::set_focus() {
-  qty_entry_->setFocus(Qt::OtherFocusReason);
-  qty_entry_->selectAll();
+  ui::return_focus(qty_entry_, ui::FocusReturn().selecting_all());
 }
 
 }  // namespace pos::sales

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/db.h"
@@ -18,6 +17,7 @@
 #include "core/translator.h"
 #include "sales/sales_tab_style.h"
 #include "ui/arabic_label.h"
+#include "ui/focus_return.h"
 #include "ui/message_box.h"
 #include "ui/modal_window.h"
 
@@ -189,7 +189,7 @@ void ReturnsPanel::create_widgets() {
                                                     reason_combo, custom_reason_ent, confirm_btn}) {
     w->installEventFilter(this);
   }
-  QTimer::singleShot(100, this, [this] { invoice_search_ent->setFocus(Qt::OtherFocusReason); });
+  ui::return_focus(invoice_search_ent, ui::FocusReturn().after(100));
 }
 
 void ReturnsPanel::style_confirm_border(int width) {

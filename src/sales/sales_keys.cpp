@@ -248,7 +248,7 @@ void SalesKeys::on_barcode_scan() {
     entry_->clear();
     last_search_query_.clear();
     emit search_requested();
-    entry_->setFocus(Qt::OtherFocusReason);
+    cart_->restore_focus();
     return;
   }
   cart_->add_to_cart(found->display_name, found->price, found->barcode);

@@ -133,7 +133,7 @@ void SalesTab::wire_components() {
   connect(cart_panel_->customer_search(), &CustomerSearch::selected, this, [this] {
     cart_->update_debt_labels();
     on_product_search();
-    product_entry()->setFocus(Qt::OtherFocusReason);
+    cart_->restore_focus();
   });
   connect(cart_panel_, &CartPanel::cash_register_clicked, this,
           [this] { shift_dialogs()->open_cash_register_dialog(); });
@@ -236,11 +236,11 @@ void SalesTab::open_returns_modal() {
 
 ShiftDialogs* SalesTab::shift_dialogs() {
   if (!shift_dialogs_) {
-    const QPointer<QLineEdit> entry(product_entry());
+    const QPointer<CartFlow> cart(cart_);
     shift_dialogs_ =
         new ShiftDialogs(this, user_.id ? std::optional<qint64>(user_.id) : std::nullopt,
-                         user_.full_name.isEmpty() ? kDefaultEmployee : user_.full_name, [entry] {
-                           if (entry) entry->setFocus();
+                         user_.full_name.isEmpty() ? kDefaultEmployee : user_.full_name, [cart] {
+                           if (cart) cart->restore_focus();
                          });
   }
   return shift_dialogs_;

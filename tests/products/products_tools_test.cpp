@@ -68,6 +68,8 @@ class ProductsToolsTest : public ProductsWidgetTest {
     const QPoint at = body->visualRect(body->model()->index(row, 0)).center();
     QTest::mouseClick(body->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(body->viewport(), Qt::LeftButton, {}, at);
+    // A mouse lets go after its double click.
+    QTest::mouseRelease(body->viewport(), Qt::LeftButton, {}, at);
     flush_events();
   }
 };

@@ -15,6 +15,8 @@
 #include "core/db.h"
 #include "core/translator.h"
 #include "previews/preview_window.h"
+#include "sales/cart_panel.h"
+#include "sales/cart_table.h"
 #include "sales/product_grid.h"
 #include "sales/qty_dialog.h"
 #include "sales/returns_panel.h"
@@ -195,6 +197,45 @@ TEST_F(TillKeyboardTest, ReturnInTheReturnsDialogActsOnce) {
   panel->product_field()->setText("Soda");
   QTest::keyClick(panel->product_field(), Qt::Key_Return);
   EXPECT_EQ(panel->chosen_lines().size(), 1u);
+}
+
+// A dialog puts the focus in its first field a moment after it opens; a button pressed in that
+// moment and let go after it still clicks.
+TEST_F(TillKeyboardTest, AButtonHeldAsADialogOpensStillClicks) {
+  const auto hold = [&](QPushButton* button) {
+    ASSERT_NE(button, nullptr);
+    QWindow* handle = window->windowHandle();
+    const QPoint at = handle->mapFromGlobal(button->mapToGlobal(button->rect().center()));
+    QTest::mousePress(handle, Qt::LeftButton, {}, at);
+    QTest::qWait(180);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+    flush_events();
+  };
+  for (const char* button : {"qty_cancel", "qty_confirm"}) {
+    SCOPED_TRACE(button);
+    scan("111");
+    ASSERT_NE(qty_dialog(), nullptr);
+    hold(newest_dialog()->findChild<QPushButton*>(QString::fromLatin1(button)));
+    EXPECT_EQ(newest_dialog(), nullptr);
+    EXPECT_TRUE(focus_in_entry());
+  }
+  EXPECT_EQ(tab->cart_panel()->cart().lines().size(), 1);
+
+  tab->open_returns_modal();
+  flush_events();
+  ModalWindow* dialog = newest_dialog();
+  ASSERT_NE(dialog, nullptr);
+  auto* panel = dialog->findChild<sales::ReturnsPanel*>();
+  ASSERT_NE(panel, nullptr);
+  panel->invoice_field()->setText(QStringLiteral("999"));
+  boxes.clear();
+  QPushButton* search = nullptr;
+  for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+    if (b->text() == _("search_btn")) search = b;
+  }
+  hold(search);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, _("invoice_not_found"));
 }
 
 TEST_F(TillKeyboardTest, AScanThatFindsNothingSaysSo) {

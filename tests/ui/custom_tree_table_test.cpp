@@ -344,6 +344,8 @@ TEST(CustomTreeTableCells, NonSelectableTablesStillRunHandlers) {
   const QPoint at = cell_rect(*table, 0, 0).center();
   QTest::mouseClick(table->body()->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(table->body()->viewport(), Qt::LeftButton, {}, at);
+  // A mouse lets go after its double click.
+  QTest::mouseRelease(table->body()->viewport(), Qt::LeftButton, {}, at);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(doubles, 1);
   EXPECT_TRUE(table->selection().isEmpty());
@@ -366,6 +368,8 @@ TEST(CustomTreeTableCells, DoubleClickReachesOnlyRowsBuiltAfterTheBinding) {
     const QPoint at = cell_rect(*table, row, 0).center();
     QTest::mouseClick(table->body()->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(table->body()->viewport(), Qt::LeftButton, {}, at);
+    // A mouse lets go after its double click.
+    QTest::mouseRelease(table->body()->viewport(), Qt::LeftButton, {}, at);
   };
   double_click(0);
   EXPECT_TRUE(seen.isEmpty());

@@ -177,9 +177,13 @@ TEST_F(WebOrdersTabTest, AStatusStepShowsAtOnceAndIsRevertedOn500) {
            {500, "down", "text/plain", std::chrono::milliseconds(200)});
   open();
   QTest::mouseDClick(page->card("1")->findChild<QLabel*>("cycle_hint"), Qt::LeftButton);
+  // A mouse lets go after its double click.
+  QTest::mouseRelease(page->card("1")->findChild<QLabel*>("cycle_hint"), Qt::LeftButton);
   EXPECT_EQ(page->card("1")->badge_text(), "Processing");
   // Busy: a second double click sends nothing more.
   QTest::mouseDClick(page->card("1"), Qt::LeftButton);
+  // A mouse lets go after its double click.
+  QTest::mouseRelease(page->card("1"), Qt::LeftButton);
   ASSERT_TRUE(wait_until([&] { return page->card("1")->badge_text() == "Pending"; }));
   EXPECT_TRUE(page->card("1")->has_hint());
   EXPECT_EQ(count("POST", "/stores/S1/web-orders/1/status"), 1);
@@ -192,6 +196,8 @@ TEST_F(WebOrdersTabTest, AStatusStepThatTheStoreDidNotGetIsWarned) {
            {200, R"({"wp_pushed": false, "wp_detail": "store down"})"});
   open();
   QTest::mouseDClick(page->card("1"), Qt::LeftButton);
+  // A mouse lets go after its double click.
+  QTest::mouseRelease(page->card("1"), Qt::LeftButton);
   ASSERT_TRUE(wait_until([&] { return !boxes.boxes.empty(); }));
   EXPECT_EQ(boxes.boxes[0].title, "Diagnostic");
   EXPECT_EQ(boxes.boxes[0].text,

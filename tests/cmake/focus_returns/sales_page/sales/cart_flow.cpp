@@ -1,0 +1,3 @@
+void CartFlow::restore_focus() {
+  if (entry_) entry_->setFocus(Qt::OtherFocusReason);
+}
