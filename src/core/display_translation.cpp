@@ -37,8 +37,8 @@ QString translate_customer_name(const QString& name) {
 }
 
 QString translate_document_customer(const QString& name) {
-  if (name == QStringLiteral("عميل نقدي") || name == QStringLiteral("نقدي عميل"))
-    return _(QStringLiteral("cash_customer"));
+  if (name.isEmpty() || name == QStringLiteral("عميل نقدي") || name == QStringLiteral("نقدي عميل"))
+    return _(QStringLiteral("document_walk_in_customer"));
   return translate_customer_name(name);
 }
 

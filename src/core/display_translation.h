@@ -11,9 +11,9 @@ namespace pos {
 // A stored name that equals the Arabic text of a seeded name's key exactly comes back in the
 // interface language; every other text comes back unchanged.
 QString translate_customer_name(const QString& name);
-// The customer of a sale as its documents name it: the seeded names as above, and the walk-in
-// texts the sale details and web orders write ("عميل نقدي", "نقدي عميل") as the cash customer
-// in the interface language.
+// The customer of a sale as its documents name it: the seeded names as above; a sale without a
+// customer name and the walk-in texts web orders write ("نقدي عميل") as the documents' own
+// walk-in customer, "عميل نقدي" in Arabic and the cash customer in English and French.
 QString translate_document_customer(const QString& name);
 QString translate_employee_name(const QString& name);
 // "name#computer" / "name#mobile" as written by the activity log: the device label, a line

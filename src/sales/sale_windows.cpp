@@ -208,11 +208,11 @@ void InvoiceDetailsPopup::build_content() {
 }
 
 printing::InvoiceDocument InvoiceDetailsPopup::invoice_document() const {
-  // The documents show the customer in the interface language.
-  const QString customer =
-      invoice_->customer_name.isEmpty() ? _("cash_customer") : invoice_->customer_name;
+  // The documents name the customer, the walk-in one of a sale without a name included, in the
+  // interface language.
   auto conn = connect_db();
-  return printing::build_invoice_document(details_invoice_sale(conn, *invoice_, customer));
+  return printing::build_invoice_document(
+      details_invoice_sale(conn, *invoice_, invoice_->customer_name));
 }
 
 void InvoiceDetailsPopup::print_receipt() {

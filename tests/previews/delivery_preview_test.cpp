@@ -107,7 +107,7 @@ TEST_F(DeliveryPreviewTest, NoItemsLeaveTheHeadingFollowedByTheSignature) {
   auto* p = open(printing::build_invoice_document(sale));
   EXPECT_TRUE(p->scroll()->findChildren<QWidget*>("item_row").isEmpty());
   const QStringList texts = top_to_bottom(p->scroll());
-  EXPECT_TRUE(texts.contains("We acknowledge delivery of the following goods to: "));
+  EXPECT_TRUE(texts.contains("We acknowledge delivery of the following goods to: Cash Customer"));
   EXPECT_EQ(texts.last(), _("delivery_signature_label"));
 }
 

@@ -242,7 +242,8 @@ TEST_F(FormalInvoicePreviewTest, MissingOptionalValuesLeaveNoLines) {
   // Header without store name and identifiers, title ending after " / ".
   EXPECT_TRUE(label_texts(body->findChild<QWidget*>("header_row")).isEmpty());
   EXPECT_EQ(body->findChild<QLabel*>("title")->text(), "Invoice  / ");
-  EXPECT_EQ(texts_in(body, "client_near"), QStringList{"Bill To: "});
+  // A sale without a customer name is the walk-in customer's.
+  EXPECT_EQ(texts_in(body, "client_near"), QStringList{"Bill To: Cash Customer"});
   EXPECT_TRUE(texts_in(body, "client_far").isEmpty());
   EXPECT_EQ(body->findChild<QLabel*>("footer"), nullptr);
   EXPECT_EQ(body->findChild<QLabel*>("logo"), nullptr);

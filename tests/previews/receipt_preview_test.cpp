@@ -151,7 +151,8 @@ TEST_F(ReceiptPreviewTest, MissingValuesTakeTheirDefaultsAndDropTheirLines) {
   EXPECT_TRUE(texts.contains("Invoice #"));
   EXPECT_TRUE(texts.contains("0550 12 34 56"));
   EXPECT_TRUE(texts.contains("Date: "));
-  EXPECT_TRUE(texts.contains("Customer: "));
+  // A sale without a customer name is the walk-in customer's.
+  EXPECT_TRUE(texts.contains("Customer: Cash Customer"));
   EXPECT_FALSE(texts.contains(""));
   EXPECT_TRUE(p->scroll()->findChildren<QWidget*>("item_row").isEmpty());
   for (const char* key : {"total", "paid", "previous_debt", "remaining"})

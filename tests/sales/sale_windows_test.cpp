@@ -101,6 +101,52 @@ TEST_F(SaleWindowsTest, DetailsShowTheSaleAndOpenTheReceiptPreview) {
   empty->close_modal();
 }
 
+// A sale that stored no customer name: every document opened from its card names the walk-in
+// customer with the documents' own text, in Arabic as in the other languages.
+TEST_F(SaleWindowsTest, EveryDocumentOfASaleWithoutACustomerNamesTheWalkInCustomer) {
+  {
+    auto c = connect_db();
+    c.execute(
+        "INSERT INTO sales_transactions (id, customer_name, total_amount, paid_amount, "
+        "remaining_debt, payment_method, items_detail, date) VALUES (8, '', 300, 300, 0, 'نقد', "
+        "'Tea#2#150#300#A1', '2024-05-02 10:00:00')");
+    c.commit();
+  }
+  struct Case {
+    const char* lang;
+    const char* shown;
+    const char* never;
+  };
+  const Case cases[] = {
+      {"ar", "عميل نقدي", "العميل النقدي"},
+      {"en", "Cash Customer", "عميل"},
+      {"fr", "Client Espèces", "عميل"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    LanguageGuard guard(c.lang);
+    auto* popup = new sales::InvoiceDetailsPopup(page, 8);
+    flush_events();
+    for (const char* button :
+         {"sh_print_receipt_btn", "sh_print_delivery_btn", "sh_print_invoice_btn"}) {
+      SCOPED_TRACE(button);
+      auto* b = popup->findChild<QPushButton*>(QString::fromLatin1(button));
+      ASSERT_NE(b, nullptr);
+      b->click();
+      flush_events();
+      auto* preview = dynamic_cast<previews::BasePreviewWindow*>(top());
+      ASSERT_NE(preview, nullptr);
+      const QString all = shown_texts(preview).join(" | ");
+      EXPECT_TRUE(all.contains(QString::fromUtf8(c.shown))) << all.toStdString();
+      EXPECT_FALSE(all.contains(QString::fromUtf8(c.never))) << all.toStdString();
+      preview->close_modal();
+      flush_events();
+    }
+    popup->close_modal();
+    flush_events();
+  }
+}
+
 TEST_F(SaleWindowsTest, TotalsFollowTheTypingAndNeverGoNegative) {
   sales::EditSalePopup* e = editor();
   ASSERT_NE(e, nullptr);

@@ -192,7 +192,14 @@ TEST_F(InvoiceDocumentTest, EveryDocumentNamesTheWalkInCustomerInItsLanguage) {
       {"en", "نقدي عميل", "Cash Customer"},  // a web order without a customer
       {"fr", "العميل النقدي", "Client Espèces"},
       {"fr", "نقدي عميل", "Client Espèces"},
-      {"ar", "نقدي عميل", "العميل النقدي"},
+      {"en", "", "Cash Customer"},  // a sale that stored no customer name
+      {"fr", "", "Client Espèces"},
+      // Arabic documents keep their own walk-in text, in reading order; the seeded customer
+      // keeps its stored name.
+      {"ar", "", "عميل نقدي"},
+      {"ar", "عميل نقدي", "عميل نقدي"},
+      {"ar", "نقدي عميل", "عميل نقدي"},
+      {"ar", "العميل النقدي", "العميل النقدي"},
       {"en", "Karim", "Karim"},
       {"en", "كريم", "كريم"},  // a customer's own name is never translated
   };
@@ -214,7 +221,7 @@ TEST_F(InvoiceDocumentTest, EveryDocumentNamesTheWalkInCustomerInItsLanguage) {
       for (const auto& call : surface(i).texts()) texts << call.text;
       const QString all = texts.join('\n');
       EXPECT_TRUE(all.contains(QString::fromUtf8(c.shown))) << i << ": " << all.toStdString();
-      if (std::strcmp(c.stored, c.shown) != 0) {
+      if (*c.stored && std::strcmp(c.stored, c.shown) != 0) {
         EXPECT_FALSE(all.contains(QString::fromUtf8(c.stored))) << i << ": " << all.toStdString();
       }
     }

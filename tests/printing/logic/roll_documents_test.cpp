@@ -192,7 +192,8 @@ TEST_F(RollTest, EmptyFieldsPrintTheirDefaults) {
   const RecordingSurface& s = surface();
   EXPECT_EQ(s.calls().front().text, "Invoice #");
   EXPECT_NO_THROW(s.text_call("Date: "));
-  EXPECT_NO_THROW(s.text_call("Customer: "));
+  // A sale without a customer name is the walk-in customer's.
+  EXPECT_NO_THROW(s.text_call("Customer: Cash Customer"));
   EXPECT_NO_THROW(s.text_call("1.0 x 2.50 = 2.50"));
   EXPECT_NO_THROW(s.text_call("Previous Debt: " + format_currency(0.0)));
   // Empty footer: only the thank-you line closes the receipt.
