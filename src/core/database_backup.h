@@ -20,9 +20,10 @@ struct DatabaseFileResult {
 // file behind. Thread-safe; runs on the caller's thread.
 DatabaseFileResult backup_database(const QString& target);
 
-// Whether `path` is a regular SQLite file that passes "PRAGMA integrity_check", holds the tables
-// settings, products and sales_transactions, and holds no trigger, view or virtual table that
-// the program does not create itself. Never opens the live database.
+// Whether `path` is a regular SQLite file that passes "PRAGMA integrity_check", is of no later
+// layout than this program's, holds the tables settings, products and sales_transactions, and
+// holds no trigger, view or virtual table that the program does not create itself. Never opens
+// the live database.
 DatabaseFileResult check_database_file(const QString& path);
 
 // The program's database as start-up finds it: refused when it holds a trigger, view or virtual
@@ -31,18 +32,23 @@ DatabaseFileResult check_database_file(const QString& path);
 DatabaseFileResult check_program_database();
 
 // What a restore killed half-way left in the program folder: the checked copy
-// "pos_system.db.restoring" and the working files of copies ("<name>.part" and the journals beside
-// them). Matched by name; the database, its own journal and whole safety copies stay.
+// "pos_system.db.restoring", the working files of copies ("<name>.part") and the files SQLite
+// makes beside either ("-journal", "-wal", "-shm"). Matched by name; the database, its own side
+// files and whole safety copies stay.
 void remove_restore_leftovers();
-// The working files ("<name>.part", "<name>.part-journal") that backups killed half-way left in
-// `folder`, for the backups whose whole file name `names` matches.
+// The working files ("<name>.part" and SQLite's "-journal", "-wal", "-shm" beside it) that
+// backups killed half-way left in `folder`, for the backups whose whole file name `names`
+// matches.
 void remove_backup_leftovers(const QString& folder, const QRegularExpression& names);
 
 // Replaces the program's database with the content of `source`: the file is copied beside the
-// database and checked first (a failure changes nothing); then the background writers are
-// paused, a safety copy "pos_system.db.before_restore_<stamp>" is made, and the checked copy is
-// written into the live database in one transaction, keeping this computer's device_id. On
-// success the writers stay paused (the program must end); on failure they resume.
+// database, checked, and brought to this program's layout by the start's own steps (its search
+// index read whole and rebuilt when damaged); a file they cannot bring there is not this
+// program's, and any failure changes nothing. Then the background writers are paused, a safety
+// copy "pos_system.db.before_restore_<stamp>" is made, and the checked copy is written into the
+// live database in one transaction, keeping this computer's device_id and every id counter
+// where it stands higher. On success the writers stay paused (the program must end); on failure
+// they resume. Every failure is told in the interface language, SQLite's words after it.
 DatabaseFileResult restore_database(const QString& source);
 
 }  // namespace pos
