@@ -44,4 +44,12 @@ void backfill_customer_debt_sync_once() {
                 "Error in backfill_customer_debt_sync_once: ");
 }
 
+void backfill_customer_opening_debts_once() {
+  // Uploads made before the opening debt travelled with its customer left it out.
+  backfill_once(QStringLiteral("customer_opening_debt_backfill_done"),
+                {QStringLiteral("UPDATE customers SET is_synced = 0 WHERE COALESCE(opening_debt, "
+                                "0) <> 0")},
+                "Error in backfill_customer_opening_debts_once: ");
+}
+
 }  // namespace pos::cloud

@@ -1,7 +1,8 @@
 #pragma once
 // One-time repairs of databases synchronised before debts travelled one record per call: the
 // old purchase receipts, supplier debt payments and customer payments are set pending once, so
-// the pushes replay them in the order they were made.
+// the pushes replay them in the order they were made; and customers with an opening debt are
+// set pending once, so the next upload carries that debt to the other computers.
 
 namespace pos::cloud {
 
@@ -10,5 +11,6 @@ namespace pos::cloud {
 // and leaves the flag unset. Never throws.
 void backfill_supplier_debt_sync_once();
 void backfill_customer_debt_sync_once();
+void backfill_customer_opening_debts_once();
 
 }  // namespace pos::cloud

@@ -49,6 +49,7 @@ CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
     // The backfills set old rows pending before the pushes that carry them are launched.
     backfill_supplier_debt_sync_once();
     backfill_customer_debt_sync_once();
+    backfill_customer_opening_debts_once();
     if (setup.pushes && !unreachable() && !ending()) {
       for (const PushKind kind : kAfterBackfills) launch_push(setup.pushes, kind, context);
     }

@@ -153,6 +153,21 @@ TEST_F(BackfillTest, RunsOnce) {
   EXPECT_EQ(pending("purchase_receipts"), 0);
 }
 
+// Customers uploaded before their opening debt went with them are sent once more, those alone.
+TEST_F(BackfillTest, CustomersWithAnOpeningDebtAreSentOnceMore) {
+  exec(
+      "INSERT INTO customers (name, opening_debt, is_synced) VALUES ('Owes', 500, 1), ('Owed', "
+      "-20, 1), ('Plain', 0, 1), ('Old', NULL, 1)");
+  backfill_customer_opening_debts_once();
+  EXPECT_EQ(pending("customers"), 2);
+  EXPECT_EQ(value("SELECT group_concat(name) FROM customers WHERE is_synced = 0").toString(),
+            "Owes,Owed");
+  EXPECT_EQ(flag("customer_opening_debt_backfill_done").toString(), "1");
+  exec("UPDATE customers SET is_synced = 1");
+  backfill_customer_opening_debts_once();
+  EXPECT_EQ(pending("customers"), 0);
+}
+
 TEST_F(BackfillTest, AFailingSecondStatementChangesNothingAndLeavesTheFlagUnset) {
   exec(
       "CREATE TRIGGER refuse BEFORE UPDATE ON supplier_transactions BEGIN SELECT RAISE(ABORT, "
