@@ -28,6 +28,7 @@ set(_allowed
     "ui/logic/add_supplier_store.cpp|suppliers|the add-supplier dialog both purchase pages open, below the suppliers module"
     "cloud/debt_backfills.cpp|supplier_transactions|sync marks only, below the owners' layer"
     "cloud/debt_backfills.cpp|customer_payments|sync marks only, below the owners' layer"
+    "cloud/debt_backfills.cpp|customers|sync marks only, below the owners' layer"
     "cloud/relays.cpp|supplier_transactions|sync marks only, below the owners' layer"
     "cloud/pulls/|suppliers|the pulls apply the service's suppliers below the owners' layer"
     "cloud/pulls/|supplier_transactions|the pulls apply the service's ledger rows below the owners' layer"
