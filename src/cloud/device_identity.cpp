@@ -10,9 +10,7 @@ QString device_id(db::Connection& conn) {
   if (stored.isValid() && !stored.toString().isEmpty()) return stored.toString();
   // Two threads asking at once keep the first id written.
   db::WriteTransaction txn(conn);
-  const QVariant again = conn.scalar(sql);
-  if (again.isValid() && !again.toString().isEmpty()) return again.toString();
-  const QString made = renew_device_id(conn);
+  const QString made = current_device_id(conn);
   txn.commit();
   return made;
 }

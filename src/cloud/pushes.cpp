@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "cloud/device_identity.h"
 #include "cloud/row_values.h"
+#include "core/device_id.h"
 #include "core/json.h"
 #include "core/plugins.h"
 #include "core/translator.h"
@@ -261,6 +263,25 @@ Plan build_wage_transaction(db::Connection&, const db::Row& r, bool) {
   return send(std::move(s));
 }
 
+ServiceTable service_table(PushKind kind) {
+  switch (kind) {
+    case PushKind::PurchaseReceipts:
+      return ServiceTable::PurchaseReceipts;
+    case PushKind::SupplierPayments:
+      return ServiceTable::SupplierTransactions;
+    case PushKind::CustomerPayments:
+      return ServiceTable::CustomerPayments;
+    case PushKind::WageEmployees:
+      return ServiceTable::WageEmployees;
+    case PushKind::WageTransactions:
+      return ServiceTable::WageTransactions;
+    case PushKind::Recipes:
+    case PushKind::Expenses:
+      break;
+  }
+  throw std::logic_error("a push without a service key");
+}
+
 const KindSpec& spec(PushKind kind) {
   static const KindSpec specs[kPushKinds] = {
       {"recipes", "push_record_recipe",
@@ -403,6 +424,21 @@ bool accepted_status(const Send& s, int status) {
   return status == 200 || (status == 201 && !s.only_200);
 }
 
+// The identity the row was given when it was made. A row pulled from the service has none: it
+// takes one before its first send, kept for every later one.
+QString service_key(db::Connection& conn, PushKind kind, qint64 id) {
+  const ServiceTable table = service_table(kind);
+  const QString sql = QStringLiteral("SELECT service_key FROM %1 WHERE id = ?")
+                          .arg(QLatin1String(service_table_name(table)));
+  const QString stored = conn.scalar(sql, {id}).toString();
+  if (!stored.isEmpty()) return stored;
+  db::WriteTransaction txn(conn);
+  QString made = conn.scalar(sql, {id}).toString();
+  if (made.isEmpty()) made = stamp_service_key(conn, table, id);
+  txn.commit();
+  return made;
+}
+
 }  // namespace
 
 PushRun run_push(PushKind kind, const RequestContext& context, const PushTuning& tuning) {
@@ -447,8 +483,7 @@ PushRun run_push(PushKind kind, const RequestContext& context, const PushTuning&
           // applies a payment or a receipt twice.
           const QString key = kind == PushKind::Expenses
                                   ? s.body->find(QStringLiteral("uuid"))->as_string()
-                                  : device + QLatin1Char(':') + QString::fromUtf8(k.table) +
-                                        QLatin1Char(':') + QString::number(id);
+                                  : service_key(conn, kind, id);
           options.headers.push_back({QStringLiteral("Idempotency-Key"), key});
         }
         if (s.body) options.json = s.body;

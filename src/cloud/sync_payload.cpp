@@ -398,21 +398,25 @@ SyncPayload build_sync_payload(db::Connection& conn) {
                 });
   out.end_array();
 
+  // Sales, ledger rows and production orders carry the identity they were given when they were
+  // made, which the service knows them by whatever device sends them; rows pulled from the
+  // service carry none.
   out.key("sales_transactions");
   write_table(conn, out, payload, "sales_transactions",
               "id, customer_name, employee_id, shift_id, total_amount, discount, paid_amount, "
-              "payment_method, remaining_debt, notes, date, items_detail, due_date",
+              "payment_method, remaining_debt, notes, date, items_detail, due_date, service_key",
               {"id", "customer_name", "employee_id", "shift_id", "total_amount", "discount",
                "paid_amount", "payment_method", "remaining_debt", "notes", "date", "items_detail",
-               "due_date"});
+               "due_date", "service_key"});
 
   write_empty_array(out, "customer_payments");
   write_empty_array(out, "supplier_purchases");
 
   out.key("supplier_payments");
   write_table(conn, out, payload, "supplier_transactions",
-              "id, supplier_name, type, amount, note, date, items_json",
-              {"id", "supplier_name", "type", "payment_amount", "note", "date", "items_json"},
+              "id, supplier_name, type, amount, note, date, items_json, service_key",
+              {"id", "supplier_name", "type", "payment_amount", "note", "date", "items_json",
+               "service_key"},
               kLedgerRows);
 
   write_empty_array(out, "expenses");
@@ -425,9 +429,9 @@ SyncPayload build_sync_payload(db::Connection& conn) {
   out.key("production_orders");
   write_table(conn, out, payload, "production_orders",
               "id, recipe_id, finished_barcode, finished_name, produced_qty, unit_cost, "
-              "total_cost, items_json, employee_id, date",
+              "total_cost, items_json, employee_id, date, service_key",
               {"id", "recipe_id", "finished_barcode", "finished_name", "produced_qty", "unit_cost",
-               "total_cost", "items_json", "employee_id", "date"});
+               "total_cost", "items_json", "employee_id", "date", "service_key"});
 
   // The deletions the relays send, and deleted expenses (the service keeps what it recorded),
   // never go in the bulk upload.

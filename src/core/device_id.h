@@ -1,6 +1,8 @@
 #pragma once
 // This computer's id towards the cloud service: the setting "device_id". The service knows each
-// record by it and the record's local id, so a computer whose ids start again is a new device.
+// record by the identity it was given when it was made here, the device id of that moment and
+// its local id, so a computer whose ids start again is a new device, and a record keeps its
+// identity through backups, restores and resets.
 
 #include <QString>
 
@@ -11,5 +13,31 @@ namespace pos {
 // Stores a new id (a random UUID, in lower case without braces) inside the caller's transaction
 // and returns it.
 QString renew_device_id(db::Connection& conn);
+
+// The stored id; a new one is stored, inside the caller's transaction, when there is none.
+QString current_device_id(db::Connection& conn);
+
+// The records the service knows by the identity made here.
+enum class ServiceTable {
+  SalesTransactions,
+  CustomerPayments,
+  SupplierTransactions,
+  PurchaseReceipts,
+  WageEmployees,
+  WageTransactions,
+  ProductionOrders,
+};
+
+// Each table of ServiceTable by its name.
+const char* service_table_name(ServiceTable table);
+
+// Gives the row just inserted its identity at the service ("device:table:id") in the caller's
+// write transaction, the transaction that makes the row, and returns it. Throws db::DbError
+// when no row has that id.
+QString stamp_service_key(db::Connection& conn, ServiceTable table, qint64 id);
+
+// Gives every row of the table without one the identity it would have had (the device id that
+// holds now); the schema's start-up step. Returns how many rows took one.
+int backfill_service_keys(db::Connection& conn, ServiceTable table);
 
 }  // namespace pos

@@ -35,6 +35,7 @@ void later_steps(db::Connection& conn) {
   migrate_suppliers(conn);
   migrate_customers(conn);
   create_manufacturing_tables(conn);
+  add_service_keys(conn);
   create_base_indexes(conn);
   seed_default_customers(conn);
   create_product_search_index(conn);

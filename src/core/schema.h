@@ -9,7 +9,7 @@ namespace pos {
 
 // The layout version init_db writes into the file (its user_version). Raise it with every step
 // that adds a table or a column: a file of a later layout is then known as one.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 // Creates or migrates every table, inserts the default settings and seed rows and runs the
 // one-time repairs, all committed together. Idempotent. Throws db::DbError when the tables

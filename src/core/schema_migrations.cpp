@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "core/device_id.h"
 #include "core/json.h"
 #include "core/schema_steps.h"
 #include "core/text.h"
@@ -325,6 +326,22 @@ void migrate_suppliers(db::Connection& conn) {
 
 void migrate_customers(db::Connection& conn) {
   add_missing_columns(conn, "customers", kCustomerColumns, OnFailure::report);
+}
+
+void add_service_keys(db::Connection& conn) {
+  static constexpr ColumnSpec kKey{"service_key", "TEXT"};
+  for (const ServiceTable table :
+       {ServiceTable::SalesTransactions, ServiceTable::CustomerPayments,
+        ServiceTable::SupplierTransactions, ServiceTable::PurchaseReceipts,
+        ServiceTable::WageEmployees, ServiceTable::WageTransactions,
+        ServiceTable::ProductionOrders}) {
+    const char* name = service_table_name(table);
+    if (conn.table_columns(QString::fromUtf8(name)).contains(QLatin1String(kKey.name))) continue;
+    add_missing_columns(conn, name, std::span(&kKey, 1), OnFailure::raise);
+    // The rows made before keep the identity they are sent under until now, so nothing the
+    // service holds already comes again as a new record.
+    backfill_service_keys(conn, table);
+  }
 }
 
 }  // namespace pos::schema

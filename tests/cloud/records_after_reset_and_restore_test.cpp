@@ -16,6 +16,7 @@
 #include "core/qstring_printer.h"
 #include "core/schema.h"
 #include "customers/logic/customer_records.h"
+#include "expenses/logic/wage_store.h"
 #include "sales/logic/sale_store.h"
 #include "suppliers/logic/supplier_ledger.h"
 #include "support/db_rows.h"
@@ -92,6 +93,34 @@ class RecordsAfterResetAndRestore : public ::testing::Test {
     sale.paid_text = "0";
     ASSERT_TRUE(sales::save_sale(factory(computer), sale).sale) << price;
   }
+  static qint64 wage_employee(const test::TempProgramDir& computer, const QString& name) {
+    const auto added =
+        expenses::add_wage_employee(factory(computer), {name, "", "", "1000", "", "Ali"});
+    EXPECT_EQ(added.refusal, std::nullopt);
+    return added.id;
+  }
+  static void wage_due(const test::TempProgramDir& computer, const QString& name,
+                       const char* amount) {
+    const qint64 id =
+        on(computer).scalar("SELECT id FROM wage_employees WHERE name = ?", {name}).toLongLong();
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(
+        expenses::record_wage_transaction(
+            factory(computer), {id, expenses::WageTransactionType::Due, amount, "", name, "Ali"})
+            .refusal,
+        std::nullopt)
+        << amount;
+  }
+  void stock_tea_on_both(const QString& category = {}) const {
+    for (const auto* computer : {&a, &b}) {
+      auto conn = on(*computer);
+      conn.execute(
+          "INSERT INTO products (barcode, name, unit, stock, cost, price, is_synced) "
+          "VALUES ('T1', 'Tea', 'قطعة|1', 1000, 1, 10, 1)");
+      if (!category.isEmpty()) conn.execute("INSERT INTO categories (name) VALUES (?)", {category});
+      conn.commit();
+    }
+  }
   // The rows of a query, each as its values; a multiset, so a record held twice shows.
   static QStringList rows(const test::TempProgramDir& computer, const QString& sql) {
     auto conn = on(computer);
@@ -104,13 +133,7 @@ class RecordsAfterResetAndRestore : public ::testing::Test {
 };
 
 TEST_F(RecordsAfterResetAndRestore, EveryRecordReachesTheServiceOnceAndBothShowTheSameDebts) {
-  for (const auto* computer : {&a, &b}) {
-    auto conn = on(*computer);
-    conn.execute(
-        "INSERT INTO products (barcode, name, unit, stock, cost, price, is_synced) "
-        "VALUES ('T1', 'Tea', 'قطعة|1', 1000, 1, 10, 1)");
-    conn.commit();
-  }
+  stock_tea_on_both();
   auto on_a = std::make_unique<Run>(a, service.base_url());
   auto on_b = std::make_unique<Run>(b, service.base_url());
 
@@ -189,9 +212,122 @@ TEST_F(RecordsAfterResetAndRestore, EveryRecordReachesTheServiceOnceAndBothShowT
                           [](const auto& key) { return key.second == 2; }),
             1);
   for (const auto* computer : {&a, &b})
-    EXPECT_EQ(on(*computer).scalar("SELECT COUNT(*) FROM customer_payments WHERE is_synced = 0 "
-                                   "OR is_synced IS NULL").toInt(),
+    EXPECT_EQ(on(*computer)
+                  .scalar("SELECT COUNT(*) FROM customer_payments WHERE is_synced = 0 "
+                          "OR is_synced IS NULL")
+                  .toInt(),
               0);
+}
+
+// A computer reset by mistake and brought back from the backup made before: what waited in the
+// backup and reached the service before the reset goes again under the identity it was made with.
+TEST_F(RecordsAfterResetAndRestore, ABackupRestoredAfterAResetSendsNoRecordTwice) {
+  // A category goes with every upload, so a computer with nothing of its own to send still
+  // pulls.
+  stock_tea_on_both("Drinks");
+  auto on_a = std::make_unique<Run>(a, service.base_url());
+  auto on_b = std::make_unique<Run>(b, service.base_url());
+  wage_employee(a, "Omar");
+  on_a->cycle();
+
+  // Waiting when the backup is made: a sale, a payment and a wage entry.
+  sell_on_credit(a, "Samir", 100);
+  pay(a, "Samir", "10");
+  wage_due(a, "Omar", "400");
+  set_app_base_dir_for_tests(a.path());
+  ASSERT_TRUE(backup_database(a.file("backup.db")).ok);
+  // More of each, sent with them.
+  sell_on_credit(a, "Samir", 50);
+  pay(a, "Samir", "12");
+  wage_due(a, "Omar", "100");
+  on_a->cycle();
+  ASSERT_EQ(service.count("sales"), 2);
+  ASSERT_EQ(service.count("customer_payments"), 2);
+  ASSERT_EQ(service.count("wage_transactions"), 2);
+  on_b->cycle();
+
+  // The reset, then last night's backup.
+  on_a.reset();
+  set_app_base_dir_for_tests(a.path());
+  ASSERT_TRUE(clear_operational_data());
+  const auto restored = restore_database(a.file("backup.db"));
+  ASSERT_TRUE(restored.ok) << restored.error.toStdString();
+  // The restore holds the cycles of this process until the program ends with it.
+  on_b.reset();
+  on_a = std::make_unique<Run>(a, service.base_url());
+  on_b = std::make_unique<Run>(b, service.base_url());
+  // Two rounds, then each kind as often as the service should hold it.
+  const auto sync_and_count = [&](int each) {
+    for (int round = 0; round < 2; ++round) {
+      on_a->cycle();
+      on_b->cycle();
+    }
+    for (const char* kind : {"sales", "customer_payments", "wage_transactions"})
+      EXPECT_EQ(service.count(kind), each) << kind;
+  };
+  sync_and_count(2);
+
+  // Records made after it are new ones.
+  sell_on_credit(a, "Samir", 30);
+  pay(a, "Samir", "13");
+  wage_due(a, "Omar", "50");
+  sync_and_count(3);
+  const QString sales = "SELECT customer_name, total_amount FROM sales_transactions";
+  const QStringList all_sales = {"Samir|100", "Samir|30", "Samir|50"};
+  EXPECT_EQ(rows(a, sales), all_sales);
+  EXPECT_EQ(rows(b, sales), all_sales);
+  const QString payments =
+      "SELECT c.name, p.amount FROM customer_payments p JOIN customers c ON c.id = p.customer_id";
+  const QStringList all_payments = {"Samir|10", "Samir|12", "Samir|13"};
+  EXPECT_EQ(rows(a, payments), all_payments);
+  EXPECT_EQ(rows(b, payments), all_payments);
+  const QString wages = "SELECT type, amount FROM wage_transactions";
+  const QStringList all_wages = {"due|100", "due|400", "due|50"};
+  EXPECT_EQ(rows(a, wages), all_wages);
+  EXPECT_EQ(rows(b, wages), all_wages);
+  // 180 sold, 35 paid; 550 due to Omar.
+  const QString debts = "SELECT name, debt FROM customers WHERE name = 'Samir'";
+  EXPECT_EQ(rows(a, debts), QStringList{"Samir|145"});
+  EXPECT_EQ(rows(b, debts), rows(a, debts));
+  EXPECT_DOUBLE_EQ(service.customer_debt("Samir"), 145);
+  const QString balances = "SELECT name, balance FROM wage_employees";
+  EXPECT_EQ(rows(a, balances), QStringList{"Omar|550"});
+  EXPECT_EQ(rows(b, balances), rows(a, balances));
+}
+
+// A wage entry whose answer was lost just before a reset, which keeps the wage book, goes again
+// under the key it was made with, so the service and the other computer hold it once.
+TEST_F(RecordsAfterResetAndRestore, AWageEntryWhoseAnswerWasLostBeforeAResetArrivesOnce) {
+  auto on_a = std::make_unique<Run>(a, service.base_url());
+  auto on_b = std::make_unique<Run>(b, service.base_url());
+  wage_employee(a, "Omar");
+  on_a->cycle();
+  const QString omar = on(a).scalar("SELECT remote_id FROM wage_employees").toString();
+  ASSERT_FALSE(omar.isEmpty());
+  wage_due(a, "Omar", "400");
+  service.delay_next_answer("POST", "/wage-employees/" + omar + "/transactions",
+                            std::chrono::milliseconds(900));
+  on_a->cycle();
+  ASSERT_EQ(on(a).scalar("SELECT is_synced FROM wage_transactions").toInt(), 0);
+  ASSERT_EQ(service.count("wage_transactions"), 1);
+
+  on_a.reset();
+  set_app_base_dir_for_tests(a.path());
+  ASSERT_TRUE(clear_operational_data());
+  on_a = std::make_unique<Run>(a, service.base_url());
+  for (int round = 0; round < 2; ++round) {
+    on_a->cycle();
+    on_b->cycle();
+  }
+
+  EXPECT_EQ(on(a).scalar("SELECT is_synced FROM wage_transactions").toInt(), 1);
+  EXPECT_EQ(service.count("wage_transactions"), 1);
+  const auto sent =
+      service.stand_in().requests_to("POST", "/stores/s1/wage-employees/" + omar + "/transactions");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
+  EXPECT_EQ(rows(b, "SELECT type, amount FROM wage_transactions"), QStringList{"due|400"});
+  EXPECT_EQ(rows(b, "SELECT name, balance FROM wage_employees"), QStringList{"Omar|400"});
 }
 
 }  // namespace

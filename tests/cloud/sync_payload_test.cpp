@@ -165,9 +165,10 @@ TEST_F(SyncPayloadTest, OtherTablesAndWhatOtherRoadsCarry) {
   exec("INSERT INTO purchase_receipts (id, supplier_name, date) VALUES (1, 'Karim', '2026-01-02')");
   exec(
       "INSERT INTO supplier_transactions (id, supplier_name, type, amount, date, is_synced, "
-      "remote_id, receipt_id) VALUES (1, 'Karim', 'شراء مشتريات', 50.0, '2026-01-02', 0, NULL, 1), "
-      "(2, 'Karim', 'سداد دين', 10.0, '2026-01-03', 0, NULL, NULL), (3, 'Karim', 'purchase', "
-      "30.0, '2026-01-04', 0, 'r9', NULL), (4, 'Karim', NULL, 1.0, '2026-01-05', 0, NULL, NULL)");
+      "remote_id, receipt_id, service_key) VALUES (1, 'Karim', 'شراء مشتريات', 50.0, "
+      "'2026-01-02', 0, NULL, 1, 'd1:supplier_transactions:1'), (2, 'Karim', 'سداد دين', 10.0, "
+      "'2026-01-03', 0, NULL, NULL, NULL), (3, 'Karim', 'purchase', 30.0, '2026-01-04', 0, 'r9', "
+      "NULL, NULL), (4, 'Karim', NULL, 1.0, '2026-01-05', 0, NULL, NULL, NULL)");
   exec(
       "INSERT INTO sales_returns (id, sale_id, product_name, quantity, is_synced) VALUES (5, 3, "
       "'x', 1, 0)");
@@ -190,7 +191,7 @@ TEST_F(SyncPayloadTest, OtherTablesAndWhatOtherRoadsCarry) {
       "{\"id\": 7, \"name\": \"Karim\", \"phone\": \"06\", \"debt\": 12.5, \"notes\": \"n\"}");
   EXPECT_EQ(keys(array(p, "sales_transactions").at(0)).join(','),
             "id,customer_name,employee_id,shift_id,total_amount,discount,paid_amount,"
-            "payment_method,remaining_debt,notes,date,items_detail,due_date");
+            "payment_method,remaining_debt,notes,date,items_detail,due_date,service_key");
   // Debt payments go by their push, the phone purchase edited here by its relay, a row without
   // a type nowhere.
   const json::Array& ledger = array(p, "supplier_payments");
@@ -198,12 +199,12 @@ TEST_F(SyncPayloadTest, OtherTablesAndWhatOtherRoadsCarry) {
   EXPECT_EQ(json::dump(ledger[0]),
             "{\"id\": 1, \"supplier_name\": \"Karim\", \"type\": \"شراء مشتريات\", "
             "\"payment_amount\": 50.0, \"note\": null, \"date\": \"2026-01-02\", \"items_json\": "
-            "null}");
+            "null, \"service_key\": \"d1:supplier_transactions:1\"}");
   EXPECT_EQ(keys(array(p, "sales_returns").at(0)).join(','),
             "id,sale_id,product_name,quantity,price,total,reason,date");
   EXPECT_EQ(keys(array(p, "production_orders").at(0)).join(','),
             "id,recipe_id,finished_barcode,finished_name,produced_qty,unit_cost,total_cost,"
-            "items_json,employee_id,date");
+            "items_json,employee_id,date,service_key");
   EXPECT_EQ(json::dump(*body(p).find("deleted_records")),
             "[{\"table\": \"products\", \"id\": \"P9\"}, {\"table\": \"categories\", \"id\": "
             "\"Old \"}]");
@@ -249,8 +250,9 @@ TEST_F(SyncPayloadTest, OnlyRowsStillHoldingWhatWasSentAreMarked) {
   for (const Case& c : cases) {
     exec("DELETE FROM products");
     exec("DELETE FROM categories");
-    exec("INSERT INTO products (barcode, name, price, name_en, is_synced) VALUES "
-         "('P', 'Tea', 10, 'Tea', 0)");
+    exec(
+        "INSERT INTO products (barcode, name, price, name_en, is_synced) VALUES "
+        "('P', 'Tea', 10, 'Tea', 0)");
     const SyncPayload p = build();
     ASSERT_EQ(p.products, 1);
     for (const QString& statement : QString(c.meanwhile).split(';', Qt::SkipEmptyParts))

@@ -215,6 +215,51 @@ TEST(InitDbUpgrade, OldLayoutGetsEveryColumnAndItsValues) {
   EXPECT_EQ(test::dump_database(conn).join("\n").toStdString(), before.join("\n").toStdString());
 }
 
+// Rows made before records kept their identity at the cloud service take the one they were sent
+// under until now, the device id of the moment, and keep it whatever the device id becomes.
+TEST(InitDbUpgrade, RowsMadeBeforeKeepTheServiceKeyTheyWereSentUnder) {
+  test::TempProgramDir dir(false);
+  run_sql(kOldLayout);
+  run_sql(kOldRows);
+  run_sql(
+      "INSERT INTO settings (key, value) VALUES ('device_id', 'dev-old');"
+      "INSERT INTO supplier_transactions (supplier_name, type, amount) VALUES ('مورد', 'سداد دين', "
+      "5);");
+  testing::internal::CaptureStdout();
+  init_db();
+  testing::internal::GetCapturedStdout();
+  {
+    auto conn = connect_db();
+    conn.execute(
+        "INSERT INTO production_orders (finished_barcode, produced_qty, service_key) VALUES "
+        "('p1', 1, NULL)");
+    conn.execute("UPDATE settings SET value = 'dev-new' WHERE key = 'device_id'");
+    conn.commit();
+  }
+  testing::internal::CaptureStdout();
+  init_db();
+  testing::internal::GetCapturedStdout();
+  auto conn = connect_db();
+  const std::pair<const char*, const char*> keys[] = {
+      {"sales_transactions", "dev-old:sales_transactions:1,dev-old:sales_transactions:2"},
+      {"customer_payments", "dev-old:customer_payments:1"},
+      {"supplier_transactions", "dev-old:supplier_transactions:1"},
+      {"purchase_receipts", "dev-old:purchase_receipts:1"},
+      {"wage_employees", "dev-old:wage_employees:1"},
+      {"wage_transactions", "dev-old:wage_transactions:1"},
+      // Made after the step, by no way that gives one: the step does not run again.
+      {"production_orders", ""},
+  };
+  for (const auto& [table, want] : keys) {
+    EXPECT_EQ(conn.scalar(QString("SELECT group_concat(service_key, ',') FROM (SELECT "
+                                  "service_key FROM %1 ORDER BY id)")
+                              .arg(table))
+                  .toString(),
+              want)
+        << table;
+  }
+}
+
 TEST(InitDbUpgrade, AdminKeepsManufacturingPermission) {
   test::TempProgramDir dir(false);
   run_sql(

@@ -46,9 +46,19 @@ using Origin = std::pair<QString, qint64>;
 
 struct Sale {
   QString id;  // the service's
-  Origin origin;
+  QString identity;
+  qint64 local_id = 0;      // its id on the computer that made it
+  QSet<QString> uploaders;  // the devices that sent it, to whom it is "st_" + local_id
   QJsonObject fields;
 };
+
+// What a computer's record is known by: the identity it carries, or, for a record sent without
+// one, the device that sends it and its id there.
+QString identity_of(const QJsonValue& item, const QString& device, const char* table) {
+  const QString carried = item["service_key"].toString();
+  if (!carried.isEmpty()) return carried;
+  return device + ':' + table + ':' + text(item["id"]);
+}
 
 struct Customer {
   QString id;
@@ -75,13 +85,17 @@ struct FakeCloudService::State {
   std::map<QString, QJsonObject> suppliers;
   std::vector<Sale> sales;
   std::vector<QJsonObject> payments;
-  std::vector<QJsonObject> ledger;  // each with its "id"
+  std::vector<QJsonObject> ledger;  // each with its "id", and its "identity" once uploaded
   std::map<QString, QJsonObject> receipts;
   std::map<QString, QJsonObject> expenses;  // by uuid
   std::vector<Employee> employees;
   std::vector<QJsonObject> wage_entries;
   std::vector<QJsonObject> activity;
-  std::map<Origin, QJsonObject> production_orders;
+  std::map<QString, QJsonObject> production_orders;  // by identity
+  // Every change of a customer's debt in the order it came, for a service that keeps a debt
+  // from falling below 0 (sales removed later are not taken back here).
+  bool debts_stop_at_zero = false;
+  std::vector<std::pair<QString, double>> debt_moves;
   std::map<QString, CloudReply> by_key;  // Idempotency-Key -> the first answer
   std::map<QString, std::chrono::milliseconds> delays;
 
@@ -129,6 +143,11 @@ void FakeCloudService::delay_next_answer(const QString& method, const QString& s
                                          std::chrono::milliseconds delay) {
   std::lock_guard guard(state_->mutex);
   state_->delays[method + ' ' + suffix] = delay;
+}
+
+void FakeCloudService::keep_debts_from_falling_below_zero() {
+  std::lock_guard guard(state_->mutex);
+  state_->debts_stop_at_zero = true;
 }
 
 void FakeCloudService::stamp_in_one_second() {
@@ -258,6 +277,7 @@ CloudReply FakeCloudService::State::handle_store(const RecordedRequest& r, const
   }
   if (r.method == "POST" && suffix == "/customer-payments") {
     payments.push_back(body);
+    debt_moves.emplace_back(body["customer_name"].toString(), -body["amount"].toDouble());
     return answer({{"success", true}});
   }
   if (r.method == "POST" && suffix == "/expenses") {
@@ -344,6 +364,11 @@ double FakeCloudService::State::supplier_debt(const QString& name) const {
 
 double FakeCloudService::State::customer_debt(const QString& name) const {
   double debt = 0;
+  if (debts_stop_at_zero) {
+    for (const auto& [customer, change] : debt_moves)
+      if (customer == name) debt = std::max(0.0, debt + change);
+    return debt;
+  }
   for (const Sale& s : sales)
     if (s.fields["customer_name"].toString() == name)
       debt += s.fields["total_amount"].toDouble() - s.fields["paid_amount"].toDouble();
@@ -382,7 +407,7 @@ CloudReply FakeCloudService::State::get(const QString& suffix, const QString& de
   }
   if (suffix == "/suppliers/history/all") {
     for (QJsonObject e : ledger) {
-      for (const char* own : {"receipt", "paid", "origin", "device"}) e.remove(own);
+      for (const char* own : {"receipt", "paid", "origin", "device", "identity"}) e.remove(own);
       list.append(e);
     }
     return listed("transactions");
@@ -391,7 +416,7 @@ CloudReply FakeCloudService::State::get(const QString& suffix, const QString& de
     QJsonArray paid;
     for (const Sale& s : sales) {
       QJsonObject item = s.fields;
-      item["id"] = s.origin.first == device ? "st_" + QString::number(s.origin.second) : s.id;
+      item["id"] = s.uploaders.contains(device) ? "st_" + QString::number(s.local_id) : s.id;
       item["items_detail"] = lines_of(s.fields["items_detail"].toString());
       list.append(item);
     }
@@ -412,7 +437,7 @@ CloudReply FakeCloudService::State::get(const QString& suffix, const QString& de
     return listed("expenses");
   }
   if (suffix == "/production-orders") {
-    for (const auto& [origin, o] : production_orders) list.append(o);
+    for (const auto& [identity, o] : production_orders) list.append(o);
     return listed("production_orders");
   }
   if (suffix == "/wage-employees") {
@@ -479,22 +504,28 @@ void FakeCloudService::State::upload(const QJsonObject& body, const QString& dev
     customer_ids[origin] = c.id;
   }
   for (const QJsonValue& v : body["sales_transactions"].toArray()) {
-    const Origin origin{device, v["id"].toVariant().toLongLong()};
-    const bool known =
-        std::any_of(sales.begin(), sales.end(), [&](const Sale& s) { return s.origin == origin; });
-    if (known) continue;
+    const QString identity = identity_of(v, device, "sales_transactions");
+    const auto known = std::find_if(sales.begin(), sales.end(),
+                                    [&](const Sale& s) { return s.identity == identity; });
+    if (known != sales.end()) {
+      known->uploaders.insert(device);
+      continue;
+    }
     QJsonObject fields = v.toObject();
     fields.remove("id");
-    sales.push_back({make_id("s"), origin, fields});
+    fields.remove("service_key");
+    sales.push_back({make_id("s"), identity, v["id"].toVariant().toLongLong(), {device}, fields});
+    debt_moves.emplace_back(fields["customer_name"].toString(),
+                            fields["total_amount"].toDouble() - fields["paid_amount"].toDouble());
   }
   for (const QJsonValue& v : body["supplier_payments"].toArray()) {
     // A ledger row is known by its id on the computer that sent it; its receipt may have come
     // first from that computer.
     const double amount = v["payment_amount"].toDouble();
     const qint64 origin = v["id"].toVariant().toLongLong();
-    const bool known = std::any_of(ledger.begin(), ledger.end(), [&](const QJsonObject& e) {
-      return e["device"] == device && e["origin"].toVariant().toLongLong() == origin;
-    });
+    const QString identity = identity_of(v, device, "supplier_transactions");
+    const bool known = std::any_of(ledger.begin(), ledger.end(),
+                                   [&](const QJsonObject& e) { return e["identity"] == identity; });
     if (known) continue;
     QString type = v["type"].toString();
     if (type == QStringLiteral("سداد دين")) type = "payment";
@@ -512,13 +543,15 @@ void FakeCloudService::State::upload(const QJsonObject& body, const QString& dev
         if (v.toObject().contains(key)) (*receipt)[key] = v[key];
     }
     (*receipt)["origin"] = origin;
+    (*receipt)["identity"] = identity;
   }
   for (const QJsonValue& v : body["production_orders"].toArray()) {
-    const Origin origin{device, v["id"].toVariant().toLongLong()};
-    if (!production_orders.count(origin)) {
+    const QString identity = identity_of(v, device, "production_orders");
+    if (!production_orders.count(identity)) {
       QJsonObject o = v.toObject();
       o["id"] = make_id("o");
-      production_orders[origin] = o;
+      o.remove("service_key");
+      production_orders[identity] = o;
     }
   }
   for (const QJsonValue& v : body["deleted_records"].toArray())
@@ -534,7 +567,7 @@ void FakeCloudService::State::remove(const QString& table, const QString& id,
   if (table == "sales_transactions")
     std::erase_if(sales, [&](const Sale& s) {
       return s.id == id ||
-             (s.origin.first == device && "st_" + QString::number(s.origin.second) == id);
+             (s.uploaders.contains(device) && "st_" + QString::number(s.local_id) == id);
     });
   if (table == "supplier_transactions")
     std::erase_if(ledger, [&](const QJsonObject& e) { return e["id"].toString() == id; });

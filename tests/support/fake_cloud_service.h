@@ -1,15 +1,16 @@
 #pragma once
 // The cloud service of one store, kept in memory behind the loopback stand-in: it stores what
 // the computers of the store upload and push and serves it back by the rules the program relies
-// on. Lists are complete. A sale comes back as "st_" + its local id only to the computer that
-// uploaded it (told by "X-Device-ID"), to the others under the service's own id. Debts move by
-// the sales, receipts, payments and wage entries sent, never by an uploaded debt figure; a
-// customer's other fields are kept as its last upload gave them, and a rename takes its sales
-// and payments along.
-// Expenses are known by their uuid, ledger rows by the computer that sent them and their id
-// there: two computers' look-alike records stay two. A repeated "Idempotency-Key" is the same
-// record. Tombstones
-// and deletion relays remove what they name. A wrong store id or key is answered 401.
+// on. Lists are complete. Sales, ledger rows and production orders are known by the identity
+// they carry ("service_key"), or, sent without one, by the device that sends them (told by
+// "X-Device-ID") and their id there: two computers' look-alike records stay two, and a record
+// sent again from a restored or reset computer is the same record. A sale comes back as "st_" +
+// its local id only to the devices that sent it, to the others under the service's own id.
+// Debts move by the sales, receipts, payments and wage entries sent, never by an uploaded debt
+// figure; a customer's other fields are kept as its last upload gave them, and a rename takes its
+// sales and payments along. Expenses are known by their uuid. A repeated "Idempotency-Key" is the
+// same record. Tombstones and deletion relays remove what they name. A wrong store id or key is
+// answered 401.
 //
 //   FakeCloudService service("s1", "key-1");
 //   manager.set_server_url(service.base_url());
@@ -39,6 +40,9 @@ class FakeCloudService {
   void delay_next_answer(const QString& method, const QString& suffix,
                          std::chrono::milliseconds delay);
 
+  // From now on a customer's debt never falls below 0: a payment larger than what is owed at
+  // the moment it arrives is absorbed, as a service that applies each change in turn does.
+  void keep_debts_from_falling_below_zero();
   // Every product uploaded from now on gets the same time stamp, as when a service that stamps
   // to the second takes them all within one second.
   void stamp_in_one_second();

@@ -5,6 +5,7 @@
 
 #include "core/activity_log.h"
 #include "core/clock.h"
+#include "core/device_id.h"
 #include "core/text.h"
 #include "core/tombstone.h"
 #include "customers/accounts/logic/customer_debt.h"
@@ -190,6 +191,7 @@ CustomerOutcome record_customer_payment(db::Connection& conn, qint64 id, const Q
   conn.execute(QStringLiteral("INSERT INTO customer_payments (customer_id, amount, note, date, "
                               "is_synced) VALUES (?, ?, ?, ?, 0)"),
                {id, *amount, note, now});
+  stamp_service_key(conn, ServiceTable::CustomerPayments, conn.last_insert_rowid());
   if (!pay_debt(conn, id, *amount, now)) return refused(CustomerRefusal::NotFound);
   log_activity(log_user(employee_name), QStringLiteral("دفع"), kEntity, name,
                QStringLiteral("تسجيل دفعة بقيمة ") + number_text(*amount) +

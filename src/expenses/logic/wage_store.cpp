@@ -1,6 +1,7 @@
 #include "expenses/logic/wage_store.h"
 
 #include "core/activity_log.h"
+#include "core/device_id.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "core/tombstone.h"
@@ -95,6 +96,7 @@ AddWageEmployeeResult add_wage_employee(const ConnectionFactory& connect,
                      "notes) VALUES (?, ?, ?, ?, ?)"),
       {name, input.phone.trimmed(), input.email.trimmed(), *salary, input.notes.trimmed()});
   const qint64 id = conn.last_insert_rowid();
+  stamp_service_key(conn, ServiceTable::WageEmployees, id);
   log_activity(user_or_default(input.user_name), QStringLiteral("إضافة"), QStringLiteral("موظف"),
                name, QStringLiteral("إضافة موظف جديد: ") + name, &conn);
   tx.commit();
@@ -195,6 +197,7 @@ WageTransactionResult record_wage_transaction(const ConnectionFactory& connect,
                      "VALUES (?, ?, ?, ?)"),
       {input.employee_id, due ? QStringLiteral("due") : QStringLiteral("payment"), *amount, note});
   result.transaction_id = conn.last_insert_rowid();
+  stamp_service_key(conn, ServiceTable::WageTransactions, result.transaction_id);
   conn.execute(QStringLiteral("UPDATE wage_employees SET balance = balance + ? WHERE id=?"),
                {due ? *amount : -*amount, input.employee_id});
   if (conn.changes() == 0) throw WageEmployeeGone(input.employee_id);

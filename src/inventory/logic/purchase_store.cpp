@@ -7,6 +7,7 @@
 #include "catalog/logic/stock_move.h"
 #include "core/activity_log.h"
 #include "core/clock.h"
+#include "core/device_id.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "products_editor/logic/product_store.h"
@@ -128,6 +129,7 @@ SavePurchaseResult save_purchase(const ConnectionFactory& connect, const Purchas
                {saved.supplier_name, saved.total, saved.paid, saved.total - saved.paid,
                 saved.items_json, saved.date, employee_id, QStringLiteral("computer"), creator});
   saved.receipt_id = conn.last_insert_rowid();
+  stamp_service_key(conn, ServiceTable::PurchaseReceipts, saved.receipt_id);
   saved.ledger_id = suppliers::record_purchase(
       conn, {supplier ? std::optional<qint64>(supplier->id) : std::nullopt, saved.supplier_name,
              saved.total, saved.new_debt, saved.note, saved.date, saved.items_json, employee_id,

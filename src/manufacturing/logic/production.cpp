@@ -8,6 +8,7 @@
 #include "catalog/logic/stock_move.h"
 #include "core/activity_log.h"
 #include "core/clock.h"
+#include "core/device_id.h"
 #include "core/format.h"
 #include "core/json.h"
 #include "core/text.h"
@@ -227,6 +228,7 @@ ProductionResult create_production_order(const ConnectionFactory& connect,
                 result.total_cost, result.items_json,
                 request.employee_id ? QVariant(*request.employee_id) : QVariant()});
   result.order_id = conn.last_insert_rowid();
+  stamp_service_key(conn, ServiceTable::ProductionOrders, result.order_id);
   log_activity(
       request.employee_name.isEmpty() ? QString::fromUtf8(kDefaultUserName) : request.employee_name,
       QStringLiteral("تصنيع"), QStringLiteral("منتج"), recipe.finished_name,

@@ -10,6 +10,7 @@
 #include "catalog/logic/stock_move.h"
 #include "core/activity_log.h"
 #include "core/clock.h"
+#include "core/device_id.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translator.h"
@@ -141,6 +142,7 @@ SaveSaleResult save_sale(const ConnectionFactory& connect, const SaleRequest& re
        conn.scalar(QStringLiteral("SELECT id FROM shifts WHERE status = 'open' ORDER BY id DESC "
                                   "LIMIT 1"))});
   sale.id = conn.last_insert_rowid();
+  stamp_service_key(conn, ServiceTable::SalesTransactions, sale.id);
 
   log_activity(employee, QStringLiteral("بيع"), QStringLiteral("فاتورة"), QString::number(sale.id),
                QStringLiteral("عملية بيع للعميل: ") + request.customer +

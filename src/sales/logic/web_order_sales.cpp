@@ -1,5 +1,7 @@
 #include "sales/logic/web_order_sales.h"
 
+#include "core/device_id.h"
+
 namespace pos::sales {
 
 std::optional<qint64> web_order_sale_id(db::Connection& conn, const QString& order_number) {
@@ -17,7 +19,9 @@ qint64 insert_web_order_sale(db::Connection& conn, const WebOrderSaleRow& row) {
                      "web_order_number) VALUES (?, ?, ?, 0, ?, ?, ?, NULL, 0, ?)"),
       {row.customer_name, row.total, row.total, row.payment_method, row.items_detail, row.date,
        row.order_number});
-  return conn.last_insert_rowid();
+  const qint64 id = conn.last_insert_rowid();
+  stamp_service_key(conn, ServiceTable::SalesTransactions, id);
+  return id;
 }
 
 }  // namespace pos::sales

@@ -10,6 +10,7 @@
 
 #include "core/activity_log.h"
 #include "core/clock.h"
+#include "core/device_id.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "suppliers/logic/supplier_ledger.h"
@@ -94,6 +95,7 @@ PaymentResult record_supplier_payment(db::Connection& conn, const PaymentRequest
                {request.supplier_name, kPaymentType, saved.amount, request.note, saved.date,
                 saved.new_debt, author});
   saved.ledger_id = conn.last_insert_rowid();
+  stamp_service_key(conn, ServiceTable::SupplierTransactions, saved.ledger_id);
   log_activity(author, kEditAction, kSupplierEntity, request.supplier_name,
                QStringLiteral("سداد دين للمورد: ") + request.supplier_name +
                    QStringLiteral(" (المبلغ: ") + format_currency(saved.amount) + QLatin1Char(')'),
@@ -130,7 +132,9 @@ qint64 record_purchase(db::Connection& conn, const LedgerPurchase& p) {
                               "VALUES (?, 'purchase', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {p.supplier_name, p.amount, p.note, p.date, p.balance_after, p.items_json,
                 p.employee_id, QStringLiteral("computer"), p.created_by_name, p.receipt_id});
-  return conn.last_insert_rowid();
+  const qint64 id = conn.last_insert_rowid();
+  stamp_service_key(conn, ServiceTable::SupplierTransactions, id);
+  return id;
 }
 
 std::optional<SupplierRecord> find_supplier(db::Connection& conn, const QString& name) {

@@ -59,6 +59,10 @@ TEST(ProductionRun, ConsumesProducesSetsTheCostAndRecordsTheSnapshot) {
             "\"qty_per_unit\": 2.0, \"qty_consumed\": 10.0, \"cost_at_time\": 3.0}]");
   EXPECT_EQ((*row)[7].toLongLong(), 7);
   EXPECT_EQ((*row)[8].toInt(), 0);
+  // Its identity at the cloud service, given as it is made.
+  EXPECT_EQ(conn().scalar("SELECT service_key FROM production_orders").toString(),
+            conn().scalar("SELECT value FROM settings WHERE key = 'device_id'").toString() +
+                ":production_orders:" + QString::number(r.order_id));
   EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM products WHERE is_synced=0").toInt(), 3);
   const auto log = conn().fetch_one(
       "SELECT user_name, action_type, entity_type, entity_name, details FROM activity_log");
