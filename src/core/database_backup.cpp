@@ -361,7 +361,9 @@ QString step_failure(const std::exception& e) {
 }
 
 // A connection opens the copy in WAL mode, as every connection does; the copy stands alone again.
-void stand_alone(db::Connection& copy) { copy.execute(QStringLiteral("PRAGMA journal_mode=DELETE")); }
+void stand_alone(db::Connection& copy) {
+  copy.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+}
 
 // The id counters of the live file.
 std::vector<db::Row> live_counters(db::Connection& live) {

@@ -111,8 +111,9 @@ bool index_sound(db::Connection& conn, IndexCheck check) {
       conn.execute(
           QStringLiteral("INSERT INTO product_search (product_search) VALUES ('integrity-check')"));
     } else {
-      conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT rowid FROM product_search WHERE "
-                                 "product_search MATCH '\"abc\"' LIMIT 1)"));
+      conn.scalar(
+          QStringLiteral("SELECT COUNT(*) FROM (SELECT rowid FROM product_search WHERE "
+                         "product_search MATCH '\"abc\"' LIMIT 1)"));
     }
   } catch (const db::DbError& e) {
     if (outside && conn.in_transaction()) conn.rollback();
@@ -137,8 +138,9 @@ void drop_damaged_index(db::Connection& conn) {
   conn.execute(QStringLiteral("CREATE VIRTUAL TABLE temp.product_search_blank USING ") + columns);
   conn.execute(QStringLiteral("DELETE FROM main.product_search_idx"));
   conn.execute(QStringLiteral("DELETE FROM main.product_search_data"));
-  conn.execute(QStringLiteral("INSERT INTO main.product_search_data (id, block) "
-                              "SELECT id, block FROM temp.product_search_blank_data"));
+  conn.execute(
+      QStringLiteral("INSERT INTO main.product_search_data (id, block) "
+                     "SELECT id, block FROM temp.product_search_blank_data"));
   conn.execute(QStringLiteral("DROP TABLE temp.product_search_blank"));
   conn.execute(QStringLiteral("DROP TABLE product_search"));
 }

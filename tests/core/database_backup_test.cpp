@@ -23,8 +23,8 @@
 #include "core/product_search.h"
 #include "core/schema.h"
 #include "core/translator.h"
-#include "support/language_guard.h"
 #include "support/database_file.h"
+#include "support/language_guard.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
 
@@ -663,7 +663,8 @@ TEST(DatabaseRestore, RebuildsADamagedSearchIndexOnTheCopy) {
   const Case cases[] = {
       {"its record of segments",
        "UPDATE product_search_data SET block = X'00000000FFFFFFFFFFFFFFFF' WHERE id = 10"},
-      {"its segments", "UPDATE product_search_data SET block = zeroblob(length(block)) WHERE id > 10"},
+      {"its segments",
+       "UPDATE product_search_data SET block = zeroblob(length(block)) WHERE id > 10"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -712,8 +713,9 @@ TEST(DatabaseRestore, CarriesEveryLiveCounterAlsoOfTablesTheBackupLacks) {
   EXPECT_EQ(conn.last_insert_rowid(), 3);
   conn.execute("INSERT INTO wage_transactions (employee_id, type, amount) VALUES (3, 'x', 1)");
   EXPECT_EQ(conn.last_insert_rowid(), 4);
-  conn.execute("CREATE TABLE IF NOT EXISTS made_when_needed (id INTEGER PRIMARY KEY "
-               "AUTOINCREMENT, x)");
+  conn.execute(
+      "CREATE TABLE IF NOT EXISTS made_when_needed (id INTEGER PRIMARY KEY "
+      "AUTOINCREMENT, x)");
   conn.execute("INSERT INTO made_when_needed (x) VALUES (1)");
   EXPECT_EQ(conn.last_insert_rowid(), 6);
   conn.commit();
@@ -732,9 +734,7 @@ TEST(DatabaseRestore, TellsEveryRefusalInTheInterfaceLanguage) {
   };
   const std::vector<Case> cases = {
       {"a link to a file that is gone",
-       [&](const QString& p) {
-         ASSERT_TRUE(QFile::link(dir.file("gone.db"), p));
-       },
+       [&](const QString& p) { ASSERT_TRUE(QFile::link(dir.file("gone.db"), p)); },
        "Le fichier ne peut pas être ouvert (", "No such file or directory"},
       {"settings without their key column",
        [&](const QString& p) {

@@ -73,16 +73,17 @@ TEST_F(AutoBackupTest, KeepsTheTenNewestAndNoOtherFiles) {
 // A backup killed half-way leaves its working file, as large as the database, under a name of
 // its own; one per kill would pile up.
 TEST_F(AutoBackupTest, TheNextRunRemovesWhatKilledRunsLeftAndNothingElse) {
-  const QStringList leftovers = {"pos_autobackup_20260114_093005.db.part",
-                                 "pos_autobackup_20260114_093005.db.part-journal",
-                                 "pos_autobackup_20260113_120000.db.part",
-                                 // SQLite's files beside a working file killed in WAL mode.
-                                 "pos_autobackup_20260113_120000.db.part-wal",
-                                 "pos_autobackup_20260113_120000.db.part-shm"};
-  const QStringList kept = {"pos_autobackup_notes.db.part", "shop.db.part",
+  const QStringList leftovers = {
+      "pos_autobackup_20260114_093005.db.part", "pos_autobackup_20260114_093005.db.part-journal",
+      "pos_autobackup_20260113_120000.db.part",
+      // SQLite's files beside a working file killed in WAL mode.
+      "pos_autobackup_20260113_120000.db.part-wal", "pos_autobackup_20260113_120000.db.part-shm"};
+  const QStringList kept = {"pos_autobackup_notes.db.part",
+                            "shop.db.part",
                             "pos_autobackup_20260114_093005.db.part.old",
                             "pos_autobackup_20260114_093005.db.part-wal.old",
-                            "shop.db.part-wal", "pos_system.db.restoring"};
+                            "shop.db.part-wal",
+                            "pos_system.db.restoring"};
   for (const QString& name : leftovers + kept) {
     QFile f(folder + "/" + name);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -77,7 +77,8 @@ TEST(RestoreFailureText, CutsALongReasonAndDropsTheFilesControlCharacters) {
        "Failed to restore data: " + cut +
            "\nFurther problems: 2. The whole report is in the program's log."},
       {"the file's control characters",
-       QString::fromUtf8("The file is damaged (index \x1b[2Jsal\x07" "es\r\t\u202eix)."),
+       QString::fromUtf8("The file is damaged (index \x1b[2Jsal\x07"
+                         "es\r\t\u202eix)."),
        "Failed to restore data: The file is damaged (index [2Jsalesix)."},
   };
   for (const Case& c : cases) {
