@@ -189,12 +189,28 @@ void QtyPriceDialog::on_price_return() { confirm(); }
 
 void QtyPriceDialog::confirm() {
   const QtyInput input = read_qty_input(qty_entry_->text(), price_entry_->text());
-  if (input.not_a_number) {
-    show_error(dialog_->dialog_win(), _("error"),
-               _("qty_dialog_invalid", {_("value_not_a_number", {*input.not_a_number})}));
+  if (input.refusal) {
+    switch (*input.refusal) {
+      case QtyRefusal::kNotANumber:
+        show_error(dialog_->dialog_win(), _("error"),
+                   _("qty_dialog_invalid", {_("value_not_a_number", {input.text})}));
+        break;
+      case QtyRefusal::kBlank:
+        show_warning(dialog_->dialog_win(), _("warning"), _("qty_dialog_blank"));
+        break;
+      case QtyRefusal::kQtyNotAboveZero:
+        show_warning(dialog_->dialog_win(), _("warning"), _("qty_dialog_qty_not_positive"));
+        break;
+      case QtyRefusal::kNegativePrice:
+        show_warning(dialog_->dialog_win(), _("warning"), _("qty_dialog_negative_price"));
+        break;
+    }
+    // The dialog stays open on the field to mend.
+    ui::return_focus(input.field == QtyField::kPrice ? price_entry_ : qty_entry_,
+                     ui::FocusReturn().selecting_all());
     return;
   }
-  if (input.ignored || !cart_) return;
+  if (!cart_) return;
   const QString name = line_name(
       product_name_, current_unit().trimmed().isEmpty() ? kPiece : current_unit().trimmed());
   CartFlow* cart = cart_;

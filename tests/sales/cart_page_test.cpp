@@ -107,26 +107,43 @@ TEST_F(CartPageTest, QuantityDialogUnitsAndConfirmation) {
   d->unit_combo()->setCurrentText(kCarton);
   EXPECT_EQ(d->price_entry()->text(), "100.00");
 
+  // Every refusal says why, and the dialog stays open on the field to mend.
   struct Case {
     QString qty;
     QString price;
-    bool stays_open;
-    size_t error_boxes;
+    MessageKind kind;
+    QString text;
+    bool on_price;
   };
-  const Case cases[] = {{"", "100", true, 0}, {"0", "100", true, 0},   {"-2", "100", true, 0},
-                        {"2", "-1", true, 0}, {"1,5", "100", true, 1}, {"abc", "100", true, 1}};
+  const Case cases[] = {
+      {"", "100", MessageKind::Warning, _("qty_dialog_blank"), false},
+      {"2", " ", MessageKind::Warning, _("qty_dialog_blank"), true},
+      {"0", "100", MessageKind::Warning, _("qty_dialog_qty_not_positive"), false},
+      {"-2", "100", MessageKind::Warning, _("qty_dialog_qty_not_positive"), false},
+      {"2", "-1", MessageKind::Warning, _("qty_dialog_negative_price"), true},
+      {"2", "-0.01", MessageKind::Warning, _("qty_dialog_negative_price"), true},
+      {"1,5", "100", MessageKind::Error, "أدخل قيماً صحيحة: " + _("value_not_a_number", {"1,5"}),
+       false},
+      {"abc", "100", MessageKind::Error, "أدخل قيماً صحيحة: " + _("value_not_a_number", {"abc"}),
+       false},
+      {"2", "x", MessageKind::Error, "أدخل قيماً صحيحة: " + _("value_not_a_number", {"x"}), true}};
   for (const Case& c : cases) {
+    SCOPED_TRACE((c.qty + " / " + c.price).toStdString());
     boxes.clear();
+    d->qty_entry()->setFocus();
     d->qty_entry()->setText(c.qty);
     d->price_entry()->setText(c.price);
-    d->confirm();
-    EXPECT_EQ(d->dialog()->winfo_exists(), c.stays_open) << c.qty.toStdString();
-    ASSERT_EQ(boxes.size(), c.error_boxes) << c.qty.toStdString();
-    if (c.error_boxes) {
-      EXPECT_TRUE(boxes[0].text.startsWith("أدخل قيماً صحيحة: "));
-    }
+    QTest::mouseClick(d->dialog()->findChild<QPushButton*>("qty_confirm"), Qt::LeftButton);
+    flush_events();
+    EXPECT_TRUE(d->dialog()->winfo_exists());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, c.kind);
+    EXPECT_EQ(boxes[0].text, c.text);
+    EXPECT_EQ(QApplication::focusWidget(), c.on_price ? d->price_entry() : d->qty_entry());
     EXPECT_TRUE(rows().isEmpty());
   }
+  // Price 0 is a free line, not a refusal.
+  EXPECT_EQ(sales::read_qty_input("1", "0").refusal, std::nullopt);
   d->qty_entry()->setText("1.5");
   d->price_entry()->setText("100");
   QTest::keyClick(d->qty_entry(), Qt::Key_Return);  // on to the price, then confirm

@@ -23,19 +23,23 @@ QtyInput read_qty_input(const QString& qty_text, const QString& price_text) {
   QtyInput input;
   const QString q = qty_text.trimmed();
   const QString p = price_text.trimmed();
-  if (q.isEmpty() || p.isEmpty()) {
-    input.ignored = true;
+  auto refuse = [&input](QtyRefusal why, QtyField field, const QString& text = {}) {
+    input.refusal = why;
+    input.field = field;
+    input.text = text;
     return input;
-  }
+  };
+  if (q.isEmpty()) return refuse(QtyRefusal::kBlank, QtyField::kQuantity);
+  if (p.isEmpty()) return refuse(QtyRefusal::kBlank, QtyField::kPrice);
   const auto qty = parse_amount(q);
+  if (!qty) return refuse(QtyRefusal::kNotANumber, QtyField::kQuantity, q);
   const auto price = parse_amount(p);
-  if (!qty || !price) {
-    input.not_a_number = !qty ? q : p;
-    return input;
-  }
+  if (!price) return refuse(QtyRefusal::kNotANumber, QtyField::kPrice, p);
   input.qty = *qty;
   input.price = *price;
-  input.ignored = !(*qty > 0 && *price >= 0);
+  // Written so that a NaN is refused too.
+  if (!(*qty > 0)) return refuse(QtyRefusal::kQtyNotAboveZero, QtyField::kQuantity);
+  if (!(*price >= 0)) return refuse(QtyRefusal::kNegativePrice, QtyField::kPrice);
   return input;
 }
 

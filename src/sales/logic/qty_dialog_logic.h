@@ -17,11 +17,16 @@ QString carton_unit_name(const QString& unit_text);
 std::optional<double> unit_price(const catalog::UnitPrices& product, const QString& unit,
                                  const QString& price_type);
 
-// What confirming the two fields gives: nothing yet (blank, quantity not above 0, negative
-// price), the text of a field that is no number, or the line's quantity and price.
+// Why confirming the two fields adds no line; the dialog says it and stays open.
+enum class QtyRefusal { kBlank, kNotANumber, kQtyNotAboveZero, kNegativePrice };
+enum class QtyField { kQuantity, kPrice };
+
+// What confirming the two fields gives: a refusal with the field at fault (and, for a field
+// that is no number, its text), or the line's quantity and price.
 struct QtyInput {
-  bool ignored = false;
-  std::optional<QString> not_a_number;
+  std::optional<QtyRefusal> refusal;
+  QtyField field = QtyField::kQuantity;
+  QString text;
   double qty = 0;
   double price = 0;
 };
