@@ -17,6 +17,7 @@
 #include "core/translator.h"
 #include "sales/logic/sale_categories.h"
 #include "sales/sales_tab_style.h"
+#include "ui/themed_style.h"
 
 namespace pos::sales {
 
@@ -44,6 +45,8 @@ int button_width(const QAbstractButton* button) {
 void CategoryStrip::reload() {
   clear_children(this);
   flexy_btn_ = nullptr;
+  buttons_.clear();
+  with_picture_.clear();
   std::vector<SaleCategory> categories;
   {
     auto conn = connect_db();
@@ -62,6 +65,8 @@ void CategoryStrip::reload() {
   connect(all, &QPushButton::clicked, this,
           guarded([this] { emit category_chosen(std::nullopt); }));
   place(all, 60);
+  buttons_.emplace_back(std::nullopt, all);
+  with_picture_.insert(all, false);
   sync_flexy_button();
 
   for (const SaleCategory& cat : categories) {
@@ -91,16 +96,50 @@ void CategoryStrip::reload() {
       button->setIcon(QIcon(picture));
       button->setIconSize(QSize(35, 35));
       button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-      style_button(button, {"#f0f0f0", "#2b2b2b"}, ColorPair("#e0e0e0"), {"#2c3e50", "#ecf0f1"});
       connect(button, &QToolButton::clicked, this,
               guarded([this, id] { emit category_chosen(id); }));
       place(button, 70);
+      buttons_.emplace_back(id, button);
+      with_picture_.insert(button, true);
     } else {
       auto* button = new QPushButton(cat.display_name, this);
       button->setAutoDefault(false);
       connect(button, &QPushButton::clicked, this,
               guarded([this, id] { emit category_chosen(id); }));
       place(button, 60);
+      buttons_.emplace_back(id, button);
+      with_picture_.insert(button, false);
+    }
+  }
+  paint_lit();
+}
+
+void CategoryStrip::light(std::optional<qint64> category_id) {
+  lit_ = category_id;
+  paint_lit();
+}
+
+void CategoryStrip::light_none() {
+  lit_.reset();
+  paint_lit();
+}
+
+QAbstractButton* CategoryStrip::button_of(std::optional<qint64> category_id) const {
+  for (const auto& [id, button] : buttons_) {
+    if (id == category_id) return button;
+  }
+  return nullptr;
+}
+
+void CategoryStrip::paint_lit() {
+  for (const auto& [id, button] : buttons_) {
+    if (!button) continue;
+    if (lit_ && *lit_ == id) {
+      style_button(button, ColorPair("#720eec"), ColorPair("#5f0dc7"));
+    } else if (with_picture_.value(button)) {
+      style_button(button, {"#f0f0f0", "#2b2b2b"}, ColorPair("#e0e0e0"), {"#2c3e50", "#ecf0f1"});
+    } else {
+      set_themed_style(button, QString(), {});
     }
   }
 }

@@ -208,11 +208,21 @@ void SalesTab::select_customer(const QString& name, const QString& price_type) {
 }
 
 void SalesTab::on_product_search() {
-  product_grid()->show_search(product_entry()->text().trimmed(), cart_->price_type());
+  const QString text = product_entry()->text().trimmed();
+  // A search leaves the category chosen before: without text the grid lists every product, so
+  // a later refresh shows all of them again, and the strip says so.
+  current_category_id_.reset();
+  if (text.isEmpty()) {
+    products_->categories()->light(std::nullopt);
+  } else {
+    products_->categories()->light_none();
+  }
+  product_grid()->show_search(text, cart_->price_type());
 }
 
 void SalesTab::on_category_select(std::optional<qint64> cat_id) {
   current_category_id_ = cat_id;
+  products_->categories()->light(cat_id);
   // The registry forgets the widgets of the cards and strips already taken down; the old cards
   // leave the grid before it.
   product_grid()->show_category(cat_id, cart_->price_type());

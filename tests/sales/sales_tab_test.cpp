@@ -22,6 +22,7 @@
 #include "core/translator.h"
 #include "sales/cart_panel.h"
 #include "sales/cart_table.h"
+#include "sales/category_strip.h"
 #include "sales/customer_search.h"
 #include "sales/held_orders_strip.h"
 #include "sales/product_grid.h"
@@ -451,6 +452,83 @@ TEST_F(SalesTabTest, OnlyTheNewestLoadReachesTheGrid) {
   ASSERT_EQ(tab->product_grid()->cards().size(), 1u);
   EXPECT_EQ(tab->product_grid()->cards()[0].barcode, "333");
   EXPECT_EQ(loading_labels(), 0);
+}
+
+// What the grid lists and the lit button of the category strip agree at every step: a chosen
+// category, a sale (the page is reset and lists every product), the kept page shown again, and a
+// typed search.
+TEST_F(SalesTabTest, TheLitCategoryButtonIsWhatTheGridShows) {
+  const qint64 drinks = add_category("مشروبات");
+  add_product({.barcode = "444", .name = "ماء", .price = 10.0, .category_id = drinks});
+  {
+    auto conn = connect_db();
+    conn.execute("UPDATE products SET stock = 100");
+    conn.commit();
+  }
+  build();
+  sales::CategoryStrip* strip = tab->products_side()->categories();
+  GridSpy spy(tab, &rendered_token);
+  using Lit = std::optional<std::optional<qint64>>;
+  const auto shows = [&](const QStringList& barcodes, const Lit& lit) {
+    ASSERT_TRUE(wait_until([&] { return rendered_token == tab->product_grid()->load_token(); }));
+    QStringList shown;
+    for (const auto& card : tab->product_grid()->cards()) shown << card.barcode;
+    shown.sort();
+    EXPECT_EQ(shown, barcodes);
+    EXPECT_EQ(strip->lit(), lit);
+    // Only the lit button wears the lit colour.
+    for (const std::optional<qint64> id :
+         {std::optional<qint64>(), std::optional<qint64>(drinks)}) {
+      EXPECT_EQ(strip->button_of(id)->styleSheet().contains("#720eec"), lit && *lit == id);
+    }
+  };
+  const QStringList every = {"111", "222", "333", "444"};
+  const Lit all = std::optional<qint64>();
+  const Lit drinks_lit = std::optional<qint64>(drinks);
+  const auto press = [&](std::optional<qint64> category) {
+    ASSERT_NE(strip->button_of(category), nullptr);
+    QTest::mouseClick(strip->button_of(category), Qt::LeftButton);
+  };
+  {
+    SCOPED_TRACE("opened");
+    tab->on_product_search();  // the opening list, watched this time
+    shows(every, all);
+  }
+  {
+    SCOPED_TRACE("drinks chosen");
+    press(drinks);
+    shows({"444"}, drinks_lit);
+  }
+  {
+    SCOPED_TRACE("after a sale");
+    scan("444");
+    ASSERT_EQ(cart_rows().size(), 1);
+    tab->save_sale();
+    flush_events();
+    for (auto* dialog : window->findChildren<ModalWindow*>()) {
+      if (dialog->winfo_exists()) dialog->close_modal();
+    }
+    EXPECT_TRUE(cart_rows().isEmpty());
+    shows(every, all);
+  }
+  {
+    SCOPED_TRACE("shown again after the sale");
+    tab->refresh_current_view();
+    shows(every, all);
+  }
+  {
+    SCOPED_TRACE("a chosen category kept by a refresh, its button rebuilt lit");
+    press(drinks);
+    shows({"444"}, drinks_lit);
+    tab->refresh_current_view();
+    shows({"444"}, drinks_lit);
+  }
+  {
+    SCOPED_TRACE("a typed search");
+    tab->product_entry()->setText("خبز");
+    tab->on_product_search();
+    shows({"222"}, std::nullopt);
+  }
 }
 
 TEST_F(SalesTabTest, FailedLoadStillRemovesItsLabel) {
