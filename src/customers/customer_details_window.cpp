@@ -50,7 +50,8 @@ CustomerDetailsWindow* CustomerDetailsWindow::open(QWidget* parent, qint64 custo
 CustomerDetailsWindow::CustomerDetailsWindow(QWidget* parent, customers::CustomerHistory history,
                                              const UserData& user, std::function<void()> on_saved)
     : ModalWindow(parent,
-                  _("crm_customer_details_title", {translate_customer_name(history.customer.name)}),
+                  mixed_text("crm_customer_details_title",
+                             {translate_customer_name(history.customer.name)}),
                   1000, 850),
       history_(std::move(history)),
       user_(user),
@@ -122,7 +123,8 @@ void CustomerDetailsWindow::build_table() {
   auto* heading = new QLabel(_("crm_sales_payments_log"), this);
   heading->setFont(cairo_font(17, true));
   heading->setContentsMargins(30, 14, 30, 8);
-  heading->setAlignment((is_ltr_ ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute |
+  // A heading stands at the start side, where its table's reading begins.
+  heading->setAlignment((is_ltr_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute |
                         Qt::AlignVCenter);
   ui_style::set_text_color(heading, kAccentText);
   content_layout()->addWidget(heading);

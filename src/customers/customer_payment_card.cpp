@@ -66,7 +66,8 @@ QLineEdit* CustomerPaymentCard::create_input(const QString& label, const QString
   auto* caption = new QLabel(label, this);
   caption->setFont(cairo_font(kDefaultFontPointSize));
   caption->setContentsMargins(45, 12, 45, 0);
-  caption->setAlignment((is_ltr_ ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute |
+  // A caption stands at the start side, over where its entry's text begins.
+  caption->setAlignment((is_ltr_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute |
                         Qt::AlignVCenter);
   body()->addWidget(caption);
   auto* entry = new QLineEdit(this);

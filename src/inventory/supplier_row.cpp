@@ -95,10 +95,12 @@ void SupplierRow::on_supplier_search_change() {
     return;
   }
   QStringList rows;
+  QStringList debts;
   for (const SupplierMatch& m : sup_results_) {
-    rows << fix_arabic_bidi(m.name + QStringLiteral(" - ") + format_currency(m.debt));
+    rows << m.name;
+    debts << QStringLiteral(" - ") + format_currency(m.debt);
   }
-  results_->show_rows(entry_, rows);
+  results_->show_rows(entry_, rows, debts);
 }
 
 bool SupplierRow::handle_sup_keys(int key) {

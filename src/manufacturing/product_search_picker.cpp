@@ -22,9 +22,9 @@ constexpr int kMaxListHeight = 190;
 
 QString row_text(const ProductSearchRow& row) {
   const QString lang = translator().current_language();
-  return fix_arabic_bidi(localized_product_name(row, lang) + QStringLiteral(" (") +
-                         _(QStringLiteral("stock")) + QStringLiteral(": ") +
-                         format_quantity(row.stock) + QStringLiteral(")"));
+  return in_interface_direction(isolated(localized_product_name(row, lang)) + QStringLiteral(" (") +
+                                _(QStringLiteral("stock")) + QStringLiteral(": ") +
+                                format_quantity(row.stock) + QStringLiteral(")"));
 }
 
 }  // namespace

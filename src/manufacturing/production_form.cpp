@@ -333,11 +333,11 @@ void ProductionOrderForm::update_preview() {
                                ? _(QStringLiteral("mfg_material_not_found"), {line.barcode})
                                : _(row.sufficient ? QStringLiteral("mfg_status_ok")
                                                   : QStringLiteral("mfg_status_insufficient"));
-    const QString text = material_display_name(line, lang) + QStringLiteral(": ") +
+    const QString text = isolated(material_display_name(line, lang)) + QStringLiteral(": ") +
                          format_quantity(row.needed) + QStringLiteral(" / ") +
                          _(QStringLiteral("stock")) + QLatin1Char(' ') +
                          format_quantity(line.stock) + QStringLiteral(" — ") + status;
-    auto* label = new QLabel(fix_arabic_bidi(text), preview_box_);
+    auto* label = new QLabel(in_interface_direction(text), preview_box_);
     label->setFont(cairo_font(11));
     label->setWordWrap(true);
     label->setAlignment(start_align(is_ltr_));

@@ -70,9 +70,8 @@ void CustomerSearch::draw_suggestions() {
   auto* layout = suggestions_frame_->layout();
   for (size_t i = 0; i < suggestions_.size(); ++i) {
     const CustomerSuggestion& row = suggestions_[i];
-    const QString text =
-        fix_arabic_bidi(_("customer_suggestion", {translate_customer_name(row.name),
-                                                  format_amount(row.debt.value_or(0.0))}));
+    const QString text = mixed_text("customer_suggestion", {translate_customer_name(row.name),
+                                                            format_amount(row.debt.value_or(0.0))});
     auto* button = new QPushButton(text, suggestions_frame_);
     button->setFixedHeight(30);
     button->setFont(cairo_font(13));

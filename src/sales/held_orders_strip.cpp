@@ -11,6 +11,7 @@
 #include "core/translator.h"
 #include "sales/logic/held_orders.h"
 #include "sales/sales_tab_style.h"
+#include "ui/logic/bidi_text.h"
 
 namespace pos::sales {
 
@@ -76,9 +77,11 @@ void HeldOrdersStrip::refresh() {
     row->setDirection(QBoxLayout::LeftToRight);
     row->setContentsMargins(8, 4, 6, 4);
     row->setSpacing(2);
-    auto* resume = chip_button(translate_customer_name(chip.customer_name) + QStringLiteral(" (") +
-                                   QString::number(chip.line_count) + QLatin1Char(')'),
-                               QStringLiteral("#ffe8a1"));
+    auto* resume =
+        chip_button(in_interface_direction(isolated(translate_customer_name(chip.customer_name)) +
+                                           QStringLiteral(" (") + QString::number(chip.line_count) +
+                                           QLatin1Char(')')),
+                    QStringLiteral("#ffe8a1"));
     resume->setObjectName(QStringLiteral("pending_resume"));
     resume->setFont(cairo_font(12, true));
     resume->setFixedHeight(32);

@@ -278,8 +278,10 @@ void EditSalePopup::create_widgets() {
   const Qt::Alignment start = (ltr ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
   const Qt::Alignment end = (ltr ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 
-  auto* info = new QLabel(
-      _("sale_edit_info", {translate_customer_name(invoice_.customer_name), invoice_.date}), this);
+  auto* info =
+      new QLabel(mixed_text("sale_edit_info",
+                            {translate_customer_name(invoice_.customer_name), invoice_.date}),
+                 this);
   info->setObjectName(QStringLiteral("info_row"));
   info->setFont(cairo_font(13));
   info->setAlignment(start);

@@ -121,10 +121,12 @@ void ManagementBar::on_supplier_search_change() {
   }
   selected_idx_ = -1;
   QStringList rows;
-  for (const auto& m : sup_results_) {
-    rows << fix_arabic_bidi(m.name + QStringLiteral(" - ") + format_currency(m.debt));
+  QStringList debts;
+  for (const inventory::SupplierMatch& m : sup_results_) {
+    rows << m.name;
+    debts << QStringLiteral(" - ") + format_currency(m.debt);
   }
-  results_->show_rows(entry_, rows);
+  results_->show_rows(entry_, rows, debts);
 }
 
 bool ManagementBar::handle_sup_keys(int key) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "ui/fonts.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/text_direction.h"
 #include "ui/themed_style.h"
 
@@ -103,7 +104,9 @@ void SearchList::place() {
     const QString start = texts_[i].chopped(end.size());
     const QFontMetrics metrics(buttons_[i]->font());
     const int room = width() - kRowInset - metrics.horizontalAdvance(end);
-    buttons_[i]->setText(metrics.elidedText(start, Qt::ElideRight, std::max(0, room)) + end);
+    // The name is isolated, so an Arabic name never draws a French row's figures its way.
+    buttons_[i]->setText(in_interface_direction(
+        isolated(metrics.elidedText(start, Qt::ElideRight, std::max(0, room))) + end));
   }
 }
 

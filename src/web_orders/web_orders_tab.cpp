@@ -19,6 +19,7 @@
 #include "ui/arabic_label.h"
 #include "ui/direct_sync_host.h"
 #include "ui/fonts.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 #include "ui/widget_style.h"
 #include "web_orders/logic/web_order_sale.h"
@@ -195,7 +196,8 @@ void WebOrdersTab::_render_held_strip() {
   chips_layout->setDirection(is_ltr_ ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
   for (const auto& order : held) {
     auto* chip = new QPushButton(
-        order->customer_name() + QStringLiteral(" (#") + order->order_number() + QLatin1Char(')'),
+        in_interface_direction(isolated(order->customer_name()) + QStringLiteral(" (#") +
+                               order->order_number() + QLatin1Char(')')),
         chips);
     chip->setObjectName(QStringLiteral("held_chip"));
     chip->setFont(cairo_font(12, true));

@@ -5,12 +5,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "core/db.h"
 #include "core/format.h"
+#include "core/translator.h"
 #include "crm_widget_fixture.h"
 #include "customers/customer_details_window.h"
 #include "customers/customer_form_card.h"
@@ -23,6 +25,7 @@
 #include "printing/logic/print_failure.h"
 #include "support/db_rows.h"
 #include "support/layout_audit.h"
+#include "support/reading_order.h"
 #include "support/shown_texts.h"
 #include "support/widget_test_util.h"
 #include "ui/custom_tree_table.h"
@@ -183,6 +186,58 @@ TEST_F(CustomerRecordsWidgetTest, EscapeClosesThePaymentCardThenTheAccount) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   flush_events();
   EXPECT_FALSE(still && still->winfo_exists());
+}
+
+// The account's heading and the payment card's captions stand at the side where the language's
+// reading starts, the left in English and French; the window's title names an Arabic customer
+// without drawing the rest of a French title to its side.
+TEST_F(CustomerRecordsWidgetTest, CaptionsStandAtTheStartSideAndTheTitleReadsInOrder) {
+  const QString ahmed = QString::fromUtf8("أحمد بن علي");
+  add_customer(ahmed, 400);
+  for (const char* lang : {"fr", "en", "ar"}) {
+    SCOPED_TRACE(lang);
+    set_language(QString::fromLatin1(lang));
+    const bool ltr = QString::fromLatin1(lang) != "ar";
+    const Qt::Alignment start = ltr ? Qt::AlignLeft : Qt::AlignRight;
+    CRMTab* page = page_with_windows();
+    page->show_details(customer_id(ahmed));
+    auto* details = shown<CustomerDetailsWindow>();
+    ASSERT_TRUE(details);
+    EXPECT_TRUE(reads_in_order(details->lbl_title()->text(),
+                               {_("crm_customer_details_title", {QString()}).trimmed(), ahmed},
+                               !ltr));
+    std::vector<QLabel*> captions;
+    for (QLabel* l : details->findChildren<QLabel*>())
+      if (l->text() == _("crm_sales_payments_log")) captions.push_back(l);
+    ASSERT_EQ(captions.size(), 1u);
+    details->record_payment_window();
+    flush_events();
+    ASSERT_TRUE(details->payment_card());
+    for (QLabel* l : details->payment_card()->findChildren<QLabel*>())
+      if (l->text() == _("crm_paid_amount_label") || l->text() == _("crm_notes_optional_label"))
+        captions.push_back(l);
+    ASSERT_EQ(captions.size(), 3u);
+    for (QLabel* l : captions) {
+      SCOPED_TRACE(l->text().toStdString());
+      EXPECT_EQ(l->alignment() & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter), start);
+      EXPECT_TRUE(l->alignment() & Qt::AlignAbsolute);
+      // Drawn there: the caption's words begin within its margin at that side.
+      const QImage shot = l->grab().toImage();
+      int first = shot.width(), last = -1;
+      for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < shot.height(); ++y)
+          if (qGray(shot.pixel(x, y)) < 160) first = std::min(first, x), last = std::max(last, x);
+      ASSERT_GE(last, 0);
+      if (ltr) {
+        EXPECT_LT(first, l->contentsMargins().left() + 8);
+      } else {
+        EXPECT_GT(last, shot.width() - l->contentsMargins().right() - 8);
+      }
+    }
+    details->payment_card()->close_modal();
+    details->close_modal();
+    flush_events();
+  }
 }
 
 TEST_F(CustomerRecordsWidgetTest, APaymentClosesTheCardAndReopensTheAccountWithIt) {

@@ -28,6 +28,7 @@
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
 #include "support/page_test_host.h"
+#include "support/reading_order.h"
 #include "support/shown_boxes.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
@@ -288,6 +289,34 @@ TEST_F(InventoryTabTest, TheSearchListShowsTheStockOfALongNameWhole) {
     EXPECT_LE(row->fontMetrics().horizontalAdvance(row->text()), row->width() - 16)
         << row->text().toStdString();
     EXPECT_TRUE(row->text().endsWith(" (" + _("stock") + ": 120)")) << row->text().toStdString();
+    host.reset();
+    test::flush_events();
+  }
+}
+
+// The supplier and product suggestions read in the interface language's order whatever the
+// script of the names: an Arabic product never draws an English row's stock to its side, a Latin
+// supplier never an Arabic row's debt.
+TEST_F(InventoryTabTest, SuggestionRowsReadInTheInterfaceLanguagesOrder) {
+  seed();
+  test::exec_sql(
+      "INSERT INTO products (barcode, name, stock, cost, price) VALUES ('L1', 'شاي أخضر', 120, 5, "
+      "7)");
+  for (const char* lang : {"ar", "en", "fr"}) {
+    SCOPED_TRACE(lang);
+    test::LanguageGuard guard(lang);
+    const bool rtl = QString::fromLatin1(lang) == "ar";
+    open_page();
+    test::type_into(supplier()->entry(), QStringLiteral("Ali T"));
+    ASSERT_EQ(supplier()->results()->row_buttons().size(), 1);
+    EXPECT_TRUE(test::reads_in_order(supplier()->results()->row_buttons()[0]->text(),
+                                     {QStringLiteral("Ali Tea"), QStringLiteral("100.00")}, rtl));
+    choose_supplier("Ali T", 1);
+    test::type_into(entry()->search_entry(), QStringLiteral("L1"));
+    ASSERT_EQ(entry()->results()->row_buttons().size(), 1);
+    EXPECT_TRUE(test::reads_in_order(entry()->results()->row_buttons()[0]->text(),
+                                     {QString::fromUtf8("ش"), _("stock"), QStringLiteral("120")},
+                                     rtl));
     host.reset();
     test::flush_events();
   }

@@ -87,8 +87,9 @@ TEST_F(ManufacturingTabTest, OpensOnOrdersAndTypingShowsWhatTheQuantityConsumes)
   EXPECT_EQ(form()->preview_texts(), QStringList{fix_arabic_bidi(_("mfg_no_recipe_selected"))});
   form()->qty_entry()->setText("5");
   pos::test::flush_events();
-  EXPECT_EQ(form()->preview_texts(), (QStringList{"Flour: 2.50 / Stock 10 — Available",
-                                                  "Sugar: 5 / Stock 3 — Insufficient"}));
+  EXPECT_EQ(
+      pos::test::said(form()->preview_texts()),
+      (QStringList{"Flour: 2.50 / Stock 10 — Available", "Sugar: 5 / Stock 3 — Insufficient"}));
   EXPECT_FALSE(form()->confirm_button()->isEnabled());
   form()->qty_entry()->setText("2");
   pos::test::flush_events();

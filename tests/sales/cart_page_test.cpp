@@ -26,6 +26,7 @@
 #include "sales_fixture.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
+#include "support/reading_order.h"
 #include "support/shown_texts.h"
 #include "ui/custom_tree_table.h"
 #include "ui/modal_window.h"
@@ -226,7 +227,7 @@ TEST_F(CartPageTest, TheTillSpeaksTheInterfaceLanguage) {
        "Saisissez des valeurs valides : « abc » n’est pas un nombre", "Le panier est vide",
        "Ce produit n'est pas proposé pour ce type de prix", "Ali (Dette : 0.00)"},
       {"ar", "إدخال الكمية والسعر", "أدخل قيماً صحيحة: «abc» ليس رقماً", "سلة المشتريات فارغة",
-       "هذا المنتج غير مدرج لهذا النوع من الأسعار", "<Ali (دين: |0.00|)"},
+       "هذا المنتج غير مدرج لهذا النوع من الأسعار", "Ali (دين: 0.00)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
@@ -267,9 +268,59 @@ TEST_F(CartPageTest, TheTillSpeaksTheInterfaceLanguage) {
     QTest::keyClicks(search->entry(), "Al");
     const auto suggestions = search->suggestions_frame()->findChildren<QPushButton*>();
     ASSERT_EQ(suggestions.size(), 1);
-    EXPECT_EQ(suggestions[0]->text(), marks(QString::fromUtf8(c.suggestion)));
+    EXPECT_EQ(test::said(suggestions[0]->text()), QString::fromUtf8(c.suggestion));
     search->reset_suggestions();
     tab->select_customer(QString::fromUtf8(sales::kCashCustomer));
+  }
+}
+
+// A customer's suggestion and a held order's chip read in the interface language's order,
+// whatever the script of the customer's name: "أحمد بن علي (دين: 500.00)" from the right in
+// Arabic, an Arabic name never drawing a French suggestion's debt to its side.
+TEST_F(CartPageTest, SuggestionsAndHeldChipsReadInTheInterfaceLanguagesOrder) {
+  const QString arabic_name = QString::fromUtf8("أحمد بن علي");
+  add_customer(arabic_name, "0551", 500, QString::fromUtf8(catalog::kRetail), true, 0);
+  add_customer("Ali Market", "0552", 20, QString::fromUtf8(catalog::kRetail), true, 0);
+  const struct {
+    const char* lang;
+    QString typed;
+    QString name;
+    const char* word;  // the debt's caption
+    const char* debt;
+  } cases[] = {
+      {"ar", QString::fromUtf8("أحمد"), arabic_name, "دين", "500.00"},
+      {"ar", QStringLiteral("Ali M"), QStringLiteral("Ali Market"), "دين", "20.00"},
+      {"fr", QString::fromUtf8("أحمد"), arabic_name, "Dette", "500.00"},
+      {"en", QString::fromUtf8("أحمد"), arabic_name, "Debt", "500.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.lang) + " " + c.name.toStdString());
+    LanguageGuard guard(c.lang);
+    const bool rtl = QString::fromLatin1(c.lang) == "ar";
+    sales::CustomerSearch* search = tab->cart_panel()->customer_search();
+    search->entry()->setText(c.typed);
+    search->search();
+    const auto suggestions = search->suggestions_frame()->findChildren<QPushButton*>();
+    ASSERT_EQ(suggestions.size(), 1);
+    EXPECT_TRUE(test::reads_in_order(suggestions[0]->text(),
+                                     {c.name, QString::fromUtf8(c.word), QString::fromUtf8(c.debt)},
+                                     rtl));
+    search->reset_suggestions();
+    tab->select_customer(c.name, QString::fromUtf8(catalog::kRetail));
+    add("111");
+    tab->hold_current_order();
+    QApplication::processEvents();
+    QStringList held;
+    QWidget* strip = tab->products_side()->held_orders();
+    for (auto* b : strip->findChildren<QPushButton*>("pending_resume"))
+      if (b->isVisibleTo(strip)) held << b->text();
+    ASSERT_EQ(held.size(), 1);
+    EXPECT_TRUE(test::reads_in_order(held[0], {c.name, QStringLiteral("(1)")}, rtl));
+    auto conn = connect_db();
+    conn.execute("DELETE FROM pending_orders");
+    conn.commit();
+    tab->products_side()->held_orders()->refresh();
+    QApplication::processEvents();
   }
 }
 
@@ -327,7 +378,7 @@ TEST_F(CartPageTest, HeldOrdersStripHoldResumeAndUnreadable) {
   EXPECT_TRUE(rows().isEmpty());
   EXPECT_EQ(tab->cart_panel()->customer_search()->customer(),
             QString::fromUtf8(sales::kCashCustomer));
-  EXPECT_EQ(chips(), QStringList{"Ali (2)"});
+  EXPECT_EQ(test::said(chips()), QStringList{"Ali (2)"});
 
   // Resuming while the cart holds a line parks that line first.
   add("222");
@@ -339,7 +390,8 @@ TEST_F(CartPageTest, HeldOrdersStripHoldResumeAndUnreadable) {
   EXPECT_EQ(tab->cart_panel()->customer_search()->price_type(),
             QString::fromUtf8(catalog::kWholesale));
   EXPECT_EQ(chips().size(), 1);
-  EXPECT_EQ(chips()[0], translate_customer_name(QString::fromUtf8(sales::kCashCustomer)) + " (1)");
+  EXPECT_EQ(test::said(chips()[0]),
+            translate_customer_name(QString::fromUtf8(sales::kCashCustomer)) + " (1)");
 
   // An order whose lines cannot be read stays, and so does the cart.
   conn.execute("INSERT INTO pending_orders (customer_name, items_json) VALUES ('X', '{oops')");

@@ -25,4 +25,19 @@ inline QString marks(const QString& s) {
   return out;
 }
 
+// What a shown text says, without its direction marks and isolates: for tests of its words, the
+// reading order being held by tests of its own.
+inline QString said(const QString& s) {
+  QString out = s;
+  for (const char16_t c : {kRightToLeftMark, kLeftToRightMark, kLeftToRightIsolate,
+                           kRightToLeftIsolate, kFirstStrongIsolate, kPopDirectionalIsolate})
+    out.remove(QChar(c));
+  return out;
+}
+inline QStringList said(const QStringList& texts) {
+  QStringList out;
+  for (const QString& t : texts) out << said(t);
+  return out;
+}
+
 }  // namespace pos::test

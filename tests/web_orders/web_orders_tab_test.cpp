@@ -101,7 +101,7 @@ TEST_F(WebOrdersTabTest, CardsInReplyOrderHeldAsChipsCompletedNowhere) {
                {"order_number": 7, "customer_name": "Omar", "local_status": "held"})")});
   open();
   EXPECT_EQ(page->card_numbers(), (QStringList{"30", "5"}));
-  EXPECT_EQ(page->chip_texts(), (QStringList{"Sara (#20)", "Omar (#7)"}));
+  EXPECT_EQ(pos::test::said(page->chip_texts()), (QStringList{"Sara (#20)", "Omar (#7)"}));
   EXPECT_EQ(page->card("30")->badge_text(), "Preparing");
   EXPECT_TRUE(page->card("30")->has_hint());
   EXPECT_FALSE(page->card("5")->has_hint());
@@ -155,7 +155,7 @@ TEST_F(WebOrdersTabTest, AFailedRefreshKeepsTheEarlierChips) {
   cloud.on("GET", kList, {404, "gone"});
   page->refresh_data();
   ASSERT_TRUE(wait_until([&] { return page->refresh_enabled(); }));
-  EXPECT_EQ(page->chip_texts(), (QStringList{"Omar (#7)"}));
+  EXPECT_EQ(pos::test::said(page->chip_texts()), (QStringList{"Omar (#7)"}));
   EXPECT_EQ(page->list_messages()[1], "HTTP 404 - gone");
 }
 
@@ -213,7 +213,7 @@ TEST_F(WebOrdersTabTest, HoldAndReleaseAreRevertedOnFailure) {
   open();
   QTest::mouseClick(button("1", "hold_btn"), Qt::LeftButton);
   flush_events();
-  EXPECT_EQ(page->chip_texts(), (QStringList{"Ali (#1)"}));
+  EXPECT_EQ(pos::test::said(page->chip_texts()), (QStringList{"Ali (#1)"}));
   EXPECT_TRUE(page->card_numbers().isEmpty());
   ASSERT_TRUE(wait_until([&] { return page->chip_texts().isEmpty(); }));
   EXPECT_EQ(page->card_numbers(), (QStringList{"1"}));
@@ -223,11 +223,12 @@ TEST_F(WebOrdersTabTest, HoldAndReleaseAreRevertedOnFailure) {
   QTest::mouseClick(button("1", "hold_btn"), Qt::LeftButton);
   ASSERT_TRUE(idle("POST", "/stores/S1/web-orders/1/hold", 2));
   settle();
-  ASSERT_EQ(page->chip_texts(), (QStringList{"Ali (#1)"}));
+  ASSERT_EQ(pos::test::said(page->chip_texts()), (QStringList{"Ali (#1)"}));
   cloud.on("POST", "/stores/S1/web-orders/1/hold", {500, "down"});
   QTest::mouseClick(page->findChild<QPushButton*>("held_chip"), Qt::LeftButton);
   EXPECT_EQ(page->card_numbers(), (QStringList{"1"}));
-  ASSERT_TRUE(wait_until([&] { return page->chip_texts() == QStringList{"Ali (#1)"}; }));
+  ASSERT_TRUE(
+      wait_until([&] { return pos::test::said(page->chip_texts()) == QStringList{"Ali (#1)"}; }));
   EXPECT_EQ(cloud.requests().back().text(), R"({"held": false})");
 }
 

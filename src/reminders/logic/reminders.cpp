@@ -5,6 +5,7 @@
 #include "core/display_translation.h"
 #include "core/format.h"
 #include "core/translator.h"
+#include "ui/logic/bidi_text.h"
 
 namespace pos::reminders {
 
@@ -51,18 +52,19 @@ std::vector<NotificationLine> build_notification_lines(const ConnectionFactory& 
   auto conn = connect();
   for (const DueDebtRow& r : get_due_debts(conn, day))
     lines.push_back({QStringLiteral("💰"),
-                     _(QStringLiteral("debt_notification_line"),
-                       {translate_customer_name(r.customer_name), format_currency(r.remaining_debt),
-                        r.due_date}),
+                     mixed_text(QStringLiteral("debt_notification_line"),
+                                {translate_customer_name(r.customer_name),
+                                 format_currency(r.remaining_debt), r.due_date}),
                      QStringLiteral("#f1c40f")});
   for (const ExpiringRow& r : get_expiring_products(conn, day))
-    lines.push_back({QStringLiteral("⏳"),
-                     _(QStringLiteral("expiry_notification_line"), {r.name, r.expiry_date}),
-                     QStringLiteral("#e67e22")});
+    lines.push_back(
+        {QStringLiteral("⏳"),
+         mixed_text(QStringLiteral("expiry_notification_line"), {r.name, r.expiry_date}),
+         QStringLiteral("#e67e22")});
   for (const LowStockRow& r : get_low_stock_products(conn))
     lines.push_back({QStringLiteral("📦"),
-                     _(QStringLiteral("low_stock_notification_line"),
-                       {r.name, format_quantity(r.stock), format_quantity(r.min_stock)}),
+                     mixed_text(QStringLiteral("low_stock_notification_line"),
+                                {r.name, format_quantity(r.stock), format_quantity(r.min_stock)}),
                      QStringLiteral("#ff6b6b")});
   return lines;
 }

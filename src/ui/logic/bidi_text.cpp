@@ -53,6 +53,27 @@ QString ltr_isolate(const QString& value) {
   return QChar(0x2066) + value + QChar(0x2069);
 }
 
+QString isolated(const QString& part) {
+  if (part.isEmpty()) return part;
+  return QChar(kFirstStrongIsolate) + part + QChar(kPopDirectionalIsolate);
+}
+
+QString in_interface_direction(const QString& text) {
+  const bool rtl = translator().current_language() == QLatin1String("ar");
+  const QString opening = rtl ? QStringLiteral("\u200F\u2067") : QStringLiteral("\u200E\u2066");
+  // Open to the end of the text, where every isolate closes: a text shown whole keeps its end.
+  if (text.startsWith(opening)) return text;
+  return opening + text;
+}
+
+QString mixed_text(const QString& key, const QVariantList& args) {
+  QVariantList parts;
+  parts.reserve(args.size());
+  for (const QVariant& a : args)
+    parts << (a.typeId() == QMetaType::QString ? QVariant(isolated(a.toString())) : a);
+  return in_interface_direction(_(key, parts));
+}
+
 QString fix_arabic_bidi(const char* utf8_text) {
   return fix_arabic_bidi(QString::fromUtf8(utf8_text));
 }

@@ -9,6 +9,10 @@ namespace pos {
 
 inline constexpr char16_t kRightToLeftMark = 0x200F;
 inline constexpr char16_t kLeftToRightMark = 0x200E;
+inline constexpr char16_t kLeftToRightIsolate = 0x2066;
+inline constexpr char16_t kRightToLeftIsolate = 0x2067;
+inline constexpr char16_t kFirstStrongIsolate = 0x2068;
+inline constexpr char16_t kPopDirectionalIsolate = 0x2069;
 
 // In the Arabic interface: a right-to-left mark in front and left-to-right marks around every
 // run of digits (any script), "." and ",", so numbers keep their order and their place. A text
@@ -24,6 +28,21 @@ QVariant fix_arabic_bidi(const QVariant& value);
 // above keeps a sign outside the number's marks, as Arabic sentences want it; a signed figure
 // shown on its own or after a label needs this one.
 QString ltr_isolate(const QString& value);
+
+// A name or a figure set inside a sentence (a customer's name, a supplier's, a product's, an
+// amount): in a first-strong isolate, so its own script never draws the words and figures
+// beside it into its direction ("150.00" after an Arabic name in a French line stays French).
+QString isolated(const QString& part);
+// A shown text whose names are already isolated, laid out in the interface's direction: that
+// direction's mark in front and the whole in an isolate of that direction (open to the end of
+// the text, where it closes by itself), so it reads the
+// language's way whichever way the widget lays it out (by its own direction or by the first
+// strong letter of its text). Idempotent.
+QString in_interface_direction(const QString& text);
+// The one way a label, a button or a list row shows a sentence of the text tables that holds
+// names or figures: the sentence of `key` with each argument isolated, in the interface's
+// direction.
+QString mixed_text(const QString& key, const QVariantList& args);
 
 // An Arabic line written in display order, as some stored texts are ("دج 0.00 :الدين الحالي"),
 // in reading order ("الدين الحالي: 0.00 دج"), so it reads right in a right-to-left label: the name

@@ -7,6 +7,7 @@
 #include "core/db.h"
 #include "reminders/logic/log_viewer.h"
 #include "support/language_guard.h"
+#include "support/reading_order.h"
 #include "support/temp_program_dir.h"
 
 namespace pos::reminders {
@@ -55,7 +56,7 @@ TEST(ReminderLines, KindsInOrderWithTheirTextsAndColours) {
   product("P5", "Rice", 10, 5, "2024-05-01");
   const auto lines = build_notification_lines(conn, QDate(2024, 5, 1));
   QStringList texts, icons, colors;
-  for (const auto& l : lines) texts << l.text, icons << l.icon, colors << l.color;
+  for (const auto& l : lines) texts << pos::test::said(l.text), icons << l.icon, colors << l.color;
   EXPECT_EQ(
       texts,
       (QStringList{"Ali  —  300.00 DZD  (Due: 2024-02-10)", "Ali  —  500.00 DZD  (Due: 2024-03-01)",
@@ -79,10 +80,39 @@ TEST(ReminderLines, TheCashCustomerIsNamedInTheInterfaceLanguageAndAFailureGives
     pos::test::LanguageGuard en("en");
     const auto lines = build_notification_lines(conn, QDate(2024, 5, 1));
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(lines[0].text.startsWith("Cash Customer")) << lines[0].text.toStdString();
+    EXPECT_TRUE(pos::test::said(lines[0].text).startsWith("Cash Customer"))
+        << lines[0].text.toStdString();
   }
   run("DROP TABLE products");
   EXPECT_THROW(build_notification_lines(conn, QDate(2024, 5, 1)), db::DbError);
+}
+
+// Each line reads in the interface language's order whatever the script of the name it holds:
+// a French line of an Arabic customer keeps its amount and due date after the name.
+TEST(ReminderLines, ReadInTheInterfaceLanguagesOrderWhateverTheNamesScript) {
+  pos::test::TempProgramDir dir;
+  const QString ahmed = QString::fromUtf8("أحمد بن علي");
+  const QString oil = QString::fromUtf8("زيت");
+  customer(ahmed, 150);
+  sale(ahmed, 150, "2024-04-01");
+  customer("Ali Market", 90);
+  sale("Ali Market", 90, "2024-04-02");
+  product("P1", oil, 2, 5, "2024-01-05");
+  product("P2", "Milk", 1, 5, "2024-01-06");
+  for (const char* lang : {"fr", "en", "ar"}) {
+    SCOPED_TRACE(lang);
+    pos::test::LanguageGuard guard(lang);
+    const bool rtl = QString::fromLatin1(lang) == "ar";
+    QStringList texts;
+    for (const auto& l : build_notification_lines(conn, QDate(2024, 5, 1))) texts << l.text;
+    ASSERT_EQ(texts.size(), 6);
+    EXPECT_TRUE(pos::test::reads_in_order(texts[0], {ahmed, "150.00", "2024-04-01"}, rtl));
+    EXPECT_TRUE(pos::test::reads_in_order(texts[1], {"Ali Market", "90.00", "2024-04-02"}, rtl));
+    EXPECT_TRUE(pos::test::reads_in_order(texts[2], {oil, "2024-01-05"}, rtl));
+    EXPECT_TRUE(pos::test::reads_in_order(texts[3], {"Milk", "2024-01-06"}, rtl));
+    EXPECT_TRUE(pos::test::reads_in_order(texts[4], {"Milk", "1", "5"}, rtl));
+    EXPECT_TRUE(pos::test::reads_in_order(texts[5], {oil, "2", "5"}, rtl));
+  }
 }
 
 TEST(ReminderPopup, HeightAndPlaceFollowTheLinesAndTheLanguage) {

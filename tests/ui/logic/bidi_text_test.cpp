@@ -4,6 +4,7 @@
 
 #include "core/display_translation.h"
 #include "support/language_guard.h"
+#include "support/reading_order.h"
 
 namespace pos {
 namespace {
@@ -79,6 +80,51 @@ TEST(FixArabicBidi, LeavesPreparedTextsOtherLanguagesAndNonTextsAlone) {
     }
     EXPECT_EQ(fix_arabic_bidi(QVariant(5)), QVariant(5)) << code;
   }
+}
+
+// A sentence of the text tables holding names and figures reads in the interface language's
+// order whatever the names' script and however the widget lays it out; its names never draw
+// the figures beside them into their own direction.
+TEST(MixedText, ReadsInTheInterfaceLanguagesOrderWhateverTheNamesScript) {
+  const QString arabic_name = QString::fromUtf8("أحمد بن علي");
+  const struct {
+    const char* lang;
+    const char* key;
+    QVariantList args;
+    QStringList in_order;  // parts of the shown text, in reading order
+  } cases[] = {
+      {"ar", "customer_suggestion", {arabic_name, "500.00"}, {arabic_name, "500.00"}},
+      {"ar", "customer_suggestion", {"Ali Market", "500.00"}, {"Ali Market", "500.00"}},
+      {"ar",
+       "debt_notification_line",
+       {"Ali Market", "150.00 DZD", "2026-01-05"},
+       {"Ali Market", "150.00 DZD", "2026-01-05"}},
+      {"fr",
+       "debt_notification_line",
+       {arabic_name, "150.00 DZD", "2026-01-05"},
+       {arabic_name, "150.00 DZD", QString::fromUtf8("Échéance"), "2026-01-05"}},
+      {"fr", "customer_suggestion", {arabic_name, "500.00"}, {arabic_name, "Dette", "500.00"}},
+      {"en", "customer_suggestion", {arabic_name, "-20.00"}, {arabic_name, "Debt", "-20.00"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.lang) + " " + c.key + " " + c.args.first().toString().toStdString());
+    LanguageGuard lang(c.lang);
+    const QString shown = mixed_text(QString::fromLatin1(c.key), c.args);
+    EXPECT_TRUE(test::reads_in_order(shown, c.in_order, QString::fromLatin1(c.lang) == "ar"));
+    EXPECT_EQ(in_interface_direction(shown), shown) << "made once";
+  }
+}
+
+TEST(MixedText, IsolatesEachNameAndMarksTheInterfacesDirection) {
+  {
+    LanguageGuard lang("fr");
+    EXPECT_EQ(mixed_text("customer_suggestion", {"Ali", "5.00"}),
+              QString::fromUtf8("\u200E\u2066\u2068Ali\u2069 (Dette : \u20685.00\u2069)"));
+  }
+  LanguageGuard lang("ar");
+  EXPECT_EQ(mixed_text("customer_suggestion", {"Ali", "5.00"}),
+            QString::fromUtf8("\u200F\u2067\u2068Ali\u2069 (دين: \u20685.00\u2069)"));
+  EXPECT_EQ(isolated(QString()), QString());
 }
 
 TEST(ReshapeArabic, ShapesLettersAndReordersForDisplay) {

@@ -1,0 +1,50 @@
+#include "support/reading_order.h"
+
+#include <QFont>
+#include <QTextLayout>
+#include <QTextOption>
+
+namespace pos::test {
+
+namespace {
+
+// The middle of the first character of `at`, once laid out with the base direction `dir`.
+double middle_of_first(const QString& shown, qsizetype at, Qt::LayoutDirection dir) {
+  QTextLayout layout(shown, QFont());
+  QTextOption option;
+  option.setTextDirection(dir);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(100000);
+  layout.endLayout();
+  return (line.cursorToX(static_cast<int>(at)) + line.cursorToX(static_cast<int>(at) + 1)) / 2;
+}
+
+}  // namespace
+
+::testing::AssertionResult reads_in_order(const QString& shown, const QStringList& parts,
+                                          bool rtl) {
+  const std::pair<Qt::LayoutDirection, const char*> bases[] = {
+      {Qt::LeftToRight, "left to right"},
+      {Qt::RightToLeft, "right to left"},
+      {Qt::LayoutDirectionAuto, "by its first strong letter"}};
+  for (const auto& [dir, name] : bases) {
+    double previous = 0;
+    for (int i = 0; i < parts.size(); ++i) {
+      const qsizetype at = shown.indexOf(parts[i]);
+      if (at < 0) return ::testing::AssertionFailure() << "no \"" << parts[i].toStdString() << "\"";
+      const double x = middle_of_first(shown, at, dir);
+      if (i > 0 && (rtl ? x >= previous : x <= previous)) {
+        return ::testing::AssertionFailure()
+               << "laid out " << name << ", \"" << parts[i].toStdString() << "\" stands "
+               << (rtl ? "right" : "left") << " of \"" << parts[i - 1].toStdString()
+               << "\" wrongly in \"" << shown.toStdString() << "\"";
+      }
+      previous = x;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace pos::test
