@@ -446,6 +446,9 @@ std::optional<Value> parse(const QString& text, const ParseOptions& options) {
 }
 
 std::optional<Value> parse_utf8(std::string_view text, const ParseOptions& options) {
+  // A body may start with a byte-order mark, which is no part of its value: read as text, Qt
+  // drops it too.
+  if (text.substr(0, 3) == std::string_view("\xEF\xBB\xBF", 3)) text.remove_prefix(3);
   return Parser<char>(text, options).run();
 }
 

@@ -154,8 +154,9 @@ struct ParseOptions {
 
 // Parses JSON text keeping object key order; nullopt on malformed input.
 std::optional<Value> parse(const QString& text, const ParseOptions& options = {});
-// The same over UTF-8 bytes as received, without first decoding the whole text; a malformed
-// sequence reads as the replacement character.
+// The same over UTF-8 bytes as received, without first decoding the whole text; a leading
+// byte-order mark is skipped, as decoding drops it, and a malformed sequence reads as the
+// replacement character.
 std::optional<Value> parse_utf8(std::string_view text, const ParseOptions& options = {});
 
 // Bridges to Qt's JSON types (order follows Qt's when converting from QJsonObject).
