@@ -50,16 +50,8 @@ std::optional<json::Value> fetch(const RequestContext& context, const QString& p
   return std::nullopt;
 }
 
-// Python-like truth of a member: absent, null, false, 0, "", [] and {} are all "nothing".
-bool blank(const json::Value* v) {
-  if (!v || v->is_null()) return true;
-  if (v->is_bool()) return !v->as_bool();
-  if (v->is_number()) return v->as_double() == 0;
-  if (v->is_string()) return v->as_string().isEmpty();
-  if (v->is_array()) return v->as_array().empty();
-  if (v->is_object()) return v->as_object().empty();
-  return false;
-}
+// A member that holds nothing: absent, null, false, 0, empty text, an empty list or object.
+bool blank(const json::Value* v) { return !json::says_yes(v); }
 
 const json::Array& list_of(const json::Value& answer, const char* key) {
   static const json::Array none;

@@ -599,6 +599,20 @@ Value from_qt(const QJsonValue& value) {
   }
 }
 
+bool says_yes(const Value* value) {
+  if (!value || value->is_null()) return false;
+  if (value->is_bool()) return value->as_bool();
+  if (value->is_number()) return value->as_double() != 0;
+  if (value->is_string()) return !value->as_string().isEmpty();
+  if (value->is_array()) return !value->as_array().empty();
+  return !value->as_object().empty();
+}
+
+bool says_yes(const QJsonValue& value) {
+  const Value same = from_qt(value);
+  return says_yes(&same);
+}
+
 QJsonValue to_qt(const Value& value) {
   if (value.is_null()) return QJsonValue(QJsonValue::Null);
   if (value.is_bool()) return QJsonValue(value.as_bool());

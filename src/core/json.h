@@ -163,4 +163,10 @@ std::optional<Value> parse_utf8(std::string_view text, const ParseOptions& optio
 Value from_qt(const QJsonValue& value);
 QJsonValue to_qt(const Value& value);
 
+// Whether a member of an answer says yes, as the service means its flags and optional parts:
+// absent (nullptr), null, false, 0, empty text, an empty list and an empty object all say no.
+bool says_yes(const Value* value);
+// The same rule over a value read with Qt's JSON types (absent is QJsonValue::Undefined).
+bool says_yes(const QJsonValue& value);
+
 }  // namespace pos::json

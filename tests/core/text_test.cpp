@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>
@@ -277,6 +279,29 @@ TEST(OrderedJson, WriterWritesWhatDumpWrites) {
     EXPECT_EQ(bytes.take(), json::dump(json::Value::array({text, qint64(-7), double(NAN)})).toUtf8())
         << c.stored;
   }
+}
+
+// An answer's flag or optional part, read through either JSON reader: only a value holding
+// something says yes.
+TEST(JsonSaysYes, AbsentNullFalseZeroAndEmptySayNo) {
+  const std::pair<const char*, bool> cases[] = {
+      {"null", false},  {"false", false}, {"0", false},      {"0.0", false},  {"-0.0", false},
+      {"\"\"", false},  {"[]", false},    {"{}", false},     {"true", true},  {"1", true},
+      {"-2", true},     {"0.5", true},    {"\"0\"", true},   {"\" \"", true}, {"\"false\"", true},
+      {"[0]", true},    {"[[]]", true},   {"{\"a\": null}", true},
+  };
+  for (const auto& [text, yes] : cases) {
+    const QString body = QStringLiteral("{\"v\": %1}").arg(QString::fromUtf8(text));
+    const auto ours = json::parse(body);
+    ASSERT_TRUE(ours) << text;
+    EXPECT_EQ(json::says_yes(ours->find(QStringLiteral("v"))), yes) << text;
+    const QJsonObject qt = QJsonDocument::fromJson(body.toUtf8()).object();
+    ASSERT_TRUE(qt.contains(QStringLiteral("v"))) << text;
+    EXPECT_EQ(json::says_yes(qt.value(QStringLiteral("v"))), yes) << text;
+  }
+  const json::Value empty = json::Value::object();
+  EXPECT_FALSE(json::says_yes(empty.find(QStringLiteral("v"))));
+  EXPECT_FALSE(json::says_yes(QJsonObject().value(QStringLiteral("v"))));
 }
 
 TEST(LineRecords, HostileFieldsReadBackExactly) {

@@ -7,22 +7,13 @@
 #include <stdexcept>
 
 #include "car_parts/logic/catalog_client.h"
+#include "core/json.h"
 #include "platform/logic/image_codecs.h"
 #include "platform/logic/picture_file.h"
 
 namespace pos::car_parts {
 
 namespace {
-
-// The answer's flag as the service means it: false, null, 0 and empty values say no.
-bool truthy(const json::Value* v) {
-  if (!v || v->is_null()) return false;
-  if (v->is_bool()) return v->as_bool();
-  if (v->is_number()) return v->as_double() != 0;
-  if (v->is_string()) return !v->as_string().isEmpty();
-  if (v->is_array()) return !v->as_array().empty();
-  return !v->as_object().empty();
-}
 
 json::Value with_picture(json::Value body, const PicturePayload& picture) {
   if (picture.field) body.set(picture.field->first, picture.field->second);
@@ -43,9 +34,9 @@ QString caption_text(const json::Value* value) {
 }
 
 QString years_text(const json::Value* year_from, const json::Value* year_to) {
-  if (!truthy(year_from) && !truthy(year_to)) return QString();
+  if (!json::says_yes(year_from) && !json::says_yes(year_to)) return QString();
   const auto year = [](const json::Value* v) {
-    return truthy(v) ? record_value_text(v) : QString();
+    return json::says_yes(v) ? record_value_text(v) : QString();
   };
   QString text = year(year_from) + QStringLiteral(" - ") + year(year_to);
   const auto trimmed_away = [](QChar c) { return c == u' ' || c == u'-'; };
@@ -222,7 +213,7 @@ bool send_contribution(const cloud::RequestContext& context, Contribution kind,
     if (kind != Contribution::Part) return true;
     const std::optional<json::Value> doc = json::parse(QString::fromUtf8(answer->body));
     if (!doc || !doc->is_object()) throw std::runtime_error("the answer is not a JSON object");
-    return truthy(doc->find(QStringLiteral("success")));
+    return json::says_yes(doc->find(QStringLiteral("success")));
   } catch (const std::exception& e) {
     print_catalog_line(failure + QString::fromUtf8(e.what()));
   }

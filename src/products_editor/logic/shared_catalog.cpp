@@ -17,6 +17,7 @@
 
 #include "cloud/cloud_sync_manager.h"
 #include "core/db.h"
+#include "core/json.h"
 #include "core/plugins.h"
 #include "net/http_session.h"
 #include "platform/logic/image_codecs.h"
@@ -73,24 +74,6 @@ void run_in_background(CloudSyncManager& manager, std::function<void()> body) {
 }
 
 void print_line(const QString& line) { std::fprintf(stderr, "%s\n", line.toUtf8().constData()); }
-
-// Python-like truth of an answer's flag: false, null, 0 and empty values mean no.
-bool truthy(const QJsonValue& v) {
-  switch (v.type()) {
-    case QJsonValue::Bool:
-      return v.toBool();
-    case QJsonValue::Double:
-      return v.toDouble() != 0;
-    case QJsonValue::String:
-      return !v.toString().isEmpty();
-    case QJsonValue::Array:
-      return !v.toArray().isEmpty();
-    case QJsonValue::Object:
-      return !v.toObject().isEmpty();
-    default:
-      return false;
-  }
-}
 
 QString text_member(const QJsonObject& o, const char* key) {
   const QJsonValue v = o.value(QLatin1String(key));
@@ -237,11 +220,11 @@ std::optional<CatalogRecord> fetch_catalog_record(const cloud::RequestContext& c
   if (error.error != QJsonParseError::NoError || !doc.isObject())
     throw std::runtime_error("catalogue answer is not a JSON object");
   const QJsonObject root = doc.object();
-  if (!truthy(root.value(QStringLiteral("found")))) return std::nullopt;
+  if (!json::says_yes(root.value(QStringLiteral("found")))) return std::nullopt;
 
   QJsonObject part;
   const QJsonValue part_value = root.value(QStringLiteral("part"));
-  if (truthy(part_value)) {
+  if (json::says_yes(part_value)) {
     if (!part_value.isObject()) throw std::runtime_error("catalogue part is not an object");
     part = part_value.toObject();
   }
