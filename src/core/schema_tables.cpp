@@ -242,13 +242,13 @@ constexpr std::array<const char*, 22> kCreateTables{
 struct IndexSpec {
   const char* sql;
   const char* table;
-  std::array<const char*, 4> columns;  // nullptr after the last column
+  std::array<const char*, 5> columns;  // nullptr after the last column
   // Only for speed: a file it cannot be built on (a row whose time stamp reads "now", which
   // date() refuses in an index) still opens, without it.
   bool speed_only = false;
 };
 
-constexpr std::array<IndexSpec, 23> kIndexes{{
+constexpr std::array<IndexSpec, 24> kIndexes{{
     {"CREATE UNIQUE INDEX IF NOT EXISTS idx_sales_web_order ON "
      "sales_transactions(web_order_number) WHERE web_order_number IS NOT NULL",
      "sales_transactions",
@@ -318,6 +318,12 @@ constexpr std::array<IndexSpec, 23> kIndexes{{
     {"CREATE INDEX IF NOT EXISTS idx_sales_remote ON sales_transactions(remote_id)",
      "sales_transactions",
      {"remote_id", nullptr}},
+    // Only the rows a look-alike of a pulled sale may link: the linked ones, however many twins
+    // they have, are never walked.
+    {"CREATE INDEX IF NOT EXISTS idx_sales_unlinked ON sales_transactions(customer_name, "
+     "total_amount, date) WHERE remote_id IS NULL AND is_synced = 1",
+     "sales_transactions",
+     {"customer_name", "total_amount", "date", "remote_id", "is_synced"}},
     {"CREATE INDEX IF NOT EXISTS idx_supplier_trans_remote ON supplier_transactions(remote_id)",
      "supplier_transactions",
      {"remote_id", nullptr}},

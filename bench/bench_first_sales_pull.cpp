@@ -1,0 +1,106 @@
+// The write phase of a first sales pull (an empty history taking the service's list) at 10,000,
+// 30,000 and 100,000 sales, each against the 10,000 run of the same run: "growth_30k" and
+// "growth_100k" are the time per sale over the time per sale at 10,000. Once with look-alikes
+// (300 customers, each at one of 100 time stamps with one total: every sale has hundreds of
+// twins) and once with every sale at its own time stamp. Target: each growth under 1.5.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+
+#include "cloud/pulls/pulls.h"
+#include "core/db.h"
+#include "core/json.h"
+#include "support/temp_program_dir.h"
+
+namespace {
+
+constexpr int kSizes[] = {10000, 30000, 100000};
+
+pos::json::Value sales_answer(int count, bool twins) {
+  QByteArray out = "{\"sales\": [";
+  out.reserve(qsizetype(count) * 260);
+  for (int i = 0; i < count; ++i) {
+    if (i) out += ",";
+    const int customer = i % 300;
+    const int second = twins ? i % 100 : i;
+    const QByteArray stamp =
+        QStringLiteral("2026-%1-%2 %3:%4:%5")
+            .arg(1 + second / (28 * 86400) % 12, 2, 10, QLatin1Char('0'))
+            .arg(1 + second / 86400 % 28, 2, 10, QLatin1Char('0'))
+            .arg(second / 3600 % 24, 2, 10, QLatin1Char('0'))
+            .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
+            .arg(second % 60, 2, 10, QLatin1Char('0'))
+            .toUtf8();
+    out += "{\"id\": \"r" + QByteArray::number(i) + "\", \"customer_name\": \"Customer " +
+           QByteArray::number(customer) + "\", \"total_amount\": " +
+           QByteArray::number(100 + customer) + ", \"paid_amount\": " +
+           QByteArray::number(100 + customer) +
+           ", \"remaining_debt\": 0, \"payment_method\": \"cash\", \"date\": \"" + stamp +
+           "\", \"items_detail\": [{\"name\": \"Tea\", \"quantity\": 1, \"price\": " +
+           QByteArray::number(100 + customer) + ", \"barcode\": \"T1\"}]}";
+  }
+  out += "], \"payments\": []}";
+  return *pos::json::parse(QString::fromUtf8(out));
+}
+
+double thread_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Seconds to apply `answer` to a fresh program folder; `cpu` gets this thread's share of them.
+double first_pull_seconds(const pos::json::Value& answer, int expected, double& cpu,
+                          QString& fault) {
+  pos::test::TempProgramDir dir;
+  const double cpu_start = thread_cpu_seconds();
+  const auto start = std::chrono::steady_clock::now();
+  {
+    auto conn = pos::connect_db();
+    pos::cloud::pulls::PullWriter writer(conn);
+    pos::cloud::pulls::apply_sales_and_payments(writer, answer);
+    writer.commit();
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  cpu = thread_cpu_seconds() - cpu_start;
+  if (pos::connect_db().scalar("SELECT COUNT(*) FROM sales_transactions").toInt() != expected)
+    fault = QStringLiteral("the pull did not store every sale");
+  return seconds;
+}
+
+void BM_FirstSalesPullGrowth(benchmark::State& state) {
+  const bool twins = state.range(0) != 0;
+  double per_sale[3] = {0, 0, 0};
+  double cpu_per_sale[3] = {0, 0, 0};
+  QString fault;
+  for (auto _ : state) {
+    for (int i = 0; i < 3; ++i) {
+      const pos::json::Value answer = sales_answer(kSizes[i], twins);
+      double cpu = 0;
+      per_sale[i] = first_pull_seconds(answer, kSizes[i], cpu, fault) / kSizes[i];
+      cpu_per_sale[i] = cpu / kSizes[i];
+    }
+  }
+  state.counters["ms_10k"] = 1000 * per_sale[0] * kSizes[0];
+  state.counters["ms_30k"] = 1000 * per_sale[1] * kSizes[1];
+  state.counters["ms_100k"] = 1000 * per_sale[2] * kSizes[2];
+  state.counters["growth_30k"] = per_sale[1] / per_sale[0];
+  state.counters["growth_100k"] = per_sale[2] / per_sale[0];
+  // The same without the waits for the disk, which a loaded machine makes noisy.
+  state.counters["cpu_growth_30k"] = cpu_per_sale[1] / cpu_per_sale[0];
+  state.counters["cpu_growth_100k"] = cpu_per_sale[2] / cpu_per_sale[0];
+  if (!fault.isEmpty()) state.SkipWithError(fault.toStdString().c_str());
+}
+BENCHMARK(BM_FirstSalesPullGrowth)
+    ->ArgName("twins")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
