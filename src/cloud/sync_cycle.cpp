@@ -64,6 +64,9 @@ CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
     run.registered = true;
     bool pull = !unreachable() && !ending();
     if (pull) {
+      // A product sold here takes what another computer changed in it first, so the upload
+      // sends only its stock as news.
+      pulls::pull_products_under_stock_moves(context);
       SyncPayload payload;
       QString device;
       {

@@ -21,7 +21,7 @@ namespace {
   "last_updated IS NULL"
 
 // The first eight are in the CREATE statement; older tables may lack them.
-constexpr std::array<ColumnSpec, 35> kProductColumns{{
+constexpr std::array<ColumnSpec, 36> kProductColumns{{
     {"category_id", "INTEGER"},
     {"unit", "TEXT DEFAULT 'قطعة'"},
     {"min_stock", "INTEGER DEFAULT 5"},
@@ -57,6 +57,8 @@ constexpr std::array<ColumnSpec, 35> kProductColumns{{
     {"expiry_date", "TEXT"},
     {"show_expiry_on_website", "INTEGER DEFAULT 0"},
     {"location", "TEXT DEFAULT ''"},
+    // 1 while the row's only change waiting for the upload is its stock.
+    {"pending_stock_only", "INTEGER DEFAULT 0"},
 }};
 
 constexpr std::array<ColumnSpec, 8> kSalesColumns{{

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include "catalog/logic/product_rows.h"
+#include "catalog/logic/stock_move.h"
 #include "cloud/pushes.h"
 #include "core/qstring_printer.h"
 #include "core/translator.h"
@@ -793,6 +795,59 @@ TEST_F(PullTest, ProductsAreAddedOrUpdatedByTheirTimeStampSaveWhatWaitsHere) {
   EXPECT_TRUE(out.contains(_("log_pull_starting")));
   EXPECT_TRUE(out.contains(_("log_pull_success", {2, 3})));
   EXPECT_TRUE(out.contains(_("log_pull_records_skipped", {"products", 1})));
+}
+
+// A product sold here and not yet uploaded takes every other field the service gives, whatever
+// the time stamps, and keeps its stock and its pending mark; one edited here keeps its values.
+// The pull before the upload touches only the sold ones, and asks nothing when none waits.
+TEST_F(PullTest, AProductWhoseOnlyChangeIsItsStockTakesTheServicesOtherFields) {
+  exec(
+      "INSERT INTO products (barcode, name, price, stock, unit, can_sell_carton, carton_stock, "
+      "last_updated, is_synced) VALUES "
+      "('sold', 'Rice', 6, 50, 'كيس|5', 1, 10, '2026-01-01 00:00:00', 1), "
+      "('edited', 'Tea', 3, 20, 'قطعة|1', 0, 0, '2026-01-01 00:00:00', 1), "
+      "('quiet', 'Salt', 1, 9, 'قطعة|1', 0, 0, '2026-01-01 00:00:00', 1)");
+  {
+    auto conn = connect_db();
+    ASSERT_TRUE(catalog::move_stock(conn, "sold", -2, "كيس|5", "2026-06-01 10:00:00"));
+    ASSERT_TRUE(catalog::update_product(conn, "edited", {{"price", 4.0}}));
+    ASSERT_TRUE(catalog::move_stock(conn, "edited", -1, "قطعة|1", "2026-06-01 10:00:00"));
+    conn.commit();
+  }
+  cloud.clear_requests();
+  answer("/products", R"([
+      {"barcode": "sold", "name": "Rice A", "price": 360, "stock": 50, "unit": "كيس|4",
+       "can_sell_carton": 1, "last_updated": "2026-02-01 00:00:00"},
+      {"barcode": "edited", "name": "Tea B", "price": 9, "stock": 20, "unit": "قطعة|1",
+       "last_updated": "2030-01-01 00:00:00"},
+      {"barcode": "quiet", "name": "Salt B", "price": 2, "stock": 9, "unit": "قطعة|1",
+       "last_updated": "2030-01-01 00:00:00"}])");
+  const QString sql =
+      "SELECT barcode, name, price, stock, unit, carton_stock, last_updated, is_synced, "
+      "pending_stock_only FROM products ORDER BY barcode";
+  const auto rows = [](const QString& sql) {
+    auto conn = connect_db();
+    return test::row_texts(conn, sql);
+  };
+  const QStringList sold_and_edited{
+      "edited|Tea|4|19|قطعة|1|0|2026-06-01 10:00:00|0|0",
+      "sold|Rice A|360|48|كيس|4|12|2026-06-01 10:00:00|0|1"};
+  cloud::pulls::pull_products_under_stock_moves(ctx());
+  EXPECT_EQ(rows(sql), (QStringList{sold_and_edited[0], "quiet|Salt|1|9|قطعة|1|0|2026-01-01 "
+                                                       "00:00:00|1|0",
+                                    sold_and_edited[1]}));
+  EXPECT_EQ(cloud.count("GET", "/stores/s1/products"), 1);
+  EXPECT_EQ(log_lines(), QStringList{});
+
+  cloud::pulls::pull_products_from_cloud(ctx());
+  EXPECT_EQ(rows(sql), (QStringList{sold_and_edited[0], "quiet|Salt B|2|9|قطعة|1|0|2030-01-01 "
+                                                       "00:00:00|1|0",
+                                    sold_and_edited[1]}));
+
+  exec("UPDATE products SET is_synced = 1");
+  cloud.clear_requests();
+  cloud::pulls::pull_products_under_stock_moves(ctx());
+  EXPECT_EQ(cloud.count("GET", "/stores/s1/products"), 0);
 }
 
 TEST_F(PullTest, ProductsAnswerShapes) {

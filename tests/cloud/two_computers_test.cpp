@@ -5,6 +5,7 @@
 
 #include <QSet>
 
+#include "catalog/logic/product_rows.h"
 #include "cloud/cloud_sync_manager.h"
 #include "cloud/sync_cycle.h"
 #include "core/db.h"
@@ -264,6 +265,66 @@ TEST_F(TwoComputers, RecordsMadeOnOneArriveOnTheOtherOnceAndLocalChangesStay) {
   EXPECT_EQ(rows(b, "SELECT name, phone, debt FROM suppliers"), (QSet<QString>{"Ali Tea|0661|20"}));
   EXPECT_EQ(service.count("receipts"), 1);
   EXPECT_EQ(service.count("sales"), 2);
+}
+
+// A sale moves a product's stock alone: what another computer changed in the product before
+// stands on both computers and at the service, with the sale's stock. An edit of the row itself
+// on both between two syncs ends at the last upload, the whole row.
+TEST_F(TwoComputers, ASaleElsewhereKeepsAProductEditWhileTwoEditsEndAtTheLastUpload) {
+  const struct {
+    const char* what;
+    bool b_edits_price;  // before its sale, B sets the price to 7 (not yet knowing A's edit)
+    const char* name;
+    double price;
+  } cases[] = {{"B only sells", false, "Rice A", 360}, {"B edits the price too", true, "Rice", 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempProgramDir one, two;
+    test::FakeCloudService cloud{"s1", "key-1"};
+    manager.set_server_url(cloud.base_url());
+    {
+      auto conn = on(one);
+      conn.execute(
+          "INSERT INTO products (barcode, name, unit, stock, cost, price, is_synced) VALUES "
+          "('R1', 'Rice', 'قطعة|1', 50, 4, 6, 0)");
+      conn.commit();
+    }
+    cycle(one);
+    cycle(two);
+    ASSERT_EQ(value(two, "SELECT name FROM products WHERE barcode = 'R1'").toString(), "Rice");
+
+    {
+      auto conn = on(one);
+      ASSERT_TRUE(catalog::update_product(conn, "R1", {{"name", "Rice A"}, {"price", 360.0}},
+                                          catalog::Stamp::local_now));
+      conn.commit();
+    }
+    cycle(one);
+    if (c.b_edits_price) {
+      auto conn = on(two);
+      ASSERT_TRUE(catalog::update_product(conn, "R1", {{"price", 7.0}}, catalog::Stamp::local_now));
+      conn.commit();
+    }
+    sales::SaleRequest cash;
+    cash.lines = {sales::cart_line("Rice", 2, 6, "R1")};
+    cash.payment_label = "نقدي";
+    cash.paid_text = "12";
+    ASSERT_TRUE(sales::save_sale(factory(two), cash).sale);
+    cycle(two);
+    cycle(one);
+
+    const QString expected = QString("%1|%2|48").arg(c.name).arg(c.price);
+    const QString sql = "SELECT name, price, stock FROM products WHERE barcode = 'R1'";
+    EXPECT_EQ(rows(one, sql), QSet<QString>{expected});
+    EXPECT_EQ(rows(two, sql), QSet<QString>{expected});
+    const QJsonObject held = cloud.product("R1");
+    EXPECT_EQ(QString("%1|%2|%3")
+                  .arg(held["name"].toString())
+                  .arg(held["price"].toDouble())
+                  .arg(held["stock"].toDouble()),
+              expected);
+  }
+  manager.set_server_url(service.base_url());
 }
 
 TEST_F(TwoComputers, TwinsOfOneSecondStayTwoRecordsOnBothComputers) {

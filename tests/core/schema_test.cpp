@@ -91,7 +91,7 @@ TEST(InitDb, FreshFileHasTheIndexesUniqueNamesAndDeclaredReferences) {
   EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND sql IS NOT "
                         "NULL")
                 .toInt(),
-            27);
+            28);
 
   // The only uniqueness besides keys: these four names.
   const char* unique_names[][2] = {{"categories", "name"},

@@ -16,11 +16,17 @@ void check_names(const ProductColumns& columns) {
   }
 }
 
-QString synced_value(Marking marking) {
-  return marking == Marking::from_cloud ? QStringLiteral("1") : QStringLiteral("0");
-}
-
 }  // namespace
+
+QString whole_row_unsent() { return QStringLiteral("is_synced = 0, pending_stock_only = 0"); }
+
+QString stock_move_unsent(const QString& same_fields) {
+  // SQLite reads every SET expression on the old row: the CASE sees the mark before this write.
+  return QStringLiteral(
+             "pending_stock_only = CASE WHEN NOT (%1) THEN 0 WHEN is_synced = 0 OR is_synced IS "
+             "NULL THEN COALESCE(pending_stock_only, 0) ELSE 1 END, is_synced = 0")
+      .arg(same_fields);
+}
 
 void insert_product(db::Connection& conn, const ProductColumns& columns, Marking marking) {
   check_names(columns);
@@ -31,9 +37,10 @@ void insert_product(db::Connection& conn, const ProductColumns& columns, Marking
     marks << QStringLiteral("?");
     params << c.second;
   }
+  // A new row waits whole; pending_stock_only keeps its default.
   conn.execute(QStringLiteral("INSERT INTO products (%1, is_synced) VALUES (%2, %3)")
                    .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
-                        synced_value(marking)),
+                        marking == Marking::unsent ? QStringLiteral("0") : QStringLiteral("1")),
                params);
 }
 
@@ -46,7 +53,10 @@ bool update_product(db::Connection& conn, const QString& barcode, const ProductC
     sets << c.first + QStringLiteral(" = ?");
     params << c.second;
   }
-  sets << QStringLiteral("is_synced = ") + synced_value(marking);
+  if (marking == Marking::unsent)
+    sets << whole_row_unsent();
+  else if (marking == Marking::from_cloud)
+    sets << QStringLiteral("is_synced = 1, pending_stock_only = 0");
   if (stamp == Stamp::local_now)
     sets << QStringLiteral("last_updated = (strftime('%Y-%m-%d %H:%M:%S','now','localtime'))");
   params << barcode;
@@ -72,8 +82,7 @@ QString import_upsert_sql(const QStringList& columns) {
   }
   names << QStringLiteral("is_synced") << QStringLiteral("last_updated");
   marks << QStringLiteral("0") << QStringLiteral("?");
-  updates << QStringLiteral("is_synced = 0")
-          << QStringLiteral("last_updated = excluded.last_updated");
+  updates << whole_row_unsent() << QStringLiteral("last_updated = excluded.last_updated");
   return QStringLiteral(
              "INSERT INTO products (%1) VALUES (%2) ON CONFLICT(barcode) DO UPDATE SET "
              "%3 RETURNING can_sell_carton, unit")
@@ -82,8 +91,8 @@ QString import_upsert_sql(const QStringList& columns) {
 }
 
 int reassign_category(db::Connection& conn, qint64 from, qint64 to) {
-  conn.execute(QStringLiteral("UPDATE products SET category_id = ?, is_synced = 0 "
-                              "WHERE category_id = ?"),
+  conn.execute(QStringLiteral("UPDATE products SET category_id = ?, ") + whole_row_unsent() +
+                   QStringLiteral(" WHERE category_id = ?"),
                {to, from});
   return conn.changes();
 }
@@ -95,8 +104,8 @@ void file_raw_materials(db::Connection& conn, std::optional<qint64> category) {
                  {*category});
   }
   conn.execute(
-      QStringLiteral("UPDATE products SET show_on_website = 0, is_synced = 0 WHERE "
-                     "is_raw_material = 1 AND show_on_website != 0"));
+      QStringLiteral("UPDATE products SET show_on_website = 0, ") + whole_row_unsent() +
+      QStringLiteral(" WHERE is_raw_material = 1 AND show_on_website != 0"));
 }
 
 }  // namespace pos::catalog

@@ -19,8 +19,19 @@ namespace pos::catalog {
 using ProductColumns = std::vector<std::pair<QString, QVariant>>;
 
 // A change made here waits for the next upload; a row written from the cloud service's own
-// copy is marked synced, so the upload does not send it back.
-enum class Marking { unsent, from_cloud };
+// copy is marked synced, so the upload does not send it back. The service's fields written
+// under a stock move not yet uploaded leave the row waiting with its stock alone.
+enum class Marking { unsent, from_cloud, under_stock_move };
+
+// The SET terms that leave a product row waiting for its upload; every write of this library
+// that marks a row unsent uses one of them. A change of the row's own fields waits as the whole
+// row, which the pulls leave as it is until its upload.
+QString whole_row_unsent();
+// A stock move alone: a row that had nothing else waiting keeps only its stock pending, so the
+// products pull may give it the service's other fields. `same_fields` is an SQL condition on
+// the old row telling that the write leaves every other field as it was ("1" for a bare move);
+// when it fails the row waits whole. Its parameters come before the statement's others.
+QString stock_move_unsent(const QString& same_fields = QStringLiteral("1"));
 
 // Adds the row, unsynced unless it comes from the cloud service.
 void insert_product(db::Connection& conn, const ProductColumns& columns,

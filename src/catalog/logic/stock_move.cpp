@@ -1,5 +1,6 @@
 #include "catalog/logic/stock_move.h"
 
+#include "catalog/logic/product_rows.h"
 #include "core/text.h"
 
 namespace pos::catalog {
@@ -33,8 +34,8 @@ bool move_stock(db::Connection& conn, const QString& barcode, double pieces,
                 const QString& unit_text, const QString& stamp) {
   StockMoveSet move = stock_move_set(pieces, unit_text);
   move.params << stamp << barcode;
-  conn.execute(QStringLiteral("UPDATE products SET ") + move.sql +
-                   QStringLiteral(", last_updated = ?, is_synced = 0 WHERE barcode = ?"),
+  conn.execute(QStringLiteral("UPDATE products SET ") + move.sql + QStringLiteral(", ") +
+                   stock_move_unsent() + QStringLiteral(", last_updated = ? WHERE barcode = ?"),
                move.params);
   return conn.changes() > 0;
 }
@@ -42,30 +43,42 @@ bool move_stock(db::Connection& conn, const QString& barcode, double pieces,
 bool produce_stock(db::Connection& conn, const QString& barcode, double pieces,
                    const QString& unit_text, double unit_cost, const QString& stamp) {
   StockMoveSet produce = stock_move_set(pieces, unit_text);
-  produce.params << unit_cost << stamp << barcode;
-  conn.execute(QStringLiteral("UPDATE products SET ") + produce.sql +
-                   QStringLiteral(", cost = ?, last_updated = ?, is_synced = 0 WHERE barcode = ?"),
+  // A run that leaves the cost as it was moves the stock alone.
+  produce.params << unit_cost << unit_cost << stamp << barcode;
+  conn.execute(QStringLiteral("UPDATE products SET ") + produce.sql + QStringLiteral(", ") +
+                   stock_move_unsent(QStringLiteral("cost IS ?")) +
+                   QStringLiteral(", cost = ?, last_updated = ? WHERE barcode = ?"),
                produce.params);
   return conn.changes() > 0;
 }
 
 bool receive_stock(db::Connection& conn, const StockReceipt& receipt, const QString& stamp) {
   StockMoveSet set = stock_move_set(receipt.pieces, receipt.unit_text);
-  QString sql = QStringLiteral("UPDATE products SET ") + set.sql + QStringLiteral(", cost = ?");
-  db::Params params = set.params;
-  params << receipt.piece_cost;
+  // The fields the receipt writes besides the stock, with their values: when each keeps its
+  // value the receipt moved the stock alone.
+  QStringList fields{QStringLiteral("cost")};
+  db::Params values{receipt.piece_cost};
   if (receipt.prices) {
-    sql += QStringLiteral(
-        ", price = ?, price_special = ?, price_wholesale = ?, price_semi_wholesale = ?");
-    params << receipt.prices->price << receipt.prices->special << receipt.prices->wholesale
+    fields << QStringLiteral("price") << QStringLiteral("price_special")
+           << QStringLiteral("price_wholesale") << QStringLiteral("price_semi_wholesale");
+    values << receipt.prices->price << receipt.prices->special << receipt.prices->wholesale
            << receipt.prices->semi;
   }
   if (!receipt.expiry_date.isEmpty()) {
-    sql += QStringLiteral(", expiry_date = ?");
-    params << receipt.expiry_date;
+    fields << QStringLiteral("expiry_date");
+    values << receipt.expiry_date;
   }
-  sql += QStringLiteral(", last_updated = ?, is_synced = 0 WHERE barcode = ?");
-  params << stamp << receipt.barcode;
+  QStringList same, sets;
+  for (const QString& f : fields) {
+    same << f + QStringLiteral(" IS ?");
+    sets << f + QStringLiteral(" = ?");
+  }
+  const QString sql = QStringLiteral("UPDATE products SET ") + set.sql + QStringLiteral(", ") +
+                      stock_move_unsent(same.join(QStringLiteral(" AND "))) +
+                      QStringLiteral(", ") + sets.join(QStringLiteral(", ")) +
+                      QStringLiteral(", last_updated = ? WHERE barcode = ?");
+  db::Params params = set.params;
+  params << values << values << stamp << receipt.barcode;
   conn.execute(sql, params);
   return conn.changes() > 0;
 }
@@ -92,9 +105,10 @@ bool restore_stock_from_cloud(db::Connection& conn, const QString& barcode, doub
 
 void set_cost(db::Connection& conn, const QString& barcode, double piece_cost,
               const QString& stamp) {
-  conn.execute(QStringLiteral("UPDATE products SET cost = ?, last_updated = ?, is_synced = 0 "
-                              "WHERE barcode = ?"),
-               {piece_cost, stamp, barcode});
+  conn.execute(QStringLiteral("UPDATE products SET ") +
+                   stock_move_unsent(QStringLiteral("cost IS ?")) +
+                   QStringLiteral(", cost = ?, last_updated = ? WHERE barcode = ?"),
+               {piece_cost, piece_cost, stamp, barcode});
 }
 
 }  // namespace pos::catalog

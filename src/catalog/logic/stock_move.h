@@ -16,17 +16,19 @@ namespace pos::catalog {
 double pieces_per_carton(const QString& unit_text);
 
 // Moves the stock of the product with `barcode` inside the caller's transaction and stamps it
-// for the sync; false when no product row has that barcode.
+// for the sync: a row with nothing else waiting waits with its stock alone. False when no
+// product row has that barcode.
 bool move_stock(db::Connection& conn, const QString& barcode, double pieces,
                 const QString& unit_text, const QString& stamp);
 
 // A production run: the finished product's stock grows and its cost becomes the run's unit
-// cost. False when the product is gone.
+// cost (a changed cost makes the row wait whole). False when the product is gone.
 bool produce_stock(db::Connection& conn, const QString& barcode, double pieces,
                    const QString& unit_text, double unit_cost, const QString& stamp);
 
 // A purchase line reaching the shelf: the stock move, the piece cost, the sale prices when the
-// line carries them and the expiry when it has one.
+// line carries them and the expiry when it has one. A line that changes none of those moves
+// the stock alone; one that does makes the row wait whole.
 struct StockReceipt {
   QString barcode;
   double pieces = 0;

@@ -717,23 +717,41 @@ QHash<QString, QString> store_record_pictures(const json::Array& records) {
   return paths;
 }
 
-}  // namespace
-
-QStringList apply_products(PullWriter& w, const json::Value& answer) {
-  const json::Array* records = nullptr;
-  if (answer.is_array()) {
-    records = &answer.as_array();
-  } else if (answer.is_object() && answer.find(QStringLiteral("products"))) {
+// The products answer's records: a bare list or the "products" member; none for another answer.
+const json::Array* product_records(const json::Value& answer) {
+  if (answer.is_array()) return &answer.as_array();
+  if (answer.is_object() && answer.find(QStringLiteral("products"))) {
     const json::Value* list = answer.find(QStringLiteral("products"));
     if (!list->is_array()) throw std::runtime_error("\"products\" is not a list");
-    records = &list->as_array();
-  } else {
-    return {};
+    return &list->as_array();
   }
-  const QHash<QString, QString> pictures = store_record_pictures(*records);
+  return nullptr;
+}
+
+const QString kStockMovePending = QStringLiteral(
+    "(is_synced = 0 OR is_synced IS NULL) AND pending_stock_only = 1");
+
+// The barcode a record names, when it names one that is text or a number.
+std::optional<QString> record_barcode(const json::Value& raw) {
+  if (!raw.is_object()) return std::nullopt;
+  const json::Value* v = raw.find(QStringLiteral("barcode"));
+  if (is_blank(v)) return std::nullopt;
+  try {
+    return id_text(v);
+  } catch (const BadRecord&) {
+    return std::nullopt;
+  }
+}
+
+struct ProductCounts {
+  int added = 0, updated = 0;
+};
+
+ProductCounts apply_product_records(PullWriter& w, const json::Array& records) {
+  const QHash<QString, QString> pictures = store_record_pictures(records);
   auto& conn = w.conn();
   int added = 0, updated = 0;
-  for (const json::Value& raw : *records) {
+  for (const json::Value& raw : records) {
     w.record([&] {
       const json::Value& item = object_record(raw);
       const json::Value* barcode_v = item.find(QStringLiteral("barcode"));
@@ -764,14 +782,20 @@ QStringList apply_products(PullWriter& w, const json::Value& answer) {
       const QString server_stamp =
           server_time && server_time->is_string() ? server_time->as_string() : QString();
       const auto local = conn.fetch_one(
-          QStringLiteral(
-              "SELECT last_updated, image_path, is_synced FROM products WHERE barcode = ?"),
+          QStringLiteral("SELECT last_updated, image_path, is_synced, pending_stock_only FROM "
+                         "products WHERE barcode = ?"),
           {barcode});
       const auto picture = pictures.constFind(barcode);
       const bool has_picture = picture != pictures.cend();
       bool newer = false, same_time = false;
+      // Only a stock move waits here: every other field is the service's to give.
+      bool stock_moved = false;
       if (local) {
-        if (unsynced(*local, 2)) return;  // a local change not yet uploaded wins
+        if (unsynced(*local, 2)) {
+          // A change of the row's own fields not yet uploaded wins.
+          if (local->integer(3) != 1) return;
+          stock_moved = true;
+        }
         const QString local_stamp = local->text(0);
         newer = !server_stamp.isEmpty() && (local_stamp.isEmpty() || server_stamp > local_stamp);
         same_time = !server_stamp.isEmpty() && server_stamp == local_stamp;
@@ -785,7 +809,7 @@ QStringList apply_products(PullWriter& w, const json::Value& answer) {
                                 catalog::Stamp::keep, catalog::Marking::from_cloud);
         ++updated;
       };
-      if (local && !newer && !same_time) return fill_picture();
+      if (local && !stock_moved && !newer && !same_time) return fill_picture();
       auto f = [&](const char* key) { return safe_float(item.find(QString::fromLatin1(key))); };
       const json::Value* carton_sale = item.find(QStringLiteral("can_sell_carton"));
       if (!carton_sale) carton_sale = item.find(QStringLiteral("sell_by_carton"));
@@ -814,6 +838,21 @@ QStringList apply_products(PullWriter& w, const json::Value& answer) {
           {QStringLiteral("carton_min_stock"), f("carton_min_stock")},
           {QStringLiteral("unit"), unit_value},
           {QStringLiteral("location"), param_or(item, QStringLiteral("location"), QString(""))}};
+      if (stock_moved) {
+        // The stock moved here stays for the upload; the carton count follows it in the unit
+        // the service gives.
+        std::erase_if(columns, [](const auto& c) {
+          return c.first == QLatin1String("stock") || c.first == QLatin1String("carton_stock");
+        });
+        if (has_picture && local->text(1).isEmpty())
+          columns.emplace_back(QStringLiteral("image_path"), *picture);
+        if (!differs_here(conn, barcode, columns)) return;
+        catalog::update_product(conn, barcode, columns, catalog::Stamp::keep,
+                                catalog::Marking::under_stock_move);
+        catalog::carton_stock_follows(conn, barcode, unit_value.toString());
+        ++updated;
+        return;
+      }
       // Two writes in one second carry one time: the service's values stand when they differ.
       if (local && !newer && !differs_here(conn, barcode, columns)) return fill_picture();
       if (local) {
@@ -833,8 +872,41 @@ QStringList apply_products(PullWriter& w, const json::Value& answer) {
       }
     });
   }
-  if (added > 0 || updated > 0) return {_(QStringLiteral("log_pull_success"), {added, updated})};
+  return {added, updated};
+}
+
+}  // namespace
+
+QStringList apply_products(PullWriter& w, const json::Value& answer) {
+  const json::Array* records = product_records(answer);
+  if (!records) return {};
+  const ProductCounts counts = apply_product_records(w, *records);
+  if (counts.added > 0 || counts.updated > 0)
+    return {_(QStringLiteral("log_pull_success"), {counts.added, counts.updated})};
   return {_(QStringLiteral("log_pull_no_new"))};
+}
+
+bool stock_moves_pending(db::Connection& conn) {
+  return conn.fetch_one(QStringLiteral("SELECT 1 FROM products WHERE ") + kStockMovePending +
+                        QStringLiteral(" LIMIT 1"))
+      .has_value();
+}
+
+QStringList apply_products_under_stock_moves(PullWriter& w, const json::Value& answer) {
+  const json::Array* records = product_records(answer);
+  if (!records) return {};
+  // Only those records: the pictures of the others wait for the full pull.
+  json::Array moved;
+  for (const json::Value& raw : *records) {
+    const std::optional<QString> barcode = record_barcode(raw);
+    if (barcode && w.conn().fetch_one(QStringLiteral("SELECT 1 FROM products WHERE barcode = ? "
+                                                     "AND ") +
+                                          kStockMovePending,
+                                      {*barcode}))
+      moved.push_back(raw);
+  }
+  apply_product_records(w, moved);
+  return {};
 }
 
 }  // namespace pos::cloud::pulls

@@ -44,6 +44,16 @@ void run(const RequestContext& context, int i) {
 }  // namespace
 
 void pull_products_from_cloud(const RequestContext& c) { run(c, 0); }
+void pull_products_under_stock_moves(const RequestContext& c) {
+  {
+    auto conn = connect_db();
+    if (!stock_moves_pending(conn)) return;
+  }
+  // Its start and failures stay out of the sync log: the full products pull tells them.
+  PullSpec quiet = entries().front().spec;
+  quiet.reports_in_sync_log = false;
+  run_pull(c, quiet, apply_products_under_stock_moves);
+}
 void pull_activity_log_from_cloud(const RequestContext& c) { run(c, 1); }
 void pull_suppliers_from_server(const RequestContext& c) { run(c, 2); }
 void pull_supplier_transactions_from_cloud(const RequestContext& c) { run(c, 3); }

@@ -15,6 +15,11 @@ namespace pos::cloud::pulls {
 
 // The appliers: the decoded answer in, the sync-log lines of the counts out.
 QStringList apply_products(PullWriter& w, const json::Value& answer);
+// Whether a product's only change waiting for the upload is a stock move.
+bool stock_moves_pending(db::Connection& conn);
+// The same answer applied only to those products, which take the service's other fields and
+// keep their stock; no sync-log line, the full products pull reports.
+QStringList apply_products_under_stock_moves(PullWriter& w, const json::Value& answer);
 QStringList apply_activity_log(PullWriter& w, const json::Value& answer);
 QStringList apply_suppliers(PullWriter& w, const json::Value& answer);
 QStringList apply_supplier_transactions(PullWriter& w, const json::Value& answer);
@@ -30,6 +35,10 @@ QStringList apply_wage_transactions(PullWriter& w, const json::Value& answer);
 std::optional<QString> _items_detail_to_pipe_text(const json::Value* items);
 
 void pull_products_from_cloud(const RequestContext& context);
+// Before the upload: the products whose only pending change is a stock move take the service's
+// other fields, so the upload carries them as the service holds them and never undoes an edit
+// made elsewhere. No request when no such product waits.
+void pull_products_under_stock_moves(const RequestContext& context);
 void pull_activity_log_from_cloud(const RequestContext& context);
 void pull_suppliers_from_server(const RequestContext& context);
 void pull_supplier_transactions_from_cloud(const RequestContext& context);
