@@ -801,12 +801,18 @@ TEST_F(PullTest, ProductsAreAddedOrUpdatedByTheirTimeStampSaveWhatWaitsHere) {
 // the time stamps, and keeps its stock and its pending mark; one edited here keeps its values.
 // The pull before the upload touches only the sold ones, and asks nothing when none waits.
 TEST_F(PullTest, AProductWhoseOnlyChangeIsItsStockTakesTheServicesOtherFields) {
+  QImage green(2, 2, QImage::Format_RGB32);
+  green.fill(Qt::green);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(green.save(&buffer, "PNG"));
   exec(
       "INSERT INTO products (barcode, name, price, stock, unit, can_sell_carton, carton_stock, "
-      "last_updated, is_synced) VALUES "
-      "('sold', 'Rice', 6, 50, 'كيس|5', 1, 10, '2026-01-01 00:00:00', 1), "
-      "('edited', 'Tea', 3, 20, 'قطعة|1', 0, 0, '2026-01-01 00:00:00', 1), "
-      "('quiet', 'Salt', 1, 9, 'قطعة|1', 0, 0, '2026-01-01 00:00:00', 1)");
+      "last_updated, image_path, is_synced) VALUES "
+      "('sold', 'Rice', 6, 50, 'كيس|5', 1, 10, '2026-01-01 00:00:00', 'assets/mine.jpg', 1), "
+      "('edited', 'Tea', 3, 20, 'قطعة|1', 0, 0, '2026-01-01 00:00:00', '', 1), "
+      "('quiet', 'Salt', 1, 9, 'قطعة|1', 0, 0, '2026-01-01 00:00:00', '', 1)");
   {
     auto conn = connect_db();
     ASSERT_TRUE(catalog::move_stock(conn, "sold", -2, "كيس|5", "2026-06-01 10:00:00"));
@@ -815,13 +821,15 @@ TEST_F(PullTest, AProductWhoseOnlyChangeIsItsStockTakesTheServicesOtherFields) {
     conn.commit();
   }
   cloud.clear_requests();
-  answer("/products", R"([
+  answer("/products", QString(R"([
       {"barcode": "sold", "name": "Rice A", "price": 360, "stock": 50, "unit": "كيس|4",
-       "can_sell_carton": 1, "last_updated": "2026-02-01 00:00:00"},
+       "can_sell_carton": 1, "last_updated": "2026-02-01 00:00:00", "image": "%1"},
       {"barcode": "edited", "name": "Tea B", "price": 9, "stock": 20, "unit": "قطعة|1",
-       "last_updated": "2030-01-01 00:00:00"},
+       "last_updated": "2030-01-01 00:00:00", "image": "%1"},
       {"barcode": "quiet", "name": "Salt B", "price": 2, "stock": 9, "unit": "قطعة|1",
-       "last_updated": "2030-01-01 00:00:00"}])");
+       "last_updated": "2030-01-01 00:00:00"}])")
+                          .arg(QString::fromLatin1(png.toBase64()))
+                          .toUtf8());
   const QString sql =
       "SELECT barcode, name, price, stock, unit, carton_stock, last_updated, is_synced, "
       "pending_stock_only FROM products ORDER BY barcode";
@@ -838,6 +846,11 @@ TEST_F(PullTest, AProductWhoseOnlyChangeIsItsStockTakesTheServicesOtherFields) {
                                     sold_and_edited[1]}));
   EXPECT_EQ(cloud.count("GET", "/stores/s1/products"), 1);
   EXPECT_EQ(log_lines(), QStringList{});
+  // The picture the service holds replaces this computer's, as every other field does.
+  const QString picture = value("SELECT image_path FROM products WHERE barcode = 'sold'").toString();
+  EXPECT_EQ(picture, "assets/prod_sold.jpg");
+  EXPECT_TRUE(QDir(dir.path()).exists(picture));
+  EXPECT_EQ(value("SELECT image_path FROM products WHERE barcode = 'edited'").toString(), "");
 
   cloud::pulls::pull_products_from_cloud(ctx());
   EXPECT_EQ(rows(sql), (QStringList{sold_and_edited[0], "quiet|Salt B|2|9|قطعة|1|0|2030-01-01 "

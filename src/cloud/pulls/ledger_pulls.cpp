@@ -844,8 +844,7 @@ ProductCounts apply_product_records(PullWriter& w, const json::Array& records) {
         std::erase_if(columns, [](const auto& c) {
           return c.first == QLatin1String("stock") || c.first == QLatin1String("carton_stock");
         });
-        if (has_picture && local->text(1).isEmpty())
-          columns.emplace_back(QStringLiteral("image_path"), *picture);
+        if (has_picture) columns.emplace_back(QStringLiteral("image_path"), *picture);
         if (!differs_here(conn, barcode, columns)) return;
         catalog::update_product(conn, barcode, columns, catalog::Stamp::keep,
                                 catalog::Marking::under_stock_move);
