@@ -52,7 +52,16 @@ struct KindSpec {
   bool flagged;
   bool post_only;  // the service keeps every accepted request as a new record
   BuildFn build;
+  // Besides pending, for a row to be sent now; unlike `condition`, a row that stops meeting it
+  // after its send is still the row that was sent. May be empty.
+  const char* ready = "";
 };
+
+// A payment the service takes before the sale it pays is one it cannot place: it goes once an
+// upload has carried every sale of its customer.
+constexpr const char* kAfterTheCustomersSales =
+    "NOT EXISTS (SELECT 1 FROM sales_transactions s WHERE s.customer_name = c.name AND "
+    "(s.is_synced = 0 OR s.is_synced IS NULL))";
 
 bool zero_or_null(const QVariant& v) { return v.isNull() || !v.isValid() || v.toDouble() == 0; }
 
@@ -298,7 +307,7 @@ const KindSpec& spec(PushKind kind) {
       {"customer_payments", "push_record_customer_payment",
        "SELECT t.id, c.name, t.amount, t.note, t.date FROM customer_payments t "
        "JOIN customers c ON c.id = t.customer_id",
-       "", 20, true, true, build_customer_payment},
+       "", 20, true, true, build_customer_payment, kAfterTheCustomersSales},
       {"expenses", "push_record_expense",
        "SELECT t.id, t.title, t.amount, t.note, t.date, t.uuid FROM expenses t", "", 20, true, true,
        build_expense},
@@ -318,6 +327,7 @@ QString pending_sql(const KindSpec& k) {
   QString sql = QString::fromUtf8(k.columns) +
                 QStringLiteral(" WHERE (t.is_synced = 0 OR t.is_synced IS NULL)");
   if (*k.condition) sql += QStringLiteral(" AND ") + QString::fromUtf8(k.condition);
+  if (*k.ready) sql += QStringLiteral(" AND ") + QString::fromUtf8(k.ready);
   return sql + QStringLiteral(" ORDER BY t.id ASC");
 }
 

@@ -1,6 +1,8 @@
 #include "cloud/sync_cycle.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "cloud/activity_upload.h"
@@ -23,6 +25,13 @@ constexpr PushKind kAfterBackfills[] = {
     PushKind::PurchaseReceipts, PushKind::SupplierPayments, PushKind::CustomerPayments,
     PushKind::Expenses,         PushKind::WageEmployees,    PushKind::WageTransactions,
 };
+
+// True when the upload carried a sale.
+bool carried_sales(const SyncPayload& payload) {
+  return std::any_of(payload.sent.begin(), payload.sent.end(), [](const SentRows& rows) {
+    return std::strcmp(rows.table, "sales_transactions") == 0 && !rows.rowids.empty();
+  });
+}
 
 }  // namespace
 
@@ -95,6 +104,10 @@ CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
           run.marked = mark_sent_rows(conn, payload);
           context.add_log(_("log_sync_success", {payload.products, payload.customers,
                                                  payload.suppliers, payload.deletions}));
+          // The payments held back for these sales go now, once the launch above has ended.
+          if (setup.pushes && carried_sales(payload) && !unreachable() && !ending() &&
+              wait_pushes_idle(*setup.pushes, context, kPushesWait))
+            launch_push(setup.pushes, PushKind::CustomerPayments, context);
         } else {
           context.add_log(_("log_sync_failed_code", {answer->status}));
         }

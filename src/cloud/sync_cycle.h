@@ -1,7 +1,8 @@
 #pragma once
 // One sync cycle, as plain steps on the calling thread: the activity log goes up, the pushes and
-// relays go out, the bulk upload is sent and what it carried marked, the category and catalogue
-// pulls and the clean-up run, and once no push runs any more, the pulls of remote changes.
+// relays go out, the bulk upload is sent and what it carried marked, then the customer payments
+// held back for the sales it carried, the category and catalogue pulls and the clean-up run, and
+// once no push runs any more, the pulls of remote changes.
 
 #include <memory>
 #include <optional>

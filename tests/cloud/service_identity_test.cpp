@@ -134,6 +134,25 @@ TEST_F(ServiceIdentityTest, ARecordGoesOutUnderItsOwnIdentityAfterTheDeviceIdCha
   }
   ASSERT_NE(device(), made_under);
 
+  SyncPayload payload;
+  {
+    auto conn = connect_db();
+    payload = build_sync_payload(conn);
+  }
+  const auto body = json::parse(QString::fromUtf8(payload.body));
+  ASSERT_TRUE(body);
+  QStringList uploaded;
+  for (const char* list : {"sales_transactions", "supplier_payments"})
+    for (const json::Value& item : body->find(QString::fromLatin1(list))->as_array())
+      uploaded << item.find("service_key")->as_string();
+  uploaded.sort();
+  EXPECT_EQ(uploaded,
+            (QStringList{made_under + ":sales_transactions:1", made_under + ":sales_transactions:2",
+                         made_under + ":supplier_transactions:2",
+                         made_under + ":supplier_transactions:3"}));
+  // Marked as the upload's answer marks them: a customer's payment goes after its sales.
+  exec("UPDATE sales_transactions SET is_synced = 1");
+
   for (const PushKind kind :
        {PushKind::PurchaseReceipts, PushKind::SupplierPayments, PushKind::CustomerPayments,
         PushKind::WageEmployees, PushKind::WageTransactions})
@@ -149,20 +168,6 @@ TEST_F(ServiceIdentityTest, ARecordGoesOutUnderItsOwnIdentityAfterTheDeviceIdCha
                       made_under + ":customer_payments:1", made_under + ":purchase_receipts:1",
                       made_under + ":purchase_receipts:2", made_under + ":supplier_transactions:1",
                       made_under + ":wage_employees:2", made_under + ":wage_transactions:1"}));
-
-  auto conn = connect_db();
-  const SyncPayload payload = build_sync_payload(conn);
-  const auto body = json::parse(QString::fromUtf8(payload.body));
-  ASSERT_TRUE(body);
-  QStringList uploaded;
-  for (const char* list : {"sales_transactions", "supplier_payments"})
-    for (const json::Value& item : body->find(QString::fromLatin1(list))->as_array())
-      uploaded << item.find("service_key")->as_string();
-  uploaded.sort();
-  EXPECT_EQ(uploaded,
-            (QStringList{made_under + ":sales_transactions:1", made_under + ":sales_transactions:2",
-                         made_under + ":supplier_transactions:2",
-                         made_under + ":supplier_transactions:3"}));
 }
 
 }  // namespace

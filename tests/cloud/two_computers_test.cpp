@@ -7,6 +7,7 @@
 
 #include "catalog/logic/product_rows.h"
 #include "cloud/cloud_sync_manager.h"
+#include "cloud/pushes.h"
 #include "cloud/sync_cycle.h"
 #include "core/db.h"
 #include "core/qstring_printer.h"
@@ -585,6 +586,68 @@ TEST_F(TwoComputers, ANewCustomersOpeningDebtSurvivesTheSync) {
     EXPECT_EQ(account(*computer, "Samir"), "530 530 530 530.00");
   }
 }
+
+// A payment made between two syncs goes only after the upload that carries its customer's sale:
+// a service that keeps a debt from falling below 0 absorbs a payment against a sale it has not
+// seen, and the sale then leaves the whole of it owed on every computer.
+struct PaymentCase {
+  const char* name;
+  bool page_push;       // the payment page sends it at once, before any cycle
+  bool refused_upload;  // the first upload after it is answered 500
+};
+
+void PrintTo(const PaymentCase& c, std::ostream* os) { *os << c.name; }
+
+class PaymentAfterItsSale : public TwoComputers,
+                            public ::testing::WithParamInterface<PaymentCase> {};
+
+TEST_P(PaymentAfterItsSale, LeavesTheSameDebtEverywhere) {
+  const PaymentCase& c = GetParam();
+  service.keep_debts_from_falling_below_zero();
+  {
+    auto conn = on(a);
+    conn.execute(
+        "INSERT INTO products (barcode, name, unit, stock, cost, price, is_synced) VALUES "
+        "('T1', 'Tea', 'قطعة|1', 100, 5, 10, 0)");
+    conn.commit();
+    customers::CustomerForm samir;
+    samir.name = "Samir";
+    ASSERT_TRUE(customers::add_customer(conn, samir, "Ali").ok());
+  }
+  cycle(a);
+  cycle(b);
+
+  ASSERT_TRUE(sell_tea_on_credit(a, 2, 10));
+  ASSERT_TRUE(pay(a, "Samir", "15"));
+  if (c.page_push) {
+    set_app_base_dir_for_tests(a.path());
+    cloud::run_push(cloud::PushKind::CustomerPayments, manager.request_context());
+    EXPECT_EQ(service.count("customer_payments"), 0);
+  }
+  if (c.refused_upload) {
+    service.refuse_next_upload();
+    cycle(a);
+    EXPECT_EQ(service.count("sales"), 0);
+    EXPECT_EQ(service.count("customer_payments"), 0);
+  }
+  cycle(a);
+  EXPECT_EQ(service.count("customer_payments"), 1) << "sent in the cycle that uploads its sale";
+  cycle(b);
+
+  EXPECT_EQ(service.customer_debt("Samir"), 5.0);
+  for (const auto* computer : {&a, &b}) {
+    SCOPED_TRACE(computer == &a ? "A" : "B");
+    EXPECT_EQ(value(*computer, "SELECT debt FROM customers WHERE name = 'Samir'").toDouble(), 5.0);
+    EXPECT_EQ(rows(*computer, "SELECT amount FROM customer_payments"), QSet<QString>{"15"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoComputers, PaymentAfterItsSale,
+    ::testing::Values(PaymentCase{"InTheCycleOfItsSale", false, false},
+                      PaymentCase{"SentByThePaymentPage", true, false},
+                      PaymentCase{"SaleUploadRefused", false, true}),
+    [](const ::testing::TestParamInfo<PaymentCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace pos

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace pos::test {
@@ -93,8 +94,9 @@ struct FakeCloudService::State {
   std::vector<QJsonObject> activity;
   std::map<QString, QJsonObject> production_orders;  // by identity
   // Every change of a customer's debt in the order it came, for a service that keeps a debt
-  // from falling below 0 (sales removed later are not taken back here).
+  // from falling below 0 (sales removed or customers renamed later are not followed here).
   bool debts_stop_at_zero = false;
+  bool refuse_upload = false;
   std::vector<std::pair<QString, double>> debt_moves;
   std::map<QString, CloudReply> by_key;  // Idempotency-Key -> the first answer
   std::map<QString, std::chrono::milliseconds> delays;
@@ -143,6 +145,11 @@ void FakeCloudService::delay_next_answer(const QString& method, const QString& s
                                          std::chrono::milliseconds delay) {
   std::lock_guard guard(state_->mutex);
   state_->delays[method + ' ' + suffix] = delay;
+}
+
+void FakeCloudService::refuse_next_upload() {
+  std::lock_guard guard(state_->mutex);
+  state_->refuse_upload = true;
 }
 
 void FakeCloudService::keep_debts_from_falling_below_zero() {
@@ -212,6 +219,7 @@ CloudReply FakeCloudService::State::handle(const RecordedRequest& r) {
     return answer({{"detail", "Invalid API key"}}, 401);
   std::lock_guard guard(mutex);
   if (r.path == QStringLiteral("/stores/sync")) {
+    if (std::exchange(refuse_upload, false)) return answer({{"detail", "busy"}}, 500);
     upload(r.json().object(), r.header("X-Device-ID").value_or(QString()));
     return answer({{"success", true}});
   }

@@ -40,6 +40,8 @@ class FakeCloudService {
   void delay_next_answer(const QString& method, const QString& suffix,
                          std::chrono::milliseconds delay);
 
+  // The next bulk upload is answered 500 and nothing of it is kept.
+  void refuse_next_upload();
   // From now on a customer's debt never falls below 0: a payment larger than what is owed at
   // the moment it arrives is absorbed, as a service that applies each change in turn does.
   void keep_debts_from_falling_below_zero();
