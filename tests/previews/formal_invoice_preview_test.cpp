@@ -115,8 +115,7 @@ TEST_F(FormalInvoicePreviewTest, WordsHeadingsAndPaymentFollowTheLanguage) {
     EXPECT_EQ(body->findChildren<QWidget*>("item_row")[0]->findChild<QLabel*>("unit")->text(),
               _("inv_unit_piece"));
     EXPECT_TRUE(
-        texts_in(body, "totals_box")
-            .contains(_("inv_total_ttc") + ": " + printing::isolated(format_currency(4003.5))));
+        texts_in(body, "totals_box").contains(_("inv_total_ttc") + ": " + printing::money(4003.5)));
     close(p);
   }
   set_language("fr");

@@ -45,9 +45,9 @@ TEST_F(StatementPreviewTest, ShowsThePrintedLinesOnTheReadingSide) {
     QStringList shown;
     for (QLabel* l : p->scroll()->findChildren<QLabel*>("statement_line")) shown << l->text();
     EXPECT_EQ(shown, printed);
-    EXPECT_TRUE(shown.contains(_("crm_statement_row_amounts_line",
-                                 {printing::figure("-"), printing::figure("100.00"),
-                                  printing::figure("200.00")})));
+    EXPECT_TRUE(shown.contains(
+        _("crm_statement_row_amounts_line",
+          {printing::figure("-"), printing::figure("100.00"), printing::figure("200.00")})));
     // A customer's line starts where the language reads from.
     QLabel* customer = find_label(p->scroll(), _("crm_statement_customer_line", {"Ali"}));
     ASSERT_NE(customer, nullptr);

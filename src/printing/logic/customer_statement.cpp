@@ -29,14 +29,14 @@ std::vector<StatementLine> statement_lines(const CustomerStatement& statement) {
   for (const StatementRow& row : statement.rows) {
     lines.push_back(
         {_(QStringLiteral("crm_statement_row_date_line"), {row.date}), Style::Small, false, 4});
-    lines.push_back({_(QStringLiteral("crm_statement_row_amounts_line"),
-                       {figure(or_dash(row.total)), figure(or_dash(row.paid)),
-                        figure(or_dash(row.remaining))}),
-                     Style::Normal, false, 5});
+    lines.push_back(
+        {_(QStringLiteral("crm_statement_row_amounts_line"),
+           {figure(or_dash(row.total)), figure(or_dash(row.paid)), figure(or_dash(row.remaining))}),
+         Style::Normal, false, 5});
   }
   lines.push_back(separator);
   lines.push_back(
-      {_(QStringLiteral("crm_statement_total_debt_line"), {format_currency(statement.total_debt)}),
+      {_(QStringLiteral("crm_statement_total_debt_line"), {money(statement.total_debt)}),
        Style::Bold, false, 6});
   lines.push_back(separator);
   return lines;

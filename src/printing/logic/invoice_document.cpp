@@ -116,13 +116,13 @@ FormalInvoiceTexts formal_invoice_texts(const InvoiceDocument& doc) {
   add_filled(t.customer_far, "inv_nif_label", doc.customer.nif);
   add_filled(t.customer_far, "inv_nis_label", doc.customer.nis);
 
-  t.tax_lines << _(QStringLiteral("inv_total_ht")) + QStringLiteral(": ") +
-                     isolated(format_currency(doc.tax.total_ht))
+  t.tax_lines << _(QStringLiteral("inv_total_ht")) + QStringLiteral(": ") + money(doc.tax.total_ht)
               << rate_label("inv_vat", doc.tax.vat_rate) + QStringLiteral(": ") +
-                     isolated(format_currency(doc.tax.vat_amount))
+                     money(doc.tax.vat_amount)
               << rate_label("inv_stamp", doc.tax.stamp_rate) + QStringLiteral(": ") +
-                     isolated(format_currency(doc.tax.timbre_amount));
-  t.total_ttc_line = labelled("inv_total_ttc", format_currency(doc.tax.total_ttc));
+                     money(doc.tax.timbre_amount);
+  t.total_ttc_line =
+      _(QStringLiteral("inv_total_ttc")) + QStringLiteral(": ") + money(doc.tax.total_ttc);
   t.amount_in_words = amount_to_words(doc.tax.total_ttc, translator().current_language());
 
   QStringList footer;

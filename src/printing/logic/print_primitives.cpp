@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <cmath>
 
+#include "core/format.h"
 #include "core/text.h"
 #include "core/translator.h"
 #include "platform/logic/print_image.h"
@@ -92,6 +93,15 @@ QString isolated(const QString& value) {
 QString figure(const QString& value) {
   if (value.isEmpty() || !document_is_rtl()) return value;
   return QChar(0x2066) + value + QChar(0x2069);
+}
+
+QString money(double value) {
+  const QString text = format_currency(value);
+  if (!document_is_rtl()) return text;
+  const QString amount = format_amount(value);
+  const qsizetype at = text.indexOf(amount);
+  if (at < 0) return isolated(text);
+  return isolated(text.left(at) + figure(amount) + text.mid(at + amount.size()));
 }
 
 int text_line_count(const QString& text) {

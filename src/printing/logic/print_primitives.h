@@ -84,6 +84,11 @@ QString isolated(const QString& value);
 // Unchanged in left-to-right documents and when empty.
 QString figure(const QString& value);
 
+// An amount with the currency symbol as documents print it: format_currency's text as one
+// isolated value, whose figure keeps its sign before its digits in an Arabic document
+// ("دج -50.00", never "50.00- دج").
+QString money(double value);
+
 // Lines a text takes when drawn without word breaks (at least one): a text that holds line
 // breaks pushes what follows down by that many lines.
 int text_line_count(const QString& text);

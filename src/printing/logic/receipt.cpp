@@ -69,17 +69,14 @@ void _print_one_copy(const InvoiceDocument& doc, const QString& printer_name,
   page.draw_separator();
 
   const InvoiceTotals& t = doc.totals;
+  page.draw_line(_(QStringLiteral("total")) + QStringLiteral(": ") + money(t.total), page.font_bold,
+                 page.rtl_flags, 6);
+  page.draw_line(_(QStringLiteral("paid")) + QStringLiteral(" ") + money(t.paid), page.font_normal,
+                 page.rtl_flags, 5);
   page.draw_line(
-      _(QStringLiteral("total")) + QStringLiteral(": ") + isolated(format_currency(t.total)),
-      page.font_bold, page.rtl_flags, 6);
-  page.draw_line(
-      _(QStringLiteral("paid")) + QStringLiteral(" ") + isolated(format_currency(t.paid)),
+      _(QStringLiteral("previous_debt_label")) + QStringLiteral(" ") + money(t.previous_debt),
       page.font_normal, page.rtl_flags, 5);
-  page.draw_line(_(QStringLiteral("previous_debt_label")) + QStringLiteral(" ") +
-                     isolated(format_currency(t.previous_debt)),
-                 page.font_normal, page.rtl_flags, 5);
-  page.draw_line(_(QStringLiteral("new_debt_label")) + QStringLiteral(" ") +
-                     isolated(format_currency(t.remaining)),
+  page.draw_line(_(QStringLiteral("new_debt_label")) + QStringLiteral(" ") + money(t.remaining),
                  page.font_normal, page.rtl_flags, 5);
   page.draw_separator();
 

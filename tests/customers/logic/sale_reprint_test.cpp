@@ -64,8 +64,8 @@ TEST_F(SaleReprintTest, EveryReprintShowsTheDebtsOfTheDayOfTheSale) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.customer);
     const QString name = QString::fromUtf8(c.customer);
-    const qint64 customer_id = add_customer(name, "0555", c.debt, QVariant(), QVariant(),
-                                            c.allow_credit);
+    const qint64 customer_id =
+        add_customer(name, "0555", c.debt, QVariant(), QVariant(), c.allow_credit);
     printing::InvoiceSale till;
     const sales::SavedSale sale = sell(name, 150, QString::fromUtf8(c.paid), &till);
     // What happens later moves the debt, not the figures of this sale.

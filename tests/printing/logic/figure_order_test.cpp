@@ -1,6 +1,7 @@
 // The figures of a printed line stand in the order its words give them: left to right in English
 // and French, right to left in Arabic, on the receipt, the statement, the delivery note, the
-// formal invoice and the shortage list at 300 and 600 dpi. Real PDFs read back with the place of every word.
+// formal invoice and the shortage list at 300 and 600 dpi. Real PDFs read back with the place of
+// every word.
 #include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
@@ -58,8 +59,9 @@ std::vector<Word> pdf_words(const QString& path) {
     QString text = m.captured(3);
     text.replace(QLatin1String("&amp;"), QLatin1String("&"));
     // Invisible direction marks say nothing about where a figure stands.
-    text.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}"
-                                                  "\\x{2066}-\\x{2069}]")));
+    text.remove(
+        QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}"
+                                          "\\x{2066}-\\x{2069}]")));
     out.push_back({text, m.captured(1).toDouble(), m.captured(2).toDouble()});
   }
   return out;
@@ -92,6 +94,8 @@ struct FigureCase {
   QStringList figures;
 };
 
+void PrintTo(const FigureCase& c, std::ostream* os) { *os << c.name; }
+
 const FigureCase kCases[] = {
     // Quantity x unit price = line total.
     {Document::Receipt, "receipt", {"3.0", "48.00", "144.00"}},
@@ -101,6 +105,10 @@ const FigureCase kCases[] = {
     {Document::DeliveryNote, "delivery", {"Milk", "3.0"}},
     // Number, designation, quantity, unit price, line total.
     {Document::FormalInvoice, "invoice", {"1", "Milk", "3.0", "48.00", "144.00"}},
+    // An amount with its currency keeps its sign in front of its digits: the earlier debt of a
+    // customer in credit, the total debt of the statement.
+    {Document::Receipt, "receipt_debt", {"-20.00"}},
+    {Document::Statement, "statement_debt", {"-250.00"}},
     // Needed, in stock, short.
     {Document::ShortageList, "shortage", {"12.50", "-2", "14.50"}},
 };
@@ -114,11 +122,12 @@ class FigureOrderTest : public PrintingTest,
   }
 
   void print(Document document, FilePdfPrinter& printer, const QString& path) {
-    printing::InvoiceSale sale{.id = "125",
-                               .date = "2025-03-14 10:20:00",
-                               .customer = {.name = "Karim"},
-                               .lines = {{"Milk", 3, 48, 144, "6130001"}},
-                               .totals = {.total = 144, .paid = 100, .remaining = 44}};
+    printing::InvoiceSale sale{
+        .id = "125",
+        .date = "2025-03-14 10:20:00",
+        .customer = {.name = "Karim"},
+        .lines = {{"Milk", 3, 48, 144, "6130001"}},
+        .totals = {.total = 144, .paid = 100, .previous_debt = -20, .remaining = 24}};
     const printing::InvoiceDocument doc = printing::build_invoice_document(sale);
     switch (document) {
       case Document::Receipt:
@@ -126,7 +135,7 @@ class FigureOrderTest : public PrintingTest,
         break;
       case Document::Statement:
         printing::print_customer_statement(
-            {"Karim", "0555", -1000, {{"2025-01-05 10:00:00", "1,500.00", "500.00", "-1,000.00"}}},
+            {"Karim", "0555", -250, {{"2025-01-05 10:00:00", "1,500.00", "500.00", "-1,000.00"}}},
             printer);
         break;
       case Document::DeliveryNote:
@@ -155,13 +164,13 @@ TEST_P(FigureOrderTest, FiguresStandInTheOrderTheLineReads) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Documents, FigureOrderTest,
-    ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(300, 600)),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) + "_" +
-             std::to_string(std::get<1>(info.param)) + "dpi";
-    });
+INSTANTIATE_TEST_SUITE_P(Documents, FigureOrderTest,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(300, 600)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::to_string(std::get<1>(info.param)) + "dpi";
+                         });
 
 }  // namespace
 }  // namespace pos::test

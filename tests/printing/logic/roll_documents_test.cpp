@@ -180,7 +180,7 @@ TEST_F(RollTest, ArabicLinesReadRightToLeftWhileTheStoreBlockStaysCentred) {
                         printing::figure("300.00"))
                 .flags,
             kRtl);
-  EXPECT_EQ(s.text_call("دين سابق: " + printing::isolated(format_currency(50.0))).flags, kRtl);
+  EXPECT_EQ(s.text_call("دين سابق: " + printing::money(50.0)).flags, kRtl);
   EXPECT_EQ(s.text_call("متجر الأمل").flags, kCentre);
   EXPECT_EQ(s.text_call("شكراً لزيارتكم").flags, kCentre);
 }
@@ -358,7 +358,7 @@ TEST_F(RollTest, StatementPhoneAndStoreNameOnlyWhenSet) {
   // No rows: the two rules follow each other.
   EXPECT_EQ(t[4].text, kRule);
   EXPECT_EQ(t[5].text, kRule);
-  EXPECT_EQ(t[6].text, "إجمالي الدين الحالي: " + format_currency(0.0));
+  EXPECT_EQ(t[6].text, "إجمالي الدين الحالي: " + printing::money(0.0));
 }
 
 // ---- shortage list ----

@@ -203,7 +203,8 @@ TEST(WebOrderPreview, TheReceiptWritesPricesAsEverySaleReceiptDoes) {
   ASSERT_EQ(printers.opened().size(), 1u);
   const platform::RecordingSurface& receipt = *printers.opened()[0];
   EXPECT_NE(receipt.find_text(printing::figure("2.0") + " x " + printing::figure("330.00") + " = " +
-                              printing::figure("660.00")), nullptr);
+                              printing::figure("660.00")),
+            nullptr);
   EXPECT_EQ(receipt.find_text("330.0 "), nullptr);
 }
 

@@ -1,0 +1,1 @@
+QString money(double value) { return isolated(format_currency(value)); }

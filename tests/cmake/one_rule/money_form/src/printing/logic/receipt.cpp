@@ -1,0 +1,1 @@
+  page.draw_line(_("total") + ": " + isolated(format_currency(t.total)), page.font_bold, flags);
