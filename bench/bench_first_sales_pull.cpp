@@ -2,7 +2,9 @@
 // 30,000 and 100,000 sales, each against the 10,000 run of the same run: "growth_30k" and
 // "growth_100k" are the time per sale over the time per sale at 10,000. Once with look-alikes
 // (300 customers, each at one of 100 time stamps with one total: every sale has hundreds of
-// twins) and once with every sale at its own time stamp. Target: each growth under 1.5.
+// twins) and once with every sale at its own time stamp; then the same look-alike sales each
+// with a payment of its customer, amount and time stamp, the customers known here. Target: each
+// growth under 1.5.
 
 #include <benchmark/benchmark.h>
 
@@ -18,21 +20,24 @@ namespace {
 
 constexpr int kSizes[] = {10000, 30000, 100000};
 
-pos::json::Value sales_answer(int count, bool twins) {
+QByteArray stamp_of(int second) {
+  return QStringLiteral("2026-%1-%2 %3:%4:%5")
+      .arg(1 + second / (28 * 86400) % 12, 2, 10, QLatin1Char('0'))
+      .arg(1 + second / 86400 % 28, 2, 10, QLatin1Char('0'))
+      .arg(second / 3600 % 24, 2, 10, QLatin1Char('0'))
+      .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
+      .arg(second % 60, 2, 10, QLatin1Char('0'))
+      .toUtf8();
+}
+
+pos::json::Value sales_answer(int count, bool twins, bool payments) {
   QByteArray out = "{\"sales\": [";
-  out.reserve(qsizetype(count) * 260);
+  out.reserve(qsizetype(count) * (payments ? 340 : 260));
   for (int i = 0; i < count; ++i) {
     if (i) out += ",";
     const int customer = i % 300;
     const int second = twins ? i % 100 : i;
-    const QByteArray stamp =
-        QStringLiteral("2026-%1-%2 %3:%4:%5")
-            .arg(1 + second / (28 * 86400) % 12, 2, 10, QLatin1Char('0'))
-            .arg(1 + second / 86400 % 28, 2, 10, QLatin1Char('0'))
-            .arg(second / 3600 % 24, 2, 10, QLatin1Char('0'))
-            .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
-            .arg(second % 60, 2, 10, QLatin1Char('0'))
-            .toUtf8();
+    const QByteArray stamp = stamp_of(second);
     out += "{\"id\": \"r" + QByteArray::number(i) + "\", \"customer_name\": \"Customer " +
            QByteArray::number(customer) + "\", \"total_amount\": " +
            QByteArray::number(100 + customer) + ", \"paid_amount\": " +
@@ -41,7 +46,15 @@ pos::json::Value sales_answer(int count, bool twins) {
            "\", \"items_detail\": [{\"name\": \"Tea\", \"quantity\": 1, \"price\": " +
            QByteArray::number(100 + customer) + ", \"barcode\": \"T1\"}]}";
   }
-  out += "], \"payments\": []}";
+  out += "], \"payments\": [";
+  for (int i = 0; payments && i < count; ++i) {
+    if (i) out += ",";
+    const int customer = i % 300;
+    out += "{\"customer_name\": \"Customer " + QByteArray::number(customer) +
+           "\", \"amount\": " + QByteArray::number(10 + customer) + ", \"date\": \"" +
+           stamp_of(twins ? i % 100 : i) + "\", \"note\": \"\"}";
+  }
+  out += "]}";
   return *pos::json::parse(QString::fromUtf8(out));
 }
 
@@ -52,9 +65,17 @@ double thread_cpu_seconds() {
 }
 
 // Seconds to apply `answer` to a fresh program folder; `cpu` gets this thread's share of them.
-double first_pull_seconds(const pos::json::Value& answer, int expected, double& cpu,
-                          QString& fault) {
+double first_pull_seconds(const pos::json::Value& answer, int expected, bool payments,
+                          double& cpu, QString& fault) {
   pos::test::TempProgramDir dir;
+  if (payments) {
+    auto conn = pos::connect_db();
+    pos::db::WriteTransaction txn(conn);
+    for (int c = 0; c < 300; ++c)
+      conn.execute("INSERT INTO customers (name, is_synced) VALUES (?, 1)",
+                   {QString("Customer %1").arg(c)});
+    txn.commit();
+  }
   const double cpu_start = thread_cpu_seconds();
   const auto start = std::chrono::steady_clock::now();
   {
@@ -66,21 +87,25 @@ double first_pull_seconds(const pos::json::Value& answer, int expected, double& 
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   cpu = thread_cpu_seconds() - cpu_start;
-  if (pos::connect_db().scalar("SELECT COUNT(*) FROM sales_transactions").toInt() != expected)
+  auto conn = pos::connect_db();
+  if (conn.scalar("SELECT COUNT(*) FROM sales_transactions").toInt() != expected)
     fault = QStringLiteral("the pull did not store every sale");
+  if (payments && conn.scalar("SELECT COUNT(*) FROM customer_payments").toInt() != expected)
+    fault = QStringLiteral("the pull did not store every payment");
   return seconds;
 }
 
 void BM_FirstSalesPullGrowth(benchmark::State& state) {
   const bool twins = state.range(0) != 0;
+  const bool payments = state.range(1) != 0;
   double per_sale[3] = {0, 0, 0};
   double cpu_per_sale[3] = {0, 0, 0};
   QString fault;
   for (auto _ : state) {
     for (int i = 0; i < 3; ++i) {
-      const pos::json::Value answer = sales_answer(kSizes[i], twins);
+      const pos::json::Value answer = sales_answer(kSizes[i], twins, payments);
       double cpu = 0;
-      per_sale[i] = first_pull_seconds(answer, kSizes[i], cpu, fault) / kSizes[i];
+      per_sale[i] = first_pull_seconds(answer, kSizes[i], payments, cpu, fault) / kSizes[i];
       cpu_per_sale[i] = cpu / kSizes[i];
     }
   }
@@ -95,9 +120,10 @@ void BM_FirstSalesPullGrowth(benchmark::State& state) {
   if (!fault.isEmpty()) state.SkipWithError(fault.toStdString().c_str());
 }
 BENCHMARK(BM_FirstSalesPullGrowth)
-    ->ArgName("twins")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"twins", "payments"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

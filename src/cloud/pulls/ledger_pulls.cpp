@@ -102,6 +102,13 @@ QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
   // Rows taken in this run, each by one record: this computer's sales that the answer names by
   // their "st_" ids from the start, so that no look-alike takes them.
   QSet<qint64> claimed;
+  // The rows this run inserts are taken by their own records: a look-alike search leaves them
+  // out, so that many twins are not walked again for each record.
+  const auto last_id_before = [&](const QString& table) {
+    return w.conn().scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM ") + table);
+  };
+  const QVariant sales_before = last_id_before(QStringLiteral("sales_transactions"));
+  const QVariant payments_before = last_id_before(QStringLiteral("customer_payments"));
   for (const json::Value& raw : sales) {
     const std::optional<QString> id = sale_id(raw);
     if (id && !id->isEmpty()) server_ids.insert(*id);
@@ -134,8 +141,8 @@ QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
               conn,
               QStringLiteral("SELECT id FROM sales_transactions WHERE customer_name = ? AND "
                              "total_amount = ? AND date = ? AND remote_id IS NULL AND "
-                             "is_synced = 1 ORDER BY id"),
-              {customer, total, date}, claimed)) {
+                             "is_synced = 1 AND id <= ? ORDER BY id"),
+              {customer, total, date, sales_before}, claimed)) {
         sales::link_remote_sale(conn, *match, remote_param, false);
         claimed.insert(*match);
         return;
@@ -230,8 +237,8 @@ QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
         match = first_unclaimed(
             conn,
             QStringLiteral("SELECT id FROM customer_payments WHERE customer_id = ? AND amount IS "
-                           "? AND date IS ? ORDER BY note IS ? DESC, id"),
-            {customer->integer(0), amount, date, note}, paid_claimed);
+                           "? AND date IS ? AND id <= ? ORDER BY note IS ? DESC, id"),
+            {customer->integer(0), amount, date, payments_before, note}, paid_claimed);
       // A payment sent from here and changed since stays as it is here.
       if (!match)
         match = first_unclaimed(pushed_rows(conn, QStringLiteral("customer_payments"),
