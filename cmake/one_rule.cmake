@@ -7,7 +7,8 @@
 # cloud test fixture with row helpers of its own, stored bytes decoded without utf8_text, a
 # window maximised by code of its own, a record's identity at the cloud service made from the
 # device id outside the one place that gives it, a product marked unsent beside the catalogue's
-# two marks, an amount printed on a document in a form of its own.
+# two marks, an amount printed on a document in a form of its own, a move of a supplier's debt
+# that marks the supplier unsent.
 # Run as: cmake -DROOT=<project folder> -P one_rule.cmake
 
 if(NOT ROOT)
@@ -35,7 +36,8 @@ set(_rules
     "src/|showMaximized\\(|setWindowState\\([^;]*WindowMaximized|src/ui/window_fit.cpp|maximises a window itself: show_maximized (ui/window_fit.h) is the one way, and never sizes a window to the screen"
     "src/|[Dd]evice[A-Za-z_]*(\\([^)]*\\))?[ \t]*\\+[ \t]*(QLatin1Char\\(':'\\)|QStringLiteral\\(\":|\":)|':[a-z_%0-9]+:'|src/core/device_id.cpp|makes a record's identity at the service from the device id itself: stamp_service_key (core/device_id.h) gives it once, in the transaction that makes the record"
     "src/catalog/|is_synced[ \t]*=[ \t]*0|src/catalog/logic/product_rows.cpp|marks a product unsent itself: whole_row_unsent and stock_move_unsent (catalog/logic/product_rows.h) tell a stock move from an edit"
-    "src/printing/|format_currency\\(|src/printing/logic/print_primitives.cpp|prints an amount in a form of its own: printing::money keeps its figure whole with its sign")
+    "src/printing/|format_currency\\(|src/printing/logic/print_primitives.cpp|prints an amount in a form of its own: printing::money keeps its figure whole with its sign"
+    "src/|UPDATE suppliers SET debt[^\"]*is_synced|-|marks a supplier unsent for a move of its debt, which sends a stale copy of its details: the ledger row and the receipt carry the move, and only an edit of the supplier (update_supplier) marks it")
 # store_profile_window.cpp reads the key on its worker, to fill the form once the credential
 # store has answered.
 

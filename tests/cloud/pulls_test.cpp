@@ -187,8 +187,8 @@ TEST_F(PullTest, SuppliersAreAddedByTrimmedNameAndKnownOnesTakeTheServicesDebt) 
   ASSERT_EQ(rows.size(), 3u);
   // Edited here and not yet sent: its figure stays until it is.
   EXPECT_EQ(rows[0].values(), (QVariantList{"Known", "1", 40.0, 0}));
-  // Known from the first record by the second, which brings its debt and not its phone.
-  EXPECT_EQ(rows[1].values(), (QVariantList{"New", "", 9.0, 1}));
+  // Known from the first record by the second, which brings its debt and its phone.
+  EXPECT_EQ(rows[1].values(), (QVariantList{"New", "2", 9.0, 1}));
   EXPECT_EQ(rows[2].text(0), "known");
   const QStringList out = log_lines();
   EXPECT_TRUE(out.contains(_("log_suppliers_pulled", {2})));
@@ -233,6 +233,52 @@ TEST_F(PullTest, AKnownSupplierTakesTheServicesDebtUnlessSomethingOfItWaits) {
     EXPECT_DOUBLE_EQ(value("SELECT debt FROM suppliers WHERE name = 'Ali'").toDouble(), c.debt_after);
     EXPECT_EQ(value("SELECT COUNT(*) FROM suppliers").toInt(), 1);
   }
+}
+
+struct SupplierDetailsCase {
+  const char* waiting;  // what of the supplier waits to be sent, as SQL; empty for nothing
+  const char* item;     // the supplier's members in the answer besides its name
+  const char* after;    // phone|notes|debt here after the pull
+};
+
+// A known supplier with no edit of its own waiting takes the details the service lists as well
+// as its debt; a detail the service leaves out or sends as null stays. One edited here keeps
+// everything until its upload; a purchase or payment waiting holds back the debt alone.
+TEST_F(PullTest, AKnownSupplierTakesTheServicesDetailsUnlessAnEditOfItWaits) {
+  const SupplierDetailsCase cases[] = {
+      {"", R"("phone": "0770", "notes": "Tuesdays", "debt": 60)", "0770|Tuesdays|60"},
+      {"", R"("debt": 60)", "0661|pays cash|60"},
+      {"", R"("phone": null, "notes": "", "debt": 60)", "0661||60"},
+      {"UPDATE suppliers SET is_synced = 0", R"("phone": "0770", "notes": "Tuesdays", "debt": 60)",
+       "0661|pays cash|100"},
+      {"INSERT INTO supplier_transactions (supplier_name, type, amount, date, is_synced) VALUES "
+       "('Ali', 'purchase', 50, 'd', 0)",
+       R"("phone": "0770", "notes": "Tuesdays", "debt": 60)", "0770|Tuesdays|100"},
+  };
+  for (const SupplierDetailsCase& c : cases) {
+    SCOPED_TRACE(std::string(c.waiting) + " / " + c.item);
+    exec("DELETE FROM suppliers");
+    exec("DELETE FROM supplier_transactions");
+    exec(
+        "INSERT INTO suppliers (name, phone, notes, debt, is_synced) VALUES "
+        "('Ali', '0661', 'pays cash', 100, 1)");
+    if (*c.waiting) exec(c.waiting);
+    answer("/suppliers", QString(R"({"suppliers": [{"name": "Ali", %1}]})").arg(c.item).toUtf8());
+    cloud::pulls::pull_suppliers_from_server(ctx());
+    auto conn = connect_db();
+    EXPECT_EQ(test::row_texts(conn, "SELECT phone, notes, debt FROM suppliers"),
+              QStringList{c.after});
+  }
+}
+
+TEST_F(PullTest, ANewSupplierComesWithItsNotes) {
+  answer("/suppliers", R"({"suppliers": [{"name": "Ali", "phone": "0661", "notes": "Tuesdays"},
+      {"name": "Omar"}]})");
+  cloud::pulls::pull_suppliers_from_server(ctx());
+  auto conn = connect_db();
+  EXPECT_EQ(
+      test::row_texts(conn, "SELECT name, phone, notes, is_synced FROM suppliers ORDER BY id"),
+      (QStringList{"Ali|0661|Tuesdays|1", "Omar||NULL|1"}));
 }
 
 // --- Sales and payments ----------------------------------------------------------------------

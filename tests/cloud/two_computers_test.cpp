@@ -649,5 +649,48 @@ INSTANTIATE_TEST_SUITE_P(
                       PaymentCase{"SaleUploadRefused", false, true}),
     [](const ::testing::TestParamInfo<PaymentCase>& info) { return info.param.name; });
 
+// A supplier's details follow the last upload on every computer; a purchase and a payment made
+// on the other computer meanwhile move its debt only and send no stale copy of the rest.
+TEST_F(TwoComputers, SupplierDetailsReachTheOtherComputerAndAPurchaseThereKeepsThem) {
+  const UserData cashier{1, "ali", "admin", "Ali", {}};
+  {
+    auto conn = on(a);
+    conn.execute(
+        "INSERT INTO products (barcode, name, unit, stock, cost, price, is_synced) VALUES "
+        "('T1', 'Tea', 'قطعة|1', 0, 5, 8, 0)");
+    conn.execute("INSERT INTO suppliers (name, phone, debt) VALUES ('Ali Tea', '0661', 0)");
+    conn.commit();
+  }
+  cycle(a);
+  cycle(b);
+
+  {
+    auto conn = on(a);
+    ASSERT_EQ(
+        suppliers::update_supplier(conn, {"Ali Tea", "0", "Ali Tea", "0770", "0", cashier}).refusal,
+        std::nullopt);
+  }
+  cycle(a);
+  const inventory::PurchaseLine tea{
+      .barcode = "T1", .name = "Tea", .qty = 10, .cost = 5, .total = 50, .piece_cost = 5};
+  ASSERT_TRUE(
+      inventory::save_purchase(factory(b), {{tea}, "Ali Tea", std::nullopt, "20", cashier}).saved);
+  {
+    auto conn = on(b);
+    ASSERT_TRUE(suppliers::record_supplier_payment(conn, {"Ali Tea", "10", "", cashier}).saved);
+  }
+  for (int round = 0; round < 2; ++round) {
+    cycle(b);
+    cycle(a);
+  }
+
+  const QSet<QString> want{"Ali Tea|0770|20"};
+  EXPECT_EQ(rows(a, "SELECT name, phone, debt FROM suppliers"), want);
+  EXPECT_EQ(rows(b, "SELECT name, phone, debt FROM suppliers"), want);
+  const QJsonObject held = service.supplier("Ali Tea");
+  EXPECT_EQ(held["phone"].toString(), "0770");
+  EXPECT_EQ(held["debt"].toDouble(), 20.0);
+}
+
 }  // namespace
 }  // namespace pos

@@ -187,6 +187,15 @@ QJsonObject FakeCloudService::customer(const QString& name) const {
   return item;
 }
 
+QJsonObject FakeCloudService::supplier(const QString& name) const {
+  std::lock_guard guard(state_->mutex);
+  const auto it = state_->suppliers.find(name);
+  if (it == state_->suppliers.end()) return {};
+  QJsonObject item = it->second;
+  item["debt"] = state_->supplier_debt(name);
+  return item;
+}
+
 QJsonObject FakeCloudService::product(const QString& barcode) const {
   std::lock_guard guard(state_->mutex);
   const auto it = state_->products.find(barcode);

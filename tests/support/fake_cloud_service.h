@@ -56,6 +56,8 @@ class FakeCloudService {
   double supplier_debt(const QString& name) const;
   // The customer as the service lists it, with its id and debt; empty when it holds none.
   QJsonObject customer(const QString& name) const;
+  // The supplier as the service lists it, with its debt; empty when it holds none.
+  QJsonObject supplier(const QString& name) const;
   // The product as the service holds it; empty when it holds none.
   QJsonObject product(const QString& barcode) const;
 

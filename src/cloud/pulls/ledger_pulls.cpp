@@ -271,16 +271,6 @@ QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
 
 namespace {
 
-bool same_value(const QVariant& stored, const QVariant& sent) {
-  if (stored.isNull() || sent.isNull()) return stored.isNull() && sent.isNull();
-  const auto numeric = [](const QVariant& v) {
-    const int t = v.typeId();
-    return t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::Double;
-  };
-  if (numeric(stored) && numeric(sent)) return stored.toDouble() == sent.toDouble();
-  return stored.toString() == sent.toString();
-}
-
 // The two customers every database starts with: never renamed or removed by a pull.
 bool built_in_customer(const QString& name) {
   return name == QStringLiteral("العميل النقدي") ||
@@ -288,7 +278,7 @@ bool built_in_customer(const QString& name) {
 }
 
 // A customer item's details and the columns that hold them here.
-constexpr std::pair<const char*, const char*> kCustomerDetails[] = {
+constexpr DetailColumn kCustomerDetails[] = {
     {"phone", "phone"},
     {"email", "email"},
     {"notes", "notes"},
@@ -316,24 +306,8 @@ QString customer_remote_id(const json::Value& item) {
 // customer's sales here, as a rename made here does. A name another row holds stays as it is.
 void take_customer_details(db::Connection& conn, qint64 id, const QString& local_name,
                            const QString& name, const json::Value& item) {
-  QStringList names;
-  for (const auto& [key, column] : kCustomerDetails) names << QString::fromLatin1(column);
-  const auto row = conn.fetch_one(
-      QStringLiteral("SELECT %1 FROM customers WHERE id = ?").arg(names.join(QStringLiteral(", "))),
-      {id});
-  if (!row) return;
-  QStringList sets;
-  db::Params params;
-  int at = 0;
-  for (const auto& [key, column] : kCustomerDetails) {
-    const json::Value* v = item.find(QString::fromLatin1(key));
-    const QVariant here = (*row)[at++];
-    if (!v || v->is_null()) continue;
-    const QVariant value = param(v);
-    if (same_value(here, value)) continue;
-    sets << QString::fromLatin1(column) + QStringLiteral(" = ?");
-    params << value;
-  }
+  auto [sets, params] =
+      details_taken(conn, QStringLiteral("customers"), id, kCustomerDetails, item);
   const bool renamed =
       name != local_name && !built_in_customer(local_name) &&
       !conn.fetch_one(QStringLiteral("SELECT 1 FROM customers WHERE name = ?"), {name});

@@ -203,6 +203,38 @@ const json::Value& object_record(const json::Value& item) {
   return item;
 }
 
+bool same_value(const QVariant& stored, const QVariant& sent) {
+  if (stored.isNull() || sent.isNull()) return stored.isNull() && sent.isNull();
+  const auto numeric = [](const QVariant& v) {
+    const int t = v.typeId();
+    return t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::Double;
+  };
+  if (numeric(stored) && numeric(sent)) return stored.toDouble() == sent.toDouble();
+  return stored.toString() == sent.toString();
+}
+
+DetailWrites details_taken(db::Connection& conn, const QString& table, qint64 id,
+                           std::span<const DetailColumn> details, const json::Value& item) {
+  DetailWrites out;
+  QStringList columns;
+  for (const auto& [key, column] : details) columns << QString::fromLatin1(column);
+  const auto row = conn.fetch_one(QStringLiteral("SELECT %1 FROM %2 WHERE id = ?")
+                                      .arg(columns.join(QStringLiteral(", ")), table),
+                                  {id});
+  if (!row) return out;
+  int at = 0;
+  for (const auto& [key, column] : details) {
+    const json::Value* v = item.find(QString::fromLatin1(key));
+    const QVariant here = (*row)[at++];
+    if (!v || v->is_null()) continue;
+    const QVariant value = param(v);
+    if (same_value(here, value)) continue;
+    out.sets << QString::fromLatin1(column) + QStringLiteral(" = ?");
+    out.params << value;
+  }
+  return out;
+}
+
 QString count_line(const char* key, int n) { return _(QString::fromLatin1(key), {n}); }
 
 std::vector<qint64> pushed_rows(db::Connection& conn, const QString& table,

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -107,6 +108,19 @@ std::optional<QString> id_text(const json::Value* value);
 std::optional<double> number_of(const json::Value* value);
 // The record itself; BadRecord when it is not an object.
 const json::Value& object_record(const json::Value& item);
+
+// Whether a stored value and a sent one are the same: numbers by value, the rest as texts.
+bool same_value(const QVariant& stored, const QVariant& sent);
+// A member of a record and the column that holds it here.
+using DetailColumn = std::pair<const char*, const char*>;
+// The writes that bring row `id` of `table` to the details `item` carries: "column = ?" and its
+// value for each one that differs here. A detail the item lacks or sends as null stays.
+struct DetailWrites {
+  QStringList sets;
+  db::Params params;
+};
+DetailWrites details_taken(db::Connection& conn, const QString& table, qint64 id,
+                           std::span<const DetailColumn> details, const json::Value& item);
 // The translated count line of `key` with one count.
 QString count_line(const char* key, int n);
 // The local rows of `table` whose acknowledged push carried these members (names from the

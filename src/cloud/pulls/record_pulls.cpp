@@ -18,6 +18,9 @@ QString trimmed_text(const json::Value& item, const QString& key) {
   return v->as_string().trimmed();
 }
 
+// A supplier item's details and the columns that hold them here.
+constexpr DetailColumn kSupplierDetails[] = {{"phone", "phone"}, {"notes", "notes"}};
+
 }  // namespace
 
 QStringList apply_suppliers(PullWriter& w, const json::Value& answer) {
@@ -30,6 +33,19 @@ QStringList apply_suppliers(PullWriter& w, const json::Value& answer) {
       auto& conn = w.conn();
       if (const auto known = conn.fetch_one(
               QStringLiteral("SELECT id, debt, is_synced FROM suppliers WHERE name = ?"), {name})) {
+        // A supplier edited here keeps its details until its upload; the others follow the
+        // last upload, from whichever computer it came.
+        const bool edited_here = known->is_null(2) || known->integer(2) == 0;
+        if (!edited_here) {
+          auto [sets, params] = details_taken(conn, QStringLiteral("suppliers"), known->integer(0),
+                                              kSupplierDetails, item);
+          if (!sets.isEmpty()) {
+            params << known->integer(0);
+            conn.execute(QStringLiteral("UPDATE suppliers SET %1 WHERE id = ?")
+                             .arg(sets.join(QStringLiteral(", "))),
+                         params);
+          }
+        }
         // The service's debt stands, as for customers, unless a change made here is still on
         // its way there: a purchase, a payment, a receipt or the supplier itself.
         const json::Value* debt = item.find(QStringLiteral("debt"));
@@ -37,7 +53,7 @@ QStringList apply_suppliers(PullWriter& w, const json::Value& answer) {
         const std::optional<double> server_debt = number_of(debt);
         if (!server_debt) throw BadRecord("a debt that is not a number");
         const bool pending =
-            known->is_null(2) || known->integer(2) == 0 ||
+            edited_here ||
             conn.fetch_one(QStringLiteral("SELECT 1 FROM supplier_transactions WHERE "
                                           "supplier_name = ? AND (is_synced = 0 OR is_synced IS "
                                           "NULL) UNION ALL SELECT 1 FROM purchase_receipts WHERE "
@@ -50,9 +66,10 @@ QStringList apply_suppliers(PullWriter& w, const json::Value& answer) {
         ++corrected;
         return;
       }
-      conn.execute(QStringLiteral(
-                       "INSERT INTO suppliers (name, phone, debt, is_synced) VALUES (?, ?, ?, 1)"),
+      conn.execute(QStringLiteral("INSERT INTO suppliers (name, phone, notes, debt, is_synced) "
+                                  "VALUES (?, ?, ?, ?, 1)"),
                    {name, param_or(item, QStringLiteral("phone"), QString("")),
+                    param_or(item, QStringLiteral("notes"), QVariant()),
                     param_or(item, QStringLiteral("debt"), 0)});
       ++added;
     });

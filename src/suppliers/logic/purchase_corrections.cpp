@@ -227,8 +227,7 @@ CorrectionResult delete_purchase_invoice(const ConnectionFactory& connect,
   moves.apply(now);
 
   const double unpaid = row->amount - note_paid(row->note).value_or(0);
-  conn.execute(QStringLiteral("UPDATE suppliers SET debt = COALESCE(debt, 0) - ?, is_synced = 0 "
-                              "WHERE name = ?"),
+  conn.execute(QStringLiteral("UPDATE suppliers SET debt = COALESCE(debt, 0) - ? WHERE name = ?"),
                {unpaid, row->supplier_name});
   if (conn.changes() == 0) return refused(CorrectionRefusal::NoSupplier);
 
@@ -397,8 +396,7 @@ CorrectionResult save_edit_purchase(const ConnectionFactory& connect,
     result.notice = CloudNotice::LedgerRowChanged;
     result.remote_id = row->remote_id;
   }
-  conn.execute(QStringLiteral("UPDATE suppliers SET debt = COALESCE(debt, 0) + ?, is_synced = 0 "
-                              "WHERE name = ?"),
+  conn.execute(QStringLiteral("UPDATE suppliers SET debt = COALESCE(debt, 0) + ? WHERE name = ?"),
                {new_net - old_net, row->supplier_name});
   if (conn.changes() == 0) return refused(CorrectionRefusal::NoSupplier);
   log_activity(user_or_default(request.user_name), QStringLiteral("تعديل"), kSupplierEntity,
@@ -426,8 +424,7 @@ CorrectionResult edit_ledger_amount(const ConnectionFactory& connect,
       {*amount, request.id});
   if (conn.changes() == 0) return refused(CorrectionRefusal::NotFound);
   // A payment lowered the debt by its amount: the correction moves it by the difference.
-  conn.execute(QStringLiteral("UPDATE suppliers SET debt = COALESCE(debt, 0) + ?, is_synced = 0 "
-                              "WHERE name = ?"),
+  conn.execute(QStringLiteral("UPDATE suppliers SET debt = COALESCE(debt, 0) + ? WHERE name = ?"),
                {row->amount - *amount, row->supplier_name});
   if (conn.changes() == 0) return refused(CorrectionRefusal::NoSupplier);
   log_activity(user_or_default(request.user_name), QStringLiteral("تعديل"), kSupplierEntity,

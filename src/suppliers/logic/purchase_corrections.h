@@ -3,7 +3,8 @@
 // by line, and correcting the amount of any other ledger row. Each is one write transaction
 // that moves stock (by the barcode and unit factor stored on the line) and the supplier's debt
 // together with the rows and the activity log, and only while the ledger row still holds what
-// was shown; a refusal writes nothing. No widgets.
+// was shown; a refusal writes nothing. The supplier row keeps its sync mark: the corrected rows
+// and the relays carry the change. No widgets.
 
 #include <QString>
 #include <QVariant>

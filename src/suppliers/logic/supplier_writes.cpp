@@ -84,7 +84,9 @@ PaymentResult record_supplier_payment(db::Connection& conn, const PaymentRequest
     result.refusal = PaymentRefusal::AmountOutOfRange;
     return result;
   }
-  conn.execute(QStringLiteral("UPDATE suppliers SET debt = ?, is_synced = 0 WHERE name = ?"),
+  // The payment's ledger row carries it to the service; the supplier's details are not pending
+  // because of it, so no stale copy of them goes with it.
+  conn.execute(QStringLiteral("UPDATE suppliers SET debt = ? WHERE name = ?"),
                {saved.new_debt, request.supplier_name});
   if (conn.changes() == 0) throw db::DbError("supplier row vanished inside the transaction", 0);
   saved.date = clock::now_stamp();
@@ -122,7 +124,8 @@ std::optional<PurchaseSupplier> purchase_supplier(db::Connection& conn, std::opt
 
 qint64 record_purchase(db::Connection& conn, const LedgerPurchase& p) {
   if (p.supplier_id) {
-    conn.execute(QStringLiteral("UPDATE suppliers SET debt = ?, is_synced = 0 WHERE id = ?"),
+    // Carried by the receipt and its ledger row, as a payment is.
+    conn.execute(QStringLiteral("UPDATE suppliers SET debt = ? WHERE id = ?"),
                  {p.balance_after, *p.supplier_id});
     if (conn.changes() == 0) throw db::DbError("supplier row vanished inside the transaction", 0);
   }

@@ -45,7 +45,8 @@ struct PaymentResult {
 };
 
 // Lowers the debt by the amount, adds the "سداد دين" ledger row with the new balance and logs
-// it, in one write transaction; commits. A refusal writes nothing; database failures throw.
+// it, in one write transaction; commits. The supplier row keeps its sync mark: the ledger row
+// carries the payment. A refusal writes nothing; database failures throw.
 PaymentResult record_supplier_payment(db::Connection& conn, const PaymentRequest& request);
 
 struct SupplierRecord {
@@ -101,8 +102,8 @@ std::optional<PurchaseSupplier> purchase_supplier(db::Connection& conn, std::opt
                                                   const QString& name);
 
 // A purchase on the ledger, inside the caller's write transaction, opened before the
-// supplier's debt was read: the supplier's debt set to `balance_after` when it has a row, and
-// the purchase row pointing at its receipt.
+// supplier's debt was read: the supplier's debt set to `balance_after` when it has a row (its
+// sync mark kept, as for a payment), and the purchase row pointing at its receipt.
 struct LedgerPurchase {
   std::optional<qint64> supplier_id;  // none: no supplier row takes the debt
   QString supplier_name;

@@ -137,7 +137,7 @@ TEST_F(PurchaseCorrectionsTest, DeletionTakesTheLinesOutOfStockAndTheUnpaidPartO
     EXPECT_EQ(stock("b"), c.stock_b);
     EXPECT_EQ(debt(), c.debt);
     EXPECT_EQ(count("supplier_transactions"), 0);
-    EXPECT_EQ(value("SELECT is_synced FROM suppliers").toInt(), 0);
+    EXPECT_EQ(value("SELECT is_synced FROM suppliers").toInt(), 1);
     EXPECT_EQ(value("SELECT details FROM activity_log").toString(),
               "حذف فاتورة شراء من المورد: Karim");
   }
@@ -297,6 +297,7 @@ TEST_F(PurchaseCorrectionsTest, SavedEditMovesStockDebtAndRewritesTheRows) {
     EXPECT_EQ(value("SELECT items_json FROM purchase_receipts WHERE id = ?", {receipt}), items);
     EXPECT_EQ(value("SELECT is_synced FROM purchase_receipts").toInt(), 0);
     EXPECT_EQ(value("SELECT is_synced FROM supplier_transactions").toInt(), 0);
+    EXPECT_EQ(value("SELECT is_synced FROM suppliers").toInt(), 1);
     EXPECT_EQ(value("SELECT balance_after FROM supplier_transactions").toDouble(), 1200);
     EXPECT_EQ(r.notice, CloudNotice::PushReceipts);
   }
@@ -566,7 +567,7 @@ TEST_F(PurchaseCorrectionsTest, CorrectedPaymentMovesTheDebtByTheDifference) {
     EXPECT_EQ(debt("Other"), 50);
     EXPECT_EQ(value("SELECT balance_after FROM supplier_transactions").toDouble(), 77);
     EXPECT_EQ(value("SELECT is_synced FROM supplier_transactions").toInt(), 0);
-    EXPECT_EQ(value("SELECT is_synced FROM suppliers WHERE name = 'Karim'").toInt(), 0);
+    EXPECT_EQ(value("SELECT is_synced FROM suppliers WHERE name = 'Karim'").toInt(), 1);
     EXPECT_EQ(value("SELECT user_name FROM activity_log").toString(), "Sara#computer");
   }
 }

@@ -32,7 +32,8 @@ TEST_F(SupplierWritesTest, PaymentLowersDebtAndAddsLedgerRow) {
   ASSERT_TRUE(r.saved);
   EXPECT_EQ(r.saved->new_debt, 700);
   EXPECT_EQ(value("SELECT debt FROM suppliers WHERE name = 'Karim'").toDouble(), 700);
-  EXPECT_EQ(value("SELECT is_synced FROM suppliers WHERE name = 'Karim'").toInt(), 0);
+  // The ledger row carries the payment: the supplier's details are not sent again for it.
+  EXPECT_EQ(value("SELECT is_synced FROM suppliers WHERE name = 'Karim'").toInt(), 1);
   auto row = c.fetch_one(
       "SELECT supplier_name, type, amount, note, date, balance_after, device_type, "
       "created_by_name, is_synced, items_json FROM supplier_transactions WHERE id = ?",
