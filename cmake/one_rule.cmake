@@ -5,7 +5,8 @@
 # another form, a top-up amount read without the amount budget, a second matcher of lines to
 # products, the interface waiting for the API key, the API key read from its settings row, a
 # cloud test fixture with row helpers of its own, stored bytes decoded without utf8_text, a
-# window maximised by code of its own, a record's identity at the cloud service made from the
+# window maximised by code of its own, a chooser's file type named in words of its own, a
+# record's identity at the cloud service made from the
 # device id outside the one place that gives it, a product marked unsent beside the catalogue's
 # two marks, an amount printed on a document in a form of its own, a move of a supplier's debt
 # that marks the supplier unsent.
@@ -33,6 +34,7 @@ set(_rules
     "src/,-src/cloud/|setting\\((QStringLiteral\\()?\"api_key\"|-|reads the API key from its settings row, emptied once the key is in the credential store: the cloud manager's identity holds it (RequestContext::api_key)"
     "tests/cloud/|^[ \t]*(static )?(void|QVariant|qint64) (exec|value|insert|one)\\(const QString&|-|gives a cloud test its own row helpers: test::DbRows (support/db_rows.h) is the one"
     "src/|QString::fromUtf8\\([A-Za-z_0-9.>\\[-]+\\]?\\.[a-zA-Z]*[dD]ata\\(\\)|src/core/text.h,src/core/text.cpp|decodes stored or received bytes itself, which drops a leading U+FEFF: utf8_text (core/text.h) keeps every character"
+    "src/|\\(\\*\\.[A-Za-z]|[A-Za-z] \\(\\*\\)[\";]|src/ui/save_dialog.cpp|names a chooser's file type in words of its own: file_filter and image_files_filter (ui/save_dialog.h) name it in the interface language"
     "src/|showMaximized\\(|setWindowState\\([^;]*WindowMaximized|src/ui/window_fit.cpp|maximises a window itself: show_maximized (ui/window_fit.h) is the one way, and never sizes a window to the screen"
     "src/|[Dd]evice[A-Za-z_]*(\\([^)]*\\))?[ \t]*\\+[ \t]*(QLatin1Char\\(':'\\)|QStringLiteral\\(\":|\":)|':[a-z_%0-9]+:'|src/core/device_id.cpp|makes a record's identity at the service from the device id itself: stamp_service_key (core/device_id.h) gives it once, in the transaction that makes the record"
     "src/catalog/|is_synced[ \t]*=[ \t]*0|src/catalog/logic/product_rows.cpp|marks a product unsent itself: whole_row_unsent and stock_move_unsent (catalog/logic/product_rows.h) tell a stock move from an edit"

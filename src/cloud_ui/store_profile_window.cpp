@@ -328,8 +328,8 @@ void StoreProfileWindow::show_place() {
 }
 
 void StoreProfileWindow::choose_logo() {
-  const QString path =
-      ask_open_path(dialog_win(), _("choose_logo"), QStringLiteral("Images (*.png *.jpg *.jpeg)"));
+  const QString path = ask_open_path(dialog_win(), _("choose_logo"),
+                                     image_files_filter(QStringLiteral("*.png *.jpg *.jpeg")));
   if (!path.isEmpty()) logo_entry_->setText(path);
 }
 

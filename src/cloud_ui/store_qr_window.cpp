@@ -80,7 +80,7 @@ ModalWindow* show_qr_code_window(QWidget* parent, CloudSyncManager& manager) {
 void download_qr(QWidget* owner, const QImage& image, const QString& store_id) {
   QString path = ask_save_path(
       owner, _("save"), QStringLiteral("dorvane_store_qr_") + store_id + QStringLiteral(".png"),
-      QStringLiteral("PNG Image (*.png)"));
+      file_filter(FileKind::Png));
   if (path.isEmpty()) return;
   // The dialog's default extension: a name typed without one is saved as PNG.
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".png");

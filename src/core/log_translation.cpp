@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/db.h"
+#include "core/display_translation.h"
 #include "core/format.h"
 #include "core/product_names.h"
 #include "core/translator.h"
@@ -67,7 +68,7 @@ QString translate_word(const std::array<WordEntry, N>& table, const QString& val
 }
 
 // How a captured group reaches the sentence.
-enum class G { plain, currency, status, product, action };
+enum class G { plain, currency, status, product, action, customer };
 
 struct Sentence {
   const char* pattern;
@@ -77,17 +78,18 @@ struct Sentence {
 
 // Stored sentences, tried in order; the first that matches the whole text decides.
 const std::array<Sentence, 38> kSentences = {{
-    {R"re(^تعديل بيانات العميل: (.+)$)re", "logd_edit_customer", {G::plain}},
-    {R"re(^حذف العميل: (.+)$)re", "logd_delete_customer", {G::plain}},
+    {R"re(^تعديل بيانات العميل: (.+)$)re", "logd_edit_customer", {G::customer}},
+    {R"re(^حذف العميل: (.+)$)re", "logd_delete_customer", {G::customer}},
     {R"re(^تسجيل دفعة بقيمة (.+) للعميل (.+)$)re",
      "logd_customer_payment",
-     {G::currency, G::plain}},
-    {R"re(^إضافة عميل جديد: (.+)$)re", "logd_add_customer", {G::plain}},
-    {R"re(^تم تحديث إعدادات الاتصال بالسيرفر \(ID: (.+)\)$)re",
+     {G::currency, G::customer}},
+    {R"re(^إضافة عميل جديد: (.+)$)re", "logd_add_customer", {G::customer}},
+    // A store not registered yet has no id: the sentence is written with an empty one.
+    {R"re(^تم تحديث إعدادات الاتصال بالسيرفر \(ID: (.*)\)$)re",
      "logd_store_conn_updated",
      {G::plain}},
     {R"re(^تم تغيير حالة المتجر إلى: (.+)$)re", "logd_store_status_changed", {G::status}},
-    {R"re(^تم مسح بيانات المحل من السيرفر \(ID: (.+)\)$)re", "logd_server_reset", {G::plain}},
+    {R"re(^تم مسح بيانات المحل من السيرفر \(ID: (.*)\)$)re", "logd_server_reset", {G::plain}},
     {R"re(^إضافة مصروف جديد: (.+) \(القيمة: (.+)\)$)re",
      "logd_add_expense",
      {G::plain, G::currency}},
@@ -107,13 +109,13 @@ const std::array<Sentence, 38> kSentences = {{
     {R"re(^حذف المنتج: (.+) \(باركود: (.+)\)$)re", "logd_delete_product", {G::product, G::plain}},
     {R"re(^تعديل فاتورة بيع #(.+) للعميل: (.+)$)re",
      "logd_edit_sales_invoice",
-     {G::plain, G::plain}},
+     {G::plain, G::customer}},
     {R"re(^حذف فاتورة بيع #(.+) للعميل: (.+)$)re",
      "logd_delete_sales_invoice",
-     {G::plain, G::plain}},
+     {G::plain, G::customer}},
     {R"re(^عملية بيع للعميل: (.+) \(إجمالي: (.+)\)$)re",
      "logd_sale_to_customer",
-     {G::plain, G::currency}},
+     {G::customer, G::currency}},
     {R"re(^سداد دين للمورد: (.+) \(المبلغ: (.+)\)$)re",
      "logd_supplier_payment",
      {G::plain, G::currency}},
@@ -125,10 +127,10 @@ const std::array<Sentence, 38> kSentences = {{
      {G::currency, G::currency, G::currency}},
     {R"re(^فاتورة بيع من طلبية إلكترونية #(.+) للعميل: (.+) \(إجمالي: (.+)\)$)re",
      "logd_web_order_sale",
-     {G::plain, G::plain, G::currency}},
+     {G::plain, G::customer, G::currency}},
     {R"re(^إعادة حساب دين العميل: (.+) \((.+) → (.+)\)$)re",
      "logd_recount_customer_debt",
-     {G::plain, G::plain, G::plain}},
+     {G::customer, G::plain, G::plain}},
     {R"re(^إضافة موظف جديد: (.+)$)re", "logd_add_employee", {G::plain}},
     {R"re(^إضافة استحقاق بقيمة (.+) للموظف (.+)$)re", "logd_employee_due", {G::currency, G::plain}},
     {R"re(^تسجيل دفعة بقيمة (.+) للموظف (.+)$)re",
@@ -188,6 +190,8 @@ QString convert_group(G how, const QString& group) {
       return _tr_product_name_word(group);
     case G::action:
       return translate_log_action_type(group);
+    case G::customer:
+      return translate_customer_name(group);
     case G::plain:
       break;
   }

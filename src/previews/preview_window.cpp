@@ -28,7 +28,7 @@ namespace pos::previews {
 namespace {
 
 QString ask_save_path(QWidget* owner, const QString& title, const QString& suggested_name) {
-  return pos::ask_save_path(owner, title, suggested_name, QStringLiteral("PDF files (*.pdf)"));
+  return pos::ask_save_path(owner, title, suggested_name, file_filter(FileKind::Pdf));
 }
 
 

@@ -52,7 +52,7 @@ void ProductsExporter::export_products() {
                             clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
                             QStringLiteral(".xlsx");
   QString path = ask_save_path(page_->window(), _(QStringLiteral("pt_export_title")), suggested,
-                               _(QStringLiteral("pt_export_files")) + QStringLiteral(" (*.xlsx)"));
+                               file_filter(FileKind::Excel));
   if (path.isEmpty()) return;
   if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) path += QStringLiteral(".xlsx");
 

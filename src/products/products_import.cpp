@@ -15,8 +15,8 @@ namespace pos::products {
 namespace {
 
 QString choose_csv_file(QWidget* owner) {
-  const QString filter = _(QStringLiteral("pt_import_csv_files")) + QStringLiteral(" (*.csv);;") +
-                         _(QStringLiteral("pt_import_all_files")) + QStringLiteral(" (*)");
+  const QString filter =
+      file_filter(FileKind::Csv) + QStringLiteral(";;") + file_filter(FileKind::All);
   return ask_open_path(owner, _(QStringLiteral("pt_import_choose_title")), filter);
 }
 

@@ -161,10 +161,9 @@ void SalesHistoryTab::export_report(reports::ExportFormat format) {
   const QString name =
       reports::export_file_name(QString::fromLatin1(m->file_id), clock::now(), format);
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString path =
-      ask_save_path(window(), title, folder.isEmpty() ? name : QDir(folder).filePath(name),
-                    format == reports::ExportFormat::xlsx ? QStringLiteral("Excel (*.xlsx)")
-                                                          : QStringLiteral("CSV (*.csv)"));
+  const QString path = ask_save_path(
+      window(), title, folder.isEmpty() ? name : QDir(folder).filePath(name),
+      file_filter(format == reports::ExportFormat::xlsx ? FileKind::Excel : FileKind::Csv));
   if (path.isEmpty()) return;
   try {
     reports::write_grouped_report(report, !is_ltr_, format, path);

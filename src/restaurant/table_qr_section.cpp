@@ -118,8 +118,8 @@ void TableQrSection::apply(const QImage& image) {
 
 void TableQrSection::download_qr() {
   QWidget* owner = dialog_ ? dialog_->dialog_win() : window();
-  QString path = ask_save_path(owner, _("save"), qr_file_name(table_number_),
-                               QStringLiteral("PNG Image (*.png)"));
+  QString path =
+      ask_save_path(owner, _("save"), qr_file_name(table_number_), file_filter(FileKind::Png));
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".png");
   if (!image_.save(path)) {

@@ -30,8 +30,6 @@ namespace pos::settings_ui {
 
 namespace {
 
-const QString kFilter = QStringLiteral("SQLite DB (*.db)");
-
 ServerResetHook& server_reset_hook() {
   static ServerResetHook hook;
   return hook;
@@ -165,7 +163,7 @@ void BackupPage::perform_instant_backup() {
     show_error(window(), _(QStringLiteral("error")), _(QStringLiteral("db_not_found")));
     return;
   }
-  QString path = ask_save_path(window(), QString(), name, kFilter);
+  QString path = ask_save_path(window(), QString(), name, file_filter(FileKind::Database));
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".db");
   const QPointer<QWidget> owner(window());
@@ -194,7 +192,7 @@ void BackupPage::perform_restore_backup() {
                   _(QStringLiteral("restore_confirm_text")))) {
     return;
   }
-  const QString path = ask_open_path(window(), QString(), kFilter);
+  const QString path = ask_open_path(window(), QString(), file_filter(FileKind::Database));
   if (path.isEmpty()) return;
   restore_from(path);
 }

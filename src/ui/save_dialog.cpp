@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMimeDatabase>
 #include <QStyle>
 #include <utility>
 
@@ -34,10 +33,7 @@ class NameOnlyIconProvider final : public QAbstractFileIconProvider {
   QIcon icon(IconType type) const override { return type == File ? file_ : folder_; }
   QIcon icon(const QFileInfo& info) const override { return info.isFile() ? file_ : folder_; }
   QString type(const QFileInfo& info) const override {
-    if (!info.isFile()) return QAbstractFileIconProvider::type(info);
-    const QMimeType mime =
-        QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
-    return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    return file_type_text(!info.isFile(), info.fileName());
   }
 
  private:
@@ -94,6 +90,36 @@ QString ask_folder(QWidget* owner, const QString& title, const QString& start) {
 
 QString image_files_filter(const QString& patterns) {
   return _(QStringLiteral("image_files_filter"), {patterns});
+}
+
+QString file_filter(FileKind kind) {
+  const auto named = [](const char* key, const char* patterns) {
+    return _(QString::fromLatin1(key)) + QStringLiteral(" (") + QString::fromLatin1(patterns) +
+           QLatin1Char(')');
+  };
+  switch (kind) {
+    case FileKind::Pdf:
+      return named("file_filter_pdf", "*.pdf");
+    case FileKind::Png:
+      return named("file_filter_png", "*.png");
+    case FileKind::Database:
+      return named("file_filter_database", "*.db");
+    case FileKind::Excel:
+      return named("pt_export_files", "*.xlsx");
+    case FileKind::Csv:
+      return named("pt_import_csv_files", "*.csv");
+    case FileKind::All:
+      break;
+  }
+  return named("pt_import_all_files", "*");
+}
+
+QString file_type_text(bool is_folder, const QString& file_name) {
+  if (is_folder) return _(QStringLiteral("file_type_folder"));
+  const qsizetype dot = file_name.lastIndexOf(QLatin1Char('.'));
+  // A leading dot names a hidden file, not its extension.
+  if (dot <= 0 || dot == file_name.size() - 1) return _(QStringLiteral("file_type_plain"));
+  return _(QStringLiteral("file_type_named"), {file_name.mid(dot + 1).toUpper()});
 }
 
 }  // namespace pos

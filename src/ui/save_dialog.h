@@ -32,4 +32,12 @@ QString ask_folder(QWidget* owner, const QString& title, const QString& start = 
 // A dialog filter for pictures named in the interface language: `patterns` as "*.png *.jpg".
 QString image_files_filter(const QString& patterns);
 
+// The other kinds of file the choosers list.
+enum class FileKind { Pdf, Png, Database, Excel, Csv, All };
+// The dialog filter of one kind, named in the interface language ("Fichiers PDF (*.pdf)").
+QString file_filter(FileKind kind);
+// What the choosers' type column says of an entry, from its kind and name alone, in the
+// interface language: a folder, a file by its extension ("Fichier PDF"), a file without one.
+QString file_type_text(bool is_folder, const QString& file_name);
+
 }  // namespace pos

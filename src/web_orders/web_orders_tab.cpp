@@ -166,8 +166,24 @@ void WebOrdersTab::_render_orders(OrderList&& list) {
   refresh_btn_->setText(refresh_caption(false));
   _clear_list();
   if (list.error) {
-    const QString detail = list.not_registered ? _("web_orders_not_registered") : list.error_detail;
-    _add_message(_("web_orders_load_error"), 15, "#e74c3c", 60, detail.isEmpty() ? 60 : 5);
+    // The heading tells what failed; only a missing answer blames the connection.
+    const char* heading = "web_orders_load_error";
+    switch (load_failure(list)) {
+      case LoadFailure::not_registered:
+        heading = "web_orders_not_registered";
+        break;
+      case LoadFailure::store_unknown:
+        heading = "web_orders_store_unknown";
+        break;
+      case LoadFailure::service:
+        heading = "web_orders_service_failed";
+        break;
+      case LoadFailure::connection:
+      case LoadFailure::none:
+        break;
+    }
+    const QString detail = list.not_registered ? QString() : list.error_detail;
+    _add_message(_(heading), 15, "#e74c3c", 60, detail.isEmpty() ? 60 : 5);
     if (!detail.isEmpty()) _add_message(detail, 12, "#95a5a6", 0, 60);
     return;
   }

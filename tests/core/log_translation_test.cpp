@@ -91,14 +91,14 @@ const SentenceCase kSentences[] = {
      "Deleted product: Milk (Barcode: 6130001234567)",
      "Produit supprimé: Lait (Code-barres: 6130001234567)"},
     {"logd_edit_sales_invoice", "تعديل فاتورة بيع #15 للعميل: العميل النقدي",
-     "Edited sales invoice #15 for customer: العميل النقدي",
-     "Facture de vente #15 modifiée pour le client: العميل النقدي"},
+     "Edited sales invoice #15 for customer: Cash Customer",
+     "Facture de vente #15 modifiée pour le client: Client Espèces"},
     {"logd_delete_sales_invoice", "حذف فاتورة بيع #15 للعميل: العميل النقدي",
-     "Deleted sales invoice #15 for customer: العميل النقدي",
-     "Facture de vente #15 supprimée pour le client: العميل النقدي"},
+     "Deleted sales invoice #15 for customer: Cash Customer",
+     "Facture de vente #15 supprimée pour le client: Client Espèces"},
     {"logd_sale_to_customer", "عملية بيع للعميل: العميل النقدي (إجمالي: دج 4,225.00)",
-     "Sale to customer: العميل النقدي (Total: 4,225.00 DZD)",
-     "Vente au client: العميل النقدي (Total: 4,225.00 DZD)"},
+     "Sale to customer: Cash Customer (Total: 4,225.00 DZD)",
+     "Vente au client: Client Espèces (Total: 4,225.00 DZD)"},
     {"logd_supplier_payment", "سداد دين للمورد: مورد الشمال (المبلغ: دج 4,225.00)",
      "Debt payment to supplier: مورد الشمال (Amount: 4,225.00 DZD)",
      "Paiement de dette au fournisseur: مورد الشمال (Montant: 4,225.00 DZD)"},
@@ -169,6 +169,39 @@ TEST_F(LogTranslationTest, EveryStandardSentenceInEnglishAndFrench) {
   }
 }
 
+// A sentence written while the store had no id, and the walk-in customer of any sentence that
+// names a customer, read in the interface language like every other.
+TEST_F(LogTranslationTest, AnEmptyStoreIdAndTheWalkInCustomerAreTranslatedToo) {
+  const SentenceCase cases[] = {
+      {"", "تم تحديث إعدادات الاتصال بالسيرفر (ID: )", "Server connection settings updated (ID: )",
+       "Paramètres de connexion au serveur mis à jour (ID: )"},
+      {"", "تم مسح بيانات المحل من السيرفر (ID: )", "Store data cleared from server (ID: )",
+       "Données du magasin effacées du serveur (ID: )"},
+      {"", "عملية بيع للعميل: العميل النقدي (إجمالي: دج 150.00)",
+       "Sale to customer: Cash Customer (Total: 150.00 DZD)",
+       "Vente au client: Client Espèces (Total: 150.00 DZD)"},
+      {"", "حذف فاتورة بيع #12 للعميل: العميل النقدي",
+       "Deleted sales invoice #12 for customer: Cash Customer",
+       "Facture de vente #12 supprimée pour le client: Client Espèces"},
+      {"", "تعديل فاتورة بيع #12 للعميل: العميل النقدي", nullptr, nullptr},
+      {"", "تسجيل دفعة بقيمة دج 10.00 للعميل العميل النقدي", nullptr, nullptr},
+      {"", "إعادة حساب دين العميل: العميل النقدي (10 → 0)", nullptr, nullptr},
+  };
+  for (const SentenceCase& c : cases) {
+    SCOPED_TRACE(c.stored);
+    const QString stored = QString::fromUtf8(c.stored);
+    for (const char* lang : {"en", "fr"}) {
+      const QString shown = in(lang, stored);
+      EXPECT_FALSE(shown.contains(QString::fromUtf8("العميل")))
+          << lang << ": " << shown.toStdString();
+      const char* want = QString::fromLatin1(lang) == "en" ? c.en : c.fr;
+      if (want) {
+        EXPECT_EQ(shown, QString::fromUtf8(want)) << lang;
+      }
+    }
+  }
+}
+
 TEST_F(LogTranslationTest, AmountsFollowTheInterfaceLanguage) {
   struct Case {
     const char* lang;
@@ -177,7 +210,7 @@ TEST_F(LogTranslationTest, AmountsFollowTheInterfaceLanguage) {
   };
   const Case cases[] = {
       {"en", "عملية بيع للعميل: العميل النقدي (إجمالي: دج 4,225.00)",
-       "Sale to customer: العميل النقدي (Total: 4,225.00 DZD)"},
+       "Sale to customer: Cash Customer (Total: 4,225.00 DZD)"},
       {"ar", "حذف مصروف: كهرباء (القيمة: 1,500.00 DZD)", "حذف مصروف: كهرباء (القيمة: دج 1,500.00)"},
       {"fr", "تسجيل دفعة بقيمة دت 12.500 للعميل أحمد",
        "Paiement de 12.500 TND enregistré pour le client أحمد"},

@@ -16,6 +16,7 @@
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -47,6 +48,7 @@
 #include "settings/settings_tab.h"
 #include "support/cloud_stand_in.h"
 #include "support/fake_key_store.h"
+#include "support/language_guard.h"
 #include "support/open_dialogs.h"
 #include "support/shown_boxes.h"
 #include "support/temp_program_dir.h"
@@ -136,6 +138,9 @@ class ChooserCanceller {
 
   bool cancelled() const { return cancelled_; }
   bool listed() const { return listed_; }
+  // What the chooser showed when it was cancelled: its filters, and its type column by name.
+  QStringList filters() const { return filters_; }
+  QMap<QString, QString> types() const { return types_; }
 
  private:
   void step() {
@@ -161,6 +166,13 @@ class ChooserCanceller {
     }
     if (!listed && clock_.elapsed() < 10000) return;
     listed_ = listed;
+    filters_ = dialog->nameFilters();
+    if (auto* model = dialog->findChild<QFileSystemModel*>()) {
+      const QModelIndex root = model->index(folder_);
+      for (int r = 0; r < model->rowCount(root); ++r)
+        types_.insert(model->index(r, 0, root).data().toString(),
+                      model->index(r, 2, root).data().toString());
+    }
     timer_.stop();
     cancelled_ = true;
     dialog->reject();
@@ -171,6 +183,8 @@ class ChooserCanceller {
   QElapsedTimer clock_;
   bool cancelled_ = false;
   bool listed_ = false;
+  QStringList filters_;
+  QMap<QString, QString> types_;
 };
 
 QPushButton* button_in(QWidget* root, const char* name) {
@@ -411,6 +425,48 @@ TEST(FileChoosers, CancellingAnyChooserKeepsTheDatabaseWholeForTheNextWrite) {
     });
     EXPECT_TRUE(run_child(program.path(), QStringLiteral("2"), &out)) << out.toStdString();
     QDir::setCurrent(previous_dir);
+  }
+}
+
+// Every chooser, opened the way its page opens it in French and in Arabic, names its file types
+// and its type column in that language: no English "PDF files", "Folder" or "unknown".
+TEST(FileChoosers, EveryChooserNamesItsFileTypesInTheInterfaceLanguage) {
+  for (const char* lang : {"fr", "ar"}) {
+    test::LanguageGuard guard(lang);
+    QStringList named;
+    for (FileKind kind : {FileKind::Pdf, FileKind::Png, FileKind::Database, FileKind::Excel,
+                          FileKind::Csv, FileKind::All})
+      named << file_filter(kind);
+    const QString pictures = image_files_filter(QString()).chopped(1);  // up to its patterns
+    const QStringList qt_default = QFileDialog().nameFilters();
+    for (const Chooser& c : kChoosers) {
+      SCOPED_TRACE(std::string(lang) + " " + c.name);
+      test::TempProgramDir program;
+      ASSERT_TRUE(QDir(program.path()).mkpath(QStringLiteral("assets")));
+      const QString previous_dir = QDir::currentPath();
+      QDir::setCurrent(program.path());
+      (void)connect_db();
+      QStringList filters;
+      QMap<QString, QString> types;
+      {
+        Shop shop;
+        ChooserCanceller canceller(program.path());
+        c.open(shop);
+        EXPECT_TRUE(wait_until([&] { return canceller.cancelled(); })) << "no chooser was shown";
+        filters = canceller.filters();
+        types = canceller.types();
+      }
+      QDir::setCurrent(previous_dir);
+      for (const QString& f : filters) {
+        // The folder chooser names no type: what it shows is Qt's own, in Qt's catalogues.
+        if (qt_default.contains(f)) continue;
+        EXPECT_TRUE(named.contains(f) || f.startsWith(pictures)) << f.toStdString();
+      }
+      EXPECT_EQ(types.value(QStringLiteral("assets")), _("file_type_folder"));
+      if (types.contains(QStringLiteral("pos_system.db"))) {
+        EXPECT_EQ(types.value(QStringLiteral("pos_system.db")), _("file_type_named", {"DB"}));
+      }
+    }
   }
 }
 

@@ -129,8 +129,7 @@ TEST_F(WebOrdersTabTest, ErrorViews) {
   CloudSyncManager bare;
   open(&bare);
   EXPECT_EQ(page->list_messages(),
-            (QStringList{"Could not load orders, check your internet connection",
-                         "The store is not registered with the cloud yet (store_id/api_key "
+            (QStringList{"The store is not registered with the cloud yet (store_id/api_key "
                          "missing) - see the settings tab"}));
   EXPECT_TRUE(page->refresh_enabled());
   EXPECT_EQ(cloud.requests().size(), 0u);
@@ -145,6 +144,49 @@ TEST_F(WebOrdersTabTest, ErrorViews) {
   open();
   ASSERT_EQ(page->list_messages().size(), 2);
   EXPECT_EQ(page->list_messages()[1], "InvalidOrders: orders is not a list");
+}
+
+// The error view's heading says what failed, in the interface language: a store without its
+// cloud identity is not registered, a store or key the service refuses is unknown there, any
+// other answer is the service's failure; only when no answer came is the connection blamed.
+TEST_F(WebOrdersTabTest, TheErrorViewSaysWhatFailed) {
+  for (const char* lang : {"fr", "en", "ar"}) {
+    SCOPED_TRACE(lang);
+    test::LanguageGuard guard(lang);
+    CloudSyncManager bare;
+    const size_t sent = cloud.requests().size();
+    open(&bare);
+    EXPECT_EQ(pos::test::said(page->list_messages()), QStringList{_("web_orders_not_registered")});
+    EXPECT_EQ(cloud.requests().size(), sent);
+
+    const struct {
+      int status;
+      QByteArray body;
+      const char* heading;
+    } answers[] = {{401, R"({"error": "bad key"})", "web_orders_store_unknown"},
+                   {403, R"({"error": "forbidden"})", "web_orders_store_unknown"},
+                   {404, R"({"error": "store not found"})", "web_orders_store_unknown"},
+                   {500, "oops", "web_orders_service_failed"},
+                   {200, "not json", "web_orders_service_failed"}};
+    for (const auto& a : answers) {
+      SCOPED_TRACE(a.status);
+      cloud.on("GET", kList, {a.status, a.body});
+      open();
+      ASSERT_EQ(page->list_messages().size(), 2);
+      EXPECT_EQ(pos::test::said(page->list_messages()[0]), _(a.heading));
+    }
+
+    CloudSyncManager unreachable;
+    unreachable.set_server_url("http://127.0.0.1:9/");
+    unreachable.set_store_id(QString("S1"));
+    unreachable.set_api_key(QString("K1"));
+    unreachable.set_pause_function([](std::chrono::milliseconds) {});
+    open(&unreachable);
+    ASSERT_FALSE(page->list_messages().isEmpty());
+    EXPECT_EQ(pos::test::said(page->list_messages()[0]), _("web_orders_load_error"));
+    window.reset();
+    flush_events();
+  }
 }
 
 TEST_F(WebOrdersTabTest, AFailedRefreshKeepsTheEarlierChips) {

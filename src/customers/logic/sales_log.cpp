@@ -60,12 +60,11 @@ struct DeviceLabels {
   QString user_cell(const QString& device_type, const QString& created_by_name) const {
     const QString label = of(device_type);
     if (label == QLatin1String("-") || created_by_name.isEmpty()) return label;
+    // A default account's stored Arabic name is shown in the interface language.
+    const QString name = translate_employee_name(created_by_name);
     QString text;
-    text.reserve(label.size() + created_by_name.size() + 3);
-    return text.append(label)
-        .append(QLatin1String("\n("))
-        .append(created_by_name)
-        .append(QLatin1Char(')'));
+    text.reserve(label.size() + name.size() + 3);
+    return text.append(label).append(QLatin1String("\n(")).append(name).append(QLatin1Char(')'));
   }
 };
 

@@ -29,7 +29,8 @@ struct WorkerCount {
 };
 
 QString choose_invoice_picture() {
-  return ask_open_path(nullptr, QString(), QStringLiteral("Images (*.jpg *.jpeg *.png *.webp)"));
+  return ask_open_path(nullptr, QString(),
+                       image_files_filter(QStringLiteral("*.jpg *.jpeg *.png *.webp")));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/display_translation.h"
 #include "core/format.h"
 #include "core/json.h"
 #include "core/text.h"
@@ -230,7 +231,8 @@ LedgerCells ledger_cells(const LedgerDisplayRow& shown, const LedgerLabels& labe
   }
   cells.user = device;
   if (device != QLatin1String("-") && !shown.created_by_name.isEmpty()) {
-    cells.user = device + QStringLiteral("\n(") + shown.created_by_name + QLatin1Char(')');
+    cells.user = device + QStringLiteral("\n(") + translate_employee_name(shown.created_by_name) +
+                 QLatin1Char(')');
   }
   return cells;
 }

@@ -71,6 +71,7 @@ OrderList fetch_orders(const cloud::RequestContext& context) {
       options.timeout = 15;
       const auto response = context.make_request(
           QStringLiteral("GET"), context.store_path() + QStringLiteral("/web-orders"), options);
+      if (response) result.status = response->status;
       if (response && response->status == 200) {
         result.orders = read_list(*response);
       } else {
@@ -86,6 +87,7 @@ OrderList fetch_orders(const cloud::RequestContext& context) {
     result.error_detail = e.text;
   } catch (const net::HttpError& e) {
     result.error = true;
+    result.status = e.status();  // the last answer when the retries ran out
     result.error_detail = kind_name(e.kind()) + QStringLiteral(": ") + QString::fromUtf8(e.what());
   } catch (const std::exception& e) {
     result.error = true;
@@ -98,6 +100,15 @@ OrderList fetch_orders(const cloud::RequestContext& context) {
         (result.not_registered ? QString::fromUtf8(kNotRegisteredDetail) : result.error_detail));
   }
   return result;
+}
+
+LoadFailure load_failure(const OrderList& list) {
+  if (!list.error) return LoadFailure::none;
+  if (list.not_registered) return LoadFailure::not_registered;
+  if (list.status == 401 || list.status == 403 || list.status == 404)
+    return LoadFailure::store_unknown;
+  // An answer came: the connection is not what failed.
+  return list.status != 0 ? LoadFailure::service : LoadFailure::connection;
 }
 
 std::optional<net::Response> request(const cloud::RequestContext& context, const QString& method,

@@ -24,8 +24,14 @@ struct OrderList {
   bool error = false;
   // The store has no cloud identity yet: nothing was sent, and the page says so in its language.
   bool not_registered = false;
+  int status = 0;  // the HTTP status the service answered with; 0 when no answer came
   QString error_detail;
 };
+
+// Why a list could not be had: the store has no cloud identity, the service refused the store
+// or its key (401, 403, 404), the service answered with another failure, or no answer came.
+enum class LoadFailure { none, not_registered, store_unknown, service, connection };
+LoadFailure load_failure(const OrderList& list);
 
 // GET the store's web orders; never throws. A failure gives the error and its detail:
 // "HTTP <status> - <first 200 characters>", or "<kind>: <message>" (a transport error, a body

@@ -160,6 +160,25 @@ TEST_F(SalesLogRowsTest, CellTexts) {
   EXPECT_EQ(user_cell_text("Computer", "Ali"), "-") << "the device type is compared exactly";
 }
 
+// A default account's stored Arabic name, as the seller of a sale, reads in the interface
+// language; another name stays as it was typed.
+TEST_F(SalesLogRowsTest, TheSellersDefaultNameIsShownInTheInterfaceLanguage) {
+  const struct {
+    const char* lang;
+    const char* admin;
+    const char* named;
+  } cases[] = {{"fr", "Ordinateur\n(Directeur Général)", "Ordinateur\n(سارة)"},
+               {"en", "Computer\n(General Manager)", "Computer\n(سارة)"},
+               {"ar", "الكمبيوتر\n(المدير العام)", "الكمبيوتر\n(سارة)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lang);
+    set_language(c.lang);
+    EXPECT_EQ(user_cell_text("computer", QString::fromUtf8("المدير العام")),
+              QString::fromUtf8(c.admin));
+    EXPECT_EQ(user_cell_text("computer", QString::fromUtf8("سارة")), QString::fromUtf8(c.named));
+  }
+}
+
 TEST_F(SalesLogRowsTest, EachRowGetsItsOwnUserCellWhenSellersAndDevicesRepeat) {
   set_language("en");
   // Newest first: alternating sellers, a device change under one seller, and more sellers than

@@ -161,6 +161,9 @@ TEST_F(SupplierLedgerTest, RowCells) {
       {display("payment", 1, "", "phone", ""), "-", "1.00", "Debt Payment", "Phone"},
       {display("payment", 1, "", "", "Sara"), "-", "1.00", "Debt Payment", "-"},
       {display("payment", 1, "", "tablet", "Sara"), "-", "1.00", "Debt Payment", "-"},
+      // A default account's stored Arabic name reads in the interface language.
+      {display("payment", 1, "", "computer", QString::fromUtf8("المدير العام")), "-", "1.00",
+       "Debt Payment", "Computer\n(General Manager)"},
   };
   for (const auto& k : cases) {
     const LedgerCells cells = ledger_cells(k.row);
