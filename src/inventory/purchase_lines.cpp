@@ -37,6 +37,7 @@ class Cell : public QLabel {
     setAlignment(Qt::AlignCenter);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setMinimumHeight(QFontMetrics(font).height() + 4);
+    keep_figure_whole();
     fit();
   }
   const QString& full_text() const { return full_; }
@@ -51,11 +52,18 @@ class Cell : public QLabel {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
       setMinimumHeight(QFontMetrics(font()).height() + 4);
+      keep_figure_whole();
       fit();
     }
   }
 
  private:
+  // A quantity or an amount cut short reads as another figure: its cell is never narrower.
+  void keep_figure_whole() {
+    const bool figure = std::any_of(full_.begin(), full_.end(), [](QChar c) { return c.isDigit(); }) &&
+                        std::none_of(full_.begin(), full_.end(), [](QChar c) { return c.isLetter(); });
+    if (figure) setMinimumWidth(QFontMetrics(font()).horizontalAdvance(full_) + 4);
+  }
   void fit() {
     const QFontMetrics m(font());
     const int room = std::max(0, width() - 4);

@@ -40,6 +40,8 @@ QLabel* field_label(QWidget* parent, const QString& text, int size, bool bold, b
   auto* l = new QLabel(text, parent);
   l->setFont(cairo_font(size, bold));
   l->setAlignment(start_align(is_ltr));
+  // A longer translation goes on to a second line rather than past the panel's side.
+  l->setWordWrap(true);
   return l;
 }
 

@@ -240,6 +240,8 @@ QWidget* CategoryForm::build_name_tabs(QWidget* parent, const Look& look) {
     entry->setMaximumWidth(look.entry.width());
     entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     entry->setPlaceholderText(look.placeholder[i]);
+    // A long name scrolls in its field, which is as wide as the form allows.
+    entry->setProperty("pos_elides", true);
     // Each field holds its own language, whatever the interface reads.
     entry->setLayoutDirection(i == 0 ? Qt::RightToLeft : Qt::LeftToRight);
     if (look.entry_centred) entry->setAlignment(Qt::AlignCenter);

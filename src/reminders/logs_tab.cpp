@@ -24,6 +24,8 @@ namespace pos::reminders {
 
 namespace {
 
+// An employee cell holds two lines: the device, then the name.
+constexpr int kLogRowHeight = 58;
 const ColorPair kActive("#8e44ad");
 const ColorPair kActiveHover("#9b59b6");
 const ColorPair kIdle("#7f8c8d");
@@ -190,7 +192,7 @@ void LogsTab::create_layout() {
   auto* table_col = new QVBoxLayout(table_frame);
   table_col->setContentsMargins(5, 5, 5, 5);
   TableOptions options;
-  options.row_height = 46;
+  options.row_height = kLogRowHeight;
   const QStringList columns = {"id",          "timestamp",   "user_name", "action_type",
                                "entity_type", "entity_name", "details"};
   tree_ = new CustomTreeTable(table_frame, columns, options);
@@ -215,7 +217,7 @@ void LogsTab::create_layout() {
                       : QStringLiteral("center"));
   }
   table_col->addWidget(tree_);
-  _register_custom_table_scale(tree_, 46, 11, 12);
+  _register_custom_table_scale(tree_, kLogRowHeight, 11, 12);
   auto* table_box = new QHBoxLayout;
   table_box->setContentsMargins(20, 10, 20, 10);
   table_box->addWidget(table_frame);

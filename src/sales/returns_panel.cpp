@@ -16,6 +16,7 @@
 #include "core/text.h"
 #include "core/translator.h"
 #include "sales/sales_tab_style.h"
+#include "ui/widget_style.h"
 #include "ui/arabic_label.h"
 #include "ui/focus_return.h"
 #include "ui/message_box.h"
@@ -87,9 +88,9 @@ void ReturnsPanel::create_widgets() {
   search_row->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
   invoice_search_ent = entry(search_card, _("invoice_number_placeholder"), is_ltr);
   search_btn = new QPushButton(_("search_btn"), search_card);
-  search_btn->setFixedSize(70, 35);
   search_btn->setFont(cairo_font(13, true));
   style_button(search_btn, ColorPair("#3498db"), ColorPair("#2980b9"));
+  search_btn->setFixedSize(ui_style::width_for_text(search_btn, 70), 35);
   search_row->addWidget(invoice_search_ent, 1);
   search_row->addWidget(search_btn);
   search->addLayout(search_row);

@@ -1,6 +1,7 @@
 #include "settings/cloud_sync_page.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,7 +191,10 @@ QWidget* CloudSyncPage::build_connection_card(QWidget* parent) {
     entry->setObjectName(QString::fromLatin1(name));
     entry->setPlaceholderText(placeholder);
     entry->setFont(cairo_font(13));
-    entry->setMinimumWidth(160);
+    // An address reads whole: cut, it looks like another one.
+    const QFontMetrics metrics(entry->font());
+    entry->setMinimumWidth(std::max({160, metrics.horizontalAdvance(text) + 16,
+                                     metrics.horizontalAdvance(placeholder) + 16}));
     entry->setFixedHeight(32);
     row->addWidget(entry, 1);
     col->addWidget(row_w);

@@ -152,10 +152,11 @@ QWidget* PurchaseInvoiceEditor::build_search_row() {
   add_btn_ = new QPushButton(_(QStringLiteral("suppliers_add_item_btn")), frame);
   add_btn_->setObjectName(QStringLiteral("edit_add_btn"));
   add_btn_->setFont(cairo_font(12, true));
-  add_btn_->setMinimumWidth(70);
   add_btn_->setFixedHeight(34);
   add_btn_->setAutoDefault(false);
   ui_style::style_button(add_btn_, ColorPair("#2ecc71"), ColorPair("#27ae60"), "white", 6);
+  // A set least width stands in for the text's own, so it holds the text too.
+  add_btn_->setMinimumWidth(ui_style::width_for_text(add_btn_, 70));
   row->addWidget(edit_p_search_, 1);
   row->addWidget(edit_p_qty_);
   row->addWidget(edit_p_cost_);

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QHash>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTreeView>
 #include <QWidget>
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 
 #include "ui/custom_tree_table.h"
+#include "ui/widget_style.h"
 #include "ui/fonts.h"
 
 namespace pos {
@@ -55,7 +57,11 @@ void apply_widget_scale(const ScaleWidgetRecord& rec, double scale) {
     const int height = scaled_size(*rec.height, scale);
     w->setFixedHeight(rec.font_size ? line_height_at_least(w->font(), height) : height);
   }
-  if (rec.width) w->setFixedWidth(scaled_size(*rec.width, scale));
+  if (rec.width) {
+    const int width = scaled_size(*rec.width, scale);
+    auto* button = qobject_cast<QPushButton*>(w);
+    w->setFixedWidth(button ? ui_style::width_for_text(button, width) : width);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ui/widget_style.h"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -20,6 +22,10 @@ void style_button(QPushButton* button, const ColorPair& fill, const ColorPair& h
                        QStringLiteral("px; padding: 0 6px; } QPushButton:hover { background: %3; "
                                       "} QPushButton:disabled { background: #95a5a6; }"),
                    {fill, text, hover});
+}
+
+int width_for_text(const QPushButton* button, int width) {
+  return std::max(width, button->sizeHint().width());
 }
 
 void set_text_color(QLabel* label, const ColorPair& color) {

@@ -24,6 +24,9 @@ inline const ColorPair kCardBorder{"#e0e0e0", "#333333"};
 // Background, hover and text colours of a flat rounded button.
 void style_button(QPushButton* button, const ColorPair& fill, const ColorPair& hover,
                   const ColorPair& text = "white", int radius = 10);
+// `width`, or more when the button's text (in its font, padding and border) needs more: a fixed
+// or least width given in pixels must still hold a longer translation.
+int width_for_text(const QPushButton* button, int width);
 void set_text_color(QLabel* label, const ColorPair& color);
 // A rounded panel; the style applies to this frame only, not to its children.
 void style_panel(QFrame* frame, const ColorPair& fill, int radius,

@@ -211,8 +211,8 @@ OrderCard::OrderCard(QWidget* parent, std::shared_ptr<WebOrder> order, bool is_l
   auto* save = new QPushButton(QStringLiteral("💾 ") + _("web_orders_save_btn"), actions);
   save->setObjectName(QStringLiteral("save_btn"));
   save->setFont(cairo_font(12, true));
-  save->setFixedSize(90, 30);
   ui_style::style_button(save, "#2ecc71", "#27ae60", "white", 8);
+  save->setFixedSize(ui_style::width_for_text(save, 90), 30);
   connect(remove, &QPushButton::clicked, this, &OrderCard::delete_requested);
   connect(hold_btn_, &QPushButton::clicked, this, &OrderCard::hold_requested);
   connect(print, &QPushButton::clicked, this, &OrderCard::print_requested);

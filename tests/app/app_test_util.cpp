@@ -40,10 +40,10 @@ std::unique_ptr<app::POSApp> loaded_window(const UserData& user, std::vector<app
 }
 
 void on_every_till_screen(const UserData& user, const std::function<void(app::POSApp&)>& body) {
-  for (const char* lang : {"ar", "en"}) {
-    translator().set_language(QString::fromLatin1(lang));
+  for (const QString& lang : audit_languages()) {
+    translator().set_language(lang);
     for (const QSize& size : kAuditSizes) {
-      SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
+      SCOPED_TRACE(lang.toStdString() + " " + std::to_string(size.width()));
       auto window = loaded_window(user, {}, audit_screen(size));
       ASSERT_TRUE(show_on_screen(window.get(), size));
       body(*window);

@@ -24,7 +24,7 @@ TEST(InventoryPageTest, KeptAsItWasLeftAndWholeOnTillScreens) {
   TempProgramDir dir;
   ShownBoxes boxes;
   const UserData keeper = employee(QStringLiteral("manager"), {QStringLiteral("inventory")});
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : kAuditLanguages) {
     LanguageGuard guard(QString::fromLatin1(lang));
     for (const QSize& size : kAuditSizes) {
       SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));

@@ -69,7 +69,7 @@ class LiveModeSwitchTest : public ::testing::Test {
 };
 
 TEST_F(LiveModeSwitchTest, PagesBuiltBeforeASwitchFollowItAndKeepTheirState) {
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : kAuditLanguages) {
     SCOPED_TRACE(lang);
     translator().set_language(QString::fromLatin1(lang));
     app::apply_appearance(QStringLiteral("light"));

@@ -28,7 +28,7 @@ TEST(SplashScreen, EveryLineShowsOnEveryScreen) {
   test::TempProgramDir dir;
   // With the shipped logo, which takes the most room.
   ASSERT_TRUE(QFile::copy(QStringLiteral(POS_BUILT_PROGRAM_DIR "/icon.ico"), dir.file("icon.ico")));
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : test::kAuditLanguages) {
     translator().set_language(QString::fromLatin1(lang));
     for (const QSize& size : test::kAuditSizes) {
       SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));

@@ -319,7 +319,7 @@ TEST_F(AddPartFormTest, AModelNeedsAManufacturerWithAnIdAndJoinsTheList) {
 }
 
 TEST_F(AddPartFormTest, TheFormFitsEveryScreen) {
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard language(lang);
     for (const QSize size : test::kAuditSizes) {
       open_form();

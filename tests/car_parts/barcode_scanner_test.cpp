@@ -255,7 +255,7 @@ TEST_F(BarcodeScannerTest, TheSystemsCameraFailsCleanlyOnAMachineWithoutOne) {
 }
 
 TEST_F(BarcodeScannerTest, TheScannerFitsEveryScreen) {
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard language(lang);
     for (const QSize size : test::kAuditSizes) {
       ASSERT_TRUE(test::show_on_screen(window.get(), size));

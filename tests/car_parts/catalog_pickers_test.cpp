@@ -221,7 +221,7 @@ TEST_F(CatalogPickersTest, PickersFitEveryScreen) {
   cloud.on("GET", "/parts-catalog/models",
            {200, R"({"models": [{"model_name": "Clio", "year_from": 1998, "year_to": 2004},
                                 {"model_name": "Megane"}, {"model_name": "Kangoo", "year_to": 2010}]})"});
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard language(lang);
     for (const QSize size : test::kAuditSizes) {
       ASSERT_TRUE(test::show_on_screen(window.get(), size));

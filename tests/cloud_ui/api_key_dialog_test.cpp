@@ -137,7 +137,7 @@ TEST_F(ApiKeyDialogTest, AKeyThatCannotBeKeptShowsWhyAndTheDialogStays) {
 }
 
 TEST_F(ApiKeyDialogTest, FitsEveryScreenInArabicAndEnglish) {
-  for (const QString lang : {"ar", "en"}) {
+  for (const QString lang : test::kAuditLanguages) {
     test::LanguageGuard language(lang);
     for (const QSize size : test::kAuditSizes) {
       ASSERT_TRUE(test::show_on_screen(&root, size));

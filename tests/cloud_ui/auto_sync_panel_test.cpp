@@ -119,7 +119,7 @@ TEST_F(AutoSyncPanelTest, TheLogCallbackGoesWithThePanel) {
 }
 
 TEST_F(AutoSyncPanelTest, FitsEveryScreenInArabicAndEnglish) {
-  for (const QString lang : {"ar", "en"}) {
+  for (const QString lang : test::kAuditLanguages) {
     test::LanguageGuard language(lang);
     auto* layout = new QVBoxLayout(&root);
     auto* panel = new AutoSyncPanel(&manager, &root);

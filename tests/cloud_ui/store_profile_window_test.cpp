@@ -115,7 +115,7 @@ TEST_F(StoreProfileWindowTest, ARegistrationOnAFreshDatabaseShowsTheShopsIdentit
 }
 
 TEST_F(StoreProfileWindowTest, LabelsSitOnTheLanguagesStartSide) {
-  for (const QString lang : {"ar", "en"}) {
+  for (const QString lang : test::kAuditLanguages) {
     SCOPED_TRACE(lang.toStdString());
     test::LanguageGuard language(lang);
     ASSERT_NE(open(), nullptr);

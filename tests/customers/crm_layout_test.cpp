@@ -98,7 +98,7 @@ TEST_F(CrmWidgetTest, TheCustomersCellsShowWholeAtTillSizes) {
 }
 
 TEST_F(CrmWidgetTest, TheColumnsDialogFitsAndGivesTheFocusBackToTheSearch) {
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : kAuditLanguages) {
     set_language(lang);
     for (const QSize& size : kAuditSizes) {
       CRMTab* page = make_page(every_window());

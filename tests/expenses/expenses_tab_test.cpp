@@ -178,10 +178,10 @@ TEST_F(ExpensesTabTest, AnEmployeeWithoutThePosPermissionIsRefused) {
 }
 
 TEST_F(ExpensesTabTest, SidesFollowTheLanguageAndTheColumnsNever) {
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard guard(lang);
     open_page();
-    const bool ltr = QString::fromLatin1(lang) == "en";
+    const bool ltr = QString::fromLatin1(lang) != "ar";
     const int entry_x = view()->entry_panel()->mapTo(page, QPoint(0, 0)).x();
     const int table_x = view()->table()->mapTo(page, QPoint(0, 0)).x();
     EXPECT_EQ(entry_x < table_x, ltr) << lang;
@@ -198,7 +198,7 @@ TEST_F(ExpensesTabTest, SidesFollowTheLanguageAndTheColumnsNever) {
 TEST_F(ExpensesTabTest, FitsTillScreensInBothDirections) {
   add(QStringLiteral("A rather long expense title for the monthly rent of the shop"), 123456.78,
       QStringLiteral("2024-05-01 10:00:00"));
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard guard(lang);
     for (const QSize& size : test::kAuditSizes) {
       open_page();

@@ -226,7 +226,7 @@ TEST_F(WagesViewTest, RefreshWaitsForTheCycleOrReloadsAtOnceWithoutACloudHost) {
 
 TEST_F(WagesViewTest, EveryWindowFitsTillScreensInBothDirections) {
   const qint64 id = employee("A salaried employee with a rather long name", 123456.78);
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard guard(lang);
     for (const QSize& size : test::kAuditSizes) {
       WagesView* view = open_wages();

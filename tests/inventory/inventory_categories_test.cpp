@@ -449,7 +449,7 @@ TEST_F(InventoryCategoriesTest, DialogsFitTillScreensInBothDirectionsAndTheFormS
   const qint64 food = category("طعام", "Food");
   exec("INSERT INTO products (barcode, name, price, category_id) VALUES ('1', 'Rice', 5, ?)",
        {food});
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard guard(lang);
     for (const QSize& size : test::kAuditSizes) {
       const std::string where = std::string(lang) + " " + std::to_string(size.width());

@@ -644,7 +644,7 @@ TEST_F(InventoryTabTest, FitsTillScreensInBothDirections) {
   test::exec_sql(
       "INSERT INTO products (barcode, name, unit, stock) VALUES "
       "('LONG1', 'A product with a rather long name for the purchase list row', 'قطعة|1', 1)");
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard guard(lang);
     for (const QSize& size : test::kAuditSizes) {
       open_page(std::max(100, std::min(170, static_cast<int>(size.width() * 0.14))));

@@ -215,7 +215,7 @@ TEST_F(ManufacturingTabTest, AnEmployeeWithoutThePermissionIsRefused) {
 }
 
 TEST_F(ManufacturingTabTest, FitsTillScreensInBothDirections) {
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : pos::test::kAuditLanguages) {
     pos::test::LanguageGuard guard(lang);
     for (const QSize& size : pos::test::kAuditSizes) {
       open_page();

@@ -223,7 +223,7 @@ TEST_F(RecipesWidgetsTest, TheManagerShowsItsRecipesOverTheMaterialsWithTheirBut
   for (int i = 0; i < 12; ++i)
     test::product(QStringLiteral("M%1").arg(i), QStringLiteral("Sugar %1").arg(i), 10.0, 1.0);
   test::recipe("F", "", {{"M0", 2}});
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : pos::test::kAuditLanguages) {
     pos::test::LanguageGuard guard(lang);
     for (const QSize& size : pos::test::kAuditSizes) {
       SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
@@ -253,7 +253,7 @@ TEST_F(RecipesWidgetsTest, EveryWindowFitsTillScreensInBothDirections) {
   test::product("F", "A finished product with a long name", 3.0, 0.0, false);
   test::product("M", "Sugar", 10.0, 1.0);
   test::recipe("F", "", {{"M", 2}});
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : pos::test::kAuditLanguages) {
     pos::test::LanguageGuard guard(lang);
     for (const QSize& size : pos::test::kAuditSizes) {
       open_page();

@@ -34,7 +34,7 @@ class StatementPreviewTest : public PreviewTest {
 
 TEST_F(StatementPreviewTest, ShowsThePrintedLinesOnTheReadingSide) {
   set_setting("store_name", "Épicerie du Port");
-  for (const char* lang : {"en", "ar"}) {
+  for (const char* lang : kAuditLanguages) {
     SCOPED_TRACE(lang);
     set_language(lang);
     auto* p = open(ali());
@@ -84,7 +84,7 @@ TEST_F(StatementPreviewTest, PrintSendsTheStatementOrSaysWhyNot) {
 TEST_F(StatementPreviewTest, FitsTillScreensInBothDirections) {
   printing::CustomerStatement many = ali();
   for (int i = 0; i < 40; ++i) many.rows.push_back({"2025-02-01 10:00:00", "10.00", "", "10.00"});
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : kAuditLanguages) {
     set_language(lang);
     for (const QSize& size : kAuditSizes) {
       ASSERT_TRUE(show_on_screen(window_.get(), size));

@@ -310,7 +310,7 @@ TEST_F(CategoryManagerTest, ManagerDialogsAndPickerFitTillScreensInBothDirection
                                  "Drinks with a rather long English name for the list");
   category("طعام", "Food");
   add_product("1", "Cola", {{"category_id", drinks}});
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : kAuditLanguages) {
     for (const QSize& size : kAuditSizes) {
       const QString where = QString("%1 %2").arg(lang).arg(size.width());
       products::ProductsListTab* page = make_page(lang);

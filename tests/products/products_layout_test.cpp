@@ -19,7 +19,7 @@ TEST_F(ProductsWidgetTest, ThePageAndItsDialogsFitTillScreensInBothDirections) {
   ASSERT_TRUE(image.save(dir->file("p.png")));
   add_product("1", "Apple", {{"image_path", dir->file("p.png")}, {"expiry_date", "2026-01-01"}});
   add_product("2", QString::fromUtf8("تفاح أحمر طويل الاسم جدا"), {{"stock", 1}});
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : kAuditLanguages) {
     for (const QSize& size : kAuditSizes) {
       products::ProductsListTab* page = make_page(lang);
       ASSERT_TRUE(show_on_screen(window.get(), size));

@@ -16,7 +16,7 @@ namespace {
 
 TEST_F(ProductsWidgetTest, TheToolsDialogsFitTillScreensInBothDirections) {
   add_product("1", "Apple");
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : kAuditLanguages) {
     for (const QSize& size : kAuditSizes) {
       products::ProductsListTab* page = make_page(lang);
       ASSERT_TRUE(show_on_screen(window.get(), size));

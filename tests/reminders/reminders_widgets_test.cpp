@@ -46,7 +46,7 @@ TEST(ReminderCard, SizeCountPlaceAndFocus) {
     auto* more_label = popup->findChild<QLabel*>(QStringLiteral("reminder_more"));
     EXPECT_EQ(more_label ? more_label->text() : QString(), more);
   }
-  for (const char* lang : {"en", "ar"}) {
+  for (const char* lang : test::kAuditLanguages) {
     pos::test::LanguageGuard guard(lang);
     QWidget app;
     app.setGeometry(100, 50, 600, 700);  // inside the 800 x 800 test screen
@@ -60,7 +60,7 @@ TEST(ReminderCard, SizeCountPlaceAndFocus) {
         pos::test::wait_until([&] { return popup->geometry().width() == 360 && popup->y() != 0; }));
     const QPoint inner = app.mapToGlobal(QPoint(0, 0));
     const int expected_x =
-        QString::fromLatin1(lang) == "en" ? inner.x() + 20 : inner.x() + 600 - 380;
+        QString::fromLatin1(lang) != "ar" ? inner.x() + 20 : inner.x() + 600 - 380;
     EXPECT_EQ(popup->geometry(), QRect(expected_x, inner.y() + 700 - 160 - 20, 360, 160)) << lang;
     pos::test::expect_layout_clean(popup, "reminder card");
     // The card never keeps the focus.
@@ -218,14 +218,14 @@ TEST_F(LogsTabTest, ScalesWithThePageUpToItsLimit) {
 }
 
 TEST_F(LogsTabTest, SidesFollowTheLanguageAndFitsTillScreens) {
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : test::kAuditLanguages) {
     pos::test::LanguageGuard guard(lang);
     for (const QSize& size : pos::test::kAuditSizes) {
       open_page();
       ASSERT_TRUE(pos::test::show_on_screen(host.get(), size));
       pos::test::expect_layout_clean(host.get());
       const int search_x = page->search_entry()->mapTo(page, QPoint(0, 0)).x();
-      EXPECT_EQ(search_x < page->width() / 2, QString::fromLatin1(lang) == "en") << lang;
+      EXPECT_EQ(search_x < page->width() / 2, QString::fromLatin1(lang) != "ar") << lang;
       EXPECT_EQ(page->table()->columns().first(), "id");
     }
   }

@@ -38,7 +38,7 @@ class ReportsLayoutTest : public ReportsTest {
 TEST_F(ReportsLayoutTest, DashboardFitsEveryScreenInBothDirections) {
   run("INSERT INTO sales_transactions (total_amount, payment_method, date) VALUES "
       "(123456789.5, 'نقد', '2024-03-10 08:00:00')");
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : kAuditLanguages) {
     LanguageGuard guard(lang);
     for (const QSize& size : kAuditSizes) {
       QWidget window;
@@ -56,7 +56,7 @@ TEST_F(ReportsLayoutTest, DashboardFitsEveryScreenInBothDirections) {
 
 TEST_F(ReportsLayoutTest, LoadingAndStoppedLoadFitEveryScreen) {
   make_sales_endless();
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : kAuditLanguages) {
     LanguageGuard guard(lang);
     for (const QSize& size : kAuditSizes) {
       QWidget window;
@@ -82,7 +82,7 @@ TEST_F(ReportsLayoutTest, SalesAndPurchasePagesFitEveryScreen) {
         "VALUES (?, 'نقد', ?, '2024-03-10 08:00:00')",
         {QString("عميل باسم طويل جداً للتجربة رقم %1").arg(i), 1234567.25 * (i + 1)});
   }
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : kAuditLanguages) {
     LanguageGuard guard(lang);
     for (const QSize& size : kAuditSizes) {
       QWidget window;
@@ -122,7 +122,7 @@ TEST_F(ReportsLayoutTest, ZakatReturnsProfitStaffAndStockPagesFitEveryScreen) {
         "'2024-03-10 12:00:00')",
         {i + 1});
   }
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : kAuditLanguages) {
     LanguageGuard guard(lang);
     for (const QSize& size : kAuditSizes) {
       QWidget window;

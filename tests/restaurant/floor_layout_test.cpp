@@ -18,7 +18,7 @@ using test::flush_events;
 TEST_F(FloorPlanTest, PageAndDetailsFitEveryScreenInBothDirections) {
   insert_table("12", 40, 40);
   insert_line(10, 300, 600, 300);
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard guard(lang);
     for (const QSize& size : test::kAuditSizes) {
       open_page();

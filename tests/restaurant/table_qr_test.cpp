@@ -174,7 +174,7 @@ TEST_F(TableQrTest, AResultForAClosedDialogIsDropped) {
 TEST_F(TableQrTest, TheDialogWithItsPictureFitsEveryScreenInBothDirections) {
   cloud.on("GET", "/stores/S1/table-qr/1", {200, qr_png("table 1"), "image/png"});
   insert_table("1", 100, 100);
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard guard(lang);
     for (const QSize& size : test::kAuditSizes) {
       open_page(&manager);

@@ -193,7 +193,7 @@ TEST_F(ShiftDialogsTest, AllThreeDialogsFitTillScreens) {
         "950, 1000, -50, 'closed')");
     c.commit();
   }
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : kAuditLanguages) {
     LanguageGuard guard(lang);
     for (const QSize& size : kAuditSizes) {
       // The dialogs alone, over a plain page: the sales page has its own audit.

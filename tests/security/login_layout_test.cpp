@@ -19,7 +19,7 @@ using test::SecurityDialogTest;
 class LoginLayoutTest : public SecurityDialogTest {};
 
 TEST_F(LoginLayoutTest, FitsEveryTillScreenWithTheLoginButtonInView) {
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : test::kAuditLanguages) {
     translator().set_language(QString::fromLatin1(lang));
     for (const QSize& size : test::kAuditSizes) {
       SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));

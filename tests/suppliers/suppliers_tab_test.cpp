@@ -579,7 +579,7 @@ TEST_F(CorrectionsTest, LedgerRowEditorCorrectsAPayment) {
 
 TEST_F(CorrectionsTest, EditorsFitTillScreensInBothDirections) {
   test::TempProgramDir dir;
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard guard(lang);
     for (const QSize& size : test::kAuditSizes) {
       seed_shop();

@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QThread>
 #include <QToolButton>
@@ -43,7 +44,9 @@
 #include "support/widget_test_util.h"
 #include "ui/colors.h"
 #include "ui/modal_window.h"
+#include "ui/search_list.h"
 #include "ui/themed_style.h"
+#include "ui/tree_table_parts.h"
 
 namespace pos::test {
 
@@ -82,8 +85,11 @@ int text_lines_height(const QFontMetrics& fm, const QString& text) {
 
 int widest_line(const QFontMetrics& fm, const QString& text) { return text_size(fm, text).width(); }
 
+void check_elided(const QWidget* w, const QString& shown, QStringList& out);
+
 void check_label(const QLabel* label, QStringList& out) {
   if (label->text().isEmpty() || !label->pixmap().isNull()) return;
+  if (elides(label)) check_elided(label, label->text(), out);
   const QRect r = label->contentsRect();
   const QFontMetrics fm(label->font());
   const bool rich = label->textFormat() == Qt::RichText ||
@@ -111,6 +117,7 @@ void check_label(const QLabel* label, QStringList& out) {
 void check_button(const QAbstractButton* b, QStringList& out) {
   const QString text = plain(b->text());
   if (text.isEmpty()) return;
+  if (elides(b)) check_elided(b, b->text(), out);
   const QFontMetrics fm(b->font());
   int need = widest_line(fm, text);
   if (!b->icon().isNull()) need += b->iconSize().width() + 4;
@@ -120,29 +127,126 @@ void check_button(const QAbstractButton* b, QStringList& out) {
     need += b->style()->pixelMetric(QStyle::PM_IndicatorWidth, &opt, b) +
             b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &opt, b);
   }
-  if (!elides(b) && need > b->width() + kSlack)
-    out << describe_widget(b) +
-               QStringLiteral(": text %1 px wide in %2 px").arg(need).arg(b->width());
+  // A push button draws its text inside its padding and border (a chip's style sheet).
+  int room = b->width();
+  if (auto* push = qobject_cast<const QPushButton*>(b)) {
+    QStyleOptionButton opt;
+    opt.initFrom(push);
+    opt.text = push->text();
+    opt.icon = push->icon();
+    opt.iconSize = push->iconSize();
+    if (push->isFlat()) opt.features |= QStyleOptionButton::Flat;
+    room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, push).width();
+  }
+  if (!elides(b) && need > room + kSlack)
+    out << describe_widget(b) + QStringLiteral(": text %1 px wide in %2 px").arg(need).arg(room);
   if (text_lines_height(fm, text) > b->height() + kSlack)
     out << describe_widget(b) + QStringLiteral(": text cut at top or bottom (%1 px in %2 px)")
                                     .arg(text_lines_height(fm, text))
                                     .arg(b->height());
 }
 
+// Where an entry draws its text: inside its frame, its style sheet's padding and its margins.
+int line_edit_room(const QLineEdit* e) {
+  QStyleOptionFrame opt;
+  opt.initFrom(e);
+  opt.rect = e->rect();
+  opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+  const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+  const QMargins m = e->textMargins();
+  // The entry keeps two pixels clear at each side of its text.
+  return r.width() - m.left() - m.right() - 4;
+}
+
 void check_line_edit(const QLineEdit* e, QStringList& out) {
   const QFontMetrics fm(e->font());
-  // Typed text scrolls inside the entry; only the height and the placeholder must fit.
   if (fm.height() > e->height() + kSlack)
     out << describe_widget(e) + QStringLiteral(": text cut at top or bottom (%1 px in %2 px)")
                                     .arg(fm.height())
                                     .arg(e->height());
+  if (elides(e)) return;
+  const int room = line_edit_room(e);
   const QString ph = e->placeholderText();
-  if (!ph.isEmpty() && e->text().isEmpty() && !elides(e)) {
-    const int room = e->width() - 8;
-    if (fm.horizontalAdvance(ph) > room + kSlack)
-      out << describe_widget(e) + QStringLiteral(": placeholder %1 px wide in %2 px")
-                                      .arg(fm.horizontalAdvance(ph))
-                                      .arg(room);
+  if (!ph.isEmpty() && e->text().isEmpty() && fm.horizontalAdvance(ph) > room + kSlack)
+    out << describe_widget(e) + QStringLiteral(": placeholder %1 px wide in %2 px")
+                                    .arg(fm.horizontalAdvance(ph))
+                                    .arg(room);
+  // What the page put in the entry shows whole as it opens; only what is typed may scroll.
+  if (!e->text().isEmpty() && !e->hasFocus() && e->echoMode() == QLineEdit::Normal &&
+      fm.horizontalAdvance(e->text()) > room + kSlack)
+    out << describe_widget(e) + QStringLiteral(": text \"%1\" %2 px wide in %3 px")
+                                    .arg(e->text().left(40))
+                                    .arg(fm.horizontalAdvance(e->text()))
+                                    .arg(room);
+}
+
+// A text cut on purpose still shows what matters: never an interface text of its own language
+// (a caption has its room), never a figure cut short ("…2,35" reads as another amount). The
+// whole text is its tool tip.
+void check_elided(const QWidget* w, const QString& shown, QStringList& out) {
+  const QChar dots(0x2026);
+  const QString full = w->toolTip();
+  if (!shown.contains(dots) || full.isEmpty() || full.contains(dots)) return;
+  // A table's heading gives way to its column, the whole of it in the tool tip.
+  const bool heading = qobject_cast<const TreeTableHeader*>(w->parentWidget());
+  if (!heading && get_key(full))
+    out << describe_widget(w) + QStringLiteral(": interface text elided (\"%1\")").arg(full);
+  const auto digit = [](QChar c) { return c.isDigit(); };
+  for (qsizetype at = shown.indexOf(dots); at >= 0; at = shown.indexOf(dots, at + 1)) {
+    if ((at > 0 && digit(shown[at - 1])) || (at + 1 < shown.size() && digit(shown[at + 1]))) {
+      out << describe_widget(w) + QStringLiteral(": figure cut by the ellipsis (\"%1\" of \"%2\")")
+                                      .arg(shown, full);
+      break;
+    }
+  }
+}
+
+// A suggestion list shows each suggestion whole: a name cut to a letter or an amount cut to its
+// last figures cannot be chosen by.
+void check_search_list(const SearchList* list, QStringList& out) {
+  const QStringList full = list->row_texts();
+  const QList<QPushButton*> rows = list->row_buttons();
+  for (int i = 0; i < rows.size() && i < full.size(); ++i) {
+    if (rows[i]->text() != full[i])
+      out << describe_widget(list) + QStringLiteral(": suggestion %1 elided to \"%2\" (of \"%3\")")
+                                         .arg(i)
+                                         .arg(rows[i]->text(), full[i]);
+  }
+}
+
+// The rows of a list or table in view: a cell whose text is taller than its row runs over the
+// next one or is cut at top and bottom.
+void check_item_rows(const QAbstractItemView* view, QStringList& out) {
+  const QAbstractItemModel* model = view->model();
+  if (!model) return;
+  const QModelIndex root = view->rootIndex();
+  const int rows = model->rowCount(root);
+  const int columns = model->columnCount(root);
+  const QModelIndex top = view->indexAt(QPoint(1, 1));
+  const int height = view->viewport()->height();
+  for (int row = top.isValid() ? top.row() : 0, seen = 0; row < rows && seen < 200; ++row) {
+    bool in_view = false;
+    for (int col = 0; col < columns; ++col) {
+      const QModelIndex index = model->index(row, col, root);
+      const QRect cell = view->visualRect(index);
+      if (cell.isEmpty() || cell.bottom() < 0 || cell.top() >= height) continue;
+      in_view = true;
+      const QString text = index.data(Qt::DisplayRole).toString();
+      if (text.isEmpty()) continue;
+      const QVariant font = index.data(Qt::FontRole);
+      const QFontMetrics fm(font.isValid() ? font.value<QFont>() : view->font());
+      const int need = text_lines_height(fm, text);
+      if (need > cell.height() + kSlack)
+        out << describe_widget(view) +
+                   QStringLiteral(": row %1 column %2: text \"%3\" %4 px high in a %5 px row")
+                       .arg(row)
+                       .arg(col)
+                       .arg(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).left(40))
+                       .arg(need)
+                       .arg(cell.height());
+    }
+    if (!in_view && seen > 0) break;
+    if (in_view) ++seen;
   }
 }
 
@@ -256,6 +360,87 @@ bool shown(const QWidget* w, const QWidget* window) {
   return w->isVisibleTo(window) && !w->isWindow() && w->width() > 0 && w->height() > 0;
 }
 
+// What of `w` shows, in window pixels: inside its window and every parent around it.
+QRect visible_part(const QWidget* w, const QWidget* window) {
+  QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+  for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+    r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+  return r & window->rect();
+}
+
+// Where a label draws its text, in window pixels.
+QRect label_text_rect(const QLabel* label, const QWidget* window) {
+  const QRect cr = label->contentsRect();
+  QSize size;
+  const bool rich = label->textFormat() == Qt::RichText ||
+                    (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+  if (rich || label->wordWrap()) {
+    QTextDocument doc;
+    doc.setDefaultFont(label->font());
+    doc.setDocumentMargin(0);
+    if (rich)
+      doc.setHtml(label->text());
+    else
+      doc.setPlainText(label->text());
+    doc.setTextWidth(cr.width());
+    size = QSize(std::ceil(doc.idealWidth()), std::ceil(doc.size().height()));
+  } else {
+    size = text_size(QFontMetrics(label->font()), plain(label->text()));
+  }
+  size = size.boundedTo(cr.size());
+  const QRect at = QStyle::alignedRect(label->layoutDirection(), label->alignment(), size, cr);
+  return QRect(label->mapTo(window, at.topLeft()), at.size()) & visible_part(label, window);
+}
+
+bool is_control(const QWidget* w) {
+  if (auto* l = qobject_cast<const QLabel*>(w)) return !l->text().isEmpty() || !l->pixmap().isNull();
+  return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+         qobject_cast<const QComboBox*>(w);
+}
+
+// What a widget is laid on: the card on a window's cover, or the window itself. A card covers
+// the page beneath on purpose, and so does a suggestion list drawn over the page.
+const QWidget* layer_of(const QWidget* w, const QWidget* window) {
+  for (const QWidget* p = w; p && p != window; p = p->parentWidget()) {
+    if (qobject_cast<const SearchList*>(p)) return p;
+    if (qobject_cast<const DimOverlay*>(p->parentWidget())) return p;
+  }
+  return window;
+}
+
+// A label's text with another control over it or under it: a title under a dialog's close mark.
+void check_overlaps(const QList<QWidget*>& widgets, const QWidget* window, QStringList& out) {
+  struct Control {
+    const QWidget* w;
+    QRect at;
+    const QWidget* layer;
+  };
+  QList<Control> controls;
+  for (const QWidget* w : widgets) {
+    if (is_control(w)) controls.append({w, visible_part(w, window), layer_of(w, window)});
+  }
+  for (const QWidget* w : widgets) {
+    auto* label = qobject_cast<const QLabel*>(w);
+    if (!label || label->text().isEmpty() || !label->pixmap().isNull()) continue;
+    // The editor of an editable drop-down and the like draw inside their owner.
+    if (qobject_cast<const QComboBox*>(label->parentWidget())) continue;
+    const QRect text = label_text_rect(label, window);
+    if (text.isEmpty()) continue;
+    const QWidget* layer = layer_of(label, window);
+    for (const auto& [other, at, other_layer] : controls) {
+      if (other_layer != layer) continue;
+      if (other == label || other->isAncestorOf(label) || label->isAncestorOf(other)) continue;
+      const QRect both = text & at;
+      if (both.width() < 3 || both.height() < 3) continue;
+      out << describe_widget(label) +
+                 QStringLiteral(": text overlapped by %1 (%2x%3 px)")
+                     .arg(describe_widget(other))
+                     .arg(both.width())
+                     .arg(both.height());
+    }
+  }
+}
+
 }  // namespace
 
 std::string AuditCase::name() const {
@@ -266,11 +451,17 @@ std::string AuditCase::name() const {
       .toStdString();
 }
 
+QStringList audit_languages() {
+  QStringList out;
+  for (const char* lang : kAuditLanguages) out << QString::fromLatin1(lang);
+  return out;
+}
+
 std::vector<AuditCase> audit_cases() {
   std::vector<AuditCase> out;
-  for (const char* lang : {"ar", "en"}) {
+  for (const QString& lang : audit_languages()) {
     for (const bool dark : {false, true}) {
-      for (const QSize& size : kAuditSizes) out.push_back({QString::fromLatin1(lang), dark, size});
+      for (const QSize& size : kAuditSizes) out.push_back({lang, dark, size});
     }
   }
   return out;
@@ -388,10 +579,12 @@ QStringList audit_layout(QWidget* window) {
                    .arg(screen->geometry().width())
                    .arg(screen->geometry().height());
   const QRect window_rect = window->rect();
+  QList<QWidget*> audited;
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (!shown(w, window)) continue;
     // Widgets of another top-level window (a child window) are audited with that window.
     if (w->window() != window) continue;
+    audited << w;
     const QRect in_window(w->mapTo(window, QPoint(0, 0)), w->size());
     const bool scrolls = inside_scroll_viewport(w, window);
     if (scrolls) check_scroll_reach(w, window, out);
@@ -413,6 +606,8 @@ QStringList audit_layout(QWidget* window) {
       out << describe_widget(w) + QStringLiteral(": claims a background it never paints");
     if (qobject_cast<DimOverlay*>(w->parentWidget())) check_opaque_form(w, out);
     if (auto* view = qobject_cast<QGraphicsView*>(w)) check_scene_texts(view, out);
+    if (auto* view = qobject_cast<QAbstractItemView*>(w)) check_item_rows(view, out);
+    if (auto* list = qobject_cast<SearchList*>(w)) check_search_list(list, out);
     if (auto* l = qobject_cast<QLabel*>(w))
       check_label(l, out);
     else if (auto* b = qobject_cast<QAbstractButton*>(w))
@@ -423,18 +618,11 @@ QStringList audit_layout(QWidget* window) {
     } else if (auto* c = qobject_cast<QComboBox*>(w))
       check_combo(c, out);
   }
+  check_overlaps(audited, window, out);
   return out;
 }
 
 namespace {
-
-// What of `w` shows, in window pixels: inside its window and every parent around it.
-QRect visible_part(const QWidget* w, const QWidget* window) {
-  QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
-  for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
-    r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
-  return r & window->rect();
-}
 
 // One line per widget (the outermost one) whose own area in the window's picture is mostly of
 // the colours `wrong` picks; pictures and what is marked `allowed_property` are not judged.

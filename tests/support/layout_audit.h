@@ -32,7 +32,10 @@ struct AuditCase {
   // "en dark 1366x768", for the failure lines.
   std::string name() const;
 };
-// Arabic and English, light and dark, at each till size.
+// The interface languages every page is audited in: Arabic, English and French.
+inline constexpr std::array<const char*, 3> kAuditLanguages = {"ar", "en", "fr"};
+QStringList audit_languages();
+// Each audited language, light and dark, at each till size.
 std::vector<AuditCase> audit_cases();
 
 // Sets a case's language and appearance mode (palette and themed styles) while it lives, then

@@ -422,7 +422,7 @@ TEST_F(OffersWindow, ABadAmountIsRefusedWhenAdding) {
 }
 
 TEST_F(OffersWindow, BothWindowsFitTillScreens) {
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard guard(lang);
     for (const QSize& size : test::kAuditSizes) {
       ASSERT_TRUE(test::show_on_screen(&window, size));

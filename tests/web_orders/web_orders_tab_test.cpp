@@ -378,7 +378,7 @@ TEST_F(WebOrdersTabTest, LayoutIsCleanAtEverySize) {
            QByteArray(kPending) +
            R"(, {"order_number": 2, "customer_phone": "0555", "address": "Rue 5, Alger", "wc_status": "out-for-delivery"},
                {"order_number": 3, "customer_name": "Sara", "local_status": "held"})")});
-  for (const char* lang : {"ar", "en"}) {
+  for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard guard(lang);
     for (const QSize& size : test::kAuditSizes) {
       open();
