@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMutexLocker>
@@ -24,6 +25,7 @@
 #include "sales/logic/quick_add.h"
 #include "sales/sales_tab_style.h"
 #include "ui/arabic_label.h"
+#include "ui/colors.h"
 #include "ui/elided_label.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/widget_style.h"
@@ -31,6 +33,21 @@
 namespace pos::sales {
 
 namespace {
+
+// The light tile drawn for the dark mode: its near-white ground turned to the dark greys of a
+// card, its grey drawing to a lighter grey on it.
+QImage dark_tile(const QImage& light) {
+  QImage out = light.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < out.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x) {
+      const auto turn = [](int v) { return 40 + (255 - v) * 3 / 4; };
+      const QRgb c = line[x];
+      line[x] = qRgba(turn(qRed(c)), turn(qGreen(c)), turn(qBlue(c)), qAlpha(c));
+    }
+  }
+  return out;
+}
 
 // A card's edge, and the edge of a pinned or keyboard-chosen card.
 const ColorPair kCardEdge{"#eee", "#333333"};
@@ -278,21 +295,22 @@ bool ProductGrid::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::optional<QPixmap> ProductGrid::placeholder() {
-  // Made once: a picture that cannot be read is reported once, not for every card.
-  if (placeholder_ || placeholder_failed_) return placeholder_;
+  // Made once for each mode: a picture that cannot be read is reported once, not for every card.
+  const int mode = is_dark_mode() ? 1 : 0;
+  if (placeholder_[mode] || placeholder_failed_) return placeholder_[mode];
   const QString path =
       QDir(get_app_base_dir()).filePath(QStringLiteral("assets/product_placeholder.png"));
   QString error;
   const QImage image = fitted_picture(path, 110, &error);
   if (image.isNull()) {
     print_line(QStringLiteral("خطأ في تحميل أيقونة المنتج الافتراضية: ") + error);
-    placeholder_.reset();
     placeholder_failed_ = true;
     return std::nullopt;
   }
-  placeholder_ =
-      QPixmap::fromImage(image.scaled(90, 90, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-  return placeholder_;
+  QImage tile = image.scaled(90, 90, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  if (mode == 1) tile = dark_tile(tile);
+  placeholder_[mode] = QPixmap::fromImage(tile);
+  return placeholder_[mode];
 }
 
 void ProductGrid::add_card(const catalog::PreparedProduct& p) {

@@ -4,6 +4,7 @@
 // the customer's type, and the arrows move a highlight over the cards.
 
 #include <QFrame>
+#include <array>
 #include <QHash>
 #include <QImage>
 #include <QMutex>
@@ -107,7 +108,8 @@ class ProductGrid : public QFrame {
   int highlighted_ = -1;
   int load_token_ = 0;
   std::shared_ptr<SharedImageCache> pictures_;
-  std::optional<QPixmap> placeholder_;
+  // The tile of a product without a picture, for the light and the dark mode.
+  std::array<std::optional<QPixmap>, 2> placeholder_;
   bool placeholder_failed_ = false;
   // The text of the search on the grid (empty for a category), and its "nothing found" line.
   QString searched_text_;

@@ -23,7 +23,8 @@ UserStatsDialog::UserStatsDialog(QWidget* parent, const QString& username)
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(_(QStringLiteral("stats_for"), {username_}));
   // Over the window it was opened from, not at the screen's corner.
-  setGeometry(fit_window_over(parent, 500, 450));
+  // Wide enough that "not logged in yet" stands inside its card with room to spare.
+  setGeometry(fit_window_over(parent, 600, 450));
   // Nothing else in the program takes input while the figures are shown.
   setWindowModality(Qt::ApplicationModal);
   is_ltr_ = pos::is_ltr();
@@ -98,7 +99,7 @@ void UserStatsDialog::create_stat_card(QGridLayout* parent, const QString& label
   parent->setRowStretch(row, 1);
 
   auto* v = new QVBoxLayout(card);
-  v->setContentsMargins(0, 15, 0, 15);
+  v->setContentsMargins(12, 15, 12, 15);
   v->addStretch(1);
   auto* caption = new QLabel(label, card);
   caption->setFont(cairo_font(12));

@@ -288,7 +288,7 @@ void ModalWindow::build(const QString& title, int width, int height) {
   header_row->setContentsMargins(15, 10, 15, 0);
   auto* header = new QWidget(this);
   header->setObjectName(QStringLiteral("header"));
-  header->setFixedHeight(40);
+  header->setMinimumHeight(40);
   auto* header_layout = new QHBoxLayout(header);
   header_layout->setContentsMargins(0, 0, 0, 0);
   header_layout->setSpacing(0);
@@ -308,15 +308,18 @@ void ModalWindow::build(const QString& title, int width, int height) {
 
   lbl_title_ = new QLabel(title, header);
   lbl_title_->setFont(cairo_font(14, true));
+  // A title naming a customer can be longer than the window is wide: it goes on to a second
+  // line, clear of the close button.
+  lbl_title_->setWordWrap(true);
+  lbl_title_->setAlignment((is_ltr() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+  // The title takes all the room the close button leaves, so it wraps only when it must.
   if (is_ltr()) {
     header_layout->addSpacing(10);
-    header_layout->addWidget(lbl_title_);
-    header_layout->addStretch(1);
+    header_layout->addWidget(lbl_title_, 1);
     header_layout->addWidget(btn_close_);
   } else {
     header_layout->addWidget(btn_close_);
-    header_layout->addStretch(1);
-    header_layout->addWidget(lbl_title_);
+    header_layout->addWidget(lbl_title_, 1);
     header_layout->addSpacing(10);
   }
   header_row->addWidget(header);

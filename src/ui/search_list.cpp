@@ -55,7 +55,7 @@ void SearchList::show_rows(QWidget* field, const QStringList& texts, const QStri
     b->setFont(cairo_font(10));
     b->setFixedHeight(kRowHeight - (i == 0 ? kBorder : 0) - (i == shown - 1 ? kBorder : 0));
     apply_text_direction(b);
-    // Long names are cut at the end side; the list is as wide as the field.
+    // A name longer than the page allows is cut at its end side.
     b->setProperty("pos_elides", true);
     b->setToolTip(texts_[i]);
     connect(b, &QPushButton::clicked, this, [this, i] { emit chosen(i); });
@@ -97,7 +97,21 @@ void SearchList::place() {
   if (!field_ || !parentWidget()) return;
   const QPoint at = field_->mapTo(parentWidget(), QPoint(0, field_->height()));
   const int rows = std::min(static_cast<int>(texts_.size()), kMaxRows);
-  setGeometry(at.x(), at.y(), field_->width(), kRowHeight * rows);
+  // As wide as the field, or as its longest row where the page has the room: a narrow field
+  // would cut a name to its first letter. It keeps to the field's starting side.
+  int widest = 0;
+  for (int i = 0; i < buttons_.size(); ++i) {
+    // Measured in the two parts it is cut into below.
+    const QString end = kept_ends_.value(i);
+    const QFontMetrics metrics(buttons_[i]->font());
+    widest = std::max(widest, metrics.horizontalAdvance(texts_[i].chopped(end.size())) +
+                                  metrics.horizontalAdvance(end) + 1);
+  }
+  const int page_width = parentWidget()->width();
+  const int wide = std::min(std::max(field_->width(), widest + kRowInset), page_width);
+  int x = is_ltr_ ? at.x() : at.x() + field_->width() - wide;
+  x = std::clamp(x, 0, std::max(0, page_width - wide));
+  setGeometry(x, at.y(), wide, kRowHeight * rows);
   // The kept end (a stock, a debt) shows whole; what it leaves of the width takes the rest.
   for (int i = 0; i < buttons_.size(); ++i) {
     const QString end = kept_ends_.value(i);

@@ -18,9 +18,10 @@ class SearchList : public QFrame {
   // `page`: the widget the list is drawn in; it must contain the field.
   SearchList(QWidget* page, bool is_ltr);
 
-  // Shows the rows under `field`, 35 px each, nothing highlighted. A row too long for the list
-  // is shortened at the end of its text, before its kept end (`kept_ends`, by row; none: an
-  // empty one), which always shows whole.
+  // Shows the rows under `field`, 35 px each, nothing highlighted. The list is as wide as the
+  // field or its longest row, within the page. A row too long for the page is shortened at the
+  // end of its text, before its kept end (`kept_ends`, by row; none: an empty one), which always
+  // shows whole.
   void show_rows(QWidget* field, const QStringList& texts, const QStringList& kept_ends = {});
   void set_highlight(int index);
   void close_list();

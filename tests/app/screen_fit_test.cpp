@@ -101,18 +101,22 @@ TEST_F(ScreenFitTest, MainWindowEmployeesPageAndItsDialogs) {
     dialog->close_modal();
     flush_events();
 
+    // Each employee's statistics: one who has logged in shows the time, the others say they
+    // never have.
     ASSERT_FALSE(page->rows().isEmpty());
-    EmployeesTab::stats_button(page->rows().first())->click();
-    flush_events();
-    QPointer<UserStatsDialog> stats = page->open_stats();
-    ASSERT_TRUE(stats);
-    // Over the main window, whole on its screen.
-    EXPECT_EQ(stats->screen(), window->screen());
-    EXPECT_TRUE(window->screen()->geometry().contains(stats->frameGeometry()));
-    EXPECT_TRUE(stats->frameGeometry().contains(window->frameGeometry().center()));
-    expect_layout_clean(stats, "employee statistics");
-    stats->close();
-    flush_events();
+    for (QWidget* row : page->rows()) {
+      EmployeesTab::stats_button(row)->click();
+      flush_events();
+      QPointer<UserStatsDialog> stats = page->open_stats();
+      ASSERT_TRUE(stats);
+      // Over the main window, whole on its screen.
+      EXPECT_EQ(stats->screen(), window->screen());
+      EXPECT_TRUE(window->screen()->geometry().contains(stats->frameGeometry()));
+      EXPECT_TRUE(stats->frameGeometry().contains(window->frameGeometry().center()));
+      expect_layout_clean(stats, "employee statistics");
+      stats->close();
+      flush_events();
+    }
   });
 }
 

@@ -644,6 +644,14 @@ TEST_F(InventoryTabTest, FitsTillScreensInBothDirections) {
   test::exec_sql(
       "INSERT INTO products (barcode, name, unit, stock) VALUES "
       "('LONG1', 'A product with a rather long name for the purchase list row', 'قطعة|1', 1)");
+  // Suggestions as a shop has them: an Arabic name with its stock, a supplier's debt in the
+  // millions.
+  test::exec_sql(
+      "INSERT INTO products (barcode, name, unit, stock) VALUES "
+      "('J1', 'عصير برتقال طبيعي', 'قطعة|1', 120)");
+  test::exec_sql(
+      "INSERT INTO suppliers (name, phone, debt) VALUES ('Ali Benali Distribution', '0662', "
+      "1232352.35)");
   for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard guard(lang);
     for (const QSize& size : test::kAuditSizes) {
@@ -665,6 +673,14 @@ TEST_F(InventoryTabTest, FitsTillScreensInBothDirections) {
       EXPECT_TRUE(form()->footer()->save_button()->visibleRegion().boundingRect().size() ==
                   form()->footer()->save_button()->size())
           << where.toStdString();
+      // The product suggestions under the narrow product field.
+      supplier()->results()->close_list();
+      set(entry()->search_entry(), QStringLiteral("J1"));
+      ASSERT_TRUE(entry()->results()->is_open());
+      problems = test::audit_layout(host.get());
+      EXPECT_TRUE(problems.isEmpty()) << where.toStdString() << " product suggestions\n"
+                                      << problems.join('\n').toStdString();
+      entry()->results()->close_list();
       page->tab_view()->setCurrentIndex(1);
       wait_refill();
       test::flush_events();

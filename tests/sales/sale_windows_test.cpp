@@ -371,5 +371,36 @@ TEST_F(SaleWindowsTest, BothWindowsFitTheScreens) {
   }
 }
 
+// The title names the customer: a walk-in sale, or a customer with a full name, gives a title
+// longer than the card in French. It stays clear of the close mark and shows whole.
+TEST_F(SaleWindowsTest, ALongTitleStaysClearOfTheCloseMark) {
+  {
+    auto c = connect_db();
+    c.execute(
+        "INSERT INTO sales_transactions (id, customer_name, total_amount, paid_amount, "
+        "remaining_debt, payment_method, items_detail, date) VALUES "
+        "(8, '', 150, 150, 0, 'نقدي', 'Tea#1#150#150#A1', '2024-05-02 10:00:00'), "
+        "(9, 'Mohamed Amine Benali', 150, 150, 0, 'نقدي', 'Tea#1#150#150#A1', "
+        "'2024-05-02 11:00:00')");
+    c.commit();
+  }
+  for (const char* lang : kAuditLanguages) {
+    LanguageGuard guard(lang);
+    for (const qint64 id : {8, 9}) {
+      SCOPED_TRACE(id);
+      QWidget host;
+      auto* layout = new QVBoxLayout(&host);
+      auto* inner = new QWidget(&host);
+      layout->addWidget(inner);
+      ASSERT_TRUE(show_on_screen(&host, kAuditSizes[0]));
+      auto* details = new sales::InvoiceDetailsPopup(inner, id);
+      flush_events();
+      expect_layout_clean(&host, "details");
+      details->close_modal();
+      flush_events();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pos::test

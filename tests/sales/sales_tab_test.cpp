@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -33,6 +34,7 @@
 #include "ui/arabic_label.h"
 #include "ui/custom_tree_table.h"
 #include "ui/modal_window.h"
+#include "ui/themed_style.h"
 
 namespace pos::test {
 namespace {
@@ -137,6 +139,50 @@ class GridSpy : public QObject {
     });
   }
 };
+
+// A product without a picture shows the placeholder tile in the colours of the mode: a light
+// tile on the light page, a dark one on the dark page, never a white square in the dark.
+TEST_F(SalesTabTest, ThePlaceholderTileFollowsTheMode) {
+  const auto mean_lightness = [](const QPixmap& p) {
+    const QImage image = p.toImage().convertToFormat(QImage::Format_ARGB32);
+    long sum = 0;
+    long seen = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.alpha() < 128) continue;
+        sum += c.lightness();
+        ++seen;
+      }
+    }
+    return seen ? static_cast<int>(sum / seen) : -1;
+  };
+  // A light tile with a grey drawing, as the one the program ships.
+  QImage light(120, 120, QImage::Format_ARGB32);
+  light.fill(QColor("#f1f2f4"));
+  for (int y = 35; y < 85; ++y)
+    for (int x = 35; x < 85; ++x) light.setPixelColor(x, y, QColor("#a4a9ae"));
+  QDir(get_app_base_dir()).mkpath(QStringLiteral("assets"));
+  ASSERT_TRUE(light.save(QDir(get_app_base_dir()).filePath("assets/product_placeholder.png")));
+  for (const auto& [mode, dark] : {std::pair{"light", false}, std::pair{"dark", true}}) {
+    SCOPED_TRACE(mode);
+    apply_mode_palette(QString::fromLatin1(mode));
+    build();
+    const QLabel* tile = nullptr;
+    for (const QLabel* l : tab->product_grid()->grid_widget()->findChildren<QLabel*>("img_label"))
+      if (!l->pixmap().isNull()) tile = l;
+    ASSERT_NE(tile, nullptr);
+    const int lightness = mean_lightness(tile->pixmap());
+    if (dark) {
+      EXPECT_LT(lightness, 90);
+    } else {
+      EXPECT_GT(lightness, 180);
+    }
+    window.reset();
+    flush_events();
+  }
+  apply_mode_palette(QStringLiteral("light"));
+}
 
 TEST_F(SalesTabTest, ScanAddsALinePricedForTheCustomer) {
   build();

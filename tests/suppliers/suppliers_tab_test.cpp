@@ -358,6 +358,10 @@ TEST_F(SuppliersTabTest, RefreshReloadsAtOnceWithoutACycleAndAfterOne) {
 TEST_F(SuppliersTabTest, FitsTillScreensInBothDirections) {
   test::TempProgramDir dir;
   seed();
+  // A supplier suggestion whose debt runs into the millions shows it whole.
+  test::exec_sql(
+      "INSERT INTO suppliers (name, phone, debt) VALUES ('Ali Benali Distribution', '0662', "
+      "1232352.35)");
   for (const test::AuditCase& c : test::audit_cases()) {
     const test::AuditCaseScope scope(c);
     {
