@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QStyleFactory>
 
 #include "core/db.h"
 #include "ui/colors.h"
@@ -23,7 +22,7 @@ QString _load_bundled_fonts() {
 }
 
 void apply_appearance(const QString& mode) {
-  if (auto* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
+  QApplication::setStyle(make_program_style());
   apply_mode_palette(mode);
 }
 

@@ -28,6 +28,7 @@
 #include "ui/colors.h"
 #include "ui/elided_label.h"
 #include "ui/logic/bidi_text.h"
+#include "ui/themed_style.h"
 #include "ui/widget_style.h"
 
 namespace pos::sales {
@@ -268,6 +269,17 @@ void ProductGrid::render(int load_token, const std::vector<PreparedRow>& prepare
   emit rendered(load_token, true);
 }
 
+bool ProductGrid::event(QEvent* event) {
+  // A live switch of the appearance mode: the cards without a picture take the mode's tile.
+  if (event->type() == mode_change_event_type()) {
+    const std::optional<QPixmap> tile = placeholder();
+    for (QLabel* l : findChildren<QLabel*>(QStringLiteral("img_label"))) {
+      if (tile && l->property("pos_placeholder_tile").toBool()) l->setPixmap(*tile);
+    }
+  }
+  return QFrame::event(event);
+}
+
 bool ProductGrid::eventFilter(QObject* watched, QEvent* event) {
   bool result = false;
   run_guarded([&] {
@@ -374,7 +386,10 @@ void ProductGrid::add_card(const catalog::PreparedProduct& p) {
       }
     }
   }
-  if (!picture) picture = placeholder();
+  if (!picture) {
+    picture = placeholder();
+    img_label->setProperty("pos_placeholder_tile", true);
+  }
   if (picture) img_label->setPixmap(*picture);
 
   // Wrapped to the card's width, cut past two lines: the name never runs off the card.

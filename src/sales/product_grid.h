@@ -88,6 +88,7 @@ class ProductGrid : public QFrame {
   void rendered(int load_token, bool shown);
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QStringList>
 #include <QWidget>
 
@@ -47,6 +50,35 @@ QEvent::Type mode_change_event_type() {
   static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
   return type;
 }
+
+namespace {
+
+class ProgramStyle : public QProxyStyle {
+ public:
+  ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (button && is_dark_mode() &&
+        (element == PE_IndicatorRadioButton || element == PE_IndicatorCheckBox)) {
+      // Fusion draws the ring in the page's colour darkened: given a light grey, it comes out
+      // a mid grey that shows on the dark field.
+      QStyleOptionButton lit(*button);
+      lit.palette.setColor(QPalette::Window, resolve_qcolor(kIndicatorRingSource));
+      QProxyStyle::drawPrimitive(element, &lit, painter, widget);
+      return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+
+ private:
+  const ColorPair kIndicatorRingSource{"#f8f9fa", "#c8cdd0"};
+};
+
+}  // namespace
+
+QStyle* make_program_style() { return new ProgramStyle; }
 
 void apply_mode_palette(const QString& mode) {
   set_appearance_mode(mode);

@@ -8,6 +8,7 @@
 
 #include "ui/colors.h"
 
+class QStyle;
 class QWidget;
 
 namespace pos {
@@ -22,6 +23,11 @@ void reapply_themed_styles();
 // Sent to every widget by reapply_themed_styles once the styles are in the new mode's colours: a
 // widget whose look for the mode is not a style sheet (a picture for the mode) renews it then.
 QEvent::Type mode_change_event_type();
+
+// The program's widget style: Fusion, with the ring of an unchecked radio button or check box
+// drawn in a colour that stands out from the dark page too (Fusion darkens the page's colour
+// for it, which vanishes on a near-black page).
+QStyle* make_program_style();
 
 // The colour scheme in code: the appearance mode ("dark", any other text light), the matching
 // application palette, and the themed styles of open windows in the new mode's colours.
