@@ -24,8 +24,6 @@
 namespace pos::settings_ui {
 namespace {
 
-const ColorPair kHover("#ecf0f1", "#ecf0f1");
-
 QHash<QString, PageBuilder>& builder_overrides() {
   static QHash<QString, PageBuilder> overrides;
   return overrides;
@@ -126,15 +124,7 @@ QStringList AddonsPage::keys() const { return keys_; }
 
 void AddonsPage::paint_buttons(const QString& active) {
   for (auto it = addon_buttons_.begin(); it != addon_buttons_.end(); ++it) {
-    const bool on = it.key() == active;
-    if (on) {
-      ui_style::style_button(it.value(), ColorPair("#720eec", "#720eec"), kHover,
-                             ColorPair("#ffffff", "#ffffff"), 8);
-    } else {
-      ui_style::style_button(it.value(), ColorPair("#f0f0f0", "#2b2b2b"), kHover,
-                             ColorPair("#2c3e50", "#ecf0f1"), 8);
-    }
-    it.value()->setProperty("pos_active", on);
+    paint_subtab(it.value(), it.key() == active, ColorPair("#f0f0f0", "#2b2b2b"));
   }
 }
 

@@ -1,10 +1,13 @@
 #include "settings/settings_style.h"
 
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
+
+#include "ui/widget_style.h"
 
 namespace pos::settings_ui {
 
@@ -112,6 +115,17 @@ int FlowRow::arrange(const QRect& rect, bool apply) const {
     line_height = std::max(line_height, hint.height());
   }
   return y + line_height - rect.y();
+}
+
+void paint_subtab(QPushButton* button, bool active, const ColorPair& idle_fill) {
+  // The active tab's white label on a deeper purple; the others' label on a grey of its mode.
+  if (active) {
+    ui_style::style_button(button, kAccent, ColorPair("#5f0dc7", "#5f0dc7"),
+                           ColorPair("#ffffff", "#ffffff"), 8);
+  } else {
+    ui_style::style_button(button, idle_fill, ColorPair("#ecf0f1", "#3a3a3a"), kTitleText, 8);
+  }
+  button->setProperty("pos_active", active);
 }
 
 }  // namespace pos::settings_ui

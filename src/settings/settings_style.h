@@ -10,6 +10,7 @@
 
 #include "ui/colors.h"
 
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
@@ -22,6 +23,9 @@ QBoxLayout* side_row(bool from_left, QWidget* parent = nullptr);
 // A page's vertically scrolling body without a background of its own, clear of its scroll bar;
 // `body_layout` receives the body's column.
 QScrollArea* page_scroll(QWidget* parent, QVBoxLayout** body_layout);
+// A sub-tab button in its active or idle colours (`idle_fill` its idle ground); under the
+// pointer each keeps its label readable in both modes.
+void paint_subtab(QPushButton* button, bool active, const ColorPair& idle_fill);
 
 // Page titles: "Cairo" 20 bold in the heading colour.
 inline const ColorPair kTitleText{"#2c3e50", "#ecf0f1"};

@@ -9,17 +9,8 @@
 namespace pos::settings_ui {
 namespace {
 
-const ColorPair kHover("#ecf0f1", "#ecf0f1");
-
 void paint_button(QPushButton* button, bool active) {
-  if (active) {
-    ui_style::style_button(button, ColorPair("#720eec", "#720eec"), kHover,
-                           ColorPair("#ffffff", "#ffffff"), 8);
-  } else {
-    ui_style::style_button(button, ColorPair("#ffffff", "#242424"), kHover,
-                           ColorPair("#2c3e50", "#ecf0f1"), 8);
-  }
-  button->setProperty("pos_active", active);
+  paint_subtab(button, active, ColorPair("#ffffff", "#242424"));
 }
 
 }  // namespace

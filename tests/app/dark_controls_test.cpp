@@ -10,26 +10,13 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
-#include <cmath>
 
 #include "app/appearance.h"
+#include "support/layout_audit.h"
 #include "support/widget_test_util.h"
 
 namespace pos::test {
 namespace {
-
-double luminance(const QColor& c) {
-  const auto channel = [](double v) {
-    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b) {
-  const double la = luminance(a);
-  const double lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The strongest contrast inside the indicator's square against the page around the control.
 double indicator_contrast(QAbstractButton* button, QStyle::SubElement indicator) {
@@ -42,7 +29,7 @@ double indicator_contrast(QAbstractButton* button, QStyle::SubElement indicator)
   double best = 1.0;
   for (int y = square.top(); y <= square.bottom(); ++y)
     for (int x = square.left(); x <= square.right(); ++x)
-      best = std::max(best, contrast(picture.pixelColor(x, y), page));
+      best = std::max(best, contrast_ratio(picture.pixelColor(x, y), page));
   return best;
 }
 

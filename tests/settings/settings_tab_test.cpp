@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
@@ -34,6 +35,7 @@
 #include "ui/message_box.h"
 #include "ui/option_menu.h"
 #include "ui/qt_translations.h"
+#include "ui/themed_style.h"
 
 namespace pos::settings_ui {
 namespace {
@@ -169,6 +171,32 @@ TEST_F(SettingsTabTest, TheFirstSubtabStandsAtTheReadingStart) {
   EXPECT_EQ(app_btn->text(), _("app_settings"));
   open("en");
   EXPECT_EQ(keys_left_to_right().first(), "app");
+}
+
+// A sub-tab under the pointer, the active one and another, in either mode: its label stays
+// readable on the hover colour.
+TEST(SubtabBarLook, AHoveredSubtabKeepsItsLabelReadable) {
+  for (const char* mode : {"light", "dark"}) {
+    apply_mode_palette(QString::fromLatin1(mode));
+    settings_ui::SubtabBar bar({QStringLiteral("app"), QStringLiteral("store")}, true);
+    bar.resize(400, 60);
+    bar.set_active(QStringLiteral("app"));
+    bar.show();
+    test::flush_events();
+    for (const char* key : {"app", "store"}) {
+      SCOPED_TRACE(std::string(mode) + " " + key);
+      QPushButton* b = bar.button(QString::fromLatin1(key));
+      QTest::mouseMove(b, b->rect().center());
+      test::flush_events();
+      // Inside the rounded corners, where only the fill and the label are drawn.
+      const double readable =
+          test::ink_contrast(b->grab().toImage().copy(b->rect().adjusted(10, 8, -10, -8)));
+      QTest::mouseMove(&bar, QPoint(395, 55));
+      test::flush_events();
+      EXPECT_GE(readable, 3.0);
+    }
+  }
+  apply_mode_palette(QStringLiteral("light"));
 }
 
 TEST_F(SettingsTabTest, OpensOnTheApplicationPageAndEverySwitchReadsTheSettingsAgain) {

@@ -682,19 +682,7 @@ QStringList audit_backgrounds(QWidget* window, const std::function<bool(QRgb)>& 
   return out;
 }
 
-double luminance(QRgb c) {
-  const auto channel = [](int v) {
-    const double x = v / 255.0;
-    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-}
-
-double contrast(QRgb a, QRgb b) {
-  const double la = luminance(a);
-  const double lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+double contrast(QRgb a, QRgb b) { return contrast_ratio(QColor(a), QColor(b)); }
 
 // One line per label or button whose text hardly stands out from what it is drawn on, read from
 // the window's picture: the commonest colour of its area is the ground, the colour farthest from
@@ -722,22 +710,8 @@ QStringList audit_text_contrast(QWidget* window, const char* allowed_property) {
     // Under a dialog's cover the text shows dimmed on purpose.
     const QWidget* on_top = window->childAt(r.center());
     if (!on_top || (on_top != w && !w->isAncestorOf(on_top))) continue;
-    QHash<QRgb, int> counts;
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-      const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-      for (int x = r.left(); x <= r.right(); ++x) ++counts[line[x]];
-    }
     QRgb ground = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-      if (it.value() > most) {
-        most = it.value();
-        ground = it.key();
-      }
-    }
-    double best = 1.0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-      best = std::max(best, contrast(it.key(), ground));
+    const double best = ink_contrast(picture.copy(r), &ground);
     // Below what large type needs to be read at all.
     if (best < 3.0)
       out << describe_widget(w) +
@@ -749,6 +723,41 @@ QStringList audit_text_contrast(QWidget* window, const char* allowed_property) {
 }
 
 }  // namespace
+
+double contrast_ratio(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double x) {
+      return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+           0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+double ink_contrast(const QImage& picture, QRgb* ground_out) {
+  const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+  QHash<QRgb, int> counts;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) ++counts[line[x]];
+  }
+  QRgb ground = 0;
+  int most = -1;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+    if (it.value() > most) {
+      most = it.value();
+      ground = it.key();
+    }
+  }
+  double best = 1.0;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    best = std::max(best, contrast(it.key(), ground));
+  if (ground_out) *ground_out = ground;
+  return best;
+}
 
 QStringList audit_dark_backgrounds(QWidget* window) {
   if (!is_dark_mode()) return {};

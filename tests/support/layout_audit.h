@@ -8,6 +8,8 @@
 // A widget whose text is cut on purpose (it elides) says so with the dynamic property
 // "pos_elides" set to true; the audit then checks only its height.
 
+#include <QColor>
+#include <QImage>
 #include <QSize>
 #include <QStringList>
 #include <array>
@@ -83,6 +85,12 @@ QStringList audit_dark_backgrounds(QWidget* window);
 // as left by a page that kept its dark colours when the mode went back to light. The dynamic
 // property "pos_dark_in_light" marks what is dark on purpose. Empty in the dark mode.
 QStringList audit_dark_leftovers(QWidget* window);
+
+// The contrast ratio of two colours (1 to 21), by their relative luminance.
+double contrast_ratio(const QColor& a, const QColor& b);
+// How well what is drawn on a picture stands out: the contrast of the colour farthest from its
+// commonest colour (the ground, given back in `ground` when asked) against that ground.
+double ink_contrast(const QImage& picture, QRgb* ground = nullptr);
 
 // Runs the event loop until `window` audits clean and stays clean for `quiet_ms`, longer than
 // the timers by which pages finish their layout (a page can pass through a clean state on its
