@@ -48,7 +48,12 @@ ProductEditorDialog::ProductEditorDialog(const Args& args, const QString& title,
   }
 
   auto* outer = new QFrame(this);
-  outer->setStyleSheet(QStringLiteral("background: transparent;"));
+  // The form shows the card beneath it; a drop-down's list, a window of its own, keeps a
+  // ground of its own mode (see-through it comes out black).
+  set_themed_style(outer,
+                   QStringLiteral("* { background: transparent; } QComboBox QAbstractItemView, "
+                                  "QComboBoxPrivateContainer { background: %1; color: %2; }"),
+                   {ColorPair("white", "#2b2b2b"), ColorPair("#2c3e50", "#ecf0f1")});
   auto* outer_layout = new QVBoxLayout(outer);
   outer_layout->setContentsMargins(20, 5, 20, 20);
   content_layout()->addWidget(outer, 1);

@@ -251,6 +251,16 @@ void check_item_rows(const QAbstractItemView* view, QStringList& out) {
 }
 
 void check_combo(const QComboBox* c, QStringList& out) {
+  // Its list opens as a window of its own: a "transparent" style sheet from around the
+  // drop-down leaves it a black box, its dark text unreadable in the light mode. No ground of
+  // this program's is pure black.
+  QAbstractItemView* list = c->view();
+  list->ensurePolished();
+  const QColor ground = list->palette().base().color();
+  const QColor ink = list->palette().text().color();
+  if (ground.alpha() < 255 || ground.rgb() == qRgb(0, 0, 0) || contrast_ratio(ground, ink) < 4.5)
+    out << describe_widget(c) + QStringLiteral(": its open list is drawn %1 on %2")
+                                    .arg(ink.name(), ground.name());
   const QFontMetrics fm(c->font());
   if (fm.height() > c->height() + kSlack)
     out << describe_widget(c) + QStringLiteral(": text cut at top or bottom (%1 px in %2 px)")
