@@ -88,6 +88,19 @@ void install_escape_router() {
   qApp->installEventFilter(router);
 }
 
+// A dialog's title: one line as long as it has the room, else wrapped on to the next line,
+// clear of the close button (a title naming a customer can be longer than the window is wide).
+class TitleLabel : public QLabel {
+ public:
+  TitleLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setWordWrap(true); }
+  // Its one line, where a wrapping label would ask for a narrower block.
+  QSize sizeHint() const override {
+    const QMargins m = contentsMargins();
+    const int line = fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 2;
+    return {line, heightForWidth(line)};
+  }
+};
+
 // The dialog's rounded border and what lies outside it, painted above the content, so a form
 // that reaches the dialog's edge never covers the border or the corners.
 class DialogEdge : public QWidget {
@@ -306,20 +319,18 @@ void ModalWindow::build(const QString& title, int width, int height) {
       {kCloseTextColor});
   connect(btn_close_, &QPushButton::clicked, this, [this]() { close_modal(); });
 
-  lbl_title_ = new QLabel(title, header);
+  lbl_title_ = new TitleLabel(title, header);
   lbl_title_->setFont(cairo_font(14, true));
-  // A title naming a customer can be longer than the window is wide: it goes on to a second
-  // line, clear of the close button.
-  lbl_title_->setWordWrap(true);
   lbl_title_->setAlignment((is_ltr() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-  // The title takes all the room the close button leaves, so it wraps only when it must.
   if (is_ltr()) {
     header_layout->addSpacing(10);
-    header_layout->addWidget(lbl_title_, 1);
+    header_layout->addWidget(lbl_title_);
+    header_layout->addStretch(1);
     header_layout->addWidget(btn_close_);
   } else {
     header_layout->addWidget(btn_close_);
-    header_layout->addWidget(lbl_title_, 1);
+    header_layout->addStretch(1);
+    header_layout->addWidget(lbl_title_);
     header_layout->addSpacing(10);
   }
   header_row->addWidget(header);

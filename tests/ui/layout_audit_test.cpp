@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QFrame>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
@@ -12,13 +14,17 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QVBoxLayout>
+#include <QHeaderView>
 #include <QWidget>
 #include <memory>
 
+#include "core/translator.h"
 #include "support/widget_test_util.h"
 #include "ui/colors.h"
 #include "ui/modal_window.h"
+#include "ui/search_list.h"
 #include "ui/themed_style.h"
 
 namespace pos::test {
@@ -184,6 +190,130 @@ TEST(LayoutAudit, ContentPastASideThatDoesNotScrollIsReported) {
     EXPECT_EQ(mentions(problems, "'wide_body'"), reported) << problems.join('\n').toStdString();
     EXPECT_FALSE(mentions(problems, "Store Status")) << problems.join('\n').toStdString();
   }
+}
+
+// Texts the window cuts although nothing is wrong with its size: a chip whose padding leaves
+// its text no room, a caption elided, a figure cut by its ellipsis, an entry showing part of
+// what the page put in it. Their well-made twins pass.
+TEST(LayoutAudit, ReportsTextsCutInsideTheirOwnBox) {
+  QWidget window;
+  window.resize(700, 400);
+  const QString padded = QStringLiteral("QPushButton { padding: 0 12px; border: none; }");
+  auto* chip = new QPushButton(QStringLiteral("Today"), &window);
+  chip->setObjectName("tight_chip");
+  chip->setStyleSheet(padded);
+  chip->setGeometry(10, 10, chip->fontMetrics().horizontalAdvance("Today") + 8, 30);
+  auto* roomy = new QPushButton(QStringLiteral("Today"), &window);
+  roomy->setObjectName("roomy_chip");
+  roomy->setStyleSheet(padded);
+  roomy->setGeometry(10, 50, roomy->fontMetrics().horizontalAdvance("Today") + 40, 30);
+  const auto elided = [&](const char* name, const QString& full, int y) {
+    auto* l = new QLabel(&window);
+    l->setObjectName(name);
+    l->setProperty("pos_elides", true);
+    l->setGeometry(200, y, 60, 30);
+    l->setText(l->fontMetrics().elidedText(full, Qt::ElideRight, 56));
+    l->setToolTip(full);
+  };
+  elided("caption", _("total_sales"), 10);
+  elided("figure", QStringLiteral("1,234,567.50"), 50);
+  elided("name", QStringLiteral("Ceylon tea from the high gardens"), 90);
+  const QString address = QStringLiteral("https://cloud.example.com/api");
+  auto* narrow = new QLineEdit(address, &window);
+  narrow->setObjectName("narrow_entry");
+  narrow->setGeometry(300, 10, 80, 30);
+  auto* scrolls = new QLineEdit(address, &window);
+  scrolls->setObjectName("scrolling_entry");
+  scrolls->setProperty("pos_elides", true);
+  scrolls->setGeometry(300, 50, 80, 30);
+  ASSERT_TRUE(show_on_screen(&window, kAuditSizes[1], false));
+  const QStringList problems = audit_layout(&window);
+  const auto says = [&](const QString& what, const QString& problem) {
+    for (const QString& p : problems)
+      if (p.contains(what) && p.contains(problem)) return true;
+    return false;
+  };
+  EXPECT_TRUE(says("'tight_chip'", "px wide in")) << problems.join('\n').toStdString();
+  EXPECT_FALSE(says("'roomy_chip'", "px wide in"));
+  EXPECT_TRUE(says("'caption'", "interface text elided"));
+  EXPECT_TRUE(says("'figure'", "figure cut"));
+  EXPECT_FALSE(mentions(problems, "'name'"));
+  EXPECT_TRUE(says("'narrow_entry'", "px wide in"));
+  EXPECT_FALSE(mentions(problems, "'scrolling_entry'"));
+}
+
+// A title with a close mark over its text is reported, both ways round; a mark beside it is not.
+TEST(LayoutAudit, ReportsATextUnderAnotherControl) {
+  QWidget window;
+  window.resize(500, 200);
+  auto* title = new QLabel(QStringLiteral("Sale details for a walk-in customer"), &window);
+  title->setObjectName("title");
+  title->setGeometry(10, 10, title->sizeHint().width(), 30);
+  auto* over = new QPushButton(QStringLiteral("x"), &window);
+  over->setObjectName("over_mark");
+  over->setGeometry(title->sizeHint().width() - 20, 10, 28, 28);
+  auto* other = new QLabel(QStringLiteral("Total"), &window);
+  other->setObjectName("other");
+  other->setGeometry(10, 100, other->sizeHint().width(), 30);
+  auto* beside = new QPushButton(QStringLiteral("x"), &window);
+  beside->setObjectName("beside_mark");
+  beside->setGeometry(other->sizeHint().width() + 30, 100, 28, 28);
+  ASSERT_TRUE(show_on_screen(&window, kAuditSizes[1], false));
+  const QStringList problems = audit_layout(&window);
+  EXPECT_TRUE(mentions(problems, "QLabel 'title' \"Sale details for a walk-in customer\": text "
+                                 "overlapped by QPushButton 'over_mark'"))
+      << problems.join('\n').toStdString();
+  EXPECT_FALSE(mentions(problems, "beside_mark")) << problems.join('\n').toStdString();
+}
+
+// A suggestion shortened by its list, and a table row too short for its cell's two lines.
+TEST(LayoutAudit, ReportsElidedSuggestionsAndCellsTallerThanTheirRow) {
+  QWidget window;
+  window.resize(600, 400);
+  auto* field = new QLineEdit(&window);
+  field->setGeometry(10, 10, 120, 30);
+  // A list drawn inside a widget no wider than the field cannot widen: its row is cut.
+  auto* page = new QWidget(&window);
+  page->setGeometry(0, 0, 140, 300);
+  field->setParent(page);
+  auto* list = new SearchList(page, true);
+  list->setObjectName("suggestions");
+  window.show();
+  list->show_rows(field, {QStringLiteral("Ali Benali Distribution")},
+                  {QStringLiteral(" - 1,232,352.35 DZD")});
+  auto* rows = new QTableWidget(2, 1, &window);
+  rows->setObjectName("rows");
+  rows->setGeometry(200, 10, 300, 200);
+  rows->verticalHeader()->setDefaultSectionSize(24);
+  rows->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Computer\n(Ali)")));
+  rows->setItem(1, 0, new QTableWidgetItem(QStringLiteral("Phone (Sara)")));
+  rows->show();
+  ASSERT_TRUE(show_on_screen(&window, kAuditSizes[1], false));
+  const QStringList problems = audit_layout(&window);
+  EXPECT_TRUE(mentions(problems, "suggestion 0 elided")) << problems.join('\n').toStdString();
+  EXPECT_TRUE(mentions(problems, "row 0 column 0")) << problems.join('\n').toStdString();
+  EXPECT_FALSE(mentions(problems, "row 1 column 0")) << problems.join('\n').toStdString();
+}
+
+// A drop-down whose list would open black: dark text on black in the light mode.
+TEST(LayoutAudit, ReportsADropDownListOnBlack) {
+  QWidget window;
+  window.resize(400, 200);
+  auto* holder = new QFrame(&window);
+  holder->setGeometry(0, 0, 400, 200);
+  holder->setStyleSheet(QStringLiteral("background: transparent;"));
+  auto* black = new QComboBox(holder);
+  black->setObjectName("black_list");
+  black->addItem(QStringLiteral("Drinks"));
+  black->setGeometry(10, 10, 200, 34);
+  auto* plain = new QComboBox(&window);
+  plain->setObjectName("plain_list");
+  plain->addItem(QStringLiteral("Drinks"));
+  plain->setGeometry(10, 100, 200, 34);
+  ASSERT_TRUE(show_on_screen(&window, kAuditSizes[1], false));
+  const QStringList problems = audit_layout(&window);
+  EXPECT_TRUE(mentions(problems, "'black_list'")) << problems.join('\n').toStdString();
+  EXPECT_FALSE(mentions(problems, "'plain_list'")) << problems.join('\n').toStdString();
 }
 
 TEST(LayoutAudit, AWindowLargerThanItsScreenIsReported) {
