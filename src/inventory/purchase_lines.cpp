@@ -60,8 +60,9 @@ class Cell : public QLabel {
  private:
   // A quantity or an amount cut short reads as another figure: its cell is never narrower.
   void keep_figure_whole() {
-    const bool figure = std::any_of(full_.begin(), full_.end(), [](QChar c) { return c.isDigit(); }) &&
-                        std::none_of(full_.begin(), full_.end(), [](QChar c) { return c.isLetter(); });
+    const bool figure =
+        std::any_of(full_.begin(), full_.end(), [](QChar c) { return c.isDigit(); }) &&
+        std::none_of(full_.begin(), full_.end(), [](QChar c) { return c.isLetter(); });
     if (figure) setMinimumWidth(QFontMetrics(font()).horizontalAdvance(full_) + 4);
   }
   void fit() {

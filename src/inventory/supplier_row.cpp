@@ -10,11 +10,11 @@
 #include "core/format.h"
 #include "core/translator.h"
 #include "inventory/inventory_style.h"
-#include "ui/search_list.h"
 #include "ui/add_supplier_window.h"
 #include "ui/arabic_label.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
+#include "ui/search_list.h"
 #include "ui/widget_style.h"
 
 namespace pos::inventory {

@@ -4,13 +4,13 @@
 // the customer's type, and the arrows move a highlight over the cards.
 
 #include <QFrame>
-#include <array>
 #include <QHash>
 #include <QImage>
 #include <QMutex>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>

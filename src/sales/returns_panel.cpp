@@ -16,11 +16,11 @@
 #include "core/text.h"
 #include "core/translator.h"
 #include "sales/sales_tab_style.h"
-#include "ui/widget_style.h"
 #include "ui/arabic_label.h"
 #include "ui/focus_return.h"
 #include "ui/message_box.h"
 #include "ui/modal_window.h"
+#include "ui/widget_style.h"
 
 namespace pos::sales {
 

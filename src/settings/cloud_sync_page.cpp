@@ -193,8 +193,8 @@ QWidget* CloudSyncPage::build_connection_card(QWidget* parent) {
     entry->setFont(cairo_font(13));
     // An address reads whole: cut, it looks like another one.
     const QFontMetrics metrics(entry->font());
-    entry->setMinimumWidth(std::max({160, metrics.horizontalAdvance(text) + 16,
-                                     metrics.horizontalAdvance(placeholder) + 16}));
+    entry->setMinimumWidth(std::max(
+        {160, metrics.horizontalAdvance(text) + 16, metrics.horizontalAdvance(placeholder) + 16}));
     entry->setFixedHeight(32);
     row->addWidget(entry, 1);
     col->addWidget(row_w);

@@ -12,8 +12,8 @@
 #include <stdexcept>
 
 #include "ui/custom_tree_table.h"
-#include "ui/widget_style.h"
 #include "ui/fonts.h"
+#include "ui/widget_style.h"
 
 namespace pos {
 

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QStringList>
 #include <QStyleFactory>
 #include <QStyleOption>
-#include <QStringList>
 #include <QWidget>
 
 namespace pos {

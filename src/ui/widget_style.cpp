@@ -1,10 +1,9 @@
 #include "ui/widget_style.h"
 
-#include <algorithm>
-
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "ui/themed_style.h"
 

@@ -24,8 +24,7 @@ double indicator_contrast(QAbstractButton* button, QStyle::SubElement indicator)
   const QColor page = picture.pixelColor(picture.width() - 1, 0);
   QStyleOptionButton option;
   option.initFrom(button);
-  const QRect square = button->style()->subElementRect(indicator, &option, button) &
-                       picture.rect();
+  const QRect square = button->style()->subElementRect(indicator, &option, button) & picture.rect();
   double best = 1.0;
   for (int y = square.top(); y <= square.bottom(); ++y)
     for (int x = square.left(); x <= square.right(); ++x)

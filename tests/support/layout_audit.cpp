@@ -27,8 +27,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -151,7 +151,8 @@ int line_edit_room(const QLineEdit* e) {
   QStyleOptionFrame opt;
   opt.initFrom(e);
   opt.rect = e->rect();
-  opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+  opt.lineWidth =
+      e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
   const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
   const QMargins m = e->textMargins();
   // The entry keeps two pixels clear at each side of its text.
@@ -194,8 +195,8 @@ void check_elided(const QWidget* w, const QString& shown, QStringList& out) {
   const auto digit = [](QChar c) { return c.isDigit(); };
   for (qsizetype at = shown.indexOf(dots); at >= 0; at = shown.indexOf(dots, at + 1)) {
     if ((at > 0 && digit(shown[at - 1])) || (at + 1 < shown.size() && digit(shown[at + 1]))) {
-      out << describe_widget(w) + QStringLiteral(": figure cut by the ellipsis (\"%1\" of \"%2\")")
-                                      .arg(shown, full);
+      out << describe_widget(w) +
+                 QStringLiteral(": figure cut by the ellipsis (\"%1\" of \"%2\")").arg(shown, full);
       break;
     }
   }
@@ -259,8 +260,8 @@ void check_combo(const QComboBox* c, QStringList& out) {
   const QColor ground = list->palette().base().color();
   const QColor ink = list->palette().text().color();
   if (ground.alpha() < 255 || ground.rgb() == qRgb(0, 0, 0) || contrast_ratio(ground, ink) < 4.5)
-    out << describe_widget(c) + QStringLiteral(": its open list is drawn %1 on %2")
-                                    .arg(ink.name(), ground.name());
+    out << describe_widget(c) +
+               QStringLiteral(": its open list is drawn %1 on %2").arg(ink.name(), ground.name());
   const QFontMetrics fm(c->font());
   if (fm.height() > c->height() + kSlack)
     out << describe_widget(c) + QStringLiteral(": text cut at top or bottom (%1 px in %2 px)")
@@ -356,8 +357,9 @@ void check_scroll_reach(const QWidget* w, const QWidget* window, QStringList& ou
   QRect r;
   const QWidget* viewport = scroll_viewport(w, window, &r);
   out << describe_widget(w) +
-             QStringLiteral(": at (%1,%2 %3x%4) past the side of its scroll area (%5x%6) that "
-                            "does not scroll, under its scroll bar or cut")
+             QStringLiteral(
+                 ": at (%1,%2 %3x%4) past the side of its scroll area (%5x%6) that "
+                 "does not scroll, under its scroll bar or cut")
                  .arg(r.x())
                  .arg(r.y())
                  .arg(r.width())
@@ -403,7 +405,8 @@ QRect label_text_rect(const QLabel* label, const QWidget* window) {
 }
 
 bool is_control(const QWidget* w) {
-  if (auto* l = qobject_cast<const QLabel*>(w)) return !l->text().isEmpty() || !l->pixmap().isNull();
+  if (auto* l = qobject_cast<const QLabel*>(w))
+    return !l->text().isEmpty() || !l->pixmap().isNull();
   return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
          qobject_cast<const QComboBox*>(w);
 }
@@ -442,11 +445,10 @@ void check_overlaps(const QList<QWidget*>& widgets, const QWidget* window, QStri
       if (other == label || other->isAncestorOf(label) || label->isAncestorOf(other)) continue;
       const QRect both = text & at;
       if (both.width() < 3 || both.height() < 3) continue;
-      out << describe_widget(label) +
-                 QStringLiteral(": text overlapped by %1 (%2x%3 px)")
-                     .arg(describe_widget(other))
-                     .arg(both.width())
-                     .arg(both.height());
+      out << describe_widget(label) + QStringLiteral(": text overlapped by %1 (%2x%3 px)")
+                                          .arg(describe_widget(other))
+                                          .arg(both.width())
+                                          .arg(both.height());
     }
   }
 }
@@ -739,8 +741,7 @@ double contrast_ratio(const QColor& a, const QColor& b) {
     const auto channel = [](double x) {
       return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-           0.0722 * channel(c.blueF());
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
   };
   const double la = luminance(a);
   const double lb = luminance(b);

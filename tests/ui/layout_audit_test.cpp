@@ -8,6 +8,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,7 +17,6 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QHeaderView>
 #include <QWidget>
 #include <memory>
 
@@ -260,8 +260,9 @@ TEST(LayoutAudit, ReportsATextUnderAnotherControl) {
   beside->setGeometry(other->sizeHint().width() + 30, 100, 28, 28);
   ASSERT_TRUE(show_on_screen(&window, kAuditSizes[1], false));
   const QStringList problems = audit_layout(&window);
-  EXPECT_TRUE(mentions(problems, "QLabel 'title' \"Sale details for a walk-in customer\": text "
-                                 "overlapped by QPushButton 'over_mark'"))
+  EXPECT_TRUE(mentions(problems,
+                       "QLabel 'title' \"Sale details for a walk-in customer\": text "
+                       "overlapped by QPushButton 'over_mark'"))
       << problems.join('\n').toStdString();
   EXPECT_FALSE(mentions(problems, "beside_mark")) << problems.join('\n').toStdString();
 }
