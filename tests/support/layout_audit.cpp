@@ -202,13 +202,23 @@ void check_elided(const QWidget* w, const QString& shown, QStringList& out) {
   }
 }
 
+// The text as read, without the marks that only steer its direction (they draw nothing).
+QString without_direction_marks(QString text) {
+  text.removeIf([](QChar c) {
+    const char16_t u = c.unicode();
+    return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) ||
+           (u >= 0x2066 && u <= 0x2069);
+  });
+  return text;
+}
+
 // A suggestion list shows each suggestion whole: a name cut to a letter or an amount cut to its
 // last figures cannot be chosen by.
 void check_search_list(const SearchList* list, QStringList& out) {
   const QStringList full = list->row_texts();
   const QList<QPushButton*> rows = list->row_buttons();
   for (int i = 0; i < rows.size() && i < full.size(); ++i) {
-    if (rows[i]->text() != full[i])
+    if (without_direction_marks(rows[i]->text()) != without_direction_marks(full[i]))
       out << describe_widget(list) + QStringLiteral(": suggestion %1 elided to \"%2\" (of \"%3\")")
                                          .arg(i)
                                          .arg(rows[i]->text(), full[i]);
