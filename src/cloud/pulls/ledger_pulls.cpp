@@ -102,13 +102,8 @@ QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
   // Rows taken in this run, each by one record: this computer's sales that the answer names by
   // their "st_" ids from the start, so that no look-alike takes them.
   QSet<qint64> claimed;
-  // The rows this run inserts are taken by their own records: a look-alike search leaves them
-  // out, so that many twins are not walked again for each record.
-  const auto last_id_before = [&](const QString& table) {
-    return w.conn().scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM ") + table);
-  };
-  const QVariant sales_before = last_id_before(QStringLiteral("sales_transactions"));
-  const QVariant payments_before = last_id_before(QStringLiteral("customer_payments"));
+  const qint64 sales_before = last_id_before(w.conn(), QStringLiteral("sales_transactions"));
+  const qint64 payments_before = last_id_before(w.conn(), QStringLiteral("customer_payments"));
   for (const json::Value& raw : sales) {
     const std::optional<QString> id = sale_id(raw);
     if (id && !id->isEmpty()) server_ids.insert(*id);
@@ -491,6 +486,7 @@ QStringList apply_supplier_transactions(PullWriter& w, const json::Value& answer
   int added = 0, updated = 0, removed = 0;
   // Rows matched in this run, each to one entry of the answer.
   QSet<qint64> claimed;
+  const qint64 ledger_before = last_id_before(conn, QStringLiteral("supplier_transactions"));
   const QString row_columns =
       QStringLiteral("SELECT id, is_synced, remote_id FROM supplier_transactions WHERE ");
   // The entries whose id a row here carries go first, then those a row here holds word for
@@ -526,8 +522,9 @@ QStringList apply_supplier_transactions(PullWriter& w, const json::Value& answer
         sql += QStringLiteral(" AND note IS ? AND items_json IS ?");
         params << note << items_json;
       }
-      std::optional<qint64> found =
-          first_unclaimed(conn, sql + QStringLiteral(" ORDER BY id"), params, claimed);
+      params << ledger_before;
+      std::optional<qint64> found = first_unclaimed(
+          conn, sql + QStringLiteral(" AND id <= ? ORDER BY id"), params, claimed);
       if (!found && pass == Pass::as_copy) {
         done[i] = false;
         return;

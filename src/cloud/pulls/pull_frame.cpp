@@ -281,6 +281,10 @@ std::optional<qint64> first_unclaimed(db::Connection& conn, const QString& sql,
   return first_unclaimed(ids, claimed);
 }
 
+qint64 last_id_before(db::Connection& conn, const QString& table) {
+  return conn.scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM ") + table).toLongLong();
+}
+
 bool deletion_pending(db::Connection& conn, const QString& table, const QString& id) {
   if (id.isEmpty() || !conn.table_exists(QStringLiteral("deleted_records"))) return false;
   return conn

@@ -139,6 +139,11 @@ std::optional<qint64> first_unclaimed(const std::vector<qint64>& ids, const QSet
 // The same over the rows a query returns, the row id first.
 std::optional<qint64> first_unclaimed(db::Connection& conn, const QString& sql,
                                       const db::Params& params, const QSet<qint64>& claimed);
+// The largest id `table` (a name from the caller's fixed list) holds now, 0 when empty. A pull
+// reads it before its first record and bounds its look-alike searches by it ("id <= ?"): the
+// rows it inserts itself are taken by their own records already, and many twins are then not
+// walked again for each record.
+qint64 last_id_before(db::Connection& conn, const QString& table);
 // Whether a local deletion of (table, id) still waits to reach the cloud.
 bool deletion_pending(db::Connection& conn, const QString& table, const QString& id);
 

@@ -85,6 +85,7 @@ QStringList apply_expenses(PullWriter& w, const json::Value& answer) {
   // An expense with a uuid is that expense alone. One without is known by its values, from a
   // row pulled earlier that has none either, each row standing for one expense of the answer.
   QSet<qint64> claimed;
+  const qint64 expenses_before = last_id_before(w.conn(), QStringLiteral("expenses"));
   for (const json::Value& raw : list_member(answer, QStringLiteral("expenses"), true)) {
     w.record([&] {
       const json::Value& item = object_record(raw);
@@ -106,8 +107,8 @@ QStringList apply_expenses(PullWriter& w, const json::Value& answer) {
                 conn,
                 QStringLiteral("SELECT id FROM expenses WHERE title IS ? AND amount IS ? AND "
                                "date IS ? AND (uuid IS NULL OR uuid = '') AND is_synced = 1 "
-                               "ORDER BY id"),
-                {title, stored_amount, date}, claimed)) {
+                               "AND id <= ? ORDER BY id"),
+                {title, stored_amount, date, expenses_before}, claimed)) {
           claimed.insert(*match);
           return;
         }
@@ -162,6 +163,7 @@ QStringList apply_activity_log(PullWriter& w, const json::Value& answer) {
   int added = 0;
   // Entries have no id: two equal ones of one second are two entries, one local row each.
   QSet<qint64> claimed;
+  const qint64 activity_before = last_id_before(w.conn(), QStringLiteral("activity_log"));
   for (const json::Value& raw : list_member(answer, QStringLiteral("activity"), false)) {
     w.record([&] {
       const json::Value& item = object_record(raw);
@@ -170,8 +172,9 @@ QStringList apply_activity_log(PullWriter& w, const json::Value& answer) {
       if (const auto match = first_unclaimed(
               w.conn(),
               QStringLiteral("SELECT id FROM activity_log WHERE timestamp IS ? AND user_name IS ? "
-                             "AND details IS ? ORDER BY id"),
-              {value("timestamp"), value("user_name"), value("details")}, claimed)) {
+                             "AND details IS ? AND id <= ? ORDER BY id"),
+              {value("timestamp"), value("user_name"), value("details"), activity_before},
+              claimed)) {
         claimed.insert(*match);
         return;
       }
@@ -279,6 +282,7 @@ QStringList apply_wage_transactions(PullWriter& w, const json::Value& answer) {
   // Entries have no id: two equal ones are two entries. Each local row stands for one entry of
   // the answer, one waiting to be sent too (it may be that entry, whose answer was lost).
   QSet<qint64> claimed;
+  const qint64 wages_before = last_id_before(w.conn(), QStringLiteral("wage_transactions"));
   for (const json::Value& raw : list_member(answer, QStringLiteral("transactions"), true)) {
     w.record([&] {
       const json::Value& item = object_record(raw);
@@ -297,8 +301,8 @@ QStringList apply_wage_transactions(PullWriter& w, const json::Value& answer) {
       std::optional<qint64> match = first_unclaimed(
           w.conn(),
           QStringLiteral("SELECT id FROM wage_transactions WHERE employee_id = ? AND type IS ? AND "
-                         "amount IS ? AND date IS ? ORDER BY note IS ? DESC, id"),
-          {employee_id, type, amount_value, date, note}, claimed);
+                         "amount IS ? AND date IS ? AND id <= ? ORDER BY note IS ? DESC, id"),
+          {employee_id, type, amount_value, date, wages_before, note}, claimed);
       // An entry sent from here and changed since stays as it is here.
       if (!match)
         match = first_unclaimed(pushed_rows(w.conn(), QStringLiteral("wage_transactions"),
