@@ -41,8 +41,12 @@ TEST_F(CloudEndToEnd, StartUpKeyCheckAndExit) {
   ASSERT_TRUE(
       test::wait_until([&] { return cloud.count("POST", "/stores/s1/activity_log/batch") == 1; }));
   ASSERT_TRUE(wait_logged("✅ تم تأكيد الحالة في السيرفر المركزي"));
+  // The key is used as soon as it is read and moves into the credential store beside the
+  // requests, so its row may still be there when they are answered.
+  EXPECT_TRUE(test::wait_until([&] {
+    return !CloudSyncManager::get_cloud_setting("api_key", std::nullopt).has_value();
+  }));
   EXPECT_EQ(store->held(cloud::api_key_name()), "key-1");
-  EXPECT_FALSE(CloudSyncManager::get_cloud_setting("api_key", std::nullopt).has_value());
   EXPECT_EQ(cloud.requests_to("POST", "/stores/s1/update_status").at(0).text(),
             R"({"status": "open"})");
   const auto upload = cloud.requests_to("POST", "/stores/s1/activity_log/batch").at(0).json();
