@@ -161,6 +161,9 @@ TEST_F(TwoComputers, RecordsMadeOnOneArriveOnTheOtherOnceAndLocalChangesStay) {
     samir_on_a = added.id;
   }
   ASSERT_TRUE(sell_tea_on_credit(a, 5, 8));
+  // The sale is uploaded before its payment is made: a payment waiting for its customer's sale
+  // is sent again in the cycle that uploads it, which would race the answer lost below.
+  cycle(a);
   {
     auto conn = on(a);
     ASSERT_TRUE(customers::record_customer_payment(conn, samir_on_a, "30", "", "Ali").ok());
