@@ -382,8 +382,9 @@ SyncPayload build_sync_payload(db::Connection& conn) {
        "statistical_id_no", "address", "email", "opening_debt"});
 
   out.key("suppliers");
-  payload.suppliers = write_table(conn, out, payload, "suppliers", "id, name, phone, debt, notes",
-                                  {"id", "name", "phone", "debt", "notes"});
+  payload.suppliers =
+      write_table(conn, out, payload, "suppliers", "id, name, phone, debt, notes, opening_debt",
+                  {"id", "name", "phone", "debt", "notes", "opening_debt"});
 
   // Every employee goes every time, as active.
   out.key("users");

@@ -89,11 +89,13 @@ constexpr std::array<ColumnSpec, 10> kSupplierLedgerColumns{{
 }};
 
 // A suppliers table that predates is_synced gets default 1: its rows were already in the cloud.
-constexpr std::array<ColumnSpec, 4> kSupplierColumns{{
+constexpr std::array<ColumnSpec, 5> kSupplierColumns{{
     {"notes", "TEXT"},
     {"remote_id", "TEXT"},
     {"last_updated", "TEXT", POS_FILL_LAST_UPDATED("suppliers")},
     {"is_synced", "INTEGER DEFAULT 1"},
+    // The debt a supplier was added with, which no purchase or payment at the service holds.
+    {"opening_debt", "REAL DEFAULT 0"},
 }};
 
 constexpr std::array<ColumnSpec, 17> kCustomerColumns{{

@@ -271,6 +271,18 @@ TEST_F(PullTest, AKnownSupplierTakesTheServicesDetailsUnlessAnEditOfItWaits) {
   }
 }
 
+// The opening debt a supplier was added with has no purchase or payment at the service: a known
+// supplier and a new one each count it on top of the debt the service lists.
+TEST_F(PullTest, ASuppliersOpeningDebtIsAddedToTheServicesDebt) {
+  exec("INSERT INTO suppliers (name, debt, opening_debt, is_synced) VALUES ('Ali', 500, 500, 1)");
+  answer("/suppliers", R"({"suppliers": [{"name": "Ali", "debt": 30, "opening_debt": 500},
+      {"name": "Omar", "debt": -10, "opening_debt": 200}, {"name": "Karim", "opening_debt": 70}]})");
+  cloud::pulls::pull_suppliers_from_server(ctx());
+  auto conn = connect_db();
+  EXPECT_EQ(test::row_texts(conn, "SELECT name, debt, opening_debt FROM suppliers"),
+            (QStringList{"Ali|530|500", "Karim|70|70", "Omar|190|200"}));
+}
+
 TEST_F(PullTest, ANewSupplierComesWithItsNotes) {
   answer("/suppliers", R"({"suppliers": [{"name": "Ali", "phone": "0661", "notes": "Tuesdays"},
       {"name": "Omar"}]})");

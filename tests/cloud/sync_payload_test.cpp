@@ -186,9 +186,9 @@ TEST_F(SyncPayloadTest, OtherTablesAndWhatOtherRoadsCarry) {
             "\"جملة\", \"loyalty_points\": 0, \"notes\": null, \"commercial_register_no\": null, "
             "\"tax_id_no\": null, \"statistical_id_no\": null, \"address\": null, \"email\": "
             "null, \"opening_debt\": 0.0}");
-  EXPECT_EQ(
-      json::dump(array(p, "suppliers").at(0)),
-      "{\"id\": 7, \"name\": \"Karim\", \"phone\": \"06\", \"debt\": 12.5, \"notes\": \"n\"}");
+  EXPECT_EQ(json::dump(array(p, "suppliers").at(0)),
+            "{\"id\": 7, \"name\": \"Karim\", \"phone\": \"06\", \"debt\": 12.5, \"notes\": \"n\", "
+            "\"opening_debt\": 0.0}");
   EXPECT_EQ(keys(array(p, "sales_transactions").at(0)).join(','),
             "id,customer_name,employee_id,shift_id,total_amount,discount,paid_amount,"
             "payment_method,remaining_debt,notes,date,items_detail,due_date,service_key");

@@ -25,6 +25,7 @@
 #include "support/fake_cloud_service.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
+#include "ui/logic/add_supplier_store.h"
 
 namespace pos {
 namespace {
@@ -652,15 +653,20 @@ INSTANTIATE_TEST_SUITE_P(
                       PaymentCase{"SaleUploadRefused", false, true}),
     [](const ::testing::TestParamInfo<PaymentCase>& info) { return info.param.name; });
 
+// Tea ("T1") on a shelf with none in stock, and a purchase of ten of it at 5.
+constexpr const char* kTeaOnTheShelf =
+    "INSERT INTO products (barcode, name, unit, stock, cost, price, is_synced) VALUES "
+    "('T1', 'Tea', 'قطعة|1', 0, 5, 8, 0)";
+const inventory::PurchaseLine kTenTea{
+    .barcode = "T1", .name = "Tea", .qty = 10, .cost = 5, .total = 50, .piece_cost = 5};
+
 // A supplier's details follow the last upload on every computer; a purchase and a payment made
 // on the other computer meanwhile move its debt only and send no stale copy of the rest.
 TEST_F(TwoComputers, SupplierDetailsReachTheOtherComputerAndAPurchaseThereKeepsThem) {
   const UserData cashier{1, "ali", "admin", "Ali", {}};
   {
     auto conn = on(a);
-    conn.execute(
-        "INSERT INTO products (barcode, name, unit, stock, cost, price, is_synced) VALUES "
-        "('T1', 'Tea', 'قطعة|1', 0, 5, 8, 0)");
+    conn.execute(kTeaOnTheShelf);
     conn.execute("INSERT INTO suppliers (name, phone, debt) VALUES ('Ali Tea', '0661', 0)");
     conn.commit();
   }
@@ -674,10 +680,9 @@ TEST_F(TwoComputers, SupplierDetailsReachTheOtherComputerAndAPurchaseThereKeepsT
         std::nullopt);
   }
   cycle(a);
-  const inventory::PurchaseLine tea{
-      .barcode = "T1", .name = "Tea", .qty = 10, .cost = 5, .total = 50, .piece_cost = 5};
   ASSERT_TRUE(
-      inventory::save_purchase(factory(b), {{tea}, "Ali Tea", std::nullopt, "20", cashier}).saved);
+      inventory::save_purchase(factory(b), {{kTenTea}, "Ali Tea", std::nullopt, "20", cashier})
+          .saved);
   {
     auto conn = on(b);
     ASSERT_TRUE(suppliers::record_supplier_payment(conn, {"Ali Tea", "10", "", cashier}).saved);
@@ -693,6 +698,40 @@ TEST_F(TwoComputers, SupplierDetailsReachTheOtherComputerAndAPurchaseThereKeepsT
   const QJsonObject held = service.supplier("Ali Tea");
   EXPECT_EQ(held["phone"].toString(), "0770");
   EXPECT_EQ(held["debt"].toDouble(), 20.0);
+}
+
+// A new supplier's opening debt has no purchase or payment behind it at the service: it travels
+// with the supplier, and every computer adds it to the debt the service counts.
+TEST_F(TwoComputers, ANewSuppliersOpeningDebtSurvivesTheSync) {
+  const UserData cashier{1, "ali", "admin", "Ali", {}};
+  {
+    auto conn = on(a);
+    conn.execute(kTeaOnTheShelf);
+    conn.commit();
+  }
+  set_app_base_dir_for_tests(a.path());
+  ASSERT_TRUE(save_new_supplier({"Ali Tea", "0661", "", "", "500", ""}, nullptr).ok());
+  ASSERT_TRUE(
+      inventory::save_purchase(factory(a), {{kTenTea}, "Ali Tea", std::nullopt, "20", cashier})
+          .saved);
+  cycle(a);
+  EXPECT_EQ(value(a, "SELECT debt FROM suppliers").toDouble(), 530.0);
+  cycle(b);
+  {
+    auto conn = on(b);
+    ASSERT_TRUE(suppliers::record_supplier_payment(conn, {"Ali Tea", "10", "", cashier}).saved);
+  }
+  cycle(b);
+  cycle(a);
+
+  const QJsonObject held = service.supplier("Ali Tea");
+  EXPECT_EQ(held["debt"].toDouble(), 20.0);
+  EXPECT_EQ(held["opening_debt"].toDouble(), 500.0);
+  for (const auto* computer : {&a, &b}) {
+    SCOPED_TRACE(computer == &a ? "A" : "B");
+    EXPECT_EQ(rows(*computer, "SELECT name, debt, opening_debt FROM suppliers"),
+              (QSet<QString>{"Ali Tea|520|500"}));
+  }
 }
 
 }  // namespace

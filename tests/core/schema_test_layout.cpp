@@ -54,7 +54,7 @@ const std::vector<ExpectedTable>& expected_layout() {
       {"suppliers",
        {"id|INTEGER||", "name|TEXT||", "phone|TEXT||", "email|TEXT||", "address|TEXT||",
         "debt|REAL||0", "is_synced|INTEGER||0", "notes|TEXT||", "remote_id|TEXT||",
-        "last_updated|TEXT||"}},
+        "last_updated|TEXT||", "opening_debt|REAL||0"}},
       {"supplier_transactions",
        {"id|INTEGER||", "supplier_name|TEXT||", "type|TEXT||", "amount|REAL||", "note|TEXT||",
         "date|TIMESTAMP||@now", "balance_after|REAL||0", "is_synced|INTEGER||0",

@@ -489,7 +489,7 @@ void FakeCloudService::State::upload(const QJsonObject& body, const QString& dev
     products[p["barcode"].toString()] = p;
   }
   for (const QJsonValue& v : body["suppliers"].toArray()) {
-    QJsonObject s{{"name", v["name"]}, {"phone", v["phone"]}};
+    QJsonObject s{{"name", v["name"]}, {"phone", v["phone"]}, {"opening_debt", v["opening_debt"]}};
     suppliers[v["name"].toString()] = s;
   }
   for (const QJsonValue& v : body["customers"].toArray()) {

@@ -393,14 +393,7 @@ QStringList apply_customer_debts(PullWriter& w, const json::Value& answer) {
           return param_or(item, QString::fromLatin1(key), fallback);
         };
         const QVariant opening = v("opening_debt", 0);
-        QVariant debt_value = v("debt", 0);
-        if (opening.toDouble() != 0) {
-          // The opening debt entered where it was made has no sale or payment behind it.
-          const json::Value* debt = item.find(QStringLiteral("debt"));
-          const std::optional<double> server_debt = is_blank(debt) ? 0.0 : number_of(debt);
-          if (!server_debt) throw BadRecord("a debt that is not a number");
-          debt_value = *server_debt + opening.toDouble();
-        }
+        const QVariant debt_value = debt_with_opening(item, opening);
         conn.execute(
             QStringLiteral("INSERT INTO customers (name, phone, email, debt, credit_limit, notes, "
                            "allow_credit, debt_status, price_type, commercial_register_no, "

@@ -203,6 +203,15 @@ const json::Value& object_record(const json::Value& item) {
   return item;
 }
 
+QVariant debt_with_opening(const json::Value& item, const QVariant& opening) {
+  const QVariant as_sent = param_or(item, QStringLiteral("debt"), 0);
+  if (opening.toDouble() == 0) return as_sent;
+  const json::Value* debt = item.find(QStringLiteral("debt"));
+  const std::optional<double> server_debt = is_blank(debt) ? 0.0 : number_of(debt);
+  if (!server_debt) throw BadRecord("a debt that is not a number");
+  return *server_debt + opening.toDouble();
+}
+
 bool same_value(const QVariant& stored, const QVariant& sent) {
   if (stored.isNull() || sent.isNull()) return stored.isNull() && sent.isNull();
   const auto numeric = [](const QVariant& v) {

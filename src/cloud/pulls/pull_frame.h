@@ -109,6 +109,11 @@ std::optional<double> number_of(const json::Value* value);
 // The record itself; BadRecord when it is not an object.
 const json::Value& object_record(const json::Value& item);
 
+// The debt a new record's item brings: its "debt" (blank counting 0) plus `opening`, the opening
+// debt entered where the record was made, which no sale, purchase or payment at the service holds;
+// the item's own "debt" as it came when there is none. BadRecord for a debt that is no number.
+QVariant debt_with_opening(const json::Value& item, const QVariant& opening);
+
 // Whether a stored value and a sent one are the same: numbers by value, the rest as texts.
 bool same_value(const QVariant& stored, const QVariant& sent);
 // A member of a record and the column that holds it here.

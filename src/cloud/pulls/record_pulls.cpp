@@ -19,7 +19,8 @@ QString trimmed_text(const json::Value& item, const QString& key) {
 }
 
 // A supplier item's details and the columns that hold them here.
-constexpr DetailColumn kSupplierDetails[] = {{"phone", "phone"}, {"notes", "notes"}};
+constexpr DetailColumn kSupplierDetails[] = {
+    {"phone", "phone"}, {"notes", "notes"}, {"opening_debt", "opening_debt"}};
 
 }  // namespace
 
@@ -60,17 +61,25 @@ QStringList apply_suppliers(PullWriter& w, const json::Value& answer) {
                                           "supplier_name = ? AND (is_synced = 0 OR is_synced IS "
                                           "NULL) LIMIT 1"),
                            {name, name});
-        if (pending || std::abs(known->real(1, 0) - *server_debt) <= 0.001) return;
+        if (pending) return;
+        // The opening debt entered here has no purchase or payment behind it at the service.
+        const double want =
+            *server_debt + conn.scalar(QStringLiteral("SELECT COALESCE(opening_debt, 0) FROM "
+                                                      "suppliers WHERE id = ?"),
+                                       {known->integer(0)})
+                               .toDouble();
+        if (std::abs(known->real(1, 0) - want) <= 0.001) return;
         conn.execute(QStringLiteral("UPDATE suppliers SET debt = ? WHERE id = ?"),
-                     {*server_debt, known->integer(0)});
+                     {want, known->integer(0)});
         ++corrected;
         return;
       }
-      conn.execute(QStringLiteral("INSERT INTO suppliers (name, phone, notes, debt, is_synced) "
-                                  "VALUES (?, ?, ?, ?, 1)"),
+      const QVariant opening = param_or(item, QStringLiteral("opening_debt"), 0);
+      conn.execute(QStringLiteral("INSERT INTO suppliers (name, phone, notes, debt, opening_debt, "
+                                  "is_synced) VALUES (?, ?, ?, ?, ?, 1)"),
                    {name, param_or(item, QStringLiteral("phone"), QString("")),
                     param_or(item, QStringLiteral("notes"), QVariant()),
-                    param_or(item, QStringLiteral("debt"), 0)});
+                    debt_with_opening(item, opening), opening});
       ++added;
     });
   }

@@ -44,9 +44,9 @@ SupplierSaveResult save_new_supplier(const NewSupplierInput& input, const UserDa
     // The row and its log entry are one write: a refused log row leaves no supplier behind.
     db::WriteTransaction tx(conn);
     conn.execute(QStringLiteral("INSERT INTO suppliers (name, phone, email, address, debt, notes, "
-                                "is_synced) VALUES (?, ?, ?, ?, ?, ?, 0)"),
+                                "opening_debt, is_synced) VALUES (?, ?, ?, ?, ?, ?, ?, 0)"),
                  {result.name, text_or_null(input.phone), text_or_null(input.email),
-                  text_or_null(input.address), debt, text_or_null(input.notes)});
+                  text_or_null(input.address), debt, text_or_null(input.notes), debt});
     result.id = conn.last_insert_rowid();
     if (user && !is_empty_record(*user)) {
       const QString who = user->full_name.isEmpty() ? QStringLiteral("موظف") : user->full_name;
