@@ -33,11 +33,7 @@ bool record_fault(const db::DbError& e) {
 }  // namespace
 
 PullWriter::PullWriter(db::Connection& conn, int chunk_records)
-    : conn_(conn), chunk_records_(chunk_records) {
-  // A pull looks up and inserts each record across the whole history's indexes: with the
-  // default small page cache each look-up of a long history reads from the file again.
-  conn_.execute(QStringLiteral("PRAGMA cache_size = -65536"));
-}
+    : conn_(conn), chunk_records_(chunk_records) {}
 
 PullWriter::~PullWriter() = default;
 
