@@ -5,9 +5,7 @@
 namespace pos::cloud {
 
 QString device_id(db::Connection& conn) {
-  const QString sql = QStringLiteral("SELECT value FROM settings WHERE key = 'device_id'");
-  const QVariant stored = conn.scalar(sql);
-  if (stored.isValid() && !stored.toString().isEmpty()) return stored.toString();
+  if (auto stored = stored_device_id(conn)) return *stored;
   // Two threads asking at once keep the first id written.
   db::WriteTransaction txn(conn);
   const QString made = current_device_id(conn);

@@ -26,10 +26,15 @@ QString renew_device_id(db::Connection& conn) {
   return made;
 }
 
-QString current_device_id(db::Connection& conn) {
+std::optional<QString> stored_device_id(db::Connection& conn) {
   const QVariant stored =
       conn.scalar(QStringLiteral("SELECT value FROM settings WHERE key = 'device_id'"));
-  if (stored.isValid() && !stored.toString().isEmpty()) return stored.toString();
+  if (!stored.isValid() || stored.toString().isEmpty()) return std::nullopt;
+  return stored.toString();
+}
+
+QString current_device_id(db::Connection& conn) {
+  if (auto stored = stored_device_id(conn)) return *stored;
   return renew_device_id(conn);
 }
 

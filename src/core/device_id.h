@@ -5,6 +5,7 @@
 // identity through backups, restores and resets.
 
 #include <QString>
+#include <optional>
 
 #include "core/db.h"
 
@@ -14,6 +15,8 @@ namespace pos {
 // and returns it.
 QString renew_device_id(db::Connection& conn);
 
+// The device id stored on this computer, none when it has none yet.
+std::optional<QString> stored_device_id(db::Connection& conn);
 // The stored id; a new one is stored, inside the caller's transaction, when there is none.
 QString current_device_id(db::Connection& conn);
 

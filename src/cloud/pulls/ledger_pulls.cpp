@@ -301,20 +301,16 @@ QString customer_remote_id(const json::Value& item) {
 // customer's sales here, as a rename made here does. A name another row holds stays as it is.
 void take_customer_details(db::Connection& conn, qint64 id, const QString& local_name,
                            const QString& name, const json::Value& item) {
-  auto [sets, params] =
-      details_taken(conn, QStringLiteral("customers"), id, kCustomerDetails, item);
+  const QString table = QStringLiteral("customers");
+  DetailWrites writes = details_taken(conn, table, id, kCustomerDetails, item);
   const bool renamed =
       name != local_name && !built_in_customer(local_name) &&
       !conn.fetch_one(QStringLiteral("SELECT 1 FROM customers WHERE name = ?"), {name});
   if (renamed) {
-    sets << QStringLiteral("name = ?");
-    params << name;
+    writes.sets << QStringLiteral("name = ?");
+    writes.params << name;
   }
-  if (sets.isEmpty()) return;
-  params << id;
-  conn.execute(
-      QStringLiteral("UPDATE customers SET %1 WHERE id = ?").arg(sets.join(QStringLiteral(", "))),
-      params);
+  write_details(conn, table, id, std::move(writes));
   if (renamed) sales::rename_sales_customer(conn, local_name, name);
 }
 

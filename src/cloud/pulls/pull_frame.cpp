@@ -218,6 +218,14 @@ bool same_value(const QVariant& stored, const QVariant& sent) {
   return stored.toString() == sent.toString();
 }
 
+void write_details(db::Connection& conn, const QString& table, qint64 id, DetailWrites writes) {
+  if (writes.sets.isEmpty()) return;
+  writes.params << id;
+  conn.execute(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?")
+                   .arg(table, writes.sets.join(QStringLiteral(", "))),
+               writes.params);
+}
+
 DetailWrites details_taken(db::Connection& conn, const QString& table, qint64 id,
                            std::span<const DetailColumn> details, const json::Value& item) {
   DetailWrites out;

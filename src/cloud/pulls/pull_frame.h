@@ -126,6 +126,8 @@ struct DetailWrites {
 };
 DetailWrites details_taken(db::Connection& conn, const QString& table, qint64 id,
                            std::span<const DetailColumn> details, const json::Value& item);
+// Writes them to row `id` of `table`; nothing when there are none.
+void write_details(db::Connection& conn, const QString& table, qint64 id, DetailWrites writes);
 // The translated count line of `key` with one count.
 QString count_line(const char* key, int n);
 // The local rows of `table` whose acknowledged push carried these members (names from the

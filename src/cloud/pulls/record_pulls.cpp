@@ -38,14 +38,9 @@ QStringList apply_suppliers(PullWriter& w, const json::Value& answer) {
         // last upload, from whichever computer it came.
         const bool edited_here = known->is_null(2) || known->integer(2) == 0;
         if (!edited_here) {
-          auto [sets, params] = details_taken(conn, QStringLiteral("suppliers"), known->integer(0),
-                                              kSupplierDetails, item);
-          if (!sets.isEmpty()) {
-            params << known->integer(0);
-            conn.execute(QStringLiteral("UPDATE suppliers SET %1 WHERE id = ?")
-                             .arg(sets.join(QStringLiteral(", "))),
-                         params);
-          }
+          const QString table = QStringLiteral("suppliers");
+          write_details(conn, table, known->integer(0),
+                        details_taken(conn, table, known->integer(0), kSupplierDetails, item));
         }
         // The service's debt stands, as for customers, unless a change made here is still on
         // its way there: a purchase, a payment, a receipt or the supplier itself.
