@@ -38,7 +38,8 @@ std::vector<printing::StatementRow> CustomerHistory::statement_rows() const {
   std::vector<printing::StatementRow> rows;
   rows.reserve(entries.size());
   for (const HistoryEntry& e : entries) {
-    rows.push_back({e.date, amount_cell(e.total), amount_cell(e.paid), format_amount(e.balance)});
+    rows.push_back({e.date, amount_cell(e.total), amount_cell(e.paid), format_amount(e.balance),
+                    e.kind == EntryKind::Opening});
   }
   return rows;
 }

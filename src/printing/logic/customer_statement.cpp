@@ -27,8 +27,10 @@ std::vector<StatementLine> statement_lines(const CustomerStatement& statement) {
                      Style::Normal, false, 5});
   lines.push_back(separator);
   for (const StatementRow& row : statement.rows) {
+    // The same label as the details window's table, in the document's language.
+    const QString when = row.opening_debt ? _(QStringLiteral("crm_opening_debt_row")) : row.date;
     lines.push_back(
-        {_(QStringLiteral("crm_statement_row_date_line"), {row.date}), Style::Small, false, 4});
+        {_(QStringLiteral("crm_statement_row_date_line"), {when}), Style::Small, false, 4});
     lines.push_back(
         {_(QStringLiteral("crm_statement_row_amounts_line"),
            {figure(or_dash(row.total)), figure(or_dash(row.paid)), figure(or_dash(row.remaining))}),

@@ -23,6 +23,8 @@ struct StatementRow {
   QString total;
   QString paid;
   QString remaining;
+  // The customer's opening debt: it has no date and prints under its label instead.
+  bool opening_debt = false;
 };
 
 struct CustomerStatement {

@@ -86,6 +86,11 @@ TEST_F(CustomerHistoryTest, OpeningDebtComesFirstAndStartsTheBalance) {
   EXPECT_EQ(h->entries[1].balance, 150.0);
   EXPECT_EQ(h->entries[2].key, "sale_12_3");
   EXPECT_EQ(h->entries[2].balance, 350.0);
+  // The statement prints only the opening debt under its label: the payment without a date is
+  // no opening debt.
+  std::vector<bool> opening;
+  for (const printing::StatementRow& row : h->statement_rows()) opening.push_back(row.opening_debt);
+  EXPECT_EQ(opening, (std::vector<bool>{true, false, false}));
   EXPECT_FALSE(customers::customer_history(conn(), id + 1));
 }
 

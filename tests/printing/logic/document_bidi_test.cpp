@@ -1,10 +1,12 @@
 // Values inside the lines of printed documents keep their own order whatever the document's
-// direction, and English and French documents read left to right: real PDFs read back.
+// direction, English and French documents read left to right, and every line reads in the
+// document's language: real PDFs read back.
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 
 #include "core/translator.h"
+#include "file_pdf_printer.h"
 #include "platform/logic/print_pdf.h"
 #include "printing/logic/receipt_printer.h"
 #include "printing_fixture.h"
@@ -74,6 +76,30 @@ TEST_F(DocumentBidiTest, FrenchAndEnglishInvoicesReadLeftToRight) {
     EXPECT_TRUE(text.contains(QStringLiteral("Date: 2025-03-14 10:20:00"))) << lang << "\n"
                                                                             << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("16/00-1234567B21"))) << lang;
+  }
+}
+
+// The opening debt has no date: the statement prints it under the label the details window's
+// table gives it, in the document's language, and the dated rows under their dates.
+TEST_F(DocumentBidiTest, StatementNamesTheOpeningDebtInItsLanguage) {
+  const printing::CustomerStatement statement{
+      "Karim",
+      "",
+      450,
+      {{"", "250.00", "", "250.00", true}, {"2025-01-05 10:00:00", "300.00", "100.00", "450.00"}}};
+  for (const char* lang : {"ar", "en", "fr"}) {
+    SCOPED_TRACE(lang);
+    set_language(lang);
+    const QString path = dir_->file(QStringLiteral("statement_%1.pdf").arg(lang));
+    FilePdfPrinter printer(path, 300);
+    printing::print_customer_statement(statement, printer);
+    // Arabic comes back in its shaped forms: compared by letters.
+    const QString text = pdf_text(path).normalized(QString::NormalizationForm_KC);
+    const QString label = _("crm_opening_debt_row");
+    ASSERT_FALSE(label.startsWith("crm_"));
+    const qsizetype at = text.indexOf(label);
+    EXPECT_GE(at, 0) << label.toStdString() << "\n" << text.toStdString();
+    EXPECT_LT(at, text.indexOf("2025-01-05")) << text.toStdString();
   }
 }
 

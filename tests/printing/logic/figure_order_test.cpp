@@ -6,39 +6,12 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "platform/logic/print_pdf.h"
+#include "file_pdf_printer.h"
 #include "printing/logic/receipt_printer.h"
 #include "printing_fixture.h"
 
 namespace pos::test {
 namespace {
-
-// A PDF printer that writes every job to one file, as a print-to-file driver does.
-class FilePdfSurface : public platform::PdfSurface {
- public:
-  FilePdfSurface(QString path, int dpi) : PdfSurface(dpi), path_(std::move(path)) {}
-  void start_doc(const QString& doc_name, const QString& output_path) override {
-    PdfSurface::start_doc(doc_name, output_path.isEmpty() ? path_ : output_path);
-  }
-
- private:
-  QString path_;
-};
-
-class FilePdfPrinter : public platform::PrinterSystem {
- public:
-  FilePdfPrinter(QString path, int dpi) : path_(std::move(path)), dpi_(dpi) {}
-  QStringList printer_names() override { return {name()}; }
-  QString default_printer() override { return name(); }
-  std::unique_ptr<platform::PrintSurface> open_printer(const QString&) override {
-    return std::make_unique<FilePdfSurface>(path_, dpi_);
-  }
-
- private:
-  static QString name() { return QStringLiteral("Microsoft Print to PDF"); }
-  QString path_;
-  int dpi_;
-};
 
 struct Word {
   QString text;
