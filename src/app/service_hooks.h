@@ -20,8 +20,10 @@ struct ReminderLine {
 struct ReminderHooks {
   // The due debts, expired products and low stock; may throw (database errors).
   std::function<std::vector<ReminderLine>()> build_notification_lines;
-  // Shows the pop-up over the main window and returns it.
-  std::function<QWidget*(QWidget* main_window, const std::vector<ReminderLine>& lines)> show_popup;
+  // Shows the pop-up over the main window, clear of `sidebar` (may be null), and returns it.
+  std::function<QWidget*(QWidget* main_window, QWidget* sidebar,
+                         const std::vector<ReminderLine>& lines)>
+      show_popup;
 };
 
 struct PollingHooks {

@@ -59,7 +59,7 @@ void SessionTimers::check_due_debt_notification() {
         const auto lines = hooks.build_notification_lines();
         if (!lines.empty() && hooks.show_popup) {
           if (debt_notification_popup_) delete debt_notification_popup_.data();
-          debt_notification_popup_ = hooks.show_popup(window_, lines);
+          debt_notification_popup_ = hooks.show_popup(window_, sidebar_.data(), lines);
         }
       }
     } catch (const std::exception& e) {

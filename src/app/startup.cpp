@@ -108,10 +108,11 @@ void install_reminder_hooks() {
       out.push_back({l.icon, l.text, l.color});
     return out;
   };
-  hooks.show_popup = [](QWidget* main_window, const std::vector<ReminderLine>& lines) {
+  hooks.show_popup = [](QWidget* main_window, QWidget* sidebar,
+                        const std::vector<ReminderLine>& lines) {
     std::vector<reminders::NotificationLine> shown;
     for (const auto& l : lines) shown.push_back({l.icon, l.text, l.color});
-    return reminders::show_notification_popup(main_window, shown);
+    return reminders::show_notification_popup(main_window, shown, sidebar);
   };
   set_reminder_hooks(std::move(hooks));
 }

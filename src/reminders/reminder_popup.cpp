@@ -19,10 +19,12 @@
 
 namespace pos::reminders {
 
-DebtNotificationPopup::DebtNotificationPopup(QWidget* app, std::vector<NotificationLine> lines)
+DebtNotificationPopup::DebtNotificationPopup(QWidget* app, std::vector<NotificationLine> lines,
+                                             QWidget* keep_clear)
     : QWidget(app, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                        Qt::WindowDoesNotAcceptFocus),
       app_(app),
+      keep_clear_(keep_clear),
       lines_(std::move(lines)),
       is_ltr_(pos::is_ltr()) {
   setObjectName(QStringLiteral("debt_notification_popup"));
@@ -115,8 +117,11 @@ void DebtNotificationPopup::_apply_geometry() {
   if (!app_) return;
   const QRect area(app_->mapToGlobal(QPoint(0, 0)), app_->size());
   const QScreen* screen = app_->screen();
-  setGeometry(
-      popup_geometry(area, size(), is_ltr_, screen ? screen->availableGeometry() : QRect()));
+  const QRect sidebar = keep_clear_ && keep_clear_->isVisible()
+                            ? QRect(keep_clear_->mapToGlobal(QPoint(0, 0)), keep_clear_->size())
+                            : QRect();
+  setGeometry(popup_geometry(area, size(), is_ltr_, screen ? screen->availableGeometry() : QRect(),
+                             sidebar));
   show();
   raise();
 }
@@ -139,8 +144,9 @@ void DebtNotificationPopup::paintEvent(QPaintEvent*) {
   p.drawPath(card);
 }
 
-QWidget* show_notification_popup(QWidget* app, const std::vector<NotificationLine>& lines) {
-  return new DebtNotificationPopup(app, lines);
+QWidget* show_notification_popup(QWidget* app, const std::vector<NotificationLine>& lines,
+                                 QWidget* keep_clear) {
+  return new DebtNotificationPopup(app, lines, keep_clear);
 }
 
 }  // namespace pos::reminders

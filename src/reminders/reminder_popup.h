@@ -1,7 +1,7 @@
 #pragma once
 // The reminder card: floats over the bottom corner of the main window on the language's start
-// side, at most eight coloured lines and a count of the rest. It never takes the focus, so the
-// cashier's next scan still goes to the barcode entry.
+// side, beside the sidebar when it is given, at most eight coloured lines and a count of the rest.
+// It never takes the focus, so the cashier's next scan still goes to the barcode entry.
 
 #include <QPointer>
 #include <QWidget>
@@ -17,7 +17,9 @@ class DebtNotificationPopup : public QWidget {
   Q_OBJECT
 
  public:
-  DebtNotificationPopup(QWidget* app, std::vector<NotificationLine> lines);
+  // `keep_clear`: the sidebar, which the card never covers.
+  DebtNotificationPopup(QWidget* app, std::vector<NotificationLine> lines,
+                        QWidget* keep_clear = nullptr);
 
   QPushButton* close_button() const { return close_btn_; }
   QStringList line_texts() const;
@@ -30,6 +32,7 @@ class DebtNotificationPopup : public QWidget {
   // Places the card in the main window's inner area and raises it (run 60 ms after building).
   void _apply_geometry();
   QWidget* app_;
+  QPointer<QWidget> keep_clear_;
   std::vector<NotificationLine> lines_;
   bool is_ltr_;
   QPushButton* close_btn_ = nullptr;
@@ -37,6 +40,7 @@ class DebtNotificationPopup : public QWidget {
 };
 
 // Builds the card over `app` and shows it; the caller keeps the pointer to replace it later.
-QWidget* show_notification_popup(QWidget* app, const std::vector<NotificationLine>& lines);
+QWidget* show_notification_popup(QWidget* app, const std::vector<NotificationLine>& lines,
+                                 QWidget* keep_clear = nullptr);
 
 }  // namespace pos::reminders

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
+#include <QTest>
 #include <stdexcept>
 
 #include "app/pos_app.h"
@@ -10,7 +12,9 @@
 #include "app_test_util.h"
 #include "core/db.h"
 #include "core/translator.h"
+#include "reminders/reminder_popup.h"
 #include "support/temp_program_dir.h"
+#include "support/widget_test_util.h"
 
 namespace pos {
 namespace {
@@ -73,7 +77,7 @@ class ReminderTest : public ::testing::Test {
       if (probe_.fail) throw std::runtime_error("no such table: sales_transactions");
       return probe_.lines;
     };
-    hooks.show_popup = [this](QWidget* owner, const std::vector<app::ReminderLine>&) {
+    hooks.show_popup = [this](QWidget* owner, QWidget*, const std::vector<app::ReminderLine>&) {
       ++probe_.popups;
       auto* popup = new QLabel("reminder", owner);
       popup->show();
@@ -131,6 +135,40 @@ TEST_F(ReminderTest, AFailingCheckIsPrintedAndTheWindowGoesOn) {
   EXPECT_NE(err.find("Debt notification error: no such table: sales_transactions"),
             std::string::npos);
   EXPECT_EQ(window->session_timers()->debt_notification_popup(), nullptr);
+}
+
+// The real card, with a long line, over a real main window: it lies beside the sidebar, never over
+// its logout button or user line, on the side the language puts the sidebar.
+TEST(ReminderPlaceTest, TheCardStandsClearOfTheSidebarOnEveryTillScreen) {
+  test::TempProgramDir dir;
+  app::ReminderHooks hooks;
+  hooks.build_notification_lines = [] {
+    return std::vector<app::ReminderLine>(
+        3, {"💰", "Ali Market owes 1,500.00 DA since 2024-04-02, due today", "#e74c3c"});
+  };
+  hooks.show_popup = [](QWidget* owner, QWidget* sidebar,
+                        const std::vector<app::ReminderLine>& lines) {
+    std::vector<reminders::NotificationLine> shown;
+    for (const auto& l : lines) shown.push_back({l.icon, l.text, l.color});
+    return reminders::show_notification_popup(owner, shown, sidebar);
+  };
+  app::set_reminder_hooks(hooks);
+  test::on_every_till_screen(test::employee("admin", {}), [](app::POSApp& window) {
+    QPointer<QWidget> popup = window.session_timers()->debt_notification_popup();
+    ASSERT_TRUE(popup);
+    // The card takes its place a moment after it is built.
+    QTest::qWait(150);
+    ASSERT_TRUE(popup && popup->isVisible());
+    QWidget* sidebar = window.sidebar();
+    const QRect side(sidebar->mapToGlobal(QPoint(0, 0)), sidebar->size());
+    const QRect card = popup->geometry();
+    EXPECT_FALSE(card.intersects(side)) << "card " << card.x() << "+" << card.width()
+                                        << ", sidebar " << side.x() << "+" << side.width();
+    const QRect inside(window.mapToGlobal(QPoint(0, 0)), window.size());
+    EXPECT_TRUE(inside.contains(card));
+    delete popup.data();
+  });
+  app::set_reminder_hooks({});
 }
 
 }  // namespace

@@ -76,8 +76,17 @@ int popup_height(int line_count) {
 
 int popup_width(int widest_line) { return std::clamp(widest_line, kPopupWidth, kPopupMaxWidth); }
 
-QRect popup_geometry(const QRect& app_area, QSize card, bool is_ltr, const QRect& screen_area) {
-  const QRect area = screen_area.isEmpty() ? app_area : app_area.intersected(screen_area);
+QRect popup_geometry(const QRect& app_area, QSize card, bool is_ltr, const QRect& screen_area,
+                     const QRect& keep_clear) {
+  QRect area = screen_area.isEmpty() ? app_area : app_area.intersected(screen_area);
+  if (!keep_clear.isEmpty() && keep_clear.intersects(area)) {
+    // The sidebar's physical side decides, whatever the language says.
+    is_ltr = keep_clear.center().x() < area.center().x();
+    if (is_ltr)
+      area.setLeft(keep_clear.right() + 1);
+    else
+      area.setRight(keep_clear.left() - 1);
+  }
   const int x = is_ltr ? area.x() + 20 : area.x() + area.width() - card.width() - 20;
   const int y = area.y() + area.height() - card.height() - 20;
   return QRect(QPoint(x, y), card);

@@ -59,8 +59,9 @@ int popup_height(int line_count);
 int popup_width(int widest_line);
 // A card of that size in the main window's inner area (screen coordinates): the bottom corner of
 // the start side, 20 px from its edges; moved inside the screen's free area `screen_area` (when
-// given) where the window reaches past it.
+// given) where the window reaches past it. With the sidebar's rectangle `keep_clear`, the start
+// side is the content area's beside it, so the card never covers logout or the user line.
 QRect popup_geometry(const QRect& app_area, QSize card, bool is_ltr,
-                     const QRect& screen_area = QRect());
+                     const QRect& screen_area = QRect(), const QRect& keep_clear = QRect());
 
 }  // namespace pos::reminders

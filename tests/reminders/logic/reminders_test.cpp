@@ -132,6 +132,24 @@ TEST(ReminderPopup, HeightAndPlaceFollowTheLinesAndTheLanguage) {
   EXPECT_EQ(popup_geometry(QRect(33, 0, 1300, 850), three, false, screen),
             QRect(953, 548, 360, 160));
   EXPECT_EQ(popup_geometry(app, three, true, QRect(0, 0, 1920, 1080)), QRect(120, 670, 360, 160));
+  // Beside a sidebar the card takes the content area's corner next to it, whichever side the
+  // sidebar stands on and whatever the language.
+  struct Beside {
+    QRect sidebar;
+    bool is_ltr;
+    QRect expected;
+  };
+  const Beside beside[] = {
+      {QRect(100, 50, 260, 800), true, QRect(380, 670, 360, 160)},
+      {QRect(100, 50, 260, 800), false, QRect(380, 670, 360, 160)},
+      {QRect(1040, 50, 260, 800), false, QRect(660, 670, 360, 160)},
+      {QRect(1040, 50, 260, 800), true, QRect(660, 670, 360, 160)},
+  };
+  for (const Beside& b : beside) {
+    const QRect card = popup_geometry(app, three, b.is_ltr, QRect(), b.sidebar);
+    EXPECT_EQ(card, b.expected) << b.sidebar.x() << (b.is_ltr ? " ltr" : " rtl");
+    EXPECT_FALSE(card.intersects(b.sidebar));
+  }
   // A long line widens the card up to its limit; past it the line wraps.
   EXPECT_EQ(popup_width(200), kPopupWidth);
   EXPECT_EQ(popup_width(450), 450);
