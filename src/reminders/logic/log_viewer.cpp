@@ -54,6 +54,7 @@ std::vector<LogDisplayRow> log_rows(db::Connection& conn, const LogQuery& query,
   const auto rows = conn.execute(query.sql, query.params);
   const QString product = QStringLiteral("منتج");
   const QString store = QStringLiteral("المحل");
+  const QString system = QStringLiteral("نظام");
   QHash<QString, QString> product_names;  // stored name -> shown name, once per reload
   std::vector<LogDisplayRow> out;
   out.reserve(rows.size());
@@ -70,6 +71,10 @@ std::vector<LogDisplayRow> log_rows(db::Connection& conn, const LogQuery& query,
       name = *it;
     } else if (entity_type == store && !name.isEmpty()) {
       name = translate_log_store_name(name);
+    } else if (entity_type == system) {
+      // The program's own rows (server settings, the store's status, clearing the data) name
+      // their subject with a fixed word, not a record's name.
+      name = translate_log_entity_type(name);
     }
     out.push_back({r[0].toString(), r.text(1), translate_employee_name_with_device(r.text(2)),
                    translate_log_action_type(r.text(3)), translate_log_entity_type(entity_type),

@@ -209,5 +209,43 @@ TEST(LogRows, TheNewestThousandShownInTheInterfaceLanguage) {
   EXPECT_EQ(rows.back().entity_name, "row 501");  // id 502
 }
 
+// The program's own rows name their subject with a fixed word, shown in the interface language;
+// a store's own name, on a store row, stays what the settings translate it to.
+TEST(LogRows, TheProgramsOwnRowsNameTheirSubjectInTheInterfaceLanguage) {
+  pos::test::TempProgramDir dir;
+  {
+    auto c = conn();
+    const char* const rows[][2] = {
+        {"نظام", "المحل"},   // server settings saved, the store's status changed
+        {"نظام", "المتجر"},  // the shop's data cleared
+        {"منتج", "المحل"},   // a product named like the word keeps its own name
+    };
+    for (const auto& r : rows)
+      c.execute(
+          "INSERT INTO activity_log (user_name, action_type, entity_type, entity_name, "
+          "details) VALUES ('admin', 'تحديث', ?, ?, '')",
+          {QString::fromUtf8(r[0]), QString::fromUtf8(r[1])});
+    c.commit();
+  }
+  struct Case {
+    const char* language;
+    std::vector<QString> names;  // newest first
+  };
+  const Case cases[] = {
+      {"en", {QStringLiteral("المحل"), "Store", "Store"}},
+      {"fr", {QStringLiteral("المحل"), "Magasin", "Magasin"}},
+      {"ar", {QStringLiteral("المحل"), QStringLiteral("المتجر"), QStringLiteral("المحل")}},
+  };
+  for (const Case& k : cases) {
+    pos::test::LanguageGuard language(k.language);
+    auto c = conn();
+    std::vector<QString> names;
+    for (const LogDisplayRow& row :
+         log_rows(c, build_log_query("", "الكل", LogDateMode::All, "", "")))
+      names.push_back(row.entity_name);
+    EXPECT_EQ(names, k.names) << k.language;
+  }
+}
+
 }  // namespace
 }  // namespace pos::reminders
