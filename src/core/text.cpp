@@ -73,13 +73,24 @@ QString number_text(double value) {
 }
 
 QString to_ascii_digits(const QString& text) {
-  QString out = text;
-  for (QChar& c : out) {
-    const char16_t u = c.unicode();
-    if (u >= 0x0660 && u <= 0x0669)
-      c = QChar(u - 0x0660 + '0');
-    else if (u >= 0x06F0 && u <= 0x06F9)
-      c = QChar(u - 0x06F0 + '0');
+  const auto ascii = [](QChar c) { return c.unicode() < 0x80; };
+  if (std::all_of(text.begin(), text.end(), ascii)) return text;
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    char32_t u = c.unicode();
+    qsizetype width = 1;
+    // Some scripts' digits lie beyond the first plane, as two UTF-16 units.
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      u = QChar::surrogateToUcs4(c, text.at(i + 1));
+      width = 2;
+    }
+    if (u >= 0x80 && QChar::isDigit(u))
+      out += QChar(u'0' + QChar::digitValue(u));
+    else
+      out += QStringView(text).mid(i, width);
+    i += width - 1;
   }
   return out;
 }

@@ -21,8 +21,9 @@ QString number_text(double value);
 // The same appended to UTF-8 text.
 void append_number_text(std::string& out, double value);
 
-// A number typed by a user or read from a file: surrounding white space allowed, Arabic-Indic
-// digits (U+0660-U+0669, U+06F0-U+06F9) accepted, "." as the only decimal mark. Anything else gives nullopt.
+// A number typed by a user or read from a file: surrounding white space allowed, the decimal
+// digits of every script accepted (to_ascii_digits), "." as the only decimal mark. Anything else
+// gives nullopt.
 std::optional<double> parse_number(const QString& text);
 // The same for UTF-8 bytes, without a QString on the common all-ASCII path (long stored texts).
 inline std::optional<double> parse_number(std::string_view utf8);
@@ -43,8 +44,9 @@ bool amount_in_range(double value);
 std::optional<double> parse_amount(const QString& text);
 // A text that is a number, but out of range for an amount (told apart from one that is none).
 bool amount_text_out_of_range(const QString& text);
-// The text with Arabic-Indic digits (U+0660-U+0669, and the extended ones U+06F0-U+06F9 of
-// Persian and Urdu keyboards) replaced by ASCII ones.
+// The text with the decimal digits of every script (Arabic-Indic, the Persian and Urdu ones,
+// fullwidth, Devanagari, ...: Unicode's decimal digits) replaced by ASCII ones; other number
+// signs (superscripts, circled or Roman numerals) stay. The one reader of typed digits.
 QString to_ascii_digits(const QString& text);
 // A one-line text as it may be stored and shown: without control characters (NUL, tabs, line
 // breaks, the rest of C0 and C1, DEL, line and paragraph separators) and without the

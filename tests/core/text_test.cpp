@@ -116,6 +116,41 @@ TEST(ParseNumber, StoredBytesReadAsTheNearestDouble) {
   }
 }
 
+// Digits are read as numbers whatever the keyboard typed them in; other number signs are no
+// digits.
+TEST(TypedDigits, EveryScriptsDecimalDigitsReadAsTheirNumber) {
+  struct Case {
+    const char* script;
+    QString typed;
+    QString ascii;  // to_ascii_digits
+    std::optional<qint64> whole;
+  };
+  const Case cases[] = {
+      {"ASCII", "12", "12", 12},
+      {"Arabic-Indic", QString::fromUtf8("\u0661\u0662"), "12", 12},
+      {"Eastern Arabic-Indic (Persian)", QString::fromUtf8("\u06F1\u06F2"), "12", 12},
+      {"fullwidth", QString::fromUtf8("\uFF11\uFF12"), "12", 12},
+      {"Devanagari", QString::fromUtf8("\u0967\u0968"), "12", 12},
+      {"Bengali", QString::fromUtf8("\u09E7\u09E8"), "12", 12},
+      {"beyond the first plane (mathematical bold)", QString::fromUtf8("\U0001D7CF\U0001D7D0"),
+       "12", 12},
+      {"mixed scripts", QString::fromUtf8("1\uFF12\u0663"), "123", 123},
+      {"with letters around", QString::fromUtf8("T\uFF17-b"), "T7-b", std::nullopt},
+      {"superscript", QString::fromUtf8("1\u00B2"), QString::fromUtf8("1\u00B2"), std::nullopt},
+      {"circled", QString::fromUtf8("\u2460"), QString::fromUtf8("\u2460"), std::nullopt},
+      {"Roman numeral", QString::fromUtf8("\u216B"), QString::fromUtf8("\u216B"), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(to_ascii_digits(c.typed), c.ascii);
+    EXPECT_EQ(parse_int(c.typed), c.whole);
+    EXPECT_EQ(parse_number(c.typed), c.whole ? std::optional<double>(*c.whole) : std::nullopt);
+    EXPECT_EQ(parse_number(std::string_view(c.typed.toStdString())),
+              c.whole ? std::optional<double>(*c.whole) : std::nullopt);
+  }
+  EXPECT_EQ(parse_number(QString::fromUtf8("\uFF11.\u096B")), 1.5);
+}
+
 TEST(ParseInt, WholeNumbersOnly) {
   EXPECT_EQ(parse_int(" 42 "), 42);
   EXPECT_EQ(parse_int(QString::fromUtf8("\u0660\u0669")), 9);
@@ -276,7 +311,8 @@ TEST(OrderedJson, WriterWritesWhatDumpWrites) {
     if (c.text) {
       EXPECT_EQ(text, QString::fromUtf8(c.text));
     }
-    EXPECT_EQ(bytes.take(), json::dump(json::Value::array({text, qint64(-7), double(NAN)})).toUtf8())
+    EXPECT_EQ(bytes.take(),
+              json::dump(json::Value::array({text, qint64(-7), double(NAN)})).toUtf8())
         << c.stored;
   }
 }
@@ -285,10 +321,12 @@ TEST(OrderedJson, WriterWritesWhatDumpWrites) {
 // something says yes.
 TEST(JsonSaysYes, AbsentNullFalseZeroAndEmptySayNo) {
   const std::pair<const char*, bool> cases[] = {
-      {"null", false},  {"false", false}, {"0", false},      {"0.0", false},  {"-0.0", false},
-      {"\"\"", false},  {"[]", false},    {"{}", false},     {"true", true},  {"1", true},
-      {"-2", true},     {"0.5", true},    {"\"0\"", true},   {"\" \"", true}, {"\"false\"", true},
-      {"[0]", true},    {"[[]]", true},   {"{\"a\": null}", true},
+      {"null", false}, {"false", false}, {"0", false},
+      {"0.0", false},  {"-0.0", false},  {"\"\"", false},
+      {"[]", false},   {"{}", false},    {"true", true},
+      {"1", true},     {"-2", true},     {"0.5", true},
+      {"\"0\"", true}, {"\" \"", true},  {"\"false\"", true},
+      {"[0]", true},   {"[[]]", true},   {"{\"a\": null}", true},
   };
   for (const auto& [text, yes] : cases) {
     const QString body = QStringLiteral("{\"v\": %1}").arg(QString::fromUtf8(text));

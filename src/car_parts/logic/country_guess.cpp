@@ -5,6 +5,8 @@
 #include <QString>
 #include <iterator>
 
+#include "core/text.h"
+
 namespace pos::car_parts {
 
 namespace {
@@ -80,15 +82,13 @@ static_assert(std::size(GS1_COUNTRY_PREFIXES) == 55);
 QString guess_country_from_barcode(const QString& barcode) {
   int prefix = 0;
   int digits = 0;
-  for (const uint c : barcode.toUcs4()) {
-    const QChar::Category category = QChar::category(c);
-    const bool decimal = category == QChar::Number_DecimalDigit;
+  for (const uint c : to_ascii_digits(barcode).toUcs4()) {
+    const bool decimal = c >= '0' && c <= '9';
     // Superscript and circled digits count as digits but have no place value: one among the
     // first three gives no guess.
-    const bool other_digit = category == QChar::Number_Other && QChar::digitValue(c) >= 0;
-    if (!decimal && !other_digit) continue;
-    if (!decimal) return QString();
-    prefix = prefix * 10 + QChar::digitValue(c);
+    if (!decimal && QChar::digitValue(c) >= 0) return QString();
+    if (!decimal) continue;
+    prefix = prefix * 10 + static_cast<int>(c - '0');
     if (++digits == 3) break;
   }
   if (digits < 3) return QString();

@@ -19,7 +19,8 @@ TEST(NextTableNumber, SmallestPlainNumberNoActiveTableHas) {
       {{"A", "01"}, "1"},  // exact text: 01 does not take 1
       {{" 1", "2"}, "1"},  // nor does a 1 with a space
       {{"2", "1", "3"}, "4"},
-      {{"١", "٢"}, "3"},  // Arabic-Indic digits are the same numbers
+      {{"١", "٢"}, "3"},   // Arabic-Indic digits are the same numbers
+      {{"１", "२"}, "3"},  // and so are fullwidth and Devanagari ones
   };
   for (const auto& [taken, next] : cases)
     EXPECT_EQ(next_table_number(taken), next) << taken.join(",").toStdString();
@@ -170,7 +171,7 @@ TEST_F(FloorTablesTest, NumbersAreStoredWithoutControlCharactersAndComparedAsNum
       {b, "15", TableSave::number_taken, "2"},
       {b, turned, TableSave::saved, "51"},
       {a, "٥١", TableSave::number_taken, "15"},  // 51 in Arabic-Indic digits
-      {a, "١٢", TableSave::saved, "١٢"},          // stored as typed
+      {a, "١٢", TableSave::saved, "١٢"},         // stored as typed
       {b, "12", TableSave::number_taken, "51"},
       {b, "\t", TableSave::number_required, "51"},
       // Zero-width characters take no room, so they make no other number.
@@ -182,6 +183,11 @@ TEST_F(FloorTablesTest, NumbersAreStoredWithoutControlCharactersAndComparedAsNum
       {b, "۱۲", TableSave::number_taken, "51"},
       {b, "۷", TableSave::saved, "۷"},
       {a, "7", TableSave::number_taken, "١٢"},
+      // So are the digits of every script: "１２" cannot stand beside table 12.
+      {b, "１２", TableSave::number_taken, "۷"},
+      {b, "१२", TableSave::number_taken, "۷"},
+      {a, "１", TableSave::saved, "１"},
+      {b, "1", TableSave::number_taken, "۷"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(save_table(c.table, c.typed, "4"), c.result) << c.typed.toStdString();
@@ -207,7 +213,8 @@ TEST_F(FloorTablesTest, PositionIsStoredAsDroppedWhenItIsAPlaceOnTheFloor) {
   EXPECT_EQ(r.integer(4), 1);  // no sync bookkeeping
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  for (const QPointF at : {QPointF(inf, 10), QPointF(10, -inf), QPointF(nan, 10), QPointF(10, nan)}) {
+  for (const QPointF at :
+       {QPointF(inf, 10), QPointF(10, -inf), QPointF(nan, 10), QPointF(10, nan)}) {
     EXPECT_EQ(persist_position(id, at.x(), at.y()), FloorWrite::not_finite);
     EXPECT_EQ(QPointF(row(id).real(6), row(id).real(7)), QPointF(0, 505));
   }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/text.h"
+
 namespace pos::inventory::ocr {
 
 namespace {
@@ -27,15 +29,9 @@ double confidence(const QString& text) {
 
 // Any Unicode decimal digit by its value; "," read as the decimal mark.
 double to_float(const QString& number) {
-  std::string ascii;
-  for (char32_t c : number.toUcs4()) {
-    if (c == U',' || c == U'.') {
-      ascii.push_back('.');
-    } else {
-      ascii.push_back(static_cast<char>('0' + QChar::digitValue(c)));
-    }
-  }
-  return std::strtod(ascii.c_str(), nullptr);
+  QString ascii = to_ascii_digits(number);
+  ascii.replace(QLatin1Char(','), QLatin1Char('.'));
+  return std::strtod(ascii.toLatin1().constData(), nullptr);
 }
 
 bool is_name_edge(QChar c) {
