@@ -6,40 +6,51 @@
 # products, the interface waiting for the API key, the API key read from its settings row, a
 # cloud test fixture with row helpers of its own, stored bytes decoded without utf8_text, a
 # window maximised by code of its own, a chooser's file type named in words of its own, a
-# record's identity at the cloud service made from the
-# device id outside the one place that gives it, a product marked unsent beside the catalogue's
-# two marks, an amount printed on a document in a form of its own, a move of a supplier's debt
-# that marks the supplier unsent.
+# record's identity at the cloud service made from the device id outside the one place that
+# gives it (joined by "+", filled into a "%1:%2" form or joined in SQL), a product marked unsent
+# or bound a mark beside the catalogue's two marks, an amount printed on a document in a form of
+# its own, a move of a supplier's debt that marks the supplier unsent, in whichever order its
+# statement sets them.
 # Run as: cmake -DROOT=<project folder> -P one_rule.cmake
 
 if(NOT ROOT)
   message(FATAL_ERROR "one_rule: ROOT is not set")
 endif()
 
-# Each rule: the files it reads (a folder prefix, or "" for every file; "-" before a prefix
-# leaves those files out), what a copy looks like, the files that hold the rule itself, and
-# what the one place is. Fields are separated by "|"; a list of files by ",". Comment lines are
-# not read.
+# Each rule: the one place, as docs/architecture.md names it; the files it reads (a folder
+# prefix, or "" for every file; "-" before a prefix leaves those files out); what a copy looks
+# like; the files that hold the rule itself; and what the one place is. Fields are separated by
+# "|"; a list of files by ",". Comment lines are not read.
+#
+# A pattern is matched on a file's whole text, its comments left out and a string literal split
+# over lines joined into one, so a statement written over two lines is read as one. A pattern
+# keeps to one line unless it says otherwise: its negated classes leave out "\n".
+set(_no_name "([^\"\nWn]|n[^a\"\nW])*")
 set(_rules
-    "src/|kPictureCap[ \t]*=|src/platform/logic/picture_file.h|defines a picture size cap: platform::kPictureCap is the one"
-    "src/|constexpr[^=]*=[ \t]*platform::kPictureCap|-|renames platform::kPictureCap: use it as it is"
-    "src/|10 \\* 1024 \\* 1024|src/platform/logic/picture_file.h|writes the 10 MB picture cap again: platform::kPictureCap is the one"
-    "src/|assets/nav_icons|src/ui/logic/nav_icons.cpp,src/app/pictures/|reads the line icons itself: read_nav_icon (ui/logic/nav_icons.h) is their loader"
-    "src/|\"[^\"]*carton_stock[ \t]*=|src/catalog/logic/stock_move.cpp|works a carton count out itself: catalog::move_stock and carton_stock_follows keep it"
-    "src/|[=!]=[ \t]*_\\(|_\\([^;]*\\)[ \t]*[=!]=[^=]|-|tells a choice by its translated text: the item's key tells it (chosen_key, ui/option_menu.h)"
-    "src/printing/,src/previews/|number_text\\(|src/printing/logic/invoice_document.cpp|writes a document's number in a form of its own: InvoiceLine's texts are the one form"
-    "src/topup/|parse_number\\(|-|reads a top-up amount without the amount budget: topup_amount reads it with parse_amount"
-    "src/|\\[\\^\\)\\]\\*|src/catalog/logic/product_catalog.cpp|matches a line's name without its \"(...)\" itself: catalog::ProductCatalog finds a line's product"
-    "src/,-src/cloud/,-/logic/|(has_api_key|[^_a-z]api_key)\\(\\)|src/cloud_ui/store_profile_window.cpp|waits for the API key on the interface thread: ask may_have_api_key, and read the key where the request is sent"
-    "src/,-src/cloud/|setting\\((QStringLiteral\\()?\"api_key\"|-|reads the API key from its settings row, emptied once the key is in the credential store: the cloud manager's identity holds it (RequestContext::api_key)"
-    "tests/cloud/|^[ \t]*(static )?(void|QVariant|qint64) (exec|value|insert|one)\\(const QString&|-|gives a cloud test its own row helpers: test::DbRows (support/db_rows.h) is the one"
-    "src/|QString::fromUtf8\\([A-Za-z_0-9.>\\[-]+\\]?\\.[a-zA-Z]*[dD]ata\\(\\)|src/core/text.h,src/core/text.cpp|decodes stored or received bytes itself, which drops a leading U+FEFF: utf8_text (core/text.h) keeps every character"
-    "src/|\\(\\*\\.[A-Za-z]|[A-Za-z] \\(\\*\\)[\";]|src/ui/save_dialog.cpp|names a chooser's file type in words of its own: file_filter and image_files_filter (ui/save_dialog.h) name it in the interface language"
-    "src/|showMaximized\\(|setWindowState\\([^;]*WindowMaximized|src/ui/window_fit.cpp|maximises a window itself: show_maximized (ui/window_fit.h) is the one way, and never sizes a window to the screen"
-    "src/|[Dd]evice[A-Za-z_]*(\\([^)]*\\))?[ \t]*\\+[ \t]*(QLatin1Char\\(':'\\)|QStringLiteral\\(\":|\":)|':[a-z_%0-9]+:'|src/core/device_id.cpp|makes a record's identity at the service from the device id itself: stamp_service_key (core/device_id.h) gives it once, in the transaction that makes the record"
-    "src/catalog/|is_synced[ \t]*=[ \t]*0|src/catalog/logic/product_rows.cpp|marks a product unsent itself: whole_row_unsent and stock_move_unsent (catalog/logic/product_rows.h) tell a stock move from an edit"
-    "src/printing/|format_currency\\(|src/printing/logic/print_primitives.cpp|prints an amount in a form of its own: printing::money keeps its figure whole with its sign"
-    "src/|UPDATE suppliers SET debt[^\"]*is_synced|-|marks a supplier unsent for a move of its debt, which sends a stale copy of its details: the ledger row and the receipt carry the move, and only an edit of the supplier (update_supplier) marks it")
+    "platform::kPictureCap|src/|kPictureCap[ \t]*=|src/platform/logic/picture_file.h|defines a picture size cap: platform::kPictureCap is the one"
+    "platform::kPictureCap|src/|constexpr[^=\n]*=[ \t]*platform::kPictureCap|-|renames platform::kPictureCap: use it as it is"
+    "platform::kPictureCap|src/|10 \\* 1024 \\* 1024|src/platform/logic/picture_file.h|writes the 10 MB picture cap again: platform::kPictureCap is the one"
+    "read_nav_icon|src/|assets/nav_icons|src/ui/logic/nav_icons.cpp,src/app/pictures/|reads the line icons itself: read_nav_icon (ui/logic/nav_icons.h) is their loader"
+    "catalog::move_stock|src/|\"[^\"\n]*carton_stock[ \t]*=|src/catalog/logic/stock_move.cpp|works a carton count out itself: catalog::move_stock and carton_stock_follows keep it"
+    "chosen_key|src/|[=!]=[ \t]*_\\(|_\\([^;\n]*\\)[ \t]*[=!]=[^=]|-|tells a choice by its translated text: the item's key tells it (chosen_key, ui/option_menu.h)"
+    "InvoiceLine|src/printing/,src/previews/|number_text\\(|src/printing/logic/invoice_document.cpp|writes a document's number in a form of its own: InvoiceLine's texts are the one form"
+    "topup_amount|src/topup/|parse_number\\(|-|reads a top-up amount without the amount budget: topup_amount reads it with parse_amount"
+    "catalog::ProductCatalog|src/|\\[\\^\\)\\]\\*|src/catalog/logic/product_catalog.cpp|matches a line's name without its \"(...)\" itself: catalog::ProductCatalog finds a line's product"
+    "may_have_api_key|src/,-src/cloud/,-/logic/|(has_api_key|[^_a-z]api_key)\\(\\)|src/cloud_ui/store_profile_window.cpp|waits for the API key on the interface thread: ask may_have_api_key, and read the key where the request is sent"
+    "RequestContext::api_key|src/,-src/cloud/|setting\\((QStringLiteral\\()?\"api_key\"|-|reads the API key from its settings row, emptied once the key is in the credential store: the cloud manager's identity holds it (RequestContext::api_key)"
+    "test::DbRows|tests/cloud/|(^|\n)[ \t]*(static )?(void|QVariant|qint64) (exec|value|insert|one)\\(const QString&|-|gives a cloud test its own row helpers: test::DbRows (support/db_rows.h) is the one"
+    # A column's text decoded by hand: in the call itself, or in the few statements after its read.
+    "utf8_text|src/|QString::fromUtf8\\([A-Za-z_0-9.>\\[-]+\\]?\\.[a-zA-Z]*[dD]ata\\(\\)|QString::fromUtf8\\([^;\n]*sqlite3_column_(text|blob)|sqlite3_column_(text|blob)\\([^;]*[;]([^;]*[;])?([^;]*[;])?[^;]*QString::fromUtf8\\(|src/core/text.h,src/core/text.cpp|decodes stored or received bytes itself, which drops a leading U+FEFF: utf8_text (core/text.h) keeps every character"
+    "file_filter|src/|\\(\\*\\.[A-Za-z]|[A-Za-z] \\(\\*\\)[\";]|src/ui/save_dialog.cpp|names a chooser's file type in words of its own: file_filter and image_files_filter (ui/save_dialog.h) name it in the interface language"
+    "show_maximized|src/|showMaximized\\(|setWindowState\\([^;\n]*WindowMaximized|src/ui/window_fit.cpp|maximises a window itself: show_maximized (ui/window_fit.h) is the one way, and never sizes a window to the screen"
+    # The key joined in C++ (by "+" or a "%1:%2" form filled with the device id) or in SQL.
+    "stamp_service_key|src/|[Dd]evice[A-Za-z_]*(\\([^)\n]*\\))?[ \t]*\\+[ \t]*(QLatin1Char\\(':'\\)|QStringLiteral\\(\":|\":)|%[0-9]:%[0-9][^\"\n]*\"[ \t\n]*\\)?[ \t\n]*\\.arg\\([^;]*[Dd]evice|':[a-z_%0-9]+:'|\\|\\|[ \t]*':'[ \t]*\\|\\||src/core/device_id.cpp|makes a record's identity at the service from the device id itself: stamp_service_key (core/device_id.h) gives it once, in the transaction that makes the record"
+    # Any mark of the row, written or bound, is the catalogue's own.
+    "whole_row_unsent|src/catalog/|is_synced[ \t]*=[ \t]*[0?:@]|src/catalog/logic/product_rows.cpp|marks a product unsent itself: whole_row_unsent and stock_move_unsent (catalog/logic/product_rows.h) tell a stock move from an edit"
+    "printing::money|src/printing/|format_currency\\(|src/printing/logic/print_primitives.cpp|prints an amount in a form of its own: printing::money keeps its figure whole with its sign"
+    # A SET list that moves the debt and marks the row, in either order, and sets no name (an
+    # edit of the supplier sets its name).
+    "update_supplier|src/|UPDATE suppliers SET${_no_name}[ ,](debt[ \t]*=${_no_name}[ ,]is_synced|is_synced[ \t]*=${_no_name}[ ,]debt[ \t]*=)${_no_name}(WHERE|\")|-|marks a supplier unsent for a move of its debt, which sends a stale copy of its details: the ledger row and the receipt carry the move, and only an edit of the supplier (update_supplier) marks it")
 # store_profile_window.cpp reads the key on its worker, to fill the form once the credential
 # store has answered.
 
@@ -70,19 +81,26 @@ function(_one_rule_matches file prefixes out)
   set(${out} ${_hit} PARENT_SCOPE)
 endfunction()
 
-set(_faults)
+# Each rule's fields in variables of its own (a pattern may hold ";", which a list would split,
+# so a rule writes its ";" as "[;]"), and for each rule the files it reads.
+set(_count 0)
 foreach(_rule ${_rules})
-  string(REPLACE "|" ";" _parts "${_rule}")
-  # The pattern may hold "|" itself: the first field, the last two, and the pattern between.
-  list(LENGTH _parts _count)
-  list(GET _parts 0 _scope)
-  math(EXPR _last "${_count} - 1")
-  math(EXPR _before_last "${_count} - 2")
-  list(GET _parts ${_last} _why)
-  list(GET _parts ${_before_last} _holders)
-  math(EXPR _pattern_length "${_count} - 3")
-  list(SUBLIST _parts 1 ${_pattern_length} _pattern_parts)
-  list(JOIN _pattern_parts "|" _pattern)
+  # The pattern may hold "|" itself: the first two fields, the last two, and the pattern between.
+  string(FIND "${_rule}" "|" _bar)
+  math(EXPR _from "${_bar} + 1")
+  string(SUBSTRING "${_rule}" ${_from} -1 _rest)
+  string(FIND "${_rest}" "|" _bar)
+  string(SUBSTRING "${_rest}" 0 ${_bar} _scope)
+  math(EXPR _from "${_bar} + 1")
+  string(SUBSTRING "${_rest}" ${_from} -1 _rest)
+  string(FIND "${_rest}" "|" _bar REVERSE)
+  math(EXPR _from "${_bar} + 1")
+  string(SUBSTRING "${_rest}" ${_from} -1 _why_${_count})
+  string(SUBSTRING "${_rest}" 0 ${_bar} _rest)
+  string(FIND "${_rest}" "|" _bar REVERSE)
+  math(EXPR _from "${_bar} + 1")
+  string(SUBSTRING "${_rest}" ${_from} -1 _holders)
+  string(SUBSTRING "${_rest}" 0 ${_bar} _pattern_${_count})
   string(REPLACE "," ";" _scope_list "${_scope}")
   set(_in)
   set(_out)
@@ -98,30 +116,44 @@ foreach(_rule ${_rules})
   list(JOIN _out "," _out)
   foreach(_file ${_files})
     _one_rule_matches("${_file}" "${_in}" _read)
-    if(NOT _read)
-      continue()
-    endif()
-    if(_out)
+    if(_read AND _out)
       _one_rule_matches("${_file}" "${_out}" _left_out)
       if(_left_out)
-        continue()
+        set(_read FALSE)
       endif()
     endif()
-    if(NOT _holders STREQUAL "-")
+    if(_read AND NOT _holders STREQUAL "-")
       _one_rule_matches("${_file}" "${_holders}" _holder)
       if(_holder)
-        continue()
+        set(_read FALSE)
       endif()
     endif()
-    file(STRINGS ${ROOT}/${_file} _lines REGEX "${_pattern}")
-    foreach(_line ${_lines})
-      # What a comment says is not code: the line up to its comment is read again.
-      string(REGEX REPLACE "(^|[ \t])(//|/\\*|\\* ).*$" "" _code "${_line}")
-      if(_code MATCHES "${_pattern}")
-        list(APPEND _faults "${_file}: ${_why}")
-        break()
-      endif()
-    endforeach()
+    if(_read)
+      set("_read_${_count}_${_file}" TRUE)
+    endif()
+  endforeach()
+  math(EXPR _count "${_count} + 1")
+endforeach()
+math(EXPR _last_rule "${_count} - 1")
+
+# Each file is read once: what a comment says is not code (from "//" or "/*" after a space or at
+# a line's start, and a block comment's " * " lines), and a literal split over lines is one.
+set(_faults)
+foreach(_file ${_files})
+  set(_text)
+  foreach(_i RANGE ${_last_rule})
+    if(NOT _read_${_i}_${_file})
+      continue()
+    endif()
+    if(NOT DEFINED _text)
+      file(READ ${ROOT}/${_file} _text)
+      string(REGEX REPLACE "(^|[ \t\n])(//|/\\*)[^\n]*" "\\1" _text "${_text}")
+      string(REGEX REPLACE "(^|\n)[ \t]*\\*( [^\n]*)?" "\\1" _text "${_text}")
+      string(REGEX REPLACE "\"[ \t]*\n[ \t]*\"" "" _text "${_text}")
+    endif()
+    if(_text MATCHES "${_pattern_${_i}}")
+      list(APPEND _faults "${_file}: ${_why_${_i}}")
+    endif()
   endforeach()
 endforeach()
 

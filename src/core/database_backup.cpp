@@ -112,7 +112,9 @@ class FileHandle {
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
         // No text for want of memory is a failed read, not a NULL.
         if (!t && sqlite3_errcode(db_) == SQLITE_NOMEM) rc = SQLITE_NOMEM;
-        row.push_back(t ? std::optional<QString>(QString::fromUtf8(t)) : std::nullopt);
+        const auto length = static_cast<size_t>(sqlite3_column_bytes(stmt, i));
+        row.push_back(t ? std::optional<QString>(utf8_text(std::string_view(t, length)))
+                        : std::nullopt);
       }
       if (rc != SQLITE_ROW) break;
       out.push_back(std::move(row));

@@ -252,6 +252,18 @@ std::vector<BadFile> bad_files() {
          sqlite3_close(db);
        },
        "no table products"},
+      {"its products table named behind a leading U+FEFF",
+       [](const TempProgramDir&, const QString& p) {
+         sqlite3* db = nullptr;
+         sqlite3_open(QFile::encodeName(p).constData(), &db);
+         sqlite3_exec(
+             db,
+             "CREATE TABLE settings (key TEXT, value TEXT); "
+             "CREATE TABLE \"\xEF\xBB\xBFproducts\"(x); CREATE TABLE sales_transactions(x)",
+             nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       },
+       "no table products"},
   };
 }
 

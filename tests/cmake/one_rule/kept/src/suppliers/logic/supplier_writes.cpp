@@ -7,3 +7,8 @@ void edit(db::Connection& conn, const QString& name, const QString& phone, doubl
                               "WHERE name = ?"),
                {name, phone, debt, name});
 }
+// A mark read in the condition is no mark written.
+void pull_debt(db::Connection& conn, double debt, qint64 id) {
+  conn.execute(QStringLiteral("UPDATE suppliers SET debt = ? WHERE id = ? AND is_synced = 1"),
+               {debt, id});
+}
