@@ -1,7 +1,9 @@
 # Reads ROOT/docs/architecture.md and fails when it has fallen behind the code: a folder under
 # ROOT/src that the document does not name (as "src/<folder>/"), a source file or folder it
-# names that does not exist, or a source owning a thread that its section on threads leaves
-# out. A name with a folder ("sales/checkout_flow.cpp", `core/db`) is looked for under ROOT/src,
+# names that does not exist, a source owning a thread or using the shared pool that its section
+# on threads leaves out, a check script of ROOT/cmake (one that ends in a message of its own)
+# that its section on source checks does not name (as "cmake/<script>"), or a rule of
+# ROOT/cmake/one_rule.cmake whose one place its line on OneRule does not name in backticks. A name with a folder ("sales/checkout_flow.cpp", `core/db`) is looked for under ROOT/src,
 # then ROOT; a bare file name ("sold_lines.h") anywhere under src/, tests/, bench/ or cmake/.
 # Run as: cmake -DROOT=<project folder> -P architecture_doc.cmake
 
@@ -87,23 +89,32 @@ foreach(_path ${_paths})
   endif()
 endforeach()
 
+# <out>: the part of `text` from the first `from` up to the next `until` after it, or to the end;
+# empty when `text` has no `from`.
+function(_doc_part text from until out)
+  set(_part "")
+  string(FIND "${text}" "${from}" _at)
+  if(_at GREATER -1)
+    string(SUBSTRING "${text}" ${_at} -1 _part)
+    string(LENGTH "${from}" _skip)
+    string(SUBSTRING "${_part}" ${_skip} -1 _rest)
+    string(FIND "${_rest}" "${until}" _end)
+    if(_end GREATER -1)
+      math(EXPR _end "${_end} + ${_skip}")
+      string(SUBSTRING "${_part}" 0 ${_end} _part)
+    endif()
+  endif()
+  set(${out} "${_part}" PARENT_SCOPE)
+endfunction()
+
 # Every source that starts or owns a thread of its own is named in the section on threads, by
 # its path under src/ without the extension (its header or its source).
-string(FIND "${_text}" "## Threads" _threads_at)
-set(_threads "")
-if(_threads_at GREATER -1)
-  string(SUBSTRING "${_text}" ${_threads_at} -1 _threads)
-  string(SUBSTRING "${_threads}" 3 -1 _rest)
-  string(FIND "${_rest}" "\n## " _end)
-  if(_end GREATER -1)
-    string(SUBSTRING "${_threads}" 0 ${_end} _threads)
-  endif()
-endif()
+_doc_part("${_text}" "\n## Threads" "\n## " _threads)
 file(GLOB_RECURSE _sources RELATIVE ${ROOT}/src ${ROOT}/src/*.cpp ${ROOT}/src/*.h)
 list(SORT _sources)
 foreach(_source ${_sources})
   file(READ ${ROOT}/src/${_source} _code)
-  if(_code MATCHES "std::j?thread[^_a-z]|QThread::create|QThread[ \t]+[a-z_]+_?;")
+  if(_code MATCHES "std::j?thread[^_a-z]|QThread::create|QThread[ \t]+[a-z_]+_?;|QThreadPool::globalInstance\\(\\)->start|QThreadPool[ \t]+[a-z_]+_?;|QtConcurrent::")
     string(REGEX REPLACE "\\.(h|cpp)$" "" _stem "${_source}")
     string(FIND "${_threads}" "${_stem}." _named)
     if(_named EQUAL -1)
@@ -114,6 +125,37 @@ foreach(_source ${_sources})
     endif()
   endif()
 endforeach()
+
+# The section on source checks, up to the next section.
+_doc_part("${_text}" "\n## Source checks" "\n## " _checks)
+
+# Every check script: a script of cmake/ that ends in its own message, not a helper it includes.
+file(GLOB _scripts RELATIVE ${ROOT}/cmake ${ROOT}/cmake/*.cmake)
+list(SORT _scripts)
+foreach(_script ${_scripts})
+  file(STRINGS ${ROOT}/cmake/${_script} _status REGEX "^message\\(STATUS")
+  if(_status)
+    string(FIND "${_checks}" "`cmake/${_script}`" _named)
+    if(_named EQUAL -1)
+      list(APPEND _faults "cmake/${_script} is a source check the section on source checks does not name")
+    endif()
+  endif()
+endforeach()
+
+# Every rule of the one-rule check, by its one place (a rule's first field, on a line of its own
+# that starts with four spaces and a quote), named in backticks in the OneRule item.
+if(EXISTS ${ROOT}/cmake/one_rule.cmake)
+  _doc_part("${_checks}" "\n- `OneRule." "\n- " _item)
+  file(READ ${ROOT}/cmake/one_rule.cmake _rules_text)
+  string(REGEX MATCHALL "\n    \"[A-Za-z0-9_:]+\\|" _places "${_rules_text}")
+  foreach(_place ${_places})
+    string(REGEX REPLACE "^\n    \"|\\|$" "" _place "${_place}")
+    string(FIND "${_item}" "`${_place}`" _named)
+    if(_named EQUAL -1)
+      list(APPEND _faults "the OneRule rule of ${_place} is missing from the section on source checks")
+    endif()
+  endforeach()
+endif()
 
 if(_faults)
   list(REMOVE_DUPLICATES _faults)
