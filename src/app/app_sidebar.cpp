@@ -10,6 +10,7 @@
 #include "core/db.h"
 #include "core/display_translation.h"
 #include "core/translator.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/logic/nav_icons.h"
 
@@ -127,7 +128,7 @@ void AppSidebar::build(const UserData& user, const QHash<QString, QIcon>& icons,
 
   const Qt::LayoutDirection icon_side = ltr_ ? Qt::LeftToRight : Qt::RightToLeft;
   for (const auto& entry : menu_items) {
-    auto* button = new QPushButton(QStringLiteral("  ") + _(entry.label_key), this);
+    auto* button = new QPushButton(ui::caption(QStringLiteral("  ") + _(entry.label_key)), this);
     button->setFixedHeight(sizing.btn_height);
     button->setCursor(Qt::PointingHandCursor);
     button->setLayoutDirection(icon_side);
@@ -147,7 +148,7 @@ void AppSidebar::build(const UserData& user, const QHash<QString, QIcon>& icons,
   }
   column->addStretch(1);
 
-  auto* logout = new QPushButton(QStringLiteral("  ") + _("logout"), this);
+  auto* logout = new QPushButton(ui::caption(QStringLiteral("  ") + _("logout")), this);
   logout->setFixedHeight(roomy ? 45 : 32);
   logout->setCursor(Qt::PointingHandCursor);
   logout->setLayoutDirection(icon_side);
@@ -188,7 +189,8 @@ void AppSidebar::build(const UserData& user, const QHash<QString, QIcon>& icons,
 void AppSidebar::set_active_btn(const QString& clicked_btn_text) {
   for (const auto& button : nav_buttons_) {
     if (!button) continue;
-    const bool active = button->text().contains(clicked_btn_text);
+    // The button holds its text as ui::caption made it.
+    const bool active = button->text().contains(ui::caption(clicked_btn_text));
     button->setStyleSheet(nav_button_style(button->property("font_px").toInt(), active, ltr_));
     button->setProperty("active", active);
   }

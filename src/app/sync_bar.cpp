@@ -14,6 +14,7 @@
 #include "app/sync_bar_state.h"
 #include "core/safe_after.h"
 #include "core/translator.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
@@ -197,7 +198,7 @@ void SyncBar::show_full_sync_log() {
   layout->addWidget(text, 1);
   layout->addSpacing(20);
 
-  auto* close = new QPushButton(_("sync_log_close_btn"), frame);
+  auto* close = new QPushButton(ui::caption(_("sync_log_close_btn")), frame);
   close->setFixedHeight(40);
   close->setFont(cairo_font_px(14, true));
   close->setCursor(Qt::PointingHandCursor);

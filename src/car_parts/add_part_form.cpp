@@ -17,6 +17,7 @@
 #include "core/safe_after.h"
 #include "core/translator.h"
 #include "ui/arabic_label.h"
+#include "ui/caption.h"
 #include "ui/focus_return.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
@@ -181,7 +182,7 @@ AddPartForm::AddPartForm(CarPartsCatalogTab* page)
   status_label_->setWordWrap(true);
   status_label_->setContentsMargins(0, 10, 0, 0);
   form_column_->addWidget(status_label_);
-  save_btn_ = new QPushButton(_(QStringLiteral("car_parts_catalog_save_btn")), form_);
+  save_btn_ = new QPushButton(ui::caption(_(QStringLiteral("car_parts_catalog_save_btn"))), form_);
   save_btn_->setObjectName(QStringLiteral("save_btn"));
   save_btn_->setFont(cairo_font(13, true));
   save_btn_->setFixedHeight(40);
@@ -210,7 +211,7 @@ QLineEdit* AddPartForm::field(const char* name, const char* label_key) {
 }
 
 QPushButton* AddPartForm::small_button(const char* name, const QString& text) {
-  auto* button = new QPushButton(text, form_);
+  auto* button = new QPushButton(ui::caption(text), form_);
   button->setObjectName(QString::fromLatin1(name));
   button->setFixedSize(36, 36);
   if (text == QLatin1String("+")) {

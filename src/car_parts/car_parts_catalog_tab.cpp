@@ -22,6 +22,7 @@
 #include "products/logic/table_prefs.h"
 #include "products_editor/product_editor.h"
 #include "ui/arabic_label.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/page_frame.h"
@@ -104,7 +105,8 @@ void CarPartsCatalogTab::_build_catalog_view() {
   // Beside the sidebar a long French title takes more than the page's width: it wraps.
   title_label_->setWordWrap(true);
   title_label_->setAlignment((is_ltr_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-  auto* add = new QPushButton(_(QStringLiteral("car_parts_catalog_add_btn")), catalog_container_);
+  auto* add = new QPushButton(ui::caption(_(QStringLiteral("car_parts_catalog_add_btn"))),
+                              catalog_container_);
   add->setObjectName(QStringLiteral("add_part_btn"));
   add->setFont(cairo_font(13, true));
   add->setFixedHeight(38);
@@ -132,7 +134,7 @@ void CarPartsCatalogTab::_build_catalog_view() {
   apply_text_direction(search_entry_);
   connect(search_entry_, &QLineEdit::returnPressed, this,
           [this] { search_parts(search_entry_->text()); });
-  auto* search = new QPushButton(_(QStringLiteral("search")), catalog_container_);
+  auto* search = new QPushButton(ui::caption(_(QStringLiteral("search"))), catalog_container_);
   search->setObjectName(QStringLiteral("search_btn"));
   search->setFixedHeight(40);
   search->setMinimumWidth(90);

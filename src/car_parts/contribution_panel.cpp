@@ -6,6 +6,7 @@
 
 #include "core/translator.h"
 #include "ui/arabic_label.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/text_direction.h"
 #include "ui/widget_style.h"
@@ -65,7 +66,8 @@ ContributionPanel::ContributionPanel(QWidget* parent, Kind kind, bool is_ltr,
   static const char* const save_keys[] = {"car_parts_catalog_save_manufacturer_btn",
                                           "car_parts_catalog_save_country_btn",
                                           "car_parts_catalog_save_model_btn"};
-  auto* save = new QPushButton(_(QString::fromLatin1(save_keys[static_cast<int>(kind)])), this);
+  auto* save =
+      new QPushButton(ui::caption(_(QString::fromLatin1(save_keys[static_cast<int>(kind)]))), this);
   save->setObjectName(QStringLiteral("panel_save_btn"));
   save->setFont(cairo_font(12, true));
   save->setFixedHeight(32);

@@ -8,6 +8,7 @@
 
 #include "core/translator.h"
 #include "ui/arabic_label.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/text_direction.h"
 #include "ui/widget_style.h"
@@ -53,7 +54,7 @@ PartCard::PartCard(QWidget* parent, const car_parts::CatalogPart& part, bool is_
     column->addWidget(subtitle);
   }
 
-  use_button_ = new QPushButton(_(QStringLiteral("car_parts_catalog_use_btn")), this);
+  use_button_ = new QPushButton(ui::caption(_(QStringLiteral("car_parts_catalog_use_btn"))), this);
   use_button_->setObjectName(QStringLiteral("use_part_btn"));
   use_button_->setFont(cairo_font(12, true));
   use_button_->setFixedHeight(34);
@@ -91,8 +92,8 @@ PartCard::PartCard(QWidget* parent, const car_parts::CatalogPart& part, bool is_
 void PartCard::set_busy(bool busy) {
   busy_ = busy;
   use_button_->setEnabled(!busy);
-  use_button_->setText(_(busy ? QStringLiteral("car_parts_catalog_loading")
-                              : QStringLiteral("car_parts_catalog_use_btn")));
+  use_button_->setText(ui::caption(_(busy ? QStringLiteral("car_parts_catalog_loading")
+                                          : QStringLiteral("car_parts_catalog_use_btn"))));
 }
 
 }  // namespace pos

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/translator.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/save_dialog.h"
 #include "ui/text_direction.h"
@@ -26,7 +27,7 @@ PicturePathRow::PicturePathRow(QWidget* parent, bool is_ltr, int font_size, int 
   entry_->setPlaceholderText(_(QStringLiteral("car_parts_catalog_path_or_url_placeholder")));
   entry_->setProperty("pos_elides", true);
   apply_text_direction(entry_);
-  browse_ = new QPushButton(_(QStringLiteral("inv_choose_image_short")), this);
+  browse_ = new QPushButton(ui::caption(_(QStringLiteral("inv_choose_image_short"))), this);
   browse_->setObjectName(QStringLiteral("browse_btn"));
   browse_->setFont(cairo_font(font_size + 1));
   browse_->setFixedHeight(height);

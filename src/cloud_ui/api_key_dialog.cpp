@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "core/translator.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/text_direction.h"
 #include "ui/widget_style.h"
@@ -113,12 +114,12 @@ ApiKeyDialog::ApiKeyDialog(CloudSyncManager& manager, QWidget* root)
   auto* buttons = new QHBoxLayout(row);
   buttons->setContentsMargins(0, 0, 0, 0);
   buttons->setSpacing(8);
-  save_ = new QPushButton(_("btn_save_api_key"), row);
+  save_ = new QPushButton(ui::caption(_("btn_save_api_key")), row);
   save_->setObjectName(QStringLiteral("api_key_save"));
   save_->setFont(text_font);
   save_->setFixedSize(150, 38);
   ui_style::style_button(save_, "#720eec", "#5c0bc0");
-  auto* later = new QPushButton(_("btn_later"), row);
+  auto* later = new QPushButton(ui::caption(_("btn_later")), row);
   later->setObjectName(QStringLiteral("api_key_later"));
   later->setFont(text_font);
   later->setFixedSize(120, 38);

@@ -9,6 +9,7 @@
 
 #include "cloud/cloud_sync_manager.h"
 #include "core/translator.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/option_menu.h"
 #include "ui/themed_style.h"
@@ -50,7 +51,7 @@ AutoSyncPanel::AutoSyncPanel(CloudSyncManager* manager, QWidget* parent,
   rows->setSpacing(20);
 
   QBoxLayout* first = start_row(this, rows);
-  switch_ = new QCheckBox(_(QStringLiteral("enable_auto_sync")), this);
+  switch_ = new QCheckBox(ui::caption(_(QStringLiteral("enable_auto_sync"))), this);
   switch_->setObjectName(QStringLiteral("auto_sync_switch"));
   switch_->setFont(font);
   // A pill that fills with the accent colour when on.

@@ -20,6 +20,7 @@
 #include "core/safe_after.h"
 #include "core/translator.h"
 #include "settings/logic/settings_cache.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/option_menu.h"
@@ -190,7 +191,7 @@ void StoreProfileWindow::build_rows() {
   logo_entry_->setFixedHeight(kFieldHeight);
   apply_text_direction(logo_entry_);
   logo_entry_->setAlignment(start | Qt::AlignVCenter);
-  auto* choose = new QPushButton(_("choose_logo"), rows_);
+  auto* choose = new QPushButton(ui::caption(_("choose_logo")), rows_);
   choose->setObjectName(QStringLiteral("choose_logo_btn"));
   choose->setFont(font_normal());
   choose->setFixedHeight(kFieldHeight);
@@ -275,7 +276,7 @@ void StoreProfileWindow::build_rows() {
 }
 
 void StoreProfileWindow::build_submit_button() {
-  submit_btn_ = new QPushButton(_("submit_btn"), this);
+  submit_btn_ = new QPushButton(ui::caption(_("submit_btn")), this);
   submit_btn_->setObjectName(QStringLiteral("submit_btn"));
   submit_btn_->setFont(font_medium());
   submit_btn_->setIcon(QIcon(_get_cloud_icon(*manager_, QStringLiteral("upload_white"))));

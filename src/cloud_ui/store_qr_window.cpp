@@ -9,6 +9,7 @@
 #include "cloud/cloud_sync_manager.h"
 #include "cloud/store_qr.h"
 #include "core/translator.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/form_rows.h"
 #include "ui/message_box.h"
@@ -57,7 +58,7 @@ ModalWindow* show_qr_code_window(QWidget* parent, CloudSyncManager& manager) {
   add_centred(layout, description);
   layout->addSpacing(15);
 
-  auto* save = new QPushButton(_("download_qr_btn"), window->root());
+  auto* save = new QPushButton(ui::caption(_("download_qr_btn")), window->root());
   save->setObjectName(QStringLiteral("download_qr_btn"));
   save->setFont(cairo_font(kDefaultFontPointSize, true));
   save->setFixedHeight(38);

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ui/caption.h"
 #include "ui/fonts.h"
 
 namespace pos::crm_style {
@@ -15,7 +16,7 @@ QHBoxLayout* start_row(QWidget* parent, bool is_ltr) {
 }
 
 TextWideButton::TextWideButton(const QString& text, int least_width, QWidget* parent)
-    : QPushButton(text, parent), least_width_(least_width) {
+    : QPushButton(ui::caption(text), parent), least_width_(least_width) {
   setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
 }
 
@@ -31,7 +32,7 @@ void fit_placeholder(QLineEdit* entry, int base_width) {
 }
 
 QPushButton* font_step_button(QWidget* parent, const QString& text) {
-  auto* b = new QPushButton(text, parent);
+  auto* b = new QPushButton(ui::caption(text), parent);
   b->setFont(cairo_font(13, true));
   b->setFixedSize(40, 35);
   ui_style::style_button(b, ui_style::kSoftButton, ui_style::kSoftButtonHover,

@@ -11,6 +11,7 @@
 #include "customers/crm_style.h"
 #include "customers/customers_view.h"
 #include "customers/sales_log_view.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/themed_style.h"
@@ -55,7 +56,7 @@ void CRMTab::create_widgets() {
   bar_row->setContentsMargins(20, 20, 20, 10);
   bar_row->setSpacing(10);
   auto tab_button = [&](const char* key) {
-    auto* b = new QPushButton(_(QString::fromLatin1(key)), bar);
+    auto* b = new QPushButton(ui::caption(_(QString::fromLatin1(key))), bar);
     b->setFont(cairo_font(13, true));
     b->setFixedHeight(38);
     b->setMinimumWidth(140);

@@ -17,6 +17,7 @@
 #include "customers/customer_sale_popup.h"
 #include "previews/previews.h"
 #include "ui/arabic_label.h"
+#include "ui/caption.h"
 #include "ui/custom_tree_table.h"
 #include "ui/direct_sync_host.h"
 #include "ui/focus_return.h"
@@ -176,7 +177,7 @@ void CustomerDetailsWindow::build_buttons() {
   row->setSpacing(10);
   auto make = [&](const char* key, int width, const ColorPair& fill, const ColorPair& hover,
                   const ColorPair& text, bool bold) {
-    auto* b = new QPushButton(ic(_(key)), bar);
+    auto* b = new QPushButton(ui::caption(ic(_(key))), bar);
     b->setFont(cairo_font(14, bold));
     b->setFixedHeight(50);
     b->setMinimumWidth(width);

@@ -17,6 +17,7 @@
 #include "customers/crm_style.h"
 #include "customers/internal_combo_box.h"
 #include "customers/logic/customer_labels.h"
+#include "ui/caption.h"
 #include "ui/direct_sync_host.h"
 #include "ui/fonts.h"
 #include "ui/form_rows.h"
@@ -194,7 +195,7 @@ void CustomerFormCard::build_buttons() {
   line->setContentsMargins(30, 20, 30, 25);
   line->setSpacing(12);
   auto make = [&](const char* key, const char* fill, const char* hover) {
-    auto* b = new QPushButton(_(key), bar);
+    auto* b = new QPushButton(ui::caption(_(key)), bar);
     b->setFont(cairo_font(15, true));
     b->setFixedHeight(50);
     b->setAutoDefault(false);

@@ -19,6 +19,7 @@
 #include "customers/logic/periods.h"
 #include "customers/overflow_bar.h"
 #include "ui/calendar_popup.h"
+#include "ui/caption.h"
 #include "ui/focus_return.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
@@ -60,7 +61,7 @@ QWidget* CustomersView::build_controls() {
   QBoxLayout* row = controls->first_row();
   auto gap = [&row](int px) { row->addSpacing(px); };
 
-  add_btn_ = new QPushButton(_(QStringLiteral("crm_add_customer")), controls);
+  add_btn_ = new QPushButton(ui::caption(_(QStringLiteral("crm_add_customer"))), controls);
   add_btn_->setObjectName(QStringLiteral("crm_add_customer_btn"));
   add_btn_->setFont(cairo_font(kDefaultFontPointSize, true));
   add_btn_->setFixedHeight(line_height_at_least(add_btn_->font(), 35));
@@ -126,7 +127,7 @@ QWidget* CustomersView::build_controls() {
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   auto icon_button = [&](const QString& text, const ColorPair& fill, const ColorPair& hover) {
-    auto* b = new QPushButton(text, tools);
+    auto* b = new QPushButton(ui::caption(text), tools);
     b->setFixedSize(40, 35);
     ui_style::style_button(b, fill, hover, ui_style::kSoftButtonText);
     register_scale_(b, 35, 40, std::nullopt, false);
@@ -181,7 +182,7 @@ QWidget* CustomersView::build_quick_periods() {
   row->setSpacing(5);
   for (size_t i = 0; i < std::size(kModes); ++i) {
     const QString mode = QString::fromLatin1(kModes[i]);
-    auto* b = new QPushButton(_(QString::fromLatin1(kModeKeys[i])), frame);
+    auto* b = new QPushButton(ui::caption(_(QString::fromLatin1(kModeKeys[i]))), frame);
     b->setFont(cairo_font(12));
     b->setFixedHeight(32);
     b->setMinimumWidth(80);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "ui/caption.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/themed_style.h"
@@ -48,7 +49,7 @@ InternalComboBox::InternalComboBox(QWidget* master, const QStringList& values, i
   setFixedSize(width, height);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  btn_ = new QPushButton(initial_value, this);
+  btn_ = new QPushButton(ui::caption(initial_value), this);
   btn_->setFont(cairo_font(14));
   btn_->setAutoDefault(false);
   set_themed_style(
@@ -66,7 +67,7 @@ InternalComboBox::~InternalComboBox() { hide_dropdown(); }
 
 void InternalComboBox::set(const QString& value) {
   current_value_ = value;
-  btn_->setText(value);
+  btn_->setText(ui::caption(value));
 }
 
 void InternalComboBox::set_choices(const std::vector<Choice>& choices, const QString& key) {
@@ -147,7 +148,7 @@ void InternalComboBox::show_dropdown() {
   rows->setContentsMargins(3, 0, 3, 0);
   rows->setSpacing(4);
   for (const QString& value : values_) {
-    auto* row = new QPushButton(value, list);
+    auto* row = new QPushButton(ui::caption(value), list);
     row->setObjectName(QStringLiteral("internal_combo_row"));
     row->setFont(cairo_font(13));
     row->setFixedHeight(kRowHeight);

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "customers/crm_style.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/modal_window.h"
 
@@ -71,7 +72,7 @@ void OverlayCard::remove() {
 
 QPushButton* OverlayCard::add_bottom_button(const QString& text, const char* fill,
                                             const char* hover, int min_width) {
-  auto* b = new QPushButton(text, this);
+  auto* b = new QPushButton(ui::caption(text), this);
   b->setFont(cairo_font(14, true));
   b->setFixedHeight(50);
   b->setMinimumWidth(min_width);

@@ -8,6 +8,7 @@
 
 #include "core/clock.h"
 #include "core/translator.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/widget_style.h"
 
@@ -40,7 +41,7 @@ DateFilterRow::DateFilterRow(QWidget* parent, bool is_ltr, const ComponentScalin
   auto* chips = new QHBoxLayout;
   chips->setSpacing(6);
   for (size_t i = 0; i < kChipOrder.size(); ++i) {
-    auto* chip = new QPushButton(_(quick_filter_key(kChipOrder[i])), this);
+    auto* chip = new QPushButton(ui::caption(_(quick_filter_key(kChipOrder[i]))), this);
     chip->setObjectName(QString::fromLatin1(quick_filter_key(kChipOrder[i])));
     chip->setFont(cairo_font(12, true));
     chip->setFixedHeight(32);

@@ -9,6 +9,7 @@
 #include "expenses/expenses_view.h"
 #include "expenses/logic/expense_store.h"
 #include "expenses/wages_view.h"
+#include "ui/caption.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/page_frame.h"
@@ -59,9 +60,11 @@ void ExpensesTab::create_widgets() {
   auto* bar = new QHBoxLayout;
   bar->setContentsMargins(20, 20, 20, 10);
   bar->setSpacing(10);
-  expenses_tab_btn_ = new QPushButton(_(QStringLiteral("expenses_subtab_expenses")), this);
+  expenses_tab_btn_ =
+      new QPushButton(ui::caption(_(QStringLiteral("expenses_subtab_expenses"))), this);
   expenses_tab_btn_->setObjectName(QStringLiteral("expenses_tab_btn"));
-  employees_tab_btn_ = new QPushButton(_(QStringLiteral("expenses_subtab_employees")), this);
+  employees_tab_btn_ =
+      new QPushButton(ui::caption(_(QStringLiteral("expenses_subtab_employees"))), this);
   employees_tab_btn_->setObjectName(QStringLiteral("employees_tab_btn"));
   for (QPushButton* b : {expenses_tab_btn_, employees_tab_btn_}) {
     b->setFont(cairo_font(13, true));

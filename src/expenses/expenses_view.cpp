@@ -12,6 +12,7 @@
 #include "expenses/date_filter_row.h"
 #include "expenses/logic/expense_store.h"
 #include "ui/arabic_label.h"
+#include "ui/caption.h"
 #include "ui/custom_tree_table.h"
 #include "ui/direct_sync_host.h"
 #include "ui/fonts.h"
@@ -125,7 +126,7 @@ QWidget* ExpensesView::build_entry_panel(const ComponentScaling& scale) {
   note_ent_->setObjectName(QStringLiteral("note_ent"));
   col->addLayout(fields);
 
-  save_btn_ = new QPushButton(_(QStringLiteral("expenses_save_btn")), input_panel_);
+  save_btn_ = new QPushButton(ui::caption(_(QStringLiteral("expenses_save_btn"))), input_panel_);
   save_btn_->setObjectName(QStringLiteral("save_btn"));
   save_btn_->setFont(cairo_font(0, true));
   save_btn_->setFixedHeight(45);
@@ -148,9 +149,11 @@ QWidget* ExpensesView::build_list_panel(const ComponentScaling& scale) {
 
   auto* tool_bar = new QHBoxLayout;
   tool_bar->setContentsMargins(20, 10, 20, 10);
-  refresh_btn_ = new QPushButton(_(QStringLiteral("expenses_refresh_btn")), table_panel);
+  refresh_btn_ =
+      new QPushButton(ui::caption(_(QStringLiteral("expenses_refresh_btn"))), table_panel);
   refresh_btn_->setObjectName(QStringLiteral("refresh_btn"));
-  delete_btn_ = new QPushButton(_(QStringLiteral("expenses_delete_selected_btn")), table_panel);
+  delete_btn_ =
+      new QPushButton(ui::caption(_(QStringLiteral("expenses_delete_selected_btn"))), table_panel);
   delete_btn_->setObjectName(QStringLiteral("delete_btn"));
   ui_style::style_button(delete_btn_, kDanger, ColorPair("#c0392b"));
   for (QPushButton* b : {refresh_btn_, delete_btn_}) {

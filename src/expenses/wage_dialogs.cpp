@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "core/translator.h"
 #include "ui/arabic_label.h"
+#include "ui/caption.h"
 #include "ui/custom_tree_table.h"
 #include "ui/direct_sync_host.h"
 #include "ui/fonts.h"
@@ -32,7 +33,7 @@ db::Connection open_connection() { return connect_db(); }
 
 QPushButton* action_button(QWidget* parent, const QString& text, const ColorPair& fill,
                            const ColorPair& hover, int height) {
-  auto* b = new QPushButton(text, parent);
+  auto* b = new QPushButton(ui::caption(text), parent);
   b->setFont(cairo_font(0, true));
   b->setFixedHeight(height);
   ui_style::style_button(b, fill, hover);
@@ -289,7 +290,7 @@ WageEmployeeDetails::WageEmployeeDetails(QWidget* parent, bool is_ltr, const QSt
   }
   col->addSpacing(15);
 
-  remove_btn_ = new QPushButton(_(QStringLiteral("wages_delete_employee_btn")), body);
+  remove_btn_ = new QPushButton(ui::caption(_(QStringLiteral("wages_delete_employee_btn"))), body);
   remove_btn_->setObjectName(QStringLiteral("remove_btn"));
   remove_btn_->setFont(cairo_font(0));
   remove_btn_->setFixedHeight(36);

@@ -13,6 +13,7 @@
 #include "expenses/date_filter_row.h"
 #include "expenses/logic/wage_store.h"
 #include "expenses/wage_dialogs.h"
+#include "ui/caption.h"
 #include "ui/custom_tree_table.h"
 #include "ui/direct_sync_host.h"
 #include "ui/fonts.h"
@@ -33,7 +34,8 @@ WagesView::WagesView(QWidget* parent, bool is_ltr, const QString& user_name,
   auto* tool_bar = new QHBoxLayout;
   tool_bar->setContentsMargins(20, 10, 20, 10);
   tool_bar->setSpacing(0);
-  add_employee_btn_ = new QPushButton(_(QStringLiteral("wages_add_employee_btn")), this);
+  add_employee_btn_ =
+      new QPushButton(ui::caption(_(QStringLiteral("wages_add_employee_btn"))), this);
   add_employee_btn_->setObjectName(QStringLiteral("add_employee_btn"));
   add_employee_btn_->setFont(cairo_font(0, true));
   add_employee_btn_->setFixedHeight(35);
@@ -43,7 +45,7 @@ WagesView::WagesView(QWidget* parent, bool is_ltr, const QString& user_name,
   if (scale.widget) scale.widget(add_employee_btn_, 35, std::nullopt, std::nullopt, true);
 
   refresh_employees_btn_ =
-      new QPushButton(ic(QStringLiteral("🔄 ") + _(QStringLiteral("refresh"))), this);
+      new QPushButton(ui::caption(ic(QStringLiteral("🔄 ") + _(QStringLiteral("refresh")))), this);
   refresh_employees_btn_->setObjectName(QStringLiteral("refresh_employees_btn"));
   refresh_employees_btn_->setFont(cairo_font(12, true));
   refresh_employees_btn_->setFixedHeight(35);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/text_direction.h"
 #include "ui/widget_style.h"
@@ -78,8 +79,7 @@ QLabel* caption(QWidget* parent, const QString& text, int font_size, bool bold) 
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, const ColorPair& fill,
                     const ColorPair& hover, int font_size) {
-  // "&" would mark a shortcut letter: "Confirm & Save" shows its ampersand.
-  auto* b = new QPushButton(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
+  auto* b = new QPushButton(ui::caption(text), parent);
   b->setObjectName(QString::fromLatin1(name));
   b->setFont(cairo_font(font_size, true));
   b->setFixedHeight(36);

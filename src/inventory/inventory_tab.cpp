@@ -16,6 +16,7 @@
 #include "inventory/stock_table.h"
 #include "products/logic/table_prefs.h"
 #include "products_editor/product_editor.h"
+#include "ui/caption.h"
 #include "ui/custom_tree_table.h"
 #include "ui/direct_sync_host.h"
 #include "ui/elided_label.h"
@@ -110,8 +111,8 @@ void InventoryTab::create_widgets() {
   tab_view_->setDocumentMode(true);
   form_ = new PurchaseForm(tab_view_, is_ltr_, user_, scale);
   stock_ = new StockTable(tab_view_, is_ltr_, scale);
-  tab_view_->addTab(form_, _(QStringLiteral("inv_tab_purchases")));
-  tab_view_->addTab(stock_, _(QStringLiteral("inv_tab_current_stock")));
+  tab_view_->addTab(form_, ui::caption(_(QStringLiteral("inv_tab_purchases"))));
+  tab_view_->addTab(stock_, ui::caption(_(QStringLiteral("inv_tab_current_stock"))));
   // The New Purchase tab first from the start side.
   if (!is_ltr_) tab_view_->tabBar()->setLayoutDirection(Qt::RightToLeft);
   layout->addWidget(tab_view_, 1);

@@ -10,6 +10,7 @@
 #include "manufacturing/production_form.h"
 #include "manufacturing/recipe_dialogs.h"
 #include "platform/print_printers.h"
+#include "ui/caption.h"
 #include "ui/colors.h"
 #include "ui/direct_sync_host.h"
 #include "ui/fonts.h"
@@ -75,7 +76,7 @@ void ManufacturingTab::create_widgets() {
   auto* title = new QLabel(_(QStringLiteral("mfg_title")), this);
   title->setFont(cairo_font(24, true));
   _register_scale(title, std::nullopt, std::nullopt, 24, QStringLiteral("Cairo"), true);
-  manage_btn_ = new QPushButton(_(QStringLiteral("mfg_manage_recipes_btn")), this);
+  manage_btn_ = new QPushButton(ui::caption(_(QStringLiteral("mfg_manage_recipes_btn"))), this);
   manage_btn_->setObjectName(QStringLiteral("manage_recipes_btn"));
   manage_btn_->setFont(cairo_font(0, true));
   manage_btn_->setFixedHeight(38);
@@ -101,8 +102,8 @@ void ManufacturingTab::create_widgets() {
   QList<QPushButton*> buttons;
   for (const QString& key : kSubtabs) {
     auto* b = new QPushButton(
-        _(key == QLatin1String("orders") ? QStringLiteral("mfg_tab_orders")
-                                         : QStringLiteral("mfg_raw_materials_label")),
+        ui::caption(_(key == QLatin1String("orders") ? QStringLiteral("mfg_tab_orders")
+                                                     : QStringLiteral("mfg_raw_materials_label"))),
         this);
     b->setObjectName(key + QStringLiteral("_tab_btn"));
     b->setFont(cairo_font(14));

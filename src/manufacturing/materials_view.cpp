@@ -9,6 +9,7 @@
 
 #include "core/format.h"
 #include "core/translator.h"
+#include "ui/caption.h"
 #include "ui/custom_tree_table.h"
 #include "ui/fonts.h"
 #include "ui/form_rows.h"
@@ -53,13 +54,13 @@ MaterialsView::MaterialsView(QWidget* parent, bool is_ltr, const QString& user_n
   col->setSpacing(0);
   auto* bar = new QHBoxLayout;
   bar->setContentsMargins(0, 0, 0, 10);
-  new_btn_ = new QPushButton(_(QStringLiteral("mfg_new_material_btn")), this);
+  new_btn_ = new QPushButton(ui::caption(_(QStringLiteral("mfg_new_material_btn"))), this);
   new_btn_->setObjectName(QStringLiteral("new_material_btn"));
   new_btn_->setFont(cairo_font(0, true));
   new_btn_->setFixedHeight(38);
   new_btn_->setMinimumWidth(new_btn_->fontMetrics().horizontalAdvance(new_btn_->text()) + 30);
   ui_style::style_button(new_btn_, ColorPair("#2ecc71"), ColorPair("#27ae60"));
-  auto* refresh = new QPushButton(_(QStringLiteral("refresh")), this);
+  auto* refresh = new QPushButton(ui::caption(_(QStringLiteral("refresh"))), this);
   refresh->setFont(cairo_font(0));
   refresh->setFixedHeight(38);
   refresh->setMinimumWidth(100);
@@ -213,13 +214,13 @@ MaterialDialog::MaterialDialog(QWidget* parent, bool is_ltr, const QString& user
   auto* buttons = new QHBoxLayout;
   buttons->setContentsMargins(20, 20, 20, 15);
   buttons->setSpacing(5);
-  save_btn_ = new QPushButton(_(QStringLiteral("inv_save_product_btn")), this);
+  save_btn_ = new QPushButton(ui::caption(_(QStringLiteral("inv_save_product_btn"))), this);
   save_btn_->setFont(cairo_font(0, true));
   save_btn_->setFixedHeight(40);
   ui_style::style_button(save_btn_, ColorPair("#2ecc71"), ColorPair("#27ae60"));
   connect(save_btn_, &QPushButton::clicked, this, &MaterialDialog::save);
   if (existing_) {
-    delete_btn_ = new QPushButton(_(QStringLiteral("pt_delete_product_btn")), this);
+    delete_btn_ = new QPushButton(ui::caption(_(QStringLiteral("pt_delete_product_btn"))), this);
     delete_btn_->setFont(cairo_font(0, true));
     delete_btn_->setFixedHeight(40);
     ui_style::style_button(delete_btn_, ColorPair("#e74c3c"), ColorPair("#c0392b"));

@@ -9,6 +9,7 @@
 
 #include "core/format.h"
 #include "core/translator.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
@@ -147,7 +148,7 @@ void ProductSearchPicker::refresh_ui() {
   qDeleteAll(list_->findChildren<QPushButton*>());
   const bool ar = translator().current_language() == QLatin1String("ar");
   for (size_t i = 0; i < results_.size(); ++i) {
-    auto* b = new QPushButton(row_text(results_[i]), list_);
+    auto* b = new QPushButton(ui::caption(row_text(results_[i])), list_);
     b->setFocusPolicy(Qt::NoFocus);
     b->setFont(cairo_font(10));
     b->setFixedHeight(kRowHeight - 2);

@@ -18,6 +18,7 @@
 #include "platform/logic/shell_open.h"
 #include "printing/logic/receipt_printer.h"
 #include "ui/arabic_label.h"
+#include "ui/caption.h"
 #include "ui/custom_tree_table.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
@@ -46,7 +47,7 @@ QLabel* field_label(QWidget* parent, const QString& text, int size, bool bold, b
 }
 
 QPushButton* outline_button(QWidget* parent, const QString& text) {
-  auto* b = new QPushButton(text, parent);
+  auto* b = new QPushButton(ui::caption(text), parent);
   b->setFont(cairo_font(0, true));
   b->setFixedHeight(38);
   b->setAutoDefault(false);
@@ -167,7 +168,7 @@ QWidget* ProductionOrderForm::build_input_panel(const ComponentScaling& scale) {
     scale.widget(total_cost_lbl_, std::nullopt, std::nullopt, 13, true);
   }
 
-  confirm_btn_ = new QPushButton(_(QStringLiteral("mfg_confirm_btn")), panel);
+  confirm_btn_ = new QPushButton(ui::caption(_(QStringLiteral("mfg_confirm_btn"))), panel);
   confirm_btn_->setObjectName(QStringLiteral("confirm_btn"));
   confirm_btn_->setFont(cairo_font(0, true));
   confirm_btn_->setFixedHeight(45);
@@ -220,7 +221,7 @@ QWidget* ProductionOrderForm::build_history_panel(const ComponentScaling& scale)
   auto* bar = new QHBoxLayout;
   bar->setContentsMargins(20, 10, 20, 10);
   QLabel* title = field_label(panel, _(QStringLiteral("mfg_history_title")), 16, true, is_ltr_);
-  auto* refresh = new QPushButton(_(QStringLiteral("refresh")), panel);
+  auto* refresh = new QPushButton(ui::caption(_(QStringLiteral("refresh"))), panel);
   refresh->setObjectName(QStringLiteral("history_refresh_btn"));
   refresh->setFont(cairo_font(0));
   refresh->setFixedHeight(32);

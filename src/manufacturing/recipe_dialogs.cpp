@@ -13,6 +13,7 @@
 #include "core/translator.h"
 #include "manufacturing/product_search_picker.h"
 #include "ui/arabic_label.h"
+#include "ui/caption.h"
 #include "ui/direct_sync_host.h"
 #include "ui/elided_label.h"
 #include "ui/fonts.h"
@@ -33,7 +34,7 @@ Qt::Alignment start_align(bool is_ltr) {
 
 QPushButton* small_button(QWidget* parent, const QString& text, const ColorPair& fill,
                           const ColorPair& hover, int width, int height) {
-  auto* b = new QPushButton(text, parent);
+  auto* b = new QPushButton(ui::caption(text), parent);
   b->setFont(cairo_font(11));
   b->setFixedHeight(height);
   b->setMinimumWidth(std::max(width, b->fontMetrics().horizontalAdvance(text) + 16));
@@ -77,7 +78,7 @@ RecipeManagerDialog::RecipeManagerDialog(QWidget* parent, bool is_ltr, const QSt
   list_box->setContentsMargins(15, 0, 15, 10);
   list_box->addWidget(scroll);
   content_layout()->addLayout(list_box, 1);
-  add_btn_ = new QPushButton(_(QStringLiteral("mfg_add_recipe_btn")), this);
+  add_btn_ = new QPushButton(ui::caption(_(QStringLiteral("mfg_add_recipe_btn"))), this);
   add_btn_->setFont(cairo_font(0, true));
   add_btn_->setFixedHeight(42);
   ui_style::style_button(add_btn_, ColorPair("#2ecc71"), ColorPair("#27ae60"));
@@ -252,12 +253,12 @@ RecipeEditorDialog::RecipeEditorDialog(QWidget* parent, bool is_ltr, const QStri
   lines_row->addWidget(scroll);
   content_layout()->addLayout(lines_row, 1);
 
-  add_material_btn_ = new QPushButton(_(QStringLiteral("mfg_add_material_btn")), this);
+  add_material_btn_ = new QPushButton(ui::caption(_(QStringLiteral("mfg_add_material_btn"))), this);
   add_material_btn_->setFont(cairo_font(12, true));
   add_material_btn_->setFixedHeight(36);
   ui_style::style_button(add_material_btn_, ColorPair("#3498db"), ColorPair("#2980b9"));
   connect(add_material_btn_, &QPushButton::clicked, this, [this] { add_line(); });
-  save_btn_ = new QPushButton(_(QStringLiteral("mfg_save_recipe_btn")), this);
+  save_btn_ = new QPushButton(ui::caption(_(QStringLiteral("mfg_save_recipe_btn"))), this);
   save_btn_->setFont(cairo_font(0, true));
   save_btn_->setFixedHeight(42);
   ui_style::style_button(save_btn_, ColorPair("#2ecc71"), ColorPair("#27ae60"));

@@ -20,6 +20,7 @@
 #include "platform/logic/shell_open.h"
 #include "previews/preview_layout.h"
 #include "printing/logic/print_failure.h"
+#include "ui/caption.h"
 #include "ui/colors.h"
 #include "ui/message_box.h"
 #include "ui/save_dialog.h"
@@ -31,7 +32,6 @@ QString ask_save_path(QWidget* owner, const QString& title, const QString& sugge
   return pos::ask_save_path(owner, title, suggested_name, file_filter(FileKind::Pdf));
 }
 
-
 struct ButtonSpec {
   const char* key;
   ColorPair color;
@@ -40,7 +40,7 @@ struct ButtonSpec {
 };
 
 QPushButton* make_button(const ButtonSpec& spec, QWidget* parent) {
-  auto* button = new QPushButton(_(QString::fromLatin1(spec.key)), parent);
+  auto* button = new QPushButton(ui::caption(_(QString::fromLatin1(spec.key))), parent);
   button->setObjectName(QString::fromLatin1(spec.key));
   button->setFixedSize(spec.width, 42);
   button->setFont(cairo(14, true));
@@ -156,7 +156,8 @@ void BasePreviewWindow::_do_export_pdf() {
     show_info(dialog_win(), _(QStringLiteral("success")),
               _(QStringLiteral("preview_export_success")));
   } catch (const std::exception& e) {
-    show_error(dialog_win(), _(QStringLiteral("preview_export_error_title")), printing::export_failure_text(e));
+    show_error(dialog_win(), _(QStringLiteral("preview_export_error_title")),
+               printing::export_failure_text(e));
   }
 }
 
@@ -182,7 +183,8 @@ void BasePreviewWindow::_do_view_pdf() {
     _view_pdf_func(document_, path);
     platform::shell_open(path);
   } catch (const std::exception& e) {
-    show_error(dialog_win(), _(QStringLiteral("preview_view_error_title")), printing::export_failure_text(e));
+    show_error(dialog_win(), _(QStringLiteral("preview_view_error_title")),
+               printing::export_failure_text(e));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "core/translator.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/widget_style.h"
 
@@ -33,7 +34,7 @@ AdvancedFilterDialog::AdvancedFilterDialog(QWidget* parent, FilterChoices choice
   column->addWidget(heading);
   column->addSpacing(8);
 
-  low_stock_var_ = new QCheckBox(_(QStringLiteral("pt_low_stock_only")), body);
+  low_stock_var_ = new QCheckBox(ui::caption(_(QStringLiteral("pt_low_stock_only"))), body);
   low_stock_var_->setObjectName(QStringLiteral("low_stock_var"));
   low_stock_var_->setFont(normal);
   column->addWidget(low_stock_var_, 0, Qt::AlignHCenter);
@@ -57,7 +58,7 @@ AdvancedFilterDialog::AdvancedFilterDialog(QWidget* parent, FilterChoices choice
   column->addWidget(cat_combo_, 0, Qt::AlignHCenter);
   column->addStretch(1);
 
-  apply_btn_ = new QPushButton(_(QStringLiteral("pt_apply_filter")), body);
+  apply_btn_ = new QPushButton(ui::caption(_(QStringLiteral("pt_apply_filter"))), body);
   apply_btn_->setObjectName(QStringLiteral("apply_btn"));
   apply_btn_->setFont(medium);
   apply_btn_->setFixedHeight(40);

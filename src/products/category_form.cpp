@@ -14,6 +14,7 @@
 #include "core/db.h"
 #include "core/translator.h"
 #include "platform/logic/picture_file.h"
+#include "ui/caption.h"
 #include "ui/direct_sync_host.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
@@ -45,7 +46,7 @@ QLabel* text_label(QWidget* parent, const QString& text, const QFont& font, Qt::
 // A fixed-height button that still widens to its text in every language.
 QPushButton* dialog_button(QWidget* parent, const QString& text, int width, int height,
                            const QFont& font, const ColorPair& fill) {
-  auto* b = new QPushButton(text, parent);
+  auto* b = new QPushButton(ui::caption(text), parent);
   b->setFont(font);
   b->setMinimumWidth(std::max(width, b->fontMetrics().horizontalAdvance(text) + 24));
   if (height > 0) b->setFixedHeight(height);
@@ -253,7 +254,7 @@ QWidget* CategoryForm::build_name_tabs(QWidget* parent, const Look& look) {
     box->addLayout(centred);
     box->addStretch(1);
     *entries[i] = entry;
-    tab_view_->addTab(tab, names[i]);
+    tab_view_->addTab(tab, ui::caption(names[i]));
   }
   tab_view_->setCurrentIndex(0);
   return tab_view_;

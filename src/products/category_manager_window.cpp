@@ -15,6 +15,7 @@
 #include "platform/logic/picture_file.h"
 #include "products_editor/logic/product_form_logic.h"
 #include "ui/background_job.h"
+#include "ui/caption.h"
 #include "ui/elided_label.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
@@ -29,7 +30,7 @@ constexpr int kThumb = 40;
 
 QPushButton* icon_button(QWidget* parent, const QString& text, const char* fill,
                          const char* hover) {
-  auto* b = new QPushButton(text, parent);
+  auto* b = new QPushButton(ui::caption(text), parent);
   b->setFixedSize(35, 35);
   b->setFont(cairo_font(12));
   b->setAutoDefault(false);
@@ -84,7 +85,7 @@ void CategoryManagerWindow::build_fixed_part() {
   auto* header = new QHBoxLayout();
   header->setContentsMargins(0, 0, 0, 0);
   const QString add_text = _(QStringLiteral("inv_add_new_category_btn"));
-  add_btn_ = new QPushButton(add_text, main);
+  add_btn_ = new QPushButton(ui::caption(add_text), main);
   add_btn_->setObjectName(QStringLiteral("add_category_btn"));
   add_btn_->setFont(cairo_font(12, true));
   add_btn_->setMinimumWidth(add_btn_->fontMetrics().horizontalAdvance(add_text) + 24);

@@ -19,6 +19,7 @@
 #include "products/products_import.h"
 #include "products/search_row.h"
 #include "products_editor/product_editor.h"
+#include "ui/caption.h"
 #include "ui/custom_tree_table.h"
 #include "ui/direct_sync_host.h"
 #include "ui/focus_return.h"
@@ -182,7 +183,7 @@ QWidget* ProductsListTab::create_toolbar(QWidget* parent) {
        &ProductsListTab::export_requested},
   };
   for (const Spec& spec : specs) {
-    auto* b = new QPushButton(spec.text, toolbar);
+    auto* b = new QPushButton(ui::caption(spec.text), toolbar);
     b->setFont(spec.font ? cairo_font(spec.font, true) : cairo_font(kDefaultFontPointSize, true));
     b->setFixedHeight(40);
     b->setMinimumWidth(std::max(spec.width, b->fontMetrics().horizontalAdvance(spec.text) + 24));
@@ -286,9 +287,9 @@ void ProductsListTab::show_unit_menu(const QString& row_id, const QPoint& global
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->setFont(cairo_font(11));
   menu->setTearOffEnabled(false);
-  menu->addAction(_(QStringLiteral("piece")), this,
+  menu->addAction(ui::caption(_(QStringLiteral("piece"))), this,
                   [this, row_id] { switch_product_unit(row_id, Unit::piece); });
-  menu->addAction(record->row.carton.name, this,
+  menu->addAction(ui::caption(record->row.carton.name), this,
                   [this, row_id] { switch_product_unit(row_id, Unit::carton); });
   unit_menu_ = menu;
   menu->popup(global_pos);

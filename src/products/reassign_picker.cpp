@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/translator.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/form_rows.h"
 #include "ui/text_direction.h"
@@ -20,7 +21,7 @@ namespace pos::products {
 namespace {
 
 QPushButton* picker_button(QWidget* parent, const QString& text, int width, const char* fill) {
-  auto* b = new QPushButton(text, parent);
+  auto* b = new QPushButton(ui::caption(text), parent);
   b->setFont(cairo_font(kDefaultFontPointSize, true));
   b->setFixedHeight(40);
   b->setMinimumWidth(std::max(width, b->fontMetrics().horizontalAdvance(text) + 24));

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "core/translator.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/text_direction.h"
@@ -27,7 +28,7 @@ SearchRow::SearchRow(QWidget* parent, bool is_ltr, const ScaleRegistrar& registe
 
   const auto button = [&](const QString& text, int width, int font, bool bold,
                           const ColorPair& fill, const ColorPair& hover, const ColorPair& color) {
-    auto* b = new QPushButton(text, this);
+    auto* b = new QPushButton(ui::caption(text), this);
     b->setFont(cairo_font(font, bold));
     b->setFixedHeight(45);
     b->setMinimumWidth(std::max(width, b->fontMetrics().horizontalAdvance(text) + 16));

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/translator.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/widget_style.h"
 
@@ -42,7 +43,7 @@ ToolsProgressDialog::ToolsProgressDialog(QWidget* parent, const QString& title, 
       8);
   step_->setVisible(!step_key_.isEmpty());
   column->addWidget(step_);
-  cancel_ = new QPushButton(_(QStringLiteral("cancel")), body);
+  cancel_ = new QPushButton(ui::caption(_(QStringLiteral("cancel"))), body);
   cancel_->setObjectName(QStringLiteral("cancel_btn"));
   cancel_->setFont(cairo_font(13, true));
   cancel_->setFixedHeight(36);

@@ -7,6 +7,7 @@
 
 #include "core/translator.h"
 #include "products_editor/product_form_rows.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/widget_style.h"
 
@@ -23,7 +24,7 @@ PictureChooser::PictureChooser(QWidget* parent, const FormRows& rows, const QStr
   QLabel* caption = rows.row_label(this, label);
   path_ = FormRows::path_entry(this, path);
   path_->setObjectName(entry_name);
-  auto* button = new QPushButton(_("inv_choose_image_short"), this);
+  auto* button = new QPushButton(ui::caption(_("inv_choose_image_short")), this);
   // 100 px is the least: the translated text never gets cut.
   button->setMinimumWidth(100);
   button->setFixedHeight(38);

@@ -10,6 +10,7 @@
 
 #include "core/db.h"
 #include "core/translator.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/logic/nav_icons.h"
 
@@ -28,7 +29,7 @@ const QString kCheckboxStyle = QStringLiteral(
     "QCheckBox::indicator:hover { border-color: #17a2b8; }");
 
 QCheckBox* styled_check(QWidget* parent, const QString& text, bool checked) {
-  auto* box = new QCheckBox(text, parent);
+  auto* box = new QCheckBox(ui::caption(text), parent);
   box->setFont(cairo_font(14, true));
   box->setStyleSheet(kCheckboxStyle);
   box->setChecked(checked);

@@ -26,6 +26,7 @@
 #include "products_editor/product_names_tab.h"
 #include "products_editor/product_prices_tab.h"
 #include "products_editor/product_unit_block.h"
+#include "ui/caption.h"
 #include "ui/focus_return.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
@@ -90,10 +91,10 @@ ProductEditorDialog::ProductEditorDialog(const Args& args, const QString& title,
 
   build_tabs();
   // The tab order is the same in every language.
-  tab_view->addTab(prices_, _("pt_tab_prices"));
-  tab_view->addTab(unit_tab, _("pt_tab_unit"));
-  tab_view->addTab(display_, _("pt_tab_sync"));
-  tab_view->addTab(names_, _("pt_tab_languages"));
+  tab_view->addTab(prices_, ui::caption(_("pt_tab_prices")));
+  tab_view->addTab(unit_tab, ui::caption(_("pt_tab_unit")));
+  tab_view->addTab(display_, ui::caption(_("pt_tab_sync")));
+  tab_view->addTab(names_, ui::caption(_("pt_tab_languages")));
 
   lookup_ = new CatalogueLookup(this, args_.cloud_manager, current_lang_, original_barcode_);
   connect(lookup_, &CatalogueLookup::found, this, &ProductEditorDialog::apply_catalog_result);

@@ -14,6 +14,7 @@
 #include "products_editor/product_names_tab.h"
 #include "products_editor/product_prices_tab.h"
 #include "products_editor/product_unit_block.h"
+#include "ui/caption.h"
 #include "ui/direct_sync_host.h"
 #include "ui/message_box.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 QPushButton* bar_button(QWidget* parent, const QString& text, const QString& color,
                         const QString& hover) {
-  auto* button = new QPushButton(text, parent);
+  auto* button = new QPushButton(ui::caption(text), parent);
   button->setFixedHeight(48);
   QFont f(QStringLiteral("Cairo"));
   f.setPointSize(14);

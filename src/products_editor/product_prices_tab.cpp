@@ -12,6 +12,7 @@
 #include "core/db.h"
 #include "core/translator.h"
 #include "products_editor/picture_chooser.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 
@@ -69,7 +70,8 @@ void ProductPricesTab::build_category_row(bool with_add_category) {
   if (with_add_category) {
     QString text = _("inv_add_category_btn");
     while (text.startsWith('+') || text.startsWith(' ')) text.remove(0, 1);
-    add_category_btn = new QPushButton(QStringLiteral("+ ") + text.trimmed(), cat_frame);
+    add_category_btn =
+        new QPushButton(ui::caption(QStringLiteral("+ ") + text.trimmed()), cat_frame);
     add_category_btn->setObjectName(QStringLiteral("add_category_btn"));
     // 100 px is the least: the translated text never gets cut.
     add_category_btn->setMinimumWidth(100);

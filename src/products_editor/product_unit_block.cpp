@@ -9,6 +9,7 @@
 #include "products_editor/logic/product_form_logic.h"
 #include "products_editor/picture_chooser.h"
 #include "products_editor/product_form_rows.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 
@@ -48,9 +49,10 @@ ProductUnitBlock::ProductUnitBlock(QWidget* parent, const FormRows& rows, const 
   rows.pack_from_start(row, {label, unit_name_ent, unit_count_ent});
   connect(unit_count_ent, &QLineEdit::textEdited, this, &ProductUnitBlock::count_edited);
 
-  can_sell_by_unit_var = new QCheckBox(
-      _("pt_can_sell_by_unit", {unit.name.isEmpty() ? _("pt_the_mentioned_unit") : unit.name}),
-      this);
+  can_sell_by_unit_var =
+      new QCheckBox(ui::caption(_("pt_can_sell_by_unit",
+                                  {unit.name.isEmpty() ? _("pt_the_mentioned_unit") : unit.name})),
+                    this);
   can_sell_by_unit_var->setFont(cairo_font(14, true));
   can_sell_by_unit_var->setStyleSheet(kCheckStyle);
   can_sell_by_unit_var->setChecked(values.can_sell);

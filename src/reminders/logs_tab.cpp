@@ -12,6 +12,7 @@
 #include "core/clock.h"
 #include "core/translator.h"
 #include "ui/background_job.h"
+#include "ui/caption.h"
 #include "ui/custom_tree_table.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
@@ -121,7 +122,8 @@ void LogsTab::create_layout() {
   apply_text_direction(type_filter_);
   _register_scale(type_filter_, 40, std::nullopt, 13);
   connect(type_filter_, &QComboBox::activated, this, [this](int) { load_data(); });
-  auto* refresh = new QPushButton(ic(QStringLiteral("🔄 ") + _(QStringLiteral("refresh"))), panel);
+  auto* refresh =
+      new QPushButton(ui::caption(ic(QStringLiteral("🔄 ") + _(QStringLiteral("refresh")))), panel);
   refresh->setFont(cairo_font(13, true));
   refresh->setFixedHeight(40);
   refresh->setMinimumWidth(120);
@@ -143,7 +145,7 @@ void LogsTab::create_layout() {
                {LogDateMode::All, "all"}};
   QList<QWidget*> date_buttons;
   for (const auto& d : dates) {
-    auto* b = new QPushButton(_(QString::fromLatin1(d.key)), panel);
+    auto* b = new QPushButton(ui::caption(_(QString::fromLatin1(d.key))), panel);
     b->setFont(cairo_font(12));
     b->setFixedHeight(35);
     b->setMinimumWidth(std::max(80, b->fontMetrics().horizontalAdvance(b->text()) + 16));
@@ -168,8 +170,8 @@ void LogsTab::create_layout() {
   };
   start_date_entry_ = date_entry("logs_date_from_placeholder");
   end_date_entry_ = date_entry("logs_date_to_placeholder");
-  auto* search_btn =
-      new QPushButton(ic(QStringLiteral("🔍 ") + _(QStringLiteral("search_btn"))), panel);
+  auto* search_btn = new QPushButton(
+      ui::caption(ic(QStringLiteral("🔍 ") + _(QStringLiteral("search_btn")))), panel);
   search_btn->setFont(cairo_font(12, true));
   search_btn->setFixedHeight(35);
   search_btn->setMinimumWidth(80);

@@ -8,6 +8,7 @@
 
 #include "core/translator.h"
 #include "ui/calendar_popup.h"
+#include "ui/caption.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
@@ -55,7 +56,7 @@ DashboardFilterBar::DashboardFilterBar(QWidget* parent, bool is_ltr, const QStri
                               custom_from.isEmpty() ? today : custom_from);
   to_date_ent_ = date_entry(QStringLiteral("rpt_to_date_placeholder"),
                             custom_to.isEmpty() ? today : custom_to);
-  search_btn_ = new QPushButton(_(QStringLiteral("crm_search_btn")), this);
+  search_btn_ = new QPushButton(ui::caption(_(QStringLiteral("crm_search_btn"))), this);
   search_btn_->setFont(cairo_font(13, true));
   size_button(search_btn_, 60);
   set_themed_style(search_btn_, kButtonStyle, {kSearchFill, kSearchHover});
@@ -74,7 +75,7 @@ DashboardFilterBar::DashboardFilterBar(QWidget* parent, bool is_ltr, const QStri
   quick_active_.resize(n);
   for (int i = n - 1; i >= 0; --i) {
     const QString key = QString::fromLatin1(kQuickFilterKeys[i]);
-    auto* b = new QPushButton(_(key), this);
+    auto* b = new QPushButton(ui::caption(_(key)), this);
     b->setObjectName(key);
     b->setFont(cairo_font(13, true));
     size_button(b, 70);

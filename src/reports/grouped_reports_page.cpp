@@ -7,6 +7,7 @@
 #include "core/translator.h"
 #include "reports/dashboard_filter_bar.h"
 #include "reports/report_type_bar.h"
+#include "ui/caption.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
@@ -19,7 +20,7 @@ namespace {
 const ColorPair kFrameFill("white", "#242424");
 
 QPushButton* export_button(QWidget* parent, const QString& caption) {
-  auto* b = new QPushButton(caption, parent);
+  auto* b = new QPushButton(ui::caption(caption), parent);
   b->setFont(cairo_font(12, true));
   b->setFixedHeight(35);
   b->setMinimumWidth(80);

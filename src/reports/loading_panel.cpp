@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/translator.h"
+#include "ui/caption.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/widget_style.h"
@@ -28,7 +29,7 @@ LoadingPanel::LoadingPanel(QWidget* parent, const QString& text) : QWidget(paren
   bar_->setRange(0, 0);
   column->addSpacing(10);
   column->addWidget(bar_, 0, Qt::AlignHCenter);
-  cancel_btn_ = new QPushButton(_(QStringLiteral("cancel")), this);
+  cancel_btn_ = new QPushButton(ui::caption(_(QStringLiteral("cancel"))), this);
   cancel_btn_->setFont(cairo_font(13, true));
   cancel_btn_->setMinimumSize(110, 34);
   cancel_btn_->setCursor(Qt::PointingHandCursor);

@@ -9,6 +9,7 @@
 #include "core/db.h"
 #include "core/translator.h"
 #include "platform/logic/print_image.h"
+#include "ui/caption.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/logic/nav_icons.h"
@@ -71,7 +72,8 @@ ReportTabBar::ReportTabBar(QWidget* parent, bool is_ltr, const RegisterScale& re
   row->setContentsMargins(20, 0, 20, 10);
   row->setSpacing(0);
   for (size_t i = 0; i < kReportTabs.size(); ++i) {
-    auto* button = new QPushButton(_(QString::fromLatin1(kReportTabs[i].label_key)), this);
+    auto* button =
+        new QPushButton(ui::caption(_(QString::fromLatin1(kReportTabs[i].label_key))), this);
     button->setObjectName(QString::fromLatin1(kReportTabs[i].icon_key));
     button->setFont(cairo_font(13, true));
     button->setFixedHeight(38);

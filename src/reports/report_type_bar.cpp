@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "core/translator.h"
+#include "ui/caption.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/widget_style.h"
@@ -21,7 +22,7 @@ ReportTypeBar::ReportTypeBar(QWidget* parent, bool is_ltr, std::span<const SubRe
   row->setSpacing(10);
   for (const SubReport& type : types) {
     const QString value = QString::fromLatin1(type.value);
-    auto* b = new QPushButton(_(QString::fromLatin1(type.caption)), this);
+    auto* b = new QPushButton(ui::caption(_(QString::fromLatin1(type.caption))), this);
     b->setObjectName(value);
     b->setFont(cairo_font(13, true));
     b->setFixedHeight(35);

@@ -17,6 +17,7 @@
 #include "restaurant/restaurant_colors.h"
 #include "restaurant/table_detail_dialog.h"
 #include "ui/arabic_label.h"
+#include "ui/caption.h"
 #include "ui/focus_return.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
@@ -64,7 +65,7 @@ RestaurantTablesTab::~RestaurantTablesTab() {
 
 QPushButton* RestaurantTablesTab::tool_button(const char* key, const ColorPair& fill,
                                               const ColorPair& hover) {
-  auto* button = new QPushButton(ic(_(QString::fromLatin1(key))), this);
+  auto* button = new QPushButton(ui::caption(ic(_(QString::fromLatin1(key)))), this);
   button->setObjectName(QString::fromLatin1(key));
   button->setFont(cairo_font(13, true));
   button->setFixedHeight(38);
@@ -238,13 +239,13 @@ void RestaurantTablesTab::_toggle_line_mode() {
   _line_mode = !_line_mode;
   if (_line_mode) {
     _deselect_line();
-    line_mode_btn->setText(ic(_("restaurant_tables_finish_line_btn")));
+    line_mode_btn->setText(ui::caption(ic(_("restaurant_tables_finish_line_btn"))));
     ui_style::style_button(line_mode_btn, palette::danger, palette::danger_hover);
     floor->set_floor_cursor(QCursor(Qt::CrossCursor));
   } else {
     floor->clear_marker();
     _pending_start.reset();
-    line_mode_btn->setText(ic(_("restaurant_tables_draw_line_btn")));
+    line_mode_btn->setText(ui::caption(ic(_("restaurant_tables_draw_line_btn"))));
     ui_style::style_button(line_mode_btn, palette::tool, palette::tool_hover);
     floor->set_floor_cursor(QCursor());
   }
@@ -259,11 +260,11 @@ void RestaurantTablesTab::_set_eraser_mode(bool active) {
   _eraser_mode = active;
   if (active) {
     _deselect_line();
-    eraser_btn->setText(ic(_("restaurant_tables_finish_eraser_btn")));
+    eraser_btn->setText(ui::caption(ic(_("restaurant_tables_finish_eraser_btn"))));
     ui_style::style_button(eraser_btn, palette::danger, palette::danger_hover);
     floor->set_floor_cursor(eraser_cursor());
   } else {
-    eraser_btn->setText(ic(_("restaurant_tables_eraser_btn")));
+    eraser_btn->setText(ui::caption(ic(_("restaurant_tables_eraser_btn"))));
     ui_style::style_button(eraser_btn, palette::tool, palette::tool_hover);
     floor->set_floor_cursor(QCursor());
   }

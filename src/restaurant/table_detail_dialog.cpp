@@ -11,6 +11,7 @@
 #include "restaurant/logic/floor_tables.h"
 #include "restaurant/restaurant_colors.h"
 #include "restaurant/table_qr_section.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/form_rows.h"
 #include "ui/logic/bidi_text.h"
@@ -48,7 +49,7 @@ TableDetailDialog::TableDetailDialog(QWidget* page, const RestaurantTable& row,
   form_layout->addWidget(number.row);
   form_layout->addWidget(seats.row);
 
-  auto* save = new QPushButton(ic(_("restaurant_tables_save_btn")), form);
+  auto* save = new QPushButton(ui::caption(ic(_("restaurant_tables_save_btn"))), form);
   save->setObjectName(QStringLiteral("table_save_btn"));
   save->setFont(cairo_font(13, true));
   save->setFixedHeight(38);
@@ -57,7 +58,7 @@ TableDetailDialog::TableDetailDialog(QWidget* page, const RestaurantTable& row,
   form_layout->addWidget(save);
   form_layout->addSpacing(4);
 
-  auto* remove = new QPushButton(ic(_("restaurant_tables_delete_btn")), form);
+  auto* remove = new QPushButton(ui::caption(ic(_("restaurant_tables_delete_btn"))), form);
   remove->setObjectName(QStringLiteral("table_delete_btn"));
   remove->setFont(cairo_font(12));
   remove->setFixedHeight(34);

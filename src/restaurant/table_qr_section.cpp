@@ -14,6 +14,7 @@
 #include "restaurant/logic/table_qr.h"
 #include "restaurant/restaurant_colors.h"
 #include "ui/arabic_label.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/form_rows.h"
 #include "ui/message_box.h"
@@ -103,7 +104,7 @@ void TableQrSection::apply(const QImage& image) {
   image_label_->setPixmap(QPixmap::fromImage(image_).scaled(
       kShownSize, kShownSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 
-  auto* download = new QPushButton(_("download_qr_btn"), this);
+  auto* download = new QPushButton(ui::caption(_("download_qr_btn")), this);
   download->setObjectName(QStringLiteral("download_qr_btn"));
   download->setFont(cairo_font(kDefaultFontPointSize, true));
   download->setFixedHeight(36);

@@ -21,6 +21,7 @@
 #include "sales/logic/sales_geometry.h"
 #include "sales/sales_tab_style.h"
 #include "ui/arabic_label.h"
+#include "ui/caption.h"
 #include "ui/custom_tree_table.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/option_menu.h"
@@ -34,7 +35,7 @@ namespace {
 const QStringList kCartColumns = {"name", "qty", "price", "total", "barcode"};
 
 QPushButton* icon_button(QWidget* parent, const QString& text, const QPixmap& icon, bool ltr) {
-  auto* button = new QPushButton(text, parent);
+  auto* button = new QPushButton(ui::caption(text), parent);
   if (!icon.isNull()) {
     button->setIcon(QIcon(icon));
     button->setIconSize(QSize(20, 20));
@@ -90,7 +91,8 @@ void CartPanel::build_cart_panel() {
   cash_layout->setContentsMargins(10, 0, 10, 6);
   cash_layout->setSpacing(2);
   cash_layout->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
-  cash_register_btn = new QPushButton(ic(QStringLiteral("💰 ") + _("cash_register_nav")), cash_row);
+  cash_register_btn =
+      new QPushButton(ui::caption(ic(QStringLiteral("💰 ") + _("cash_register_nav"))), cash_row);
   cash_register_btn->setFont(cairo_font(12, true));
   cash_register_btn->setFixedHeight(line_height_at_least(cash_register_btn->font(), 32));
   style_button(cash_register_btn, {"#ecf0f1", "#2c3e50"}, {"#dcdde1", "#34495e"},
@@ -283,14 +285,14 @@ void CartPanel::build_buttons() {
   connect(clear_btn, &QPushButton::clicked, this, guarded([this] { emit clear_clicked(); }));
   connect(hold_btn, &QPushButton::clicked, this, guarded([this] { emit hold_clicked(); }));
 
-  pay_btn = new QPushButton(_("save_invoice"), this);
+  pay_btn = new QPushButton(ui::caption(_("save_invoice")), this);
   pay_btn->setFixedHeight(60);
   pay_btn->setFont(cairo_font(18, true));
   style_button(pay_btn, ColorPair("#2ecc71"), ColorPair("#27ae60"), ColorPair("white"), 10);
   connect(pay_btn, &QPushButton::clicked, this, guarded([this] { emit pay_clicked(); }));
   scale_.widget(pay_btn, 60, std::nullopt, 18, true);
   // Kept for the reset, never placed on the page.
-  print_btn = new QPushButton(_("print_invoice"), this);
+  print_btn = new QPushButton(ui::caption(_("print_invoice")), this);
   print_btn->setFixedHeight(45);
   style_button(print_btn, ColorPair("#720eec"), ColorPair("#6609c2"), ColorPair("white"), 10);
   print_btn->hide();

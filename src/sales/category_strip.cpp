@@ -17,6 +17,7 @@
 #include "core/translator.h"
 #include "sales/logic/sale_categories.h"
 #include "sales/sales_tab_style.h"
+#include "ui/caption.h"
 #include "ui/themed_style.h"
 
 namespace pos::sales {
@@ -60,7 +61,7 @@ void CategoryStrip::reload() {
     layout_->insertWidget(layout_->count() - 1, button);
     register_scale_(button, height, width, 13, true);
   };
-  auto* all = new QPushButton(_("all"), this);
+  auto* all = new QPushButton(ui::caption(_("all")), this);
   all->setAutoDefault(false);
   connect(all, &QPushButton::clicked, this,
           guarded([this] { emit category_chosen(std::nullopt); }));
@@ -92,7 +93,7 @@ void CategoryStrip::reload() {
     }
     if (!picture.isNull()) {
       auto* button = new QToolButton(this);
-      button->setText(cat.display_name);
+      button->setText(ui::caption(cat.display_name));
       button->setIcon(QIcon(picture));
       button->setIconSize(QSize(35, 35));
       button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -102,7 +103,7 @@ void CategoryStrip::reload() {
       buttons_.emplace_back(id, button);
       with_picture_.insert(button, true);
     } else {
-      auto* button = new QPushButton(cat.display_name, this);
+      auto* button = new QPushButton(ui::caption(cat.display_name), this);
       button->setAutoDefault(false);
       connect(button, &QPushButton::clicked, this,
               guarded([this, id] { emit category_chosen(id); }));
@@ -148,7 +149,7 @@ void CategoryStrip::sync_flexy_button() {
   const bool enabled = is_plugin_enabled(QStringLiteral("flexy"));
   const bool shown = !flexy_btn_.isNull();
   if (enabled && !shown) {
-    auto* button = new QPushButton(_("flexy_sales_button"), this);
+    auto* button = new QPushButton(ui::caption(_("flexy_sales_button")), this);
     button->setAutoDefault(false);
     button->setFont(cairo_font(13, true));
     const int width = button_width(button);

@@ -17,6 +17,7 @@
 #include "core/format.h"
 #include "core/translator.h"
 #include "sales/sales_tab_style.h"
+#include "ui/caption.h"
 #include "ui/logic/bidi_text.h"
 
 namespace pos::sales {
@@ -72,7 +73,7 @@ void CustomerSearch::draw_suggestions() {
     const CustomerSuggestion& row = suggestions_[i];
     const QString text = mixed_text("customer_suggestion", {translate_customer_name(row.name),
                                                             format_amount(row.debt.value_or(0.0))});
-    auto* button = new QPushButton(text, suggestions_frame_);
+    auto* button = new QPushButton(ui::caption(text), suggestions_frame_);
     button->setFixedHeight(30);
     button->setFont(cairo_font(13));
     button->setFocusPolicy(Qt::NoFocus);

@@ -11,6 +11,7 @@
 #include "core/translator.h"
 #include "sales/logic/held_orders.h"
 #include "sales/sales_tab_style.h"
+#include "ui/caption.h"
 #include "ui/logic/bidi_text.h"
 
 namespace pos::sales {
@@ -18,7 +19,7 @@ namespace pos::sales {
 namespace {
 
 QPushButton* chip_button(const QString& text, const QString& hover) {
-  auto* b = new QPushButton(text);
+  auto* b = new QPushButton(ui::caption(text));
   b->setFlat(true);
   b->setCursor(Qt::PointingHandCursor);
   b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: #856404; "

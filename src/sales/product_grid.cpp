@@ -25,6 +25,7 @@
 #include "sales/logic/quick_add.h"
 #include "sales/sales_tab_style.h"
 #include "ui/arabic_label.h"
+#include "ui/caption.h"
 #include "ui/colors.h"
 #include "ui/elided_label.h"
 #include "ui/logic/bidi_text.h"
@@ -426,7 +427,7 @@ void ProductGrid::add_card(const catalog::PreparedProduct& p) {
   layout->addWidget(price_lbl);
   register_scale_(price_lbl, std::nullopt, std::nullopt, 12, p.is_discounted);
 
-  auto* btn = new QPushButton(p.price ? _("add_btn") : _("alert_btn"), card);
+  auto* btn = new QPushButton(ui::caption(p.price ? _("add_btn") : _("alert_btn")), card);
   btn->setObjectName(QStringLiteral("card_btn"));
   btn->setFont(cairo_font(13, true));
   btn->setFixedHeight(line_height_at_least(btn->font(), 30));

@@ -18,6 +18,7 @@
 #include "sales/customer_search.h"
 #include "sales/logic/cart.h"
 #include "sales/sales_tab_style.h"
+#include "ui/caption.h"
 #include "ui/custom_tree_table.h"
 #include "ui/focus_return.h"
 #include "ui/message_box.h"
@@ -121,12 +122,12 @@ void QtyPriceDialog::build(double price) {
   buttons->setDirection(is_ltr() ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
   buttons->setContentsMargins(10, 25, 10, 25);
   buttons->setSpacing(10);
-  auto* ok = new QPushButton(_("qty_dialog_confirm_btn"));
+  auto* ok = new QPushButton(ui::caption(_("qty_dialog_confirm_btn")));
   ok->setObjectName(QStringLiteral("qty_confirm"));
   ok->setFixedSize(140, 40);
   ok->setFont(cairo_font(14, true));
   style_button(ok, ColorPair("#720eec"), ColorPair("#5f0dc7"));
-  auto* cancel = new QPushButton(_("qty_dialog_cancel_btn"));
+  auto* cancel = new QPushButton(ui::caption(_("qty_dialog_cancel_btn")));
   cancel->setObjectName(QStringLiteral("qty_cancel"));
   cancel->setFixedSize(120, 40);
   cancel->setFont(cairo_font(14, true));

@@ -17,6 +17,7 @@
 #include "core/translator.h"
 #include "sales/sales_tab_style.h"
 #include "ui/arabic_label.h"
+#include "ui/caption.h"
 #include "ui/focus_return.h"
 #include "ui/message_box.h"
 #include "ui/modal_window.h"
@@ -87,7 +88,7 @@ void ReturnsPanel::create_widgets() {
   auto* search_row = new QHBoxLayout();
   search_row->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
   invoice_search_ent = entry(search_card, _("invoice_number_placeholder"), is_ltr);
-  search_btn = new QPushButton(_("search_btn"), search_card);
+  search_btn = new QPushButton(ui::caption(_("search_btn")), search_card);
   search_btn->setFont(cairo_font(13, true));
   style_button(search_btn, ColorPair("#3498db"), ColorPair("#2980b9"));
   search_btn->setFixedSize(ui_style::width_for_text(search_btn, 70), 35);
@@ -134,7 +135,7 @@ void ReturnsPanel::create_widgets() {
   suggestions->setContentsMargins(0, 0, 0, 0);
   suggestions->setSpacing(0);
   manual->addWidget(suggestions_frame);
-  add_btn = new QPushButton(_("add_to_return"), manual_card);
+  add_btn = new QPushButton(ui::caption(_("add_to_return")), manual_card);
   add_btn->setFixedHeight(40);
   QFont bold = add_btn->font();
   bold.setBold(true);
@@ -176,7 +177,7 @@ void ReturnsPanel::create_widgets() {
   custom_reason_ent = entry(body, _("custom_reason"), is_ltr);
   column->addWidget(custom_reason_ent);
 
-  confirm_btn = new QPushButton(_("confirm_return"), body);
+  confirm_btn = new QPushButton(ui::caption(_("confirm_return")), body);
   confirm_btn->setFixedHeight(50);
   confirm_btn->setFont(cairo_font(18, true));
   style_confirm_border(0);
@@ -339,7 +340,7 @@ void ReturnsPanel::on_product_key_release(int key) {
   suggestions_frame->setFixedHeight(std::min(30 * static_cast<int>(suggestion_list.size()), 150));
   auto* layout = static_cast<QVBoxLayout*>(suggestions_frame->layout());
   for (const QString& name : suggestion_list) {
-    auto* b = new QPushButton(name, suggestions_frame);
+    auto* b = new QPushButton(ui::caption(name), suggestions_frame);
     b->setFixedHeight(25);
     b->setFont(cairo_font(12));
     b->setFlat(true);

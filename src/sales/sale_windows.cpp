@@ -18,6 +18,7 @@
 #include "core/translator.h"
 #include "previews/previews.h"
 #include "ui/arabic_label.h"
+#include "ui/caption.h"
 #include "ui/direct_sync_host.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
@@ -43,7 +44,7 @@ QFrame* separator(QWidget* parent) {
 
 QPushButton* flat_button(QWidget* parent, const QString& text, const char* fill, const char* hover,
                          int font_size, int height) {
-  auto* b = new QPushButton(text, parent);
+  auto* b = new QPushButton(ui::caption(text), parent);
   b->setFont(cairo_font(font_size, true));
   b->setFixedHeight(height);
   ui_style::style_button(b, ColorPair(QString::fromLatin1(fill)),

@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "core/translator.h"
 #include "ui/arabic_label.h"
+#include "ui/caption.h"
 #include "ui/custom_tree_table.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
@@ -40,7 +41,7 @@ QLineEdit* make_amount_entry(QWidget* parent) {
 
 QPushButton* make_action_button(QWidget* parent, const QString& text, const ColorPair& fill,
                                 const ColorPair& hover) {
-  auto* b = new QPushButton(text, parent);
+  auto* b = new QPushButton(ui::caption(text), parent);
   b->setFont(cairo_font(14, true));
   b->setFixedHeight(42);
   b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) + 40);

@@ -15,6 +15,7 @@
 
 #include "core/translator.h"
 #include "security/logic/employee_store.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/widget_style.h"
@@ -132,7 +133,7 @@ void UserDialog::create_widgets() {
   grid->setContentsMargins(10, 10, 10, 10);
   const QStringList keys = permission_keys();
   for (int i = 0; i < keys.size(); ++i) {
-    auto* box = new QCheckBox(_(keys[i] + QStringLiteral("_module")), panel);
+    auto* box = new QCheckBox(ui::caption(_(keys[i] + QStringLiteral("_module"))), panel);
     box->setFont(cairo_font());
     box->setProperty("perm_key", keys[i]);
     box->setChecked(!editing && keys[i] == QLatin1String("pos"));
@@ -144,7 +145,7 @@ void UserDialog::create_widgets() {
   }
   col->addWidget(panel, 1);
 
-  save_btn_ = new QPushButton(_(QStringLiteral("save_btn")), body);
+  save_btn_ = new QPushButton(ui::caption(_(QStringLiteral("save_btn"))), body);
   save_btn_->setFixedHeight(45);
   save_btn_->setFont(cairo_font(kDefaultFontPointSize, true));
   ui_style::style_button(save_btn_, "#720eec", "#6609c2");

@@ -16,6 +16,7 @@
 #include "security/employee_stats_dialog.h"
 #include "security/logic/employee_store.h"
 #include "security/logic/permissions.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/page_frame.h"
@@ -74,7 +75,7 @@ void EmployeesTab::create_widgets() {
   auto* title = new QLabel(_(QStringLiteral("user_management")), header);
   title->setFont(cairo_font(24, true));
   _register_scale(title, std::nullopt, std::nullopt, 24, QStringLiteral("Cairo"), true);
-  add_btn_ = new QPushButton(_(QStringLiteral("add_user")), header);
+  add_btn_ = new QPushButton(ui::caption(_(QStringLiteral("add_user"))), header);
   add_btn_->setFont(cairo_font(14, true));
   // 150 wide, or wider where the language's text needs it.
   const int add_width =
@@ -219,7 +220,7 @@ void EmployeesTab::load_employees() {
     const QString username = e.username;
     auto make_button = [&](const char* key, const char* object, const ColorPair& fill,
                            const ColorPair& hover) {
-      auto* b = new QPushButton(_(QString::fromLatin1(key)), actions);
+      auto* b = new QPushButton(ui::caption(_(QString::fromLatin1(key))), actions);
       b->setObjectName(QString::fromLatin1(object));
       b->setFixedSize(80, 32);
       b->setFont(cairo_font(12));

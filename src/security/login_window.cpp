@@ -23,6 +23,7 @@
 #include "core/db.h"
 #include "core/translator.h"
 #include "security/logic/login_check.h"
+#include "ui/caption.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
@@ -222,7 +223,7 @@ void LoginWindow::create_widgets() {
   lang_col->setContentsMargins(20, 10, 20, 10);
   auto* group = new QButtonGroup(this);
   auto make_radio = [&](const QString& label, const QString& code) {
-    auto* b = new QRadioButton(ic(label), lang_options);
+    auto* b = new QRadioButton(ui::caption(ic(label)), lang_options);
     b->setFont(flag_font(13));
     b->setProperty("lang_code", code);
     b->setChecked(code == login_language_var_);
@@ -247,11 +248,11 @@ void LoginWindow::create_widgets() {
   lang_row->addWidget(lang_options);
   col->addLayout(lang_row);
 
-  remember_cb_ = new QCheckBox(_(QStringLiteral("remember_me")), panel);
+  remember_cb_ = new QCheckBox(ui::caption(_(QStringLiteral("remember_me"))), panel);
   remember_cb_->setFont(cairo_font(12));
   add_centred(col, remember_cb_, 10, 20);
 
-  login_btn_ = new QPushButton(_(QStringLiteral("login")), panel);
+  login_btn_ = new QPushButton(ui::caption(_(QStringLiteral("login"))), panel);
   login_btn_->setFixedSize(300, 50);
   login_btn_->setFont(cairo_font(16, true));
   ui_style::style_button(login_btn_, "#720eec", "#6609c2");
@@ -290,7 +291,8 @@ void LoginWindow::load_remembered_data() {
 void LoginWindow::toggle_password_visibility() {
   show_password_ = !show_password_;
   pass_ent_->setEchoMode(show_password_ ? QLineEdit::Normal : QLineEdit::Password);
-  toggle_pass_btn_->setText(ic(show_password_ ? QStringLiteral("🙈") : QStringLiteral("👁")));
+  toggle_pass_btn_->setText(
+      ui::caption(ic(show_password_ ? QStringLiteral("🙈") : QStringLiteral("👁"))));
 }
 
 void LoginWindow::change_language() {
@@ -304,8 +306,8 @@ void LoginWindow::change_language() {
   pass_ent_->setPlaceholderText(_(QStringLiteral("password")));
   apply_entry_direction();
   lang_label_->setText(_(QStringLiteral("select_language")));
-  remember_cb_->setText(_(QStringLiteral("remember_me")));
-  login_btn_->setText(_(QStringLiteral("login")));
+  remember_cb_->setText(ui::caption(_(QStringLiteral("remember_me"))));
+  login_btn_->setText(ui::caption(_(QStringLiteral("login"))));
   copyright_label_->setText(_(QStringLiteral("copyright")));
 }
 

@@ -18,6 +18,7 @@
 #include "settings/settings_style.h"
 #include "settings/settings_tab.h"
 #include "settings/special_products_page.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/widget_style.h"
 
@@ -82,7 +83,7 @@ AddonsPage::AddonsPage(SettingsTab& tab, QWidget* parent) : QWidget(parent), tab
   outer->addWidget(inner_content_, 1);
 
   for (const QString& key : keys_) {
-    auto* button = new QPushButton(_(settings::addon_label_key(key)), nav_row_);
+    auto* button = new QPushButton(ui::caption(_(settings::addon_label_key(key))), nav_row_);
     button->setObjectName(QStringLiteral("addon_") + key);
     button->setFont(cairo_font(13));
     button->setAutoDefault(false);

@@ -16,6 +16,7 @@
 #include "settings/settings_cards.h"
 #include "settings/settings_style.h"
 #include "settings/settings_tab.h"
+#include "ui/caption.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
@@ -74,7 +75,7 @@ AppSettingsPage::AppSettingsPage(SettingsTab& tab, QWidget* parent)
   QWidget* body = scroll->widget();
   body_layout->addWidget(build_card(body));
 
-  save_btn_ = new QPushButton(_(QStringLiteral("save_app_settings")), body);
+  save_btn_ = new QPushButton(ui::caption(_(QStringLiteral("save_app_settings"))), body);
   save_btn_->setObjectName(QStringLiteral("save_app_settings_btn"));
   save_btn_->setFont(cairo_font(kDefaultFontPointSize, true));
   save_btn_->setMinimumSize(200, 45);

@@ -11,6 +11,7 @@
 #include "core/translator.h"
 #include "settings/logic/app_settings.h"
 #include "settings/settings_style.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/option_menu.h"
@@ -71,7 +72,7 @@ LanguageOptions::LanguageOptions(const QString& choice, bool from_left, QWidget*
     auto* cell = new QWidget(this);
     auto* cell_layout = new QVBoxLayout(cell);
     cell_layout->setContentsMargins(10, 10, 10, 10);
-    auto* radio = new QRadioButton(option.label, cell);
+    auto* radio = new QRadioButton(ui::caption(option.label), cell);
     radio->setObjectName(QStringLiteral("language_") + option.key);
     radio->setFont(cairo_font(13));
     radio->setChecked(option.key == choice_);
@@ -113,7 +114,8 @@ DebtReminderRow::DebtReminderRow(bool enabled, const QString& interval_key, bool
   auto* box_holder = new QWidget(this);
   auto* holder_layout = new QHBoxLayout(box_holder);
   holder_layout->setContentsMargins(15, 0, 0, 0);
-  enabled_box_ = new QCheckBox(_(QStringLiteral("debt_notifications_enable")), box_holder);
+  enabled_box_ =
+      new QCheckBox(ui::caption(_(QStringLiteral("debt_notifications_enable"))), box_holder);
   enabled_box_->setObjectName(QStringLiteral("debt_notif_enabled"));
   enabled_box_->setFont(cairo_font(13, true));
   set_themed_style(enabled_box_,

@@ -23,6 +23,7 @@
 #include "settings/settings_cards.h"
 #include "settings/settings_style.h"
 #include "settings/settings_tab.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
@@ -326,8 +327,8 @@ QWidget* CloudSyncPage::build_auto_sync_card(QWidget* parent) {
 }
 
 void CloudSyncPage::show_registration(bool registered) {
-  register_btn_->setText(
-      _(registered ? QStringLiteral("update_store_data") : QStringLiteral("register_new_store")));
+  register_btn_->setText(ui::caption(
+      _(registered ? QStringLiteral("update_store_data") : QStringLiteral("register_new_store"))));
   const ColorPair fill = registered ? ColorPair("#2ecc71") : kAccent;
   ui_style::style_button(register_btn_, fill, kAccentHover);
   register_btn_->setProperty("pos_fill", fill.light);
@@ -368,7 +369,7 @@ void CloudSyncPage::on_sync_click() {
 
 void CloudSyncPage::sync_finished() {
   sync_btn_->setEnabled(true);
-  sync_btn_->setText(_(QStringLiteral("sync_now")));
+  sync_btn_->setText(ui::caption(_(QStringLiteral("sync_now"))));
 }
 
 void CloudSyncPage::on_store_status_toggle() {

@@ -9,6 +9,7 @@
 #include "core/translator.h"
 #include "settings/settings_cards.h"
 #include "settings/settings_tab.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
@@ -115,8 +116,9 @@ void PluginCardsColumn::_refresh_plugin_card(const QString& plugin_key) {
   it->status_lbl->setText(_(paused ? QStringLiteral("plugins_status_paused")
                                    : QStringLiteral("plugins_status_enabled")));
   ui_style::set_text_color(it->status_lbl, ColorPair(paused ? "#e67e22" : "#27ae60"));
-  it->btn->setText(fix_arabic_bidi(_(paused ? QStringLiteral("plugins_activate_local_btn")
-                                            : QStringLiteral("plugins_deactivate_btn"))));
+  it->btn->setText(
+      ui::caption(fix_arabic_bidi(_(paused ? QStringLiteral("plugins_activate_local_btn")
+                                           : QStringLiteral("plugins_deactivate_btn")))));
   ui_style::style_button(it->btn, ColorPair(paused ? "#27ae60" : "#e74c3c"),
                          ColorPair(paused ? "#1e8449" : "#c0392b"), ColorPair("#ffffff", "#ffffff"),
                          6);

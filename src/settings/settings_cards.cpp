@@ -11,6 +11,7 @@
 #include "core/translator.h"
 #include "platform/print_printers.h"
 #include "settings/settings_style.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/option_menu.h"
@@ -36,7 +37,7 @@ TextLabel* card_title(const QString& text, QWidget* parent) {
 
 QPushButton* action_button(const QString& text, const ColorPair& fill, const ColorPair& hover,
                            int font_size, int height, int width, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
+  auto* button = new QPushButton(ui::caption(text), parent);
   button->setFont(cairo_font(font_size, true));
   button->setFixedHeight(height);
   if (width > 0) button->setMinimumWidth(width);
@@ -94,7 +95,7 @@ void refill_printers(QComboBox* combo, const QStringList& printers, const QStrin
 }
 
 QCheckBox* accent_check_box(const QString& text, bool checked, QWidget* parent) {
-  auto* box = new QCheckBox(text, parent);
+  auto* box = new QCheckBox(ui::caption(text), parent);
   box->setFont(cairo_font(13, true));
   box->setChecked(checked);
   box->setStyleSheet(
@@ -151,7 +152,7 @@ OptionTile::OptionTile(const QString& value, const QString& title_text, const QS
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, look.top_pad, 8, look.bottom_pad);
   layout->setSpacing(look.gap);
-  radio_ = new QRadioButton(title_text, this);
+  radio_ = new QRadioButton(ui::caption(title_text), this);
   radio_->setFont(cairo_font(13, look.bold_title));
   layout->addWidget(radio_, 0, Qt::AlignHCenter);
   auto* desc = new TextLabel(desc_text, this);

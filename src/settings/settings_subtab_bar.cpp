@@ -3,6 +3,7 @@
 #include "core/translator.h"
 #include "settings/logic/settings_subtabs.h"
 #include "settings/settings_style.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/widget_style.h"
 
@@ -20,7 +21,7 @@ SubtabBar::SubtabBar(const QStringList& keys, bool from_left, QWidget* parent)
   setObjectName(QStringLiteral("settings_nav"));
   auto* flow = new FlowRow(from_left, this, 10);
   for (const QString& key : keys_) {
-    auto* button = new QPushButton(_(settings::subtab_label_key(key)), this);
+    auto* button = new QPushButton(ui::caption(_(settings::subtab_label_key(key))), this);
     button->setObjectName(QStringLiteral("subtab_") + key);
     button->setFont(cairo_font(14));
     button->setAutoDefault(false);

@@ -16,6 +16,7 @@
 #include "settings/logic/store_identity.h"
 #include "settings/settings_style.h"
 #include "settings/settings_tab.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
@@ -75,8 +76,8 @@ StoreLogoCard::StoreLogoCard(SettingsTab& tab, QWidget* parent) : QFrame(parent)
   auto* file_row_widget = new QWidget(info);
   auto* file_row = side_row(ltr, file_row_widget);
   file_row->setSpacing(10);
-  auto* choose =
-      new QPushButton(ic(QStringLiteral("📁 ") + _(QStringLiteral("choose_file"))), file_row_widget);
+  auto* choose = new QPushButton(
+      ui::caption(ic(QStringLiteral("📁 ") + _(QStringLiteral("choose_file")))), file_row_widget);
   choose->setObjectName(QStringLiteral("choose_file_btn"));
   choose->setFont(cairo_font(12, true));
   choose->setMinimumSize(120, 32);

@@ -11,6 +11,7 @@
 #include "settings/settings_tab.h"
 #include "settings/store_identity_card.h"
 #include "settings/store_logo_card.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
@@ -51,8 +52,8 @@ StoreSettingsPage::StoreSettingsPage(SettingsTab& tab, QWidget* parent)
   identity_card_ = new StoreIdentityCard(tab, body);
   body_layout->addWidget(identity_card_);
 
-  auto* save =
-      new QPushButton(ic(QStringLiteral("💾 ") + _(QStringLiteral("save_store_data"))), body);
+  auto* save = new QPushButton(
+      ui::caption(ic(QStringLiteral("💾 ") + _(QStringLiteral("save_store_data")))), body);
   save->setObjectName(QStringLiteral("save_store_btn"));
   save->setFont(cairo_font(14, true));
   save->setMinimumSize(220, 45);

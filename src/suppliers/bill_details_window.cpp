@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/product_names.h"
 #include "core/translator.h"
+#include "ui/caption.h"
 #include "ui/custom_tree_table.h"
 #include "ui/fonts.h"
 #include "ui/text_direction.h"
@@ -44,7 +45,7 @@ BillDetailsWindow::BillDetailsWindow(QWidget* parent, const LedgerDisplayRow& ro
   button_row->addStretch(1);
   const auto button = [&](const QString& text, const char* name, const char* fill,
                           const char* hover) {
-    auto* b = new QPushButton(text, buttons);
+    auto* b = new QPushButton(ui::caption(text), buttons);
     b->setObjectName(QString::fromLatin1(name));
     b->setFont(cairo_font(14, true));
     b->setMinimumSize(110, 36);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/text_direction.h"
 #include "ui/widget_style.h"
@@ -34,7 +35,7 @@ QLineEdit* dialog_entry(QWidget* parent, QVBoxLayout* column, const QString& pla
 }
 
 QPushButton* dialog_button(QWidget* parent, QVBoxLayout* column, const QString& text, int width) {
-  auto* b = new QPushButton(text, parent);
+  auto* b = new QPushButton(ui::caption(text), parent);
   b->setFont(cairo_font(12, true));
   b->setMinimumWidth(width);
   b->setFixedHeight(42);

@@ -10,6 +10,7 @@
 #include "core/format.h"
 #include "core/translator.h"
 #include "ui/arabic_label.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/search_list.h"
@@ -63,7 +64,7 @@ ManagementBar::ManagementBar(QWidget* parent, QWidget* page, bool is_ltr,
   row->addStretch(1);
 
   auto button = [&](const char* name, const char* key, const ColorPair& fill, auto signal) {
-    auto* b = new QPushButton(_(QString::fromLatin1(key)), this);
+    auto* b = new QPushButton(ui::caption(_(QString::fromLatin1(key))), this);
     b->setObjectName(QString::fromLatin1(name));
     b->setFont(cairo_font(12, true));
     b->setFixedHeight(40);

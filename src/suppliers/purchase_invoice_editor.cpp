@@ -19,6 +19,7 @@
 #include "suppliers/correction_messages.h"
 #include "suppliers/purchase_editor_lines.h"
 #include "ui/arabic_label.h"
+#include "ui/caption.h"
 #include "ui/direct_sync_host.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
@@ -118,7 +119,7 @@ PurchaseInvoiceEditor::PurchaseInvoiceEditor(QWidget* parent, PurchaseForEdit pu
   }
   body->addWidget(build_footer());
 
-  save_btn_ = new QPushButton(_(QStringLiteral("suppliers_save_changes_btn")), this);
+  save_btn_ = new QPushButton(ui::caption(_(QStringLiteral("suppliers_save_changes_btn"))), this);
   save_btn_->setObjectName(QStringLiteral("edit_invoice_save_btn"));
   save_btn_->setFont(cairo_font(14, true));
   save_btn_->setFixedHeight(40);
@@ -149,7 +150,7 @@ QWidget* PurchaseInvoiceEditor::build_search_row() {
       entry(frame, _(QStringLiteral("suppliers_product_search_placeholder")), 200, "edit_p_search");
   edit_p_qty_ = entry(frame, _(QStringLiteral("quantity")), 70, "edit_p_qty");
   edit_p_cost_ = entry(frame, _(QStringLiteral("price")), 70, "edit_p_cost");
-  add_btn_ = new QPushButton(_(QStringLiteral("suppliers_add_item_btn")), frame);
+  add_btn_ = new QPushButton(ui::caption(_(QStringLiteral("suppliers_add_item_btn"))), frame);
   add_btn_->setObjectName(QStringLiteral("edit_add_btn"));
   add_btn_->setFont(cairo_font(12, true));
   add_btn_->setFixedHeight(34);

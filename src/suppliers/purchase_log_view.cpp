@@ -9,6 +9,7 @@
 
 #include "core/db.h"
 #include "core/translator.h"
+#include "ui/caption.h"
 #include "ui/custom_tree_table.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
@@ -87,7 +88,7 @@ QWidget* PurchaseLogView::build_toolbar(const ScaleRegistrar& scale) {
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(5);
   auto step_button = [&](const QString& text) {
-    auto* b = new QPushButton(text, bar);
+    auto* b = new QPushButton(ui::caption(text), bar);
     b->setFont(cairo_font(13, true));
     b->setFixedSize(40, 36);
     b->setAutoDefault(false);
@@ -116,7 +117,8 @@ QWidget* PurchaseLogView::build_toolbar(const ScaleRegistrar& scale) {
   row->addWidget(product_entry_);
   row->addSpacing(10);
 
-  refresh_btn_ = new QPushButton(ic(QStringLiteral("🔄 ") + _(QStringLiteral("refresh"))), bar);
+  refresh_btn_ =
+      new QPushButton(ui::caption(ic(QStringLiteral("🔄 ") + _(QStringLiteral("refresh")))), bar);
   refresh_btn_->setObjectName(QStringLiteral("refresh_purchase_log_btn"));
   refresh_btn_->setFont(cairo_font(12, true));
   refresh_btn_->setFixedHeight(36);

@@ -23,6 +23,7 @@
 #include "suppliers/purchase_log_view.h"
 #include "ui/add_supplier_window.h"
 #include "ui/arabic_label.h"
+#include "ui/caption.h"
 #include "ui/direct_sync_host.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
@@ -56,9 +57,9 @@ SuppliersTab::SuppliersTab(QWidget* parent, std::optional<UserData> user_data,
   management_ = new ManagementBar(management_page, this, is_ltr_, scaling.widget);
   management_column->addWidget(management_);
   management_column->addStretch(1);
-  tab_view_->addTab(management_page, _(QStringLiteral("suppliers_tab_management")));
+  tab_view_->addTab(management_page, ui::caption(_(QStringLiteral("suppliers_tab_management"))));
   log_ = new PurchaseLogView(tab_view_, is_ltr_, scaling.widget);
-  tab_view_->addTab(log_, _(QStringLiteral("suppliers_tab_purchase_log")));
+  tab_view_->addTab(log_, ui::caption(_(QStringLiteral("suppliers_tab_purchase_log"))));
   auto* tabs_wrap = new QWidget(this);
   auto* tabs_row = new QHBoxLayout(tabs_wrap);
   tabs_row->setContentsMargins(20, 0, 20, 20);

@@ -12,6 +12,7 @@
 #include "topup/flexy_offers_window.h"
 #include "topup/logic/topup_codes.h"
 #include "topup/logic/topup_engine.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
@@ -77,8 +78,8 @@ void FlexyDialog::build() {
   amount_ent_->setObjectName(QStringLiteral("flexy_amount_ent"));
   col->addWidget(amount_ent_, 0, Qt::AlignHCenter);
 
-  offers_btn_ =
-      new QPushButton(ic(QStringLiteral("📋 ")) + _(QStringLiteral("flexy_offers_btn")), d);
+  offers_btn_ = new QPushButton(
+      ui::caption(ic(QStringLiteral("📋 ")) + _(QStringLiteral("flexy_offers_btn"))), d);
   offers_btn_->setObjectName(QStringLiteral("flexy_offers_btn"));
   offers_btn_->setFont(cairo_font(13, true));
   offers_btn_->setFixedHeight(36);
@@ -96,7 +97,7 @@ void FlexyDialog::build() {
   col->addSpacing(10);
   col->addWidget(status_lbl_);
 
-  send_btn_ = new QPushButton(_(QStringLiteral("flexy_send_btn")), d);
+  send_btn_ = new QPushButton(ui::caption(_(QStringLiteral("flexy_send_btn"))), d);
   send_btn_->setObjectName(QStringLiteral("flexy_send_btn"));
   send_btn_->setFont(cairo_font(14, true));
   send_btn_->setFixedHeight(42);
@@ -129,7 +130,7 @@ void FlexyDialog::update_offers_btn() {
   const auto phone = topup_phone(phone_ent_->text());
   QString caption = ic(QStringLiteral("📋 ")) + _(QStringLiteral("flexy_offers_btn"));
   if (phone) caption += QStringLiteral(" - ") + operator_label(*detect_operator(*phone));
-  offers_btn_->setText(caption);
+  offers_btn_->setText(ui::caption(caption));
   offers_btn_->setEnabled(phone.has_value());
   fit_width(offers_btn_, 250);
   if (window_open()) window_->widen_to(offers_btn_->width() + 60);

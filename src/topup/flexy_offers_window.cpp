@@ -16,6 +16,7 @@
 #include "topup/logic/cusd_reply.h"
 #include "topup/logic/topup_codes.h"
 #include "topup/logic/topup_engine.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/modal_window.h"
@@ -29,7 +30,7 @@ const QString kEmployee = QStringLiteral("موظف");
 
 QPushButton* make_button(QWidget* parent, const QString& text, const ColorPair& fill,
                          const ColorPair& hover, int point_size, int height) {
-  auto* b = new QPushButton(text, parent);
+  auto* b = new QPushButton(ui::caption(text), parent);
   b->setFont(cairo_font(point_size, true));
   b->setFixedHeight(height);
   b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) + 24);
@@ -310,7 +311,7 @@ void FlexyOffersWindow::render(const QString& message, bool needs_reply) {
       // A long item is shown cut, whole in its tip.
       b->setProperty("pos_elides", true);
       b->setToolTip(text);
-      b->setText(b->fontMetrics().elidedText(text, Qt::ElideRight, 470));
+      b->setText(ui::caption(b->fontMetrics().elidedText(text, Qt::ElideRight, 470)));
       ui_style::style_button(b, ColorPair("#ecf0f1", "#2c3e50"), ColorPair("#dcdde1", "#34495e"),
                              ColorPair("#2c3e50", "#ecf0f1"), 6);
       b->setStyleSheet(b->styleSheet() + QStringLiteral("QPushButton { text-align: left; }"));

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "core/translator.h"
+#include "ui/caption.h"
 #include "ui/direct_sync_host.h"
 #include "ui/fonts.h"
 #include "ui/form_rows.h"
@@ -44,7 +45,7 @@ AddSupplierWindow::AddSupplierWindow(QWidget* parent, std::optional<UserData> us
                               _(QStringLiteral("inv_notes_placeholder")));
   rows->addStretch(1);
 
-  save_button_ = new QPushButton(_(QStringLiteral("inv_save_supplier_btn")), this);
+  save_button_ = new QPushButton(ui::caption(_(QStringLiteral("inv_save_supplier_btn"))), this);
   save_button_->setObjectName(QStringLiteral("save_button"));
   save_button_->setFixedHeight(45);
   save_button_->setFont(cairo_font(kDefaultFontPointSize, true));

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/translator.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/widget_style.h"
 
@@ -34,7 +35,7 @@ ColumnsDialog::ColumnsDialog(QWidget* parent, const QString& title, const QStrin
   boxes->setContentsMargins(20, 10, 20, 10);
   boxes->setSpacing(12);
   for (const ColumnChoice& choice : choices) {
-    auto* box = new QCheckBox(choice.label, list);
+    auto* box = new QCheckBox(ui::caption(choice.label), list);
     box->setFont(cairo_font(13));
     box->setChecked(choice.shown);
     box->setLayoutDirection(is_ltr ? Qt::LeftToRight : Qt::RightToLeft);
@@ -47,7 +48,7 @@ ColumnsDialog::ColumnsDialog(QWidget* parent, const QString& title, const QStrin
   scroll->setWidget(list);
   layout->addWidget(scroll, 1);
 
-  save_btn_ = new QPushButton(_(QStringLiteral("save")), this);
+  save_btn_ = new QPushButton(ui::caption(_(QStringLiteral("save"))), this);
   save_btn_->setFont(cairo_font(14, true));
   save_btn_->setFixedHeight(40);
   ui_style::style_button(save_btn_, ColorPair("#2ecc71"), ColorPair("#27ae60"));

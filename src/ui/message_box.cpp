@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "core/translator.h"
+#include "ui/caption.h"
 #include "ui/window_fit.h"
 
 namespace pos {
@@ -82,8 +83,9 @@ MessageAnswer show_real_box(MessageKind kind, QWidget* owner, const QString& tit
       break;
   }
   if (kind == MessageKind::YesNo) {
-    QAbstractButton* yes = box.addButton(_(QStringLiteral("yes")), QMessageBox::YesRole);
-    QAbstractButton* no = box.addButton(_(QStringLiteral("no")), QMessageBox::NoRole);
+    QAbstractButton* yes =
+        box.addButton(ui::caption(_(QStringLiteral("yes"))), QMessageBox::YesRole);
+    QAbstractButton* no = box.addButton(ui::caption(_(QStringLiteral("no"))), QMessageBox::NoRole);
     box.setDefaultButton(static_cast<QPushButton*>(no));
     box.setEscapeButton(no);
     box.exec();

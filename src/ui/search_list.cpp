@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/text_direction.h"
@@ -47,7 +48,7 @@ void SearchList::show_rows(QWidget* field, const QStringList& texts, const QStri
   buttons_.clear();
   const int shown = std::min(static_cast<int>(texts_.size()), kMaxRows);
   for (int i = 0; i < texts_.size(); ++i) {
-    auto* b = new QPushButton(texts_[i], this);
+    auto* b = new QPushButton(ui::caption(texts_[i]), this);
     b->setObjectName(QStringLiteral("search_row"));
     b->setFlat(true);
     b->setFocusPolicy(Qt::NoFocus);
@@ -119,8 +120,8 @@ void SearchList::place() {
     const QFontMetrics metrics(buttons_[i]->font());
     const int room = width() - kRowInset - metrics.horizontalAdvance(end);
     // The name is isolated, so an Arabic name never draws a French row's figures its way.
-    buttons_[i]->setText(in_interface_direction(
-        isolated(metrics.elidedText(start, Qt::ElideRight, std::max(0, room))) + end));
+    buttons_[i]->setText(ui::caption(in_interface_direction(
+        isolated(metrics.elidedText(start, Qt::ElideRight, std::max(0, room))) + end)));
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/translator.h"
 #include "ui/arabic_label.h"
+#include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/widget_style.h"
 
@@ -45,7 +46,7 @@ ArabicLabel* text_label(QWidget* parent, const QString& text, int size, bool bol
 
 QPushButton* outline_button(QWidget* parent, const QString& text, const ColorPair& color,
                             const ColorPair& hover, QSize size) {
-  auto* button = new QPushButton(text, parent);
+  auto* button = new QPushButton(ui::caption(text), parent);
   button->setFont(cairo_font(12));
   button->setFixedSize(size);
   button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: 1px solid "
@@ -208,7 +209,8 @@ OrderCard::OrderCard(QWidget* parent, std::shared_ptr<WebOrder> order, bool is_l
   auto* print =
       outline_button(actions, QStringLiteral("🖨"), "#720eec", {"#f0e6ff", "#2b1a3a"}, {40, 30});
   print->setObjectName(QStringLiteral("print_btn"));
-  auto* save = new QPushButton(QStringLiteral("💾 ") + _("web_orders_save_btn"), actions);
+  auto* save =
+      new QPushButton(ui::caption(QStringLiteral("💾 ") + _("web_orders_save_btn")), actions);
   save->setObjectName(QStringLiteral("save_btn"));
   save->setFont(cairo_font(12, true));
   ui_style::style_button(save, "#2ecc71", "#27ae60", "white", 8);
@@ -255,7 +257,7 @@ void OrderCard::apply_visuals() {
     delete held_icon_;
     held_icon_ = nullptr;
   }
-  hold_btn_->setText(hold_caption(held));
+  hold_btn_->setText(ui::caption(hold_caption(held)));
 
   const bool hint = shows_cycle_hint(status);
   if (hint && !hint_) {

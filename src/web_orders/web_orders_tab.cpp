@@ -17,6 +17,7 @@
 #include "platform/logic/shell_open.h"
 #include "previews/previews.h"
 #include "ui/arabic_label.h"
+#include "ui/caption.h"
 #include "ui/direct_sync_host.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
@@ -86,7 +87,7 @@ void WebOrdersTab::create_widgets() {
   title->setFont(cairo_font(24, true));
   header_layout->addWidget(title);
   header_layout->addStretch(1);
-  refresh_btn_ = new QPushButton(refresh_caption(false), header);
+  refresh_btn_ = new QPushButton(ui::caption(refresh_caption(false)), header);
   refresh_btn_->setObjectName(QStringLiteral("refresh_btn"));
   refresh_btn_->setFont(cairo_font(13, true));
   refresh_btn_->setFixedSize(130, 38);
@@ -127,7 +128,7 @@ cloud::RequestContext WebOrdersTab::_context() const {
 
 void WebOrdersTab::refresh_data() {
   refresh_btn_->setEnabled(false);
-  refresh_btn_->setText(refresh_caption(true));
+  refresh_btn_->setText(ui::caption(refresh_caption(true)));
   _show_status(_("web_orders_empty"));
   const cloud::RequestContext context = _context();
   QPointer<WebOrdersTab> self(this);
@@ -163,7 +164,7 @@ void WebOrdersTab::_show_status(const QString& text) {
 
 void WebOrdersTab::_render_orders(OrderList&& list) {
   refresh_btn_->setEnabled(true);
-  refresh_btn_->setText(refresh_caption(false));
+  refresh_btn_->setText(ui::caption(refresh_caption(false)));
   _clear_list();
   if (list.error) {
     // The heading tells what failed; only a missing answer blames the connection.
@@ -211,10 +212,10 @@ void WebOrdersTab::_render_held_strip() {
   chips_layout->setSpacing(6);
   chips_layout->setDirection(is_ltr_ ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
   for (const auto& order : held) {
-    auto* chip = new QPushButton(
-        in_interface_direction(isolated(order->customer_name()) + QStringLiteral(" (#") +
-                               order->order_number() + QLatin1Char(')')),
-        chips);
+    auto* chip = new QPushButton(ui::caption(in_interface_direction(
+                                     isolated(order->customer_name()) + QStringLiteral(" (#") +
+                                     order->order_number() + QLatin1Char(')'))),
+                                 chips);
     chip->setObjectName(QStringLiteral("held_chip"));
     chip->setFont(cairo_font(12, true));
     chip->setFixedHeight(32);

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <functional>
@@ -124,6 +127,25 @@ TEST_F(ProductEditorLayoutTest, EveryTabFitsTillScreensInBothDirections) {
         flush_events();
       }
     }
+  }
+}
+
+// "Prices & Quantity" is read as written on its tab, never as a shortcut on "Q".
+TEST_F(ProductEditorLayoutTest, TheTabsShowTheirTextsAsWritten) {
+  const char* const keys[] = {"pt_tab_prices", "pt_tab_unit", "pt_tab_sync", "pt_tab_languages"};
+  for (const char* lang : test::kAuditLanguages) {
+    test::LanguageGuard language(lang);
+    ProductEditorDialog* d = open(false);
+    ASSERT_TRUE(d);
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(d->tabs()->tabBar());
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(d->tabs()->count(), 4);
+    for (int tab = 0; tab < 4; ++tab) {
+      EXPECT_EQ(bar->child(tab)->text(QAccessible::Name), _(keys[tab])) << lang << " " << tab;
+      EXPECT_TRUE(QKeySequence::mnemonic(d->tabs()->tabText(tab)).isEmpty()) << lang << " " << tab;
+    }
+    d->close_modal();
+    flush_events();
   }
 }
 

@@ -3,6 +3,8 @@
 // states, its closing on every way out and the results that come too late; the screen fit.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -237,6 +239,23 @@ TEST_F(TopupWindows, TheOffersButtonFollowsTheNumber) {
   d->phone_entry()->setText("077");
   EXPECT_FALSE(d->offers_button()->isEnabled());
   EXPECT_FALSE(d->offers_button()->text().contains("Djezzy"));
+}
+
+// "Offers & Packages" reads as written, before and after the number names its operator.
+TEST_F(TopupWindows, TheOffersButtonShowsItsTextAsWritten) {
+  for (const char* lang : test::kAuditLanguages) {
+    test::LanguageGuard language(lang);
+    FlexyDialog* d = open("", "");
+    for (const QString& phone : {QString(), QStringLiteral("0771234567")}) {
+      d->phone_entry()->setText(phone);
+      QPushButton* offers = d->offers_button();
+      const QString shown = QAccessible::queryAccessibleInterface(offers)->text(QAccessible::Name);
+      EXPECT_TRUE(shown.contains(_("flexy_offers_btn"))) << lang << " " << shown.toStdString();
+      EXPECT_TRUE(QKeySequence::mnemonic(offers->text()).isEmpty()) << lang;
+    }
+    d->window()->close_modal();
+    flush_events();
+  }
 }
 
 class OffersWindow : public TopupWindows {

@@ -14,6 +14,7 @@
 #include "inventory/ocr/logic/ocr_error.h"
 #include "inventory/ocr/logic/ocr_image.h"
 #include "inventory/ocr/logic/ocr_provision.h"
+#include "ui/caption.h"
 #include "ui/message_box.h"
 #include "ui/save_dialog.h"
 
@@ -64,7 +65,7 @@ int OcrImport::workers_running() { return g_workers.load(); }
 
 void OcrImport::set_idle() {
   ocr_import_btn_->setEnabled(true);
-  ocr_import_btn_->setText(_(QStringLiteral("inv_import_photo_btn")));
+  ocr_import_btn_->setText(ui::caption(_(QStringLiteral("inv_import_photo_btn"))));
 }
 
 void OcrImport::import_purchase_from_photo() {
@@ -77,7 +78,7 @@ void OcrImport::import_purchase_from_photo() {
   const QString path = choose_file_ ? choose_file_() : QString();
   if (path.isEmpty()) return;
   ocr_import_btn_->setEnabled(false);
-  ocr_import_btn_->setText(_(QStringLiteral("inv_ocr_processing")));
+  ocr_import_btn_->setText(ui::caption(_(QStringLiteral("inv_ocr_processing"))));
 
   const QPointer<QObject> target(this);
   const QString unit_default = unit_default_;
@@ -94,10 +95,11 @@ void OcrImport::import_purchase_from_photo() {
         try {
           const ocr::OcrEnginePaths engine =
               ocr::ocr_engine_for_this_system([&](const QString& text) {
-                on_page([text](OcrImport& self) { self.ocr_import_btn_->setText(text); });
+                on_page(
+                    [text](OcrImport& self) { self.ocr_import_btn_->setText(ui::caption(text)); });
               });
           on_page([](OcrImport& self) {
-            self.ocr_import_btn_->setText(_(QStringLiteral("inv_ocr_processing")));
+            self.ocr_import_btn_->setText(ui::caption(_(QStringLiteral("inv_ocr_processing"))));
           });
           const QImage grey = ocr::preprocess_for_ocr(ocr::read_invoice_image(path));
           ocr::OcrEngine reader(engine.data_dir);
