@@ -236,6 +236,23 @@ DatabaseFileResult backup_database(const QString& target) {
 
 namespace {
 
+// A rollback journal beside the file that still holds its header: whoever wrote the file (a
+// backup killed half-way, say) never ended, and the file is whole only once SQLite has rolled it
+// back, which a file chosen for a restore must not undergo. A journal that is no regular file is
+// never opened.
+bool unfinished_write(const QString& path) {
+  const QByteArray journal = QFile::encodeName(path + QStringLiteral("-journal"));
+  const int fd = ::open(journal.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  static const QByteArray kJournalMagic = QByteArray::fromHex("d9d505f920a163d7");
+  struct stat st {};
+  QByteArray head(kJournalMagic.size(), '\0');
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const ssize_t got = regular ? ::pread(fd, head.data(), head.size(), 0) : -1;
+  ::close(fd);
+  return got == head.size() && head == kJournalMagic;
+}
+
 // What a look at the file itself shows: an SQLite header and whole pages, or the reason not.
 std::optional<QString> file_problem(const QString& path) {
   // A pipe, a device or a socket would hold the open, or the read, for ever: it is refused as
@@ -249,6 +266,7 @@ std::optional<QString> file_problem(const QString& path) {
   const ssize_t got = regular ? ::pread(fd, header.data(), header.size(), 0) : -1;
   ::close(fd);
   if (!regular) return _("file_not_regular");
+  if (unfinished_write(path)) return _("restore_unfinished_backup");
   header.truncate(got < 0 ? 0 : got);
   const qint64 size = st.st_size;
   if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16))) {

@@ -22,8 +22,9 @@ DatabaseFileResult backup_database(const QString& target);
 
 // Whether `path` is a regular SQLite file that passes "PRAGMA integrity_check", is of no later
 // layout than this program's, holds the tables settings, products and sales_transactions, and
-// holds no trigger, view or virtual table that the program does not create itself. Never opens
-// the live database.
+// holds no trigger, view or virtual table that the program does not create itself. A file beside
+// a rollback journal still in force (a backup killed half-way) is an unfinished backup, refused
+// without opening it. Never opens the live database.
 DatabaseFileResult check_database_file(const QString& path);
 
 // The program's database as start-up finds it: refused when it holds a trigger, view or virtual

@@ -243,6 +243,24 @@ std::vector<BadFile> bad_files() {
          write_bytes(p, whole);
        },
        "damaged"},
+      {"a killed backup's working file beside its journal",
+       [](const TempProgramDir& d, const QString& p) {
+         // What a backup killed in the middle of its write leaves: the file half written and
+         // the journal that would undo it.
+         const QString whole = make_backup(d, "whole.db");
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(QFile::encodeName(whole).constData(), &db), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(db,
+                                "PRAGMA journal_mode=DELETE; PRAGMA cache_size=2; BEGIN; "
+                                "UPDATE products SET name = hex(randomblob(300))",
+                                nullptr, nullptr, nullptr),
+                   SQLITE_OK);
+         ASSERT_TRUE(QFile::copy(whole, p));
+         ASSERT_TRUE(QFile::copy(whole + "-journal", p + "-journal"));
+         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       },
+       "unfinished backup"},
       {"another program's database",
        [](const TempProgramDir&, const QString& p) {
          sqlite3* db = nullptr;
@@ -362,6 +380,7 @@ TEST(DatabaseCheck, RefusesEveryBadFileAndPassesABackup) {
     SCOPED_TRACE(b.name);
     const QString path = dir.file("bad.db");
     QFile::remove(path);
+    QFile::remove(path + "-journal");
     b.make(dir, path);
     const auto r = check_database_file(path);
     EXPECT_FALSE(r.ok);
@@ -385,15 +404,20 @@ TEST(DatabaseRestore, RefusedFilesLeaveTheLiveDatabaseAndWritersAlone) {
     SCOPED_TRACE(b.name);
     QString path = dir.file("bad.db");
     QFile::remove(path);
+    QFile::remove(path + "-journal");
     b.make(dir, path);
     if (QString(b.name) == "the live file itself") path = db_path();
     const QString content = live_content();
     const QStringList files = files_in(dir);
+    const QByteArray source = read_bytes(dir.file("bad.db"));
+    const QByteArray journal = read_bytes(dir.file("bad.db-journal"));
     const auto r = restore_database(path);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains(b.error_part)) << r.error.toStdString();
     EXPECT_EQ(live_content(), content);
     EXPECT_EQ(files_in(dir), files) << "no copy or safety file left behind";
+    EXPECT_EQ(read_bytes(dir.file("bad.db")), source) << "the chosen file is left as it was";
+    EXPECT_EQ(read_bytes(dir.file("bad.db-journal")), journal);
   }
   EXPECT_EQ(pauses, 0) << "a refused file never stops the writers";
   unregister_background_writer(writer);
