@@ -27,14 +27,15 @@ class IconCache : public QObject {
 
 }  // namespace
 
-void save_server_settings(QWidget* owner, CloudSyncManager& manager, const QString& server_text,
+bool save_server_settings(QWidget* owner, CloudSyncManager& manager, const QString& server_text,
                           const QString& website_text) {
   if (const std::optional<QString> reason =
           manager.save_server_settings(server_text, website_text)) {
     show_error(owner, _("error"), *reason);
-    return;
+    return false;
   }
   show_info(owner, _("success"), _("log_settings_saved"));
+  return true;
 }
 
 void test_server_connection(QWidget* owner, CloudSyncManager& manager,

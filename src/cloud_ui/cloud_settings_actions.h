@@ -16,8 +16,8 @@ class CloudSyncManager;
 namespace pos::cloud_ui {
 
 // Stores both addresses; the success box only once both rows hold them, else the reason in an
-// error box. Boxes are owned by `owner`.
-void save_server_settings(QWidget* owner, CloudSyncManager& manager, const QString& server_text,
+// error box. Boxes are owned by `owner`. False when they were not stored.
+bool save_server_settings(QWidget* owner, CloudSyncManager& manager, const QString& server_text,
                           const QString& website_text);
 // A blank address does nothing. Otherwise checks the typed address off this thread and shows
 // the outcome in a box while `owner` lives.

@@ -222,7 +222,19 @@ QWidget* CloudSyncPage::build_connection_card(QWidget* parent) {
   register_btn_ = page_button(QStringLiteral("register_btn"), QString(),
                               icons.value(QStringLiteral("upload_white")), kAccent, kAccentHover,
                               150, 35, buttons_w);
-  connect(register_btn_, &QPushButton::clicked, this, [this] { open_store_registration(tab_); });
+  connect(register_btn_, &QPushButton::clicked, this, [this] {
+    // The store is registered at the addresses shown above: changed ones are saved first, as
+    // the save button saves them, and a refused one stops the registration with its box.
+    CloudSyncManager* m = tab_.cloud_manager();
+    if (!m) return;
+    const QString server = server_entry_->text();
+    const QString website = website_entry_->text();
+    if (server.trimmed() != m->server_url() || website.trimmed() != m->website_url()) {
+      if (!cloud_ui::save_server_settings(window(), *m, server, website)) return;
+      refresh_cloud_ui();
+    }
+    open_store_registration(tab_);
+  });
   buttons->addWidget(register_btn_);
   const QString save_text =
       _(QStringLiteral("save_settings")).remove(ic(QStringLiteral("💾"))).trimmed();

@@ -74,6 +74,22 @@ class CloudPagesTest : public test::SettingsWindowTest {
     flush_events();
   }
 
+  // Registers store 12 in the open store profile window and waits for the answer; false when no
+  // such window is open or the answer does not come.
+  bool submit_open_profile() {
+    auto* profile = window->findChild<cloud_ui::StoreProfileWindow*>();
+    if (!profile) return false;
+    const auto field = [&](const char* name) {
+      return profile->findChild<QLineEdit*>(QString::fromLatin1(name));
+    };
+    field("name_en_entry")->setText("Hope");
+    field("id_entry")->setText("12");
+    field("api_key_entry")->setText("key-1");
+    const QPointer<cloud_ui::StoreProfileWindow> guard(profile);
+    profile->findChild<QPushButton*>("submit_btn")->click();
+    return wait_until([&] { return !guard || !guard->submitting(); });
+  }
+
   test::ShownBoxes boxes;
 };
 
@@ -163,23 +179,47 @@ TEST_F(CloudPagesTest, TheCloudPageFollowsARegistrationAtOnce) {
   ASSERT_FALSE(find<QPushButton>("sync_btn")->isEnabled());
   find<QPushButton>("register_btn")->click();
   flush_events();
-  auto* profile = window->findChild<cloud_ui::StoreProfileWindow*>();
-  ASSERT_NE(profile, nullptr);
-  const auto field = [&](const char* name) {
-    return profile->findChild<QLineEdit*>(QString::fromLatin1(name));
-  };
-  field("name_en_entry")->setText("Hope");
-  field("id_entry")->setText("12");
-  field("api_key_entry")->setText("key-1");
-  const QPointer<cloud_ui::StoreProfileWindow> guard(profile);
-  profile->findChild<QPushButton*>("submit_btn")->click();
-  ASSERT_TRUE(wait_until([&] { return !guard || !guard->submitting(); }));
+  ASSERT_TRUE(submit_open_profile());
   flush_events();
   EXPECT_EQ(text_of("status_label"), QString::fromUtf8("✅ Store Registered"));
   EXPECT_EQ(find<QPushButton>("register_btn")->text(), "Update Cloud Store Data");
   EXPECT_TRUE(find<QPushButton>("sync_btn")->isEnabled());
   EXPECT_TRUE(find<QPushButton>("qr_code_btn")->isEnabled());
   settle();
+}
+
+// Registering uses the addresses the page shows: typed ones not yet saved are saved first, with
+// the save button's box, and the store goes to the typed server, not to the saved one.
+TEST_F(CloudPagesTest, RegisteringGoesToTheAddressTypedOnThePage) {
+  unlink_store();
+  test::CloudStandIn typed;
+  typed.on("PUT", "/stores/12", {200, "{}"});
+  open("cloud");
+  find<QLineEdit>("server_entry")->setText(" " + typed.base_url() + " ");
+  find<QPushButton>("register_btn")->click();
+  flush_events();
+  EXPECT_EQ(stored_setting("server_url"), QVariant(typed.base_url()));
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].title, "Success");
+  ASSERT_TRUE(submit_open_profile());
+  EXPECT_EQ(typed.count("PUT", "/stores/12"), 1);
+  EXPECT_EQ(cloud.count("PUT", "/stores/12"), 0);
+  settle();
+}
+
+// A typed address the save button would refuse stops the registration with its error box, and
+// the saved address stays.
+TEST_F(CloudPagesTest, ARefusedTypedAddressStopsTheRegistration) {
+  unlink_store();
+  open("cloud");
+  find<QLineEdit>("server_entry")->setText("http://shop.example.com");
+  find<QPushButton>("register_btn")->click();
+  flush_events();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].title, "Error");
+  EXPECT_EQ(window->findChild<cloud_ui::StoreProfileWindow*>(), nullptr);
+  EXPECT_EQ(manager.server_url(), cloud.base_url());
+  EXPECT_FALSE(stored_setting("server_url").has_value());
 }
 
 TEST_F(CloudPagesTest, TheRegisterButtonOpensTheStoreProfileWindow) {
