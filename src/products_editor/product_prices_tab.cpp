@@ -15,8 +15,17 @@
 #include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
+#include "ui/themed_style.h"
 
 namespace pos {
+
+namespace {
+
+const ColorPair kFieldFill("#ffffff", "#2b2b2b");
+const ColorPair kFieldText("#2c3e50", "#ecf0f1");
+const ColorPair kFieldBorder("#ced4da", "#5a5a5a");
+
+}  // namespace
 
 ProductPricesTab::ProductPricesTab(const FormRows& rows, const products::ProductForm& v,
                                    bool with_add_category, std::function<QString()> pick)
@@ -65,6 +74,14 @@ void ProductPricesTab::build_category_row(bool with_add_category) {
   cat_combo->setFont(cairo_font(14));
   cat_combo->view()->setFont(cairo_font(13));
   cat_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // The form makes every child see-through, which leaves a drop-down without its box (an arrow
+  // apart from a bare text, lost on the dark card): it keeps a field's box in both modes.
+  set_themed_style(cat_combo,
+                   QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3; "
+                                  "border-radius: 6px; padding: 0 6px; } "
+                                  "QComboBox:focus { border-color: #720eec; } "
+                                  "QComboBox QLineEdit { background: transparent; color: %2; }"),
+                   {kFieldFill, kFieldText, kFieldBorder});
   apply_text_direction(cat_combo->lineEdit());
   QList<QWidget*> widgets{cat_label, cat_combo};
   if (with_add_category) {

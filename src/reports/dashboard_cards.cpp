@@ -7,6 +7,7 @@
 
 #include "core/format.h"
 #include "core/translator.h"
+#include "reports/report_colors.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/themed_style.h"
@@ -15,7 +16,6 @@ namespace pos::reports {
 
 namespace {
 
-const ColorPair kCardFill("white", "#242424");
 // "gray10" as style sheets write it.
 const ColorPair kValueText("#1a1a1a", "#DCE4EE");
 constexpr int kRowSizes[] = {4, 4, 4, 4, 2};
@@ -102,7 +102,7 @@ void DashboardCards::create_card(QWidget* parent, const CardSpec& spec, StatIcon
   auto* frame = new QFrame(parent);
   frame->setObjectName(QStringLiteral("card"));
   set_themed_style(frame, QStringLiteral("QFrame#card { background: %1; border-radius: 15px; }"),
-                   {kCardFill});
+                   {kReportFill});
   // At least 100 px, and as tall as the title's and the value's lines at their scaled fonts.
   frame->setMinimumHeight(100);
   frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -125,11 +125,11 @@ void DashboardCards::create_card(QWidget* parent, const CardSpec& spec, StatIcon
   auto* title = new QLabel(spec.title, frame);
   title->setFont(cairo_font(13));
   title->setAlignment(start);
-  set_themed_style(title, QStringLiteral("color: gray; background: %1;"), {kCardFill});
+  set_themed_style(title, QStringLiteral("color: gray; background: %1;"), {kReportFill});
   auto* value = new QLabel(spec.value, frame);
   value->setFont(cairo_font(20, true));
   value->setAlignment(start);
-  set_themed_style(value, QStringLiteral("color: %1; background: %2;"), {kValueText, kCardFill});
+  set_themed_style(value, QStringLiteral("color: %1; background: %2;"), {kValueText, kReportFill});
   value_labels_.push_back(value);
   texts->addWidget(title);
   texts->addWidget(value);

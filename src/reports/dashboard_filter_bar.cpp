@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "core/translator.h"
+#include "reports/report_colors.h"
 #include "ui/calendar_popup.h"
 #include "ui/caption.h"
 #include "ui/colors.h"
@@ -18,7 +19,6 @@ namespace pos::reports {
 
 namespace {
 
-const ColorPair kBarFill("white", "#242424");
 // The toolkit's own button blue, as the search button has always had.
 const ColorPair kSearchFill("#3B8ED0", "#1F6AA5");
 const ColorPair kSearchHover("#36719F", "#144870");
@@ -45,7 +45,7 @@ DashboardFilterBar::DashboardFilterBar(QWidget* parent, bool is_ltr, const QStri
   setObjectName(QStringLiteral("filter_bar"));
   set_themed_style(this,
                    QStringLiteral("QFrame#filter_bar { background: %1; border-radius: 10px; }"),
-                   {kBarFill});
+                   {kReportFill});
   auto* row = new QHBoxLayout(this);
   row->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
   row->setContentsMargins(10, 15, 10, 15);

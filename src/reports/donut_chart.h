@@ -1,6 +1,6 @@
 #pragma once
-// A grouped report's donut: the slices on a white square, the total and the currency symbol in
-// the hole. Drawn for 420 pixels and scaled down to the room it gets, never up.
+// A grouped report's donut: the slices on the report frame's own fill, the total and the currency
+// symbol in the hole. Drawn for 420 pixels and scaled down to the room it gets, never up.
 
 #include <QString>
 #include <QWidget>

@@ -6,6 +6,7 @@
 
 #include "core/translator.h"
 #include "reports/dashboard_filter_bar.h"
+#include "reports/report_colors.h"
 #include "reports/report_type_bar.h"
 #include "ui/caption.h"
 #include "ui/colors.h"
@@ -16,8 +17,6 @@
 namespace pos::reports {
 
 namespace {
-
-const ColorPair kFrameFill("white", "#242424");
 
 QPushButton* export_button(QWidget* parent, const QString& caption) {
   auto* b = new QPushButton(ui::caption(caption), parent);
@@ -77,7 +76,7 @@ GroupedReportsPage::GroupedReportsPage(QWidget* parent, bool is_ltr,
 
   report_frame_ = new QFrame(this);
   report_frame_->setObjectName(QStringLiteral("table_f"));
-  ui_style::style_panel(report_frame_, kFrameFill, 15);
+  ui_style::style_panel(report_frame_, kReportFill, 15);
   auto* frame_box = new QVBoxLayout(report_frame_);
   frame_box->setContentsMargins(0, 0, 0, 0);
   column->addWidget(report_frame_, 1);

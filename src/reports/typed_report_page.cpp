@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "reports/dashboard_filter_bar.h"
+#include "reports/report_colors.h"
 #include "reports/report_type_bar.h"
 #include "ui/colors.h"
 #include "ui/widget_style.h"
@@ -31,7 +32,7 @@ TypedReportPage::TypedReportPage(QWidget* parent, bool is_ltr, std::span<const S
 
   report_frame_ = new QFrame(this);
   report_frame_->setObjectName(QStringLiteral("table_f"));
-  ui_style::style_panel(report_frame_, ColorPair("white", "#242424"), 15);
+  ui_style::style_panel(report_frame_, kReportFill, 15);
   auto* frame_box = new QVBoxLayout(report_frame_);
   frame_box->setContentsMargins(0, 0, 0, 0);
   column->addWidget(report_frame_, 1);

@@ -11,6 +11,7 @@
 
 #include "core/format.h"
 #include "core/translator.h"
+#include "reports/report_colors.h"
 #include "reports/zakat_card.h"
 #include "ui/arabic_label.h"
 #include "ui/colors.h"
@@ -24,7 +25,6 @@ namespace pos::reports {
 
 namespace {
 
-const ColorPair kCardFill("white", "#242424");
 const ColorPair kHeadingText("#2c3e50", "#ecf0f1");
 constexpr int kAmountWidth = 150;
 
@@ -42,7 +42,7 @@ QLabel* heading(QWidget* parent, const QString& text, int size, Qt::Alignment si
 
 QFrame* card_frame(QWidget* parent) {
   auto* frame = new QFrame(parent);
-  ui_style::style_panel(frame, kCardFill, 15);
+  ui_style::style_panel(frame, kReportFill, 15);
   auto* column = new QVBoxLayout(frame);
   column->setContentsMargins(20, 15, 20, 15);
   column->setSpacing(10);

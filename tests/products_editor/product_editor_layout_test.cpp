@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPointer>
@@ -144,6 +145,36 @@ TEST_F(ProductEditorLayoutTest, TheTabsShowTheirTextsAsWritten) {
       EXPECT_EQ(bar->child(tab)->text(QAccessible::Name), _(keys[tab])) << lang << " " << tab;
       EXPECT_TRUE(QKeySequence::mnemonic(d->tabs()->tabText(tab)).isEmpty()) << lang << " " << tab;
     }
+    d->close_modal();
+    flush_events();
+  }
+}
+
+// The category drop-down keeps a box of its own on the see-through form, with its arrow inside
+// it and readable, in each mode and language (dark, it used to lose its box and show its arrow on
+// a black square).
+TEST_F(ProductEditorLayoutTest, TheCategoryDropDownKeepsItsBoxAndArrowInEachMode) {
+  for (const test::AuditCase& c : test::audit_cases()) {
+    if (c.size != test::kAuditSizes[1]) continue;
+    const test::AuditCaseScope scope(c);
+    ASSERT_TRUE(test::show_on_screen(host.get(), c.size));
+    ProductEditorDialog* d = open(false);
+    ASSERT_TRUE(d);
+    flush_events();
+    QComboBox* combo = d->category_combo();
+    QWidget* top = host->window();
+    const QImage picture = top->grab().toImage();
+    const QRect r(combo->mapTo(top, QPoint(0, 0)), combo->size());
+    // Above the box: the form's ground.
+    const int x = r.center().x();
+    EXPECT_GE(
+        test::contrast_ratio(picture.pixelColor(x, r.top()), picture.pixelColor(x, r.top() - 3)),
+        1.3)
+        << c.name() << ": no edge around the drop-down";
+    // The arrow's part, at the end the drop-down's direction puts it.
+    const int arrow_x = combo->isRightToLeft() ? r.left() + 2 : r.right() - 26;
+    const QImage arrow = picture.copy(QRect(arrow_x, r.top() + 3, 24, r.height() - 6));
+    EXPECT_GE(test::ink_contrast(arrow), 3.0) << c.name() << ": the arrow hardly shows";
     d->close_modal();
     flush_events();
   }

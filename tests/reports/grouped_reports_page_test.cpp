@@ -18,7 +18,9 @@
 #include "reports/donut_chart.h"
 #include "reports/grouped_report_panel.h"
 #include "reports/loading_panel.h"
+#include "reports/report_colors.h"
 #include "reports_fixture.h"
+#include "support/layout_audit.h"
 #include "support/widget_test_util.h"
 #include "support/zip_read.h"
 #include "ui/custom_tree_table.h"
@@ -92,6 +94,33 @@ TEST_F(GroupedReportsPageTest, PanelDrawsSlicesLegendAndCentreForAnyNumberOfRows
       EXPECT_DOUBLE_EQ(slices.back().amount, 30);
       EXPECT_EQ(panel.legend_lines().back().first, "Other");
     }
+  }
+}
+
+// The donut stands on its frame's fill in each mode, its hole too, never on a white square of its
+// own in the dark mode.
+TEST_F(GroupedReportsPageTest, TheDonutTakesItsFramesFillInEachMode) {
+  for (const bool dark : {false, true}) {
+    const AuditCaseScope scope({QStringLiteral("en"), dark, QSize(1366, 768)});
+    QWidget holder;
+    holder.resize(900, 520);
+    GroupedReportPanel panel(&holder, true, "T", "Customer", "Sale Amount", {});
+    panel.resize(holder.size());
+    panel.render({{"A", 60}, {"B", 40}});
+    holder.show();
+    flush_events();
+    reports::DonutChart* chart = panel.chart();
+    ASSERT_NE(chart, nullptr);
+    const QImage picture = chart->grab().toImage();
+    const int side = std::min({picture.width(), picture.height(), 420});
+    const QPoint square((picture.width() - side) / 2, (picture.height() - side) / 2);
+    const double s = side / 420.0;
+    const QColor fill = resolve_qcolor(reports::kReportFill);
+    const std::string mode = dark ? "dark" : "light";
+    EXPECT_EQ(picture.pixelColor(square + QPoint(3, 3)).name(), fill.name())
+        << mode << ": the square";
+    EXPECT_EQ(picture.pixelColor(square + QPointF(210 * s, 140 * s).toPoint()).name(), fill.name())
+        << mode << ": the hole";
   }
 }
 
