@@ -10,6 +10,7 @@
 #include "core/translator.h"
 #include "reports/donut_chart.h"
 #include "reports/loading_panel.h"
+#include "reports/report_colors.h"
 #include "ui/arabic_label.h"
 #include "ui/colors.h"
 #include "ui/custom_tree_table.h"
@@ -25,10 +26,11 @@ const ColorPair kTitleText("#2c3e50", "#ecf0f1");
 constexpr int kTablePanelWidth = 330;
 constexpr int kLegendWidth = 250;
 
-// The legend's colour mark: a filled circle on white.
+// The legend's colour mark: a filled circle on the report frame's fill.
 class LegendMark : public QWidget {
  public:
   LegendMark(QWidget* parent, QColor color) : QWidget(parent), color_(color) {
+    setObjectName(QStringLiteral("legend_mark"));
     setFixedSize(14, 14);
   }
 
@@ -36,7 +38,7 @@ class LegendMark : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), Qt::white);
+    p.fillRect(rect(), resolve_qcolor(kReportFill));
     p.setPen(Qt::NoPen);
     p.setBrush(color_);
     p.drawEllipse(QRectF(1, 1, 12, 12));

@@ -121,6 +121,10 @@ TEST_F(GroupedReportsPageTest, TheDonutTakesItsFramesFillInEachMode) {
         << mode << ": the square";
     EXPECT_EQ(picture.pixelColor(square + QPointF(210 * s, 140 * s).toPoint()).name(), fill.name())
         << mode << ": the hole";
+    // The legend's marks stand on it too.
+    const QList<QWidget*> marks = panel.findChildren<QWidget*>(QStringLiteral("legend_mark"));
+    ASSERT_EQ(marks.size(), 2);
+    EXPECT_EQ(marks[0]->grab().toImage().pixelColor(0, 0).name(), fill.name()) << mode;
   }
 }
 
