@@ -19,6 +19,7 @@
 #include "sales/sales_tab_style.h"
 #include "ui/custom_tree_table.h"
 #include "ui/message_box.h"
+#include "ui/page_keys.h"
 
 namespace pos::sales {
 
@@ -63,11 +64,8 @@ void SalesKeys::bind_global_shortcuts() {
       {Qt::Key_F12, [this] { checkout_->print_invoice(); }},
   };
   for (const auto& [key, action] : keys) {
-    // Owned by the page: active only while the page is shown in an active window.
-    auto* shortcut = new QShortcut(QKeySequence(key), page_);
-    shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this, guarded(action));
-    global_shortcuts_.emplace_back(shortcut);
+    // Owned by the page: active only while the page is shown and no dialog is open over it.
+    global_shortcuts_.emplace_back(ui::bind_page_key(page_, QKeySequence(key), guarded(action)));
   }
 }
 

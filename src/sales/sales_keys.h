@@ -3,7 +3,7 @@
 // ahead of the widgets: Enter scans or takes the highlighted card, the arrows move over the
 // cards or the cart lines, "+" and "-" step the selected line, Ctrl+1..9 quick-add a card.
 // The window-wide keys (F1..F5, F12) live on the page, so they act only while it is shown
-// and die with it.
+// and die with it; none of them, nor any key here, acts while a dialog is open over the page.
 
 #include <QObject>
 #include <QPointer>

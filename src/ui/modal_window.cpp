@@ -1,11 +1,10 @@
 #include "ui/modal_window.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -18,6 +17,7 @@
 
 #include "core/translator.h"
 #include "ui/fonts.h"
+#include "ui/page_keys.h"
 #include "ui/themed_style.h"
 
 namespace pos {
@@ -51,41 +51,6 @@ void darken(QImage& image, double darkness) {
       line[x] = qRgb(scale(qRed(px)), scale(qGreen(px)), scale(qBlue(px)));
     }
   }
-}
-
-// Escape closes the newest dialog of the window it was pressed in, and still reaches the
-// widget that has the focus. While a dialog is open no window shortcut takes Escape.
-class EscapeRouter : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Escape || !watched->isWidgetType()) return false;
-    auto* widget = static_cast<QWidget*>(watched);
-    QWidget* root = widget->window();
-    ModalStack* stack = modal_stack(root);
-    if (!stack || stack->empty()) return false;
-    if (type == QEvent::ShortcutOverride) {
-      key->accept();
-      return true;
-    }
-    // A key press travels up from the focus widget; act on its first stop only.
-    QWidget* first = root->focusWidget() ? root->focusWidget() : root;
-    if (widget != first) return false;
-    stack->top()->close_modal();
-    return false;
-  }
-};
-
-void install_escape_router() {
-  static QPointer<EscapeRouter> router;
-  if (router || !qApp) return;
-  router = new EscapeRouter(qApp);
-  qApp->installEventFilter(router);
 }
 
 // A dialog's title: one line as long as it has the room, else wrapped on to the next line,
@@ -253,7 +218,7 @@ ModalStack* modal_stack(QWidget* root) {
 
 ModalStack* ensure_modal_stack(QWidget* root) {
   if (!root) return nullptr;
-  install_escape_router();
+  ui::install_dialog_keys();
   if (ModalStack* stack = modal_stack(root)) return stack;
   return new ModalStack(root);
 }

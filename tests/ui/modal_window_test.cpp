@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "support/language_guard.h"
+#include "ui/page_keys.h"
 #include "ui_test_util.h"
 
 namespace pos {
@@ -359,34 +360,99 @@ TEST(ModalWindowStack, EscapeStillReachesTheFocusedWidgetAndOwnEntries) {
   EXPECT_EQ(counter.escapes, 2);
 }
 
-TEST(ModalWindowStack, WindowShortcutsKeepWorkingWhileADialogIsOpen) {
+// A key pressed in a dialog acts in the dialog: the window's shortcuts wait until the last
+// dialog is gone, the key still reaches the dialog's field, and a key meant for a widget
+// beneath the dialog reaches nothing.
+TEST(ModalWindowStack, WindowShortcutsWaitWhileADialogIsOpen) {
+  struct Presses : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress) ++count;
+      return false;
+    }
+  };
   auto win = make_window(800, 600);
+  auto* beneath = new QLineEdit(win.get());
   int saves = 0;
   int window_escapes = 0;
   auto* save = new QShortcut(QKeySequence(Qt::Key_F5), win.get());
   QObject::connect(save, &QShortcut::activated, [&] { ++saves; });
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), win.get());
   QObject::connect(esc, &QShortcut::activated, [&] { ++window_escapes; });
+  int page_saves = 0;
+  ui::bind_page_key(beneath, QKeySequence(Qt::Key_F6), [&] { ++page_saves; });
   win->show();
   QApplication::setActiveWindow(win.get());
   ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
 
-  auto* dlg = new ModalWindow(win.get(), "A");
+  auto* first = new ModalWindow(win.get(), "A");
+  auto* dlg = new ModalWindow(win.get(), "B");
   auto* entry = new QLineEdit(dlg);
   dlg->content_layout()->addWidget(entry);
+  QApplication::processEvents();  // the field is shown
   entry->setFocus();
-  QTest::keyClick(entry, Qt::Key_F5);
-  EXPECT_EQ(saves, 1);
+  ASSERT_EQ(QApplication::focusWidget(), entry);
+  Presses in_dialog;
+  entry->installEventFilter(&in_dialog);
+  for (Qt::Key key : {Qt::Key_F5, Qt::Key_F6}) QTest::keyClick(entry, key);
+  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(page_saves, 0);
+  EXPECT_EQ(in_dialog.count, 2);
+  QTest::keyClick(entry, Qt::Key_7);
+  EXPECT_EQ(entry->text(), "7");
+  // Sent to the window's own field, the keys type nothing there.
+  QTest::keyClicks(beneath, "12");
+  EXPECT_EQ(beneath->text(), "");
   EXPECT_TRUE(dlg->winfo_exists());
-  // While a dialog is open, Escape belongs to the dialog.
+
+  // Escape belongs to the newest dialog, then to the one under it.
   QTest::keyClick(entry, Qt::Key_Escape);
   EXPECT_FALSE(dlg->winfo_exists());
+  EXPECT_TRUE(first->winfo_exists());
+  // Wherever the focus went, no window key fires under the older dialog either.
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+  EXPECT_EQ(saves, 0);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(first->winfo_exists());
   EXPECT_EQ(window_escapes, 0);
   flush_deletes();
+
   QTest::keyClick(win.get(), Qt::Key_Escape);
   EXPECT_EQ(window_escapes, 1);
   QTest::keyClick(win.get(), Qt::Key_F5);
-  EXPECT_EQ(saves, 2);
+  EXPECT_EQ(saves, 1);
+  QTest::keyClick(win.get(), Qt::Key_F6);
+  EXPECT_EQ(page_saves, 1);
+  QTest::keyClicks(beneath, "12");
+  EXPECT_EQ(beneath->text(), "12");
+}
+
+TEST(ModalWindowStack, ADialogIsOpenOverWhatLiesOutsideTheNewest) {
+  auto win = make_window(800, 600);
+  auto* page = new QLineEdit(win.get());
+  EXPECT_FALSE(ui::dialog_open_over(page));
+  auto* older = new ModalWindow(win.get(), "A");
+  auto* older_field = new QLineEdit(older);
+  auto* newest = new ModalWindow(win.get(), "B");
+  auto* newest_field = new QLineEdit(newest);
+  struct Case {
+    const char* name;
+    QWidget* widget;
+    bool open_over;
+  };
+  const Case cases[] = {
+      {"the page", page, true},
+      {"the window", win.get(), true},
+      {"a field of an older dialog", older_field, true},
+      {"the newest dialog", newest, false},
+      {"a field of the newest dialog", newest_field, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ui::dialog_open_over(c.widget), c.open_over) << c.name;
+  newest->close_modal();
+  EXPECT_FALSE(ui::dialog_open_over(older_field));
+  older->close_modal();
+  EXPECT_FALSE(ui::dialog_open_over(page));
 }
 
 }  // namespace
