@@ -23,6 +23,7 @@
 #include "ui/focus_return.h"
 #include "ui/message_box.h"
 #include "ui/modal_window.h"
+#include "ui/option_menu.h"
 
 namespace pos::sales {
 
@@ -94,8 +95,10 @@ void QtyPriceDialog::build(double price) {
   if (product_ && product_->can_sell_carton) {
     unit_combo_ = new QComboBox();
     unit_combo_->setEditable(true);
-    unit_combo_->addItems({kPiece, carton_unit_name(product_->unit)});
-    unit_combo_->setCurrentText(unit_);
+    // The piece shows in the interface language; the line keeps its stored form.
+    const QString carton = carton_unit_name(product_->unit);
+    add_choices(unit_combo_, {{kPiece, _("piece")}, {carton, carton}});
+    if (!choose_key(unit_combo_, unit_)) unit_combo_->setCurrentText(unit_);
     unit_combo_->setFont(cairo_font(14));
     unit_combo_->setFixedHeight(35);
     unit_row->addWidget(unit_combo_, 1);
@@ -168,7 +171,10 @@ bool QtyPriceDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QString QtyPriceDialog::current_unit() const {
-  return unit_combo_ ? unit_combo_->currentText() : unit_;
+  if (!unit_combo_) return unit_;
+  // A unit typed in by hand is kept as typed.
+  const QString key = chosen_key(unit_combo_);
+  return key.isEmpty() ? unit_combo_->currentText() : key;
 }
 
 void QtyPriceDialog::on_unit_change() {

@@ -1,7 +1,6 @@
 #pragma once
 // The quantity, price and unit dialog of the sales page: confirms or changes the quantity and
-// the unit price of a line, and the unit for products sold by the carton. Its texts are fixed
-// Arabic ones in every language.
+// the unit price of a line, and the unit for products sold by the carton.
 
 #include <QObject>
 #include <QPointer>

@@ -26,6 +26,7 @@
 #include "sales_fixture.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
+#include "support/open_dialogs.h"
 #include "support/reading_order.h"
 #include "support/shown_texts.h"
 #include "ui/custom_tree_table.h"
@@ -171,6 +172,40 @@ TEST_F(CartPageTest, QuantityDialogUnitsAndConfirmation) {
   ASSERT_EQ(rows().size(), 1);
   EXPECT_EQ(rows()[0].quantity, 3.0);
   EXPECT_EQ(tab->cart_panel()->paid_entry()->text(), "300.00");
+}
+
+// A carton product's dialog offers the piece in the interface language; the line keeps the
+// stored form of its unit.
+TEST_F(CartPageTest, TheQuantityDialogOffersThePieceInTheInterfaceLanguage) {
+  for (const char* lang : {"en", "fr"}) {
+    SCOPED_TRACE(lang);
+    LanguageGuard guard{QString::fromLatin1(lang)};
+    tab->cart_panel()->cart().clear();
+    tab->product_entry()->setText("111");
+    QTest::keyClick(tab->product_entry(), Qt::Key_Return);
+    QtyPriceDialog* d = open_dialog();
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(d->unit_combo());
+    EXPECT_EQ(combo_items(d->unit_combo()), (QStringList{_("piece"), kCarton}));
+    EXPECT_NE(_("piece"), QString::fromUtf8(sales::kPieceUnit));
+    EXPECT_EQ(d->unit_combo()->currentText(), _("piece"));
+    d->confirm();
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(rows()[0].unit, QString::fromUtf8(sales::kPieceUnit));
+    EXPECT_EQ(rows()[0].line_name(), "Soda");
+
+    // Edited, the line opens on its piece; the carton chosen from the list is stored as it is.
+    tab->cart_panel()->table()->selection_set(tab->cart_panel()->table()->get_children().first());
+    QTest::keyClick(tab->cart_panel()->table()->body(), Qt::Key_Return);
+    d = open_dialog();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->unit_combo()->currentText(), _("piece"));
+    d->unit_combo()->setCurrentIndex(1);
+    EXPECT_EQ(d->price_entry()->text(), "100.00");
+    d->confirm();
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(rows()[0].line_name(), "Soda (" + kCarton + ")");
+  }
 }
 
 TEST_F(CartPageTest, SavingResetsThePageRightAfterTheCommit) {
