@@ -8,7 +8,6 @@
 #include "app/appearance.h"
 #include "app/logic/navigation.h"
 #include "app/page_host.h"
-#include "app/placeholder_page.h"
 #include "app/pos_app.h"
 #include "app/sync_bar.h"
 #include "app/sync_bar_state.h"
@@ -39,13 +38,11 @@ namespace pos::app {
 
 namespace {
 
-PageSpec placeholder(const QString& label_key, const QString& cache_key) {
+// A page's keys; default_page_specs gives it its screen.
+PageSpec page_entry(const QString& label_key, const QString& cache_key) {
   PageSpec spec;
   spec.label_key = label_key;
   spec.cache_key = cache_key;
-  spec.build = [label_key](POSApp&, QWidget* parent) -> QWidget* {
-    return new PlaceholderPage(parent, label_key);
-  };
   return spec;
 }
 
@@ -67,19 +64,19 @@ PageSpec reports_page() {
 
 std::vector<PageSpec> default_page_specs() {
   std::vector<PageSpec> specs = {
-      placeholder("sales", "sales"),
-      placeholder("products", "products"),
-      placeholder("inventory", "inventory"),
-      placeholder("customers", "customers"),
+      page_entry("sales", "sales"),
+      page_entry("products", "products"),
+      page_entry("inventory", "inventory"),
+      page_entry("customers", "customers"),
       // The suppliers entry keeps its page under "purchases".
-      placeholder("suppliers", "purchases"),
-      placeholder("web_orders_nav", ""),
-      placeholder("expenses", ""),
-      placeholder("manufacturing", ""),
+      page_entry("suppliers", "purchases"),
+      page_entry("web_orders_nav", ""),
+      page_entry("expenses", ""),
+      page_entry("manufacturing", ""),
       reports_page(),
-      placeholder("activity_log_nav", "logs"),
-      placeholder("users", ""),
-      placeholder("settings", ""),
+      page_entry("activity_log_nav", "logs"),
+      page_entry("users", ""),
+      page_entry("settings", ""),
   };
   for (auto& spec : specs) {
     if (spec.label_key == QLatin1String("activity_log_nav")) {

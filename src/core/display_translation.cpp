@@ -4,6 +4,7 @@
 #include <atomic>
 #include <initializer_list>
 
+#include "core/customer_names.h"
 #include "core/translator.h"
 
 namespace pos {
@@ -37,7 +38,8 @@ QString translate_customer_name(const QString& name) {
 }
 
 QString translate_document_customer(const QString& name) {
-  if (name.isEmpty() || name == QStringLiteral("عميل نقدي") || name == QStringLiteral("نقدي عميل"))
+  if (name.isEmpty() || name == QStringLiteral("عميل نقدي") ||
+      name == QString::fromUtf8(kWalkInCustomer))
     return _(QStringLiteral("document_walk_in_customer"));
   return translate_customer_name(name);
 }

@@ -12,8 +12,10 @@
 #include "cloud/pulls/pulls.h"
 #include "cloud/pushes.h"
 #include "core/clock.h"
+#include "core/customer_names.h"
 #include "core/text.h"
 #include "core/translator.h"
+#include "customers/accounts/logic/customer_debt.h"
 #include "sales/logic/remote_sales.h"
 #include "sales/logic/sale_store.h"
 
@@ -173,14 +175,12 @@ QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
   if (!sales.empty()) {
     // Read as ids only: a long history is not held twice over.
     std::vector<qint64> gone;
-    w.conn().each_row(
-        QStringLiteral("SELECT id, remote_id FROM sales_transactions WHERE remote_id "
-                       "IS NOT NULL AND is_synced = 1"),
-        {}, [&](const db::RowCursor& r) {
-          const std::string_view id = r.utf8(1);
-          if (!server_ids.contains(utf8_text(id)))
-            gone.push_back(r.integer(0));
-        });
+    w.conn().each_row(QStringLiteral("SELECT id, remote_id FROM sales_transactions WHERE remote_id "
+                                     "IS NOT NULL AND is_synced = 1"),
+                      {}, [&](const db::RowCursor& r) {
+                        const std::string_view id = r.utf8(1);
+                        if (!server_ids.contains(utf8_text(id))) gone.push_back(r.integer(0));
+                      });
     for (const qint64 gone_id : gone) {
       w.record([&] {
         auto& conn = w.conn();
@@ -203,10 +203,8 @@ QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
           catalog::restore_stock_from_cloud(conn, barcode, qty);
         const QString customer = sale->text(2);
         const double owed = sale->real(3, 0) - sale->real(4, 0);
-        if (!customer.isEmpty() && customer != QStringLiteral("نقدي عميل") && owed != 0)
-          conn.execute(
-              QStringLiteral("UPDATE customers SET debt = MAX(0, debt - ?) WHERE name = ?"),
-              {owed, customer});
+        if (!customer.isEmpty() && customer != QString::fromUtf8(kWalkInCustomer) && owed != 0)
+          customers::settle_debt(conn, customer, owed);
         if (sales::delete_synced_sale(conn, gone_id)) ++removed;
       });
     }
@@ -346,7 +344,8 @@ QStringList apply_customer_debts(PullWriter& w, const json::Value& answer) {
     }
   }
   QSet<qint64> linked;
-  const QString columns = QStringLiteral("SELECT id, debt, is_synced, remote_id, name FROM customers");
+  const QString columns =
+      QStringLiteral("SELECT id, debt, is_synced, remote_id, name FROM customers");
   int updated = 0, inserted = 0, deleted = 0;
   // The items whose id a row here holds go first: their renames free the names the others may
   // come under.
@@ -422,8 +421,9 @@ QStringList apply_customer_debts(PullWriter& w, const json::Value& answer) {
       if (!server_debt) throw BadRecord("a debt that is not a number");
       // The opening debt entered here has no sale or payment behind it at the service.
       const double opening =
-          conn.scalar(QStringLiteral("SELECT COALESCE(opening_debt, 0) FROM customers WHERE id = ?"),
-                      {id})
+          conn.scalar(
+                  QStringLiteral("SELECT COALESCE(opening_debt, 0) FROM customers WHERE id = ?"),
+                  {id})
               .toDouble();
       const double want = *server_debt + opening;
       if (std::abs(local->real(1, 0) - want) > 0.001) {
@@ -512,8 +512,8 @@ QStringList apply_supplier_transactions(PullWriter& w, const json::Value& answer
         params << note << items_json;
       }
       params << ledger_before;
-      std::optional<qint64> found = first_unclaimed(
-          conn, sql + QStringLiteral(" AND id <= ? ORDER BY id"), params, claimed);
+      std::optional<qint64> found =
+          first_unclaimed(conn, sql + QStringLiteral(" AND id <= ? ORDER BY id"), params, claimed);
       if (!found && pass == Pass::as_copy) {
         done[i] = false;
         return;
@@ -695,8 +695,8 @@ const json::Array* product_records(const json::Value& answer) {
   return nullptr;
 }
 
-const QString kStockMovePending = QStringLiteral(
-    "(is_synced = 0 OR is_synced IS NULL) AND pending_stock_only = 1");
+const QString kStockMovePending =
+    QStringLiteral("(is_synced = 0 OR is_synced IS NULL) AND pending_stock_only = 1");
 
 // The barcode a record names, when it names one that is text or a number.
 std::optional<QString> record_barcode(const json::Value& raw) {
@@ -853,8 +853,9 @@ QStringList apply_products(PullWriter& w, const json::Value& answer) {
 }
 
 bool stock_moves_pending(db::Connection& conn) {
-  return conn.fetch_one(QStringLiteral("SELECT 1 FROM products WHERE ") + kStockMovePending +
-                        QStringLiteral(" LIMIT 1"))
+  return conn
+      .fetch_one(QStringLiteral("SELECT 1 FROM products WHERE ") + kStockMovePending +
+                 QStringLiteral(" LIMIT 1"))
       .has_value();
 }
 

@@ -7,6 +7,7 @@
 #include "catalog/logic/stock_move.h"
 #include "core/activity_log.h"
 #include "core/clock.h"
+#include "core/customer_names.h"
 #include "core/display_translation.h"
 #include "core/format.h"
 #include "core/text.h"
@@ -158,7 +159,7 @@ CorrectionResult save_sale_correction(const std::function<db::Connection()>& con
   const double remaining = std::max(0.0, total - *paid);
   const double old_remaining = loaded.remaining_debt.toDouble();
   const double delta = remaining - old_remaining;
-  if (loaded.customer_name != QString::fromUtf8(kNoDebtCustomer) && delta != 0)
+  if (loaded.customer_name != QString::fromUtf8(kWalkInCustomer) && delta != 0)
     customers::add_to_debt(conn, loaded.customer_name, delta);
   // The sale's own record of the customer's debt moves with the debt.
   conn.execute(QStringLiteral("UPDATE sales_transactions SET total_amount = ?, paid_amount = ?, "
@@ -188,7 +189,7 @@ CorrectionResult delete_sale(const std::function<db::Connection()>& connect,
   const QString now = clock::now_stamp();
   for (const EditableLine& line : loaded.lines) move_line(conn, line, line.qty, now);
   const double old_remaining = loaded.remaining_debt.toDouble();
-  if (loaded.customer_name != QString::fromUtf8(kNoDebtCustomer) && old_remaining != 0)
+  if (loaded.customer_name != QString::fromUtf8(kWalkInCustomer) && old_remaining != 0)
     customers::add_to_debt(conn, loaded.customer_name, -old_remaining);
   // A sale the cloud may know is marked, so the next pull does not bring it back.
   const auto sync = conn.fetch_one(

@@ -89,7 +89,4 @@ struct SaleDeletionRequest {
 CorrectionResult delete_sale(const std::function<db::Connection()>& connect,
                              const SaleDeletionRequest& request);
 
-// The customer name that never carries a debt, as old rows store it.
-inline constexpr const char* kNoDebtCustomer = "نقدي عميل";
-
 }  // namespace pos::sales

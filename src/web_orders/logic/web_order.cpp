@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include "core/customer_names.h"
 #include "core/text.h"
 #include "core/translator.h"
 

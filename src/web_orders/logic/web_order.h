@@ -28,9 +28,6 @@ class WebOrderError : public std::runtime_error {
   QString kind_;
 };
 
-// The customer name the preview and the sale use when the order has none.
-inline constexpr const char* kWalkInCustomer = "نقدي عميل";
-
 // Missing, null, an empty text, an empty list or the number zero.
 bool is_empty_value(const QJsonValue& value);
 // The value as text without reformatting: texts unchanged, whole JSON numbers as digits, other
