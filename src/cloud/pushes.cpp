@@ -57,11 +57,12 @@ struct KindSpec {
   const char* ready = "";
 };
 
-// A payment the service takes before the sale it pays is one it cannot place: it goes once an
-// upload has carried every sale of its customer.
-constexpr const char* kAfterTheCustomersSales =
-    "NOT EXISTS (SELECT 1 FROM sales_transactions s WHERE s.customer_name = c.name AND "
-    "(s.is_synced = 0 OR s.is_synced IS NULL))";
+// A payment the service takes before the sale it pays is one it cannot place, and one under a
+// name the service does not know yet is refused: it goes once an upload has carried its
+// customer's own change and every sale of its customer.
+constexpr const char* kAfterTheCustomerAndItsSales =
+    "c.is_synced = 1 AND NOT EXISTS (SELECT 1 FROM sales_transactions s WHERE s.customer_name = "
+    "c.name AND (s.is_synced = 0 OR s.is_synced IS NULL))";
 
 bool zero_or_null(const QVariant& v) { return v.isNull() || !v.isValid() || v.toDouble() == 0; }
 
@@ -307,7 +308,7 @@ const KindSpec& spec(PushKind kind) {
       {"customer_payments", "push_record_customer_payment",
        "SELECT t.id, c.name, t.amount, t.note, t.date FROM customer_payments t "
        "JOIN customers c ON c.id = t.customer_id",
-       "", 20, true, true, build_customer_payment, kAfterTheCustomersSales},
+       "", 20, true, true, build_customer_payment, kAfterTheCustomerAndItsSales},
       {"expenses", "push_record_expense",
        "SELECT t.id, t.title, t.amount, t.note, t.date, t.uuid FROM expenses t", "", 20, true, true,
        build_expense},

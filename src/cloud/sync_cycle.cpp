@@ -26,10 +26,12 @@ constexpr PushKind kAfterBackfills[] = {
     PushKind::Expenses,         PushKind::WageEmployees,    PushKind::WageTransactions,
 };
 
-// True when the upload carried a sale.
-bool carried_sales(const SyncPayload& payload) {
+// True when the upload carried a sale or a customer, which a payment may be waiting for.
+bool carried_what_payments_wait_for(const SyncPayload& payload) {
   return std::any_of(payload.sent.begin(), payload.sent.end(), [](const SentRows& rows) {
-    return std::strcmp(rows.table, "sales_transactions") == 0 && !rows.rowids.empty();
+    return (std::strcmp(rows.table, "sales_transactions") == 0 ||
+            std::strcmp(rows.table, "customers") == 0) &&
+           !rows.rowids.empty();
   });
 }
 
@@ -59,6 +61,8 @@ CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
     backfill_supplier_debt_sync_once();
     backfill_customer_debt_sync_once();
     backfill_customer_opening_debts_once();
+    // The payments and the upload carry a customer's name, by which the service knows its records.
+    if (!unreachable() && !ending()) pulls::take_customer_renames(context);
     if (setup.pushes && !unreachable() && !ending()) {
       for (const PushKind kind : kAfterBackfills) launch_push(setup.pushes, kind, context);
     }
@@ -104,9 +108,10 @@ CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
           run.marked = mark_sent_rows(conn, payload);
           context.add_log(_("log_sync_success", {payload.products, payload.customers,
                                                  payload.suppliers, payload.deletions}));
-          // The payments held back for these sales go now, once the launch above has ended.
-          if (setup.pushes && carried_sales(payload) && !unreachable() && !ending() &&
-              wait_pushes_idle(*setup.pushes, context, kPushesWait))
+          // The payments held back for these sales and customers go now, once the launch above
+          // has ended.
+          if (setup.pushes && carried_what_payments_wait_for(payload) && !unreachable() &&
+              !ending() && wait_pushes_idle(*setup.pushes, context, kPushesWait))
             launch_push(setup.pushes, PushKind::CustomerPayments, context);
         } else {
           context.add_log(_("log_sync_failed_code", {answer->status}));

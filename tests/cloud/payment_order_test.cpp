@@ -1,5 +1,6 @@
-// A customer's payment is sent once an upload has carried every sale of that customer; what
-// keeps it back is looked at when the payments are chosen, not when a sent one is marked.
+// A customer's payment is sent once an upload has carried the customer's own change and every
+// sale of that customer; what keeps it back is looked at when the payments are chosen, not when a
+// sent one is marked.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -37,6 +38,21 @@ TEST_F(PaymentOrder, APaymentWaitsForTheUploadOfItsCustomersSales) {
   run(PushKind::CustomerPayments);
   EXPECT_EQ(sent_amounts(service), (QStringList{"Nadia 10", "Omar 4", "Samir 15"}));
   EXPECT_EQ(synced("customer_payments", 1).toInt(), 1);
+}
+
+// The service knows a customer added or renamed here by that name only once an upload has
+// carried it: a payment of it waits for that upload, as for the customer's sales.
+TEST_F(PaymentOrder, APaymentWaitsForTheUploadOfItsCustomersOwnChange) {
+  exec("INSERT INTO customers (id, name, is_synced) VALUES (11, 'Samir R', 0), (12, 'Nadia', 1)");
+  exec(
+      "INSERT INTO customer_payments (customer_id, amount, is_synced) VALUES (11, 15, 0), (12, "
+      "10, 0)");
+  run(PushKind::CustomerPayments);
+  EXPECT_EQ(sent_amounts(service), (QStringList{"Nadia 10"}));
+
+  exec("UPDATE customers SET is_synced = 1 WHERE id = 11");
+  run(PushKind::CustomerPayments);
+  EXPECT_EQ(sent_amounts(service), (QStringList{"Nadia 10", "Samir R 15"}));
 }
 
 TEST_F(PaymentOrder, ASaleMadeWhileAPaymentIsAnsweredLeavesItMarkedSent) {

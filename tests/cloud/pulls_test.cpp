@@ -230,7 +230,8 @@ TEST_F(PullTest, AKnownSupplierTakesTheServicesDebtUnlessSomethingOfItWaits) {
                              .arg(QString::number(c.server_debt, 'g', 17))
                              .toUtf8());
     cloud::pulls::pull_suppliers_from_server(ctx());
-    EXPECT_DOUBLE_EQ(value("SELECT debt FROM suppliers WHERE name = 'Ali'").toDouble(), c.debt_after);
+    EXPECT_DOUBLE_EQ(value("SELECT debt FROM suppliers WHERE name = 'Ali'").toDouble(),
+                     c.debt_after);
     EXPECT_EQ(value("SELECT COUNT(*) FROM suppliers").toInt(), 1);
   }
 }
@@ -484,8 +485,9 @@ TEST_F(PullTest, CustomerDebtsFollowTheServiceSaveWhatWaitsHere) {
 }
 
 // A customer is the row its id names, whatever its name: renamed there, it is renamed here with
-// the names on its sales; a name links only a row that no id of the answer takes, and only a row
-// whose id the answer no longer names is removed.
+// the names on its sales, also while a sale of it waits to go up (which holds back its debt
+// only); a name links only a row that no id of the answer takes, and only a row whose id the
+// answer no longer names is removed.
 TEST_F(PullTest, CustomersAreLinkedByTheirIdsFirstAndRenamesFollow) {
   auto conn = connect_db();
   conn.execute(
@@ -517,12 +519,12 @@ TEST_F(PullTest, CustomersAreLinkedByTheirIdsFirstAndRenamesFollow) {
   };
   EXPECT_EQ(held("SELECT id, name, remote_id, debt FROM customers WHERE id BETWEEN 11 AND 16"),
             (QStringList{"11|Samir Haddad|c1|40", "12|Nadia B|c2|5", "13|Old id|c9|7",
-                         "14|Taken too|c4|0", "15|Busy|c5|10", "16|Edited|c6|3"}));
+                         "14|Taken too|c4|0", "15|Busy B|c5|10", "16|Edited|c6|3"}));
   // Each id no row here held came in as a new customer, under a name a rename had freed.
   EXPECT_EQ(held("SELECT name, remote_id FROM customers WHERE id > 16"),
             (QStringList{"Nadia|c3", "Taken|c7"}));
-  EXPECT_EQ(held("SELECT customer_name FROM sales_transactions"),
-            (QStringList{"Busy", "Samir Haddad"}));
+  EXPECT_EQ(held("SELECT customer_name, is_synced FROM sales_transactions"),
+            (QStringList{"Busy B|0", "Samir Haddad|1"}));
   EXPECT_EQ(value("SELECT is_synced FROM sales_transactions WHERE customer_name = 'Samir Haddad'")
                 .toInt(),
             1);
@@ -533,14 +535,14 @@ TEST_F(PullTest, CustomersAreLinkedByTheirIdsFirstAndRenamesFollow) {
   list();
   forget_lines();
   cloud::pulls::sync_customer_debts_from_cloud(ctx());
-  EXPECT_EQ(held("SELECT name FROM customers WHERE id > 10"),
-            (QStringList{"Busy", "Edited", "Nadia", "Old id", "Samir Haddad", "Taken",
-                         "Taken too"}));
+  EXPECT_EQ(
+      held("SELECT name FROM customers WHERE id > 10"),
+      (QStringList{"Busy B", "Edited", "Nadia", "Old id", "Samir Haddad", "Taken", "Taken too"}));
   EXPECT_EQ(log_lines(), QStringList{_("log_customers_removed_synced", {1})});
 }
 
-// The service's details of a customer stand here unless something of it waits to be sent; a
-// detail the answer leaves out stays as it is.
+// The service's details of a customer stand here unless an edit of the customer itself waits to
+// be sent: a sale or a payment of it waiting is no edit. A detail the answer leaves out stays.
 TEST_F(PullTest, CustomerDetailsFollowTheServiceSaveWhatWaitsHere) {
   auto conn = connect_db();
   conn.execute(
@@ -573,9 +575,8 @@ TEST_F(PullTest, CustomerDetailsFollowTheServiceSaveWhatWaitsHere) {
                                    "address, is_synced FROM customers WHERE name = '%1'")
                                .arg(name));
   };
-  EXPECT_EQ(details("Free"), QStringList{"0777|VIP|2500|جملة|0|Oran|1"});
-  for (const char* name : {"Selling", "Paying"})
-    EXPECT_EQ(details(name), QStringList{"01|n|1000|تجزئة|1|Oran|1"}) << name;
+  for (const char* name : {"Free", "Selling", "Paying"})
+    EXPECT_EQ(details(name), QStringList{"0777|VIP|2500|جملة|0|Oran|1"}) << name;
   EXPECT_EQ(details("Edited"), QStringList{"01|n|1000|تجزئة|1|Oran|0"});
 }
 
@@ -595,10 +596,59 @@ TEST_F(PullTest, TheOpeningDebtIsAddedToTheDebtTheServiceCounts) {
       {"id": "c5", "name": "New without debt", "opening_debt": 70}]})");
   cloud::pulls::sync_customer_debts_from_cloud(ctx());
   auto c = connect_db();
-  EXPECT_EQ(test::row_texts(c, "SELECT name, debt, opening_debt FROM customers WHERE remote_id "
-                               "IS NOT NULL"),
+  EXPECT_EQ(test::row_texts(c,
+                            "SELECT name, debt, opening_debt FROM customers WHERE remote_id "
+                            "IS NOT NULL"),
             (QStringList{"Here|550|500", "Known|230|200", "New without debt|70|70", "New|120|100",
                          "Plain|9|0"}));
+}
+
+// Before an upload the service knows a customer's sales and payments by its name: a customer
+// with a sale or payment waiting takes the name and details the service holds, unless an edit of
+// the customer itself waits; nothing comes in, goes or moves its debt, and nothing is asked for
+// while no sale or payment of a customer the service knows waits.
+TEST_F(PullTest, BeforeAnUploadCustomersTakeTheServicesNamesAndNothingElse) {
+  exec(
+      "INSERT INTO customers (id, name, phone, debt, remote_id, is_synced) VALUES "
+      "(11, 'Samir', '01', 40, 'c1', 1), (12, 'Nadia', '01', 5, 'c2', 1), "
+      "(13, 'Edited', '01', 3, 'c3', 0), (14, 'Gone', '01', 1, 'c4', 1), "
+      "(15, 'Local', '01', 0, NULL, 0)");
+  exec(
+      "INSERT INTO sales_transactions (customer_name, total_amount, is_synced) VALUES "
+      "('Samir', 40, 0), ('Edited', 3, 0)");
+  exec("INSERT INTO customer_payments (customer_id, amount, is_synced) VALUES (12, 5, 0)");
+  answer("/customers", R"({"success": true, "customers": [
+      {"id": "c1", "name": "Samir R", "phone": "0777", "debt": 0},
+      {"id": "c2", "name": "Nadia R", "debt": 0},
+      {"id": "c3", "name": "Edited B", "phone": "0777", "debt": 0},
+      {"id": "c9", "name": "New", "debt": 8}]})");
+  const auto held = [] {
+    auto conn = connect_db();
+    return test::row_texts(
+        conn,
+        "SELECT c.id, c.name, c.phone, c.debt, c.is_synced, "
+        "(SELECT COALESCE(group_concat(customer_name), '') FROM sales_transactions s "
+        "WHERE s.customer_name = c.name) FROM customers c WHERE c.id > 10");
+  };
+  cloud::pulls::take_customer_renames(ctx());
+  EXPECT_EQ(held(),
+            (QStringList{"11|Samir R|0777|40|1|Samir R", "12|Nadia R|01|5|1|",
+                         "13|Edited|01|3|0|Edited", "14|Gone|01|1|1|", "15|Local|01|0|0|"}));
+  EXPECT_EQ(
+      value("SELECT is_synced FROM sales_transactions WHERE customer_name = 'Samir R'").toInt(), 0);
+  EXPECT_EQ(cloud.count("GET", "/stores/s1/customers"), 1);
+  EXPECT_EQ(log_lines(), QStringList());
+
+  // Only what is not the service's waits: the walk-in's sale, and a customer it does not know.
+  exec("UPDATE sales_transactions SET is_synced = 1");
+  exec("UPDATE customer_payments SET is_synced = 1");
+  exec(
+      "INSERT INTO sales_transactions (customer_name, total_amount, is_synced) VALUES "
+      "('نقدي عميل', 9, 0), ('Local', 2, 0)");
+  exec("INSERT INTO customer_payments (customer_id, amount, is_synced) VALUES (15, 1, 0)");
+  cloud.clear_requests();
+  cloud::pulls::take_customer_renames(ctx());
+  EXPECT_EQ(cloud.count("GET", "/stores/s1/customers"), 0);
 }
 
 // --- Supplier ledger -------------------------------------------------------------------------
@@ -895,24 +945,26 @@ TEST_F(PullTest, AProductWhoseOnlyChangeIsItsStockTakesTheServicesOtherFields) {
     auto conn = connect_db();
     return test::row_texts(conn, sql);
   };
-  const QStringList sold_and_edited{
-      "edited|Tea|4|19|قطعة|1|0|2026-06-01 10:00:00|0|0",
-      "sold|Rice A|360|48|كيس|4|12|2026-06-01 10:00:00|0|1"};
+  const QStringList sold_and_edited{"edited|Tea|4|19|قطعة|1|0|2026-06-01 10:00:00|0|0",
+                                    "sold|Rice A|360|48|كيس|4|12|2026-06-01 10:00:00|0|1"};
   cloud::pulls::pull_products_under_stock_moves(ctx());
-  EXPECT_EQ(rows(sql), (QStringList{sold_and_edited[0], "quiet|Salt|1|9|قطعة|1|0|2026-01-01 "
-                                                       "00:00:00|1|0",
+  EXPECT_EQ(rows(sql), (QStringList{sold_and_edited[0],
+                                    "quiet|Salt|1|9|قطعة|1|0|2026-01-01 "
+                                    "00:00:00|1|0",
                                     sold_and_edited[1]}));
   EXPECT_EQ(cloud.count("GET", "/stores/s1/products"), 1);
   EXPECT_EQ(log_lines(), QStringList{});
   // The picture the service holds replaces this computer's, as every other field does.
-  const QString picture = value("SELECT image_path FROM products WHERE barcode = 'sold'").toString();
+  const QString picture =
+      value("SELECT image_path FROM products WHERE barcode = 'sold'").toString();
   EXPECT_EQ(picture, "assets/prod_sold.jpg");
   EXPECT_TRUE(QDir(dir.path()).exists(picture));
   EXPECT_EQ(value("SELECT image_path FROM products WHERE barcode = 'edited'").toString(), "");
 
   cloud::pulls::pull_products_from_cloud(ctx());
-  EXPECT_EQ(rows(sql), (QStringList{sold_and_edited[0], "quiet|Salt B|2|9|قطعة|1|0|2030-01-01 "
-                                                       "00:00:00|1|0",
+  EXPECT_EQ(rows(sql), (QStringList{sold_and_edited[0],
+                                    "quiet|Salt B|2|9|قطعة|1|0|2030-01-01 "
+                                    "00:00:00|1|0",
                                     sold_and_edited[1]}));
 
   exec("UPDATE products SET is_synced = 1");

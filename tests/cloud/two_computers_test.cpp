@@ -11,6 +11,7 @@
 #include "cloud/sync_cycle.h"
 #include "core/db.h"
 #include "core/qstring_printer.h"
+#include "core/translator.h"
 #include "customers/logic/customer_history.h"
 #include "customers/logic/customer_records.h"
 #include "expenses/logic/expense_store.h"
@@ -503,8 +504,7 @@ TEST_F(TwoComputers, ARenamedCustomerKeepsItsSalesAndPaymentsEverywhere) {
   samir.name = "Samir Haddad";
   {
     auto conn = on(a);
-    ASSERT_TRUE(
-        customers::update_customer(conn, customer_id(a, "Samir"), samir, "Ali").ok());
+    ASSERT_TRUE(customers::update_customer(conn, customer_id(a, "Samir"), samir, "Ali").ok());
   }
   for (int round = 0; round < 2; ++round) {
     cycle(a);
@@ -529,6 +529,112 @@ TEST_F(TwoComputers, ARenamedCustomerKeepsItsSalesAndPaymentsEverywhere) {
     EXPECT_EQ(account(*computer, "Samir Haddad"), "35 35 35 35.00");
   }
 }
+
+// The service knows a customer's sales and payments by the customer's name. What the other
+// computer records under the old name before it has heard of a rename goes up under the new
+// one: the customer ends under the new name with one debt on both computers and at the service,
+// and nothing waits for a customer that never comes.
+struct RenameCase {
+  const char* name;
+  double sold_on_a;  // to Nadia on credit, before the rename
+  bool a_pays;       // 100, on A after its rename
+  bool b_pays;       // 50, on B under the old name
+  bool page_push;    // B's payment page sends it at once, before B has heard of the rename
+  bool b_sells;      // 200 on credit, on B under the old name
+  double debt;       // everywhere, at the end
+};
+
+void PrintTo(const RenameCase& c, std::ostream* os) { *os << c.name; }
+
+class RecordsUnderAnOldName : public TwoComputers,
+                              public ::testing::WithParamInterface<RenameCase> {};
+
+TEST_P(RecordsUnderAnOldName, GoUpUnderTheNewNameAndCountEverywhere) {
+  const RenameCase& c = GetParam();
+  customers::CustomerForm nadia;
+  nadia.name = "Nadia";
+  {
+    auto conn = on(a);
+    conn.execute(
+        "INSERT INTO products (barcode, name, unit, stock, cost, price, is_synced) VALUES "
+        "('T1', 'Tea', 'قطعة|1', 100, 5, 100, 0)");
+    conn.commit();
+    ASSERT_TRUE(customers::add_customer(conn, nadia, "Ali").ok());
+  }
+  ASSERT_TRUE(sell_tea_on_credit(a, c.sold_on_a / 100, 100, "Nadia"));
+  cycle(a);
+  cycle(b);
+  ASSERT_GT(customer_id(b, "Nadia"), 0);
+
+  nadia.name = "Nadia R";
+  {
+    auto conn = on(a);
+    ASSERT_TRUE(customers::update_customer(conn, customer_id(a, "Nadia"), nadia, "Ali").ok());
+  }
+  if (c.a_pays) {
+    ASSERT_TRUE(pay(a, "Nadia R", "100"));
+  }
+  cycle(a);
+  if (c.b_pays) {
+    ASSERT_TRUE(pay(b, "Nadia", "50"));
+  }
+  if (c.page_push) {
+    set_app_base_dir_for_tests(b.path());
+    cloud::run_push(cloud::PushKind::CustomerPayments, manager.request_context());
+    EXPECT_EQ(value(b, "SELECT is_synced FROM customer_payments").toInt(), 0)
+        << "refused under the old name";
+  }
+  if (c.b_sells) {
+    ASSERT_TRUE(sell_tea_on_credit(b, 2, 100, "Nadia"));
+  }
+  cycle(b);
+  cycle(a);
+
+  EXPECT_EQ(service.count("customers"), 1);
+  EXPECT_DOUBLE_EQ(service.customer_debt("Nadia R"), c.debt);
+  QSet<QString> payments, sales{"Nadia R|" + QString::number(c.sold_on_a)};
+  if (c.a_pays) payments << "Nadia R|100|1";
+  if (c.b_pays) payments << "Nadia R|50|1";
+  if (c.b_sells) sales << "Nadia R|200";
+  EXPECT_EQ(service.count("customer_payments"), payments.size());
+  EXPECT_EQ(service.count("sales"), sales.size());
+  const QString waiting = _("log_payments_wait_for_customer", {1});
+  for (const auto* computer : {&a, &b}) {
+    SCOPED_TRACE(computer == &a ? "A" : "B");
+    EXPECT_EQ(rows(*computer, "SELECT name, debt FROM customers WHERE name LIKE 'Nadia%'"),
+              (QSet<QString>{"Nadia R|" + QString::number(c.debt)}));
+    EXPECT_EQ(rows(*computer,
+                   "SELECT c.name, p.amount, p.is_synced FROM customer_payments p LEFT JOIN "
+                   "customers c ON c.id = p.customer_id"),
+              payments);
+    EXPECT_EQ(rows(*computer, "SELECT customer_name, total_amount FROM sales_transactions"), sales);
+    const QString figure = QString::number(c.debt);
+    EXPECT_EQ(account(*computer, "Nadia R"), QString("%1 %1 %1 %1.00").arg(figure));
+    EXPECT_EQ(
+        on(*computer).scalar("SELECT COUNT(*) FROM sync_log WHERE message = ?", {waiting}).toInt(),
+        0);
+  }
+  if (c.page_push) {
+    // Refused once under the old name, then sent under the new one with the same key.
+    QStringList names, keys;
+    for (const auto& r : service.stand_in().requests_to("POST", "/stores/s1/customer-payments")) {
+      if (r.json()["amount"].toDouble() != 50) continue;
+      names << r.json()["customer_name"].toString();
+      keys << r.header("Idempotency-Key").value_or(QString());
+    }
+    EXPECT_EQ(names, (QStringList{"Nadia", "Nadia R"}));
+    const QString key = value(b, "SELECT service_key FROM customer_payments").toString();
+    EXPECT_FALSE(key.isEmpty());
+    EXPECT_EQ(keys, (QStringList{key, key}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoComputers, RecordsUnderAnOldName,
+    ::testing::Values(RenameCase{"APayment", 700, true, true, false, false, 550},
+                      RenameCase{"APaymentSentAtOnce", 700, true, true, true, false, 550},
+                      RenameCase{"ACreditSale", 300, false, false, false, true, 500}),
+    [](const ::testing::TestParamInfo<RenameCase>& info) { return info.param.name; });
 
 // A customer's details follow the last upload on every computer; a payment made on the other
 // computer meanwhile changes its debt only and sends no stale copy of the rest.
@@ -646,12 +752,13 @@ TEST_P(PaymentAfterItsSale, LeavesTheSameDebtEverywhere) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TwoComputers, PaymentAfterItsSale,
-    ::testing::Values(PaymentCase{"InTheCycleOfItsSale", false, false},
-                      PaymentCase{"SentByThePaymentPage", true, false},
-                      PaymentCase{"SaleUploadRefused", false, true}),
-    [](const ::testing::TestParamInfo<PaymentCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(TwoComputers, PaymentAfterItsSale,
+                         ::testing::Values(PaymentCase{"InTheCycleOfItsSale", false, false},
+                                           PaymentCase{"SentByThePaymentPage", true, false},
+                                           PaymentCase{"SaleUploadRefused", false, true}),
+                         [](const ::testing::TestParamInfo<PaymentCase>& info) {
+                           return info.param.name;
+                         });
 
 // Tea ("T1") on a shelf with none in stock, and a purchase of ten of it at 5.
 constexpr const char* kTeaOnTheShelf =

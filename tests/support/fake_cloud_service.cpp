@@ -81,7 +81,7 @@ struct FakeCloudService::State {
 
   std::map<QString, QJsonObject> products;  // by barcode
   std::map<QString, QJsonObject> categories;
-  std::map<QString, Customer> customers;  // by name
+  std::map<QString, Customer> customers;   // by name
   std::map<Origin, QString> customer_ids;  // a computer's customer -> the service's id
   std::map<QString, QJsonObject> suppliers;
   std::vector<Sale> sales;
@@ -293,6 +293,9 @@ CloudReply FakeCloudService::State::handle_store(const RecordedRequest& r, const
     return answer({{"success", true}});
   }
   if (r.method == "POST" && suffix == "/customer-payments") {
+    // A payment is its customer's by name: under a name it holds no customer of, it is refused.
+    if (!customers.count(body["customer_name"].toString()))
+      return answer({{"detail", "no such customer"}}, 404);
     payments.push_back(body);
     debt_moves.emplace_back(body["customer_name"].toString(), -body["amount"].toDouble());
     return answer({{"success", true}});

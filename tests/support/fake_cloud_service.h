@@ -8,9 +8,10 @@
 // its local id only to the devices that sent it, to the others under the service's own id.
 // Debts move by the sales, receipts, payments and wage entries sent, never by an uploaded debt
 // figure; a customer's other fields are kept as its last upload gave them, and a rename takes its
-// sales and payments along. Expenses are known by their uuid. A repeated "Idempotency-Key" is the
-// same record. Tombstones and deletion relays remove what they name. A wrong store id or key is
-// answered 401.
+// sales and payments along. A payment is its customer's by name: one under a name no customer
+// holds is answered 404, and a sale under such a name counts for no one. Expenses are known by
+// their uuid. A repeated "Idempotency-Key" is the same record. Tombstones and deletion relays
+// remove what they name. A wrong store id or key is answered 401.
 //
 //   FakeCloudService service("s1", "key-1");
 //   manager.set_server_url(service.base_url());

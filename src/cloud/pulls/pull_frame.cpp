@@ -138,6 +138,8 @@ void set_pull_timeout_for_tests(std::optional<double> seconds) {
 
 const json::Value* member(const json::Value& item, const QString& key) { return item.find(key); }
 
+bool unsynced(const db::Row& row, int i) { return row.is_null(i) || row.integer(i) == 0; }
+
 bool is_blank(const json::Value* v) {
   if (!v || v->is_null()) return true;
   if (v->is_bool()) return !v->as_bool();

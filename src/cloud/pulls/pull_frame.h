@@ -106,6 +106,8 @@ QVariant param_or(const json::Value& item, const QString& key, const QVariant& f
 std::optional<QString> id_text(const json::Value* value);
 // A number, a boolean, or a text holding a number; nullopt for anything else.
 std::optional<double> number_of(const json::Value* value);
+// Whether the sync mark in column `i` of a stored row says the row waits to be sent (0 or NULL).
+bool unsynced(const db::Row& row, int i);
 // The record itself; BadRecord when it is not an object.
 const json::Value& object_record(const json::Value& item);
 

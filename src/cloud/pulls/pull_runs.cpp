@@ -59,6 +59,13 @@ void pull_suppliers_from_server(const RequestContext& c) { run(c, 2); }
 void pull_supplier_transactions_from_cloud(const RequestContext& c) { run(c, 3); }
 void pull_sales_and_payments_from_cloud(const RequestContext& c) { run(c, 4); }
 void sync_customer_debts_from_cloud(const RequestContext& c) { run(c, 5); }
+void take_customer_renames(const RequestContext& c) {
+  {
+    auto conn = connect_db();
+    if (!customer_records_pending(conn)) return;
+  }
+  run_pull(c, entries().at(5).spec, apply_customer_renames);
+}
 void pull_expenses_from_cloud(const RequestContext& c) { run(c, 6); }
 void pull_production_orders_from_cloud(const RequestContext& c) { run(c, 7); }
 void pull_wage_employees_from_cloud(const RequestContext& c) { run(c, 8); }

@@ -25,6 +25,11 @@ QStringList apply_suppliers(PullWriter& w, const json::Value& answer);
 QStringList apply_supplier_transactions(PullWriter& w, const json::Value& answer);
 QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer);
 QStringList apply_customer_debts(PullWriter& w, const json::Value& answer);
+// Whether a sale or payment of a customer the service knows waits to go up.
+bool customer_records_pending(db::Connection& conn);
+// The same answer applied to the names and details of the customers linked here by their ids,
+// save those with an edit of their own waiting; nothing else, no sync-log line.
+QStringList apply_customer_renames(PullWriter& w, const json::Value& answer);
 QStringList apply_expenses(PullWriter& w, const json::Value& answer);
 QStringList apply_production_orders(PullWriter& w, const json::Value& answer);
 QStringList apply_wage_employees(PullWriter& w, const json::Value& answer);
@@ -44,6 +49,10 @@ void pull_suppliers_from_server(const RequestContext& context);
 void pull_supplier_transactions_from_cloud(const RequestContext& context);
 void pull_sales_and_payments_from_cloud(const RequestContext& context);
 void sync_customer_debts_from_cloud(const RequestContext& context);
+// Before the pushes and the upload: the service knows a customer's sales and payments by the
+// customer's name, so a rename made elsewhere is taken first and they go up under the new name.
+// No request when no sale or payment of a customer the service knows waits.
+void take_customer_renames(const RequestContext& context);
 void pull_expenses_from_cloud(const RequestContext& context);
 void pull_production_orders_from_cloud(const RequestContext& context);
 void pull_wage_employees_from_cloud(const RequestContext& context);

@@ -36,7 +36,7 @@ QStringList apply_suppliers(PullWriter& w, const json::Value& answer) {
               QStringLiteral("SELECT id, debt, is_synced FROM suppliers WHERE name = ?"), {name})) {
         // A supplier edited here keeps its details until its upload; the others follow the
         // last upload, from whichever computer it came.
-        const bool edited_here = known->is_null(2) || known->integer(2) == 0;
+        const bool edited_here = unsynced(*known, 2);
         if (!edited_here) {
           const QString table = QStringLiteral("suppliers");
           write_details(conn, table, known->integer(0),
@@ -248,7 +248,7 @@ QStringList apply_wage_employees(PullWriter& w, const json::Value& answer) {
       }
       const qint64 id = row->integer(0);
       // Local changes waiting for the push win; an employee stopped here stays as it is.
-      if (row->is_null(1) || row->integer(1) == 0) return;
+      if (unsynced(*row, 1)) return;
       if (!row->is_null(3) && row->integer(3) == 0) return;
       const bool wages_pending =
           conn.fetch_one(QStringLiteral("SELECT 1 FROM wage_transactions WHERE employee_id = ? "
