@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 
 #include "core/text.h"
 
@@ -51,6 +52,24 @@ bool readable(const QString& text) {
   return true;
 }
 
+// Line breaks and tabs lay a text out; any other control character (a NUL, an escape) is no
+// operator's text but line noise.
+bool has_noise(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) {
+    return c.category() == QChar::Other_Control && c != QLatin1Char('\n') &&
+           c != QLatin1Char('\r') && c != QLatin1Char('\t');
+  });
+}
+
+// What follows on the same line.
+QString status_line_rest(const QString& text) {
+  qsizetype end = 0;
+  while (end < text.size() && text.at(end) != QLatin1Char('\n') &&
+         text.at(end) != QLatin1Char('\r'))
+    ++end;
+  return text.left(end);
+}
+
 QString trim_quotes(QString s) {
   s = s.trimmed();
   qsizetype from = 0;
@@ -81,14 +100,25 @@ CusdReply parse_cusd(const QString& received) {
   reply.kind = CusdReply::Kind::Reply;
   const QString tail = received.mid(at + 6);
   static const QRegularExpression status_re(QStringLiteral("^\\s*([0-9]+)"));
-  if (const auto m = status_re.match(tail); m.hasMatch()) {
+  const auto m = status_re.match(tail);
+  if (m.hasMatch()) {
     bool ok = false;
     const int status = m.captured(1).toInt(&ok);
     reply.status = ok ? status : -1;
   }
   const qsizetype first = tail.indexOf(QLatin1Char('"'));
   const qsizetype last = tail.lastIndexOf(QLatin1Char('"'));
-  if (first < 0 || last <= first) return reply;
+  if (first < 0) {
+    // The status alone on its line; without one, or with anything else after it, there is
+    // neither a status nor a text to read.
+    if (!m.hasMatch() || !status_line_rest(tail.mid(m.capturedEnd())).trimmed().isEmpty())
+      reply.kind = CusdReply::Kind::Unreadable;
+    return reply;
+  }
+  if (last <= first) {
+    reply.kind = CusdReply::Kind::Unreadable;  // the text was cut off
+    return reply;
+  }
   reply.has_text = true;
   const QString text = tail.mid(first + 1, last - first - 1);
   static const QRegularExpression dcs_re(QStringLiteral("^\\s*,\\s*([0-9]+)"));
@@ -98,11 +128,26 @@ CusdReply parse_cusd(const QString& received) {
     QString hex;
     for (const QChar c : text.trimmed())
       if (!c.isSpace()) hex.append(c);
-    reply.message = decode_ucs2_hex(hex).value_or(text);
+    const auto decoded = decode_ucs2_hex(hex);
+    if (!decoded) {
+      reply.kind = CusdReply::Kind::Unreadable;
+      return reply;
+    }
+    reply.message = *decoded;
   } else {
     reply.message = _decode_cusd_text(text);
   }
+  if (has_noise(reply.message)) {
+    reply.kind = CusdReply::Kind::Unreadable;
+    reply.message.clear();
+  }
   return reply;
+}
+
+QString cusd_answer_line(const QString& received) {
+  const qsizetype at = received.indexOf(QLatin1String("+CUSD:"));
+  if (at < 0) return QString();
+  return (QLatin1String("+CUSD:") + status_line_rest(received.mid(at + 6))).trimmed();
 }
 
 std::optional<qsizetype> whole_cusd_length(const QString& received) {

@@ -20,6 +20,10 @@ struct CusdReply {
     None,   // no "+CUSD:" and no "ERROR": nothing usable yet
     Error,  // "ERROR" (or "+CME ERROR: ...") before any "+CUSD:"
     Reply,  // a "+CUSD:" answer
+    // A "+CUSD:" answer that cannot be read: neither a status nor a text, a text whose closing
+    // quote never came, something other than a text after the status, a UCS2 text that does
+    // not decode, or control characters in its text. Never a network's words to show or store.
+    Unreadable,
   };
   Kind kind = Kind::None;
   int status = 0;         // the answer's status; 0 when it has none
@@ -29,8 +33,13 @@ struct CusdReply {
 
 // Reads everything the modem sent after a request. The text runs from the first to the last
 // double quote after "+CUSD:" (quotes inside it and later quoted lines are taken in); schemes
-// "72" and "8" are UCS2, any other goes through _decode_cusd_text.
+// "72" and "8" are UCS2, any other goes through _decode_cusd_text. An answer without a text
+// holds its status alone.
 CusdReply parse_cusd(const QString& received);
+
+// The line of the answer, from "+CUSD:" to its end ("+CUSD: 2"): what a reply without a text
+// is kept as, without what the modem sent before it.
+QString cusd_answer_line(const QString& received);
 
 // How much of `received` makes a whole answer, once its last line is in: "+CUSD: <status>" on a
 // line of its own, or "+CUSD: <status>,"<text>",<scheme>" up to the end of its line. Whatever

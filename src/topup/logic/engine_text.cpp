@@ -28,6 +28,7 @@ const Entry* entry_of(EngineText text) {
       {EngineText::Lost, ussd_text::kLost, "modem_lost", true},
       {EngineText::NotSupported, ussd_text::kNotSupported, "modem_not_supported", false},
       {EngineText::Ended, ussd_text::kEnded, "modem_session_over", false},
+      {EngineText::Unreadable, ussd_text::kUnreadable, "modem_unreadable_reply", false},
   };
   for (const Entry& e : entries)
     if (e.text == text) return &e;

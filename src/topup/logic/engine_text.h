@@ -23,6 +23,7 @@ enum class EngineText {
   Lost,           // followed by the line's error
   NotSupported,
   Ended,
+  Unreadable,  // an answer cut off, or one that is no text
 };
 
 // The stored and sent messages.
@@ -43,6 +44,7 @@ inline const QString kSendFailed = QStringLiteral("تعذّر الإرسال ل�
 inline const QString kLost = QStringLiteral("انقطع الاتصال بالمودم: ");
 inline const QString kNotSupported = QStringLiteral("العملية غير مدعومة من الشبكة");
 inline const QString kEnded = QStringLiteral("انتهت الجلسة");
+inline const QString kUnreadable = QStringLiteral("وصل من الشبكة رد ناقص أو غير مقروء");
 }  // namespace ussd_text
 
 // The message a result stores: the Arabic text, `detail` after the three leads that take one.

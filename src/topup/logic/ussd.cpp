@@ -1,6 +1,7 @@
 #include "topup/logic/ussd.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 #include "core/translator.h"
 #include "topup/logic/cusd_reply.h"
@@ -65,6 +66,7 @@ const ModemClock& clock_or_system(const ModemClock* clock) {
 
 // One command and what the modem says within `wait` (or, when nothing came, within the read
 // time-out). A failed discard or write is the exchange's failure; a failed read is silence.
+// The callers cut both waits to what is left of their exchange's time.
 std::optional<QString> command(ModemLine& line, const ModemClock& clock, const QByteArray& cmd,
                                milliseconds wait, milliseconds read_timeout, QString* error) {
   if (!line.discard_input(error) || !line.write(cmd + kEol, error)) return std::nullopt;
@@ -127,18 +129,26 @@ SendResult send_ussd_locked(const PortLock& lock, const QString& baud_rate,
   if (lock.port().isEmpty()) return failed(EngineText::NoPort);
   if (ussd_code.isEmpty()) return failed(EngineText::NoCode);
   const ModemClock& clock = clock_or_system(clock_in);
+  // The time-out is the whole exchange's, from the opening of the port to the answer: the steps
+  // before the request take their waits out of it.
+  const milliseconds deadline = clock.now() + timeout;
+  const auto within = [&clock, deadline](milliseconds wait) {
+    return std::clamp(deadline - clock.now(), milliseconds(0), wait);
+  };
   const auto baud = parse_baud_rate(baud_rate);
   if (!baud) return failed(EngineText::ConnectFailed, _(QStringLiteral("modem_error_baud")));
 
   ModemLine line;  // closed on every way out
   QString error;
   if (!line.open(lock.port(), *baud, &error)) return failed(EngineText::ConnectFailed, error);
-  clock.sleep(kSettle);
-  const auto at = command(line, clock, "AT", milliseconds(1000), kReadTimeout, &error);
+  clock.sleep(within(kSettle));
+  const auto at =
+      command(line, clock, "AT", within(milliseconds(1000)), within(kReadTimeout), &error);
   if (!at) return failed(EngineText::ConnectFailed, error);
   if (!at->contains(QLatin1String("OK"))) return failed(EngineText::NoAnswer);
-  if (!command(line, clock, "AT+CUSD=1", milliseconds(500), kReadTimeout, &error))
+  if (!command(line, clock, "AT+CUSD=1", within(milliseconds(500)), within(kReadTimeout), &error))
     return failed(EngineText::ConnectFailed, error);
+  if (within(kPoll) <= milliseconds(0)) return failed(EngineText::NoReply);
 
   // From here on the code may have reached the network.
   if (!line.discard_input(&error)) return failed(EngineText::ConnectFailed, error);
@@ -147,10 +157,9 @@ SendResult send_ussd_locked(const PortLock& lock, const QString& baud_rate,
     return failed(EngineText::ConnectFailed, error, written);
 
   Received got_so_far;
-  const milliseconds deadline = clock.now() + timeout;
   milliseconds last_data = clock.now();
   while (clock.now() < deadline && !got_so_far.too_long()) {
-    clock.sleep(kPoll);
+    clock.sleep(within(kPoll));
     QString ignored;
     const auto got = line.read_waiting(&ignored);
     if (!got) break;  // the line failed: judge what came
@@ -173,6 +182,8 @@ SendResult send_ussd_locked(const PortLock& lock, const QString& baud_rate,
       return failed(EngineText::NoReply, QString(), written);
     case CusdReply::Kind::Error:
       return failed(EngineText::Rejected, QString(), written);
+    case CusdReply::Kind::Unreadable:
+      return failed(EngineText::Unreadable, QString(), written);
     case CusdReply::Kind::Reply:
       break;
   }
@@ -186,7 +197,7 @@ SendResult send_ussd_locked(const PortLock& lock, const QString& baud_rate,
   SendResult ok;
   ok.success = true;
   ok.request_written = written;
-  ok.message = reply.has_text ? reply.message.trimmed() : received.trimmed();
+  ok.message = reply.has_text ? reply.message.trimmed() : cusd_answer_line(received);
   return ok;
 }
 
@@ -270,6 +281,7 @@ StepResult UssdSession::_request(const QString& text) {
     }
   }
   const CusdReply reply = parse_cusd(received);
+  if (reply.kind == CusdReply::Kind::Unreadable) return step_failed(EngineText::Unreadable);
   if (reply.kind != CusdReply::Kind::Reply) return step_failed(EngineText::NoReply);
   if (reply.status == 4) {
     if (reply.message.isEmpty()) return step_failed(EngineText::NotSupported);

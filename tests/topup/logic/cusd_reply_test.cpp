@@ -45,7 +45,7 @@ TEST(CusdReply, ReadsRealLookingAnswers) {
       {"Arabic UCS2", "\r\n+CUSD: 0,\"" + ucs2_hex(arabic) + "\",72\r\n", CusdReply::Kind::Reply, 0,
        arabic},
       {"scheme 8", "+CUSD: 1,\"0041\",8", CusdReply::Kind::Reply, 1, "A"},
-      {"scheme 72 odd digits", "+CUSD: 1,\"004\",72", CusdReply::Kind::Reply, 1, "004"},
+      {"scheme 72 odd digits", "+CUSD: 1,\"004\",72", CusdReply::Kind::Unreadable, 1, ""},
       {"scheme 15 short hex", "+CUSD: 1,\"0041\",15", CusdReply::Kind::Reply, 1, "0041"},
       {"plain French", "+CUSD: 0,\"Solde: 1 250,00 DA\",15\r\n", CusdReply::Kind::Reply, 0,
        "Solde: 1 250,00 DA"},
@@ -61,7 +61,12 @@ TEST(CusdReply, ReadsRealLookingAnswers) {
       {"CME error alone", "\r\n+CME ERROR: 100\r\n", CusdReply::Kind::Error, 0, ""},
       {"plain error", "\r\nERROR\r\n", CusdReply::Kind::Error, 0, ""},
       {"only OK", "\r\nOK\r\n", CusdReply::Kind::None, 0, ""},
-      {"single quote", "+CUSD: 1,\"Menu", CusdReply::Kind::Reply, 1, ""},
+      {"single quote", "+CUSD: 1,\"Menu", CusdReply::Kind::Unreadable, 1, ""},
+      {"control bytes in the text", QString("+CUSD: 0,\"ab") + QChar(1) + "cd\",15",
+       CusdReply::Kind::Unreadable, 0, ""},
+      {"no text after the status", "+CUSD: 0,xyz", CusdReply::Kind::Unreadable, 0, ""},
+      {"neither status nor text", "\r\n+CUSD:\r\n", CusdReply::Kind::Unreadable, 0, ""},
+      {"status, then other lines", "+CUSD: 2\r\nOK\r\n", CusdReply::Kind::Reply, 2, ""},
   };
   for (const Case& c : cases) {
     const CusdReply r = parse_cusd(c.received);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QSerialPort>
+#include <QThread>
 #include <future>
 
 #include "core/translator.h"
@@ -105,7 +106,8 @@ TEST_F(ModemExchange, EachOutcomeGivesItsResult) {
     m.set_echo(c.echo);
     m.answer("AT", c.at);
     m.answer_prefix("AT+CUSD=1,", c.request);
-    const SendResult r = send_ussd(m.port(), "9600", "*222#", 3s, &slow);
+    // The time-out counts the 1.8 s of the steps before the request too.
+    const SendResult r = send_ussd(m.port(), "9600", "*222#", 5s, &slow);
     EXPECT_EQ(r.success, c.success) << c.what;
     EXPECT_EQ(r.message, c.message) << c.what;
     EXPECT_EQ(r.request_written, c.written) << c.what;
@@ -160,7 +162,7 @@ TEST_F(ModemExchange, APortInUseIsBusyAndNothingIsWritten) {
 
 TEST_F(ModemExchange, AHangUpAfterTheRequestStillClosesThePort) {
   modem.hang_up_after("AT+CUSD=1,");
-  const SendResult r = send("*222#", "", 3s);
+  const SendResult r = send("*222#", "", 5s);  // the steps before the request take 1.8 s of it
   EXPECT_FALSE(r.success);
   EXPECT_TRUE(r.request_written);
   EXPECT_TRUE(PortLock::try_lock(modem.port()) != nullptr);
@@ -265,6 +267,81 @@ TEST_F(ModemExchange, AnErrorEndsTheExchangeAtOnce) {
   }
 }
 
+// Line noise: NULs and every other byte, but never "+CUSD:" nor "ERROR" (no two neighbours of
+// theirs lie 37 apart).
+QByteArray line_noise(int bytes) {
+  QByteArray out(bytes, '\0');
+  for (int i = 0; i < bytes; ++i) out[i] = static_cast<char>((i * 37) % 256);
+  return out;
+}
+
+// A broken modem, or a device that is none, answers with anything: that is never a top-up that
+// went through, never the line's bytes kept as the network's words, and it never holds the
+// counter past the exchange's time-out, the steps before the request included.
+TEST_F(ModemExchange, HostileAnswersAreClearFailuresWithinTheTimeOut) {
+  struct Case {
+    const char* what;
+    QByteArray answer;
+    bool success;
+    EngineText text;
+    QString message;
+  };
+  const Case cases[] = {
+      {"a text never ended", "\r\nOK\r\n\r\n+CUSD: 0,\"abc", false, EngineText::Unreadable,
+       ussd_text::kUnreadable},
+      {"4 KB of binary with NULs", line_noise(4096), false, EngineText::NoReply,
+       ussd_text::kNoReply},
+      {"a UCS2 text of odd length", "\r\n+CUSD: 0,\"06270644064\",72\r\n", false,
+       EngineText::Unreadable, ussd_text::kUnreadable},
+      {"binary after +CUSD", "\r\n+CUSD: " + line_noise(2048), false, EngineText::Unreadable,
+       ussd_text::kUnreadable},
+      {"control bytes inside the text", QByteArray("\r\n+CUSD: 0,\"Solde\0\x1b[2J\",15\r\n", 28),
+       false, EngineText::Unreadable, ussd_text::kUnreadable},
+      // A status alone is kept as its own line, not with what the modem said before it.
+      {"a status after OK", "\r\nOK\r\n\r\n+CUSD: 2\r\n", true, EngineText::None, "+CUSD: 2"},
+  };
+  // Slower than the others, so a loaded machine stretches no wait past the room given; the cases
+  // run side by side, each on its own modem, and a time-out shorter than the counter's 20 s
+  // keeps the test short.
+  const ScaledClock slow(2);
+  static constexpr auto kTimeout = 8s;
+  const auto run = [&slow](const Case& c) {
+    SCOPED_TRACE(c.what);
+    test::FakeModem m;
+    m.answer_prefix("AT+CUSD=1,", {{c.answer}});
+    const auto start = slow.now();
+    const SendResult r = send_ussd(m.port(), "", "*222#", kTimeout, &slow);
+    // The modem's time, with room for a loaded machine below the 1.8 s of the steps before the
+    // request.
+    EXPECT_LT(slow.now() - start, kTimeout + 1s);
+    EXPECT_EQ(r.success, c.success);
+    EXPECT_EQ(r.text, c.text);
+    EXPECT_EQ(r.message, c.message);
+    EXPECT_TRUE(r.request_written);
+    EXPECT_TRUE(port_free(m.port()));
+    if (c.text != EngineText::Unreadable) return;
+    // A step of a menu session reads its answer alike.
+    test::FakeModem menu;
+    menu.answer_prefix("AT+CUSD=1,", {{c.answer}});
+    UssdSession session(menu.port(), "", &slow, 3s);
+    ASSERT_TRUE(session.open().success);
+    const StepResult step = session.start("*600#");
+    EXPECT_FALSE(step.success);
+    EXPECT_EQ(step.text, EngineText::Unreadable);
+    EXPECT_FALSE(step.needs_reply);
+  };
+  // On threads of Qt's own, as the top-up windows' exchanges run: the serial port wants them.
+  std::vector<std::unique_ptr<QThread>> runs;
+  for (const Case& c : cases) {
+    runs.emplace_back(QThread::create(run, std::cref(c)));
+    runs.back()->start();
+  }
+  for (const auto& r : runs) r->wait();
+  const test::LanguageGuard english("en");
+  EXPECT_EQ(shown_engine_text(EngineText::Unreadable, {}, {}),
+            "The network's answer was cut off or could not be read");
+}
+
 // The message keeps the engine's Arabic bytes, which the top-up log and the phone app's requests
 // store and send; a screen shows the same result in the interface language.
 TEST_F(ModemExchange, AScreenTellsTheEnginesTextsInTheInterfaceLanguage) {
@@ -284,11 +361,11 @@ TEST_F(ModemExchange, AScreenTellsTheEnginesTextsInTheInterfaceLanguage) {
 
 TEST(EngineTexts, EachIsToldInEachLanguageAndStoredInArabic) {
   const EngineText all[] = {
-      EngineText::NoSerial,     EngineText::NoPort,   EngineText::NoCode,
-      EngineText::Busy,         EngineText::NoAnswer, EngineText::Rejected,
-      EngineText::StepRejected, EngineText::NoReply,  EngineText::ConnectFailed,
-      EngineText::SendFailed,   EngineText::Lost,     EngineText::NotSupported,
-      EngineText::Ended};
+      EngineText::NoSerial,     EngineText::NoPort,    EngineText::NoCode,
+      EngineText::Busy,         EngineText::NoAnswer,  EngineText::Rejected,
+      EngineText::StepRejected, EngineText::NoReply,   EngineText::ConnectFailed,
+      EngineText::SendFailed,   EngineText::Lost,      EngineText::NotSupported,
+      EngineText::Ended,        EngineText::Unreadable};
   const QString detail = "port 7 gone";
   for (const EngineText text : all) {
     const QString stored = stored_engine_text(text, detail);
@@ -371,7 +448,7 @@ TEST_F(MenuSessionTest, StepResults) {
   } cases[] = {
       {"status 2 empty", {{"\r\n+CUSD: 2\r\n"}}, true, ussd_text::kEnded, false},
       {"status 4 empty", {{"\r\n+CUSD: 4\r\n"}}, false, ussd_text::kNotSupported, false},
-      {"single quote", {{"\r\n+CUSD: 1,\"Menu\r\n"}}, true, ussd_text::kEnded, true},
+      {"single quote", {{"\r\n+CUSD: 1,\"Menu\r\n"}}, false, ussd_text::kUnreadable, false},
       {"ERROR first", {{"\r\nERROR\r\n"}}, false, ussd_text::kStepRejected, false},
       {"ERROR after the reply",
        {{"\r\n+CUSD: 0,\"Fin\",15\r\n"}, {"\r\nERROR\r\n", 10ms}},
