@@ -1,6 +1,8 @@
 #include "platform/printer_surface.h"
 
 #include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinterInfo>
 
 namespace pos::platform {
@@ -11,6 +13,7 @@ PrinterSurface::PrinterSurface(const QString& printer_name) : name_(printer_name
   if (installed_) {
     printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     printer_->setPrinterName(printer_name);
+    take_printers_own_page(info);
   } else {
     // QPrinter keeps the default printer for a name it does not know: a printer that is not
     // installed gets no device at all, so its documents can only go to a file.
@@ -18,6 +21,17 @@ PrinterSurface::PrinterSurface(const QString& printer_name) : name_(printer_name
     printer_->setOutputFormat(QPrinter::PdfFormat);
   }
   printer_->setFullPage(false);  // origin at the printable area, as the documents measure
+}
+
+void PrinterSurface::take_printers_own_page(const QPrinterInfo& info) {
+  // Qt keeps its A4 on any printer that offers A4, so a roll printer whose driver lists A4 too
+  // would get an A4 page with the receipt in a strip at its corner: the printer's own default
+  // page instead, with the margins its driver gives that page.
+  const QPageSize page = info.defaultPageSize();
+  if (!page.isValid()) return;
+  printer_->setPageSize(page);
+  const QPageLayout layout = printer_->pageLayout();
+  printer_->setPageMargins(layout.minimumMargins(), layout.units());
 }
 
 PrinterSurface::~PrinterSurface() {

@@ -2,6 +2,7 @@
 // The surface that sends to one of the machine's printers (QPrinter).
 
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <memory>
 
 #include "platform/logic/print_painter.h"
@@ -10,8 +11,9 @@ namespace pos::platform {
 
 class PrinterSurface : public PainterSurface {
  public:
-  // Opens the printer of that name at its own resolution. A name that is not installed opens
-  // nothing: its documents are refused unless they go to a file.
+  // Opens the printer of that name at its own resolution, on its own default page with its
+  // driver's margins. A name that is not installed opens nothing: its documents are refused
+  // unless they go to a file.
   explicit PrinterSurface(const QString& printer_name);
   ~PrinterSurface() override;
 
@@ -25,6 +27,8 @@ class PrinterSurface : public PainterSurface {
   void abort_doc() override;
 
  private:
+  void take_printers_own_page(const QPrinterInfo& info);
+
   QString name_;
   QString output_path_;
   bool installed_ = false;

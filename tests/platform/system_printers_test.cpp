@@ -1,8 +1,16 @@
 // The machine's printers as the program sees them: the installed ones from the system's lists,
 // the built-in PDF writer after them, and every document refusing cleanly when there is none.
 // Tests see a computer without printers unless they put their own in; with_default_printer.sh
-// runs these again beside a print scheduler whose default printer writes to a file.
+// runs these again beside a print scheduler whose printers write to files: its default one, and
+// a roll printer that offers A4 too.
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSizeF>
+#include <QThread>
+#include <optional>
 
 #include "core/db.h"
 #include "platform/logic/print_pdf.h"
@@ -56,6 +64,47 @@ TEST(SystemPrinters, TheMachinesOwnListEndsWithThePdfPrinterAndHoldsItsDefault) 
   if (!expected.isEmpty()) {
     EXPECT_EQ(default_name, expected);
   }
+}
+
+// The size of the first page of a whole PDF, in points, as pdfinfo reads it; none while the
+// file is missing or not yet whole.
+std::optional<QSizeF> pdf_page_size(const QString& path) {
+  if (!QFile::exists(path)) return std::nullopt;
+  QProcess p;
+  p.start("pdfinfo", {path});
+  if (!p.waitForFinished(30000) || p.exitCode() != 0) return std::nullopt;
+  static const QRegularExpression size(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"));
+  const auto m = size.match(QString::fromUtf8(p.readAllStandardOutput()));
+  if (!m.hasMatch()) return std::nullopt;
+  return QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+}
+
+// A shop's roll printer whose driver offers A4 as well gets its receipt on its own paper, the
+// page its driver gives by default, never on an A4 page with the receipt in a strip at its
+// corner. Read back from what the printer's device received, beside with_default_printer.sh's
+// scheduler, which makes such a printer.
+TEST(SystemPrinters, AReceiptComesOutOnTheRollPrintersOwnPaper) {
+  const QString roll = qEnvironmentVariable("POS_TEST_ROLL_PRINTER");
+  const QString printed = qEnvironmentVariable("POS_TEST_ROLL_PRINTED");
+  if (roll.isEmpty() || printed.isEmpty())
+    GTEST_SKIP() << "needs the roll printer of with_default_printer.sh's scheduler";
+  TempProgramDir dir;
+  set_setting(QStringLiteral("printer_name"), roll);
+  const printing::InvoiceDocument m = printing::build_invoice_document(
+      {.id = "7", .customer = {.name = "Client"}, .lines = {{"Tea", 1, 2, 2, {}}}});
+  {
+    const MachinePrinters machine;
+    printing::print_receipt(m, platform::system_printers());
+  }
+  std::optional<QSizeF> page;
+  for (int i = 0; i < 300 && !page; ++i) {
+    page = pdf_page_size(printed);
+    if (!page) QThread::msleep(100);
+  }
+  ASSERT_TRUE(page) << "the roll printer received no whole document";
+  // 80 x 200 mm, the driver's default; A4 would be 595 x 842.
+  EXPECT_NEAR(page->width(), 226.77, 1.0);
+  EXPECT_NEAR(page->height(), 566.93, 1.0);
 }
 
 TEST(SystemPrinters, ListDefaultAndOpeningComeFromTheInjectedQueries) {

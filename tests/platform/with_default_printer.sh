@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs test executables as on a shop's computer with a default printer, and fails if any of
 # them prints on it. A print scheduler of its own (cupsd) runs from a temporary folder with its
-# own configuration and socket; its one printer, the default, writes what it receives to a file
-# in that folder. The machine's own scheduler is never asked: CUPS_SERVER points the tests at
-# this one. Works as root and as a normal user.
+# own configuration and socket; its printers write what they receive to files in that folder:
+# the default one, and a receipt printer whose driver's default paper is an 80 mm roll and which
+# offers A4 too (POS_TEST_ROLL_PRINTER names it, POS_TEST_ROLL_PRINTED is its file), for the
+# tests that print on a roll. The machine's own scheduler is never asked: CUPS_SERVER points the
+# tests at this one. Works as root and as a normal user.
 #
 #   with_default_printer.sh <test executable> [<test executable>...]
 #
@@ -46,6 +48,8 @@ chmod 755 "$dir"
 socket="$dir/cups.sock"
 printed="$dir/out/printed"
 printer=Desk
+roll=Roll
+roll_printed="$dir/out/roll"
 
 cat >"$dir/etc/cupsd.conf" <<EOF
 Listen $socket
@@ -77,6 +81,7 @@ ServerBin $dir/bin
 DataDir /usr/share/cups
 EOF
 # A printer without a driver takes a document as it comes; its device appends it to the file.
+# The roll printer's driver passes a PDF on as it is, so its file holds the page it was given.
 cat >"$dir/etc/printers.conf" <<EOF
 <DefaultPrinter $printer>
 DeviceURI capture:$printed
@@ -84,6 +89,55 @@ State Idle
 Accepting Yes
 Shared No
 </DefaultPrinter>
+<Printer $roll>
+DeviceURI capture:$roll_printed
+State Idle
+Accepting Yes
+Shared No
+</Printer>
+EOF
+cat >"$dir/etc/ppd/$roll.ppd" <<'EOF'
+*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "ROLL80.PPD"
+*Manufacturer: "Test"
+*Product: "(Roll 80)"
+*ModelName: "Roll 80"
+*ShortNickName: "Roll 80"
+*NickName: "Roll 80, receipt printer"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsVersion: 2.4
+*cupsFilter: "application/pdf 0 -"
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: X80MMY200MM
+*PageSize X80MMY200MM/Roll 80 mm: "<</PageSize[226.77 566.93]/ImagingBBox null>>setpagedevice"
+*PageSize A4/A4: "<</PageSize[595.28 841.89]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: X80MMY200MM
+*PageRegion X80MMY200MM/Roll 80 mm: "<</PageSize[226.77 566.93]/ImagingBBox null>>setpagedevice"
+*PageRegion A4/A4: "<</PageSize[595.28 841.89]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: X80MMY200MM
+*ImageableArea X80MMY200MM/Roll 80 mm: "8.5 0 218.27 566.93"
+*ImageableArea A4/A4: "18 18 577.28 823.89"
+*DefaultPaperDimension: X80MMY200MM
+*PaperDimension X80MMY200MM/Roll 80 mm: "226.77 566.93"
+*PaperDimension A4/A4: "595.28 841.89"
+*DefaultFont: Courier
+*Font Courier: Standard "(002.004S)" Standard ROM
 EOF
 cat >"$dir/bin/backend/capture" <<'EOF'
 #!/bin/sh
@@ -128,12 +182,13 @@ done
 grep -q "control page" "$printed" 2>/dev/null ||
   cannot_print_here "its control page never arrived: $(tail -n 20 "$dir/log/error_log" 2>/dev/null)"
 rm -f "$printed"
-jobs_before=$(lpstat -W all -o | wc -l)
+jobs_before=$(lpstat -W all -o "$printer" | wc -l)
 
 # Side by side, each into its own log.
 i=0
 for test in "$@"; do
-  POS_TEST_DEFAULT_PRINTER="$printer" "$test" --gtest_brief=1 >"$dir/log/test_$i" 2>&1 &
+  POS_TEST_DEFAULT_PRINTER="$printer" POS_TEST_ROLL_PRINTER="$roll" \
+    POS_TEST_ROLL_PRINTED="$roll_printed" "$test" --gtest_brief=1 >"$dir/log/test_$i" 2>&1 &
   runs+=($!)
   i=$((i + 1))
 done
@@ -148,7 +203,8 @@ for test in "$@"; do
   else
     failed=$(sed -n 's/^\[  FAILED  \] \([A-Za-z0-9_/.]*\)\( .*\)\{0,1\}$/\1/p' "$dir/log/test_$i" |
       grep '\.' | sort -u | paste -sd: -)
-    if [ -n "$failed" ] && POS_TEST_DEFAULT_PRINTER="$printer" "$test" --gtest_brief=1 \
+    if [ -n "$failed" ] && POS_TEST_DEFAULT_PRINTER="$printer" POS_TEST_ROLL_PRINTER="$roll" \
+      POS_TEST_ROLL_PRINTED="$roll_printed" "$test" --gtest_brief=1 \
       --gtest_filter="$failed" >"$dir/log/again_$i" 2>&1; then
       echo "with_default_printer: $name passed, $failed only when run again"
     else
@@ -161,10 +217,10 @@ for test in "$@"; do
 done
 runs=()
 
-sent=$(($(lpstat -W all -o | wc -l) - jobs_before))
+sent=$(($(lpstat -W all -o "$printer" | wc -l) - jobs_before))
 if [ "$sent" -ne 0 ]; then
   echo "with_default_printer: the tests sent $sent job(s) to the default printer:" >&2
-  lpstat -W all -o >&2
+  lpstat -W all -o "$printer" >&2
   status=1
 fi
 if [ -s "$printed" ]; then
