@@ -73,7 +73,7 @@ class CrmTableDelegate : public TreeTableDelegate {
     int size = table_->cell_font_size(col);
     QFont font = cairo_font(size, bold);
     const QString text = table_->cell_of(row, col);
-    while (size > kFloor && QFontMetrics(font).horizontalAdvance(text) > room) {
+    while (size > kFloor && widest_line(QFontMetrics(font), text) > room) {
       font = cairo_font(--size, bold);
     }
     return font;

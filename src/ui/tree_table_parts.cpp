@@ -191,8 +191,21 @@ QRect TreeTableDelegate::text_room(const QRect& content) {
   return content.adjusted(kCellTextPad, 0, -kCellTextPad, 0);
 }
 
+int TreeTableDelegate::widest_line(const QFontMetrics& metrics, const QString& text) {
+  int widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n')))
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  return widest;
+}
+
 QString TreeTableDelegate::fitted_text(const QFontMetrics& metrics, const QString& text,
                                        int width) {
+  if (text.contains(QLatin1Char('\n'))) {
+    // Eliding the whole text would join its lines into one.
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) line = fitted_text(metrics, line, width);
+    return lines.join(QLatin1Char('\n'));
+  }
   if (metrics.horizontalAdvance(text) <= width) return text;
   const QString cut = metrics.elidedText(text, Qt::ElideRight, std::max(0, width));
   // Cells are laid out left to right: the ellipsis after an Arabic text would stand at its
@@ -212,10 +225,13 @@ bool TreeTableDelegate::is_cut(const QModelIndex& index, const QRect& cell) cons
   const TableRow* row = table_->model()->row_at(index.row());
   if (!row) return false;
   const QString text = shown_text(*row, index.column());
-  // Texts of several lines keep Qt's own drawing, which does not cut them.
-  if (text.isEmpty() || text.contains(QLatin1Char('\n'))) return false;
+  if (text.isEmpty()) return false;
   const int room = text_room(content_rect(cell, index.column())).width();
-  return QFontMetrics(shown_font(*row, index.column(), room)).horizontalAdvance(text) > room;
+  // A text of several lines is drawn line under line: each line must fit, and all of them.
+  const QFontMetrics metrics(shown_font(*row, index.column(), room));
+  const qsizetype lines = text.count(QLatin1Char('\n')) + 1;
+  return fitted_text(metrics, text, room) != text || widest_line(metrics, text) > room ||
+         (lines > 1 && metrics.lineSpacing() * lines > cell.height());
 }
 
 bool TreeTableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,

@@ -113,8 +113,11 @@ class TreeTableDelegate : public QStyledItemDelegate {
   // Where a cell's text may reach inside its content rect: glyphs stand out a little past
   // their advance, so a text against the edge lost part of its first or last letter.
   static QRect text_room(const QRect& content);
-  // `text` as shown in `width` pixels: whole when it fits, else cut at its end with an ellipsis.
+  // `text` as shown in `width` pixels: whole when it fits, else cut at its end with an ellipsis;
+  // each line of a text of several lines on its own.
   static QString fitted_text(const QFontMetrics& metrics, const QString& text, int width);
+  // The advance of the widest line of `text`.
+  static int widest_line(const QFontMetrics& metrics, const QString& text);
 
   // True when the body cell at `index`, drawn in `cell` (its rect in the viewport), shows its
   // text cut short; such a cell shows its whole text in a tooltip.

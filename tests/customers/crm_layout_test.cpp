@@ -11,7 +11,6 @@
 #include "customers/sales_log_view.h"
 #include "support/layout_audit.h"
 #include "support/widget_test_util.h"
-#include "ui/tree_table_parts.h"
 
 namespace pos::test {
 namespace {
@@ -49,26 +48,6 @@ TEST_F(CrmWidgetTest, BothViewsFitTillScreensInBothDirections) {
       }
     }
   }
-}
-
-// "column: text" for each cell of the table's rows drawn cut short, outside the columns in
-// `may_cut`.
-QStringList cut_cells(CrmTable* table, const QStringList& may_cut) {
-  QStringList out;
-  table->model()->flush();
-  const auto* delegate = static_cast<const TreeTableDelegate*>(table->body()->itemDelegate());
-  const QStringList shown = table->displaycolumns();
-  for (const QString& id : table->get_children()) {
-    const TableRow* row = table->model()->find(id);
-    if (!row) continue;
-    for (int c = 0; c < shown.size(); ++c) {
-      if (may_cut.contains(shown[c])) continue;
-      const QModelIndex index = table->model()->index(row->pos, c);
-      if (delegate->is_cut(index, table->body()->visualRect(index)))
-        out << shown[c] + QStringLiteral(": ") + table->cell(id, shown[c]);
-    }
-  }
-  return out;
 }
 
 // The debt status read "Active Deb" at 1366 px: its column was narrower than its words. Only a

@@ -43,6 +43,7 @@
 #include "core/translator.h"
 #include "support/widget_test_util.h"
 #include "ui/colors.h"
+#include "ui/custom_tree_table.h"
 #include "ui/modal_window.h"
 #include "ui/search_list.h"
 #include "ui/themed_style.h"
@@ -146,8 +147,10 @@ void check_button(const QAbstractButton* b, QStringList& out) {
                                     .arg(b->height());
 }
 
+}  // namespace
+
 // Where an entry draws its text: inside its frame, its style sheet's padding and its margins.
-int line_edit_room(const QLineEdit* e) {
+int entry_text_room(const QLineEdit* e) {
   QStyleOptionFrame opt;
   opt.initFrom(e);
   opt.rect = e->rect();
@@ -159,6 +162,8 @@ int line_edit_room(const QLineEdit* e) {
   return r.width() - m.left() - m.right() - 4;
 }
 
+namespace {
+
 void check_line_edit(const QLineEdit* e, QStringList& out) {
   const QFontMetrics fm(e->font());
   if (fm.height() > e->height() + kSlack)
@@ -166,7 +171,7 @@ void check_line_edit(const QLineEdit* e, QStringList& out) {
                                     .arg(fm.height())
                                     .arg(e->height());
   if (elides(e)) return;
-  const int room = line_edit_room(e);
+  const int room = entry_text_room(e);
   const QString ph = e->placeholderText();
   if (!ph.isEmpty() && e->text().isEmpty() && fm.horizontalAdvance(ph) > room + kSlack)
     out << describe_widget(e) + QStringLiteral(": placeholder %1 px wide in %2 px")
@@ -886,6 +891,27 @@ void place_beside_sidebar(QWidget* window, QWidget* page, int sidebar_width) {
   sidebar->setFixedWidth(sidebar_width);
   row->addWidget(sidebar);
   row->addWidget(page, 1);
+}
+
+QStringList cut_cells(CustomTreeTable* table, const QStringList& may_cut) {
+  QStringList out;
+  table->model()->flush();
+  const auto* delegate = static_cast<const TreeTableDelegate*>(table->body()->itemDelegate());
+  const QStringList shown = table->displaycolumns();
+  for (const QString& id : table->get_children()) {
+    const TableRow* row = table->model()->find(id);
+    if (!row) continue;
+    for (int c = 0; c < shown.size(); ++c) {
+      if (may_cut.contains(shown[c])) continue;
+      const QModelIndex index = table->model()->index(row->pos, c);
+      if (!delegate->is_cut(index, table->body()->visualRect(index))) continue;
+      // A table that draws its cells from records of its own keeps no text in the model.
+      const QString text = table->model()->cell_text(*row, c);
+      out << shown[c] + QStringLiteral(": ") +
+                 (text.isEmpty() ? QStringLiteral("row ") + id : text);
+    }
+  }
+  return out;
 }
 
 }  // namespace pos::test

@@ -17,8 +17,13 @@
 #include <vector>
 
 class QComboBox;
+class QLineEdit;
 class QScreen;
 class QWidget;
+
+namespace pos {
+class CustomTreeTable;
+}
 
 namespace pos::test {
 
@@ -100,6 +105,13 @@ bool wait_layout_settled(QWidget* window, int timeout_ms = 10000, int quiet_ms =
 // Fails the running test with every problem `audit_layout` finds in `window` (and, in the dark
 // mode, `audit_dark_backgrounds`), naming `what`, the language and the window's screen size.
 void expect_layout_clean(QWidget* window, const std::string& what = {});
+
+// "column: text" for each cell of the table's rows drawn cut short, outside the columns in
+// `may_cut`.
+QStringList cut_cells(CustomTreeTable* table, const QStringList& may_cut = {});
+
+// The pixels an entry has for its text, inside its frame, padding and margins.
+int entry_text_room(const QLineEdit* entry);
 
 // Where the texts of a drop-down stand, read from its pictures: one line per text, of the closed
 // box and of each row of its open list not highlighted, that stands in the wrong half (the right
