@@ -64,16 +64,26 @@ const ModemClock& clock_or_system(const ModemClock* clock) {
   return clock ? *clock : system_modem_clock();
 }
 
+// A step that must end by no time of its own.
+constexpr milliseconds kNoDeadline = milliseconds::max();
+
+// What is left of `wait` before `deadline`.
+milliseconds within(const ModemClock& clock, milliseconds deadline, milliseconds wait) {
+  return std::clamp(deadline - clock.now(), milliseconds(0), wait);
+}
+
 // One command and what the modem says within `wait` (or, when nothing came, within the read
-// time-out). A failed discard or write is the exchange's failure; a failed read is silence.
-// The callers cut both waits to what is left of their exchange's time.
+// time-out), both cut to what is left before `deadline`. A failed discard or write is the
+// exchange's failure; a failed read is silence.
 std::optional<QString> command(ModemLine& line, const ModemClock& clock, const QByteArray& cmd,
-                               milliseconds wait, milliseconds read_timeout, QString* error) {
+                               milliseconds wait, milliseconds read_timeout, milliseconds deadline,
+                               QString* error) {
   if (!line.discard_input(error) || !line.write(cmd + kEol, error)) return std::nullopt;
-  clock.sleep(wait);
+  clock.sleep(within(clock, deadline, wait));
   QString ignored;
   auto got = line.read_waiting(&ignored);
-  if (got && got->isEmpty()) got = line.read_some(clock, read_timeout, &ignored);
+  if (got && got->isEmpty())
+    got = line.read_some(clock, within(clock, deadline, read_timeout), &ignored);
   return got ? decode_chunk(*got) : QString();
 }
 
@@ -132,23 +142,19 @@ SendResult send_ussd_locked(const PortLock& lock, const QString& baud_rate,
   // The time-out is the whole exchange's, from the opening of the port to the answer: the steps
   // before the request take their waits out of it.
   const milliseconds deadline = clock.now() + timeout;
-  const auto within = [&clock, deadline](milliseconds wait) {
-    return std::clamp(deadline - clock.now(), milliseconds(0), wait);
-  };
   const auto baud = parse_baud_rate(baud_rate);
   if (!baud) return failed(EngineText::ConnectFailed, _(QStringLiteral("modem_error_baud")));
 
   ModemLine line;  // closed on every way out
   QString error;
   if (!line.open(lock.port(), *baud, &error)) return failed(EngineText::ConnectFailed, error);
-  clock.sleep(within(kSettle));
-  const auto at =
-      command(line, clock, "AT", within(milliseconds(1000)), within(kReadTimeout), &error);
+  clock.sleep(within(clock, deadline, kSettle));
+  const auto at = command(line, clock, "AT", milliseconds(1000), kReadTimeout, deadline, &error);
   if (!at) return failed(EngineText::ConnectFailed, error);
   if (!at->contains(QLatin1String("OK"))) return failed(EngineText::NoAnswer);
-  if (!command(line, clock, "AT+CUSD=1", within(milliseconds(500)), within(kReadTimeout), &error))
+  if (!command(line, clock, "AT+CUSD=1", milliseconds(500), kReadTimeout, deadline, &error))
     return failed(EngineText::ConnectFailed, error);
-  if (within(kPoll) <= milliseconds(0)) return failed(EngineText::NoReply);
+  if (within(clock, deadline, kPoll) <= milliseconds(0)) return failed(EngineText::NoReply);
 
   // From here on the code may have reached the network.
   if (!line.discard_input(&error)) return failed(EngineText::ConnectFailed, error);
@@ -159,7 +165,7 @@ SendResult send_ussd_locked(const PortLock& lock, const QString& baud_rate,
   Received got_so_far;
   milliseconds last_data = clock.now();
   while (clock.now() < deadline && !got_so_far.too_long()) {
-    clock.sleep(within(kPoll));
+    clock.sleep(within(clock, deadline, kPoll));
     QString ignored;
     const auto got = line.read_waiting(&ignored);
     if (!got) break;  // the line failed: judge what came
@@ -229,7 +235,8 @@ StepResult UssdSession::open() {
     return step_failed(EngineText::ConnectFailed, error);
   }
   clock_.sleep(kSettle);
-  const auto at = command(line_, clock_, "AT", milliseconds(800), kSessionReadTimeout, &error);
+  const auto at =
+      command(line_, clock_, "AT", milliseconds(800), kSessionReadTimeout, kNoDeadline, &error);
   if (!at) {
     close_line();
     return step_failed(EngineText::ConnectFailed, error);
