@@ -21,11 +21,21 @@
 #include "ui/focus_return.h"
 #include "ui/message_box.h"
 #include "ui/modal_window.h"
+#include "ui/themed_style.h"
 #include "ui/widget_style.h"
 
 namespace pos::sales {
 
 namespace {
+
+// The lines' header and the total: a tinted ground in the light mode, a deep one of the same
+// hue in the dark, each with a text that reads on it.
+const ColorPair kManualHeaderFill{"#f3e5f5", "#3a2447"};
+const ColorPair kManualHeaderText{"#8e44ad", "#e1bee7"};
+const ColorPair kTotalFill{"#fff1f0", "#3d2222"};
+const ColorPair kTotalBorder{"#ffa39e", "#8c4a47"};
+const ColorPair kTotalCaption{"black", "#f2f2f2"};
+const ColorPair kTotalAmount{"#e74c3c", "#ff7b6e"};
 
 QFrame* card(QWidget* parent, QVBoxLayout* into, const ColorPair& fill) {
   auto* frame = new QFrame(parent);
@@ -107,8 +117,9 @@ void ReturnsPanel::create_widgets() {
   auto* header = new QLabel(_("manual_add"), manual_card);
   header->setFont(cairo_font(13, true));
   header->setAlignment(start);
-  header->setStyleSheet(
-      QStringLiteral("background: #f3e5f5; color: #8e44ad; border-radius: 5px; padding: 5px;"));
+  set_themed_style(header,
+                   QStringLiteral("background: %1; color: %2; border-radius: 5px; padding: 5px;"),
+                   {kManualHeaderFill, kManualHeaderText});
   manual->addWidget(header);
   auto* grid = new QGridLayout();
   const int product_col = _col_pos(1, 2);
@@ -146,9 +157,11 @@ void ReturnsPanel::create_widgets() {
   // Total.
   auto* total_box = new QFrame(body);
   total_box->setObjectName(QStringLiteral("return_total_box"));
-  total_box->setStyleSheet(
-      QStringLiteral("QFrame#return_total_box { background: #fff1f0; "
-                     "border: 1px solid #ffa39e; border-radius: 8px; }"));
+  set_themed_style(total_box,
+                   QStringLiteral("QFrame#return_total_box { background: %1; "
+                                  "border: 1px solid %2; border-radius: 8px; } "
+                                  "QLabel { color: %3; }"),
+                   {kTotalFill, kTotalBorder, kTotalCaption});
   column->addWidget(total_box);
   auto* total_row = new QHBoxLayout(total_box);
   total_row->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
@@ -158,7 +171,7 @@ void ReturnsPanel::create_widgets() {
   total_lbl = new QLabel(QStringLiteral("0.00"), total_box);
   total_lbl->setObjectName(QStringLiteral("return_total_lbl"));
   total_lbl->setFont(cairo_font(20, true));
-  total_lbl->setStyleSheet(QStringLiteral("color: #e74c3c;"));
+  set_themed_style(total_lbl, QStringLiteral("color: %1;"), {kTotalAmount});
   total_row->addWidget(total_caption);
   total_row->addStretch(1);
   total_row->addWidget(total_lbl);

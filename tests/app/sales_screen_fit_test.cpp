@@ -124,7 +124,8 @@ TEST_F(SalesScreenFitTest, PageAndItsDialogsFitEveryTillScreen) {
 }
 
 // The dark look leaves nothing light on the page and no text hard to read (the product cards'
-// prices among them), the cart with a line in it included, in both directions at every size.
+// prices among them), the cart with a line in it and the returns dialog over the page included,
+// in both directions at every size.
 TEST_F(SalesScreenFitTest, TheDarkLookLeavesNoLightBackground) {
   const UserData admin = employee(QStringLiteral("admin"), {}, 1, QStringLiteral("Admin"));
   for (const AuditCase& c : audit_cases()) {
@@ -150,6 +151,13 @@ void SalesScreenFitTest::check_dark_page(const UserData& admin, const AuditCase&
   }
   wait_layout_settled(window.get());
   expect_layout_clean(window.get(), "sales page " + c.name());
+  // The returns dialog over it: its total read light grey on light pink.
+  tab->open_returns_modal();
+  flush_events();
+  ASSERT_NE(newest_dialog(window.get()), nullptr);
+  expect_layout_clean(window.get(), "returns dialog " + c.name());
+  newest_dialog(window.get())->close_modal();
+  flush_events();
 }
 
 }  // namespace

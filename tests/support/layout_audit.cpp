@@ -74,6 +74,15 @@ QString plain(const QString& text) {
   return t;
 }
 
+// False for a text of spaces and marks that set the reading direction only: nothing is drawn,
+// so nothing can stand out (an empty note that holds a right-to-left mark).
+bool draws_ink(const QString& text) {
+  for (const QChar c : text) {
+    if (!c.isSpace() && c.category() != QChar::Other_Format) return true;
+  }
+  return false;
+}
+
 // What the text itself needs, as Qt measures it for drawing: scripts drawn from a fallback font
 // (Arabic) have their own heights, taller or shorter than the primary font's line.
 QSize text_size(const QFontMetrics& fm, const QString& text) {
@@ -725,7 +734,7 @@ QStringList audit_text_contrast(QWidget* window, const char* allowed_property) {
       text = l->text();
     else if (auto* b = qobject_cast<QAbstractButton*>(w))
       text = b->text();
-    if (plain(text).trimmed().isEmpty()) continue;
+    if (!draws_ink(plain(text))) continue;
     bool skip = false;
     for (const QWidget* p = w; p && p != window; p = p->parentWidget()) {
       if (p->property(allowed_property).toBool()) skip = true;
