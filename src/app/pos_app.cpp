@@ -19,6 +19,7 @@
 #include "cloud/cloud_sync_manager.h"
 #include "cloud/pushes.h"
 #include "cloud_ui/api_key_dialog.h"
+#include "core/clock.h"
 #include "core/db.h"
 #include "core/plugins.h"
 #include "core/product_search.h"
@@ -118,7 +119,7 @@ void POSApp::init_cloud_sync() {
   // The callbacks hold the bar's shared state, never the window itself, so a line logged by a
   // worker after the window is gone finds nothing to touch.
   std::shared_ptr<SyncBarState> state = sync_state_;
-  manager->set_log_callback(this, [state](const QString& message) { state->notify(message); });
+  manager->set_log_callback(this, [state](const SyncLogLine& line) { state->notify(line); });
   manager->set_countdown_callback([state](const QString& text) { state->countdown(text); });
   manager->start_auto_sync_on_startup();
   if (const auto& start = topup_polling_hooks().start) start(manager->request_context());
@@ -310,7 +311,9 @@ std::optional<SafeAfterJob> POSApp::_safe_after(int delay_ms, std::function<void
   return pos::_safe_after(self_, delay_ms, std::move(callback));
 }
 
-void POSApp::update_sync_notification(const QString& message) { sync_state_->notify(message); }
+void POSApp::update_sync_notification(const LogText& line) {
+  sync_state_->notify({clock::now(), line});
+}
 
 void POSApp::update_sync_countdown(const QString& text) { sync_state_->countdown(text); }
 

@@ -15,6 +15,7 @@
 
 #include "app/logic/session_row.h"
 #include "app/page_spec.h"
+#include "core/log_text.h"
 #include "core/safe_after.h"
 #include "core/user.h"
 #include "ui/direct_sync_host.h"
@@ -84,7 +85,7 @@ class POSApp : public QMainWindow, public DirectSyncHost {
   void restart_debt_notification_timer();
 
   // Sync-bar lines and countdown from any thread.
-  void update_sync_notification(const QString& message);
+  void update_sync_notification(const LogText& line);
   void update_sync_countdown(const QString& text);
 
   // Session and shutdown.

@@ -39,9 +39,9 @@ QFont collapsed_log_font() {
 
 }  // namespace
 
-void SyncBarState::notify(const QString& message) {
+void SyncBarState::notify(const SyncLogLine& line) {
   if (!bar_exists) return;
-  lines.append(stamped_sync_line(message));
+  lines.append(line);
   QPointer<QObject> target = bar();
   pos::_safe_after(target, 0, [target] {
     if (auto* shown = qobject_cast<SyncBar*>(target.data())) shown->show_lines();
@@ -87,7 +87,7 @@ SyncBar::SyncBar(QWidget* parent, std::shared_ptr<SyncBarState> state)
   countdown->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
   countdown_label_ = countdown;
 
-  auto* log = new QLabel(sync_ready_text(), content);
+  auto* log = new QLabel(sync_ready_text().render(), content);
   log->setFont(collapsed_log_font());
   log->setStyleSheet(QStringLiteral("color: #ecf0f1; background: transparent;"));
   log->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
@@ -149,15 +149,16 @@ void SyncBar::toggle_sync_bar() {
 }
 
 void SyncBar::load_initial_sync_logs() {
-  try {
-    QStringList lines = read_latest_sync_log(SyncLogLines::kKept);
-    if (lines.isEmpty()) lines = QStringList{sync_ready_text()};
-    state_->lines.reset(lines);
-    pos::_safe_after(QPointer<QObject>(this), 0, [this] { show_lines(); });
-  } catch (const std::exception& e) {
-    std::cerr << "Error loading initial logs: " << e.what() << std::endl;
-    state_->lines.reset({sync_ready_text()});
+  // A rebuilt bar shows this run's lines again, in the language of the moment.
+  if (!state_->lines.has_new_lines()) {
+    try {
+      state_->lines.reset_stored(read_latest_sync_log(SyncLogLines::kKept));
+    } catch (const std::exception& e) {
+      std::cerr << "Error loading initial logs: " << e.what() << std::endl;
+      state_->lines.reset_stored({});
+    }
   }
+  pos::_safe_after(QPointer<QObject>(this), 0, [this] { show_lines(); });
 }
 
 void SyncBar::show_full_sync_log() {

@@ -18,7 +18,7 @@ struct SyncBarState {
   std::atomic<bool> bar_exists{false};
 
   // A log line from any thread: kept and shown while the bar exists, dropped otherwise.
-  void notify(const QString& message);
+  void notify(const SyncLogLine& line);
   // A countdown text from any thread: shown on the user-interface thread.
   void countdown(const QString& text);
 

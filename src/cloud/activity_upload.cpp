@@ -40,8 +40,8 @@ void sync_activity_log(const RequestContext& context) {
           "SELECT id, user_name, action_type, entity_type, entity_name, details, timestamp FROM "
           "activity_log WHERE is_synced IS NULL OR is_synced = 0 ORDER BY id LIMIT 50"));
       if (rows.empty()) break;
-      context.add_log(
-          strip_unsupported_emoji(_("log_activity_uploading", {QString::number(rows.size())})));
+      context.add_log(log_text("log_activity_uploading", {QString::number(rows.size())})
+                          .without_unsupported_emoji());
       std::optional<net::Response> answer;
       try {
         json::Array items;
@@ -65,7 +65,7 @@ void sync_activity_log(const RequestContext& context) {
                                       options);
         if (!answer) throw std::runtime_error("no answer");
       } catch (const std::exception& e) {
-        context.add_log(_("log_activity_upload_failed", {error_text(e)}));
+        context.add_log(log_text("log_activity_upload_failed", {error_text(e)}));
         break;
       }
       if (answer->status != 200 && answer->status != 201) break;
@@ -80,12 +80,12 @@ void sync_activity_log(const RequestContext& context) {
                    ids);
       conn.commit();
       count += int(ids.size());
-      context.add_log(_("log_activity_synced", {QString::number(ids.size())}));
+      context.add_log(log_text("log_activity_synced", {QString::number(ids.size())}));
     }
   } catch (const std::exception& e) {
-    context.add_log(_("log_activity_sync_error", {error_text(e)}));
+    context.add_log(log_text("log_activity_sync_error", {error_text(e)}));
   } catch (...) {
-    context.add_log(_("log_activity_sync_error", {QStringLiteral("unknown error")}));
+    context.add_log(log_text("log_activity_sync_error", {QStringLiteral("unknown error")}));
   }
 }
 

@@ -54,7 +54,7 @@ void Background::note_key_in_database(const std::optional<QString>& key) {
     if (key_in_database_noted_) return;
     key_in_database_noted_ = true;
   }
-  add_log(_("log_api_key_in_database"));
+  add_log(log_text("log_api_key_in_database"));
 }
 
 void Background::resolve_api_key(const std::optional<QString>& row_key) {

@@ -72,7 +72,7 @@ void SyncLogReceivers::clear() {
   callbacks_.clear();
 }
 
-void SyncLogReceivers::send(const QString& message) const {
+void SyncLogReceivers::send(const SyncLogLine& line) const {
   std::vector<std::pair<const void*, Callback>> callbacks;
   {
     std::lock_guard guard(mutex_);
@@ -80,7 +80,7 @@ void SyncLogReceivers::send(const QString& message) const {
   }
   for (const auto& [owner, callback] : callbacks) {
     try {
-      if (callback) callback(message);
+      if (callback) callback(line);
     } catch (...) {
       // One broken receiver must not silence the others.
     }
@@ -156,11 +156,11 @@ Background::~Background() {
   }
 }
 
-void Background::add_log(const QString& message) {
+void Background::add_log(const LogText& line) {
   bool start_writer = false;
   {
     std::lock_guard guard(log_mutex_);
-    lines_.push_back({clock::now(), message});
+    lines_.push_back({clock::now(), line});
     if (!writer_running_ && !closing_) {
       writer_running_ = true;
       start_writer = true;
@@ -199,7 +199,7 @@ void Background::write_lines() {
   for (;;) {
     log_wake_.wait(lock, [this] { return !lines_.empty() || closing_; });
     if (lines_.empty()) break;
-    const Line line = std::move(lines_.front());
+    const SyncLogLine line = std::move(lines_.front());
     lines_.pop_front();
     writer_busy_ = true;
     lock.unlock();
@@ -211,10 +211,16 @@ void Background::write_lines() {
   writer_running_ = false;
 }
 
-void Background::write_line(const Line& line) {
-  const QString message = redacted(line.message);
-  const QString stamped = QLatin1Char('[') + line.time.toString(QStringLiteral("HH:mm:ss")) +
-                          QStringLiteral("] ") + message;
+void Background::write_line(const SyncLogLine& line) {
+  // The secret is taken out of what the line carries, so no later rendering can show it.
+  SyncLogLine passed{line.time,
+                     line.text.with_texts([this](const QString& text) { return redacted(text); })};
+  QString message = passed.message();
+  if (const QString hidden = redacted(message); hidden != message) {
+    passed.text = LogText::plain(hidden);
+    message = hidden;
+  }
+  const QString stamped = stamped_log_line(line.time, message);
   std::fprintf(stdout, "%s\n", qUtf8Printable(stamped));
   std::fflush(stdout);
   std::chrono::milliseconds busy_wait;
@@ -237,7 +243,7 @@ void Background::write_line(const Line& line) {
     if (busy_wait != kBusyWait) sqlite3_busy_timeout(conn.handle(), int(kBusyWait.count()));
   } catch (...) {
   }
-  receivers.send(message);
+  receivers.send(passed);
 }
 
 bool Background::launch(std::function<void()> body) {

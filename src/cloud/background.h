@@ -21,6 +21,7 @@
 
 #include "cloud/api_key_store.h"
 #include "cloud/identity.h"
+#include "core/log_text.h"
 
 namespace pos::net {
 class HttpSession;
@@ -52,13 +53,13 @@ class StopSignal {
 // Receivers of sync-log lines, one per owner, in registration order.
 class SyncLogReceivers {
  public:
-  using Callback = std::function<void(const QString&)>;
+  using Callback = std::function<void(const SyncLogLine&)>;
   // Replaces the owner's receiver when it has one (keeping its place), else appends.
   void set(const void* owner, Callback callback);
   void remove(const void* owner);
   void clear();
   // Every receiver in registration order; one that throws is skipped.
-  void send(const QString& message) const;
+  void send(const SyncLogLine& line) const;
 
  private:
   mutable std::mutex mutex_;
@@ -118,9 +119,10 @@ class Background : public std::enable_shared_from_this<Background> {
   void countdown(const QString& text) const;
 
   // Queues one sync-log line and returns at once, whatever thread calls and whatever
-  // transaction it holds open: the writer prints "[HH:MM:SS] message", stores that line in
-  // `sync_log`, then hands the bare message to the receivers, one line after the other.
-  void add_log(const QString& message);
+  // transaction it holds open: the writer prints "[HH:MM:SS] message" rendered in the language
+  // of the moment, stores that line in `sync_log`, then hands the typed line to the receivers,
+  // which render it again whenever they show it; one line after the other.
+  void add_log(const LogText& line);
   // Text never to be printed, stored or passed on (the API key): replaced by "***".
   void set_secret(const QString& secret);
   QString redacted(const QString& text) const;
@@ -137,16 +139,12 @@ class Background : public std::enable_shared_from_this<Background> {
   void finish(std::chrono::milliseconds wait);
 
  private:
-  struct Line {
-    QDateTime time;
-    QString message;
-  };
   void write_lines();
-  void write_line(const Line& line);
+  void write_line(const SyncLogLine& line);
 
   mutable std::mutex log_mutex_;
   std::condition_variable log_wake_;
-  std::deque<Line> lines_;
+  std::deque<SyncLogLine> lines_;
   bool writer_running_ = false;
   bool writer_busy_ = false;
   bool closing_ = false;

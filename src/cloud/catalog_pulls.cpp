@@ -343,7 +343,8 @@ void delete_categories_emptied(const RequestContext& context, const std::set<qin
     std::fprintf(stderr, "Empty categories cleanup error: %s\n", e.what());
     return;
   }
-  for (const QString& name : removed) context.add_log(_("log_empty_category_removed", {name}));
+  for (const QString& name : removed)
+    context.add_log(log_text("log_empty_category_removed", {name}));
 }
 
 }  // namespace pos::cloud

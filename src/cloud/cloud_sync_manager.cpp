@@ -83,7 +83,7 @@ net::RetryPolicy request_policy(const std::weak_ptr<cloud::Background>& shared) 
   policy.on_connection_retry = [shared](int failed_attempt, int attempts) {
     // During a cycle the service's absence is told once, when the cycle ends.
     if (const auto background = shared.lock(); background && !background->is_syncing)
-      background->add_log(_("log_conn_retry", {failed_attempt, attempts}));
+      background->add_log(log_text("log_conn_retry", {failed_attempt, attempts}));
   };
   return policy;
 }
@@ -283,7 +283,7 @@ bool CloudSyncManager::save_cloud_setting(const QString& key, const QVariant& va
   }
 }
 
-void CloudSyncManager::set_log_callback(const void* owner, LogCallback callback) {
+void CloudSyncManager::set_log_callback(const void* owner, LineCallback callback) {
   background_->receivers.set(owner, std::move(callback));
 }
 
@@ -295,7 +295,7 @@ void CloudSyncManager::set_countdown_callback(LogCallback callback) {
   background_->set_countdown(std::move(callback));
 }
 
-void CloudSyncManager::add_log(const QString& message) { background_->add_log(message); }
+void CloudSyncManager::add_log(const LogText& line) { background_->add_log(line); }
 
 bool CloudSyncManager::wait_for_log(std::chrono::milliseconds timeout) {
   return background_->wait_log_idle(timeout);
@@ -307,7 +307,7 @@ void CloudSyncManager::set_log_busy_wait(std::chrono::milliseconds wait) {
 
 void CloudSyncManager::start_auto_sync_on_startup() {
   if (auto_status_sync && has_store_id()) {
-    add_log(_("log_auto_open"));
+    add_log(log_text("log_auto_open"));
     set_store_status(QStringLiteral("open"));
   }
   if (!is_plugin_enabled(QStringLiteral("cloud_sync"))) return;
@@ -319,13 +319,14 @@ void CloudSyncManager::_toggle_auto_sync(bool on) {
   auto_sync_enabled = on;
   save_cloud_setting(QStringLiteral("auto_sync_enabled"), on ? "1" : "0");
   if (on) start_auto_sync_on_startup();
-  add_log(_("log_auto_sync_status", {on ? _("enabled") : _("disabled")}));
+  add_log(log_text("log_auto_sync_status", {on ? log_text("enabled") : log_text("disabled")}));
 }
 
 void CloudSyncManager::_update_interval(int seconds) {
   sync_interval = seconds;
   save_cloud_setting(QStringLiteral("sync_interval"), QString::number(seconds));
-  add_log(seconds == 0 ? _("log_interval_direct") : _("log_interval_seconds", {seconds}));
+  add_log(seconds == 0 ? log_text("log_interval_direct")
+                       : log_text("log_interval_seconds", {seconds}));
 }
 
 void CloudSyncManager::start_sync_loop() {
@@ -387,7 +388,7 @@ void CloudSyncManager::renew_api_key(const QString& key, QObject* receiver,
     _safe_after(target, 0, [shared, key, target, done] {
       shared->launch([shared, key, target, done] {
         const bool kept = shared->save_api_key(key);
-        if (kept) shared->add_log(_("msg_api_key_saved"));
+        if (kept) shared->add_log(log_text("msg_api_key_saved"));
         _safe_after(target, 0,
                     [kept, done] { done(kept ? KeyRenewal::Saved : KeyRenewal::NotStored); });
       });
@@ -421,7 +422,7 @@ void CloudSyncManager::set_store_status(const QString& status, StatusCallback ca
 void CloudSyncManager::_toggle_auto_status_sync(bool on) {
   auto_status_sync = on;
   save_cloud_setting(QStringLiteral("auto_status_sync"), on ? "1" : "0");
-  add_log(_("log_link_status", {on ? _("enabled") : _("disabled")}));
+  add_log(log_text("log_link_status", {on ? log_text("enabled") : log_text("disabled")}));
   if (on && has_store_id()) set_store_status(QStringLiteral("open"));
 }
 
@@ -440,7 +441,7 @@ std::optional<QString> CloudSyncManager::save_server_settings(const QString& ser
   if (!save_cloud_setting(QStringLiteral("website_url"), website))
     return _("msg_server_settings_not_saved");
   set_website_url(website);
-  add_log(_("log_settings_saved"));
+  add_log(log_text("log_settings_saved"));
   const auto shared = background_;
   const std::optional<UserData> user = user_;
   background_->launch([shared, user] { cloud::log_and_sync(shared->context(), user); });
@@ -527,7 +528,7 @@ void CloudSyncManager::trigger_direct_sync() {
 
 void CloudSyncManager::handle_app_closing() {
   if (auto_status_sync && has_store_id()) {
-    add_log(_("log_auto_close"));
+    add_log(log_text("log_auto_close"));
     struct Wait {
       std::mutex mutex;
       std::condition_variable ended;

@@ -53,6 +53,7 @@ class CloudSyncManager : public QObject {
 
  public:
   using LogCallback = std::function<void(const QString&)>;
+  using LineCallback = std::function<void(const SyncLogLine&)>;
   using PauseFn = std::function<void(std::chrono::milliseconds)>;
   // (success, error text: none on success).
   using StatusCallback = std::function<void(bool, const std::optional<QString>&)>;
@@ -121,14 +122,14 @@ class CloudSyncManager : public QObject {
   static bool save_cloud_setting(const QString& key, const QVariant& value);
 
   // Receivers of sync-log lines, one per owner (a second call replaces the first), called in
-  // registration order on the log-writer thread with the bare message.
-  void set_log_callback(const void* owner, LogCallback callback);
+  // registration order on the log-writer thread with the typed line (rendered when shown).
+  void set_log_callback(const void* owner, LineCallback callback);
   void remove_log_callback(const void* owner);
   void set_countdown_callback(LogCallback callback);
   // Queues one line and returns at once, from any thread and inside any open transaction: the
   // log writer prints "[HH:MM:SS] message", stores that line in `sync_log`, then passes the
-  // message to every log callback (one that throws is skipped).
-  void add_log(const QString& message);
+  // line to every log callback (one that throws is skipped).
+  void add_log(const LogText& line);
   // Waits until every line logged so far has been written and passed on; false after the
   // time-out. For tests and for a caller that must see its line stored.
   bool wait_for_log(std::chrono::milliseconds timeout = std::chrono::seconds(10));

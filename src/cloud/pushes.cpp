@@ -407,7 +407,8 @@ void keep_local(db::Connection& conn, const KindSpec& k, qint64 id, const QStrin
   set_synced(conn, k, id);
   txn.commit();
   if (!unchanged)
-    context.add_log(_("log_push_change_kept_local", {_(QString::fromUtf8(k.label)), id}));
+    context.add_log(
+        log_text("log_push_change_kept_local", {log_text(QString::fromUtf8(k.label)), id}));
 }
 
 std::optional<QString> answer_id(const net::Response& answer, const Send& s, bool& failed) {

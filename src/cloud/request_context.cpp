@@ -105,8 +105,8 @@ std::optional<net::Response> RequestContext::make_request(
   }
 }
 
-void RequestContext::add_log(const QString& message) const {
-  if (shared) shared->add_log(message);
+void RequestContext::add_log(const LogText& line) const {
+  if (shared) shared->add_log(line);
 }
 
 bool RequestContext::pause(std::chrono::milliseconds duration) const {

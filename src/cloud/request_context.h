@@ -45,7 +45,7 @@ struct RequestContext {
   std::optional<net::Response> make_request(const QString& method, const QString& url,
                                             const net::RequestOptions& options = {}) const;
   // One sync-log line (queued; never writes the database on this thread).
-  void add_log(const QString& message) const;
+  void add_log(const LogText& line) const;
   // Waits, or returns false at once when the manager stops.
   bool pause(std::chrono::milliseconds duration) const;
   bool stopped() const;

@@ -152,7 +152,7 @@ ResetOutcome reset_server_data(const RequestContext& context, const std::optiona
 }
 
 HealthCheck check_server_health(const RequestContext& context, const QString& address) {
-  context.add_log(_("log_testing_conn"));
+  context.add_log(log_text("log_testing_conn"));
   try {
     net::RequestOptions options;
     options.timeout = kHealthTimeout;
@@ -160,7 +160,7 @@ HealthCheck check_server_health(const RequestContext& context, const QString& ad
         context.make_request(QStringLiteral("GET"), address + QStringLiteral("/health"), options);
     if (!answer) return {HealthCheck::Kind::Failed, 0, QString()};
     if (answer->status != 200) return {HealthCheck::Kind::OtherStatus, answer->status, QString()};
-    context.add_log(_("log_conn_success"));
+    context.add_log(log_text("log_conn_success"));
     return {HealthCheck::Kind::Connected, 200, QString()};
   } catch (const std::exception& e) {
     return {HealthCheck::Kind::Failed, 0, QString::fromUtf8(e.what())};

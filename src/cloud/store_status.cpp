@@ -63,16 +63,16 @@ StatusOutcome update_central(const RequestContext& context, const QString& statu
     const std::optional<net::Response> answer = post_status(context, status, 10);
     if (!answer) throw std::runtime_error("no answer");
     if (answer->status == 200) {
-      context.add_log(_("log_status_confirmed"));
+      context.add_log(log_text("log_status_confirmed"));
       return {true, std::nullopt};
     }
     const QString start = answer->text().left(kBodyCut);
-    context.add_log(_("log_status_update_failed", {QString::number(answer->status), start}));
+    context.add_log(log_text("log_status_update_failed", {QString::number(answer->status), start}));
     return {false, QStringLiteral("HTTP ") + QString::number(answer->status) +
                        QStringLiteral(": ") + start};
   } catch (const std::exception& e) {
     const QString reason = QString::fromUtf8(e.what());
-    context.add_log(_("log_status_connection_error", {reason}));
+    context.add_log(log_text("log_status_connection_error", {reason}));
     return {false, reason};
   }
 }
@@ -90,12 +90,12 @@ void notify_wordpress(const RequestContext& context, const QString& status) {
         context.website_url + QStringLiteral("/wp-json/dorvane-vbk/v1/update-status"), options);
     if (!answer) throw std::runtime_error("no answer");
     if (answer->status == 200) {
-      context.add_log(strip_unsupported_emoji(_("log_website_updated")));
+      context.add_log(log_text("log_website_updated").without_unsupported_emoji());
     } else {
-      context.add_log(_("log_website_error", {QString::number(answer->status)}));
+      context.add_log(log_text("log_website_error", {QString::number(answer->status)}));
     }
   } catch (...) {
-    context.add_log(strip_unsupported_emoji(_("log_website_unreachable")));
+    context.add_log(log_text("log_website_unreachable").without_unsupported_emoji());
   }
 }
 

@@ -51,7 +51,7 @@ CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
   };
   QString failure;
   try {
-    context.add_log(_("log_sync_starting"));
+    context.add_log(log_text("log_sync_starting"));
     // Before any pull can move products between categories.
     const std::set<qint64> filled_before = category_ids_with_products();
     sync_activity_log(context);
@@ -71,7 +71,7 @@ CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
       relay_purchase_edits(context, setup.paid_of);
     }
     if (!context.has_store_id() || !context.has_api_key()) {
-      context.add_log(_("log_sync_disabled"));
+      context.add_log(log_text("log_sync_disabled"));
       return run;
     }
     run.registered = true;
@@ -106,15 +106,15 @@ CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
         if (answer->status == 200 || answer->status == 201) {
           auto conn = connect_db();
           run.marked = mark_sent_rows(conn, payload);
-          context.add_log(_("log_sync_success", {payload.products, payload.customers,
-                                                 payload.suppliers, payload.deletions}));
+          context.add_log(log_text("log_sync_success", {payload.products, payload.customers,
+                                                        payload.suppliers, payload.deletions}));
           // The payments held back for these sales and customers go now, once the launch above
           // has ended.
           if (setup.pushes && carried_what_payments_wait_for(payload) && !unreachable() &&
               !ending() && wait_pushes_idle(*setup.pushes, context, kPushesWait))
             launch_push(setup.pushes, PushKind::CustomerPayments, context);
         } else {
-          context.add_log(_("log_sync_failed_code", {answer->status}));
+          context.add_log(log_text("log_sync_failed_code", {answer->status}));
         }
       }
     }
@@ -139,9 +139,9 @@ CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
   if (run.unreachable) {
     // One line for the whole cycle, however many requests found the service gone.
     if (!failure.isEmpty()) std::fprintf(stderr, "Sync cycle: %s\n", qUtf8Printable(failure));
-    context.add_log(_("log_service_unreachable"));
+    context.add_log(log_text("log_service_unreachable"));
   } else if (!failure.isEmpty()) {
-    context.add_log(_("log_sync_error", {failure}));
+    context.add_log(log_text("log_sync_error", {failure}));
   }
   return run;
 }

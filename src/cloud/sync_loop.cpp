@@ -54,7 +54,7 @@ bool start_sync_cycle(const std::shared_ptr<Background>& shared, const CycleSetu
 }
 
 void run_auto_sync_loop(Background& shared, const std::function<void()>& start_cycle) {
-  shared.add_log(_("log_auto_sync_start"));
+  shared.add_log(log_text("log_auto_sync_start"));
   const auto on = [&shared] {
     const auto id = shared.identity.store_id();
     return shared.auto_sync_enabled.load() && id && !id->isEmpty();

@@ -38,7 +38,7 @@ QBoxLayout* start_row(QWidget* parent, QVBoxLayout* rows) {
 const int AutoSyncPanel::kIntervals[7] = {0, 300, 900, 1800, 3600, 43200, 86400};
 
 AutoSyncPanel::AutoSyncPanel(CloudSyncManager* manager, QWidget* parent,
-                             std::function<void(const QString&)> log_callback)
+                             std::function<void(const SyncLogLine&)> log_callback)
     : QFrame(parent), manager_(manager) {
   setObjectName(QStringLiteral("auto_sync_panel"));
   if (manager_ && log_callback) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/log_text.h"
+
 class QCheckBox;
 
 namespace pos {
@@ -25,7 +27,7 @@ class AutoSyncPanel : public QFrame {
   // reaches it (on the log writer's thread: it hands its work to the user-interface thread)
   // until the panel goes.
   AutoSyncPanel(CloudSyncManager* manager, QWidget* parent,
-                std::function<void(const QString&)> log_callback = {});
+                std::function<void(const SyncLogLine&)> log_callback = {});
   ~AutoSyncPanel() override;
 
   // The seconds of the seven choices, in menu order.

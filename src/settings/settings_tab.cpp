@@ -100,7 +100,8 @@ void SettingsTab::register_log_callback() {
   // The manager calls this on its log-writer thread, outside any transaction: the row is
   // written there, and only the guarded pointer of the window is held.
   const QPointer<QObject> self(this);
-  manager->set_log_callback(this, [self](const QString& message) { log_line(self, message); });
+  manager->set_log_callback(this,
+                            [self](const SyncLogLine& line) { log_line(self, line.message()); });
 }
 
 CloudSyncManager* SettingsTab::cloud_manager() const {

@@ -4,6 +4,7 @@
 #include <QTextEdit>
 #include <thread>
 
+#include "app/logic/sync_log_lines.h"
 #include "app/pos_app.h"
 #include "app_test_util.h"
 #include "cloud/cloud_sync_manager.h"
@@ -49,7 +50,8 @@ TEST_F(SyncBarTest, NewLinesFromAWorkerThreadReplaceTheOldest) {
   auto window = test::loaded_window(test::employee("admin", {}));
   ASSERT_TRUE(window->sync_bar());
   std::thread worker([&] {
-    for (const char* m : {"first", "second", "third"}) window->cloud_manager()->add_log(m);
+    for (const char* m : {"first", "second", "third"})
+      window->cloud_manager()->add_log(LogText::plain(m));
   });
   worker.join();
   ASSERT_TRUE(test::wait_until(
@@ -59,6 +61,34 @@ TEST_F(SyncBarTest, NewLinesFromAWorkerThreadReplaceTheOldest) {
   EXPECT_TRUE(shown[0].endsWith("] second"));
   EXPECT_TRUE(shown[1].endsWith("] third"));
   EXPECT_TRUE(QRegularExpression("^\\[\\d\\d:\\d\\d:\\d\\d\\] second$").match(shown[0]).hasMatch());
+}
+
+// This run's lines are kept typed: after a live language switch the rebuilt bar shows them in
+// the new language with their own stamps, the key hidden, while the rows stay as written.
+TEST_F(SyncBarTest, ThisRunsLinesFollowALiveLanguageSwitch) {
+  add_sync_rows(2);
+  auto window = test::loaded_window(test::employee("admin", {}));
+  CloudSyncManager* const manager = window->cloud_manager();
+  manager->set_api_key(QString("key-51c7"));
+  manager->add_log(log_text("log_auto_sync_status", {log_text("enabled")}));
+  manager->add_log(log_text("log_sync_error", {QString("refused key-51c7")}));
+  ASSERT_TRUE(manager->wait_for_log());
+  const auto shown = [&] { return window->sync_bar()->log_label()->text().split('\n'); };
+  ASSERT_TRUE(test::wait_until([&] { return shown().last().endsWith("***"); }));
+  const QStringList arabic = shown();
+  ASSERT_EQ(arabic.size(), 2);
+  EXPECT_TRUE(arabic[0].endsWith("] ⚙️ المزامنة التلقائية: مفعّل"))
+      << arabic[0].toStdString();
+  EXPECT_EQ(app::read_latest_sync_log(2), arabic) << "the rows keep their stamped form";
+
+  test::LanguageGuard english("en");
+  window->refresh_ui();
+  test::flush_events();
+  const QStringList english_lines = shown();
+  ASSERT_EQ(english_lines.size(), 2);
+  EXPECT_EQ(english_lines[0], arabic[0].left(11) + "⚙️ Auto Sync: Enabled");
+  EXPECT_EQ(english_lines[1], arabic[1].left(11) + "❌ Sync error: refused ***");
+  EXPECT_EQ(app::read_latest_sync_log(2), arabic) << "a switch rewrites no row";
 }
 
 TEST_F(SyncBarTest, CountdownReachesTheLabelFromTheSyncThread) {
@@ -110,7 +140,7 @@ TEST_F(SyncBarTest, NoBarWhileTheFeatureIsOff) {
   set_plugin_local_state("cloud_sync", false);
   auto window = test::loaded_window(test::employee("admin", {}));
   EXPECT_EQ(window->sync_bar(), nullptr);
-  window->update_sync_notification("dropped");
+  window->update_sync_notification(LogText::plain("dropped"));
   window->update_sync_countdown("dropped");
   test::flush_events();
   EXPECT_EQ(window->sync_bar(), nullptr);

@@ -22,7 +22,8 @@ class ApiKeyStoreTest : public test::CloudFixture {
     // A manager as the program builds it: the key comes from load_settings.
     m = std::make_unique<CloudSyncManager>(&owner);
     m->set_key_store(store);
-    m->set_log_callback(this, [this](const QString& line) {
+    m->set_log_callback(this, [this](const SyncLogLine& logged) {
+      const QString line = logged.message();
       std::lock_guard guard(mutex);
       lines << line;
     });
@@ -74,7 +75,8 @@ TEST_F(ApiKeyStoreTest, WhereTheKeyIsFoundAtStart) {
     lines.clear();
     CloudSyncManager manager;
     manager.set_key_store(fresh);
-    manager.set_log_callback(this, [this](const QString& line) {
+    manager.set_log_callback(this, [this](const SyncLogLine& logged) {
+      const QString line = logged.message();
       std::lock_guard guard(mutex);
       lines << line;
     });

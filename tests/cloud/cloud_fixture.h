@@ -35,7 +35,8 @@ class CloudFixture : public ::testing::Test, public DbRows {
     m->set_store_id(QString("s1"));
     m->set_api_key(QString("key-1"));
     m->set_pause_function([](std::chrono::milliseconds) {});
-    m->set_log_callback(this, [this](const QString& line) {
+    m->set_log_callback(this, [this](const SyncLogLine& logged) {
+      const QString line = logged.message();
       std::lock_guard guard(mutex);
       lines << line;
     });

@@ -242,7 +242,8 @@ class MakeRequestTest : public ::testing::Test {
       std::lock_guard guard(mutex);
       events.push_back("pause " + QString::number(ms.count()));
     });
-    m.set_log_callback(this, [this](const QString& line) {
+    m.set_log_callback(this, [this](const SyncLogLine& logged) {
+      const QString line = logged.message();
       std::lock_guard guard(mutex);
       events.push_back("log " + line);
     });
@@ -455,13 +456,13 @@ TEST_F(CloudSettingsTest, LogLinesReachEveryReceiverInOrderDespiteAThrowingOne) 
   CloudSyncManager m;
   QStringList seen;
   const int a = 0, b = 0, c = 0;
-  m.set_log_callback(&a, [&](const QString& s) { seen << "a:" + s; });
-  m.set_log_callback(&b, [](const QString&) { throw std::runtime_error("broken receiver"); });
-  m.set_log_callback(&c, [&](const QString& s) { seen << "c:" + s; });
-  m.add_log("one");
+  m.set_log_callback(&a, [&](const SyncLogLine& s) { seen << "a:" + s.message(); });
+  m.set_log_callback(&b, [](const SyncLogLine&) { throw std::runtime_error("broken receiver"); });
+  m.set_log_callback(&c, [&](const SyncLogLine& s) { seen << "c:" + s.message(); });
+  m.add_log(LogText::plain("one"));
   ASSERT_TRUE(m.wait_for_log());
   m.remove_log_callback(&c);
-  m.add_log("two");
+  m.add_log(LogText::plain("two"));
   ASSERT_TRUE(m.wait_for_log());
   EXPECT_EQ(seen, (QStringList{"a:one", "c:one", "a:two"}));
 }

@@ -28,7 +28,8 @@ TEST_F(CloudEndToEnd, StartUpKeyCheckAndExit) {
   int prompts = 0;
   m = std::make_unique<CloudSyncManager>(&owner);
   m->set_key_store(store);
-  m->set_log_callback(this, [this](const QString& line) {
+  m->set_log_callback(this, [this](const SyncLogLine& logged) {
+    const QString line = logged.message();
     std::lock_guard guard(mutex);
     lines << line;
   });
@@ -43,9 +44,8 @@ TEST_F(CloudEndToEnd, StartUpKeyCheckAndExit) {
   ASSERT_TRUE(wait_logged("✅ تم تأكيد الحالة في السيرفر المركزي"));
   // The key is used as soon as it is read and moves into the credential store beside the
   // requests, so its row may still be there when they are answered.
-  EXPECT_TRUE(test::wait_until([&] {
-    return !CloudSyncManager::get_cloud_setting("api_key", std::nullopt).has_value();
-  }));
+  EXPECT_TRUE(test::wait_until(
+      [&] { return !CloudSyncManager::get_cloud_setting("api_key", std::nullopt).has_value(); }));
   EXPECT_EQ(store->held(cloud::api_key_name()), "key-1");
   EXPECT_EQ(cloud.requests_to("POST", "/stores/s1/update_status").at(0).text(),
             R"({"status": "open"})");

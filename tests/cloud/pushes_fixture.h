@@ -22,7 +22,8 @@ class PushesTest : public ::testing::Test, public DbRows {
     manager.set_store_id(QString("s1"));
     manager.set_api_key(QString("key-1"));
     manager.set_pause_function([](std::chrono::milliseconds) {});
-    manager.set_log_callback(this, [this](const QString& line) {
+    manager.set_log_callback(this, [this](const SyncLogLine& logged) {
+      const QString line = logged.message();
       std::lock_guard guard(log_mutex);
       log << line;
     });

@@ -23,7 +23,8 @@ class AutoSyncPanelTest : public ::testing::Test {
   AutoSyncPanelTest() {
     root.resize(1366, 768);
     manager.set_key_store(std::make_shared<test::FakeKeyStore>());
-    manager.set_log_callback(this, [this](const QString& line) {
+    manager.set_log_callback(this, [this](const SyncLogLine& logged) {
+      const QString line = logged.message();
       std::lock_guard guard(mutex);
       lines << line;
     });
@@ -105,14 +106,15 @@ TEST_F(AutoSyncPanelTest, TheLogCallbackGoesWithThePanel) {
   QStringList seen;
   std::mutex seen_mutex;
   {
-    AutoSyncPanel panel(&manager, &root, [&](const QString& line) {
+    AutoSyncPanel panel(&manager, &root, [&](const SyncLogLine& logged) {
+      const QString line = logged.message();
       std::lock_guard guard(seen_mutex);
       seen << line;
     });
-    manager.add_log("one");
+    manager.add_log(LogText::plain("one"));
     manager.wait_for_log();
   }
-  manager.add_log("two");
+  manager.add_log(LogText::plain("two"));
   manager.wait_for_log();
   std::lock_guard guard(seen_mutex);
   EXPECT_EQ(seen, QStringList{"one"});

@@ -448,7 +448,7 @@ TEST_F(SyncLogTest, TwoRegistrationsGiveOneLinePerManagerMessage) {
   QPlainTextEdit* box = give_box();
   tab->register_log_callback();
   tab->register_log_callback();
-  manager.add_log("once");
+  manager.add_log(LogText::plain("once"));
   ASSERT_TRUE(manager.wait_for_log());
   flush_events();
   EXPECT_EQ(stored_lines().filter("] once").size(), 1);

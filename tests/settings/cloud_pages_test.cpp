@@ -342,7 +342,7 @@ TEST_F(CloudPagesTest, TheLogBoxStartsWithTheNewestHundredLinesAndTakesNewOnes) 
   ASSERT_EQ(lines.size(), 100);
   EXPECT_EQ(lines.first(), "row 51");
   EXPECT_EQ(lines.last(), "row 150");
-  manager.add_log("from the manager");
+  manager.add_log(LogText::plain("from the manager"));
   settle();
   lines = box->toPlainText().split('\n', Qt::SkipEmptyParts);
   EXPECT_TRUE(lines.last().endsWith("] from the manager"));

@@ -448,18 +448,18 @@ TEST_F(SettingsTabTest, LogLinesReachTheWindowOnlyWhileItLives) {
   open("en", host);
   auto* box = new QPlainTextEdit(tab);
   tab->set_log_box(box);
-  manager.add_log("first");
+  manager.add_log(LogText::plain("first"));
   ASSERT_TRUE(manager.wait_for_log());
   flush_events();
   EXPECT_TRUE(box->toPlainText().contains("] first"));
   // A switch forgets the cloud page's box.
   tab->switch_subtab("app");
-  manager.add_log("second");
+  manager.add_log(LogText::plain("second"));
   ASSERT_TRUE(manager.wait_for_log());
   flush_events();
   EXPECT_FALSE(box->toPlainText().contains("second"));
   window.reset();
-  manager.add_log("after");  // must neither crash nor reach a destroyed window
+  manager.add_log(LogText::plain("after"));  // must neither crash nor reach a destroyed window
   ASSERT_TRUE(manager.wait_for_log());
   flush_events();
 }
@@ -499,7 +499,7 @@ TEST_F(SettingsTabTest, WithoutAMainWindowTheWindowKeepsAManagerOfItsOwn) {
   EXPECT_EQ(own->app(), tab);
   auto* box = new QPlainTextEdit(tab);
   tab->set_log_box(box);
-  own->add_log("from its own manager");
+  own->add_log(LogText::plain("from its own manager"));
   ASSERT_TRUE(own->wait_for_log());
   flush_events();
   EXPECT_TRUE(box->toPlainText().contains("from its own manager"));

@@ -2,39 +2,46 @@
 
 #include <algorithm>
 
-#include "core/clock.h"
 #include "core/db.h"
-#include "core/translator.h"
 
 namespace pos::app {
 
-QString sync_ready_text() { return _(QStringLiteral("sync_ready")); }
+LogText sync_ready_text() { return log_text(QStringLiteral("sync_ready")); }
 
-void SyncLogLines::append(const QString& line) {
+void SyncLogLines::append(const SyncLogLine& line) {
   std::lock_guard guard(mutex_);
   lines_.append(line);
+  has_new_ = true;
   while (lines_.size() > kKept) lines_.removeFirst();
 }
 
-void SyncLogLines::reset(const QStringList& lines) {
+void SyncLogLines::reset_stored(const QStringList& stored) {
   std::lock_guard guard(mutex_);
-  lines_ = lines;
+  lines_.clear();
+  has_new_ = false;
+  // A stored line carries its stamp in its text, so it has no time of its own here.
+  for (const QString& line : stored) lines_.append({QDateTime(), LogText::plain(line)});
+  if (lines_.isEmpty()) lines_.append({QDateTime(), sync_ready_text()});
+  while (lines_.size() > kKept) lines_.removeFirst();
+}
+
+bool SyncLogLines::has_new_lines() const {
+  std::lock_guard guard(mutex_);
+  return has_new_;
 }
 
 QStringList SyncLogLines::lines() const {
-  std::lock_guard guard(mutex_);
-  return lines_;
+  QList<SyncLogLine> kept;
+  {
+    std::lock_guard guard(mutex_);
+    kept = lines_;
+  }
+  QStringList shown;
+  for (const SyncLogLine& line : kept) shown.append(line.stamped());
+  return shown;
 }
 
-QString SyncLogLines::text() const {
-  std::lock_guard guard(mutex_);
-  return lines_.join(QLatin1Char('\n'));
-}
-
-QString stamped_sync_line(const QString& message) {
-  return QLatin1Char('[') + clock::now().toString(QStringLiteral("HH:mm:ss")) +
-         QStringLiteral("] ") + message;
-}
+QString SyncLogLines::text() const { return lines().join(QLatin1Char('\n')); }
 
 QStringList read_latest_sync_log(int limit) {
   auto conn = connect_db();

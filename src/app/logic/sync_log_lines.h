@@ -1,34 +1,39 @@
 #pragma once
 // What the sync bar shows: the newest two sync-log lines, written from any thread and read on
-// the user-interface thread under one lock.
+// the user-interface thread under one lock. A line of this run is kept typed and rendered in
+// the interface language whenever it is shown; a line read back from `sync_log` stays as stored.
 
 #include <QString>
 #include <QStringList>
 #include <mutex>
 
+#include "core/log_text.h"
+
 namespace pos::app {
 
 // The bar's text before any line is known.
-QString sync_ready_text();
+LogText sync_ready_text();
 
 class SyncLogLines {
  public:
   static constexpr int kKept = 2;
 
-  // Adds a line as the newest, dropping the oldest beyond two.
-  void append(const QString& line);
-  void reset(const QStringList& lines);
+  // Adds a line of this run as the newest, dropping the oldest beyond two.
+  void append(const SyncLogLine& line);
+  // Replaces every line by lines read back as stored (or the ready text when none).
+  void reset_stored(const QStringList& stored);
+  // True once a line of this run has come; the stored ones are then not read again.
+  bool has_new_lines() const;
+  // Stamped, in the current language.
   QStringList lines() const;
   // Older line on top.
   QString text() const;
 
  private:
   mutable std::mutex mutex_;
-  QStringList lines_;
+  QList<SyncLogLine> lines_;
+  bool has_new_ = false;
 };
-
-// "[HH:MM:SS] message" stamped with the local time now.
-QString stamped_sync_line(const QString& message);
 
 // Creates `sync_log` when missing and returns its newest `limit` messages, oldest first.
 // Throws db::DbError.

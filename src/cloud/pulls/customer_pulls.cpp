@@ -62,7 +62,7 @@ void take_customer_details(db::Connection& conn, qint64 id, const QString& local
 
 }  // namespace
 
-QStringList apply_customer_debts(PullWriter& w, const json::Value& answer) {
+LogLines apply_customer_debts(PullWriter& w, const json::Value& answer) {
   const json::Array& items = list_member(answer, QStringLiteral("customers"), true);
   auto& conn = w.conn();
   QSet<QString> pending, server_names;
@@ -203,7 +203,7 @@ QStringList apply_customer_debts(PullWriter& w, const json::Value& answer) {
       });
     }
   }
-  QStringList out;
+  LogLines out;
   if (updated > 0) out << count_line("log_customer_debts_reconciled", updated);
   if (inserted > 0) out << count_line("log_customers_pulled_new", inserted);
   if (deleted > 0) out << count_line("log_customers_removed_synced", deleted);
@@ -221,7 +221,7 @@ bool customer_records_pending(db::Connection& conn) {
       .toBool();
 }
 
-QStringList apply_customer_renames(PullWriter& w, const json::Value& answer) {
+LogLines apply_customer_renames(PullWriter& w, const json::Value& answer) {
   const json::Array& items = list_member(answer, QStringLiteral("customers"), true);
   auto& conn = w.conn();
   for (const json::Value& raw : items) {

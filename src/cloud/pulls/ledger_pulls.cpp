@@ -94,7 +94,7 @@ std::optional<QString> sale_id(const json::Value& raw) {
 
 }  // namespace
 
-QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
+LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
   const json::Array& sales = list_member(answer, QStringLiteral("sales"), false);
   const json::Array& payments = list_member(answer, QStringLiteral("payments"), false);
   int inserted = 0, paid = 0, removed = 0, waiting = 0;
@@ -253,14 +253,15 @@ QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
       ++paid;
     });
   }
-  QStringList out;
-  if (inserted + paid > 0) out << _(QStringLiteral("log_sales_payments_pulled"), {inserted, paid});
+  LogLines out;
+  if (inserted + paid > 0)
+    out << log_text(QStringLiteral("log_sales_payments_pulled"), {inserted, paid});
   if (removed > 0) out << count_line("log_sales_removed_synced", removed);
   if (waiting > 0) out << count_line("log_payments_wait_for_customer", waiting);
   return out;
 }
 
-QStringList apply_supplier_transactions(PullWriter& w, const json::Value& answer) {
+LogLines apply_supplier_transactions(PullWriter& w, const json::Value& answer) {
   const json::Array& items = list_member(answer, QStringLiteral("transactions"), false);
   if (items.empty()) return {};
   auto& conn = w.conn();
@@ -418,7 +419,7 @@ QStringList apply_supplier_transactions(PullWriter& w, const json::Value& answer
       ++removed;
     });
   }
-  QStringList out;
+  LogLines out;
   if (added > 0 || updated > 0) out << count_line("log_supplier_transactions_pulled", added);
   if (removed > 0) out << count_line("log_supplier_transactions_removed", removed);
   return out;
@@ -643,13 +644,13 @@ ProductCounts apply_product_records(PullWriter& w, const json::Array& records) {
 
 }  // namespace
 
-QStringList apply_products(PullWriter& w, const json::Value& answer) {
+LogLines apply_products(PullWriter& w, const json::Value& answer) {
   const json::Array* records = product_records(answer);
   if (!records) return {};
   const ProductCounts counts = apply_product_records(w, *records);
   if (counts.added > 0 || counts.updated > 0)
-    return {_(QStringLiteral("log_pull_success"), {counts.added, counts.updated})};
-  return {_(QStringLiteral("log_pull_no_new"))};
+    return {log_text(QStringLiteral("log_pull_success"), {counts.added, counts.updated})};
+  return {log_text(QStringLiteral("log_pull_no_new"))};
 }
 
 bool stock_moves_pending(db::Connection& conn) {
@@ -659,7 +660,7 @@ bool stock_moves_pending(db::Connection& conn) {
       .has_value();
 }
 
-QStringList apply_products_under_stock_moves(PullWriter& w, const json::Value& answer) {
+LogLines apply_products_under_stock_moves(PullWriter& w, const json::Value& answer) {
   const json::Array* records = product_records(answer);
   if (!records) return {};
   // Only those records: the pictures of the others wait for the full pull.

@@ -71,11 +71,11 @@ void PullWriter::commit() {
 
 bool run_pull(const RequestContext& context, const PullSpec& spec, const Applier& apply) {
   if (!context.has_store_id() || !context.has_api_key()) return false;
-  if (spec.reports_in_sync_log) context.add_log(_(QStringLiteral("log_pull_starting")));
+  if (spec.reports_in_sync_log) context.add_log(log_text(QStringLiteral("log_pull_starting")));
   auto failed = [&](const QString& reason) {
     if (spec.reports_in_sync_log)
-      context.add_log(_(QStringLiteral("log_pull_error"),
-                        {context.shared ? context.shared->redacted(reason) : reason}));
+      context.add_log(log_text(QStringLiteral("log_pull_error"),
+                               {context.shared ? context.shared->redacted(reason) : reason}));
     else
       console_line(context, spec.console_prefix, reason);
   };
@@ -96,7 +96,7 @@ bool run_pull(const RequestContext& context, const PullSpec& spec, const Applier
     if (!answer) throw std::runtime_error("no answer");
     if (answer->status != 200) {
       if (spec.reports_in_sync_log)
-        context.add_log(_(QStringLiteral("log_pull_failed"), {answer->status}));
+        context.add_log(log_text(QStringLiteral("log_pull_failed"), {answer->status}));
       return false;
     }
     const std::optional<json::Value> body = read_answer(std::move(answer->body));
@@ -105,7 +105,7 @@ bool run_pull(const RequestContext& context, const PullSpec& spec, const Applier
       const json::Value* success = member(*body, QStringLiteral("success"));
       if (!success || !success->is_bool() || !success->as_bool()) return false;
     }
-    QStringList lines;
+    LogLines lines;
     int skipped = 0;
     {
       auto conn = connect_db();
@@ -114,9 +114,9 @@ bool run_pull(const RequestContext& context, const PullSpec& spec, const Applier
       writer.commit();
       skipped = writer.skipped();
     }
-    for (const QString& line : lines) context.add_log(line);
+    for (const LogText& line : lines) context.add_log(line);
     if (skipped > 0)
-      context.add_log(_(QStringLiteral("log_pull_records_skipped"), {spec.name, skipped}));
+      context.add_log(log_text(QStringLiteral("log_pull_records_skipped"), {spec.name, skipped}));
     return true;
   } catch (const std::exception& e) {
     failed(QString::fromUtf8(e.what()));
@@ -250,7 +250,7 @@ DetailWrites details_taken(db::Connection& conn, const QString& table, qint64 id
   return out;
 }
 
-QString count_line(const char* key, int n) { return _(QString::fromLatin1(key), {n}); }
+LogText count_line(const char* key, int n) { return log_text(QString::fromLatin1(key), {n}); }
 
 std::vector<qint64> pushed_rows(db::Connection& conn, const QString& table,
                                 const std::vector<std::pair<QString, QVariant>>& members,

@@ -19,6 +19,7 @@
 #include "cloud/request_context.h"
 #include "core/db.h"
 #include "core/json.h"
+#include "core/log_text.h"
 
 namespace pos::cloud::pulls {
 
@@ -74,7 +75,7 @@ struct PullSpec {
 
 // Applies the decoded answer and returns the sync-log lines of its counts. Throws on an answer
 // of the wrong shape: the run then ends and keeps nothing of its own shape checks.
-using Applier = std::function<QStringList(PullWriter&, const json::Value& answer)>;
+using Applier = std::function<LogLines(PullWriter&, const json::Value& answer)>;
 
 // One run: nothing without a store id and a key; nothing written for a status other than 200,
 // a missing or false "success" when needed, an answer over the cap, past its time-out or not
@@ -131,7 +132,7 @@ DetailWrites details_taken(db::Connection& conn, const QString& table, qint64 id
 // Writes them to row `id` of `table`; nothing when there are none.
 void write_details(db::Connection& conn, const QString& table, qint64 id, DetailWrites writes);
 // The translated count line of `key` with one count.
-QString count_line(const char* key, int n);
+LogText count_line(const char* key, int n);
 // The local rows of `table` whose acknowledged push carried these members (names from the
 // caller's fixed list; compared with SQL IS, numbers by value), lowest first: the service's copy
 // of a row this computer sent, also after the row changed or went here. With `still`, only rows

@@ -6,7 +6,7 @@ namespace {
 
 struct Entry {
   PullSpec spec;
-  QStringList (*apply)(PullWriter&, const json::Value&);
+  LogLines (*apply)(PullWriter&, const json::Value&);
 };
 
 // In the order the sync cycle runs them.

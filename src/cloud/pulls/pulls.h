@@ -14,26 +14,26 @@
 namespace pos::cloud::pulls {
 
 // The appliers: the decoded answer in, the sync-log lines of the counts out.
-QStringList apply_products(PullWriter& w, const json::Value& answer);
+LogLines apply_products(PullWriter& w, const json::Value& answer);
 // Whether a product's only change waiting for the upload is a stock move.
 bool stock_moves_pending(db::Connection& conn);
 // The same answer applied only to those products, which take the service's other fields and
 // keep their stock; no sync-log line, the full products pull reports.
-QStringList apply_products_under_stock_moves(PullWriter& w, const json::Value& answer);
-QStringList apply_activity_log(PullWriter& w, const json::Value& answer);
-QStringList apply_suppliers(PullWriter& w, const json::Value& answer);
-QStringList apply_supplier_transactions(PullWriter& w, const json::Value& answer);
-QStringList apply_sales_and_payments(PullWriter& w, const json::Value& answer);
-QStringList apply_customer_debts(PullWriter& w, const json::Value& answer);
+LogLines apply_products_under_stock_moves(PullWriter& w, const json::Value& answer);
+LogLines apply_activity_log(PullWriter& w, const json::Value& answer);
+LogLines apply_suppliers(PullWriter& w, const json::Value& answer);
+LogLines apply_supplier_transactions(PullWriter& w, const json::Value& answer);
+LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer);
+LogLines apply_customer_debts(PullWriter& w, const json::Value& answer);
 // Whether a sale or payment of a customer the service knows waits to go up.
 bool customer_records_pending(db::Connection& conn);
 // The same answer applied to the names and details of the customers linked here by their ids,
 // save those with an edit of their own waiting; nothing else, no sync-log line.
-QStringList apply_customer_renames(PullWriter& w, const json::Value& answer);
-QStringList apply_expenses(PullWriter& w, const json::Value& answer);
-QStringList apply_production_orders(PullWriter& w, const json::Value& answer);
-QStringList apply_wage_employees(PullWriter& w, const json::Value& answer);
-QStringList apply_wage_transactions(PullWriter& w, const json::Value& answer);
+LogLines apply_customer_renames(PullWriter& w, const json::Value& answer);
+LogLines apply_expenses(PullWriter& w, const json::Value& answer);
+LogLines apply_production_orders(PullWriter& w, const json::Value& answer);
+LogLines apply_wage_employees(PullWriter& w, const json::Value& answer);
+LogLines apply_wage_transactions(PullWriter& w, const json::Value& answer);
 
 // The lines of a sale as the stored line text ("name#qty#price#total#barcode | ..."); nullopt
 // when the value holds no line object.

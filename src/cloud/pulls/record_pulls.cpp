@@ -24,7 +24,7 @@ constexpr DetailColumn kSupplierDetails[] = {
 
 }  // namespace
 
-QStringList apply_suppliers(PullWriter& w, const json::Value& answer) {
+LogLines apply_suppliers(PullWriter& w, const json::Value& answer) {
   int added = 0, corrected = 0;
   for (const json::Value& raw : list_member(answer, QStringLiteral("suppliers"), false)) {
     w.record([&] {
@@ -78,13 +78,13 @@ QStringList apply_suppliers(PullWriter& w, const json::Value& answer) {
       ++added;
     });
   }
-  QStringList lines;
+  LogLines lines;
   if (added > 0) lines << count_line("log_suppliers_pulled", added);
   if (corrected > 0) lines << count_line("log_supplier_debts_reconciled", corrected);
   return lines;
 }
 
-QStringList apply_expenses(PullWriter& w, const json::Value& answer) {
+LogLines apply_expenses(PullWriter& w, const json::Value& answer) {
   int added = 0;
   // An expense with a uuid is that expense alone. One without is known by its values, from a
   // row pulled earlier that has none either, each row standing for one expense of the answer.
@@ -127,10 +127,10 @@ QStringList apply_expenses(PullWriter& w, const json::Value& answer) {
       ++added;
     });
   }
-  return added > 0 ? QStringList{count_line("log_expenses_pulled", added)} : QStringList{};
+  return added > 0 ? LogLines{count_line("log_expenses_pulled", added)} : LogLines{};
 }
 
-QStringList apply_production_orders(PullWriter& w, const json::Value& answer) {
+LogLines apply_production_orders(PullWriter& w, const json::Value& answer) {
   int added = 0;
   for (const json::Value& raw : list_member(answer, QStringLiteral("production_orders"), true)) {
     w.record([&] {
@@ -160,10 +160,10 @@ QStringList apply_production_orders(PullWriter& w, const json::Value& answer) {
       ++added;
     });
   }
-  return added > 0 ? QStringList{count_line("log_production_orders_pulled", added)} : QStringList{};
+  return added > 0 ? LogLines{count_line("log_production_orders_pulled", added)} : LogLines{};
 }
 
-QStringList apply_activity_log(PullWriter& w, const json::Value& answer) {
+LogLines apply_activity_log(PullWriter& w, const json::Value& answer) {
   int added = 0;
   // Entries have no id: two equal ones of one second are two entries, one local row each.
   QSet<qint64> claimed;
@@ -192,10 +192,10 @@ QStringList apply_activity_log(PullWriter& w, const json::Value& answer) {
       ++added;
     });
   }
-  return added > 0 ? QStringList{count_line("log_activity_pulled", added)} : QStringList{};
+  return added > 0 ? LogLines{count_line("log_activity_pulled", added)} : LogLines{};
 }
 
-QStringList apply_wage_employees(PullWriter& w, const json::Value& answer) {
+LogLines apply_wage_employees(PullWriter& w, const json::Value& answer) {
   int inserted = 0, updated = 0, deactivated = 0;
   QSet<QString> server_ids;
   for (const json::Value& raw : list_member(answer, QStringLiteral("employees"), true)) {
@@ -274,14 +274,14 @@ QStringList apply_wage_employees(PullWriter& w, const json::Value& answer) {
       ++deactivated;
     });
   }
-  QStringList lines;
+  LogLines lines;
   if (inserted > 0) lines << count_line("log_wage_employees_pulled_new", inserted);
   if (updated > 0) lines << count_line("log_wage_employees_balance_synced", updated);
   if (deactivated > 0) lines << count_line("log_wage_employees_removed_synced", deactivated);
   return lines;
 }
 
-QStringList apply_wage_transactions(PullWriter& w, const json::Value& answer) {
+LogLines apply_wage_transactions(PullWriter& w, const json::Value& answer) {
   int added = 0;
   // Entries have no id: two equal ones are two entries. Each local row stands for one entry of
   // the answer, one waiting to be sent too (it may be that entry, whose answer was lost).
@@ -326,7 +326,7 @@ QStringList apply_wage_transactions(PullWriter& w, const json::Value& answer) {
       ++added;
     });
   }
-  return added > 0 ? QStringList{count_line("log_wage_transactions_pulled", added)} : QStringList{};
+  return added > 0 ? LogLines{count_line("log_wage_transactions_pulled", added)} : LogLines{};
 }
 
 }  // namespace pos::cloud::pulls

@@ -106,7 +106,7 @@ void send_to_website(const cloud::RequestContext& context, const ProfileSubmissi
   // An empty address is a site the shop does not have: the step counts as failed.
   if (context.website_url.isEmpty()) return;
   try {
-    context.add_log(_("log_sending_to_website"));
+    context.add_log(log_text("log_sending_to_website"));
     net::RequestOptions options;
     options.json = website_body(context, s, logo);
     options.timeout = 15;
@@ -115,13 +115,13 @@ void send_to_website(const cloud::RequestContext& context, const ProfileSubmissi
         context.website_url + QStringLiteral("/wp-json/dorvane-vbk/v1/update-store"), options);
     if (!answer) throw std::runtime_error("no answer");
     if (answer->status == 200) {
-      context.add_log(_("log_website_update_success"));
+      context.add_log(log_text("log_website_update_success"));
       outcome.wp_success = true;
     } else {
-      context.add_log(_("log_website_response_error", {answer->status}));
+      context.add_log(log_text("log_website_response_error", {answer->status}));
     }
   } catch (const std::exception& e) {
-    context.add_log(_("log_website_access_error", {QString::fromUtf8(e.what())}));
+    context.add_log(log_text("log_website_access_error", {QString::fromUtf8(e.what())}));
   }
 }
 
@@ -137,7 +137,7 @@ void send_to_cloud(const cloud::RequestContext& context, const ProfileSubmission
     if (!answer) throw std::runtime_error("no answer");
     if (answer->status == 200 || answer->status == 201) {
       outcome.server_success = true;
-      context.add_log(_("log_server_sync_confirmed"));
+      context.add_log(log_text("log_server_sync_confirmed"));
     } else if (answer->status == 401) {
       outcome.server_error = _("error_auth_failed");
     } else {
@@ -145,8 +145,8 @@ void send_to_cloud(const cloud::RequestContext& context, const ProfileSubmission
     }
   } catch (const std::exception& e) {
     outcome.server_error = _("error_server_unavailable");
-    context.add_log(
-        _("log_server_error_detailed", {outcome.server_error, QString::fromUtf8(e.what())}));
+    context.add_log(log_text("log_server_error_detailed",
+                             {log_text("error_server_unavailable"), QString::fromUtf8(e.what())}));
   }
 }
 
@@ -332,8 +332,8 @@ SubmitOutcome submit_profile(const cloud::RequestContext& context, const Profile
                              const std::optional<UserData>& user) {
   SubmitOutcome outcome;
   try {
-    const QString action_text = s.is_update ? _("update") : _("register");
-    context.add_log(_("log_submitting_data", {action_text, s.name}));
+    context.add_log(
+        log_text("log_submitting_data", {log_text(s.is_update ? "update" : "register"), s.name}));
     QString refusal;
     const std::optional<LogoPayload> logo = logo_payload(s.logo_path, &refusal);
     if (!logo) {

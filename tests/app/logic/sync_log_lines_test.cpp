@@ -8,13 +8,17 @@
 namespace pos {
 namespace {
 
+SyncLogLine at_ten(const QString& text) {
+  return {QDateTime(QDate(2026, 5, 1), QTime(10, 0, 0)), LogText::plain(text)};
+}
+
 TEST(SyncLogLines, KeepsTheNewestTwoOlderFirst) {
   app::SyncLogLines lines;
-  lines.append("one");
-  lines.append("two");
-  lines.append("three");
-  EXPECT_EQ(lines.lines(), (QStringList{"two", "three"}));
-  EXPECT_EQ(lines.text(), "two\nthree");
+  lines.append(at_ten("one"));
+  lines.append(at_ten("two"));
+  lines.append(at_ten("three"));
+  EXPECT_EQ(lines.lines(), (QStringList{"[10:00:00] two", "[10:00:00] three"}));
+  EXPECT_EQ(lines.text(), "[10:00:00] two\n[10:00:00] three");
 }
 
 TEST(SyncLogLines, ManyWritersNeverLeaveMoreThanTwo) {
@@ -22,7 +26,7 @@ TEST(SyncLogLines, ManyWritersNeverLeaveMoreThanTwo) {
   std::vector<std::thread> writers;
   for (int t = 0; t < 4; ++t) {
     writers.emplace_back([&lines, t] {
-      for (int i = 0; i < 500; ++i) lines.append(QString("%1-%2").arg(t).arg(i));
+      for (int i = 0; i < 500; ++i) lines.append(at_ten(QString("%1-%2").arg(t).arg(i)));
     });
   }
   for (auto& w : writers) w.join();

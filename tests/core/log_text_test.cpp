@@ -1,0 +1,67 @@
+#include "core/log_text.h"
+
+#include <gtest/gtest.h>
+
+#include "core/translator.h"
+#include "qstring_printer.h"
+
+namespace pos {
+namespace {
+
+// Arabic again after each test, as every other test expects.
+struct Language {
+  explicit Language(const char* code) { translator().set_language(code); }
+  ~Language() { translator().set_language("ar"); }
+};
+
+// A line made in one language reads in the language of each rendering, its translated
+// arguments too; a plain line and plain values stay as written.
+TEST(LogText, RendersInTheLanguageOfTheMomentItsTranslatedArgumentsToo) {
+  struct Case {
+    const char* what;
+    LogText line;
+    const char* english;
+    const char* french;
+  };
+  Language arabic("ar");
+  const Case cases[] = {
+      {"a key alone", log_text("log_sync_starting"), "🔄 Starting synchronization process...",
+       "🔄 Démarrage du processus de synchronisation..."},
+      {"values", log_text("log_sync_success", {3, 1, 0, 2}),
+       "✅ Sync successful (3 products, 1 customers, 0 suppliers, 2 deletions)",
+       "✅ Synchronisation réussie (3 produits, 1 clients, 0 fournisseurs, 2 suppressions)"},
+      {"a translated argument", log_text("log_auto_sync_status", {log_text("enabled")}),
+       "⚙️ Auto Sync: Enabled", "⚙️ Synchro automatique: Activé"},
+      {"a plain argument", log_text("log_sync_error", {LogText::plain("HTTP 502")}),
+       "❌ Sync error: HTTP 502", "❌ Erreur de synchronisation: HTTP 502"},
+      {"a plain line", LogText::plain("as written"), "as written", "as written"},
+  };
+  for (const Case& c : cases) {
+    translator().set_language("en");
+    EXPECT_EQ(c.line.render(), QString::fromUtf8(c.english)) << c.what;
+    translator().set_language("fr");
+    EXPECT_EQ(c.line.render(), QString::fromUtf8(c.french)) << c.what;
+  }
+}
+
+TEST(LogText, TextsChangedEverywhereTheLineCarriesThem) {
+  Language english("en");
+  const auto hide = [](const QString& text) { return QString(text).replace("k-77", "***"); };
+  const LogText line = log_text("log_push_change_kept_local",
+                                {LogText::plain("sent k-77"), QStringLiteral("id k-77")});
+  EXPECT_FALSE(line.with_texts(hide).render().contains("k-77")) << line.render().toStdString();
+  EXPECT_EQ(LogText::plain("k-77!").with_texts(hide).render(), "***!");
+  EXPECT_EQ(log_text("log_pull_failed", {404}).with_texts(hide).render(),
+            log_text("log_pull_failed", {404}).render());
+}
+
+TEST(LogText, AStampedLineShowsItsOwnTimeAndAStoredOneItsText) {
+  Language english("en");
+  const SyncLogLine timed{QDateTime(QDate(2026, 1, 2), QTime(7, 8, 9)), LogText::plain("x")};
+  EXPECT_EQ(timed.stamped(), "[07:08:09] x");
+  const SyncLogLine stored{QDateTime(), LogText::plain("[01:02:03] y")};
+  EXPECT_EQ(stored.stamped(), "[01:02:03] y");
+}
+
+}  // namespace
+}  // namespace pos
