@@ -349,6 +349,8 @@ TEST_F(MakeRequestTest, RetryLinesNameTheFailedAttemptOfThree) {
   ASSERT_TRUE(translator().set_language("en"));
   const QString dead = "http://127.0.0.1:" + QString::number(test::unused_port());
   EXPECT_THROW(m.make_request("GET", dead + "/stores/s1/suppliers"), HttpError);
+  // A line is rendered when it is written.
+  ASSERT_TRUE(m.wait_for_log());
   translator().set_language(language);
   EXPECT_EQ(recorded_events(),
             (QStringList{"pause 2000", "log ⚠️ Warning: Connection failed (Attempt 1/3)...",
