@@ -1,12 +1,17 @@
 // Saving a 20-line credit sale through the sale store, against a bare SQLite transaction that
-// writes the same rows (20 stock updates, the sale row, the debt, the log row), in the same run:
-// once on a connection kept open, once on a connection of its own per sale.
+// writes the same rows and columns (20 stock updates with their unsent marks, the sale row with
+// its identity, the debt, the log row), in the same run: once on a connection kept open, once on
+// a connection of its own per sale.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <set>
+#include <string>
+
 #include "bare_sqlite.h"
 #include "core/db.h"
+#include "core/device_id.h"
 #include "sales/logic/sale_store.h"
 #include "support/temp_program_dir.h"
 
@@ -44,6 +49,40 @@ pos::sales::SaleRequest request() {
   return r;
 }
 
+// What one sale asks of SQLite: its distinct statements, how often they run, and their steps
+// (one per run and one per row).
+struct SaleTrace {
+  std::set<std::string> statements;
+  int runs = 0;
+  int rows = 0;
+};
+
+int trace_statement(unsigned event, void* context, void* statement, void*) {
+  auto* trace = static_cast<SaleTrace*>(context);
+  if (event == SQLITE_TRACE_ROW) {
+    ++trace->rows;
+  } else {
+    ++trace->runs;
+    trace->statements.insert(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+  }
+  return 0;
+}
+
+void count_statements(benchmark::State& state, const pos::sales::SaleRequest& r) {
+  SaleTrace trace;
+  const pos::sales::ConnectionFactory traced = [&trace] {
+    auto conn = pos::connect_db();
+    sqlite3_trace_v2(conn.handle(), SQLITE_TRACE_PROFILE | SQLITE_TRACE_ROW, &trace_statement,
+                     &trace);
+    return conn;
+  };
+  pos::sales::save_sale(traced, r);
+  sqlite3_trace_v2(pos::connect_db().handle(), 0, nullptr, nullptr);
+  state.counters["statements"] = double(trace.statements.size());
+  state.counters["runs"] = trace.runs;
+  state.counters["steps"] = trace.runs + trace.rows;
+}
+
 void BM_SaveSale20Lines(benchmark::State& state) {
   pos::test::TempProgramDir dir;
   fill_shop();
@@ -57,23 +96,42 @@ void BM_SaveSale20Lines(benchmark::State& state) {
     auto result = pos::sales::save_sale(connect, r);
     benchmark::DoNotOptimize(result.sale->id);
   }
+  count_statements(state, r);
 }
 BENCHMARK(BM_SaveSale20Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// What the floor needs to know beforehand to write a sale's identity: this computer's device id
+// and the id the next sale takes.
+struct BareIds {
+  QByteArray device;
+  qint64 next_id = 1;
+};
+
+BareIds bare_ids() {
+  auto conn = pos::connect_db();
+  BareIds ids{pos::current_device_id(conn).toUtf8(),
+              conn.scalar("SELECT COALESCE(MAX(id), 0) + 1 FROM sales_transactions").toLongLong()};
+  conn.commit();
+  return ids;
+}
+
 // One sale's rows written with the C API: BEGIN, the 20 stock updates, the debt, the sale row,
-// the log row, COMMIT, on statements prepared once per connection.
+// the log row, COMMIT, on statements prepared once per connection. The stock updates mark each
+// product unsent as the program does (a stock-only change unless an edit waits), and the sale
+// row carries its identity, made here from what the floor knows.
 class BareWriter {
  public:
-  explicit BareWriter(const pos::sales::SaleRequest& r) {
+  BareWriter(const pos::sales::SaleRequest& r, BareIds& ids) : ids_(ids) {
     stock_ = db_.prepare(
         "UPDATE products SET stock = stock - ?, carton_stock = CASE WHEN can_sell_carton "
-        "THEN (stock - ?) / ? ELSE carton_stock END, last_updated = ?, is_synced = 0 "
-        "WHERE barcode = ?");
+        "THEN (stock - ?) / ? ELSE carton_stock END, pending_stock_only = CASE WHEN "
+        "is_synced = 0 OR is_synced IS NULL THEN COALESCE(pending_stock_only, 0) ELSE 1 END, "
+        "is_synced = 0, last_updated = ? WHERE barcode = ?");
     sale_ = db_.prepare(
-        "INSERT INTO sales_transactions (customer_name, total_amount, paid_amount, "
-        "remaining_debt, payment_method, items_detail, date, due_date, device_type, "
-        "created_by_name, employee_id, is_synced, customer_debt_after) "
-        "VALUES (?, 500, 100, 400, ?, ?, ?, NULL, 'computer', ?, 1, 0, 0)");
+        "INSERT INTO sales_transactions (id, service_key, customer_name, total_amount, "
+        "paid_amount, remaining_debt, payment_method, items_detail, date, due_date, "
+        "device_type, created_by_name, employee_id, is_synced, customer_debt_after, shift_id) "
+        "VALUES (?, ?, ?, 500, 100, 400, ?, ?, ?, NULL, 'computer', ?, 1, 0, 0, NULL)");
     debt_ = db_.prepare("UPDATE customers SET debt = debt + 400 WHERE name = ?");
     log_ = db_.prepare(
         "INSERT INTO activity_log (user_name, action_type, entity_type, entity_name, details, "
@@ -96,11 +154,14 @@ class BareWriter {
     }
     db_.text(debt_, 1, customer_);
     db_.run(debt_);
-    db_.text(sale_, 1, customer_);
-    db_.text(sale_, 2, "نقد");
-    db_.text(sale_, 3, detail_);
-    db_.text(sale_, 4, stamp);
-    db_.text(sale_, 5, "bench");
+    const qint64 id = ids_.next_id++;
+    sqlite3_bind_int64(sale_, 1, id);
+    db_.text(sale_, 2, ids_.device + ":sales_transactions:" + QByteArray::number(id));
+    db_.text(sale_, 3, customer_);
+    db_.text(sale_, 4, "نقد");
+    db_.text(sale_, 5, detail_);
+    db_.text(sale_, 6, stamp);
+    db_.text(sale_, 7, "bench");
     db_.run(sale_);
     db_.text(log_, 1, "bench#computer");
     db_.text(log_, 2, "بيع");
@@ -113,6 +174,7 @@ class BareWriter {
 
  private:
   pos::bench::BareDb db_;
+  BareIds& ids_;
   sqlite3_stmt* stock_ = nullptr;
   sqlite3_stmt* sale_ = nullptr;
   sqlite3_stmt* debt_ = nullptr;
@@ -125,7 +187,8 @@ class BareWriter {
 void BM_BareTransaction20Lines(benchmark::State& state) {
   pos::test::TempProgramDir dir;
   fill_shop();
-  BareWriter writer(request());
+  BareIds ids = bare_ids();
+  BareWriter writer(request(), ids);
   for (auto _ : state) writer.write();
 }
 BENCHMARK(BM_BareTransaction20Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -138,7 +201,8 @@ void BM_BareTransactionOwnConnection20Lines(benchmark::State& state) {
   auto settings = pos::connect_db();
   settings.scalar("SELECT 1");
   const auto r = request();
-  for (auto _ : state) BareWriter(r).write();
+  BareIds ids = bare_ids();
+  for (auto _ : state) BareWriter(r, ids).write();
 }
 BENCHMARK(BM_BareTransactionOwnConnection20Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

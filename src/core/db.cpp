@@ -47,7 +47,9 @@ constexpr size_t kStatementCacheLimit = 64;
 constexpr const char* kTransactionGone =
     "the transaction was rolled back before its commit; nothing of it was stored";
 
-QString first_keyword(const QString& sql) {
+// The first word of a statement after white space and comments, as a view into it; read for
+// every statement run, so nothing is copied.
+QStringView first_keyword(const QString& sql) {
   int i = 0;
   const int n = sql.size();
   while (i < n) {
@@ -65,7 +67,13 @@ QString first_keyword(const QString& sql) {
   }
   int j = i;
   while (j < n && sql[j].isLetter()) ++j;
-  return sql.mid(i, j - i).toUpper();
+  return QStringView(sql).mid(i, j - i);
+}
+
+bool keyword_in(QStringView kw, std::initializer_list<QLatin1String> words) {
+  for (const QLatin1String w : words)
+    if (kw.compare(w, Qt::CaseInsensitive) == 0) return true;
+  return false;
 }
 
 }  // namespace
@@ -74,15 +82,15 @@ namespace {
 
 // Statements after which the transaction state is whatever SQLite says it is.
 bool ends_transaction(const QString& sql) {
-  const QString kw = first_keyword(sql);
-  return kw == "COMMIT" || kw == "END" || kw == "ROLLBACK" || kw == "RELEASE";
+  return keyword_in(first_keyword(sql), {QLatin1String("COMMIT"), QLatin1String("END"),
+                                         QLatin1String("ROLLBACK"), QLatin1String("RELEASE")});
 }
 
 }  // namespace
 
 bool begins_transaction(const QString& sql) {
-  const QString kw = first_keyword(sql);
-  return kw == "INSERT" || kw == "UPDATE" || kw == "DELETE" || kw == "REPLACE";
+  return keyword_in(first_keyword(sql), {QLatin1String("INSERT"), QLatin1String("UPDATE"),
+                                         QLatin1String("DELETE"), QLatin1String("REPLACE")});
 }
 
 const QVariant& Row::operator[](const QString& name) const {
@@ -321,26 +329,58 @@ void Connection::note_transaction(const QString& sql) {
   if (in_txn || ends_transaction(sql)) open_txn_ = in_txn;
 }
 
+namespace {
+
+// The UTF-8 text of a statement, the key of its kept statement. Every statement run looks its
+// text up, so the text is written into one buffer per thread; SQL is ASCII but for the odd
+// literal.
+const std::string& statement_key(const QString& sql) {
+  thread_local std::string key;
+  key.resize(static_cast<size_t>(sql.size()));
+  const QChar* from = sql.constData();
+  for (qsizetype i = 0; i < sql.size(); ++i) {
+    const char16_t c = from[i].unicode();
+    if (c >= 0x80) {
+      key = sql.toStdString();
+      return key;
+    }
+    key[static_cast<size_t>(i)] = static_cast<char>(c);
+  }
+  return key;
+}
+
+}  // namespace
+
 sqlite3_stmt* Connection::prepare(const QString& sql) {
   if (!db_) throw DbError("Cannot operate on a closed database.", SQLITE_MISUSE);
   if (interrupt_ && interrupt_->interrupted.load()) throw DbError("interrupted", SQLITE_INTERRUPT);
-  const std::string key = sql.toStdString();
-  auto it = cache_.find(key);
-  if (it != cache_.end()) {
-    sqlite3_reset(it->second);
-    sqlite3_clear_bindings(it->second);
-    return it->second;
-  }
+  sqlite3_stmt* stmt = kept_statement(statement_key(sql));
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  return stmt;
+}
+
+sqlite3_stmt* Connection::kept_statement(const std::string& sql) {
+  auto it = cache_.find(sql);
+  if (it != cache_.end()) return it->second;
   sqlite3_stmt* stmt = nullptr;
-  const int rc = sqlite3_prepare_v2(db_, key.c_str(), static_cast<int>(key.size()), &stmt, nullptr);
+  const int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
   if (rc != SQLITE_OK) fail(rc);
   if (!stmt) throw DbError("empty statement", SQLITE_MISUSE);
   if (cache_.size() >= kStatementCacheLimit) {
     for (auto& [s, st] : cache_) sqlite3_finalize(st);
     cache_.clear();
   }
-  cache_.emplace(key, stmt);
+  cache_.emplace(sql, stmt);
   return stmt;
+}
+
+int Connection::run_kept(const std::string& sql) {
+  sqlite3_stmt* stmt = kept_statement(sql);
+  const int rc = sqlite3_step(stmt);
+  // A failed step leaves its message on the connection for fail().
+  sqlite3_reset(stmt);
+  return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
 }
 
 namespace {
@@ -519,7 +559,7 @@ std::vector<Row> Connection::execute(const QString& sql, const Params& params) {
   if (begins_transaction(sql) && sqlite3_get_autocommit(db_)) {
     // IMMEDIATE: a deferred BEGIN that first reads (the schema of a fresh connection) is refused
     // its write at once, without waiting, when another connection commits in between.
-    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    const int rc = run_kept("BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) fail(rc);
     open_txn_ = true;
   }
@@ -590,7 +630,7 @@ void Connection::commit() {
     if (lost) throw DbError(kTransactionGone, SQLITE_ABORT);
     return;
   }
-  const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  const int rc = run_kept("COMMIT");
   open_txn_ = !sqlite3_get_autocommit(db_);
   if (rc != SQLITE_OK) fail(rc);
 }

@@ -156,6 +156,11 @@ class Connection {
  private:
   explicit Connection(sqlite3* db);
   sqlite3_stmt* prepare(const QString& sql);
+  // The connection's prepared statement of `sql`, prepared on its first use.
+  sqlite3_stmt* kept_statement(const std::string& sql);
+  // Steps a kept statement that returns no rows (BEGIN, COMMIT) and readies it for the next use;
+  // SQLite's code, SQLITE_OK when it ran.
+  int run_kept(const std::string& sql);
   sqlite3_stmt* prepare_bound(const QString& sql, const Params& params);
   void close();
   friend Connection pos::connect_db();

@@ -12,13 +12,40 @@ constexpr const char* kTables[] = {
     "wage_employees",     "wage_transactions", "production_orders",
 };
 
-// The one form of an identity: the device id, the table and the local id.
+// The one form of an identity: the device id, the table and the local id, each given as SQL.
+QString key_sql(ServiceTable table, const QString& device, const QString& id) {
+  return QStringLiteral("%2 || ':%1:' || %3")
+      .arg(QLatin1String(service_table_name(table)), device, id);
+}
+
 QString set_key_sql(ServiceTable table, const char* rows) {
-  return QStringLiteral("UPDATE %1 SET service_key = ? || ':%1:' || id WHERE %2")
-      .arg(QLatin1String(service_table_name(table)), QLatin1String(rows));
+  return QStringLiteral("UPDATE %1 SET service_key = %2 WHERE %3")
+      .arg(QLatin1String(service_table_name(table)),
+           key_sql(table, QStringLiteral("?"), QStringLiteral("id")), QLatin1String(rows));
 }
 
 }  // namespace
+
+IdentifiedInsert identified_insert(ServiceTable table, const QString& columns,
+                                   const QString& values) {
+  // The id is the one SQLite would choose itself for the table: one past both the largest id it
+  // ever handed out and the largest it holds.
+  const QString name = QLatin1String(service_table_name(table));
+  return {table,
+          QStringLiteral("INSERT INTO %1 (id, service_key, %2) SELECT made.id, %3, %4 FROM (SELECT "
+                         "MAX(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = '%1'), 0), "
+                         "COALESCE((SELECT MAX(id) FROM %1), 0)) + 1 AS id) AS made RETURNING id, "
+                         "service_key")
+              .arg(name, columns,
+                   key_sql(table,
+                           QStringLiteral(
+                               "NULLIF((SELECT value FROM settings WHERE key = 'device_id'), "
+                               "'')"),
+                           QStringLiteral("made.id")),
+                   values)};
+}
+
+namespace {}  // namespace
 
 QString renew_device_id(db::Connection& conn) {
   const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
@@ -51,6 +78,16 @@ QString stamp_service_key(db::Connection& conn, ServiceTable table, qint64 id) {
                   .arg(QLatin1String(service_table_name(table))),
               {id})
       .toString();
+}
+
+qint64 insert_identified_row(db::Connection& conn, const IdentifiedInsert& insert,
+                             const db::Params& params) {
+  const auto made = conn.fetch_one(insert.sql, params);
+  if (!made) throw db::DbError("service key: no row made", 0);
+  const qint64 id = made->integer(0);
+  // A computer without a device id yet makes one now, still in this transaction.
+  if (made->is_null(1)) stamp_service_key(conn, insert.table, id);
+  return id;
 }
 
 int backfill_service_keys(db::Connection& conn, ServiceTable table) {

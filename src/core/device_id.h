@@ -39,6 +39,20 @@ const char* service_table_name(ServiceTable table);
 // when no row has that id.
 QString stamp_service_key(db::Connection& conn, ServiceTable table, qint64 id);
 
+// The INSERT of a new row of `table` that makes its identity at the service in the same
+// statement: `columns` lists the other columns ("a, b"), `values` their SQL ("?, 0"). Made once
+// by its caller and kept.
+struct IdentifiedInsert {
+  ServiceTable table;
+  QString sql;
+};
+IdentifiedInsert identified_insert(ServiceTable table, const QString& columns,
+                                   const QString& values);
+// Runs it in the caller's write transaction with `params` for the values; returns the new row's
+// id.
+qint64 insert_identified_row(db::Connection& conn, const IdentifiedInsert& insert,
+                             const db::Params& params);
+
 // Gives every row of the table without one the identity it would have had (the device id that
 // holds now); the schema's start-up step. Returns how many rows took one.
 int backfill_service_keys(db::Connection& conn, ServiceTable table);

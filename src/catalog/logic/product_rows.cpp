@@ -22,10 +22,14 @@ QString whole_row_unsent() { return QStringLiteral("is_synced = 0, pending_stock
 
 QString stock_move_unsent(const QString& same_fields) {
   // SQLite reads every SET expression on the old row: the CASE sees the mark before this write.
+  // A move of the stock alone (the sale's) needs no test of the other fields.
+  const QString changed = same_fields == QLatin1String("1")
+                              ? QString()
+                              : QStringLiteral("WHEN NOT (%1) THEN 0 ").arg(same_fields);
   return QStringLiteral(
-             "pending_stock_only = CASE WHEN NOT (%1) THEN 0 WHEN is_synced = 0 OR is_synced IS "
-             "NULL THEN COALESCE(pending_stock_only, 0) ELSE 1 END, is_synced = 0")
-      .arg(same_fields);
+             "pending_stock_only = CASE %1WHEN is_synced = 0 OR is_synced IS NULL THEN "
+             "COALESCE(pending_stock_only, 0) ELSE 1 END, is_synced = 0")
+      .arg(changed);
 }
 
 void insert_product(db::Connection& conn, const ProductColumns& columns, Marking marking) {
@@ -103,9 +107,8 @@ void file_raw_materials(db::Connection& conn, std::optional<qint64> category) {
                                 "AND category_id IS NULL"),
                  {*category});
   }
-  conn.execute(
-      QStringLiteral("UPDATE products SET show_on_website = 0, ") + whole_row_unsent() +
-      QStringLiteral(" WHERE is_raw_material = 1 AND show_on_website != 0"));
+  conn.execute(QStringLiteral("UPDATE products SET show_on_website = 0, ") + whole_row_unsent() +
+               QStringLiteral(" WHERE is_raw_material = 1 AND show_on_website != 0"));
 }
 
 }  // namespace pos::catalog

@@ -34,9 +34,11 @@ bool move_stock(db::Connection& conn, const QString& barcode, double pieces,
                 const QString& unit_text, const QString& stamp) {
   StockMoveSet move = stock_move_set(pieces, unit_text);
   move.params << stamp << barcode;
-  conn.execute(QStringLiteral("UPDATE products SET ") + move.sql + QStringLiteral(", ") +
-                   stock_move_unsent() + QStringLiteral(", last_updated = ? WHERE barcode = ?"),
-               move.params);
+  // A sale runs this once per line: its text is made once.
+  static const QString sql = QStringLiteral("UPDATE products SET ") + move.sql +
+                             QStringLiteral(", ") + stock_move_unsent() +
+                             QStringLiteral(", last_updated = ? WHERE barcode = ?");
+  conn.execute(sql, move.params);
   return conn.changes() > 0;
 }
 
@@ -74,8 +76,8 @@ bool receive_stock(db::Connection& conn, const StockReceipt& receipt, const QStr
     sets << f + QStringLiteral(" = ?");
   }
   const QString sql = QStringLiteral("UPDATE products SET ") + set.sql + QStringLiteral(", ") +
-                      stock_move_unsent(same.join(QStringLiteral(" AND "))) +
-                      QStringLiteral(", ") + sets.join(QStringLiteral(", ")) +
+                      stock_move_unsent(same.join(QStringLiteral(" AND "))) + QStringLiteral(", ") +
+                      sets.join(QStringLiteral(", ")) +
                       QStringLiteral(", last_updated = ? WHERE barcode = ?");
   db::Params params = set.params;
   params << values << values << stamp << receipt.barcode;

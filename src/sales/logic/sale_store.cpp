@@ -128,21 +128,21 @@ SaveSaleResult save_sale(const ConnectionFactory& connect, const SaleRequest& re
 
   const QString employee = request.employee_name.isEmpty() ? QString::fromUtf8(kDefaultEmployeeName)
                                                            : request.employee_name;
-  conn.execute(
-      QStringLiteral("INSERT INTO sales_transactions (customer_name, total_amount, paid_amount, "
-                     "remaining_debt, payment_method, items_detail, date, due_date, device_type, "
-                     "created_by_name, employee_id, is_synced, customer_debt_after, shift_id) "
-                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'computer', ?, ?, 0, ?, ?)"),
+  static const IdentifiedInsert insert = identified_insert(
+      ServiceTable::SalesTransactions,
+      QStringLiteral("customer_name, total_amount, paid_amount, remaining_debt, payment_method, "
+                     "items_detail, date, due_date, device_type, created_by_name, employee_id, "
+                     "is_synced, customer_debt_after, shift_id"),
+      // The drawer's open shift counts this sale's cash.
+      QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, 'computer', ?, ?, 0, ?, (SELECT id FROM shifts "
+                     "WHERE status = 'open' ORDER BY id DESC LIMIT 1)"));
+  sale.id = insert_identified_row(
+      conn, insert,
       {request.customer, sale.total, sale.paid, sale.unpaid, request.payment_label,
        items_detail_text(request.lines), sale.date,
        sale.due_date.isEmpty() ? QVariant() : QVariant(sale.due_date), employee,
        request.employee_id ? QVariant(*request.employee_id) : QVariant(),
-       sale.allow_credit ? QVariant(sale.debt_after) : QVariant(),
-       // The drawer's open shift counts this sale's cash.
-       conn.scalar(QStringLiteral("SELECT id FROM shifts WHERE status = 'open' ORDER BY id DESC "
-                                  "LIMIT 1"))});
-  sale.id = conn.last_insert_rowid();
-  stamp_service_key(conn, ServiceTable::SalesTransactions, sale.id);
+       sale.allow_credit ? QVariant(sale.debt_after) : QVariant()});
 
   log_activity(employee, QStringLiteral("بيع"), QStringLiteral("فاتورة"), QString::number(sale.id),
                QStringLiteral("عملية بيع للعميل: ") + request.customer +
