@@ -7,7 +7,9 @@
 // growth under 1.5.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -39,9 +41,9 @@ pos::json::Value sales_answer(int count, bool twins, bool payments) {
     const int second = twins ? i % 100 : i;
     const QByteArray stamp = stamp_of(second);
     out += "{\"id\": \"r" + QByteArray::number(i) + "\", \"customer_name\": \"Customer " +
-           QByteArray::number(customer) + "\", \"total_amount\": " +
-           QByteArray::number(100 + customer) + ", \"paid_amount\": " +
-           QByteArray::number(100 + customer) +
+           QByteArray::number(customer) +
+           "\", \"total_amount\": " + QByteArray::number(100 + customer) +
+           ", \"paid_amount\": " + QByteArray::number(100 + customer) +
            ", \"remaining_debt\": 0, \"payment_method\": \"cash\", \"date\": \"" + stamp +
            "\", \"items_detail\": [{\"name\": \"Tea\", \"quantity\": 1, \"price\": " +
            QByteArray::number(100 + customer) + ", \"barcode\": \"T1\"}]}";
@@ -64,9 +66,28 @@ double thread_cpu_seconds() {
   return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// What one pull asked of SQLite: pages read from the files (missed in its page cache), pages
+// written to the journal, and commits.
+struct PullWork {
+  int reads = 0;
+  int writes = 0;
+  int commits = 0;
+};
+
+int count_commit(void* commits) {
+  ++*static_cast<int*>(commits);
+  return 0;
+}
+
+int db_status(sqlite3* db, int what) {
+  int now = 0, high = 0;
+  sqlite3_db_status(db, what, &now, &high, 0);
+  return now;
+}
+
 // Seconds to apply `answer` to a fresh program folder; `cpu` gets this thread's share of them.
-double first_pull_seconds(const pos::json::Value& answer, int expected, bool payments,
-                          double& cpu, QString& fault) {
+double first_pull_seconds(const pos::json::Value& answer, int expected, bool payments, double& cpu,
+                          PullWork& work, QString& fault) {
   pos::test::TempProgramDir dir;
   if (payments) {
     auto conn = pos::connect_db();
@@ -80,9 +101,16 @@ double first_pull_seconds(const pos::json::Value& answer, int expected, bool pay
   const auto start = std::chrono::steady_clock::now();
   {
     auto conn = pos::connect_db();
+    sqlite3* db = conn.handle();
+    const int reads = db_status(db, SQLITE_DBSTATUS_CACHE_MISS);
+    const int writes = db_status(db, SQLITE_DBSTATUS_CACHE_WRITE);
+    sqlite3_commit_hook(db, &count_commit, &work.commits);
     pos::cloud::pulls::PullWriter writer(conn);
     pos::cloud::pulls::apply_sales_and_payments(writer, answer);
     writer.commit();
+    sqlite3_commit_hook(db, nullptr, nullptr);
+    work.reads = db_status(db, SQLITE_DBSTATUS_CACHE_MISS) - reads;
+    work.writes = db_status(db, SQLITE_DBSTATUS_CACHE_WRITE) - writes;
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -100,12 +128,14 @@ void BM_FirstSalesPullGrowth(benchmark::State& state) {
   const bool payments = state.range(1) != 0;
   double per_sale[3] = {0, 0, 0};
   double cpu_per_sale[3] = {0, 0, 0};
+  PullWork work[3];
   QString fault;
   for (auto _ : state) {
     for (int i = 0; i < 3; ++i) {
       const pos::json::Value answer = sales_answer(kSizes[i], twins, payments);
       double cpu = 0;
-      per_sale[i] = first_pull_seconds(answer, kSizes[i], payments, cpu, fault) / kSizes[i];
+      per_sale[i] =
+          first_pull_seconds(answer, kSizes[i], payments, cpu, work[i], fault) / kSizes[i];
       cpu_per_sale[i] = cpu / kSizes[i];
     }
   }
@@ -117,6 +147,14 @@ void BM_FirstSalesPullGrowth(benchmark::State& state) {
   // The same without the waits for the disk, which a loaded machine makes noisy.
   state.counters["cpu_growth_30k"] = cpu_per_sale[1] / cpu_per_sale[0];
   state.counters["cpu_growth_100k"] = cpu_per_sale[2] / cpu_per_sale[0];
+  // Why a sale costs more in a longer pull: the pages it reads and writes, and how many sales
+  // share a commit.
+  for (int i = 0; i < 3; i += 2) {
+    const std::string at = i == 0 ? "_10k" : "_100k";
+    state.counters["reads" + at] = double(work[i].reads) / kSizes[i];
+    state.counters["writes" + at] = double(work[i].writes) / kSizes[i];
+    state.counters["per_commit" + at] = double(kSizes[i]) / std::max(1, work[i].commits);
+  }
   if (!fault.isEmpty()) state.SkipWithError(fault.toStdString().c_str());
 }
 BENCHMARK(BM_FirstSalesPullGrowth)

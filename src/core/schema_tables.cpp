@@ -248,14 +248,11 @@ struct IndexSpec {
   bool speed_only = false;
 };
 
-constexpr std::array<IndexSpec, 24> kIndexes{{
+constexpr std::array<IndexSpec, 23> kIndexes{{
     {"CREATE UNIQUE INDEX IF NOT EXISTS idx_sales_web_order ON "
      "sales_transactions(web_order_number) WHERE web_order_number IS NOT NULL",
      "sales_transactions",
      {"web_order_number", nullptr}},
-    {"CREATE INDEX IF NOT EXISTS idx_sales_cust_date ON sales_transactions(customer_name, date)",
-     "sales_transactions",
-     {"customer_name", "date"}},
     // The customers list sums each customer's sales of a period from the index alone.
     {"CREATE INDEX IF NOT EXISTS idx_sales_cust_date_amounts ON "
      "sales_transactions(customer_name, date, total_amount, remaining_debt)",
@@ -392,6 +389,9 @@ void create_base_tables(db::Connection& conn) {
 }
 
 void create_base_indexes(db::Connection& conn) {
+  // Its columns lead idx_sales_cust_date_amounts, which serves every search it served; kept, it
+  // only made each new sale (a pull's hundred thousand) write one more scattered page.
+  conn.execute(QStringLiteral("DROP INDEX IF EXISTS idx_sales_cust_date"));
   for (const IndexSpec& index : kIndexes) {
     const QStringList present = conn.table_columns(QString::fromUtf8(index.table));
     bool complete = true;

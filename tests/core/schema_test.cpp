@@ -91,7 +91,7 @@ TEST(InitDb, FreshFileHasTheIndexesUniqueNamesAndDeclaredReferences) {
   EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND sql IS NOT "
                         "NULL")
                 .toInt(),
-            28);
+            27);
 
   // The only uniqueness besides keys: these four names.
   const char* unique_names[][2] = {{"categories", "name"},
@@ -299,6 +299,21 @@ TEST(InitDb, SecondRunChangesNothing) {
   init_db();
   auto conn = connect_db();
   EXPECT_EQ(test::dump_database(conn).join("\n").toStdString(), before.join("\n").toStdString());
+}
+
+// An index whose columns lead another one only costs each new sale a page: an older file loses it.
+TEST(InitDb, AnOlderFileLosesTheIndexAnotherOneLeads) {
+  test::TempProgramDir dir;
+  {
+    auto conn = connect_db();
+    conn.execute_script(
+        "CREATE INDEX idx_sales_cust_date ON sales_transactions(customer_name, date)");
+  }
+  init_db();
+  auto conn = connect_db();
+  EXPECT_FALSE(conn.fetch_one("SELECT 1 FROM sqlite_master WHERE name = 'idx_sales_cust_date'"));
+  EXPECT_TRUE(
+      conn.fetch_one("SELECT 1 FROM sqlite_master WHERE name = 'idx_sales_cust_date_amounts'"));
 }
 
 // The file carries the layout version it was brought to; one of a later layout keeps its own.

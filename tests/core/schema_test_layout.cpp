@@ -161,7 +161,6 @@ const std::vector<ExpectedTable>& expected_layout() {
 
 const std::vector<std::pair<const char*, const char*>>& expected_indexes() {
   static const std::vector<std::pair<const char*, const char*>> indexes = {
-      {"idx_sales_cust_date", "sales_transactions(customer_name, date)"},
       {"idx_sales_cust_date_amounts",
        "sales_transactions(customer_name, date, total_amount, remaining_debt)"},
       {"idx_sales_date", "sales_transactions(date)"},

@@ -32,10 +32,26 @@ bool record_fault(const db::DbError& e) {
 
 }  // namespace
 
-PullWriter::PullWriter(db::Connection& conn, int chunk_records)
-    : conn_(conn), chunk_records_(chunk_records) {}
+// A first pull inserts each record into indexes ordered by customer and date: each commit then
+// dirties a page per customer, several hundred pages that outgrow SQLite's default 2 MB cache,
+// and every record read them back from the file (3 page reads per sale at 100,000 sales, none
+// with this cache). The connection takes its own size back when the pull ends.
+constexpr int kPullCacheKib = 16384;
 
-PullWriter::~PullWriter() = default;
+PullWriter::PullWriter(db::Connection& conn, int chunk_records)
+    : conn_(conn),
+      chunk_records_(chunk_records),
+      cache_size_(conn.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong()) {
+  conn_.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kPullCacheKib));
+}
+
+PullWriter::~PullWriter() {
+  try {
+    conn_.execute(QStringLiteral("PRAGMA cache_size = %1").arg(cache_size_));
+  } catch (...) {
+    // A connection that cannot take a PRAGMA is closed by its owner anyway.
+  }
+}
 
 void PullWriter::begin() {
   txn_.emplace(conn_);

@@ -61,6 +61,8 @@ class PullWriter {
   int in_chunk_ = 0;
   std::chrono::steady_clock::time_point chunk_started_;
   int skipped_ = 0;
+  // The connection's page cache before the pull (PRAGMA cache_size), given back at the end.
+  qint64 cache_size_ = 0;
 };
 
 struct PullSpec {
