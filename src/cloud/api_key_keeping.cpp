@@ -57,27 +57,30 @@ void Background::note_key_in_database(const std::optional<QString>& key) {
   add_log(log_text("log_api_key_in_database"));
 }
 
-void Background::resolve_api_key(const std::optional<QString>& row_key) {
+void Background::resolve_api_key(const std::optional<QString>& row_key, bool first_read) {
   const std::shared_ptr<ApiKeyStore> store = key_store();
   const std::optional<ApiKeyStore::Read> read =
       store ? read_key(*store, api_key_name()) : std::nullopt;
+  // On the first read, a key set while the store was being asked is newer than anything read
+  // here; a later call moves a key the row has just been given, which is the newest.
+  const auto settle = [this, first_read](const std::optional<QString>& key) {
+    const auto keep_secret = [&] { set_secret(key.value_or(QString())); };
+    if (first_read) return identity.settle_key_read(key, keep_secret);
+    keep_secret();
+    identity.set_api_key(key);
+    return true;
+  };
   if (!read) {
-    set_secret(row_key.value_or(QString()));
-    note_key_in_database(row_key);
-    identity.set_api_key(row_key);
+    if (settle(row_key)) note_key_in_database(row_key);
     return;
   }
   if (!row_holds(row_key)) {
-    const std::optional<QString> key =
-        read->answer == ApiKeyStore::Answer::Found ? std::optional(read->key) : row_key;
-    identity.set_api_key(key);
-    set_secret(key.value_or(QString()));
+    settle(read->answer == ApiKeyStore::Answer::Found ? std::optional(read->key) : row_key);
     return;
   }
   // A key in the row is the newest one written (the store registration writes the row): it
   // moves into the store.
-  identity.set_api_key(row_key);
-  set_secret(*row_key);
+  if (!settle(row_key)) return;
   if (!write_key(*store, api_key_name(), *row_key) || !remove_row(*row_key))
     note_key_in_database(row_key);
 }

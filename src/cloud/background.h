@@ -85,8 +85,9 @@ class Background : public std::enable_shared_from_this<Background> {
   std::shared_ptr<ApiKeyStore> key_store() const;
   // Takes the key from the credential store, moving a key found in the `api_key` row into it;
   // without a store that answers, the row serves and the sync log says so once. Blocks (a few
-  // seconds at most): run it off the user-interface thread.
-  void resolve_api_key(const std::optional<QString>& row_key);
+  // seconds at most): run it off the user-interface thread. The first read leaves a key set
+  // meanwhile in place.
+  void resolve_api_key(const std::optional<QString>& row_key, bool first_read);
   // Keeps a renewed key: in the credential store (the row removed), else in the row. False
   // when neither took it; the key in memory is then unchanged. Blocks like resolve_api_key.
   bool save_api_key(const QString& key);

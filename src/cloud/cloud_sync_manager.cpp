@@ -242,12 +242,12 @@ void CloudSyncManager::load_settings() {
   if (!background_->identity.key_read_begun()) {
     background_->identity.begin_key_read();
     const auto shared = background_;
-    if (!background_->launch([shared, row_key] { shared->resolve_api_key(row_key); }))
+    if (!background_->launch([shared, row_key] { shared->resolve_api_key(row_key, true); }))
       background_->identity.set_api_key(row_key);
   } else if (row_key && !row_key->isEmpty()) {
     set_api_key(row_key);
     const auto shared = background_;
-    background_->launch([shared, row_key] { shared->resolve_api_key(row_key); });
+    background_->launch([shared, row_key] { shared->resolve_api_key(row_key, false); });
   }
   auto_sync_enabled = get_cloud_setting("auto_sync_enabled", QString("1")) == QString("1");
   auto_status_sync = get_cloud_setting("auto_status_sync", QString("0")) == QString("1");

@@ -63,6 +63,19 @@ void Identity::set_api_key(const std::optional<QString>& key) {
   key_settled_.notify_all();
 }
 
+bool Identity::settle_key_read(const std::optional<QString>& key,
+                               const std::function<void()>& before) {
+  {
+    std::lock_guard guard(mutex_);
+    if (!key_pending_) return false;
+    before();
+    api_key_ = key;
+    key_pending_ = false;
+  }
+  key_settled_.notify_all();
+  return true;
+}
+
 void Identity::begin_key_read() {
   std::lock_guard guard(mutex_);
   key_pending_ = true;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -34,6 +35,10 @@ class Identity {
   void set_api_key(const std::optional<QString>& key);
   // The key is being read from the credential store: api_key() waits until set_api_key.
   void begin_key_read();
+  // The store's first answer: taken only while still awaited, so a key set meanwhile (typed by
+  // the user, say) is never put back by the older one read late. `before` runs first, under
+  // the same lock, only when the answer is taken.
+  bool settle_key_read(const std::optional<QString>& key, const std::function<void()>& before);
   bool key_read_begun() const;
 
   std::atomic<int> sync_interval{300};

@@ -105,6 +105,33 @@ TEST_F(ApiKeyStoreTest, AStoreSlowerThanThreeSecondsGivesTheRow) {
   EXPECT_EQ(row(), "row-key");
 }
 
+TEST_F(ApiKeyStoreTest, AKeySetWhileTheStoreIsAskedIsNotPutBackByItsLateAnswer) {
+  // The row's key and the store's both come late; a key set meanwhile (emptied, or typed) stays.
+  for (const QString& set_meanwhile : {QString(), QString("renewed-key")}) {
+    for (const bool in_row : {false, true}) {
+      SCOPED_TRACE(set_meanwhile.toStdString() + (in_row ? " row" : " store"));
+      auto fresh = std::make_shared<test::FakeKeyStore>();
+      if (in_row) {
+        set_setting("api_key", "row-key");
+      } else {
+        connect_db().execute_script("DELETE FROM settings WHERE key = 'api_key'");
+        fresh->put(cloud::api_key_name(), "kept-key");
+      }
+      fresh->set_mode(Mode::Slow, 300ms);
+      CloudSyncManager manager;
+      manager.set_key_store(fresh);
+      manager.load_settings();
+      manager.set_api_key(set_meanwhile);
+      EXPECT_FALSE(test::wait_until(
+          [&] {
+            bool pending = false;
+            return manager.api_key_now(&pending) != std::optional(set_meanwhile);
+          },
+          1500));
+    }
+  }
+}
+
 TEST_F(ApiKeyStoreTest, TheUserInterfaceThreadDoesNotReadTheStore) {
   store->set_mode(Mode::Slow, 2s);
   const auto start = std::chrono::steady_clock::now();
