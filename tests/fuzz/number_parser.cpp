@@ -14,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<double> again = pos::parse_number(pos::number_text(*number));
     check(again && *again == *number, "number_text reads back as the same value");
   }
-  check(pos::to_ascii_digits(text).size() == text.size(), "digit replacement keeps the length");
+  // A digit beyond the first plane is two UTF-16 units and becomes one: count characters.
+  check(pos::to_ascii_digits(text).toUcs4().size() == text.toUcs4().size(),
+        "digit replacement keeps the number of characters");
   return 0;
 }

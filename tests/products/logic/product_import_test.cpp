@@ -198,10 +198,12 @@ TEST_F(ProductImportTest, ADatabaseRefusalRollsBackAndSaysWhy) {
         "CREATE TRIGGER refuse_bad BEFORE INSERT ON products WHEN new.barcode = 'BAD' "
         "BEGIN SELECT RAISE(ABORT, 'refused here'); END"));
   }
-  const CsvImportResult r = run("barcode,name,category\n1,A,Fresh\nBAD,B,\n");
+  // The refused line comes first, so it falls in the first batch however slow the machine:
+  // the category its own line made goes with it, and nothing after it is written.
+  const CsvImportResult r = run("barcode,name,category\nBAD,B,Fresh\n1,A,\n");
   ASSERT_TRUE(r.refusal);
   EXPECT_EQ(r.refusal->fault, ImportFault::database);
-  EXPECT_EQ(r.refusal->line, 3);
+  EXPECT_EQ(r.refusal->line, 2);
   EXPECT_TRUE(r.refusal->detail.contains(QStringLiteral("refused here")));
   EXPECT_TRUE(products().isEmpty());
   EXPECT_FALSE(categories().contains(QStringLiteral("[Fresh]")));
