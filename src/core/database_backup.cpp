@@ -15,6 +15,7 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <variant>
 
 #include "core/background_writers.h"
 #include "core/clock.h"
@@ -236,39 +237,52 @@ DatabaseFileResult backup_database(const QString& target) {
 
 namespace {
 
+// The first bytes of a file, opened so that it cannot block (a pipe, a device or a socket
+// would hold the open, or the read, for ever) and read only when it is a regular file; the
+// errno of a failed open.
+struct FileHead {
+  bool regular = false;
+  qint64 size = 0;
+  QByteArray bytes;
+};
+std::variant<FileHead, int> read_head_or_errno(const QString& path, int length) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st {};
+  FileHead head;
+  head.regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  head.bytes = QByteArray(length, '\0');
+  const ssize_t got = head.regular ? ::pread(fd, head.bytes.data(), head.bytes.size(), 0) : -1;
+  ::close(fd);
+  head.bytes.truncate(got < 0 ? 0 : static_cast<int>(got));
+  head.size = st.st_size;
+  return head;
+}
+
 // A rollback journal beside the file that still holds its header: whoever wrote the file (a
 // backup killed half-way, say) never ended, and the file is whole only once SQLite has rolled it
 // back, which a file chosen for a restore must not undergo. A journal that is no regular file is
 // never opened.
 bool unfinished_write(const QString& path) {
-  const QByteArray journal = QFile::encodeName(path + QStringLiteral("-journal"));
-  const int fd = ::open(journal.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
   static const QByteArray kJournalMagic = QByteArray::fromHex("d9d505f920a163d7");
-  struct stat st {};
-  QByteArray head(kJournalMagic.size(), '\0');
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  const ssize_t got = regular ? ::pread(fd, head.data(), head.size(), 0) : -1;
-  ::close(fd);
-  return got == head.size() && head == kJournalMagic;
+  const auto journal =
+      read_head_or_errno(path + QStringLiteral("-journal"), static_cast<int>(kJournalMagic.size()));
+  const auto* head = std::get_if<FileHead>(&journal);
+  return head && head->regular && head->bytes == kJournalMagic;
 }
 
 // What a look at the file itself shows: an SQLite header and whole pages, or the reason not.
 std::optional<QString> file_problem(const QString& path) {
-  // A pipe, a device or a socket would hold the open, or the read, for ever: it is refused as
-  // it stands, and the file is opened so that it cannot block.
+  // Anything but a regular file is refused as it stands.
   if (const QFileInfo info(path); info.exists() && !info.isFile()) return _("file_not_regular");
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return _("restore_cannot_open", {QString::fromLocal8Bit(std::strerror(errno))});
-  struct stat st {};
-  QByteArray header(100, '\0');
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  const ssize_t got = regular ? ::pread(fd, header.data(), header.size(), 0) : -1;
-  ::close(fd);
-  if (!regular) return _("file_not_regular");
+  auto head = read_head_or_errno(path, 100);
+  if (const int* error = std::get_if<int>(&head))
+    return _("restore_cannot_open", {QString::fromLocal8Bit(std::strerror(*error))});
+  const FileHead& file = std::get<FileHead>(head);
+  if (!file.regular) return _("file_not_regular");
   if (unfinished_write(path)) return _("restore_unfinished_backup");
-  header.truncate(got < 0 ? 0 : got);
-  const qint64 size = st.st_size;
+  const QByteArray& header = file.bytes;
+  const qint64 size = file.size;
   if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16))) {
     return _("restore_not_database");
   }
