@@ -331,11 +331,13 @@ constexpr std::array<IndexSpec, 23> kIndexes{{
     {"CREATE INDEX IF NOT EXISTS idx_expenses_uuid ON expenses(uuid)",
      "expenses",
      {"uuid", nullptr}},
-    // Sales per employee (dashboard, cashier report) summed from the index alone.
-    {"CREATE INDEX IF NOT EXISTS idx_sales_employee_amount ON "
-     "sales_transactions(employee_id, total_amount)",
+    // Sales per employee (dashboard, cashier report) summed from the index alone. Ordered by id
+    // within an employee, so a new sale goes at the end of its employee's rows: by amount, each
+    // of a pull's sales (all without an employee) wrote a page of its own.
+    {"CREATE INDEX IF NOT EXISTS idx_sales_employee_sales ON "
+     "sales_transactions(employee_id, id, total_amount)",
      "sales_transactions",
-     {"employee_id", "total_amount"}},
+     {"employee_id", "id", "total_amount"}},
 }};
 
 constexpr std::array<const char*, 6> kCreateManufacturing{
@@ -392,6 +394,8 @@ void create_base_indexes(db::Connection& conn) {
   // Its columns lead idx_sales_cust_date_amounts, which serves every search it served; kept, it
   // only made each new sale (a pull's hundred thousand) write one more scattered page.
   conn.execute(QStringLiteral("DROP INDEX IF EXISTS idx_sales_cust_date"));
+  // Replaced by idx_sales_employee_sales.
+  conn.execute(QStringLiteral("DROP INDEX IF EXISTS idx_sales_employee_amount"));
   for (const IndexSpec& index : kIndexes) {
     const QStringList present = conn.table_columns(QString::fromUtf8(index.table));
     bool complete = true;

@@ -301,19 +301,34 @@ TEST(InitDb, SecondRunChangesNothing) {
   EXPECT_EQ(test::dump_database(conn).join("\n").toStdString(), before.join("\n").toStdString());
 }
 
-// An index whose columns lead another one only costs each new sale a page: an older file loses it.
+// An index whose columns lead another one, or that another one replaces, only costs each new
+// sale a page: an older file loses it and keeps the one that serves its searches.
 TEST(InitDb, AnOlderFileLosesTheIndexAnotherOneLeads) {
-  test::TempProgramDir dir;
-  {
+  struct Case {
+    const char* old_index;
+    const char* create_old;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"idx_sales_cust_date",
+       "CREATE INDEX idx_sales_cust_date ON sales_transactions(customer_name, date)",
+       "idx_sales_cust_date_amounts"},
+      {"idx_sales_employee_amount",
+       "CREATE INDEX idx_sales_employee_amount ON sales_transactions(employee_id, total_amount)",
+       "idx_sales_employee_sales"},
+  };
+  for (const Case& c : cases) {
+    test::TempProgramDir dir;
+    {
+      auto conn = connect_db();
+      conn.execute_script(c.create_old);
+    }
+    init_db();
     auto conn = connect_db();
-    conn.execute_script(
-        "CREATE INDEX idx_sales_cust_date ON sales_transactions(customer_name, date)");
+    EXPECT_FALSE(conn.fetch_one("SELECT 1 FROM sqlite_master WHERE name = ?", {c.old_index}))
+        << c.old_index;
+    EXPECT_TRUE(conn.fetch_one("SELECT 1 FROM sqlite_master WHERE name = ?", {c.kept})) << c.kept;
   }
-  init_db();
-  auto conn = connect_db();
-  EXPECT_FALSE(conn.fetch_one("SELECT 1 FROM sqlite_master WHERE name = 'idx_sales_cust_date'"));
-  EXPECT_TRUE(
-      conn.fetch_one("SELECT 1 FROM sqlite_master WHERE name = 'idx_sales_cust_date_amounts'"));
 }
 
 // The file carries the layout version it was brought to; one of a later layout keeps its own.
@@ -409,9 +424,15 @@ TEST(InitDb, ReportDateConditionsUseAnIndex) {
       {"SELECT employee_id FROM user_sessions WHERE date(login_time) = ?",
        "idx_user_sessions_login_day"},
       {"SELECT details FROM activity_log WHERE DATE(timestamp) = ?", "idx_activity_log_day"},
+      // The sums per employee read the employee index alone, with the sales of no employee.
       {"SELECT employee_id, SUM(total_amount), MIN(id) FROM sales_transactions "
        "WHERE employee_id IS NOT NULL GROUP BY employee_id",
-       "idx_sales_employee_amount"},
+       "idx_sales_employee_sales"},
+      {"SELECT employee_id, SUM(total_amount) FROM sales_transactions GROUP BY employee_id",
+       "idx_sales_employee_sales"},
+      {"SELECT SUM(total_amount), COUNT(id), AVG(total_amount) FROM sales_transactions "
+       "WHERE employee_id=?",
+       "idx_sales_employee_sales"},
   };
   for (const auto& [sql, index] : cases) {
     const QString plan = QString("EXPLAIN QUERY PLAN ") + sql;
@@ -442,7 +463,7 @@ TEST(InitDb, ARowDatedNowLeavesOnlyItsDayIndexOut) {
   auto conn = connect_db();
   EXPECT_FALSE(conn.fetch_one("SELECT 1 FROM sqlite_master WHERE name='idx_sales_day'"));
   EXPECT_TRUE(conn.fetch_one("SELECT 1 FROM sqlite_master WHERE name='idx_expenses_day'"));
-  EXPECT_TRUE(conn.fetch_one("SELECT 1 FROM sqlite_master WHERE name='idx_sales_employee_amount'"));
+  EXPECT_TRUE(conn.fetch_one("SELECT 1 FROM sqlite_master WHERE name='idx_sales_employee_sales'"));
   EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM sales_transactions").toInt(), 1);
 }
 

@@ -182,7 +182,7 @@ const std::vector<std::pair<const char*, const char*>>& expected_indexes() {
       {"idx_expenses_day", "expenses(date(date))"},
       {"idx_user_sessions_login_day", "user_sessions(date(login_time))"},
       {"idx_activity_log_day", "activity_log(DATE(timestamp))"},
-      {"idx_sales_employee_amount", "sales_transactions(employee_id, total_amount)"},
+      {"idx_sales_employee_sales", "sales_transactions(employee_id, id, total_amount)"},
       {"idx_sales_remote", "sales_transactions(remote_id)"},
       {"idx_sales_unlinked", "sales_transactions(customer_name, total_amount, date)"},
       {"idx_supplier_trans_remote", "supplier_transactions(remote_id)"},
