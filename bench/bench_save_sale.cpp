@@ -118,10 +118,13 @@ BareIds bare_ids() {
 // One sale's rows written with the C API: BEGIN, the 20 stock updates, the debt, the sale row,
 // the log row, COMMIT, on statements prepared once per connection. The stock updates mark each
 // product unsent as the program does (a stock-only change unless an edit waits), and the sale
-// row carries its identity, made here from what the floor knows.
+// row carries its identity, made here from what the floor knows. With `reads`, the transaction
+// first reads what a sale cannot know beforehand: the customer's account, and the units and names
+// of the lines' products, which decide how many pieces a line moves.
 class BareWriter {
  public:
-  BareWriter(const pos::sales::SaleRequest& r, BareIds& ids) : ids_(ids) {
+  BareWriter(const pos::sales::SaleRequest& r, BareIds& ids, bool reads = false)
+      : ids_(ids), reads_(reads) {
     stock_ = db_.prepare(
         "UPDATE products SET stock = stock - ?, carton_stock = CASE WHEN can_sell_carton "
         "THEN (stock - ?) / ? ELSE carton_stock END, pending_stock_only = CASE WHEN "
@@ -136,6 +139,14 @@ class BareWriter {
     log_ = db_.prepare(
         "INSERT INTO activity_log (user_name, action_type, entity_type, entity_name, details, "
         "is_synced) VALUES (?, ?, ?, ?, ?, 0)");
+    account_ = db_.prepare("SELECT debt, allow_credit, credit_limit FROM customers WHERE name = ?");
+    std::string marks;
+    for (int i = 0; i < kLines; ++i) marks += i ? ",?" : "?";
+    products_ =
+        db_.prepare(("SELECT barcode, unit, name, name_en, name_fr, price, cost, stock FROM "
+                     "products WHERE barcode IN (" +
+                     marks + ")")
+                        .c_str());
     customer_ = r.customer.toUtf8();
     detail_ = pos::sales::items_detail_text(r.lines).toUtf8();
     for (const auto& line : r.lines) barcodes_.push_back(line.barcode.toUtf8());
@@ -143,7 +154,8 @@ class BareWriter {
 
   void write() {
     const QByteArray stamp = "2026-01-01 10:00:00";
-    db_.exec("BEGIN");
+    db_.exec(reads_ ? "BEGIN IMMEDIATE" : "BEGIN");
+    if (reads_) read();
     for (const QByteArray& b : barcodes_) {
       sqlite3_bind_double(stock_, 1, 2.0);
       sqlite3_bind_double(stock_, 2, 2.0);
@@ -173,8 +185,30 @@ class BareWriter {
   }
 
  private:
+  // The account's three values and each product's texts, taken off the row as a reader would.
+  void read() {
+    db_.text(account_, 1, customer_);
+    pos::bench::check(sqlite3_step(account_), db_.handle());
+    double taken = sqlite3_column_double(account_, 0) + sqlite3_column_double(account_, 2) +
+                   sqlite3_column_int(account_, 1);
+    sqlite3_reset(account_);
+    for (int i = 0; i < kLines; ++i) db_.text(products_, i + 1, barcodes_[size_t(i)]);
+    while (sqlite3_step(products_) == SQLITE_ROW) {
+      for (int c = 0; c < 5; ++c) {
+        benchmark::DoNotOptimize(sqlite3_column_text(products_, c));
+        taken += sqlite3_column_bytes(products_, c);
+      }
+      for (int c = 5; c < 8; ++c) taken += sqlite3_column_double(products_, c);
+    }
+    sqlite3_reset(products_);
+    benchmark::DoNotOptimize(taken);
+  }
+
   pos::bench::BareDb db_;
   BareIds& ids_;
+  bool reads_ = false;
+  sqlite3_stmt* account_ = nullptr;
+  sqlite3_stmt* products_ = nullptr;
   sqlite3_stmt* stock_ = nullptr;
   sqlite3_stmt* sale_ = nullptr;
   sqlite3_stmt* debt_ = nullptr;
@@ -192,6 +226,16 @@ void BM_BareTransaction20Lines(benchmark::State& state) {
   for (auto _ : state) writer.write();
 }
 BENCHMARK(BM_BareTransaction20Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same with the sale's two reads first, on the write lock as the sale takes it.
+void BM_BareTransactionWithReads20Lines(benchmark::State& state) {
+  pos::test::TempProgramDir dir;
+  fill_shop();
+  BareIds ids = bare_ids();
+  BareWriter writer(request(), ids, true);
+  for (auto _ : state) writer.write();
+}
+BENCHMARK(BM_BareTransactionWithReads20Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The bare transaction on a connection of its own, opened and closed around it, as every
 // operation of the program does.

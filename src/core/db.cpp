@@ -217,10 +217,10 @@ namespace {
 
 struct IdleConnection {
   sqlite3* db;
-  std::unordered_map<std::string, sqlite3_stmt*> cache;
+  StatementCache cache;
 };
 
-void close_handle(sqlite3* db, std::unordered_map<std::string, sqlite3_stmt*>& cache) {
+void close_handle(sqlite3* db, StatementCache& cache) {
   for (auto& [sql, stmt] : cache) sqlite3_finalize(stmt);
   cache.clear();
   if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -253,7 +253,7 @@ class IdleConnections {
     return true;
   }
   // Keeps the handle and its statements, taken from `db` and `cache` only when there is room.
-  bool give(sqlite3* db, std::unordered_map<std::string, sqlite3_stmt*>& cache) {
+  bool give(sqlite3* db, StatementCache& cache) {
     if (idle_.size() >= kKeepPerThread) return false;
     idle_.push_back({db, std::move(cache)});
     return true;
@@ -329,42 +329,22 @@ void Connection::note_transaction(const QString& sql) {
   if (in_txn || ends_transaction(sql)) open_txn_ = in_txn;
 }
 
-namespace {
-
-// The UTF-8 text of a statement, the key of its kept statement. Every statement run looks its
-// text up, so the text is written into one buffer per thread; SQL is ASCII but for the odd
-// literal.
-const std::string& statement_key(const QString& sql) {
-  thread_local std::string key;
-  key.resize(static_cast<size_t>(sql.size()));
-  const QChar* from = sql.constData();
-  for (qsizetype i = 0; i < sql.size(); ++i) {
-    const char16_t c = from[i].unicode();
-    if (c >= 0x80) {
-      key = sql.toStdString();
-      return key;
-    }
-    key[static_cast<size_t>(i)] = static_cast<char>(c);
-  }
-  return key;
-}
-
-}  // namespace
-
 sqlite3_stmt* Connection::prepare(const QString& sql) {
   if (!db_) throw DbError("Cannot operate on a closed database.", SQLITE_MISUSE);
   if (interrupt_ && interrupt_->interrupted.load()) throw DbError("interrupted", SQLITE_INTERRUPT);
-  sqlite3_stmt* stmt = kept_statement(statement_key(sql));
+  sqlite3_stmt* stmt = kept_statement(sql);
+  // Reset in case a throw left it stepped; no bindings are cleared, as every use binds all.
   sqlite3_reset(stmt);
-  sqlite3_clear_bindings(stmt);
   return stmt;
 }
 
-sqlite3_stmt* Connection::kept_statement(const std::string& sql) {
+sqlite3_stmt* Connection::kept_statement(const QString& sql) {
   auto it = cache_.find(sql);
   if (it != cache_.end()) return it->second;
   sqlite3_stmt* stmt = nullptr;
-  const int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
+  const QByteArray text = sql.toUtf8();
+  const int rc =
+      sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &stmt, nullptr);
   if (rc != SQLITE_OK) fail(rc);
   if (!stmt) throw DbError("empty statement", SQLITE_MISUSE);
   if (cache_.size() >= kStatementCacheLimit) {
@@ -375,7 +355,7 @@ sqlite3_stmt* Connection::kept_statement(const std::string& sql) {
   return stmt;
 }
 
-int Connection::run_kept(const std::string& sql) {
+int Connection::run_kept(const QString& sql) {
   sqlite3_stmt* stmt = kept_statement(sql);
   const int rc = sqlite3_step(stmt);
   // A failed step leaves its message on the connection for fail().
@@ -559,7 +539,7 @@ std::vector<Row> Connection::execute(const QString& sql, const Params& params) {
   if (begins_transaction(sql) && sqlite3_get_autocommit(db_)) {
     // IMMEDIATE: a deferred BEGIN that first reads (the schema of a fresh connection) is refused
     // its write at once, without waiting, when another connection commits in between.
-    const int rc = run_kept("BEGIN IMMEDIATE");
+    const int rc = run_kept(QStringLiteral("BEGIN IMMEDIATE"));
     if (rc != SQLITE_OK) fail(rc);
     open_txn_ = true;
   }
@@ -630,7 +610,7 @@ void Connection::commit() {
     if (lost) throw DbError(kTransactionGone, SQLITE_ABORT);
     return;
   }
-  const int rc = run_kept("COMMIT");
+  const int rc = run_kept(QStringLiteral("COMMIT"));
   open_txn_ = !sqlite3_get_autocommit(db_);
   if (rc != SQLITE_OK) fail(rc);
 }

@@ -104,6 +104,22 @@ class RepeatedTexts {
 
 struct InterruptState;
 
+// Statement texts run to hundreds of characters and are looked up on every run, against a few
+// dozen kept ones: the hash reads the length and a sample of the characters, the end among them
+// (where texts of one kind differ), and texts of one hash are told apart whole.
+struct StatementHash {
+  size_t operator()(const QString& sql) const noexcept {
+    const qsizetype n = sql.size();
+    const QChar* d = sql.constData();
+    size_t h = static_cast<size_t>(n);
+    for (qsizetype i = 0; i < n; i += n / 16 + 1) h = h * 31 + d[i].unicode();
+    for (qsizetype i = n > 16 ? n - 16 : 0; i < n; ++i) h = h * 31 + d[i].unicode();
+    return h;
+  }
+};
+// A connection's prepared statements by their text.
+using StatementCache = std::unordered_map<QString, sqlite3_stmt*, StatementHash>;
+
 class Connection {
  public:
   // Opens (creating when missing) the file with a 30 s busy timeout and WAL journal.
@@ -157,10 +173,10 @@ class Connection {
   explicit Connection(sqlite3* db);
   sqlite3_stmt* prepare(const QString& sql);
   // The connection's prepared statement of `sql`, prepared on its first use.
-  sqlite3_stmt* kept_statement(const std::string& sql);
+  sqlite3_stmt* kept_statement(const QString& sql);
   // Steps a kept statement that returns no rows (BEGIN, COMMIT) and readies it for the next use;
   // SQLite's code, SQLITE_OK when it ran.
-  int run_kept(const std::string& sql);
+  int run_kept(const QString& sql);
   sqlite3_stmt* prepare_bound(const QString& sql, const Params& params);
   void close();
   friend Connection pos::connect_db();
@@ -170,7 +186,7 @@ class Connection {
   void note_transaction(const QString& sql);
 
   sqlite3* db_ = nullptr;
-  std::unordered_map<std::string, sqlite3_stmt*> cache_;
+  StatementCache cache_;
   // Set for connections made by connect_db: closing hands them back to their thread's idle list.
   int reuse_key_ = 0;
   // This connection began a transaction that neither commit() nor rollback() has ended yet.

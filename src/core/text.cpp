@@ -303,16 +303,28 @@ bool is_line_text_special(QChar c) {
 }  // namespace
 
 QString join_line_records(const QList<QStringList>& records) {
+  // Made on every sale: sized once, and copied a run of plain characters at a time.
+  qsizetype size = 0;
+  for (const QStringList& fields : records) {
+    for (const QString& field : fields) size += field.size() + 1;
+    size += 3;
+  }
   QString out;
+  out.reserve(size + size / 8);
   for (qsizetype r = 0; r < records.size(); ++r) {
     if (r > 0) out += QLatin1String(" | ");
     const QStringList& fields = records[r];
     for (qsizetype f = 0; f < fields.size(); ++f) {
       if (f > 0) out += QLatin1Char('#');
-      for (const QChar c : fields[f]) {
-        if (is_line_text_special(c)) out += QLatin1Char('\\');
-        out += c;
+      const QString& field = fields[f];
+      qsizetype run = 0;
+      for (qsizetype i = 0; i < field.size(); ++i) {
+        if (!is_line_text_special(field[i])) continue;
+        out += QStringView(field).sliced(run, i - run);
+        out += QLatin1Char('\\');
+        run = i;
       }
+      out += QStringView(field).sliced(run);
     }
   }
   return out;

@@ -67,6 +67,22 @@ TEST(Connection, RowsByPositionAndByNameWithTypes) {
   EXPECT_THROW(c.execute("SELECT ?", {}), db::DbError);
 }
 
+// The kept statements are found by a hash of a sample of their text: two texts alike in every
+// sampled character still run as themselves, each time, in any order.
+TEST(Connection, StatementsAlikeWhereTheHashLooksRunAsTheirOwnText) {
+  test::TempProgramDir dir(false);
+  auto c = connect_db();
+  const QString padding(80, QLatin1Char('x'));
+  const QString one = QStringLiteral(" SELECT 1 AS v, '%1' AS pad").arg(padding);
+  const QString two = QStringLiteral(" SELECT 2 AS v, '%1' AS pad").arg(padding);
+  ASSERT_EQ(db::StatementHash{}(one), db::StatementHash{}(two));
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(c.scalar(one).toInt(), 1);
+    EXPECT_EQ(c.scalar(two).toInt(), 2);
+    EXPECT_EQ(c.scalar(one).toInt(), 1);
+  }
+}
+
 // A value SQLite must make before handing it out (the zeros of a blob, its text) cannot be made
 // when memory runs out: each allocation of a read fails in turn, and whatever reads a row sees the
 // value or an error, never an empty value in its place.

@@ -3,6 +3,7 @@
 #include "catalog/logic/product_catalog.h"
 #include "core/product_names.h"
 #include "core/product_search.h"
+#include "core/text.h"
 
 namespace pos::catalog {
 
@@ -261,11 +262,19 @@ QHash<QString, ProductRef> products_by_barcodes(db::Connection& conn, const QStr
   const QStringList marks(barcodes.size(), QStringLiteral("?"));
   db::Params params;
   for (const QString& b : barcodes) params << b;
-  for (const db::Row& p : conn.execute(kLineColumns + QStringLiteral("WHERE barcode IN (") +
-                                           marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                                       params)) {
-    found.insert(p.text(0), to_product_ref(p));
-  }
+  // Read off the cursor: a sale reads its lines' products on every save.
+  conn.each_row(kLineColumns + QStringLiteral("WHERE barcode IN (") + marks.join(QLatin1Char(',')) +
+                    QLatin1Char(')'),
+                params, [&found](const db::RowCursor& p) {
+                  ProductRef ref{utf8_text(p.utf8(0)),
+                                 utf8_text(p.utf8(1)),
+                                 {utf8_text(p.utf8(2)), utf8_text(p.utf8(3)), utf8_text(p.utf8(4))},
+                                 p.real(5),
+                                 p.real(6),
+                                 p.real(7)};
+                  const QString barcode = ref.barcode;
+                  found.insert(barcode, std::move(ref));
+                });
   return found;
 }
 

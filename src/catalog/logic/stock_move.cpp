@@ -16,17 +16,24 @@ struct StockMoveSet {
 
 StockMoveSet stock_move_set(double pieces, const QString& unit_text) {
   // SQLite evaluates every SET expression on the old row, so "stock + ?" is the new stock.
+  db::Params params;
+  // Room for what the callers add after these three.
+  params.reserve(8);
+  params << pieces << pieces << pieces_per_carton(unit_text);
   return {QStringLiteral("stock = COALESCE(stock, 0) + ?, carton_stock = CASE WHEN can_sell_carton "
                          "THEN (COALESCE(stock, 0) + ?) / ? ELSE carton_stock END"),
-          {pieces, pieces, pieces_per_carton(unit_text)}};
+          std::move(params)};
 }
 
 }  // namespace
 
 double pieces_per_carton(const QString& unit_text) {
-  const int bar = unit_text.indexOf(QLatin1Char('|'));
+  const qsizetype bar = unit_text.indexOf(QLatin1Char('|'));
   if (bar < 0) return 1.0;
-  const auto count = parse_number(unit_text.mid(bar + 1));
+  // Read off its UTF-8 bytes: a sale asks this for every line.
+  const QByteArray count_text = QStringView(unit_text).sliced(bar + 1).toUtf8();
+  const auto count =
+      parse_number(std::string_view(count_text.constData(), size_t(count_text.size())));
   return count && *count > 0 ? *count : 1.0;
 }
 

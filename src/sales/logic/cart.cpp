@@ -9,11 +9,21 @@
 
 namespace pos::sales {
 
+namespace {
+
+// The characters of two_decimals for a finite value, written into `buf`.
+std::string_view fixed_two(double value, char (&buf)[400]) {
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
+  return std::string_view(buf, static_cast<size_t>(res.ptr - buf));
+}
+
+}  // namespace
+
 QString two_decimals(double value) {
   if (!std::isfinite(value)) return number_text(value);
   char buf[400];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
-  return QString::fromLatin1(buf, static_cast<int>(res.ptr - buf));
+  const std::string_view text = fixed_two(value, buf);
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString CartLine::line_name() const { return sales::line_name(name, unit); }
@@ -52,7 +62,16 @@ std::optional<CartLine> stepped_cart_line(const CartLine& line, double step) {
 
 double cart_total(const QList<CartLine>& lines) {
   double total = 0.0;
-  for (const CartLine& line : lines) total += parse_number(line.total_text()).value_or(0.0);
+  for (const CartLine& line : lines) {
+    const double value = line.total();
+    if (!std::isfinite(value)) {
+      total += parse_number(line.total_text()).value_or(0.0);
+      continue;
+    }
+    // The text two_decimals shows, read back without making a QString of it.
+    char buf[400];
+    total += parse_number(fixed_two(value, buf)).value_or(0.0);
+  }
   return total;
 }
 
