@@ -365,7 +365,7 @@ int Connection::run_kept(const QString& sql) {
 
 namespace {
 
-void bind_value(sqlite3_stmt* stmt, int index, const QVariant& v) {
+void bind_value(sqlite3_stmt* stmt, int index, const QVariant& v, BoundTexts& texts) {
   int rc = SQLITE_OK;
   if (!v.isValid() || v.isNull()) {
     rc = sqlite3_bind_null(stmt, index);
@@ -387,15 +387,15 @@ void bind_value(sqlite3_stmt* stmt, int index, const QVariant& v) {
         rc = sqlite3_bind_double(stmt, index, v.toDouble());
         break;
       case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
+        const QByteArray& b = texts.emplace_back(v.toByteArray());
         rc = sqlite3_bind_blob(stmt, index, b.constData(), static_cast<int>(b.size()),
-                               SQLITE_TRANSIENT);
+                               SQLITE_STATIC);
         break;
       }
       default: {
-        const QByteArray t = v.toString().toUtf8();
+        const QByteArray& t = texts.emplace_back(v.toString().toUtf8());
         rc = sqlite3_bind_text(stmt, index, t.constData(), static_cast<int>(t.size()),
-                               SQLITE_TRANSIENT);
+                               SQLITE_STATIC);
       }
     }
   }
@@ -433,7 +433,8 @@ QVariant column_value(sqlite3_stmt* stmt, int i) {
 
 }  // namespace
 
-sqlite3_stmt* Connection::prepare_bound(const QString& sql, const Params& params) {
+sqlite3_stmt* Connection::prepare_bound(const QString& sql, const Params& params,
+                                        BoundTexts& texts) {
   sqlite3_stmt* stmt = prepare(sql);
   const int expected = sqlite3_bind_parameter_count(stmt);
   if (expected != params.size()) {
@@ -442,7 +443,8 @@ sqlite3_stmt* Connection::prepare_bound(const QString& sql, const Params& params
                       std::to_string(params.size()) + " supplied.",
                   SQLITE_RANGE);
   }
-  for (int i = 0; i < params.size(); ++i) bind_value(stmt, i + 1, params[i]);
+  texts.reserve(static_cast<size_t>(params.size()));
+  for (int i = 0; i < params.size(); ++i) bind_value(stmt, i + 1, params[i], texts);
   return stmt;
 }
 
@@ -499,7 +501,8 @@ void Connection::each_row(const QString& sql, const Params& params,
                           const std::function<void(const RowCursor&)>& visit) {
   check_open();
   if (begins_transaction(sql)) throw DbError("each_row runs reads only", SQLITE_MISUSE);
-  sqlite3_stmt* stmt = prepare_bound(sql, params);
+  BoundTexts texts;
+  sqlite3_stmt* stmt = prepare_bound(sql, params, texts);
   // The statement is reset whatever the visit throws, so the connection stays usable.
   struct Reset {
     sqlite3_stmt* stmt;
@@ -543,7 +546,8 @@ std::vector<Row> Connection::execute(const QString& sql, const Params& params) {
     if (rc != SQLITE_OK) fail(rc);
     open_txn_ = true;
   }
-  sqlite3_stmt* stmt = prepare_bound(sql, params);
+  BoundTexts texts;
+  sqlite3_stmt* stmt = prepare_bound(sql, params, texts);
 
   std::vector<Row> rows;
   const int ncol = sqlite3_column_count(stmt);

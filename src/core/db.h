@@ -117,6 +117,8 @@ struct StatementHash {
     return h;
   }
 };
+// The UTF-8 of a run's text and blob parameters, which SQLite reads in place while it runs.
+using BoundTexts = std::vector<QByteArray>;
 // A connection's prepared statements by their text.
 using StatementCache = std::unordered_map<QString, sqlite3_stmt*, StatementHash>;
 
@@ -177,7 +179,10 @@ class Connection {
   // Steps a kept statement that returns no rows (BEGIN, COMMIT) and readies it for the next use;
   // SQLite's code, SQLITE_OK when it ran.
   int run_kept(const QString& sql);
-  sqlite3_stmt* prepare_bound(const QString& sql, const Params& params);
+  // Binds every parameter; texts and blobs are bound in place from `texts`, which the caller
+  // keeps until the statement's run is over. A statement is never stepped again without being
+  // bound anew, so nothing reads them after that.
+  sqlite3_stmt* prepare_bound(const QString& sql, const Params& params, BoundTexts& texts);
   void close();
   friend Connection pos::connect_db();
   [[noreturn]] void fail(int rc) const;

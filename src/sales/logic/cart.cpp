@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "catalog/logic/stock_move.h"
 #include "core/product_names.h"
@@ -11,8 +12,30 @@ namespace pos::sales {
 
 namespace {
 
-// The characters of two_decimals for a finite value, written into `buf`.
+// The characters of two_decimals for a finite value, written into `buf`. A money value of a
+// sale is hundredths near a whole number of them: when value * 100 lands within a quarter of a
+// whole number r (and below 1e15, where a double holds a quarter), the exact value lies within
+// 0.32 hundredths of r, so rounding it to hundredths gives r whatever the tie rule, and r is
+// written as it stands; any other value takes the exact printer.
 std::string_view fixed_two(double value, char (&buf)[400]) {
+  const double hundredths = value * 100.0;
+  const double whole = std::nearbyint(hundredths);
+  if (std::fabs(value) < 1e13 && std::fabs(hundredths - whole) <= 0.25) {
+    auto n = static_cast<std::uint64_t>(std::fabs(whole));
+    char digits[24];
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n > 0 || count < 3);
+    char* out = buf;
+    if (std::signbit(value)) *out++ = '-';
+    while (count > 2) *out++ = digits[--count];
+    *out++ = '.';
+    *out++ = digits[1];
+    *out++ = digits[0];
+    return std::string_view(buf, static_cast<size_t>(out - buf));
+  }
   const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
   return std::string_view(buf, static_cast<size_t>(res.ptr - buf));
 }

@@ -2,6 +2,10 @@
 // a line name carries, the pieces a line moves, and the stored line text.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <random>
+
 #include "core/text.h"
 #include "sales/logic/cart.h"
 
@@ -9,6 +13,30 @@ namespace pos::sales {
 namespace {
 
 const QString kCarton = QStringLiteral("كرتون");
+
+// Money texts are written from the exact value of a double, rounded half to even: the same
+// characters as the exact printer for hundredths and the values around them, halves of a
+// hundredth, both signs, zero, and the largest amounts.
+TEST(CartLinesTest, TwoDecimalsWritesTheExactValueRounded) {
+  const auto exact = [](double v) {
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+    return QString::fromLatin1(buf, res.ptr - buf);
+  };
+  std::vector<double> values = {0.0,   -0.0,  0.001,  -0.001, 0.004999, 0.005,
+                                0.015, 0.025, 0.125,  -0.125, 2.675,    1.005,
+                                12.5,  19.99, 0.1,    0.29,   1e12,     9999999999999.99,
+                                1e13,  -1e13, 1.5e15, 1e300,  5e-324,   123456789.125};
+  std::mt19937_64 random(7);
+  std::uniform_int_distribution<long long> cents(-1'000'000'000'000'000LL, 1'000'000'000'000'000LL);
+  std::uniform_real_distribution<double> any(-1e6, 1e6);
+  for (int i = 0; i < 20000; ++i) {
+    const double v = double(cents(random) % 100'000'000) / 100.0;
+    values.insert(values.end(), {v, std::nextafter(v, 1e300), std::nextafter(v, -1e300), v + 0.005,
+                                 double(cents(random)) / 100.0, any(random)});
+  }
+  for (double v : values) EXPECT_EQ(two_decimals(v), exact(v)) << v;
+}
 
 TEST(CartLinesTest, MergesOnlyIntoTheRowWithTheSameBarcode) {
   const QList<CartLine> rows = {
