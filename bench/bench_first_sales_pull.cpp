@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <fstream>
+#include <string>
 
 #include "cloud/pulls/pulls.h"
 #include "core/db.h"
@@ -67,12 +69,24 @@ double thread_cpu_seconds() {
 }
 
 // What one pull asked of SQLite: pages read from the files (missed in its page cache), pages
-// written to the journal, and commits.
+// written to the journal, pages written to the files (the journal's and, at its checkpoints, the
+// database's), and commits.
 struct PullWork {
   int reads = 0;
   int writes = 0;
+  double file_pages = 0;
   int commits = 0;
 };
+
+// Bytes this thread has written to files so far; 0 where the system does not tell.
+long long thread_bytes_written() {
+  std::ifstream io("/proc/thread-self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value)
+    if (key == "wchar:") return value;
+  return 0;
+}
 
 int count_commit(void* commits) {
   ++*static_cast<int*>(commits);
@@ -104,6 +118,7 @@ double first_pull_seconds(const pos::json::Value& answer, int expected, bool pay
     sqlite3* db = conn.handle();
     const int reads = db_status(db, SQLITE_DBSTATUS_CACHE_MISS);
     const int writes = db_status(db, SQLITE_DBSTATUS_CACHE_WRITE);
+    const long long written = thread_bytes_written();
     sqlite3_commit_hook(db, &count_commit, &work.commits);
     pos::cloud::pulls::PullWriter writer(conn);
     pos::cloud::pulls::apply_sales_and_payments(writer, answer);
@@ -111,6 +126,7 @@ double first_pull_seconds(const pos::json::Value& answer, int expected, bool pay
     sqlite3_commit_hook(db, nullptr, nullptr);
     work.reads = db_status(db, SQLITE_DBSTATUS_CACHE_MISS) - reads;
     work.writes = db_status(db, SQLITE_DBSTATUS_CACHE_WRITE) - writes;
+    work.file_pages = double(thread_bytes_written() - written) / 4096;
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -153,6 +169,7 @@ void BM_FirstSalesPullGrowth(benchmark::State& state) {
     const std::string at = i == 0 ? "_10k" : "_100k";
     state.counters["reads" + at] = double(work[i].reads) / kSizes[i];
     state.counters["writes" + at] = double(work[i].writes) / kSizes[i];
+    state.counters["file_writes" + at] = work[i].file_pages / kSizes[i];
     state.counters["per_commit" + at] = double(kSizes[i]) / std::max(1, work[i].commits);
   }
   if (!fault.isEmpty()) state.SkipWithError(fault.toStdString().c_str());
