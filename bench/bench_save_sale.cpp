@@ -6,8 +6,11 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "bare_sqlite.h"
 #include "core/db.h"
@@ -249,6 +252,55 @@ void BM_BareTransactionOwnConnection20Lines(benchmark::State& state) {
   for (auto _ : state) BareWriter(r, ids).write();
 }
 BENCHMARK(BM_BareTransactionOwnConnection20Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+double median_ms(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times.empty() ? 0.0 : 1000.0 * times[times.size() / 2];
+}
+
+// The sale and both floors taken in turn, each in a program folder of its own on the same disk,
+// so a slow spell of the disk or the machine falls on all three alike: "ratio" is the sale's
+// median over the floor's, "ratio_with_reads" over the floor that also reads.
+void BM_SaleBesideItsFloors(benchmark::State& state) {
+  pos::test::TempProgramDir floor_dir;
+  fill_shop();
+  BareIds floor_ids = bare_ids();
+  BareWriter floor(request(), floor_ids);
+  pos::test::TempProgramDir reads_dir;
+  fill_shop();
+  BareIds reads_ids = bare_ids();
+  BareWriter floor_with_reads(request(), reads_ids, true);
+  // The sale's folder last: the program's connections go to the folder made last.
+  pos::test::TempProgramDir sale_dir;
+  fill_shop();
+  auto settings = pos::connect_db();
+  settings.scalar("SELECT 1");
+  const auto r = request();
+  const pos::sales::ConnectionFactory connect = [] { return pos::connect_db(); };
+  std::vector<double> sale, bare, reads;
+  using Clock = std::chrono::steady_clock;
+  const auto seconds = [](Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+  };
+  for (auto _ : state) {
+    auto start = Clock::now();
+    auto result = pos::sales::save_sale(connect, r);
+    benchmark::DoNotOptimize(result.sale->id);
+    sale.push_back(seconds(start));
+    start = Clock::now();
+    floor.write();
+    bare.push_back(seconds(start));
+    start = Clock::now();
+    floor_with_reads.write();
+    reads.push_back(seconds(start));
+  }
+  state.counters["sale_ms"] = median_ms(sale);
+  state.counters["floor_ms"] = median_ms(bare);
+  state.counters["floor_with_reads_ms"] = median_ms(reads);
+  state.counters["ratio"] = median_ms(sale) / median_ms(bare);
+  state.counters["ratio_with_reads"] = median_ms(sale) / median_ms(reads);
+}
+BENCHMARK(BM_SaleBesideItsFloors)->Unit(benchmark::kMillisecond)->MinTime(6.0);
 
 }  // namespace
 
