@@ -1,12 +1,13 @@
 #pragma once
 // The floors the benchmarks measure against: the program's database through the SQLite C API
-// alone, in WAL mode with the program's busy timeout, statements prepared once and finalized
-// with the connection.
+// alone, in WAL mode with the program's busy timeout and checkpoints, statements prepared once and
+// finalized with the connection.
 
 #include <sqlite3.h>
 
 #include <QByteArray>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "core/db.h"
@@ -25,6 +26,8 @@ class BareDb {
     check(sqlite3_open(pos::db_path().toUtf8().constData(), &db_), db_);
     sqlite3_busy_timeout(db_, 30000);
     exec("PRAGMA journal_mode=WAL");
+    // Checkpoints as often as the program's connections.
+    exec(("PRAGMA wal_autocheckpoint = " + std::to_string(pos::db::kWalCheckpointPages)).c_str());
   }
   ~BareDb() {
     for (sqlite3_stmt* s : statements_) sqlite3_finalize(s);

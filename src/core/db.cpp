@@ -176,11 +176,7 @@ Connection Connection::open(const QString& path) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  // A checkpoint copies each page the journal holds once, however often it was written since
-  // the last one. At SQLite's default of 1,000 pages a first pull of 100,000 sales, whose new
-  // rows go into a few hundred places of each index, copied nearly every page it wrote; at
-  // 5,000 (20 MB of journal) it copies about half as many.
-  c.execute("PRAGMA wal_autocheckpoint = 5000");
+  c.execute(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(kWalCheckpointPages));
   return c;
 }
 

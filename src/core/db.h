@@ -117,6 +117,12 @@ struct StatementHash {
     return h;
   }
 };
+// Journal pages after which a commit copies them into the database file. A checkpoint copies
+// each page the journal holds once, however often it was written since the last one: at SQLite's
+// default of 1,000 a first pull of 100,000 sales, whose new rows go into a few hundred places of
+// each index, copied nearly every page it wrote; at 5,000 (20 MB of journal) about half as many.
+inline constexpr int kWalCheckpointPages = 5000;
+
 // The UTF-8 of a run's text and blob parameters, which SQLite reads in place while it runs.
 using BoundTexts = std::vector<QByteArray>;
 // A connection's prepared statements by their text.
