@@ -4,7 +4,7 @@
 // (300 customers, each at one of 100 time stamps with one total: every sale has hundreds of
 // twins) and once with every sale at its own time stamp; then the same look-alike sales each
 // with a payment of its customer, amount and time stamp, the customers known here. Target: each
-// growth under 1.5.
+// growth under 1.3.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -14,6 +14,7 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "cloud/pulls/pulls.h"
 #include "core/db.h"
@@ -149,10 +150,22 @@ void BM_FirstSalesPullGrowth(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < 3; ++i) {
       const pos::json::Value answer = sales_answer(kSizes[i], twins, payments);
-      double cpu = 0;
-      per_sale[i] =
-          first_pull_seconds(answer, kSizes[i], payments, cpu, work[i], fault) / kSizes[i];
-      cpu_per_sale[i] = cpu / kSizes[i];
+      // The shorter pulls last a second or less, so one slow spell of the disk would move every
+      // growth figure: they are taken three times and their median run kept.
+      struct Run {
+        double seconds = 0;
+        double cpu = 0;
+        PullWork work;
+      };
+      std::vector<Run> runs(i < 2 ? 3 : 1);
+      for (Run& run : runs)
+        run.seconds = first_pull_seconds(answer, kSizes[i], payments, run.cpu, run.work, fault);
+      std::sort(runs.begin(), runs.end(),
+                [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
+      const Run& median = runs[runs.size() / 2];
+      per_sale[i] = median.seconds / kSizes[i];
+      cpu_per_sale[i] = median.cpu / kSizes[i];
+      work[i] = median.work;
     }
   }
   state.counters["ms_10k"] = 1000 * per_sale[0] * kSizes[0];
