@@ -130,7 +130,8 @@ using StatementCache = std::unordered_map<QString, sqlite3_stmt*, StatementHash>
 
 class Connection {
  public:
-  // Opens (creating when missing) the file with a 30 s busy timeout and WAL journal.
+  // Opens (creating when missing) the file with a 30 s busy timeout and WAL journal, checkpointed
+  // every kWalCheckpointPages pages.
   static Connection open(const QString& path);
 
   Connection(Connection&& other) noexcept;

@@ -223,27 +223,34 @@ namespace {
 const QString kLineColumns = QStringLiteral(
     "SELECT barcode, unit, name, name_en, name_fr, price, cost, stock FROM products ");
 
-ProductRef to_product_ref(const db::Row& row) {
-  return {row.text(0),      row.text(1),      {row.text(2), row.text(3), row.text(4)},
-          row.real(5, 0.0), row.real(6, 0.0), row.real(7, 0.0)};
+ProductRef product_ref(const db::RowCursor& p) {
+  return {utf8_text(p.utf8(0)),
+          utf8_text(p.utf8(1)),
+          {utf8_text(p.utf8(2)), utf8_text(p.utf8(3)), utf8_text(p.utf8(4))},
+          p.real(5),
+          p.real(6),
+          p.real(7)};
 }
 
-std::optional<ProductRef> product_ref_of(const std::optional<db::Row>& row) {
-  if (!row) return std::nullopt;
-  return to_product_ref(*row);
+// The first product the read of kLineColumns with `where` gives, or none.
+std::optional<ProductRef> first_product(db::Connection& conn, const QString& where,
+                                        const db::Params& params) {
+  std::optional<ProductRef> found;
+  conn.each_row(kLineColumns + where, params, [&found](const db::RowCursor& p) {
+    if (!found) found = product_ref(p);
+  });
+  return found;
 }
 
 }  // namespace
 
 std::optional<ProductRef> product_by_barcode(db::Connection& conn, const QString& barcode) {
   if (barcode.isEmpty()) return std::nullopt;
-  return product_ref_of(
-      conn.fetch_one(kLineColumns + QStringLiteral("WHERE barcode = ?"), {barcode}));
+  return first_product(conn, QStringLiteral("WHERE barcode = ?"), {barcode});
 }
 
 std::optional<ProductRef> first_product_named(db::Connection& conn, const QString& name) {
-  return product_ref_of(conn.fetch_one(
-      kLineColumns + QStringLiteral("WHERE name = ? ORDER BY rowid LIMIT 1"), {name}));
+  return first_product(conn, QStringLiteral("WHERE name = ? ORDER BY rowid LIMIT 1"), {name});
 }
 
 std::optional<ProductRef> line_product(db::Connection& conn, const QString& barcode,
@@ -266,12 +273,7 @@ QHash<QString, ProductRef> products_by_barcodes(db::Connection& conn, const QStr
   conn.each_row(kLineColumns + QStringLiteral("WHERE barcode IN (") + marks.join(QLatin1Char(',')) +
                     QLatin1Char(')'),
                 params, [&found](const db::RowCursor& p) {
-                  ProductRef ref{utf8_text(p.utf8(0)),
-                                 utf8_text(p.utf8(1)),
-                                 {utf8_text(p.utf8(2)), utf8_text(p.utf8(3)), utf8_text(p.utf8(4))},
-                                 p.real(5),
-                                 p.real(6),
-                                 p.real(7)};
+                  ProductRef ref = product_ref(p);
                   const QString barcode = ref.barcode;
                   found.insert(barcode, std::move(ref));
                 });
