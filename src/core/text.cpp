@@ -303,31 +303,52 @@ bool is_line_text_special(QChar c) {
 }  // namespace
 
 QString join_line_records(const QList<QStringList>& records) {
-  // Made on every sale: sized once, and copied a run of plain characters at a time.
+  // Made on every sale: sized once.
   qsizetype size = 0;
   for (const QStringList& fields : records) {
     for (const QString& field : fields) size += field.size() + 1;
     size += 3;
   }
-  QString out;
-  out.reserve(size + size / 8);
-  for (qsizetype r = 0; r < records.size(); ++r) {
-    if (r > 0) out += QLatin1String(" | ");
-    const QStringList& fields = records[r];
-    for (qsizetype f = 0; f < fields.size(); ++f) {
-      if (f > 0) out += QLatin1Char('#');
-      const QString& field = fields[f];
-      qsizetype run = 0;
-      for (qsizetype i = 0; i < field.size(); ++i) {
-        if (!is_line_text_special(field[i])) continue;
-        out += QStringView(field).sliced(run, i - run);
-        out += QLatin1Char('\\');
-        run = i;
-      }
-      out += QStringView(field).sliced(run);
-    }
+  LineRecordsText text(size + size / 8);
+  for (const QStringList& fields : records) {
+    text.record();
+    for (const QString& field : fields) text.field(field);
   }
-  return out;
+  return text.take();
+}
+
+LineRecordsText& LineRecordsText::record() {
+  if (any_record_) out_ += QLatin1String(" | ");
+  any_record_ = true;
+  any_field_ = false;
+  return *this;
+}
+
+LineRecordsText& LineRecordsText::field(QStringView text) {
+  if (any_field_) out_ += QLatin1Char('#');
+  any_field_ = true;
+  return add(text);
+}
+
+LineRecordsText& LineRecordsText::add(QStringView text) {
+  // Copied a run of plain characters at a time.
+  qsizetype run = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (!is_line_text_special(text[i])) continue;
+    out_ += text.sliced(run, i - run);
+    out_ += QLatin1Char('\\');
+    run = i;
+  }
+  out_ += text.sliced(run);
+  return *this;
+}
+
+LineRecordsText& LineRecordsText::add(QLatin1String text) {
+  for (const char c : text) {
+    if (is_line_text_special(QLatin1Char(c))) out_ += QLatin1Char('\\');
+    out_ += QLatin1Char(c);
+  }
+  return *this;
 }
 
 QList<QStringList> split_line_records(const QString& text) {

@@ -81,6 +81,23 @@ QStringList split_lines(const QString& text);
 // "#" and " | " inside fields as "\uFF03" and " \uFF5C "), save a "\\" right before "\\", "#" or
 // "|", which now escapes it.
 QString join_line_records(const QList<QStringList>& records);
+// The same text written a record and a field at a time, for a caller that holds its fields in
+// pieces (a sale's lines): record() starts a record, field() a field of it, and add() adds to
+// the field, each escaped as join_line_records escapes a field.
+class LineRecordsText {
+ public:
+  explicit LineRecordsText(qsizetype size_hint = 0) { out_.reserve(size_hint); }
+  LineRecordsText& record();
+  LineRecordsText& field(QStringView text = {});
+  LineRecordsText& add(QStringView text);
+  LineRecordsText& add(QLatin1String text);
+  QString take() { return std::move(out_); }
+
+ private:
+  QString out_;
+  bool any_record_ = false;
+  bool any_field_ = false;
+};
 // The records of a stored line text; none for an empty text.
 QList<QStringList> split_line_records(const QString& text);
 

@@ -40,6 +40,12 @@ std::string_view fixed_two(double value, char (&buf)[400]) {
   return std::string_view(buf, static_cast<size_t>(res.ptr - buf));
 }
 
+// The piece unit as a QString, made once: line names compare with it on every sale.
+const QString& piece_unit() {
+  static const QString piece = QString::fromUtf8(kPieceUnit);
+  return piece;
+}
+
 }  // namespace
 
 QString two_decimals(double value) {
@@ -60,7 +66,7 @@ CartLine cart_line(const QString& shown_name, double quantity, double unit_price
   // A name the split would not give back as it stands ("Soda (قطعة)", odd spacing) stays whole.
   if (line.line_name() != shown_name) {
     line.name = shown_name;
-    line.unit = QString::fromUtf8(kPieceUnit);
+    line.unit = piece_unit();
   }
   return line;
 }
@@ -110,11 +116,11 @@ std::optional<QString> followed_paid_text(const QString& paid_text,
 
 LineUnit split_line_name(const QString& raw) {
   NameWithUnit split = split_unit_suffix(raw);
-  return {std::move(split.product_name), split.unit.value_or(QString::fromUtf8(kPieceUnit))};
+  return {std::move(split.product_name), split.unit.value_or(piece_unit())};
 }
 
 QString line_name(const QString& product_name, const QString& unit) {
-  if (unit == QString::fromUtf8(kPieceUnit)) return product_name;
+  if (unit == piece_unit()) return product_name;
   return product_name + QStringLiteral(" (") + unit + QLatin1Char(')');
 }
 
@@ -124,22 +130,39 @@ double stock_factor(const QString& line, const QStringList& product_names,
   for (const QString& name : product_names) {
     if (!name.isEmpty() && name == line) return 1.0;
   }
-  if (split_line_name(line).unit == QString::fromUtf8(kPieceUnit)) return 1.0;
+  // Without a "(" the line carries no unit to split off.
+  if (!line.contains(QLatin1Char('(')) || split_line_name(line).unit == piece_unit()) return 1.0;
   return catalog::pieces_per_carton(unit_text);
 }
 
 QString items_detail_text(const QList<CartLine>& lines) {
-  QList<QStringList> records;
+  // Made on every sale: written field by field, the money texts straight from their digits.
+  LineRecordsText text(lines.size() * 64);
+  char buf[400];
+  const auto add_money = [&](double value) {
+    if (std::isfinite(value)) {
+      const std::string_view digits = fixed_two(value, buf);
+      text.add(QLatin1String(digits.data(), static_cast<qsizetype>(digits.size())));
+    } else {
+      text.add(two_decimals(value));
+    }
+  };
   for (const CartLine& line : lines) {
     const bool whole_topup = line.barcode.startsWith(QLatin1String(kTopupBarcodePrefix)) &&
                              line.quantity == std::trunc(line.quantity) &&
                              std::fabs(line.quantity) < 1e15;
-    const QString qty = whole_topup ? QString::number(static_cast<qint64>(line.quantity))
-                                    : number_text(line.quantity);
-    records << QStringList{line.line_name(), qty, line.price_text(), line.total_text(),
-                           line.barcode};
+    text.record().field(line.name);
+    if (line.unit != piece_unit())
+      text.add(QLatin1String(" (")).add(line.unit).add(QLatin1String(")"));
+    text.field(whole_topup ? QString::number(static_cast<qint64>(line.quantity))
+                           : number_text(line.quantity));
+    text.field();
+    add_money(line.unit_price);
+    text.field();
+    add_money(line.total());
+    text.field(line.barcode);
   }
-  return join_line_records(records);
+  return text.take();
 }
 
 }  // namespace pos::sales

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "core/text.h"
@@ -190,6 +191,26 @@ TEST(CartLinesTest, ItemsDetailAlwaysSplitsBack) {
   ASSERT_EQ(records.size(), 4);
   EXPECT_EQ(records[2], (QStringList{"A#1 | B", "0.25", "4.00", "1.00", "333"}));
   EXPECT_EQ(records[3], (QStringList{"Loose", "1.5", "2.00", "3.00", ""}));
+}
+
+// The text is written field by field: it must be exactly the line records of each line's
+// name, quantity, price, total and barcode.
+TEST(CartLinesTest, ItemsDetailIsTheLineRecordsOfEachLinesFields) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const QList<CartLine> rows = {
+      {"Soda", kCarton, 2.0, 90.0, "111"},     {"A#1 | B\\", "pack|#\\", 0.25, 4.005, "3#3|\\"},
+      {"Tea", "قطعة", 1e-3, 1e13 + 0.125, ""}, {"Flexy 0555", "قطعة", 3.0, 100.0, "FLEXY-0555"},
+      {"Odd", "قطعة", 2.5, inf, "9"},          {"Void", "", -1.0, -0.004, "x"},
+  };
+  QList<QStringList> fields;
+  for (const CartLine& line : rows) {
+    const QString qty = line.barcode.startsWith("FLEXY-") ? QString::number(qint64(line.quantity))
+                                                          : number_text(line.quantity);
+    fields << QStringList{line.line_name(), qty, line.price_text(), line.total_text(),
+                          line.barcode};
+  }
+  EXPECT_EQ(items_detail_text(rows), join_line_records(fields));
+  EXPECT_EQ(items_detail_text({}), "");
 }
 
 }  // namespace
