@@ -123,10 +123,32 @@ struct StatementHash {
 // each index, copied nearly every page it wrote; at 5,000 (20 MB of journal) about half as many.
 inline constexpr int kWalCheckpointPages = 5000;
 
-// The UTF-8 of a run's text and blob parameters, which SQLite reads in place while it runs.
-using BoundTexts = std::vector<QByteArray>;
+// Most statement texts are kept QStrings of their callers, which the cache's key shares: the
+// same characters are then known equal without reading them.
+struct StatementEqual {
+  bool operator()(const QString& a, const QString& b) const noexcept {
+    return (a.size() == b.size() && a.constData() == b.constData()) || a == b;
+  }
+};
+
+// The UTF-8 of a run's text parameters and its blobs, which SQLite reads in place while it runs.
+// The texts go into one buffer made before the first is written, so none of them moves.
+class BoundTexts {
+ public:
+  // Room for texts of `utf16_units` UTF-16 units in all; once, before the first text.
+  void reserve(qsizetype utf16_units);
+  // The text's UTF-8, as QString::toUtf8 writes it; never a null pointer, also when empty.
+  std::string_view utf8(QStringView text);
+  const QByteArray& keep(QByteArray bytes) { return kept_.emplace_back(std::move(bytes)); }
+
+ private:
+  std::unique_ptr<char[]> buffer_;
+  qsizetype size_ = 0;
+  qsizetype capacity_ = 0;
+  std::vector<QByteArray> kept_;
+};
 // A connection's prepared statements by their text.
-using StatementCache = std::unordered_map<QString, sqlite3_stmt*, StatementHash>;
+using StatementCache = std::unordered_map<QString, sqlite3_stmt*, StatementHash, StatementEqual>;
 
 class Connection {
  public:

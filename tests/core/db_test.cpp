@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -81,6 +82,40 @@ TEST(Connection, StatementsAlikeWhereTheHashLooksRunAsTheirOwnText) {
     EXPECT_EQ(c.scalar(two).toInt(), 2);
     EXPECT_EQ(c.scalar(one).toInt(), 1);
   }
+}
+
+// Texts are bound as the bytes QString::toUtf8 makes of them, several in one run side by side,
+// an empty one as an empty text and never as NULL.
+TEST(Connection, TextsAreBoundAsTheirUtf8) {
+  test::TempProgramDir dir(false);
+  auto c = connect_db();
+  const QChar high(0xD83D), low(0xDE00);
+  const QList<QString> texts = {
+      QString(),
+      QString(""),
+      QStringLiteral("abc"),
+      QStringLiteral("قهوة بالحليب"),
+      QString(high) + low,                 // a pair: one character
+      QStringLiteral("x") + high,          // a lone first half at the end
+      QString(low) + QStringLiteral("y"),  // a lone second half first
+      QStringLiteral("a") + high + QStringLiteral("b") + low,
+      QString::fromUtf8("a\0b", 3),
+      QString(5000, QChar(0x0628)),
+  };
+  for (const QString& text : texts) {
+    // Each text beside two others, so it is written after them in the run's buffer.
+    const auto row =
+        c.fetch_one("SELECT CAST(? AS BLOB), CAST(? AS BLOB), CAST(? AS BLOB), typeof(?), ?",
+                    {QStringLiteral("before"), text, QString(3, high), text, QByteArray("raw")});
+    ASSERT_TRUE(row);
+    EXPECT_EQ((*row)[0].toByteArray(), "before");
+    EXPECT_EQ((*row)[1].toByteArray(), text.toUtf8()) << text.size();
+    EXPECT_EQ((*row)[2].toByteArray(), QString(3, high).toUtf8());
+    EXPECT_EQ((*row)[3].toString(), "text");
+    EXPECT_EQ((*row)[4].toByteArray(), "raw");
+  }
+  // A value of another type is bound as its text.
+  EXPECT_EQ(c.scalar("SELECT ?", {QDate(2026, 12, 28)}).toString(), "2026-12-28");
 }
 
 // A value SQLite must make before handing it out (the zeros of a blob, its text) cannot be made
