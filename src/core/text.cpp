@@ -344,8 +344,14 @@ LineRecordsText& LineRecordsText::add(QStringView text) {
 }
 
 LineRecordsText& LineRecordsText::add(QLatin1String text) {
+  // Digits and signs mostly: copied whole unless a character needs its escape.
+  const auto special = [](char c) { return is_line_text_special(QLatin1Char(c)); };
+  if (std::none_of(text.begin(), text.end(), special)) {
+    out_ += text;
+    return *this;
+  }
   for (const char c : text) {
-    if (is_line_text_special(QLatin1Char(c))) out_ += QLatin1Char('\\');
+    if (special(c)) out_ += QLatin1Char('\\');
     out_ += QLatin1Char(c);
   }
   return *this;

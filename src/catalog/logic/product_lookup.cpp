@@ -266,17 +266,23 @@ std::optional<ProductRef> line_product(db::Connection& conn, const QString& barc
 QHash<QString, ProductRef> products_by_barcodes(db::Connection& conn, const QStringList& barcodes) {
   QHash<QString, ProductRef> found;
   if (barcodes.isEmpty()) return found;
-  const QStringList marks(barcodes.size(), QStringLiteral("?"));
+  // A sale reads its lines' products on every save: the text is made in one buffer, and the
+  // rows are read off the cursor.
+  QString sql;
+  sql.reserve(kLineColumns.size() + 24 + 2 * barcodes.size());
+  sql += kLineColumns;
+  sql += QLatin1String("WHERE barcode IN (?");
+  for (qsizetype i = 1; i < barcodes.size(); ++i) sql += QLatin1String(",?");
+  sql += QLatin1Char(')');
   db::Params params;
+  params.reserve(barcodes.size());
   for (const QString& b : barcodes) params << b;
-  // Read off the cursor: a sale reads its lines' products on every save.
-  conn.each_row(kLineColumns + QStringLiteral("WHERE barcode IN (") + marks.join(QLatin1Char(',')) +
-                    QLatin1Char(')'),
-                params, [&found](const db::RowCursor& p) {
-                  ProductRef ref = product_ref(p);
-                  const QString barcode = ref.barcode;
-                  found.insert(barcode, std::move(ref));
-                });
+  found.reserve(barcodes.size());
+  conn.each_row(sql, params, [&found](const db::RowCursor& p) {
+    ProductRef ref = product_ref(p);
+    const QString barcode = ref.barcode;
+    found.insert(barcode, std::move(ref));
+  });
   return found;
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "catalog/logic/stock_move.h"
 #include "core/product_names.h"
@@ -139,6 +140,7 @@ QString items_detail_text(const QList<CartLine>& lines) {
   // Made on every sale: written field by field, the money texts straight from their digits.
   LineRecordsText text(lines.size() * 64);
   char buf[400];
+  std::string number;
   const auto add_money = [&](double value) {
     if (std::isfinite(value)) {
       const std::string_view digits = fixed_two(value, buf);
@@ -154,8 +156,12 @@ QString items_detail_text(const QList<CartLine>& lines) {
     text.record().field(line.name);
     if (line.unit != piece_unit())
       text.add(QLatin1String(" (")).add(line.unit).add(QLatin1String(")"));
-    text.field(whole_topup ? QString::number(static_cast<qint64>(line.quantity))
-                           : number_text(line.quantity));
+    number.clear();
+    if (whole_topup)
+      number += std::to_string(static_cast<qint64>(line.quantity));
+    else
+      append_number_text(number, line.quantity);
+    text.field().add(QLatin1String(number.data(), static_cast<qsizetype>(number.size())));
     text.field();
     add_money(line.unit_price);
     text.field();
