@@ -29,19 +29,24 @@ QString set_key_sql(ServiceTable table, const char* rows) {
 IdentifiedInsert identified_insert(ServiceTable table, const QString& columns,
                                    const QString& values) {
   // The id is the one SQLite would choose itself for the table: one past both the largest id it
-  // ever handed out and the largest it holds.
+  // ever handed out and the largest it holds. Written among the values (once for the id, once in
+  // the key, each worked out before the row is made), it reads the table without the copy of a
+  // selected row that an INSERT ... SELECT from the same table makes first.
   const QString name = QLatin1String(service_table_name(table));
+  const QString id =
+      QStringLiteral(
+          "(SELECT MAX(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = '%1'), "
+          "0), COALESCE((SELECT MAX(id) FROM %1), 0)) + 1)")
+          .arg(name);
   return {table,
-          QStringLiteral("INSERT INTO %1 (id, service_key, %2) SELECT made.id, %3, %4 FROM (SELECT "
-                         "MAX(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = '%1'), 0), "
-                         "COALESCE((SELECT MAX(id) FROM %1), 0)) + 1 AS id) AS made RETURNING id, "
+          QStringLiteral("INSERT INTO %1 (id, service_key, %2) VALUES (%3, %4, %5) RETURNING id, "
                          "service_key")
-              .arg(name, columns,
+              .arg(name, columns, id,
                    key_sql(table,
                            QStringLiteral(
                                "NULLIF((SELECT value FROM settings WHERE key = 'device_id'), "
                                "'')"),
-                           QStringLiteral("made.id")),
+                           id),
                    values)};
 }
 
