@@ -39,15 +39,15 @@ IdentifiedInsert identified_insert(ServiceTable table, const QString& columns,
           "0), COALESCE((SELECT MAX(id) FROM %1), 0)) + 1)")
           .arg(name);
   return {table,
-          QStringLiteral("INSERT INTO %1 (id, service_key, %2) VALUES (%3, %4, %5) RETURNING id, "
-                         "service_key")
+          QStringLiteral("INSERT INTO %1 (id, service_key, %2) VALUES (%3, %4, %5)")
               .arg(name, columns, id,
                    key_sql(table,
                            QStringLiteral(
                                "NULLIF((SELECT value FROM settings WHERE key = 'device_id'), "
                                "'')"),
                            id),
-                   values)};
+                   values),
+          QStringLiteral("SELECT 1 FROM %1 WHERE id = ? AND service_key IS NULL").arg(name)};
 }
 
 namespace {}  // namespace
@@ -87,11 +87,12 @@ QString stamp_service_key(db::Connection& conn, ServiceTable table, qint64 id) {
 
 qint64 insert_identified_row(db::Connection& conn, const IdentifiedInsert& insert,
                              const db::Params& params) {
-  const auto made = conn.fetch_one(insert.sql, params);
-  if (!made) throw db::DbError("service key: no row made", 0);
-  const qint64 id = made->integer(0);
+  // Read back by its id rather than returned: a returned row is kept in a table of its own.
+  conn.execute(insert.sql, params);
+  if (conn.changes() != 1) throw db::DbError("service key: no row made", 0);
+  const qint64 id = conn.last_insert_rowid();
   // A computer without a device id yet makes one now, still in this transaction.
-  if (made->is_null(1)) stamp_service_key(conn, insert.table, id);
+  if (conn.fetch_one(insert.unkeyed_sql, {id})) stamp_service_key(conn, insert.table, id);
   return id;
 }
 

@@ -45,6 +45,7 @@ QString stamp_service_key(db::Connection& conn, ServiceTable table, qint64 id);
 struct IdentifiedInsert {
   ServiceTable table;
   QString sql;
+  QString unkeyed_sql;  // a row of the id when it has no identity yet
 };
 IdentifiedInsert identified_insert(ServiceTable table, const QString& columns,
                                    const QString& values);
