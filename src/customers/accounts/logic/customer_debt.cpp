@@ -4,23 +4,29 @@ namespace pos::customers {
 
 namespace {
 
-std::optional<double> debt_after(const std::vector<db::Row>& rows) {
-  if (rows.size() != 1) return std::nullopt;
-  return rows.front().real(0);
+// The debt the update left, read back in the same transaction rather than returned: SQLite
+// keeps a returned row in a table of its own, and a sale asks this every time.
+std::optional<double> debt_after(db::Connection& conn, const QString& update, double amount,
+                                 const QString& name) {
+  conn.execute(update, {amount, name});
+  if (conn.changes() != 1) return std::nullopt;
+  const auto row =
+      conn.fetch_one(QStringLiteral("SELECT debt FROM customers WHERE name = ?"), {name});
+  if (!row) return std::nullopt;
+  return row->real(0);
 }
 
 }  // namespace
 
 std::optional<double> add_to_debt(db::Connection& conn, const QString& name, double amount) {
-  return debt_after(conn.execute(
-      QStringLiteral("UPDATE customers SET debt = debt + ? WHERE name = ? RETURNING debt"),
-      {amount, name}));
+  return debt_after(conn, QStringLiteral("UPDATE customers SET debt = debt + ? WHERE name = ?"),
+                    amount, name);
 }
 
 std::optional<double> settle_debt(db::Connection& conn, const QString& name, double amount) {
-  return debt_after(conn.execute(
-      QStringLiteral("UPDATE customers SET debt = MAX(0, debt - ?) WHERE name = ? RETURNING debt"),
-      {amount, name}));
+  return debt_after(conn,
+                    QStringLiteral("UPDATE customers SET debt = MAX(0, debt - ?) WHERE name = ?"),
+                    amount, name);
 }
 
 bool pay_debt(db::Connection& conn, qint64 id, double amount, const QString& stamp) {
