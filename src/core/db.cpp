@@ -391,18 +391,13 @@ void bind_value(sqlite3_stmt* stmt, int index, const QVariant& v, BoundTexts& te
         rc = sqlite3_bind_double(stmt, index, v.toDouble());
         break;
       case QMetaType::QByteArray: {
-        const QByteArray& b = texts.keep(v.toByteArray());
+        const QByteArray& b = texts.emplace_back(v.toByteArray());
         rc = sqlite3_bind_blob(stmt, index, b.constData(), static_cast<int>(b.size()),
                                SQLITE_STATIC);
         break;
       }
-      case QMetaType::QString: {
-        const std::string_view t = texts.utf8(*static_cast<const QString*>(v.constData()));
-        rc = sqlite3_bind_text(stmt, index, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
-        break;
-      }
       default: {
-        const QByteArray& t = texts.keep(v.toString().toUtf8());
+        const QByteArray& t = texts.emplace_back(v.toString().toUtf8());
         rc = sqlite3_bind_text(stmt, index, t.constData(), static_cast<int>(t.size()),
                                SQLITE_STATIC);
       }
@@ -442,45 +437,6 @@ QVariant column_value(sqlite3_stmt* stmt, int i) {
 
 }  // namespace
 
-void BoundTexts::reserve(qsizetype utf16_units) {
-  // A UTF-16 unit takes at most three bytes of UTF-8 (a pair of them, four).
-  capacity_ = 3 * utf16_units;
-  if (capacity_ > 0) buffer_.reset(new char[size_t(capacity_)]);
-}
-
-std::string_view BoundTexts::utf8(QStringView text) {
-  if (text.isEmpty()) return std::string_view("", 0);
-  if (capacity_ - size_ >= 3 * text.size()) {
-    char* const start = buffer_.get() + size_;
-    char* out = start;
-    bool surrogate = false;
-    for (const QChar c : text) {
-      const char16_t u = c.unicode();
-      if (u < 0x80) {
-        *out++ = char(u);
-      } else if (u < 0x800) {
-        *out++ = char(0xC0 | (u >> 6));
-        *out++ = char(0x80 | (u & 0x3F));
-      } else if (c.isSurrogate()) {
-        surrogate = true;
-        break;
-      } else {
-        *out++ = char(0xE0 | (u >> 12));
-        *out++ = char(0x80 | ((u >> 6) & 0x3F));
-        *out++ = char(0x80 | (u & 0x3F));
-      }
-    }
-    if (!surrogate) {
-      size_ += out - start;
-      return std::string_view(start, size_t(out - start));
-    }
-  }
-  // Halves of a pair (and a half alone, which toUtf8 writes as "?") go through Qt, as does a
-  // text not reserved for, kept apart so the texts already bound stay where they are.
-  const QByteArray& kept = keep(text.toUtf8());
-  return std::string_view(kept.constData(), size_t(kept.size()));
-}
-
 sqlite3_stmt* Connection::prepare_bound(const QString& sql, const Params& params,
                                         BoundTexts& texts) {
   sqlite3_stmt* stmt = prepare(sql);
@@ -491,11 +447,7 @@ sqlite3_stmt* Connection::prepare_bound(const QString& sql, const Params& params
                       std::to_string(params.size()) + " supplied.",
                   SQLITE_RANGE);
   }
-  qsizetype units = 0;
-  for (const QVariant& p : params)
-    if (p.typeId() == QMetaType::QString)
-      units += static_cast<const QString*>(p.constData())->size();
-  texts.reserve(units);
+  texts.reserve(static_cast<size_t>(params.size()));
   for (int i = 0; i < params.size(); ++i) bind_value(stmt, i + 1, params[i], texts);
   return stmt;
 }

@@ -131,22 +131,8 @@ struct StatementEqual {
   }
 };
 
-// The UTF-8 of a run's text parameters and its blobs, which SQLite reads in place while it runs.
-// The texts go into one buffer made before the first is written, so none of them moves.
-class BoundTexts {
- public:
-  // Room for texts of `utf16_units` UTF-16 units in all; once, before the first text.
-  void reserve(qsizetype utf16_units);
-  // The text's UTF-8, as QString::toUtf8 writes it; never a null pointer, also when empty.
-  std::string_view utf8(QStringView text);
-  const QByteArray& keep(QByteArray bytes) { return kept_.emplace_back(std::move(bytes)); }
-
- private:
-  std::unique_ptr<char[]> buffer_;
-  qsizetype size_ = 0;
-  qsizetype capacity_ = 0;
-  std::vector<QByteArray> kept_;
-};
+// The UTF-8 of a run's text and blob parameters, which SQLite reads in place while it runs.
+using BoundTexts = std::vector<QByteArray>;
 // A connection's prepared statements by their text.
 using StatementCache = std::unordered_map<QString, sqlite3_stmt*, StatementHash, StatementEqual>;
 
