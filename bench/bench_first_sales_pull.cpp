@@ -150,14 +150,14 @@ void BM_FirstSalesPullGrowth(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < 3; ++i) {
       const pos::json::Value answer = sales_answer(kSizes[i], twins, payments);
-      // The shorter pulls last a second or less, so one slow spell of the disk would move every
-      // growth figure: they are taken three times and their median run kept.
+      // One slow spell of the disk moved a pull's time by half: each size is taken three times
+      // and its median run kept.
       struct Run {
         double seconds = 0;
         double cpu = 0;
         PullWork work;
       };
-      std::vector<Run> runs(i < 2 ? 3 : 1);
+      std::vector<Run> runs(3);
       for (Run& run : runs)
         run.seconds = first_pull_seconds(answer, kSizes[i], payments, run.cpu, run.work, fault);
       std::sort(runs.begin(), runs.end(),

@@ -136,12 +136,15 @@ qint64 Row::integer(int i, qint64 fallback) const {
 
 namespace {
 
+std::atomic<std::chrono::steady_clock::rep> lock_waited_at{0};
+
 // Waits for a lock in steps of a millisecond, up to the busy time-out. SQLite's own schedule
 // sleeps up to 100 ms between tries, so a sale behind an import that frees the lock between short
 // batches would try only in the middle of the next batch, and wait out the whole import.
 int wait_for_lock(void*, int tries) {
   thread_local std::chrono::steady_clock::time_point started;
   const auto now = std::chrono::steady_clock::now();
+  lock_waited_at.store(now.time_since_epoch().count(), std::memory_order_relaxed);
   if (tries == 0) started = now;
   if (now - started >= std::chrono::milliseconds(kBusyTimeoutMs)) return 0;
   std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -149,6 +152,11 @@ int wait_for_lock(void*, int tries) {
 }
 
 }  // namespace
+
+std::chrono::steady_clock::time_point last_lock_wait() {
+  return std::chrono::steady_clock::time_point(
+      std::chrono::steady_clock::duration(lock_waited_at.load(std::memory_order_relaxed)));
+}
 
 Connection Connection::open(const QString& path) {
   sqlite3* db = nullptr;

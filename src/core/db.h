@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -122,6 +123,10 @@ struct StatementHash {
 // default of 1,000 a first pull of 100,000 sales, whose new rows go into a few hundred places of
 // each index, copied nearly every page it wrote; at 5,000 (20 MB of journal) about half as many.
 inline constexpr int kWalCheckpointPages = 5000;
+
+// When a connection of this program last waited for a lock another held: a long writer that
+// commits in batches ends its batch early when this is later than the batch's start.
+std::chrono::steady_clock::time_point last_lock_wait();
 
 // Most statement texts are kept QStrings of their callers, which the cache's key shares: the
 // same characters are then known equal without reading them.

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "catalog/logic/product_rows.h"
 #include "catalog/logic/stock_move.h"
@@ -122,6 +125,42 @@ TEST_F(PullTest, ARecordThatCannotBeStoredIsSkippedAndCounted) {
   EXPECT_EQ(value("SELECT group_concat(remote_id) FROM production_orders").toString(), "5");
   EXPECT_TRUE(log_lines().contains(_("log_pull_records_skipped", {"production_orders", 3})));
   EXPECT_TRUE(logged().contains(_("log_production_orders_pulled", {1})));
+}
+
+// A chunk that may hold a thousand records for an hour ends at the record after a sale starts
+// waiting for the lock: the sale gets in, and the pull's records so far stay written.
+TEST_F(PullTest, ASaleWaitingForTheLockEndsThePullsChunk) {
+  auto conn = connect_db();
+  cloud::pulls::PullWriter writer(conn, 1000, std::chrono::hours(1));
+  auto add = [&](int i) {
+    writer.record([&] {
+      conn.execute("INSERT INTO expenses (title, amount) VALUES (?, 1)",
+                   {QString("pulled %1").arg(i)});
+    });
+  };
+  add(1);
+  const auto before = db::last_lock_wait();
+  std::atomic<bool> sold{false};
+  std::thread till([&] {
+    try {
+      auto own = connect_db();
+      own.execute("INSERT INTO expenses (title, amount) VALUES ('sale', 1)");
+      own.commit();
+      sold = true;
+    } catch (const db::DbError&) {
+      // Locked out for the whole busy time-out: the chunk never ended.
+    }
+  });
+  while (db::last_lock_wait() <= before) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(sold);
+  add(2);
+  till.join();
+  EXPECT_TRUE(sold);
+  add(3);
+  writer.commit();
+  EXPECT_EQ(value("SELECT group_concat(title, ',') FROM (SELECT title FROM expenses ORDER BY id)")
+                .toString(),
+            "pulled 1,pulled 2,sale,pulled 3");
 }
 
 // Orders recorded on the phone carry their consumed materials as a list; older answers as text.

@@ -38,16 +38,23 @@ bool record_fault(const db::DbError& e) {
 // with this cache). The connection takes its own size back when the pull ends.
 constexpr int kPullCacheKib = 16384;
 
-PullWriter::PullWriter(db::Connection& conn, int chunk_records)
+PullWriter::PullWriter(db::Connection& conn, int chunk_records,
+                       std::chrono::milliseconds chunk_time)
     : conn_(conn),
       chunk_records_(chunk_records),
-      cache_size_(conn.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong()) {
+      chunk_time_(chunk_time),
+      cache_size_(conn.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong()),
+      temp_store_(conn.scalar(QStringLiteral("PRAGMA temp_store")).toLongLong()) {
   conn_.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kPullCacheKib));
+  // Each record's savepoint keeps the pages it changes that the chunk had changed already; in a
+  // file, past 64 KB a chunk, that was two page writes per sale besides the journal's.
+  conn_.execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
 }
 
 PullWriter::~PullWriter() {
   try {
     conn_.execute(QStringLiteral("PRAGMA cache_size = %1").arg(cache_size_));
+    conn_.execute(QStringLiteral("PRAGMA temp_store = %1").arg(temp_store_));
   } catch (...) {
     // A connection that cannot take a PRAGMA is closed by its owner anyway.
   }
@@ -72,8 +79,10 @@ void PullWriter::record(const std::function<void()>& apply) {
     if (!record_fault(e)) throw;
     ++skipped_;
   }
-  if (++in_chunk_ >= chunk_records_ ||
-      std::chrono::steady_clock::now() - chunk_started_ >= kChunkTime) {
+  // A sale or an edit waiting for the lock ends the chunk at once, so it waits for one record
+  // and the commit, however long the chunk may last.
+  if (++in_chunk_ >= chunk_records_ || db::last_lock_wait() >= chunk_started_ ||
+      std::chrono::steady_clock::now() - chunk_started_ >= chunk_time_) {
     txn_->commit();
     txn_.reset();
     std::this_thread::sleep_for(kChunkPause);

@@ -25,10 +25,13 @@ namespace pos::cloud::pulls {
 
 // An answer larger than this is refused before it is read further.
 inline constexpr qint64 kAnswerCap = 64LL * 1024 * 1024;
-// A write transaction ends after this many records or this long, whichever comes first; the
-// lock then stays free a moment for a sale waiting for it.
+// A write transaction ends after this many records, after this long, or as soon as another
+// connection of the program waits for the lock, whichever comes first; the lock then stays free
+// a moment for the one waiting. A commit writes every page its chunk changed, and a first pull's
+// rows land in a few hundred places of each index: chunks of 4 ms wrote the same pages again
+// every hundred-odd sales, three times the pages per sale at 100,000 sales as at 10,000.
 inline constexpr int kChunkRecords = 500;
-inline constexpr std::chrono::milliseconds kChunkTime{4};
+inline constexpr std::chrono::milliseconds kChunkTime{50};
 inline constexpr std::chrono::milliseconds kChunkPause{2};
 
 // A record that cannot be stored (a wrong type, a missing value the table needs): skipped and
@@ -38,10 +41,11 @@ struct BadRecord : std::runtime_error {
 };
 
 // The write side of one run: one open write transaction at a time, begun by the first record
-// and committed every kChunkRecords records and at the end.
+// and committed at the end of each chunk and at the end.
 class PullWriter {
  public:
-  explicit PullWriter(db::Connection& conn, int chunk_records = kChunkRecords);
+  explicit PullWriter(db::Connection& conn, int chunk_records = kChunkRecords,
+                      std::chrono::milliseconds chunk_time = kChunkTime);
   ~PullWriter();
   PullWriter(const PullWriter&) = delete;
   PullWriter& operator=(const PullWriter&) = delete;
@@ -58,11 +62,13 @@ class PullWriter {
   db::Connection& conn_;
   std::optional<db::WriteTransaction> txn_;
   int chunk_records_;
+  std::chrono::milliseconds chunk_time_;
   int in_chunk_ = 0;
   std::chrono::steady_clock::time_point chunk_started_;
   int skipped_ = 0;
   // The connection's page cache before the pull (PRAGMA cache_size), given back at the end.
   qint64 cache_size_ = 0;
+  qint64 temp_store_ = 0;  // PRAGMA temp_store, likewise
 };
 
 struct PullSpec {
