@@ -138,16 +138,17 @@ namespace {
 
 std::atomic<std::chrono::steady_clock::rep> lock_waited_at{0};
 
-// Waits for a lock in steps of a millisecond, up to the busy time-out. SQLite's own schedule
-// sleeps up to 100 ms between tries, so a sale behind an import that frees the lock between short
-// batches would try only in the middle of the next batch, and wait out the whole import.
+// Waits for a lock in steps of 0.2 ms, up to the busy time-out. SQLite's own schedule sleeps up
+// to 100 ms between tries, so a sale behind an import that frees the lock between short batches
+// would try only in the middle of the next batch, and wait out the whole import; steps of 1 ms
+// still added about a millisecond to a sale that ends a pull's chunk.
 int wait_for_lock(void*, int tries) {
   thread_local std::chrono::steady_clock::time_point started;
   const auto now = std::chrono::steady_clock::now();
   lock_waited_at.store(now.time_since_epoch().count(), std::memory_order_relaxed);
   if (tries == 0) started = now;
   if (now - started >= std::chrono::milliseconds(kBusyTimeoutMs)) return 0;
-  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::microseconds(200));
   return 1;
 }
 
