@@ -148,21 +148,27 @@ void BM_FirstSalesPullGrowth(benchmark::State& state) {
   PullWork work[3];
   QString fault;
   for (auto _ : state) {
+    std::vector<pos::json::Value> answers;
+    for (const int size : kSizes) answers.push_back(sales_answer(size, twins, payments));
+    struct Run {
+      double seconds = 0;
+      double cpu = 0;
+      PullWork work;
+    };
+    // This machine's speed moves by half within seconds, and one slow spell of the disk moved a
+    // pull's time by as much: each size is taken three times, the sizes in turn so that every
+    // size meets the same spells, and its median run kept.
+    std::vector<Run> runs[3];
+    for (int round = 0; round < 3; ++round)
+      for (int i = 0; i < 3; ++i) {
+        Run run;
+        run.seconds = first_pull_seconds(answers[i], kSizes[i], payments, run.cpu, run.work, fault);
+        runs[i].push_back(run);
+      }
     for (int i = 0; i < 3; ++i) {
-      const pos::json::Value answer = sales_answer(kSizes[i], twins, payments);
-      // One slow spell of the disk moved a pull's time by half: each size is taken three times
-      // and its median run kept.
-      struct Run {
-        double seconds = 0;
-        double cpu = 0;
-        PullWork work;
-      };
-      std::vector<Run> runs(3);
-      for (Run& run : runs)
-        run.seconds = first_pull_seconds(answer, kSizes[i], payments, run.cpu, run.work, fault);
-      std::sort(runs.begin(), runs.end(),
+      std::sort(runs[i].begin(), runs[i].end(),
                 [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
-      const Run& median = runs[runs.size() / 2];
+      const Run& median = runs[i][runs[i].size() / 2];
       per_sale[i] = median.seconds / kSizes[i];
       cpu_per_sale[i] = median.cpu / kSizes[i];
       work[i] = median.work;
