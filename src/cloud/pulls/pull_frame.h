@@ -29,10 +29,10 @@ inline constexpr qint64 kAnswerCap = 64LL * 1024 * 1024;
 // connection of the program waits for the lock, whichever comes first; the lock then stays free
 // a moment for the one waiting. A commit writes every page its chunk changed, and a first pull's
 // rows land in a few hundred places of each index: chunks of 4 ms wrote the same pages again
-// every hundred-odd sales, 2.2 pages per sale at 100,000 sales against 0.7 at 10,000 (0.4 and
-// 0.1 in chunks of 2,000). Only another program's writer waits out a whole chunk.
-inline constexpr int kChunkRecords = 2000;
-inline constexpr std::chrono::milliseconds kChunkTime{200};
+// every hundred-odd sales, 2.2 pages per sale at 100,000 sales against 0.7 at 10,000 (0.2 and
+// 0.07 in chunks of 5,000). Only another program's writer waits out a whole chunk.
+inline constexpr int kChunkRecords = 5000;
+inline constexpr std::chrono::milliseconds kChunkTime{500};
 inline constexpr std::chrono::milliseconds kChunkPause{2};
 
 // A record that cannot be stored (a wrong type, a missing value the table needs): skipped and
