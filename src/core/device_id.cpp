@@ -50,8 +50,6 @@ IdentifiedInsert identified_insert(ServiceTable table, const QString& columns,
           QStringLiteral("SELECT 1 FROM %1 WHERE id = ? AND service_key IS NULL").arg(name)};
 }
 
-namespace {}  // namespace
-
 QString renew_device_id(db::Connection& conn) {
   const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
   set_setting(conn, QStringLiteral("device_id"), made);

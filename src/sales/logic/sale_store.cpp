@@ -118,9 +118,7 @@ SaveSaleResult save_sale(const ConnectionFactory& connect, const SaleRequest& re
     } else if (sale.paid > sale.total) {
       after = customers::settle_debt(conn, request.customer, sale.paid - sale.total);
     } else {
-      const auto rows = conn.execute(QStringLiteral("SELECT debt FROM customers WHERE name = ?"),
-                                     {request.customer});
-      if (rows.size() == 1) after = rows.front().real(0);
+      after = customers::debt_of(conn, request.customer);
     }
     if (!after) throw db::DbError("customer debt: no row changed", 0);
     sale.debt_after = *after;

@@ -10,13 +10,17 @@ std::optional<double> debt_after(db::Connection& conn, const QString& update, do
                                  const QString& name) {
   conn.execute(update, {amount, name});
   if (conn.changes() != 1) return std::nullopt;
+  return debt_of(conn, name);
+}
+
+}  // namespace
+
+std::optional<double> debt_of(db::Connection& conn, const QString& name) {
   const auto row =
       conn.fetch_one(QStringLiteral("SELECT debt FROM customers WHERE name = ?"), {name});
   if (!row) return std::nullopt;
   return row->real(0);
 }
-
-}  // namespace
 
 std::optional<double> add_to_debt(db::Connection& conn, const QString& name, double amount) {
   return debt_after(conn, QStringLiteral("UPDATE customers SET debt = debt + ? WHERE name = ?"),

@@ -11,6 +11,8 @@
 
 namespace pos::customers {
 
+// The stored debt of the customer of exactly that name, none when no row has that name.
+std::optional<double> debt_of(db::Connection& conn, const QString& name);
 // Adds `amount` (below 0: takes it off) to the debt of the customer of exactly that name; the
 // debt after, none when no row has that name. A NULL debt stays NULL.
 std::optional<double> add_to_debt(db::Connection& conn, const QString& name, double amount);
