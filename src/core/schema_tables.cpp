@@ -248,7 +248,7 @@ struct IndexSpec {
   bool speed_only = false;
 };
 
-constexpr std::array<IndexSpec, 23> kIndexes{{
+constexpr std::array<IndexSpec, 24> kIndexes{{
     {"CREATE UNIQUE INDEX IF NOT EXISTS idx_sales_web_order ON "
      "sales_transactions(web_order_number) WHERE web_order_number IS NOT NULL",
      "sales_transactions",
@@ -338,6 +338,11 @@ constexpr std::array<IndexSpec, 23> kIndexes{{
      "sales_transactions(employee_id, id, total_amount)",
      "sales_transactions",
      {"employee_id", "id", "total_amount"}},
+    // Every sale takes the drawer's open shift: without it, a shop between shifts read all its
+    // closed ones on each sale. Only open shifts are in it, one or none.
+    {"CREATE INDEX IF NOT EXISTS idx_shifts_open ON shifts(id) WHERE status = 'open'",
+     "shifts",
+     {"id", "status"}},
 }};
 
 constexpr std::array<const char*, 6> kCreateManufacturing{

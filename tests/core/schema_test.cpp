@@ -91,7 +91,7 @@ TEST(InitDb, FreshFileHasTheIndexesUniqueNamesAndDeclaredReferences) {
   EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND sql IS NOT "
                         "NULL")
                 .toInt(),
-            27);
+            28);
 
   // The only uniqueness besides keys: these four names.
   const char* unique_names[][2] = {{"categories", "name"},
@@ -433,6 +433,11 @@ TEST(InitDb, ReportDateConditionsUseAnIndex) {
       {"SELECT SUM(total_amount), COUNT(id), AVG(total_amount) FROM sales_transactions "
        "WHERE employee_id=?",
        "idx_sales_employee_sales"},
+      // A sale's shift, with no shift open: the closed ones are not read.
+      {"SELECT id FROM shifts WHERE status = 'open' ORDER BY id DESC LIMIT 1", "idx_shifts_open"},
+      {"SELECT id, employee_name, start_time, start_cash FROM shifts WHERE status = 'open' "
+       "ORDER BY id DESC LIMIT 1",
+       "idx_shifts_open"},
   };
   for (const auto& [sql, index] : cases) {
     const QString plan = QString("EXPLAIN QUERY PLAN ") + sql;

@@ -188,6 +188,7 @@ const std::vector<std::pair<const char*, const char*>>& expected_indexes() {
       {"idx_supplier_trans_remote", "supplier_transactions(remote_id)"},
       {"idx_customer_payments_customer", "customer_payments(customer_id, date)"},
       {"idx_expenses_uuid", "expenses(uuid)"},
+      {"idx_shifts_open", "shifts(id)"},
   };
   return indexes;
 }
