@@ -32,11 +32,9 @@ class ApiKeyStoreTest : public test::CloudFixture {
     return CloudSyncManager::get_cloud_setting("api_key", std::nullopt);
   }
   // The note follows the key's settling on the reading thread, so it may come after the key.
-  bool database_notes_reach(int notes) {
+  void expect_database_notes(int notes) {
     const auto count = [&] { return logged().count(_("log_api_key_in_database")); };
-    const bool reached = test::wait_until([&] { return count() == notes; }, 5000);
-    EXPECT_TRUE(reached) << count() << " notes";
-    return reached;
+    EXPECT_TRUE(test::wait_until([&] { return count() == notes; }, 5000)) << count() << " notes";
   }
 };
 
@@ -91,7 +89,7 @@ TEST_F(ApiKeyStoreTest, WhereTheKeyIsFoundAtStart) {
     ASSERT_TRUE(test::wait_until([&] { return row() == c.row_after; }, 5000));
     fresh->set_mode(Mode::Answers);
     EXPECT_EQ(fresh->held(cloud::api_key_name()), c.held_after);
-    database_notes_reach(c.notes);
+    expect_database_notes(c.notes);
   }
 }
 
@@ -104,7 +102,7 @@ TEST_F(ApiKeyStoreTest, AStoreSlowerThanThreeSecondsGivesTheRow) {
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_GE(waited, 2500ms);
   EXPECT_LT(waited, 4500ms);
-  database_notes_reach(1);
+  expect_database_notes(1);
   EXPECT_EQ(row(), "row-key");
 }
 

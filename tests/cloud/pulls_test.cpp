@@ -151,7 +151,8 @@ TEST_F(PullTest, ASaleWaitingForTheLockEndsThePullsChunk) {
       // Locked out for the whole busy time-out: the chunk never ended.
     }
   });
-  while (db::last_lock_wait() <= before) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // Bounded, so a till that never waits fails the test instead of hanging it.
+  EXPECT_TRUE(test::wait_until([&] { return db::last_lock_wait() > before || sold; }, 20000));
   EXPECT_FALSE(sold);
   add(2);
   till.join();
