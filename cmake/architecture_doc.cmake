@@ -3,7 +3,9 @@
 # names that does not exist, a source owning a thread or using the shared pool that its section
 # on threads leaves out, a check script of ROOT/cmake (one that ends in a message of its own)
 # that its section on source checks does not name (as "cmake/<script>"), or a rule of
-# ROOT/cmake/one_rule.cmake whose one place its line on OneRule does not name in backticks. A name with a folder ("sales/checkout_flow.cpp", `core/db`) is looked for under ROOT/src,
+# ROOT/cmake/one_rule.cmake whose one place its line on OneRule does not name in backticks, or
+# an order of calls it gives ("as `f` in `file.cpp` calls them: `a`, `b`") that f no longer
+# keeps. A name with a folder ("sales/checkout_flow.cpp", `core/db`) is looked for under ROOT/src,
 # then ROOT; a bare file name ("sold_lines.h") anywhere under src/, tests/, bench/ or cmake/.
 # Run as: cmake -DROOT=<project folder> -P architecture_doc.cmake
 
@@ -156,6 +158,50 @@ if(EXISTS ${ROOT}/cmake/one_rule.cmake)
     endif()
   endforeach()
 endif()
+
+# Every order the document gives as "as `f` in `file.cpp` calls them: `a`, `b`, ..." is the order
+# of the first calls of those names in the body of f there.
+string(REGEX REPLACE "\n[ \t]*" " " _flat "${_text}")
+string(REGEX MATCHALL "as `[A-Za-z0-9_:]+` in `[A-Za-z0-9_/]+\\.cpp` calls them: `[A-Za-z0-9_:]+`(, `[A-Za-z0-9_:]+`)+"
+       _orders "${_flat}")
+foreach(_order ${_orders})
+  string(REGEX REPLACE "^as `([A-Za-z0-9_:]+)`.*" "\\1" _function "${_order}")
+  string(REGEX REPLACE "^as `[^`]+` in `([^`]+)`.*" "\\1" _file "${_order}")
+  string(REGEX REPLACE "^.* calls them: " "" _calls "${_order}")
+  string(REGEX REPLACE "^.*::" "" _function "${_function}")
+  string(REGEX MATCHALL "[A-Za-z0-9_:]+" _calls "${_calls}")
+  set(_path ${ROOT}/src/${_file})
+  if(NOT EXISTS ${_path})
+    continue()  # told above as a file that does not exist
+  endif()
+  file(READ ${_path} _code)
+  string(REGEX MATCH "\n[^\n;{}]*[ :]${_function}\\([^;{}]*\\)[^;{}]*\\{" _head "${_code}")
+  if(NOT _head)
+    list(APPEND _faults "${_file} defines no ${_function}, whose calls the document orders")
+    continue()
+  endif()
+  string(FIND "${_code}" "${_head}" _at)
+  string(SUBSTRING "${_code}" ${_at} -1 _body)
+  string(FIND "${_body}" "\n}" _end)
+  if(_end GREATER -1)
+    string(SUBSTRING "${_body}" 0 ${_end} _body)
+  endif()
+  set(_last -1)
+  set(_previous "")
+  foreach(_call ${_calls})
+    string(REGEX REPLACE "^.*::" "" _bare_call "${_call}")
+    string(FIND "${_body}" "${_bare_call}(" _call_at)
+    if(_call_at EQUAL -1)
+      list(APPEND _faults "${_function} in ${_file} does not call ${_call}, which the document orders")
+    elseif(NOT _call_at GREATER _last)
+      list(APPEND _faults "${_function} in ${_file} calls ${_call} before ${_previous}, not after it as the document says")
+    endif()
+    if(_call_at GREATER _last)
+      set(_last ${_call_at})
+    endif()
+    set(_previous ${_call})
+  endforeach()
+endforeach()
 
 if(_faults)
   list(REMOVE_DUPLICATES _faults)

@@ -26,13 +26,24 @@ constexpr PushKind kAfterBackfills[] = {
     PushKind::Expenses,         PushKind::WageEmployees,    PushKind::WageTransactions,
 };
 
+// True when the upload carried rows of one of these tables.
+bool carried(const SyncPayload& payload, std::initializer_list<const char*> tables) {
+  return std::any_of(payload.sent.begin(), payload.sent.end(), [&](const SentRows& rows) {
+    return !rows.rowids.empty() &&
+           std::any_of(tables.begin(), tables.end(),
+                       [&](const char* table) { return std::strcmp(rows.table, table) == 0; });
+  });
+}
+
+// True when the upload carried what the service's customers list counts.
+bool carried_what_customers_count(const SyncPayload& payload) {
+  return !payload.tombstone_ids.empty() ||
+         carried(payload, {"sales_transactions", "sales_returns", "customers"});
+}
+
 // True when the upload carried a sale or a customer, which a payment may be waiting for.
 bool carried_what_payments_wait_for(const SyncPayload& payload) {
-  return std::any_of(payload.sent.begin(), payload.sent.end(), [](const SentRows& rows) {
-    return (std::strcmp(rows.table, "sales_transactions") == 0 ||
-            std::strcmp(rows.table, "customers") == 0) &&
-           !rows.rowids.empty();
-  });
+  return carried(payload, {"sales_transactions", "customers"});
 }
 
 }  // namespace
@@ -62,7 +73,8 @@ CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
     backfill_customer_debt_sync_once();
     backfill_customer_opening_debts_once();
     // The payments and the upload carry a customer's name, by which the service knows its records.
-    if (!unreachable() && !ending()) pulls::take_customer_renames(context);
+    pulls::CustomersAnswer customers;
+    if (!unreachable() && !ending()) pulls::take_customer_renames(context, customers);
     if (setup.pushes && !unreachable() && !ending()) {
       for (const PushKind kind : kAfterBackfills) launch_push(setup.pushes, kind, context);
     }
@@ -100,6 +112,8 @@ CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
         options.timeout = kUploadTimeout;
         const auto answer = context.make_request(
             QStringLiteral("POST"), context.server_url + QStringLiteral("/stores/sync"), options);
+        // What the upload carried, taken or not, may stand at the service now.
+        if (carried_what_customers_count(payload)) customers.outdated();
         if (!answer) throw std::runtime_error("no answer");
         run.uploaded = true;
         run.status = answer->status;
@@ -125,7 +139,7 @@ CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
     }
     if (pull && !unreachable() && !ending() &&
         (!setup.pushes || wait_pushes_idle(*setup.pushes, context, kPushesWait)) && !ending()) {
-      pulls::run_all_pulls(context);
+      pulls::run_all_pulls(context, &customers);
       run.pulled = true;
     }
   } catch (const std::exception& e) {

@@ -186,15 +186,21 @@ int read_rows(db::Connection& conn, SentRows& sent, const QString& where, const 
   return rows;
 }
 
-// One object per row whose keys name its columns in order.
-void write_plain_item(json::Writer& out, const Cells& cells,
-                      std::initializer_list<const char*> keys) {
-  out.begin_object();
+// The first cells of a row under keys that name its columns in order; gives how many.
+int write_fields(json::Writer& out, const Cells& cells, std::initializer_list<const char*> keys) {
   int i = 0;
   for (const char* k : keys) {
     out.key(k);
     cells.write(out, i++);
   }
+  return i;
+}
+
+// One object per row whose keys name its columns in order.
+void write_plain_item(json::Writer& out, const Cells& cells,
+                      std::initializer_list<const char*> keys) {
+  out.begin_object();
+  write_fields(out, cells, keys);
   out.end_object();
 }
 
@@ -372,14 +378,33 @@ SyncPayload build_sync_payload(db::Connection& conn) {
   out.key("categories");
   out.value(json::Value(std::move(categories)));
 
+  // A customer the service has given an id goes with it: the service knows it by that id,
+  // whichever computer sends it and whatever name it carries.
   out.key("customers");
-  payload.customers = write_table(
-      conn, out, payload, "customers",
-      "id, name, phone, debt, credit_limit, allow_credit, debt_status, price_type, loyalty_points, "
-      "notes, commercial_register_no, tax_id_no, statistical_id_no, address, email, opening_debt",
-      {"id", "name", "phone", "debt", "credit_limit", "allow_credit", "debt_status",
-       "default_price_type", "loyalty_points", "notes", "commercial_register_no", "tax_id_no",
-       "statistical_id_no", "address", "email", "opening_debt"});
+  out.begin_array();
+  {
+    SentRows sent{"customers",
+                  "id, name, phone, debt, credit_limit, allow_credit, debt_status, price_type, "
+                  "loyalty_points, notes, commercial_register_no, tax_id_no, statistical_id_no, "
+                  "address, email, opening_debt, remote_id",
+                  {},
+                  {}};
+    payload.customers = read_rows(conn, sent, kPending, "ORDER BY id ASC", [&](const Cells& cells) {
+      out.begin_object();
+      const int i = write_fields(
+          out, cells,
+          {"id", "name", "phone", "debt", "credit_limit", "allow_credit", "debt_status",
+           "default_price_type", "loyalty_points", "notes", "commercial_register_no", "tax_id_no",
+           "statistical_id_no", "address", "email", "opening_debt"});
+      if (!cells.text(i).isEmpty()) {
+        out.key("remote_id");
+        cells.write(out, i);
+      }
+      out.end_object();
+    });
+    payload.sent.push_back(std::move(sent));
+  }
+  out.end_array();
 
   out.key("suppliers");
   payload.suppliers =

@@ -2,10 +2,24 @@
 // Customer names the database stores in Arabic whatever the interface language: the program
 // writes and matches them as they are; a screen shows them through a translation.
 
+#include <QString>
+
 namespace pos {
 
 // The walk-in customer of a web order without one, as old sales store it too: it never carries
 // a debt.
 inline constexpr const char* kWalkInCustomer = "نقدي عميل";
+
+// The two customers every database starts with: the cash customer, the sale's customer until
+// another is chosen, and the online store's.
+inline constexpr const char* kCashCustomer = "العميل النقدي";
+inline constexpr const char* kOnlineStoreCustomer = "دورفان (المتجر الالكتروني)";
+
+// One of those two: the sales screen sells to them by their stored names, so neither is renamed
+// or deleted, here or by a pull.
+inline bool is_built_in_customer(const QString& stored_name) {
+  return stored_name == QString::fromUtf8(kCashCustomer) ||
+         stored_name == QString::fromUtf8(kOnlineStoreCustomer);
+}
 
 }  // namespace pos

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "core/customer_names.h"
 #include "core/schema_steps.h"
 
 namespace pos::schema {
@@ -89,8 +90,8 @@ void seed_default_employees(db::Connection& conn) {
 void seed_default_customers(db::Connection& conn) {
   // Looked for first: an ignored insert would still advance the AUTOINCREMENT counter, so every
   // start would skip customer ids.
-  const QString cash = QStringLiteral("العميل النقدي");
-  const QString online = QStringLiteral("دورفان (المتجر الالكتروني)");
+  const QString cash = QString::fromUtf8(kCashCustomer);
+  const QString online = QString::fromUtf8(kOnlineStoreCustomer);
   // The cash customer buys on the spot only; the online store's customer keeps the column
   // default for credit.
   conn.execute(QStringLiteral("INSERT OR IGNORE INTO customers (name, phone, debt, credit_limit, "

@@ -670,7 +670,8 @@ TEST_F(PullTest, BeforeAnUploadCustomersTakeTheServicesNamesAndNothingElse) {
         "(SELECT COALESCE(group_concat(customer_name), '') FROM sales_transactions s "
         "WHERE s.customer_name = c.name) FROM customers c WHERE c.id > 10");
   };
-  cloud::pulls::take_customer_renames(ctx());
+  cloud::pulls::CustomersAnswer kept;
+  cloud::pulls::take_customer_renames(ctx(), kept);
   EXPECT_EQ(held(),
             (QStringList{"11|Samir R|0777|40|1|Samir R", "12|Nadia R|01|5|1|",
                          "13|Edited|01|3|0|Edited", "14|Gone|01|1|1|", "15|Local|01|0|0|"}));
@@ -687,7 +688,8 @@ TEST_F(PullTest, BeforeAnUploadCustomersTakeTheServicesNamesAndNothingElse) {
       "('نقدي عميل', 9, 0), ('Local', 2, 0)");
   exec("INSERT INTO customer_payments (customer_id, amount, is_synced) VALUES (15, 1, 0)");
   cloud.clear_requests();
-  cloud::pulls::take_customer_renames(ctx());
+  cloud::pulls::CustomersAnswer none;
+  cloud::pulls::take_customer_renames(ctx(), none);
   EXPECT_EQ(cloud.count("GET", "/stores/s1/customers"), 0);
 }
 

@@ -156,6 +156,8 @@ TEST_F(SyncPayloadTest, OtherTablesAndWhatOtherRoadsCarry) {
       "INSERT INTO customers (id, name, phone, debt, credit_limit, allow_credit, debt_status, "
       "price_type, loyalty_points, is_synced) VALUES (10, 'Ali', '05', 0.0, 1000.0, 1, 'active', "
       "'جملة', 0, 0)");
+  // Known to the service: it goes with the service's id, by which the service takes it.
+  exec("INSERT INTO customers (id, name, remote_id, is_synced) VALUES (11, 'Nadia', 'c7', 0)");
   exec(
       "INSERT INTO suppliers (id, name, phone, debt, notes, is_synced) VALUES (7, 'Karim', '06', "
       "12.5, 'n', 0)");
@@ -186,6 +188,11 @@ TEST_F(SyncPayloadTest, OtherTablesAndWhatOtherRoadsCarry) {
             "\"جملة\", \"loyalty_points\": 0, \"notes\": null, \"commercial_register_no\": null, "
             "\"tax_id_no\": null, \"statistical_id_no\": null, \"address\": null, \"email\": "
             "null, \"opening_debt\": 0.0}");
+  EXPECT_EQ(keys(array(p, "customers").at(1)).join(','),
+            "id,name,phone,debt,credit_limit,allow_credit,debt_status,default_price_type,"
+            "loyalty_points,notes,commercial_register_no,tax_id_no,statistical_id_no,address,"
+            "email,opening_debt,remote_id");
+  EXPECT_EQ(text(array(p, "customers").at(1), "remote_id"), "\"c7\"");
   EXPECT_EQ(json::dump(array(p, "suppliers").at(0)),
             "{\"id\": 7, \"name\": \"Karim\", \"phone\": \"06\", \"debt\": 12.5, \"notes\": \"n\", "
             "\"opening_debt\": 0.0}");

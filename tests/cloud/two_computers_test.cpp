@@ -7,8 +7,10 @@
 
 #include "catalog/logic/product_rows.h"
 #include "cloud/cloud_sync_manager.h"
+#include "cloud/device_identity.h"
 #include "cloud/pushes.h"
 #include "cloud/sync_cycle.h"
+#include "cloud/sync_payload.h"
 #include "core/db.h"
 #include "core/qstring_printer.h"
 #include "core/translator.h"
@@ -111,6 +113,22 @@ class TwoComputers : public ::testing::Test {
     EXPECT_TRUE(customers::add_customer(conn, samir, "Ali").ok());
     EXPECT_TRUE(sell_tea_on_credit(a, qty, tea_price));
     return samir;
+  }
+  // Tea ("T1") at 100 on the shelf of A, the customer added there and `owed` of tea sold to it
+  // on credit; then both computers sync.
+  void owes_for_tea(const customers::CustomerForm& customer, double owed) {
+    {
+      auto conn = on(a);
+      conn.execute(
+          "INSERT INTO products (barcode, name, unit, stock, cost, price, is_synced) VALUES "
+          "('T1', 'Tea', 'قطعة|1', 100, 5, 100, 0)");
+      conn.commit();
+      ASSERT_TRUE(customers::add_customer(conn, customer, "Ali").ok());
+    }
+    ASSERT_TRUE(sell_tea_on_credit(a, owed / 100, 100, customer.name));
+    cycle(a);
+    cycle(b);
+    ASSERT_GT(customer_id(b, customer.name), 0);
   }
   // Tea ("T1") to Samir, all of it owed.
   static bool sell_tea_on_credit(const test::TempProgramDir& computer, double qty, double price,
@@ -553,18 +571,8 @@ TEST_P(RecordsUnderAnOldName, GoUpUnderTheNewNameAndCountEverywhere) {
   const RenameCase& c = GetParam();
   customers::CustomerForm nadia;
   nadia.name = "Nadia";
-  {
-    auto conn = on(a);
-    conn.execute(
-        "INSERT INTO products (barcode, name, unit, stock, cost, price, is_synced) VALUES "
-        "('T1', 'Tea', 'قطعة|1', 100, 5, 100, 0)");
-    conn.commit();
-    ASSERT_TRUE(customers::add_customer(conn, nadia, "Ali").ok());
-  }
-  ASSERT_TRUE(sell_tea_on_credit(a, c.sold_on_a / 100, 100, "Nadia"));
-  cycle(a);
-  cycle(b);
-  ASSERT_GT(customer_id(b, "Nadia"), 0);
+  owes_for_tea(nadia, c.sold_on_a);
+  if (HasFatalFailure()) return;
 
   nadia.name = "Nadia R";
   {
@@ -635,6 +643,144 @@ INSTANTIATE_TEST_SUITE_P(
                       RenameCase{"APaymentSentAtOnce", 700, true, true, true, false, 550},
                       RenameCase{"ACreditSale", 300, false, false, false, true, 500}),
     [](const ::testing::TestParamInfo<RenameCase>& info) { return info.param.name; });
+
+// Nothing of a computer waits to go up.
+QStringList waiting_rows(db::Connection& conn) {
+  QStringList out;
+  for (const char* table : {"customers", "customer_payments", "sales_transactions"})
+    if (conn.scalar(QString("SELECT COUNT(*) FROM %1 WHERE is_synced = 0 OR is_synced IS NULL")
+                        .arg(table))
+            .toInt() > 0)
+      out << table;
+  return out;
+}
+
+// A rename on one computer and a phone edit on the other, each with a payment, made before either
+// has heard of the other: the customer stays one, known by the service's id, the whole row
+// uploaded last stands (the old name and the phone), and both payments count under it.
+TEST_F(TwoComputers, ARenameBesideAPhoneEditStaysOneCustomerWithBothPayments) {
+  service.keep_debts_from_falling_below_zero();
+  customers::CustomerForm nadia;
+  nadia.name = "Nadia";
+  nadia.phone = "0550";
+  owes_for_tea(nadia, 400);
+  if (HasFatalFailure()) return;
+
+  customers::CustomerForm renamed = nadia;
+  renamed.name = "Nadia R";
+  {
+    auto conn = on(a);
+    ASSERT_TRUE(customers::update_customer(conn, customer_id(a, "Nadia"), renamed, "Ali").ok());
+  }
+  ASSERT_TRUE(pay(a, "Nadia R", "50"));
+  cycle(a);
+  customers::CustomerForm phoned = nadia;
+  phoned.phone = "0661";
+  {
+    auto conn = on(b);
+    ASSERT_TRUE(customers::update_customer(conn, customer_id(b, "Nadia"), phoned, "Ali").ok());
+  }
+  ASSERT_TRUE(pay(b, "Nadia", "30"));
+  for (int round = 0; round < 2; ++round) {
+    cycle(b);
+    cycle(a);
+  }
+
+  EXPECT_EQ(service.count("customers"), 1);
+  EXPECT_DOUBLE_EQ(service.customer_debt("Nadia"), 320);
+  EXPECT_EQ(service.customer("Nadia")["phone"].toString(), "0661");
+  EXPECT_EQ(service.count("customer_payments"), 2);
+  for (const auto* computer : {&a, &b}) {
+    SCOPED_TRACE(computer == &a ? "A" : "B");
+    EXPECT_EQ(rows(*computer, "SELECT name, phone, debt FROM customers WHERE name LIKE 'Nadia%'"),
+              (QSet<QString>{"Nadia|0661|320"}));
+    EXPECT_EQ(rows(*computer,
+                   "SELECT c.name, p.amount FROM customer_payments p LEFT JOIN customers c ON "
+                   "c.id = p.customer_id"),
+              (QSet<QString>{"Nadia|50", "Nadia|30"}));
+    EXPECT_EQ(rows(*computer, "SELECT customer_name, total_amount FROM sales_transactions"),
+              (QSet<QString>{"Nadia|400"}));
+    EXPECT_EQ(account(*computer, "Nadia"), "320 320 320 320.00");
+    auto conn = on(*computer);
+    EXPECT_EQ(waiting_rows(conn), QStringList());
+  }
+}
+
+// A credit sale made under the old name goes up in the moment between this computer's look at
+// the names and another computer's rename reaching the service: the service holds it under a
+// name no customer has, until the pull here takes the rename and sends the sale again under the
+// new name, which moves it and its debt there. The other computer then shows it there too.
+TEST_F(TwoComputers, ACreditSaleMadeJustBeforeARenameLandsFollowsItsCustomer) {
+  customers::CustomerForm karim;
+  karim.name = "Karim";
+  owes_for_tea(karim, 400);
+  if (HasFatalFailure()) return;
+
+  ASSERT_TRUE(pay(b, "Karim", "60"));
+  ASSERT_TRUE(sell_tea_on_credit(b, 2.5, 100, "Karim"));
+  karim.name = "Karim R";
+  cloud::SyncPayload from_a;
+  {
+    auto conn = on(a);
+    ASSERT_TRUE(customers::update_customer(conn, customer_id(a, "Karim"), karim, "Ali").ok());
+    from_a = cloud::build_sync_payload(conn);
+    // A's upload lands right after the service has told B the names.
+    service.upload_after_next_answer("GET", "/customers", from_a.body, cloud::device_id(conn));
+  }
+  cycle(b);
+  {
+    auto conn = on(a);
+    cloud::mark_sent_rows(conn, from_a);
+  }
+  ASSERT_NE(service.customer("Karim R"), QJsonObject()) << "the rename landed in the window";
+  for (int round = 0; round < 2; ++round) {
+    cycle(a);
+    cycle(b);
+  }
+  cycle(a);
+
+  EXPECT_EQ(service.count("customers"), 1);
+  EXPECT_EQ(service.count("sales"), 2);
+  EXPECT_DOUBLE_EQ(service.customer_debt("Karim R"), 590);
+  EXPECT_DOUBLE_EQ(service.customer_debt("Karim"), 0);
+  for (const auto* computer : {&a, &b}) {
+    SCOPED_TRACE(computer == &a ? "A" : "B");
+    EXPECT_EQ(rows(*computer, "SELECT name, debt FROM customers WHERE name LIKE 'Karim%'"),
+              (QSet<QString>{"Karim R|590"}));
+    EXPECT_EQ(rows(*computer, "SELECT customer_name, total_amount FROM sales_transactions"),
+              (QSet<QString>{"Karim R|400", "Karim R|250"}));
+    EXPECT_EQ(rows(*computer,
+                   "SELECT c.name, p.amount FROM customer_payments p LEFT JOIN customers c ON "
+                   "c.id = p.customer_id"),
+              (QSet<QString>{"Karim R|60"}));
+    EXPECT_EQ(account(*computer, "Karim R"), "590 590 590 590.00");
+    auto conn = on(*computer);
+    EXPECT_EQ(waiting_rows(conn), QStringList());
+  }
+}
+
+// The customers list fetched before the upload serves the pull after it while nothing it counts
+// has gone up since; once a payment has gone, it is fetched again for the debt it moved.
+TEST_F(TwoComputers, ACycleFetchesTheCustomersOnceWhileNothingTheyCountWentUp) {
+  samir_buys_tea_on_credit("", "", 8, 5);
+  cycle(a);
+  cycle(b);
+  ASSERT_TRUE(pay(b, "Samir", "10"));
+  const auto fetches = [&] { return service.stand_in().count("GET", "/stores/s1/customers"); };
+  const int before = fetches();
+  // The payment's answer is lost: it still waits, and the service's list is as it was fetched.
+  service.delay_next_answer("POST", "/customer-payments", 600ms);
+  cycle(b);
+  EXPECT_EQ(fetches(), before + 1);
+  EXPECT_EQ(value(b, "SELECT is_synced FROM customer_payments").toInt(), 0);
+
+  cycle(b);  // the payment again, with the same key
+  EXPECT_EQ(fetches(), before + 3);
+  EXPECT_EQ(value(b, "SELECT is_synced FROM customer_payments").toInt(), 1);
+  EXPECT_DOUBLE_EQ(service.customer_debt("Samir"), 30);
+  EXPECT_EQ(rows(b, "SELECT name, debt FROM customers WHERE name = 'Samir'"),
+            (QSet<QString>{"Samir|30"}));
+}
 
 // A customer's details follow the last upload on every computer; a payment made on the other
 // computer meanwhile changes its debt only and sends no stale copy of the rest.

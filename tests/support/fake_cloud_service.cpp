@@ -94,12 +94,14 @@ struct FakeCloudService::State {
   std::vector<QJsonObject> activity;
   std::map<QString, QJsonObject> production_orders;  // by identity
   // Every change of a customer's debt in the order it came, for a service that keeps a debt
-  // from falling below 0 (sales removed or customers renamed later are not followed here).
+  // from falling below 0 (sales removed later are not followed here).
   bool debts_stop_at_zero = false;
   bool refuse_upload = false;
   std::vector<std::pair<QString, double>> debt_moves;
   std::map<QString, CloudReply> by_key;  // Idempotency-Key -> the first answer
   std::map<QString, std::chrono::milliseconds> delays;
+  // Uploads of another computer taken right after the answer to a request: "METHOD suffix".
+  std::map<QString, std::pair<QJsonObject, QString>> uploads_after;
 
   QString make_id(const char* prefix) {
     return QString::fromLatin1(prefix) + QString::number(++next_id);
@@ -124,6 +126,7 @@ struct FakeCloudService::State {
   CloudReply handle_store(const RecordedRequest& r, const QString& suffix);
   CloudReply get(const QString& suffix, const QString& device);
   void upload(const QJsonObject& body, const QString& device);
+  void rename_customer(const QString& from, const QString& to);
   void remove(const QString& table, const QString& id, const QString& device);
   QJsonObject ledger_entry(const QString& supplier, const QString& type, double amount,
                            const QJsonObject& rest);
@@ -145,6 +148,12 @@ void FakeCloudService::delay_next_answer(const QString& method, const QString& s
                                          std::chrono::milliseconds delay) {
   std::lock_guard guard(state_->mutex);
   state_->delays[method + ' ' + suffix] = delay;
+}
+
+void FakeCloudService::upload_after_next_answer(const QString& method, const QString& suffix,
+                                                const QByteArray& body, const QString& device) {
+  std::lock_guard guard(state_->mutex);
+  state_->uploads_after[method + ' ' + suffix] = {QJsonDocument::fromJson(body).object(), device};
 }
 
 void FakeCloudService::refuse_next_upload() {
@@ -242,6 +251,10 @@ CloudReply FakeCloudService::State::handle(const RecordedRequest& r) {
   if (const auto d = delays.find(r.method + ' ' + suffix); d != delays.end()) {
     reply.delay = d->second;
     delays.erase(d);
+  }
+  if (const auto u = uploads_after.find(r.method + ' ' + suffix); u != uploads_after.end()) {
+    upload(u->second.first, u->second.second);
+    uploads_after.erase(u);
   }
   return reply;
 }
@@ -496,28 +509,31 @@ void FakeCloudService::State::upload(const QJsonObject& body, const QString& dev
     suppliers[v["name"].toString()] = s;
   }
   for (const QJsonValue& v : body["customers"].toArray()) {
-    // Known by its id on that computer, so a rename there renames it here, whatever name it
-    // had taken since; its sales and payments are its own and go with it.
+    // Known by the service's id when it carries one, whatever computer sends it; else by its id
+    // on that computer, so a rename there renames it here, whatever name it had taken since. The
+    // name it carries stands, and its sales and payments are its own and go with it.
     const QString name = v["name"].toString();
     const Origin origin{device, v["id"].toVariant().toLongLong()};
+    const auto with_id = [&](const QString& id) {
+      return std::find_if(customers.begin(), customers.end(),
+                          [&](const auto& c) { return c.second.id == id; });
+    };
     auto at = customers.end();
-    if (const auto known = customer_ids.find(origin); known != customer_ids.end())
-      at = std::find_if(customers.begin(), customers.end(),
-                        [&](const auto& c) { return c.second.id == known->second; });
+    if (const QString remote = text(v["remote_id"]); !remote.isEmpty()) at = with_id(remote);
+    if (at == customers.end())
+      if (const auto known = customer_ids.find(origin); known != customer_ids.end())
+        at = with_id(known->second);
     if (at == customers.end()) at = customers.find(name);
     Customer c{make_id("c"), {}};
     if (at != customers.end()) {
       c = at->second;
-      if (at->first != name) {
-        for (Sale& s : sales)
-          if (s.fields["customer_name"].toString() == at->first) s.fields["customer_name"] = name;
-        for (QJsonObject& p : payments)
-          if (p["customer_name"].toString() == at->first) p["customer_name"] = name;
-      }
+      const QString was = at->first;
       customers.erase(at);
+      if (was != name) rename_customer(was, name);
     }
     QJsonObject fields = v.toObject();
     fields.remove("id");
+    fields.remove("remote_id");
     fields.remove("debt");  // never taken from an upload
     c.fields = fields;
     customers[name] = c;
@@ -529,6 +545,16 @@ void FakeCloudService::State::upload(const QJsonObject& body, const QString& dev
                                     [&](const Sale& s) { return s.identity == identity; });
     if (known != sales.end()) {
       known->uploaders.insert(device);
+      // Sent again under another customer's name: it moves to that customer, its debt with it.
+      const QString was = known->fields["customer_name"].toString();
+      const QString now = v["customer_name"].toString();
+      if (was != now) {
+        const double owed =
+            known->fields["total_amount"].toDouble() - known->fields["paid_amount"].toDouble();
+        debt_moves.emplace_back(was, -owed);
+        debt_moves.emplace_back(now, owed);
+        known->fields["customer_name"] = now;
+      }
       continue;
     }
     QJsonObject fields = v.toObject();
@@ -576,6 +602,15 @@ void FakeCloudService::State::upload(const QJsonObject& body, const QString& dev
   }
   for (const QJsonValue& v : body["deleted_records"].toArray())
     remove(v["table"].toString(), text(v["id"]), device);
+}
+
+void FakeCloudService::State::rename_customer(const QString& from, const QString& to) {
+  for (Sale& s : sales)
+    if (s.fields["customer_name"].toString() == from) s.fields["customer_name"] = to;
+  for (QJsonObject& p : payments)
+    if (p["customer_name"].toString() == from) p["customer_name"] = to;
+  for (auto& [customer, change] : debt_moves)
+    if (customer == from) customer = to;
 }
 
 void FakeCloudService::State::remove(const QString& table, const QString& id,

@@ -8,14 +8,18 @@
 // its local id only to the devices that sent it, to the others under the service's own id.
 // Debts move by the sales, receipts, payments and wage entries sent, never by an uploaded debt
 // figure; a customer's other fields are kept as its last upload gave them, and a rename takes its
-// sales and payments along. A payment is its customer's by name: one under a name no customer
-// holds is answered 404, and a sale under such a name counts for no one. Expenses are known by
+// sales and payments along. An uploaded customer that carries the service's id ("remote_id") is
+// that customer, whichever computer sends it, and the name it carries stands. A payment is its
+// customer's by name: one under a name no customer holds is answered 404, and a sale under such a
+// name counts for no one until it is sent again under a customer's name, which moves it there
+// with its debt. Expenses are known by
 // their uuid. A repeated "Idempotency-Key" is the same record. Tombstones and deletion relays
 // remove what they name. A wrong store id or key is answered 401.
 //
 //   FakeCloudService service("s1", "key-1");
 //   manager.set_server_url(service.base_url());
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 #include <chrono>
@@ -40,6 +44,12 @@ class FakeCloudService {
   // only after `delay`: a client that gives up sooner has lost its answer.
   void delay_next_answer(const QString& method, const QString& suffix,
                          std::chrono::milliseconds delay);
+
+  // The next request to `method` + `suffix` is answered, and then, before any later request,
+  // `body` is taken as a bulk upload from `device`: another computer's upload that lands between
+  // two requests of this one.
+  void upload_after_next_answer(const QString& method, const QString& suffix,
+                                const QByteArray& body, const QString& device);
 
   // The next bulk upload is answered 500 and nothing of it is kept.
   void refuse_next_upload();

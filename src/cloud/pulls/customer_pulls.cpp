@@ -5,18 +5,13 @@
 #include <cmath>
 
 #include "cloud/pulls/pulls.h"
+#include "core/customer_names.h"
 #include "core/translator.h"
 #include "sales/logic/sale_store.h"
 
 namespace pos::cloud::pulls {
 
 namespace {
-
-// The two customers every database starts with: never renamed or removed by a pull.
-bool built_in_customer(const QString& name) {
-  return name == QStringLiteral("العميل النقدي") ||
-         name == QStringLiteral("دورفان (المتجر الالكتروني)");
-}
 
 // A customer item's details and the columns that hold them here.
 constexpr DetailColumn kCustomerDetails[] = {
@@ -44,20 +39,21 @@ QString customer_remote_id(const json::Value& item) {
 }
 
 // Takes the details the item carries for row `id`; a new name also goes onto the names of the
-// customer's sales here, as a rename made here does. A name another row holds stays as it is.
+// customer's sales here, and the sales of this computer go up again under it. A name another row
+// holds stays as it is.
 void take_customer_details(db::Connection& conn, qint64 id, const QString& local_name,
                            const QString& name, const json::Value& item) {
   const QString table = QStringLiteral("customers");
   DetailWrites writes = details_taken(conn, table, id, kCustomerDetails, item);
   const bool renamed =
-      name != local_name && !built_in_customer(local_name) &&
+      name != local_name && !is_built_in_customer(local_name) &&
       !conn.fetch_one(QStringLiteral("SELECT 1 FROM customers WHERE name = ?"), {name});
   if (renamed) {
     writes.sets << QStringLiteral("name = ?");
     writes.params << name;
   }
   write_details(conn, table, id, std::move(writes));
-  if (renamed) sales::rename_sales_customer(conn, local_name, name);
+  if (renamed) sales::take_service_rename_of_sales(conn, local_name, name);
 }
 
 }  // namespace
@@ -194,7 +190,7 @@ LogLines apply_customer_debts(PullWriter& w, const json::Value& answer) {
              "NULL AND remote_id <> ''"))) {
       const QString name = r.text(1);
       if (linked.contains(r.integer(0)) || server_ids.contains(r.text(2)) ||
-          names_without_id.contains(name) || pending.contains(name) || built_in_customer(name))
+          names_without_id.contains(name) || pending.contains(name) || is_built_in_customer(name))
         continue;
       w.record([&] {
         conn.execute(QStringLiteral("DELETE FROM customers WHERE id = ? AND is_synced = 1"),
@@ -242,6 +238,15 @@ LogLines apply_customer_renames(PullWriter& w, const json::Value& answer) {
     });
   }
   return {};
+}
+
+QString customer_sends_waiting(db::Connection& conn) {
+  return conn
+      .scalar(QStringLiteral(
+          "SELECT COALESCE((SELECT group_concat(id) FROM customer_payments WHERE is_synced = 0 OR "
+          "is_synced IS NULL), '') || '/' || COALESCE((SELECT group_concat(id) FROM "
+          "deleted_records), '')"))
+      .toString();
 }
 
 }  // namespace pos::cloud::pulls

@@ -115,13 +115,28 @@ LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
     auto& conn = w.conn();
     const std::optional<QString> remote = id_text(item.find(QStringLiteral("id")));
     const QVariant remote_param = remote ? QVariant(*remote) : QVariant();
-    if (remote &&
-        conn.fetch_one(QStringLiteral("SELECT id FROM sales_transactions WHERE remote_id = ?"),
-                       {*remote}))
-      return;
+    // A sale linked here follows the service to the customer it now stands under.
+    const json::Value* customer_v = item.find(QStringLiteral("customer_name"));
+    const auto follow = [&](qint64 id) {
+      if (customer_v && customer_v->is_string())
+        sales::follow_remote_customer(conn, id, customer_v->as_string());
+    };
+    if (remote) {
+      if (const auto linked = conn.fetch_one(
+              QStringLiteral(
+                  "SELECT id, customer_name FROM sales_transactions WHERE remote_id = ?"),
+              {*remote})) {
+        if (customer_v && customer_v->is_string() && linked->text(1) != customer_v->as_string())
+          follow(linked->integer(0));
+        return;
+      }
+    }
     bool own = false;
     if (const auto local = own_upload_id(remote, own)) {
-      if (sales::link_remote_sale(conn, *local, *remote, true)) return;
+      if (sales::link_remote_sale(conn, *local, *remote, true)) {
+        follow(*local);
+        return;
+      }
       // Linked already under another id of the service.
       if (conn.fetch_one(QStringLiteral("SELECT 1 FROM sales_transactions WHERE id = ?"), {*local}))
         return;

@@ -94,16 +94,22 @@ void PullWriter::commit() {
   txn_.reset();
 }
 
-bool run_pull(const RequestContext& context, const PullSpec& spec, const Applier& apply) {
-  if (!context.has_store_id() || !context.has_api_key()) return false;
+namespace {
+
+// Tells a failure of the run: in the sync log where the pull reports there, else on the console.
+void tell_failure(const RequestContext& context, const PullSpec& spec, const QString& reason) {
+  if (spec.reports_in_sync_log)
+    context.add_log(log_text(QStringLiteral("log_pull_error"),
+                             {context.shared ? context.shared->redacted(reason) : reason}));
+  else
+    console_line(context, spec.console_prefix, reason);
+}
+
+}  // namespace
+
+std::optional<json::Value> fetch_pull(const RequestContext& context, const PullSpec& spec) {
+  if (!context.has_store_id() || !context.has_api_key()) return std::nullopt;
   if (spec.reports_in_sync_log) context.add_log(log_text(QStringLiteral("log_pull_starting")));
-  auto failed = [&](const QString& reason) {
-    if (spec.reports_in_sync_log)
-      context.add_log(log_text(QStringLiteral("log_pull_error"),
-                               {context.shared ? context.shared->redacted(reason) : reason}));
-    else
-      console_line(context, spec.console_prefix, reason);
-  };
   try {
     QString device;
     {
@@ -122,20 +128,32 @@ bool run_pull(const RequestContext& context, const PullSpec& spec, const Applier
     if (answer->status != 200) {
       if (spec.reports_in_sync_log)
         context.add_log(log_text(QStringLiteral("log_pull_failed"), {answer->status}));
-      return false;
+      return std::nullopt;
     }
-    const std::optional<json::Value> body = read_answer(std::move(answer->body));
+    std::optional<json::Value> body = read_answer(std::move(answer->body));
     if (!body) throw std::runtime_error("the answer is not JSON");
     if (spec.needs_success) {
       const json::Value* success = member(*body, QStringLiteral("success"));
-      if (!success || !success->is_bool() || !success->as_bool()) return false;
+      if (!success || !success->is_bool() || !success->as_bool()) return std::nullopt;
     }
+    return body;
+  } catch (const std::exception& e) {
+    tell_failure(context, spec, QString::fromUtf8(e.what()));
+  } catch (...) {
+    tell_failure(context, spec, QStringLiteral("unknown error"));
+  }
+  return std::nullopt;
+}
+
+bool apply_pull(const RequestContext& context, const PullSpec& spec, const Applier& apply,
+                const json::Value& answer) {
+  try {
     LogLines lines;
     int skipped = 0;
     {
       auto conn = connect_db();
       PullWriter writer(conn);
-      lines = apply(writer, *body);
+      lines = apply(writer, answer);
       writer.commit();
       skipped = writer.skipped();
     }
@@ -144,11 +162,16 @@ bool run_pull(const RequestContext& context, const PullSpec& spec, const Applier
       context.add_log(log_text(QStringLiteral("log_pull_records_skipped"), {spec.name, skipped}));
     return true;
   } catch (const std::exception& e) {
-    failed(QString::fromUtf8(e.what()));
+    tell_failure(context, spec, QString::fromUtf8(e.what()));
   } catch (...) {
-    failed(QStringLiteral("unknown error"));
+    tell_failure(context, spec, QStringLiteral("unknown error"));
   }
   return false;
+}
+
+bool run_pull(const RequestContext& context, const PullSpec& spec, const Applier& apply) {
+  const std::optional<json::Value> answer = fetch_pull(context, spec);
+  return answer && apply_pull(context, spec, apply, *answer);
 }
 
 std::optional<json::Value> read_answer(QByteArray bytes) {

@@ -91,6 +91,11 @@ using Applier = std::function<LogLines(PullWriter&, const json::Value& answer)>;
 // JSON. A failure prints one console line, the prefix and the reason, and returns normally.
 // Returns true when the answer was applied.
 bool run_pull(const RequestContext& context, const PullSpec& spec, const Applier& apply);
+// The same run in two steps: the answer fetched (none on a failure, told as above), then
+// applied; each step true when it succeeded.
+std::optional<json::Value> fetch_pull(const RequestContext& context, const PullSpec& spec);
+bool apply_pull(const RequestContext& context, const PullSpec& spec, const Applier& apply,
+                const json::Value& answer);
 
 // The answer's records, parsed straight from its bytes, which go as soon as the records stand,
 // so that a pull holds a few times the answer's size at most; every text loses its control

@@ -36,6 +36,9 @@ const std::vector<Entry>& entries() {
   return all;
 }
 
+// The customers pull, which a cycle may run before its upload.
+constexpr int kCustomers = 5;
+
 void run(const RequestContext& context, int i) {
   const Entry& e = entries().at(size_t(i));
   run_pull(context, e.spec, e.apply);
@@ -58,22 +61,51 @@ void pull_activity_log_from_cloud(const RequestContext& c) { run(c, 1); }
 void pull_suppliers_from_server(const RequestContext& c) { run(c, 2); }
 void pull_supplier_transactions_from_cloud(const RequestContext& c) { run(c, 3); }
 void pull_sales_and_payments_from_cloud(const RequestContext& c) { run(c, 4); }
-void sync_customer_debts_from_cloud(const RequestContext& c) { run(c, 5); }
-void take_customer_renames(const RequestContext& c) {
+void sync_customer_debts_from_cloud(const RequestContext& c) { run(c, kCustomers); }
+void CustomersAnswer::keep(json::Value answer, QString sends_waiting) {
+  answer_ = std::move(answer);
+  sends_waiting_ = std::move(sends_waiting);
+}
+
+const json::Value* CustomersAnswer::still_holding(db::Connection& conn) const {
+  // A payment or deletion sent since changed what the answer counts.
+  if (!answer_ || customer_sends_waiting(conn) != sends_waiting_) return nullptr;
+  return &*answer_;
+}
+
+void take_customer_renames(const RequestContext& c, CustomersAnswer& kept) {
+  QString sends_waiting;
   {
     auto conn = connect_db();
     if (!customer_records_pending(conn)) return;
+    sends_waiting = customer_sends_waiting(conn);
   }
-  run_pull(c, entries().at(5).spec, apply_customer_renames);
+  // Its failures are the customers pull's.
+  const PullSpec& spec = entries().at(kCustomers).spec;
+  std::optional<json::Value> answer = fetch_pull(c, spec);
+  if (answer && apply_pull(c, spec, apply_customer_renames, *answer))
+    kept.keep(std::move(*answer), std::move(sends_waiting));
 }
 void pull_expenses_from_cloud(const RequestContext& c) { run(c, 6); }
 void pull_production_orders_from_cloud(const RequestContext& c) { run(c, 7); }
 void pull_wage_employees_from_cloud(const RequestContext& c) { run(c, 8); }
 void pull_wage_transactions_from_cloud(const RequestContext& c) { run(c, 9); }
 
-void run_all_pulls(const RequestContext& context) {
+void run_all_pulls(const RequestContext& context, const CustomersAnswer* kept) {
   for (int i = 0; i < int(entries().size()); ++i) {
     if (context.stopped()) return;
+    if (i == kCustomers && kept) {
+      const json::Value* answer = nullptr;
+      {
+        auto conn = connect_db();
+        answer = kept->still_holding(conn);
+      }
+      if (answer) {
+        const Entry& e = entries().at(size_t(i));
+        apply_pull(context, e.spec, e.apply, *answer);
+        continue;
+      }
+    }
     run(context, i);
   }
 }

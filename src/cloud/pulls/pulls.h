@@ -30,6 +30,24 @@ bool customer_records_pending(db::Connection& conn);
 // The same answer applied to the names and details of the customers linked here by their ids,
 // save those with an edit of their own waiting; nothing else, no sync-log line.
 LogLines apply_customer_renames(PullWriter& w, const json::Value& answer);
+// The customer payments and the deletions waiting to be sent, as one text of their ids: the
+// pushes and relays that change the customers list when they go.
+QString customer_sends_waiting(db::Connection& conn);
+
+// The customers list a cycle fetched before its upload, kept for the customers pull after it
+// while it still holds: while nothing that it counts has gone up since.
+class CustomersAnswer {
+ public:
+  void keep(json::Value answer, QString sends_waiting);
+  // The upload carried what the list counts (customers, sales, returns, deletions).
+  void outdated() { answer_.reset(); }
+  // The kept answer, when it still holds; what waits to be sent is read again.
+  const json::Value* still_holding(db::Connection& conn) const;
+
+ private:
+  std::optional<json::Value> answer_;
+  QString sends_waiting_;
+};
 LogLines apply_expenses(PullWriter& w, const json::Value& answer);
 LogLines apply_production_orders(PullWriter& w, const json::Value& answer);
 LogLines apply_wage_employees(PullWriter& w, const json::Value& answer);
@@ -51,14 +69,16 @@ void pull_sales_and_payments_from_cloud(const RequestContext& context);
 void sync_customer_debts_from_cloud(const RequestContext& context);
 // Before the pushes and the upload: the service knows a customer's sales and payments by the
 // customer's name, so a rename made elsewhere is taken first and they go up under the new name.
-// No request when no sale or payment of a customer the service knows waits.
-void take_customer_renames(const RequestContext& context);
+// The answer is kept for the cycle's customers pull, which fetches the list again only once it
+// no longer holds. No request when no sale or payment of a customer the service knows waits.
+void take_customer_renames(const RequestContext& context, CustomersAnswer& kept);
 void pull_expenses_from_cloud(const RequestContext& context);
 void pull_production_orders_from_cloud(const RequestContext& context);
 void pull_wage_employees_from_cloud(const RequestContext& context);
 void pull_wage_transactions_from_cloud(const RequestContext& context);
 
-// The ten pulls in the order the sync cycle runs them; stops early when the manager stops.
-void run_all_pulls(const RequestContext& context);
+// The ten pulls in the order the sync cycle runs them, the customers' from the list kept
+// before the upload while it holds; stops early when the manager stops.
+void run_all_pulls(const RequestContext& context, const CustomersAnswer* kept = nullptr);
 
 }  // namespace pos::cloud::pulls

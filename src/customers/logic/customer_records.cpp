@@ -5,6 +5,7 @@
 
 #include "core/activity_log.h"
 #include "core/clock.h"
+#include "core/customer_names.h"
 #include "core/device_id.h"
 #include "core/text.h"
 #include "core/tombstone.h"
@@ -34,11 +35,6 @@ std::optional<double> amount_or(const QString& text, double empty_value) {
 }
 
 }  // namespace
-
-bool is_seeded_customer(const QString& stored_name) {
-  return stored_name == QStringLiteral("العميل النقدي") ||
-         stored_name == QStringLiteral("دورفان (المتجر الالكتروني)");
-}
 
 std::optional<double> read_amount(const QString& text) {
   const std::optional<double> v = parse_amount(text);
@@ -114,7 +110,7 @@ CustomerOutcome update_customer(db::Connection& conn, qint64 id, const CustomerF
       conn.fetch_one(QStringLiteral("SELECT name, debt FROM customers WHERE id=?"), {id});
   if (!current) return refused(CustomerRefusal::NotFound);
   const QString old_name = current->text(0);
-  if (is_seeded_customer(old_name) && name != old_name) {
+  if (is_built_in_customer(old_name) && name != old_name) {
     return refused(CustomerRefusal::SeededRename);
   }
   conn.execute(
@@ -150,7 +146,7 @@ CustomerOutcome delete_customer(db::Connection& conn, qint64 id, const QString& 
   if (!row) return refused(CustomerRefusal::NotFound);
   const QString name = row->text(0);
   const double debt = row->real(2);
-  if (is_seeded_customer(name)) return refused(CustomerRefusal::SeededDelete);
+  if (is_built_in_customer(name)) return refused(CustomerRefusal::SeededDelete);
   if (debt > 0 && !debt_confirmed) {
     CustomerOutcome out = refused(CustomerRefusal::DebtNeedsConfirmation);
     out.id = id;

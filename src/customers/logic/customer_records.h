@@ -14,10 +14,6 @@ namespace pos::customers {
 // The name written into the log when the employee record has none.
 inline constexpr const char* kDefaultEmployeeName = "موظف";
 
-// The two customers every database starts with; the sales screen sells to the cash customer
-// by its stored name, so neither may be renamed or deleted.
-bool is_seeded_customer(const QString& stored_name);
-
 // What a customer's forms show and store as they are.
 struct CustomerFields {
   QString name;

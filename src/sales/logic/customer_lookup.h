@@ -6,12 +6,12 @@
 #include <optional>
 #include <vector>
 
+#include "core/customer_names.h"
 #include "core/db.h"
 
 namespace pos::sales {
 
-// The stored name of the walk-in customer, the sale's customer until another is chosen.
-inline constexpr const char* kCashCustomer = "العميل النقدي";
+using ::pos::kCashCustomer;
 
 struct CustomerSuggestion {
   QString name;

@@ -12,6 +12,18 @@ bool link_remote_sale(db::Connection& conn, qint64 id, const QVariant& remote_id
   return conn.changes() > 0;
 }
 
+bool follow_remote_customer(db::Connection& conn, qint64 id, const QString& customer_name) {
+  if (customer_name.isEmpty()) return false;
+  conn.execute(
+      QStringLiteral("UPDATE sales_transactions SET customer_name = ? WHERE id = ? AND is_synced = "
+                     "1 AND customer_name IS NOT ? AND EXISTS (SELECT 1 FROM customers WHERE name "
+                     "= ?) AND NOT EXISTS (SELECT 1 FROM customers c WHERE c.name = "
+                     "sales_transactions.customer_name AND (c.is_synced = 0 OR c.is_synced IS "
+                     "NULL))"),
+      {customer_name, id, customer_name, customer_name});
+  return conn.changes() > 0;
+}
+
 void insert_remote_sale(db::Connection& conn, const RemoteSaleRow& row) {
   conn.execute(QStringLiteral("INSERT INTO sales_transactions (customer_name, total_amount, "
                               "paid_amount, remaining_debt, payment_method, items_detail, date, "

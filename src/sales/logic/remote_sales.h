@@ -28,6 +28,13 @@ struct RemoteSaleRow {
 bool link_remote_sale(db::Connection& conn, qint64 id, const QVariant& remote_id,
                       bool only_unlinked);
 
+// A synced sale takes the customer the service now names it under, as after the service moved
+// it to a customer renamed here. Only a customer here of that name takes it: a rename not yet
+// taken here carries the sale along when the customers pull takes it. A sale waiting to go up
+// keeps its name, and so does one whose customer here waits with an edit of its own, which the
+// service takes at its upload. True when the row changed.
+bool follow_remote_customer(db::Connection& conn, qint64 id, const QString& customer_name);
+
 // Inserts the row synced; employee, shift and device stay null, so the drawer's expected cash
 // counts only this till's own sales. Its stock and debt effects were taken where it was made.
 void insert_remote_sale(db::Connection& conn, const RemoteSaleRow& row);

@@ -178,4 +178,16 @@ void rename_sales_customer(db::Connection& conn, const QString& old_name, const 
                {name, old_name});
 }
 
+void take_service_rename_of_sales(db::Connection& conn, const QString& old_name,
+                                  const QString& name) {
+  // Own sales carry the identity they were made with and come back, if at all, under their "st_"
+  // id; a sale pulled from the service carries the service's id.
+  conn.execute(
+      QStringLiteral("UPDATE sales_transactions SET customer_name = ?, is_synced = CASE WHEN "
+                     "is_synced = 1 AND service_key <> '' AND (remote_id IS NULL OR "
+                     "substr(remote_id, 1, 3) = 'st_') THEN 0 ELSE is_synced END WHERE "
+                     "customer_name = ?"),
+      {name, old_name});
+}
+
 }  // namespace pos::sales

@@ -69,9 +69,16 @@ QString sale_message(const SavedSale& sale);
 // The saved sale as its receipt, preview and other documents read it.
 printing::InvoiceSale invoice_sale(const SaleRequest& request, const SavedSale& sale);
 
-// Sales name their customer: a renamed customer takes its sales along, inside the caller's
-// transaction. They stay synced: the service renames a customer's sales and payments with the
-// customer, and a copy sent from here of a sale another computer made would be a second sale.
+// Sales name their customer: a customer renamed here takes its sales along, inside the caller's
+// transaction. They stay synced: the customer's upload renames its sales and payments at the
+// service, and a copy sent from here of a sale another computer made would be a second sale.
 void rename_sales_customer(db::Connection& conn, const QString& old_name, const QString& name);
+
+// The same for a rename taken from the service. This computer's own sales that went up under
+// the old name go up again, with the identity they have: one that reached the service after the
+// rename did stands there under a name no customer holds, and the service moves a sale sent
+// again, its debt with it, to the customer it now names. Sales made elsewhere stay synced.
+void take_service_rename_of_sales(db::Connection& conn, const QString& old_name,
+                                  const QString& name);
 
 }  // namespace pos::sales

@@ -1,0 +1,1 @@
+void load_products(std::function<void()> work) { QThreadPool::globalInstance()->start(work); }
