@@ -87,7 +87,6 @@ qint64 insert_identified_row(db::Connection& conn, const IdentifiedInsert& inser
                              const db::Params& params) {
   // Read back by its id rather than returned: a returned row is kept in a table of its own.
   conn.execute(insert.sql, params);
-  if (conn.changes() != 1) throw db::DbError("service key: no row made", 0);
   const qint64 id = conn.last_insert_rowid();
   // A computer without a device id yet makes one now, still in this transaction.
   if (conn.fetch_one(insert.unkeyed_sql, {id})) stamp_service_key(conn, insert.table, id);

@@ -40,10 +40,6 @@ constexpr std::array<FileColumn, 9> kColumns{{
 constexpr int kBarcode = 0;
 constexpr int kName = 1;
 
-// The write lock is held one batch at a time, so a sale at the till waits for one batch, never
-// for the whole file.
-constexpr size_t kBatchLines = 500;
-constexpr auto kBatchTime = std::chrono::milliseconds(4);
 constexpr auto kBatchPause = std::chrono::milliseconds(2);
 
 ImportFault fault_of(CsvError::Kind kind) {
@@ -193,7 +189,8 @@ class Importer {
 }  // namespace
 
 CsvImportResult import_products_csv(db::Connection& conn, const QByteArray& bytes,
-                                    const ImportProgress& progress, const std::atomic<bool>* stop) {
+                                    const ImportProgress& progress, const std::atomic<bool>* stop,
+                                    const ImportBatch& batch) {
   CsvImportResult result;
   CsvReadResult csv = read_csv(bytes);
   if (csv.error) {
@@ -229,8 +226,8 @@ CsvImportResult import_products_csv(db::Connection& conn, const QByteArray& byte
         line = lines[next].line;
         importer.write(lines[next]);
         ++next;
-      } while (next < lines.size() && next - first < kBatchLines &&
-               std::chrono::steady_clock::now() - started < kBatchTime && !stopped());
+      } while (next < lines.size() && next - first < batch.lines &&
+               std::chrono::steady_clock::now() - started < batch.time && !stopped());
       line = 0;
       tx.commit();
     } catch (const db::DbError& e) {

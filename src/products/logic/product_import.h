@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 
@@ -44,8 +46,16 @@ struct CsvImportResult {
 // `done` of `total` data lines written.
 using ImportProgress = std::function<void(int done, int total)>;
 
-// Checks every data line, then writes them in order in batches of a few milliseconds, each its
-// own db::WriteTransaction on `conn`, leaving the write lock free between them. A refused cell
+// One batch ends at whichever bound it reaches first (and holds at least one line): the write
+// lock is held one batch at a time, so a sale at the till waits for one batch, never for the
+// whole file.
+struct ImportBatch {
+  size_t lines = 500;
+  std::chrono::milliseconds time{4};
+};
+
+// Checks every data line, then writes them in order in `batch`es, each its own
+// db::WriteTransaction on `conn`, leaving the write lock free between them. A refused cell
 // stores nothing. A `stop`, or a database failure, ends the import after the last whole batch:
 // `count` says how many lines (the first ones of the file) are stored, with their new
 // categories, and importing the file again gives what one whole import gives. An existing
@@ -54,6 +64,7 @@ using ImportProgress = std::function<void(int done, int total)>;
 // follows a new stock.
 CsvImportResult import_products_csv(db::Connection& conn, const QByteArray& bytes,
                                     const ImportProgress& progress = {},
-                                    const std::atomic<bool>* stop = nullptr);
+                                    const std::atomic<bool>* stop = nullptr,
+                                    const ImportBatch& batch = {});
 
 }  // namespace pos::products

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <atomic>
+#include <chrono>
 
 #include "core/db.h"
 #include "products_fixture.h"
@@ -20,9 +21,10 @@ class ProductImportTest : public test::ProductsTest {
     dir_.reset();
     dir_ = std::make_unique<test::TempProgramDir>();
   }
-  CsvImportResult run(const QByteArray& bytes, const ImportProgress& progress = {}) {
+  CsvImportResult run(const QByteArray& bytes, const ImportProgress& progress = {},
+                      const ImportBatch& batch = {}) {
     auto conn = connect_db();
-    return import_products_csv(conn, bytes, progress);
+    return import_products_csv(conn, bytes, progress, nullptr, batch);
   }
   // Every product as "barcode|name|price|cost|stock|special|wholesale|semi|category", by barcode.
   QStringList products() {
@@ -192,21 +194,50 @@ TEST_F(ProductImportTest, AnyRefusedLineStoresNothingAndNamesLineAndColumn) {
 }
 
 TEST_F(ProductImportTest, ADatabaseRefusalRollsBackAndSaysWhy) {
-  {
-    auto conn = connect_db();
-    conn.execute_script(QStringLiteral(
-        "CREATE TRIGGER refuse_bad BEFORE INSERT ON products WHEN new.barcode = 'BAD' "
-        "BEGIN SELECT RAISE(ABORT, 'refused here'); END"));
+  struct Case {
+    const char* name;
+    ImportBatch batch;
+    QByteArray csv;
+    int line;
+    int count;
+    QStringList products;
+    QStringList new_categories;
+  };
+  // Two lines a batch whatever the machine's speed, so the batches fall where the case says.
+  const ImportBatch two_lines{2, std::chrono::hours(1)};
+  const Case cases[] = {
+      // The refused line comes first, so it falls in the first batch however slow the machine:
+      // the category its own line made goes with it, and nothing after it is written.
+      {"the refused line first", {}, "barcode,name,category\nBAD,B,Fresh\n1,A,\n", 2, 0, {}, {}},
+      // The first batch stays; the second's good line and the category it made go with the
+      // refused line, and the batch after it is not written.
+      {"a good line earlier in the refused batch",
+       two_lines,
+       "barcode,name,category\nK1,Kept,Old\nK2,Kept,\nN1,New,Fresh\nBAD,B,\nN2,After,\n",
+       5,
+       2,
+       {"K1|Kept|0|0|0|0|0|0|Old", "K2|Kept|0|0|0|0|0|0|-"},
+       {"[Old]"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    {
+      auto conn = connect_db();
+      conn.execute_script(QStringLiteral(
+          "CREATE TRIGGER refuse_bad BEFORE INSERT ON products WHEN new.barcode = 'BAD' "
+          "BEGIN SELECT RAISE(ABORT, 'refused here'); END"));
+    }
+    const QStringList before_categories = categories();
+    const CsvImportResult r = run(c.csv, {}, c.batch);
+    ASSERT_TRUE(r.refusal);
+    EXPECT_EQ(r.refusal->fault, ImportFault::database);
+    EXPECT_EQ(r.refusal->line, c.line);
+    EXPECT_TRUE(r.refusal->detail.contains(QStringLiteral("refused here")));
+    EXPECT_EQ(r.count, c.count);
+    EXPECT_EQ(products(), c.products);
+    EXPECT_EQ(categories(), before_categories + c.new_categories);
   }
-  // The refused line comes first, so it falls in the first batch however slow the machine:
-  // the category its own line made goes with it, and nothing after it is written.
-  const CsvImportResult r = run("barcode,name,category\nBAD,B,Fresh\n1,A,\n");
-  ASSERT_TRUE(r.refusal);
-  EXPECT_EQ(r.refusal->fault, ImportFault::database);
-  EXPECT_EQ(r.refusal->line, 2);
-  EXPECT_TRUE(r.refusal->detail.contains(QStringLiteral("refused here")));
-  EXPECT_TRUE(products().isEmpty());
-  EXPECT_FALSE(categories().contains(QStringLiteral("[Fresh]")));
 }
 
 TEST_F(ProductImportTest, AnExistingProductKeepsWhatTheFileDoesNotCarry) {
