@@ -56,7 +56,7 @@ class PicturePrinters : public pos::platform::PrinterSystem {
  public:
   QStringList printer_names() override { return {"XP-80"}; }
   QString default_printer() override { return "XP-80"; }
-  std::unique_ptr<PrintSurface> open_printer(const QString&) override {
+  std::unique_ptr<PrintSurface> open_printer(const QString&, pos::platform::Paper) override {
     return std::make_unique<PictureSurface>();
   }
 };

@@ -22,11 +22,11 @@ QString SystemPrinters::default_printer() {
   return name;
 }
 
-std::unique_ptr<PrintSurface> SystemPrinters::open_printer(const QString& name) {
+std::unique_ptr<PrintSurface> SystemPrinters::open_printer(const QString& name, Paper paper) {
+  // The PDF writer's own page is A4: both papers are A4 there.
   if (name == QLatin1String(kBuiltInPdfPrinter)) return std::make_unique<PdfSurface>();
-  if (name.isEmpty() || !queries_.names().contains(name))
-    throw PrinterNotFound(name);
-  return std::make_unique<PrinterSurface>(name);
+  if (name.isEmpty() || !queries_.names().contains(name)) throw PrinterNotFound(name);
+  return std::make_unique<PrinterSurface>(name, paper);
 }
 
 namespace {

@@ -24,7 +24,7 @@ class SystemPrinters : public PrinterSystem {
 
   QStringList printer_names() override;
   QString default_printer() override;
-  std::unique_ptr<PrintSurface> open_printer(const QString& name) override;
+  std::unique_ptr<PrintSurface> open_printer(const QString& name, Paper paper) override;
 
  private:
   PrinterQueries queries_;

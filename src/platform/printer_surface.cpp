@@ -7,29 +7,33 @@
 
 namespace pos::platform {
 
-PrinterSurface::PrinterSurface(const QString& printer_name) : name_(printer_name) {
+PrinterSurface::PrinterSurface(const QString& printer_name, Paper paper) : name_(printer_name) {
   const QPrinterInfo info = QPrinterInfo::printerInfo(printer_name);
   installed_ = !info.isNull();
   if (installed_) {
     printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     printer_->setPrinterName(printer_name);
-    take_printers_own_page(info);
   } else {
     // QPrinter keeps the default printer for a name it does not know: a printer that is not
     // installed gets no device at all, so its documents can only go to a file.
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer_->setOutputFormat(QPrinter::PdfFormat);
   }
+  // Qt keeps its A4 on any printer that offers A4, so a roll printer whose driver lists A4 too
+  // would print a receipt in a strip at an A4 page's corner: a roll document takes the printer's
+  // own default page. An A4 document asks for A4 itself, or a roll printer's page would cut it
+  // at 80 mm.
+  if (paper == Paper::A4)
+    take_page(QPageSize(QPageSize::A4));
+  else if (installed_)
+    take_page(info.defaultPageSize());
   printer_->setFullPage(false);  // origin at the printable area, as the documents measure
 }
 
-void PrinterSurface::take_printers_own_page(const QPrinterInfo& info) {
-  // Qt keeps its A4 on any printer that offers A4, so a roll printer whose driver lists A4 too
-  // would get an A4 page with the receipt in a strip at its corner: the printer's own default
-  // page instead, with the margins its driver gives that page.
-  const QPageSize page = info.defaultPageSize();
+void PrinterSurface::take_page(const QPageSize& page) {
   if (!page.isValid()) return;
   printer_->setPageSize(page);
+  // The margins the driver gives that page.
   const QPageLayout layout = printer_->pageLayout();
   printer_->setPageMargins(layout.minimumMargins(), layout.units());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The surface that sends to one of the machine's printers (QPrinter).
 
+#include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <memory>
@@ -11,10 +12,11 @@ namespace pos::platform {
 
 class PrinterSurface : public PainterSurface {
  public:
-  // Opens the printer of that name at its own resolution, on its own default page with its
-  // driver's margins. A name that is not installed opens nothing: its documents are refused
+  // Opens the printer of that name at its own resolution, on the page `paper` asks for (a roll
+  // document the printer's own default page, an A4 document A4) with the margins its driver
+  // gives that page. A name that is not installed opens nothing: its documents are refused
   // unless they go to a file.
-  explicit PrinterSurface(const QString& printer_name);
+  PrinterSurface(const QString& printer_name, Paper paper);
   ~PrinterSurface() override;
 
   int dpi_x() const override;
@@ -27,7 +29,7 @@ class PrinterSurface : public PainterSurface {
   void abort_doc() override;
 
  private:
-  void take_printers_own_page(const QPrinterInfo& info);
+  void take_page(const QPageSize& page);
 
   QString name_;
   QString output_path_;

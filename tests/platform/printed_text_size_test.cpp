@@ -40,7 +40,9 @@ class OnePrinter : public platform::PrinterSystem {
       : open_(std::move(open)) {}
   QStringList printer_names() override { return {QStringLiteral("XP-80")}; }
   QString default_printer() override { return QStringLiteral("XP-80"); }
-  std::unique_ptr<platform::PrintSurface> open_printer(const QString&) override { return open_(); }
+  std::unique_ptr<platform::PrintSurface> open_printer(const QString&, platform::Paper) override {
+    return open_();
+  }
 
  private:
   std::function<std::unique_ptr<platform::PrintSurface>()> open_;
@@ -107,9 +109,10 @@ TEST_F(PrintedTextSize, ReceiptTypeKeepsItsSizeAtEveryPrinterResolution) {
 // The machine's printer surface draws at the printer's high resolution, not the screen's.
 TEST_F(PrintedTextSize, SystemPrinterSurfacePrintsReadableText) {
   OnePrinter printers([&] {
-    return std::make_unique<ToFile<platform::PrinterSurface>>(pdf_, QStringLiteral("XP-80"));
+    return std::make_unique<ToFile<platform::PrinterSurface>>(pdf_, QStringLiteral("XP-80"),
+                                                              platform::Paper::Roll);
   });
-  EXPECT_GE(printers.open_printer({})->dpi_x(), 300);
+  EXPECT_GE(printers.open_printer({}, platform::Paper::Roll)->dpi_x(), 300);
   const auto [item, customer] = print_and_measure(printers);
   EXPECT_NEAR(item, 8.5, 1.0);
   EXPECT_NEAR(customer, 8.5, 1.0);

@@ -5,17 +5,21 @@
 // a roll printer that offers A4 too.
 #include <gtest/gtest.h>
 
-#include <QFile>
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
+#include <QStandardPaths>
 #include <QThread>
+#include <functional>
 #include <optional>
 
 #include "core/db.h"
+#include "core/translator.h"
 #include "platform/logic/print_pdf.h"
 #include "platform/print_printers.h"
 #include "printing/logic/receipt_printer.h"
+#include "support/language_guard.h"
 #include "support/temp_program_dir.h"
 
 namespace pos::test {
@@ -39,7 +43,7 @@ TEST(SystemPrinters, TestsSeeAComputerWithoutPrinters) {
   platform::PrinterSystem& printers = platform::system_printers();
   EXPECT_EQ(printers.printer_names(), QStringList{platform::kBuiltInPdfPrinter});
   EXPECT_THROW(printers.default_printer(), platform::NoDefaultPrinter);
-  EXPECT_THROW(printers.open_printer("Desk"), platform::PrinterNotFound);
+  EXPECT_THROW(printers.open_printer("Desk", platform::Paper::Roll), platform::PrinterNotFound);
 }
 
 // Only read: the list and the default are the system's, the PDF printer after them. Beside the
@@ -66,45 +70,126 @@ TEST(SystemPrinters, TheMachinesOwnListEndsWithThePdfPrinterAndHoldsItsDefault) 
   }
 }
 
-// The size of the first page of a whole PDF, in points, as pdfinfo reads it; none while the
-// file is missing or not yet whole.
-std::optional<QSizeF> pdf_page_size(const QString& path) {
-  if (!QFile::exists(path)) return std::nullopt;
+// A job the roll printer of with_default_printer.sh received: its first page's size in points
+// and the words on its pages, as poppler reads them (a word past the page's edge is not there).
+struct ReceivedJob {
+  QSizeF page;
+  QString text;
+};
+
+QString run_tool(const QString& tool, const QStringList& args) {
   QProcess p;
-  p.start("pdfinfo", {path});
-  if (!p.waitForFinished(30000) || p.exitCode() != 0) return std::nullopt;
-  static const QRegularExpression size(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"));
-  const auto m = size.match(QString::fromUtf8(p.readAllStandardOutput()));
-  if (!m.hasMatch()) return std::nullopt;
-  return QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+  p.start(tool, args);
+  if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// A shop's roll printer whose driver offers A4 as well gets its receipt on its own paper, the
-// page its driver gives by default, never on an A4 page with the receipt in a strip at its
-// corner. Read back from what the printer's device received, beside with_default_printer.sh's
+// The roll printer's folder, one file per job; each job is looked for among the files that were
+// not there before it.
+class RollPrinter {
+ public:
+  RollPrinter(QString name, QString folder) : name_(std::move(name)), folder_(std::move(folder)) {
+    seen_ = jobs();
+  }
+  const QString& name() const { return name_; }
+
+  // The next job that arrives, or none within 30 s.
+  std::optional<ReceivedJob> next_job() {
+    for (int i = 0; i < 300; ++i) {
+      for (const QString& file : jobs()) {
+        if (seen_.contains(file)) continue;
+        seen_ << file;
+        const QString path = QDir(folder_).filePath(file);
+        static const QRegularExpression size(
+            QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"));
+        const auto m = size.match(run_tool(QStringLiteral("pdfinfo"), {path}));
+        if (!m.hasMatch()) return std::nullopt;
+        return ReceivedJob{
+            QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+            run_tool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified()};
+      }
+      QThread::msleep(100);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  QStringList jobs() const {
+    return QDir(folder_).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+  }
+
+  QString name_;
+  QString folder_;
+  QStringList seen_;
+};
+
+// A shop's roll printer whose driver offers A4 as well. Each document comes out on the paper it
+// is drawn for: the receipt on the driver's own page, the roll, never in a strip at an A4 page's
+// corner; the formal invoice and the delivery note on A4 with every column, never cut at the
+// roll's edge. Read back from what the printer's device received, beside with_default_printer.sh's
 // scheduler, which makes such a printer.
-TEST(SystemPrinters, AReceiptComesOutOnTheRollPrintersOwnPaper) {
+TEST(SystemPrinters, EachDocumentComesOutOnItsOwnPaperOnTheRollPrinter) {
   const QString roll = qEnvironmentVariable("POS_TEST_ROLL_PRINTER");
-  const QString printed = qEnvironmentVariable("POS_TEST_ROLL_PRINTED");
-  if (roll.isEmpty() || printed.isEmpty())
+  const QString folder = qEnvironmentVariable("POS_TEST_ROLL_PRINTED");
+  if (roll.isEmpty() || folder.isEmpty())
     GTEST_SKIP() << "needs the roll printer of with_default_printer.sh's scheduler";
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
   TempProgramDir dir;
+  const LanguageGuard french(QStringLiteral("fr"));
   set_setting(QStringLiteral("printer_name"), roll);
-  const printing::InvoiceDocument m = printing::build_invoice_document(
-      {.id = "7", .customer = {.name = "Client"}, .lines = {{"Tea", 1, 2, 2, {}}}});
-  {
-    const MachinePrinters machine;
-    printing::print_receipt(m, platform::system_printers());
+  const printing::InvoiceDocument doc =
+      printing::build_invoice_document({.id = "7",
+                                        .date = "2025-03-14 10:20:00",
+                                        .customer = {.name = "Karim", .rc = "16/00-1234567B21"},
+                                        .lines = {{"Tea", 7, 250, 1750, {}}},
+                                        .totals = {.total = 1750, .paid = 1750}});
+  const printing::InvoiceLine& line = doc.lines.front();
+  // The customer's register number, in the far half of the customer box.
+  const QString rc = _(QStringLiteral("inv_rc_label")) + QStringLiteral(": 16/00-1234567B21");
+
+  // Sizes in points: 80 x 200 mm is the roll driver's default page, A4 595 x 842.
+  const QSizeF roll_page(226.77, 566.93);
+  const QSizeF a4(595.28, 841.89);
+  struct Case {
+    const char* document;
+    std::function<void(platform::PrinterSystem&)> print;
+    QSizeF page;
+    QStringList words;
+  };
+  const Case cases[] = {
+      {"receipt",
+       [&](platform::PrinterSystem& p) { printing::print_receipt(doc, p); },
+       roll_page,
+       {line.name, line.line_total_text()}},
+      {"formal invoice",
+       [&](platform::PrinterSystem& p) { printing::print_formal_invoice(doc, {}, {}, p); },
+       a4,
+       {_(QStringLiteral("inv_col_index")), _(QStringLiteral("inv_col_designation")),
+        _(QStringLiteral("inv_col_qty")), _(QStringLiteral("inv_col_unit")),
+        _(QStringLiteral("inv_col_unit_price")), _(QStringLiteral("inv_col_total")), line.name,
+        line.unit_text(), line.unit_price_text(), line.line_total_text(), "2025-03-14", rc}},
+      {"delivery note",
+       [&](platform::PrinterSystem& p) { printing::print_delivery_receipt(doc, p); },
+       a4,
+       {_(QStringLiteral("delivery_receipt_title")), _(QStringLiteral("quantity")),
+        _(QStringLiteral("product")), line.name, line.quantity_text()}},
+  };
+  RollPrinter printer(roll, folder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document);
+    {
+      const MachinePrinters machine;
+      c.print(platform::system_printers());
+    }
+    const std::optional<ReceivedJob> job = printer.next_job();
+    ASSERT_TRUE(job) << "the roll printer received no whole document";
+    EXPECT_NEAR(job->page.width(), c.page.width(), 1.0);
+    EXPECT_NEAR(job->page.height(), c.page.height(), 1.0);
+    for (const QString& word : c.words)
+      EXPECT_TRUE(job->text.contains(word))
+          << word.toStdString() << " is not on the page: " << job->text.toStdString();
   }
-  std::optional<QSizeF> page;
-  for (int i = 0; i < 300 && !page; ++i) {
-    page = pdf_page_size(printed);
-    if (!page) QThread::msleep(100);
-  }
-  ASSERT_TRUE(page) << "the roll printer received no whole document";
-  // 80 x 200 mm, the driver's default; A4 would be 595 x 842.
-  EXPECT_NEAR(page->width(), 226.77, 1.0);
-  EXPECT_NEAR(page->height(), 566.93, 1.0);
 }
 
 TEST(SystemPrinters, ListDefaultAndOpeningComeFromTheInjectedQueries) {
@@ -112,7 +197,7 @@ TEST(SystemPrinters, ListDefaultAndOpeningComeFromTheInjectedQueries) {
   EXPECT_EQ(none.printer_names(), QStringList{platform::kBuiltInPdfPrinter});
   EXPECT_THROW(none.default_printer(), PrintError);
   try {
-    none.open_printer("XP-80");
+    none.open_printer("XP-80", platform::Paper::Roll);
     FAIL() << "no error";
   } catch (const PrintError& e) {
     EXPECT_STREQ(e.what(), "Printer not found: XP-80");
@@ -121,11 +206,11 @@ TEST(SystemPrinters, ListDefaultAndOpeningComeFromTheInjectedQueries) {
   EXPECT_EQ(some.default_printer(), "Office");
   EXPECT_EQ(some.printer_names(), (QStringList{"Office", platform::kBuiltInPdfPrinter}));
   // Listed but not really installed: the job cannot start, and says so.
-  auto office = some.open_printer("Office");
+  auto office = some.open_printer("Office", platform::Paper::A4);
   EXPECT_THROW(office->start_doc("Invoice #1"), PrintError);
-  EXPECT_NE(
-      dynamic_cast<platform::PdfSurface*>(some.open_printer(platform::kBuiltInPdfPrinter).get()),
-      nullptr);
+  EXPECT_NE(dynamic_cast<platform::PdfSurface*>(
+                some.open_printer(platform::kBuiltInPdfPrinter, platform::Paper::Roll).get()),
+            nullptr);
 }
 
 TEST(SystemPrinters, NoPrinterAtAllFailsEveryDocumentCleanly) {

@@ -3,9 +3,10 @@
 # them prints on it. A print scheduler of its own (cupsd) runs from a temporary folder with its
 # own configuration and socket; its printers write what they receive to files in that folder:
 # the default one, and a receipt printer whose driver's default paper is an 80 mm roll and which
-# offers A4 too (POS_TEST_ROLL_PRINTER names it, POS_TEST_ROLL_PRINTED is its file), for the
-# tests that print on a roll. The machine's own scheduler is never asked: CUPS_SERVER points the
-# tests at this one. Works as root and as a normal user.
+# offers A4 too (POS_TEST_ROLL_PRINTER names it; POS_TEST_ROLL_PRINTED is its folder, which holds
+# each job it received in a file of its own, "<job id>.pdf"), for the tests that print on it. The
+# machine's own scheduler is never asked: CUPS_SERVER points the tests at this one. Works as
+# root and as a normal user.
 #
 #   with_default_printer.sh <test executable> [<test executable>...]
 #
@@ -43,7 +44,7 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM
 
 mkdir -p "$dir/etc/ppd" "$dir/spool/tmp" "$dir/cache" "$dir/state" "$dir/log" "$dir/bin/backend" \
-  "$dir/bin/daemon" "$dir/out" "$dir/home"
+  "$dir/bin/daemon" "$dir/out/roll" "$dir/home"
 chmod 755 "$dir"
 socket="$dir/cups.sock"
 printed="$dir/out/printed"
@@ -81,7 +82,8 @@ ServerBin $dir/bin
 DataDir /usr/share/cups
 EOF
 # A printer without a driver takes a document as it comes; its device appends it to the file.
-# The roll printer's driver passes a PDF on as it is, so its file holds the page it was given.
+# The roll printer's driver passes a PDF on as it is, so each of its files holds the pages it was
+# given.
 cat >"$dir/etc/printers.conf" <<EOF
 <DefaultPrinter $printer>
 DeviceURI capture:$printed
@@ -144,7 +146,11 @@ cat >"$dir/bin/backend/capture" <<'EOF'
 # Without arguments a device program lists the devices it finds: none.
 [ $# -eq 0 ] && exit 0
 out=${DEVICE_URI#capture:}
-if [ $# -ge 6 ]; then cat "$6" >>"$out"; else cat >>"$out"; fi
+if [ -d "$out" ]; then
+  # A folder takes each job whole under its job id: a file there is never half written.
+  if [ $# -ge 6 ]; then cat "$6" >"$out/.$1"; else cat >"$out/.$1"; fi
+  mv "$out/.$1" "$out/$1.pdf"
+elif [ $# -ge 6 ]; then cat "$6" >>"$out"; else cat >>"$out"; fi
 EOF
 chmod 700 "$dir/bin/backend/capture"
 ln -s /usr/lib/cups/daemon/cups-exec "$dir/bin/daemon/cups-exec"

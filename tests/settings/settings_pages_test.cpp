@@ -48,7 +48,9 @@ class ListedPrinters : public platform::PrinterSystem {
   QStringList names{"Epson TM", "Zebra ZD"};
   QStringList printer_names() override { return names; }
   QString default_printer() override { return {}; }
-  std::unique_ptr<platform::PrintSurface> open_printer(const QString&) override { return {}; }
+  std::unique_ptr<platform::PrintSurface> open_printer(const QString&, platform::Paper) override {
+    return {};
+  }
 };
 
 class SettingsPagesTest : public ::testing::Test {

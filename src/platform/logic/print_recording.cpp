@@ -222,16 +222,16 @@ QString RecordingPrinters::default_printer() {
   return default_name_;
 }
 
-std::unique_ptr<PrintSurface> RecordingPrinters::open_printer(const QString& name) {
+std::unique_ptr<PrintSurface> RecordingPrinters::open_printer(const QString& name, Paper paper) {
   auto it = std::find_if(printers_.begin(), printers_.end(),
                          [&](const auto& p) { return p.first == name; });
-  if (it == printers_.end())
-    throw PrinterNotFound(name);
+  if (it == printers_.end()) throw PrinterNotFound(name);
   owned_.push_back(std::make_unique<RecordingSurface>(it->second));
   RecordingSurface& surface = *owned_.back();
   if (on_open) on_open(surface);
   opened_.push_back(&surface);
   opened_names_.push_back(name);
+  opened_papers_.push_back(paper);
   return std::make_unique<ForwardingSurface>(surface);
 }
 

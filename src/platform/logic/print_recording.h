@@ -116,13 +116,15 @@ class RecordingPrinters : public PrinterSystem {
 
   QStringList printer_names() override;
   QString default_printer() override;
-  std::unique_ptr<PrintSurface> open_printer(const QString& name) override;
+  std::unique_ptr<PrintSurface> open_printer(const QString& name, Paper paper) override;
 
   // Called on each new surface before it is handed out (to arm failures).
   std::function<void(RecordingSurface&)> on_open;
   // Surfaces in the order they were opened; they stay alive with this object.
   const std::vector<RecordingSurface*>& opened() const { return opened_; }
   const std::vector<QString>& opened_names() const { return opened_names_; }
+  // The paper each surface was opened on, in the same order.
+  const std::vector<Paper>& opened_papers() const { return opened_papers_; }
 
  private:
   std::vector<std::pair<QString, int>> printers_;
@@ -130,6 +132,7 @@ class RecordingPrinters : public PrinterSystem {
   std::vector<std::unique_ptr<RecordingSurface>> owned_;
   std::vector<RecordingSurface*> opened_;
   std::vector<QString> opened_names_;
+  std::vector<Paper> opened_papers_;
 };
 
 }  // namespace pos::platform

@@ -143,6 +143,12 @@ class PrintSurface {
   virtual void stretch_image(const QImage& image, const Rect& rect) = 0;
 };
 
+// The paper a document is drawn for. A roll document (receipt, statement, shortage list, test
+// page) takes the printer's own page: the roll a receipt printer's driver gives by default,
+// whatever else it offers. An A4 document (delivery note, formal invoice) asks for an A4 sheet
+// on any printer, so it never comes out cut at a roll's edge.
+enum class Paper { Roll, A4 };
+
 // The printers of the machine: names, the default one, and a surface for one of them.
 class PrinterSystem {
  public:
@@ -151,8 +157,9 @@ class PrinterSystem {
   virtual QStringList printer_names() = 0;
   // The default printer; throws PrintError when there is none.
   virtual QString default_printer() = 0;
-  // Throws PrintError when no printer has that name or it cannot be opened.
-  virtual std::unique_ptr<PrintSurface> open_printer(const QString& name) = 0;
+  // A surface on that printer's `paper`. Throws PrintError when no printer has that name or it
+  // cannot be opened.
+  virtual std::unique_ptr<PrintSurface> open_printer(const QString& name, Paper paper) = 0;
 };
 
 }  // namespace pos::platform

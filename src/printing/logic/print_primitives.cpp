@@ -65,7 +65,7 @@ void _fill_round_rect(PrintSurface& dc, const Rect& rect, Color color) {
 
 A4Page _create_a4_dc(PrinterSystem& printers, const QString& printer_name) {
   A4Page page;
-  page.dc = printers.open_printer(printer_name);
+  page.dc = printers.open_printer(printer_name, platform::Paper::A4);
   page.dpi_x = page.dc->dpi_x();
   const int page_width = _mm_to_px(210, page.dpi_x);
   const int page_height = _mm_to_px(297, page.dpi_x);

@@ -62,7 +62,8 @@ struct A4Page {
   int right = 0;
   int bottom = 0;
 };
-// A4 geometry with 15 mm margins on the named printer; starts nothing.
+// An A4 sheet on the named printer (whatever its own page is) and its geometry with 15 mm
+// margins; starts nothing. With RollPage the only way a document opens a printer.
 A4Page _create_a4_dc(PrinterSystem& printers, const QString& printer_name);
 
 // The configured printer, or the system's default one when the setting is empty.

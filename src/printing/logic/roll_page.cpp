@@ -21,7 +21,7 @@ RollPrinterChoice choose_roll_printer(PrinterSystem& printers) {
 RollPage::RollPage(PrinterSystem& printers, const QString& printer_name, int paper_width_mm,
                    const QString& doc_name) {
   const double margin_mm = 3;
-  dc_ = printers.open_printer(printer_name);
+  dc_ = printers.open_printer(printer_name, platform::Paper::Roll);
   dpi_x = dc_->dpi_x();
   page_width = _mm_to_px(paper_width_mm, dpi_x);
   // A driver that prints on less than the paper measures from the printable part's edge: the

@@ -1,6 +1,6 @@
 #pragma once
-// The page of the roll documents (receipt, statement, shortage list): printer and paper choice,
-// margins, the four fonts, alignment flags and the line cursor.
+// The page of the roll documents (receipt, statement, shortage list, test page): printer and paper
+// choice, margins, the four fonts, alignment flags and the line cursor.
 
 #include <QString>
 #include <memory>
@@ -21,8 +21,8 @@ RollPrinterChoice choose_roll_printer(PrinterSystem& printers);
 
 class RollPage {
  public:
-  // Opens the printer, starts the document and its page, makes the fonts; the cursor starts
-  // 3 mm from the top.
+  // Opens the printer on its own page (the roll), starts the document and its page, makes the
+  // fonts; the cursor starts 3 mm from the top.
   RollPage(PrinterSystem& printers, const QString& printer_name, int paper_width_mm,
            const QString& doc_name);
 

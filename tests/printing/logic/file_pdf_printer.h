@@ -26,7 +26,7 @@ class FilePdfPrinter : public platform::PrinterSystem {
   FilePdfPrinter(QString path, int dpi) : path_(std::move(path)), dpi_(dpi) {}
   QStringList printer_names() override { return {name()}; }
   QString default_printer() override { return name(); }
-  std::unique_ptr<platform::PrintSurface> open_printer(const QString&) override {
+  std::unique_ptr<platform::PrintSurface> open_printer(const QString&, platform::Paper) override {
     return std::make_unique<FilePdfSurface>(path_, dpi_);
   }
 

@@ -58,7 +58,7 @@ class PdfPrinters : public platform::PrinterSystem {
  public:
   QStringList printer_names() override { return {"Microsoft Print to PDF"}; }
   QString default_printer() override { return "Microsoft Print to PDF"; }
-  std::unique_ptr<platform::PrintSurface> open_printer(const QString&) override {
+  std::unique_ptr<platform::PrintSurface> open_printer(const QString&, platform::Paper) override {
     return std::make_unique<platform::PdfSurface>();
   }
 };

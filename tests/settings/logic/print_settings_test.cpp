@@ -24,7 +24,9 @@ class ListedPrinters : public platform::PrinterSystem {
     return names_;
   }
   QString default_printer() override { return {}; }
-  std::unique_ptr<platform::PrintSurface> open_printer(const QString&) override { return {}; }
+  std::unique_ptr<platform::PrintSurface> open_printer(const QString&, platform::Paper) override {
+    return {};
+  }
 
  private:
   QStringList names_;
