@@ -10,7 +10,8 @@
 # gives it (joined by "+", filled into a "%1:%2" form or joined in SQL), a product marked unsent
 # or bound a mark beside the catalogue's two marks, an amount printed on a document in a form of
 # its own, a move of a supplier's debt that marks the supplier unsent, in whichever order its
-# statement sets them, a document that opens its printer beside the roll page and the A4 page.
+# statement sets them, a document that opens its printer beside the roll page and the A4 page, a
+# built-in customer's name written beside the one place that holds it.
 # Run as: cmake -DROOT=<project folder> -P one_rule.cmake
 
 if(NOT ROOT)
@@ -53,6 +54,7 @@ set(_rules
     # edit of the supplier sets its name).
     # A finished text handed to a line, or as one of its arguments.
     "log_text|src/|(LogText::plain|log_text)\\(([^;]*[^A-Za-z0-9_:>.])?_\\(|-|makes a sync-log line of a translated text, which keeps the language it was made in: log_text (core/log_text.h) keeps the key and arguments, a translated argument made by log_text too"
+    "is_built_in_customer|src/|العميل النقدي|دورفان \\(المتجر|src/core/customer_names.h|writes a built-in customer's name itself: kCashCustomer and kOnlineStoreCustomer (core/customer_names.h) hold the names, and is_built_in_customer tells them"
     "update_supplier|src/|UPDATE suppliers SET${_no_name}[ ,](debt[ \t]*=${_no_name}[ ,]is_synced|is_synced[ \t]*=${_no_name}[ ,]debt[ \t]*=)${_no_name}(WHERE|\")|-|marks a supplier unsent for a move of its debt, which sends a stale copy of its details: the ledger row and the receipt carry the move, and only an edit of the supplier (update_supplier) marks it")
 # store_profile_window.cpp reads the key on its worker, to fill the form once the credential
 # store has answered.

@@ -1,0 +1,2 @@
+inline constexpr const char* kCashCustomer = "العميل النقدي";
+inline constexpr const char* kOnlineStoreCustomer = "دورفان (المتجر الالكتروني)";
