@@ -64,7 +64,7 @@ CustomerFormCard::CustomerFormCard(QWidget* cover, const UserData& user,
       is_ltr_(is_ltr),
       page_window_(cover->parentWidget()) {
   setObjectName(QStringLiteral("customer_form_card"));
-  connect(this, &OverlayCard::close_clicked, this, &CustomerFormCard::close_modal);
+  connect(this, &OverlayCard::close_clicked, this, &OverlayCard::remove);
 
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);

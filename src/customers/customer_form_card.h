@@ -1,7 +1,7 @@
 #pragma once
 // The customer form: a card over the dimmed main window, opened empty to add a customer or on
 // a stored one to edit or delete it. Its rows scroll inside the card so the save bar stays in
-// view on small screens. Not on the dialog stack: only its close mark closes it.
+// view on small screens. Its close mark and Escape close it.
 
 #include <QPointer>
 #include <QString>
@@ -33,7 +33,6 @@ class CustomerFormCard : public OverlayCard {
                                 std::optional<customers::CustomerRecord> existing,
                                 std::function<void()> on_saved);
 
-  void close_modal() { remove(); }
   void save();
   void save_edit();
   void handle_delete();

@@ -29,8 +29,6 @@ CustomerPaymentCard::CustomerPaymentCard(QWidget* details, qint64 customer_id,
       employee_name_(employee_name),
       is_ltr_(is_ltr) {
   connect(this, &OverlayCard::close_clicked, this, &CustomerPaymentCard::_close_pay_overlay);
-  stack_ = ensure_modal_stack(details->window());
-  stack_->append(this);
 
   auto* name = new ArabicLabel(this, translate_customer_name(stored_name));
   name->setFont(cairo_font(16, true));
@@ -58,10 +56,6 @@ CustomerPaymentCard::CustomerPaymentCard(QWidget* details, qint64 customer_id,
   amount_ent_->setFocus(Qt::OtherFocusReason);
 }
 
-CustomerPaymentCard::~CustomerPaymentCard() {
-  if (stack_) stack_->remove(this);
-}
-
 QLineEdit* CustomerPaymentCard::create_input(const QString& label, const QString& placeholder) {
   auto* caption = new QLabel(label, this);
   caption->setFont(cairo_font(kDefaultFontPointSize));
@@ -85,7 +79,6 @@ QLineEdit* CustomerPaymentCard::create_input(const QString& label, const QString
 void CustomerPaymentCard::_close_pay_overlay() {
   if (closed_) return;
   closed_ = true;
-  if (stack_) stack_->remove(this);
   remove();
   emit closed();
 }

@@ -1,24 +1,22 @@
 #pragma once
-// The payment form: a card on a dark cover inside the details window. It stands on the
-// window's dialog stack, so Escape closes it before the details window.
+// The payment form: a card on a dark cover inside the details window. Like every card it stands
+// on the window's dialog stack, so Escape closes it before the details window.
 
 #include <QString>
 
 #include "customers/overlay_card.h"
-#include "ui/modal_window.h"
 
 class QLineEdit;
 class QPushButton;
 
 namespace pos {
 
-class CustomerPaymentCard : public OverlayCard, public ModalEntry {
+class CustomerPaymentCard : public OverlayCard {
   Q_OBJECT
 
  public:
   CustomerPaymentCard(QWidget* details, qint64 customer_id, const QString& stored_name, double debt,
                       const QString& employee_name, bool is_ltr);
-  ~CustomerPaymentCard() override;
 
   void close_modal() override { _close_pay_overlay(); }
   void confirm();
@@ -41,7 +39,6 @@ class CustomerPaymentCard : public OverlayCard, public ModalEntry {
   QString employee_name_;
   bool is_ltr_;
   bool closed_ = false;
-  QPointer<ModalStack> stack_;
   QLineEdit* amount_ent_ = nullptr;
   QLineEdit* note_ent_ = nullptr;
   QPushButton* confirm_btn_ = nullptr;

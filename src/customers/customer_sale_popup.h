@@ -1,7 +1,7 @@
 #pragma once
 // One sale of a customer's account, read-only, on a dark cover over the details window: its
-// lines, the five totals and the receipt's print button. Not on the dialog stack: it goes with
-// the details window.
+// lines, the five totals and the receipt's print button. Escape closes it before the details
+// window, and it goes with the details window.
 
 #include "customers/logic/customer_history.h"
 #include "customers/overlay_card.h"

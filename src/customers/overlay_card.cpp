@@ -63,9 +63,18 @@ OverlayCard::OverlayCard(QWidget* cover, QSize size, const QString& title, bool 
   recentre();
   raise();
   show();
+  stack_ = ensure_modal_stack(window());
+  stack_->append(this);
+}
+
+OverlayCard::~OverlayCard() {
+  if (stack_) stack_->remove(this);
 }
 
 void OverlayCard::remove() {
+  if (removed_) return;
+  removed_ = true;
+  if (stack_) stack_->remove(this);
   cover_->hide();
   cover_->deleteLater();
 }

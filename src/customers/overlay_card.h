@@ -1,12 +1,17 @@
 #pragma once
 // The cards the customer windows lay inside another window: a cover over the whole of it that
 // swallows clicks, and a rounded card at its centre, of the asked size but never larger than
-// the cover less 40, with a title and a close mark above its body.
+// the cover less 40, with a title and a close mark above its body. A card is an in-window
+// dialog: it stands on its window's dialog stack from its opening to its removal, so Escape
+// closes it first and no key of what lies beneath acts while it is open.
 
 #include <QColor>
 #include <QFrame>
+#include <QPointer>
 #include <QSize>
 #include <QString>
+
+#include "ui/modal_window.h"
 
 class QLabel;
 class QPushButton;
@@ -14,23 +19,25 @@ class QVBoxLayout;
 
 namespace pos {
 
-class DimOverlay;
-
 // A cover of one plain colour over `host` that follows its size and swallows clicks.
 DimOverlay* plain_cover(QWidget* host, const QColor& color);
 
-class OverlayCard : public QFrame {
+class OverlayCard : public QFrame, public ModalEntry {
   Q_OBJECT
 
  public:
   // The card lives on `cover` and goes with it.
   OverlayCard(QWidget* cover, QSize size, const QString& title, bool is_ltr);
+  ~OverlayCard() override;
+
+  // Escape and the window's closing: the card is removed.
+  void close_modal() override { remove(); }
 
   QVBoxLayout* body() const { return body_; }
   QPushButton* close_mark() const { return close_mark_; }
   QLabel* title_label() const { return title_; }
   QWidget* cover() const { return cover_; }
-  // Removes the cover with the card on it.
+  // Removes the cover with the card on it, once.
   void remove();
   // The one wide button centred at the bottom of the body.
   QPushButton* add_bottom_button(const QString& text, const char* fill, const char* hover,
@@ -48,6 +55,8 @@ class OverlayCard : public QFrame {
 
   QWidget* cover_;
   QSize wanted_;
+  QPointer<ModalStack> stack_;
+  bool removed_ = false;
   QVBoxLayout* body_ = nullptr;
   QLabel* title_ = nullptr;
   QPushButton* close_mark_ = nullptr;

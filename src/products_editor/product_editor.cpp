@@ -124,10 +124,8 @@ ProductEditorDialog::ProductEditorDialog(const Args& args, const QString& title,
   tab_view->setCurrentIndex(0);
   // The cashier starts at the barcode (a scan); the page gets its field back on closing.
   focus_before_ = root() ? root()->focusWidget() : nullptr;
-  // Once the new widgets are shown (they show from the event loop).
-  QTimer::singleShot(0, this, [this] {
-    if (winfo_exists()) show_field(entry(QStringLiteral("barcode_ent")));
-  });
+  // At once, so a scan's first characters land in it.
+  show_field(entry(QStringLiteral("barcode_ent")));
 }
 
 void ProductEditorDialog::close_modal() {

@@ -151,8 +151,8 @@ void QtyPriceDialog::build(double price) {
   connect(dialog_, &QObject::destroyed, [cart] {
     if (cart) cart->restore_focus();
   });
-  // Once the dialog is on screen: typing replaces the "1".
-  ui::return_focus(qty_entry_, ui::FocusReturn().after(100).selecting_all());
+  // At once, so a key typed with the Enter that opened the dialog replaces the "1".
+  ui::return_focus(qty_entry_, ui::FocusReturn().selecting_all());
 }
 
 bool QtyPriceDialog::eventFilter(QObject* watched, QEvent* event) {

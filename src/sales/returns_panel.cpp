@@ -204,7 +204,7 @@ void ReturnsPanel::create_widgets() {
                                                     reason_combo, custom_reason_ent, confirm_btn}) {
     w->installEventFilter(this);
   }
-  ui::return_focus(invoice_search_ent, ui::FocusReturn().after(100));
+  ui::return_focus(invoice_search_ent);
 }
 
 void ReturnsPanel::style_confirm_border(int width) {

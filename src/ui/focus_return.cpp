@@ -21,6 +21,22 @@ constexpr int kRecheckMs = 25;
 // Rounds of the event loop a field not shown yet is waited for.
 constexpr int kHiddenTries = 2;
 
+// A layout put it in a widget already shown: it shows from the event loop, unless the program
+// hid it meanwhile.
+bool waits_for_layout(const QWidget* w) {
+  return !w->isWindow() && w->isHidden() && w->testAttribute(Qt::WA_LaidOut) &&
+         !w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+// Shows what the event loop is about to show inside `shown`, parents before their children.
+void show_pending_inside(QWidget* shown) {
+  for (QWidget* w : shown->findChildren<QWidget*>()) {
+    if (!w->isVisible() && w->parentWidget() && w->parentWidget()->isVisible() &&
+        waits_for_layout(w))
+      w->show();
+  }
+}
+
 // Counts the user's presses and keys, so a return can tell that the user acted after it was
 // asked for.
 class InputCounter : public QObject {
@@ -77,7 +93,7 @@ class PendingReturn : public QObject {
     if (done_) return;
     QWidget* target = target_;
     if (!target || !target->isEnabled()) return drop();
-    if (!target->isVisible()) {
+    if (!target->isVisible() && !show_pending(target)) {
       // A field just added to the page shows from the event loop; a hidden one keeps none.
       if (hidden_tries_++ >= kHiddenTries) return drop();
       timer_.start(0);
@@ -129,6 +145,40 @@ bool takes_typing(const QWidget* w) {
   return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
          qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
          qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+bool show_pending(QWidget* widget) {
+  if (!widget) return false;
+  if (widget->isVisible()) return true;
+  // Up to the first shown ancestor: each one is shown with its parent or waits for its layout.
+  QWidget* w = widget;
+  for (; w && !w->isVisible(); w = w->parentWidget()) {
+    if (w->isWindow() || (w->isHidden() && !waits_for_layout(w))) return false;
+  }
+  if (!w) return false;
+  // Its neighbours too, as the event loop would: a dialog shows whole.
+  show_pending_inside(w);
+  return widget->isVisible();
+}
+
+QWidget* settle_dialog_focus(QWidget* dialog) {
+  if (!dialog || !dialog->isVisible()) return nullptr;
+  // A field given the focus while still hidden takes it as it is shown.
+  show_pending_inside(dialog);
+  QWidget* now = QApplication::focusWidget();
+  if (now && now != dialog && dialog->isAncestorOf(now)) return now;
+  // The tab order of the window, from the dialog on, once round.
+  QWidget* const first = dialog->nextInFocusChain();
+  QWidget* w = first;
+  do {
+    if (dialog->isAncestorOf(w) && takes_typing(w) && w->isVisible() && w->isEnabled() &&
+        (w->focusPolicy() & Qt::TabFocus)) {
+      w->setFocus(Qt::OtherFocusReason);
+      return w;
+    }
+    w = w->nextInFocusChain();
+  } while (w && w != dialog && w != first);
+  return nullptr;
 }
 
 void return_focus(QWidget* target, FocusReturn how) {

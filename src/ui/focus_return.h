@@ -19,6 +19,15 @@ bool control_in_use();
 // box).
 bool takes_typing(const QWidget* widget);
 
+// Shows at once a widget the event loop is about to show (one a layout put in a shown widget, or
+// inside one), so it can take the focus now. True when it is shown.
+bool show_pending(QWidget* widget);
+
+// A dialog that has just opened gets the keyboard: what it is about to show is shown at once, so
+// the field it gave the focus has it now; while the focus is not yet in one of its widgets, its
+// first field that takes typing gets it. Returns the dialog's widget that has the focus, or null.
+QWidget* settle_dialog_focus(QWidget* dialog);
+
 struct FocusReturn {
   // Tried from the event loop after this many milliseconds; below 0, at once when it can.
   int after_ms = -1;
@@ -53,10 +62,11 @@ struct FocusReturn {
 };
 
 // Gives `target` the focus as `how` says. While a control is in use the return waits until it
-// is free, so a press ends in its click first. A target not shown yet is waited for while the
-// event loop shows new widgets. The return is dropped when the target is gone, disabled or stays
-// hidden, when `wanted` says no, or when the user has meanwhile pressed, typed or used a control
-// and the focus is in another field. A newer return to the same target replaces a waiting one.
+// is free, so a press ends in its click first. A target about to be shown is shown at once; one
+// not shown yet otherwise is waited for while the event loop shows new widgets. The return is
+// dropped when the target is gone, disabled or stays hidden, when `wanted` says no, or when the
+// user has meanwhile pressed, typed or used a control and the focus is in another field. A newer
+// return to the same target replaces a waiting one.
 void return_focus(QWidget* target, FocusReturn how = {});
 
 }  // namespace pos::ui

@@ -338,6 +338,14 @@ void ModalWindow::recentre() {
 void ModalWindow::close_modal() {
   if (_is_closing) return;
   _is_closing = true;
+  // Dialogs opened on this one go with it, the newest first.
+  if (ModalStack* stack = modal_stack(root_)) {
+    const QList<ModalEntry*> entries = stack->entries();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+      auto* widget = dynamic_cast<QWidget*>(*it);
+      if (widget && isAncestorOf(widget) && stack->contains(*it)) (*it)->close_modal();
+    }
+  }
   try {
     if (ModalStack* stack = modal_stack(root_)) stack->remove(this);
   } catch (...) {

@@ -2,7 +2,7 @@
 // In-window dialogs: a rounded frame drawn inside the top-level window over a dimmed picture of
 // it. Dialogs stack per window and Escape closes the newest one; they are never separate
 // windows and never block the window's event loop. While one is open, keys act in the newest
-// dialog only (ui/page_keys.h).
+// dialog only, from the moment it opens (ui/page_keys.h).
 
 #include <QFrame>
 #include <QImage>

@@ -6,6 +6,7 @@
 #include <QShortcut>
 #include <utility>
 
+#include "ui/focus_return.h"
 #include "ui/modal_window.h"
 
 namespace pos::ui {
@@ -28,10 +29,18 @@ bool beneath(const QWidget* widget, const QWidget* dialog) {
   return outside(widget, dialog) && !widget->isAncestorOf(dialog);
 }
 
+void resend(const QKeyEvent* key, QWidget* to) {
+  QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                 key->nativeVirtualKey(), key->nativeModifiers(), key->text(), key->isAutoRepeat(),
+                 key->count());
+  QCoreApplication::sendEvent(to, &copy);
+}
+
 // While a dialog is open over a window: every shortcut override of that window is taken, so
-// no window-wide key fires and the key goes to the focused widget; a key bound for a widget
-// beneath the newest dialog is dropped; Escape closes the newest dialog and still reaches the
-// widget that has the focus.
+// no window-wide key fires and the key goes to the focused widget; a key typed while the focus
+// is not yet in one of the newest dialog's widgets goes to the field it opens on; any other key
+// bound for a widget beneath the newest dialog is dropped; Escape closes the newest dialog and
+// still reaches the widget that has the focus.
 class DialogKeyRouter : public QObject {
  public:
   using QObject::QObject;
@@ -54,12 +63,19 @@ class DialogKeyRouter : public QObject {
       key->accept();
       return true;
     }
-    if (type == QEvent::KeyPress && key->key() == Qt::Key_Escape) {
-      // A key press travels up from the focus widget; act on its first stop only.
-      QWidget* first = root->focusWidget() ? root->focusWidget() : root;
-      if (widget == first) {
+    // A key press travels up from the focus widget; act on its first stop only.
+    QWidget* first = root->focusWidget() ? root->focusWidget() : root;
+    if (type == QEvent::KeyPress && widget == first) {
+      if (key->key() == Qt::Key_Escape) {
         ModalStack* stack = modal_stack(root);
         stack->top()->close_modal();
+      } else if (dialog && (first == dialog || outside(first, dialog))) {
+        // Typed before the dialog's field had the keyboard: the key is the dialog's.
+        QWidget* field = ui::settle_dialog_focus(dialog);
+        if (field && field != first) {
+          if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) resend(key, field);
+          return true;
+        }
       }
     }
     return beneath(widget, dialog);

@@ -1,8 +1,10 @@
 #pragma once
-// The keyboard while in-window dialogs are open. A key acts in the newest dialog only: no
-// window-wide key of the main window or of a page fires, and no key reaches a widget beneath
-// the dialog, so a key pressed in a dialog never saves, clears or edits the page under it.
-// Escape closes the newest dialog. A page's window-wide key is bound here and nowhere else.
+// The keyboard while in-window dialogs are open (every one stands on its window's ModalStack).
+// A key acts in the newest dialog only: no window-wide key of the main window or of a page
+// fires, and no key reaches a widget beneath the dialog, so a key pressed in a dialog never
+// saves, clears or edits the page under it; one typed as the dialog opens, before its field has
+// the keyboard, goes to that field. Escape closes the newest dialog. A page's window-wide key is
+// bound here and nowhere else.
 
 #include <QKeySequence>
 #include <functional>

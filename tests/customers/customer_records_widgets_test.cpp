@@ -1,14 +1,17 @@
 // The customer windows on screen: they fit till screens in both directions with their save bar
-// in view, Escape closes the payment card before the account, and the writes behind their
-// buttons close them once committed.
+// in view, a card keeps the keys of what lies beneath it and Escape closes it before the account,
+// and the writes behind their buttons close them once committed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "core/db.h"
 #include "core/format.h"
@@ -29,6 +32,8 @@
 #include "support/shown_texts.h"
 #include "support/widget_test_util.h"
 #include "ui/custom_tree_table.h"
+#include "ui/modal_window.h"
+#include "ui/page_keys.h"
 
 namespace pos::test {
 namespace {
@@ -188,6 +193,80 @@ TEST_F(CustomerRecordsWidgetTest, EscapeClosesThePaymentCardThenTheAccount) {
   EXPECT_FALSE(still && still->winfo_exists());
 }
 
+// The customer form and a sale's card are in-window dialogs like the others: while one is open, a
+// window-wide key of the page beneath it does not act, and Escape closes the card, not what lies
+// under it.
+TEST_F(CustomerRecordsWidgetTest, AnOpenCardKeepsThePageKeysFromActing) {
+  add_customer("Ali", 400);
+  add_sale("Ali", "2025-01-01 10:00:00", 250);
+  CRMTab* page = page_with_windows();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  int presses = 0;
+  ui::bind_page_key(page, QKeySequence(Qt::Key_F9), [&] { ++presses; });
+  const auto press = [&](Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : window.get(), key);
+    flush_events();
+  };
+  struct Card {
+    const char* name;
+    std::function<QWidget*()> open;
+  };
+  const Card cards[] = {
+      {"the add form",
+       [&]() -> QWidget* {
+         page->add_customer_window();
+         return shown<CustomerFormCard>();
+       }},
+      {"the edit form",
+       [&]() -> QWidget* {
+         page->show_edit(customer_id("Ali"));
+         return shown<CustomerFormCard>();
+       }},
+      {"a sale's card", [&]() -> QWidget* { return CustomerSalePopup::open(page, 1, true); }},
+  };
+  for (const Card& c : cards) {
+    SCOPED_TRACE(c.name);
+    QPointer<QWidget> card = c.open();
+    ASSERT_TRUE(card);
+    flush_events();
+    press(Qt::Key_F9);
+    EXPECT_EQ(presses, 0);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(card && card->isVisible());
+    press(Qt::Key_F9);
+    EXPECT_EQ(presses, 1);
+    presses = 0;
+  }
+
+  // Over the account window, Escape closes the sale's card and leaves the account open.
+  page->show_details(customer_id("Ali"));
+  QPointer<CustomerDetailsWindow> details = shown<CustomerDetailsWindow>();
+  ASSERT_TRUE(details);
+  details->show_invoice_popup(1);
+  QPointer<CustomerSalePopup> popup = details->sale_popup();
+  ASSERT_TRUE(popup);
+  flush_events();
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(popup && popup->isVisible());
+  ASSERT_TRUE(details && details->winfo_exists());
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(details && details->winfo_exists());
+
+  // The account closed under its cards takes them off the stack with it.
+  page->show_details(customer_id("Ali"));
+  details = shown<CustomerDetailsWindow>();
+  ASSERT_TRUE(details);
+  details->show_invoice_popup(1);
+  details->record_payment_window();
+  ASSERT_EQ(modal_stack(window.get())->entries().size(), 3);
+  details->close_modal();
+  EXPECT_TRUE(modal_stack(window.get())->empty());
+  press(Qt::Key_F9);
+  EXPECT_EQ(presses, 1);
+}
+
 // The account's heading and the payment card's captions stand at the side where the language's
 // reading starts, the left in English and French; the window's title names an Arabic customer
 // without drawing the rest of a French title to its side.
@@ -312,7 +391,7 @@ TEST_F(CustomerRecordsWidgetTest, TheEditFormStoresTheWordsOfItsChoicesThroughAL
     DbRows::exec("DELETE FROM customers");
     add_customer("Ali", 0);
     DbRows::exec("UPDATE customers SET debt_status = ?, price_type = ?",
-             {QString::fromUtf8(c.status), QString::fromUtf8(c.price_type)});
+                 {QString::fromUtf8(c.status), QString::fromUtf8(c.price_type)});
     page->show_edit(customer_id("Ali"));
     CustomerFormCard* card = shown<CustomerFormCard>();
     ASSERT_TRUE(card);

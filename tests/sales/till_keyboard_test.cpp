@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <functional>
 
 #include "core/db.h"
@@ -72,7 +74,15 @@ class TillKeyboardTest : public SalesPageTest {
     QTest::keyClick(tab->product_entry(), Qt::Key_Return);
     flush_events();
   }
-  // The dialog puts the focus in its first field a moment after it opens.
+  // Keys the window system hands over together, before the event loop runs again: a scanner's
+  // suffix, or a quick cashier.
+  void post_key(Qt::Key key, const QString& text) {
+    QWindow* handle = window->windowHandle();
+    QCoreApplication::postEvent(handle, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    QCoreApplication::postEvent(handle,
+                                new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+  }
+  // The dialog's first field has the focus.
   static bool wait_field_focus(ModalWindow* dialog) {
     return wait_until([dialog] {
       QWidget* f = QApplication::focusWidget();
@@ -236,6 +246,56 @@ TEST_F(TillKeyboardTest, AButtonHeldAsADialogOpensStillClicks) {
   hold(search);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, _("invoice_not_found"));
+}
+
+// The key that opens a dialog and a digit typed with it: the digit lands in the dialog's first
+// field (in the quantity dialog it replaces the "1"), and nothing takes the field back a moment
+// later.
+TEST_F(TillKeyboardTest, ADigitTypedWithTheKeyThatOpensADialogLandsInIt) {
+  struct Opener {
+    const char* name;
+    QString scanned;
+    Qt::Key key;
+    QString key_text;
+    std::function<QLineEdit*()> field;
+  };
+  const std::vector<Opener> openers = {
+      {"quantity dialog", QStringLiteral("111"), Qt::Key_Return, QStringLiteral("\r"),
+       [&] { return qty_dialog() ? qty_dialog()->qty_entry() : nullptr; }},
+      {"returns dialog", QString(), Qt::Key_F3, QString(),
+       [&]() -> QLineEdit* {
+         auto* panel = tab->returns_dialog()
+                           ? tab->returns_dialog()->findChild<sales::ReturnsPanel*>()
+                           : nullptr;
+         return panel ? panel->invoice_field() : nullptr;
+       }},
+  };
+  for (const Opener& opener : openers) {
+    SCOPED_TRACE(opener.name);
+    tab->product_entry()->setText(opener.scanned);
+    post_key(opener.key, opener.key_text);
+    post_key(Qt::Key_2, QStringLiteral("2"));
+    flush_events();
+    QLineEdit* field = opener.field();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->text(), "2");
+    QTest::qWait(150);
+    post_key(Qt::Key_5, QStringLiteral("5"));
+    flush_events();
+    EXPECT_EQ(field->text(), "25");
+    EXPECT_EQ(tab->product_entry()->text(), "");
+    newest_dialog()->close_modal();
+    EXPECT_TRUE(focus_in_entry());
+  }
+  // The quantity typed so is the line's.
+  scan("111");
+  post_key(Qt::Key_3, QStringLiteral("3"));
+  flush_events();
+  QTest::keyClick(qty_dialog()->qty_entry(), Qt::Key_Return);
+  QTest::keyClick(qty_dialog()->price_entry(), Qt::Key_Return);
+  ASSERT_EQ(tab->cart_panel()->cart().lines().size(), 1);
+  EXPECT_EQ(tab->cart_panel()->cart().lines().front().quantity, 3.0);
 }
 
 TEST_F(TillKeyboardTest, AScanThatFindsNothingSaysSo) {

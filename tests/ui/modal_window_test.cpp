@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,10 +12,13 @@
 #include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
 #include "support/language_guard.h"
+#include "ui/focus_return.h"
 #include "ui/page_keys.h"
 #include "ui_test_util.h"
 
@@ -426,6 +430,61 @@ TEST(ModalWindowStack, WindowShortcutsWaitWhileADialogIsOpen) {
   EXPECT_EQ(page_saves, 1);
   QTest::keyClicks(beneath, "12");
   EXPECT_EQ(beneath->text(), "12");
+}
+
+// Digits the window system hands over together, before the event loop runs again: a scanner's
+// suffix, or a quick typist.
+void post_digits(QWidget* window, const QString& digits) {
+  for (const QChar digit : digits) {
+    const auto key = static_cast<Qt::Key>(Qt::Key_0 + digit.digitValue());
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+      QCoreApplication::postEvent(window->windowHandle(),
+                                  new QKeyEvent(type, key, Qt::NoModifier, QString(digit)));
+  }
+}
+
+// A dialog has the keyboard from the moment it opens: keys typed before it is on screen land in
+// the field it opens on, however it asked for it, or in its first field when it asked for none,
+// never in the page's field beneath, and no late focus request takes them back.
+TEST(ModalWindowFocus, KeysTypedAsADialogOpensLandInIt) {
+  struct Case {
+    const char* name;
+    std::function<void(QLineEdit* second)> ask;
+    int landing;
+  };
+  const Case cases[] = {
+      {"asks for its second field", [](QLineEdit* second) { second->setFocus(); }, 1},
+      {"returns the focus to its second field", [](QLineEdit* second) { ui::return_focus(second); },
+       1},
+      {"asks for none", [](QLineEdit*) {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto win = make_window(800, 600);
+    auto* page = new QLineEdit(win.get());
+    win->show();
+    QApplication::setActiveWindow(win.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    page->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), page);
+    // Typed while the key that opens the dialog is being handled.
+    post_digits(win.get(), QStringLiteral("42"));
+    auto* dlg = new ModalWindow(win.get(), "A");
+    // A button ahead of the fields takes no typing.
+    dlg->content_layout()->addWidget(new QPushButton(QStringLiteral("ok")));
+    QLineEdit* fields[] = {new QLineEdit, new QLineEdit};
+    for (QLineEdit* f : fields) dlg->content_layout()->addWidget(f);
+    c.ask(fields[1]);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), fields[c.landing]);
+    EXPECT_EQ(fields[c.landing]->text(), "42");
+    EXPECT_EQ(page->text(), "");
+    post_digits(win.get(), QStringLiteral("7"));
+    QTest::qWait(150);
+    EXPECT_EQ(fields[c.landing]->text(), "427");
+    dlg->close_modal();
+    flush_deletes();
+  }
 }
 
 TEST(ModalWindowStack, ADialogIsOpenOverWhatLiesOutsideTheNewest) {
