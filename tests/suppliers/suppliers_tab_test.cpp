@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -222,6 +223,35 @@ TEST_F(SuppliersTabTest, EditRenamesAndAsksBeforeChangingTheDebt) {
   wait_log();
   ASSERT_EQ(page->purchase_log()->records().size(), 1u);
   EXPECT_EQ(page->purchase_log()->records().front().supplier_name, "Ali Green");
+}
+
+// Filled in, an entry shows no hint: each field of the edit is named above it.
+TEST_F(SuppliersTabTest, TheEditSupplierFieldsAreNamedAboveThem) {
+  test::TempProgramDir dir;
+  seed();
+  open_page();
+  bar()->set_selected_name("Ali Tea");
+  page->edit_supplier_window();
+  EditSupplierDialog* dialog = open_dialog<EditSupplierDialog>();
+  ASSERT_NE(dialog, nullptr);
+  test::flush_events();
+  const std::pair<QLineEdit*, const char*> fields[] = {
+      {dialog->name_entry(), "suppliers_name_label"},
+      {dialog->phone_entry(), "suppliers_phone_label"},
+      {dialog->debt_entry(), "suppliers_current_debt_label"}};
+  for (const auto& [entry, key] : fields) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(entry->text().isEmpty());
+    const QLabel* named = nullptr;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+      if (label->isVisible() && label->text() == _(QString::fromLatin1(key))) named = label;
+    ASSERT_NE(named, nullptr);
+    const QRect label_box(named->mapTo(dialog, QPoint(0, 0)), named->size());
+    const QRect entry_box(entry->mapTo(dialog, QPoint(0, 0)), entry->size());
+    EXPECT_LE(label_box.bottom(), entry_box.top());
+    EXPECT_LE(entry_box.top() - label_box.bottom(), 20);
+  }
+  dialog->close_modal();
 }
 
 TEST_F(SuppliersTabTest, BillWindowShowsLinesTotalsAndTheCorrectionsOfItsKind) {
