@@ -168,9 +168,12 @@ HealthCheck check_server_health(const RequestContext& context, const QString& ad
 }
 
 void log_and_sync(const RequestContext& context, const std::optional<UserData>& user) {
+  // A store not registered yet has no id to name.
+  const QString id = context.store_id.value_or(QString());
   record_activity(context, user, QStringLiteral("تحديث"),
-                  QStringLiteral("تم تحديث إعدادات الاتصال بالسيرفر (ID: ") +
-                      context.store_id.value_or(QString()) + QLatin1Char(')'));
+                  id.isEmpty() ? QStringLiteral("تم تحديث إعدادات الاتصال بالسيرفر")
+                               : QStringLiteral("تم تحديث إعدادات الاتصال بالسيرفر (ID: ") + id +
+                                     QLatin1Char(')'));
 }
 
 }  // namespace pos::cloud

@@ -77,17 +77,20 @@ struct Sentence {
 };
 
 // Stored sentences, tried in order; the first that matches the whole text decides.
-const std::array<Sentence, 38> kSentences = {{
+const std::array<Sentence, 39> kSentences = {{
     {R"re(^تعديل بيانات العميل: (.+)$)re", "logd_edit_customer", {G::customer}},
     {R"re(^حذف العميل: (.+)$)re", "logd_delete_customer", {G::customer}},
     {R"re(^تسجيل دفعة بقيمة (.+) للعميل (.+)$)re",
      "logd_customer_payment",
      {G::currency, G::customer}},
     {R"re(^إضافة عميل جديد: (.+)$)re", "logd_add_customer", {G::customer}},
-    // A store not registered yet has no id: the sentence is written with an empty one.
-    {R"re(^تم تحديث إعدادات الاتصال بالسيرفر \(ID: (.*)\)$)re",
+    {R"re(^تم تحديث إعدادات الاتصال بالسيرفر \(ID: (.+)\)$)re",
      "logd_store_conn_updated",
      {G::plain}},
+    // A store not registered yet has no id; older rows wrote an empty one.
+    {R"re(^تم تحديث إعدادات الاتصال بالسيرفر(?: \(ID: \))?$)re",
+     "logd_store_conn_updated_no_id",
+     {}},
     {R"re(^تم تغيير حالة المتجر إلى: (.+)$)re", "logd_store_status_changed", {G::status}},
     {R"re(^تم مسح بيانات المحل من السيرفر \(ID: (.*)\)$)re", "logd_server_reset", {G::plain}},
     {R"re(^إضافة مصروف جديد: (.+) \(القيمة: (.+)\)$)re",

@@ -45,4 +45,32 @@ NameWithUnit split_unit_suffix(const QString& line_name) {
   return {match.captured(1).trimmed(), match.captured(2).trimmed()};
 }
 
+QString carton_unit_name(const QString& unit_text) {
+  const int bar = unit_text.indexOf(QLatin1Char('|'));
+  if (bar >= 0 && !unit_text.left(bar).isEmpty()) return unit_text.left(bar);
+  return QStringLiteral("كرتون");
+}
+
+UnitNames unit_names(const QString& unit_text, const QString& unit_en, const QString& unit_fr) {
+  return {carton_unit_name(unit_text), unit_en.trimmed(), unit_fr.trimmed()};
+}
+
+QString shown_unit(const QString& unit, const UnitNames& names) {
+  const QString lang = translator().current_language();
+  if (!unit.isEmpty() && unit == names.stored) {
+    if (lang == QLatin1String("en") && !names.en.isEmpty()) return names.en;
+    if (lang == QLatin1String("fr") && !names.fr.isEmpty()) return names.fr;
+  }
+  if (unit == QStringLiteral("كرتون")) return _(QStringLiteral("carton"));
+  return unit;
+}
+
+QString shown_line_name(const QString& line_name, const UnitNames& names) {
+  const NameWithUnit split = split_unit_suffix(line_name);
+  if (!split.unit || split.unit->isEmpty()) return line_name;
+  const QString unit = shown_unit(*split.unit, names);
+  if (unit == *split.unit) return line_name;
+  return split.product_name + QStringLiteral(" (") + unit + QLatin1Char(')');
+}
+
 }  // namespace pos

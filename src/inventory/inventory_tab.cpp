@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -22,6 +21,7 @@
 #include "ui/elided_label.h"
 #include "ui/fonts.h"
 #include "ui/page_frame.h"
+#include "ui/tab_sides.h"
 
 namespace pos::inventory {
 
@@ -114,7 +114,7 @@ void InventoryTab::create_widgets() {
   tab_view_->addTab(form_, ui::caption(_(QStringLiteral("inv_tab_purchases"))));
   tab_view_->addTab(stock_, ui::caption(_(QStringLiteral("inv_tab_current_stock"))));
   // The New Purchase tab first from the start side.
-  if (!is_ltr_) tab_view_->tabBar()->setLayoutDirection(Qt::RightToLeft);
+  ui::start_tabs_on_reading_side(tab_view_);
   layout->addWidget(tab_view_, 1);
   // Once the sub-tab stands: the store's categories from the cloud service, for its filter.
   DirectSyncHost* host = direct_sync_host(this);

@@ -21,6 +21,7 @@
 #include "ui/message_box.h"
 #include "ui/modal_window.h"
 #include "ui/save_dialog.h"
+#include "ui/tab_sides.h"
 #include "ui/widget_style.h"
 
 namespace pos::products {
@@ -257,6 +258,7 @@ QWidget* CategoryForm::build_name_tabs(QWidget* parent, const Look& look) {
     tab_view_->addTab(tab, ui::caption(names[i]));
   }
   tab_view_->setCurrentIndex(0);
+  ui::start_tabs_on_reading_side(tab_view_);
   return tab_view_;
 }
 

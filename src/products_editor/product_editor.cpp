@@ -30,6 +30,7 @@
 #include "ui/focus_return.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
+#include "ui/tab_sides.h"
 #include "ui/themed_style.h"
 
 namespace pos {
@@ -95,6 +96,7 @@ ProductEditorDialog::ProductEditorDialog(const Args& args, const QString& title,
   tab_view->addTab(unit_tab, ui::caption(_("pt_tab_unit")));
   tab_view->addTab(display_, ui::caption(_("pt_tab_sync")));
   tab_view->addTab(names_, ui::caption(_("pt_tab_languages")));
+  ui::start_tabs_on_reading_side(tab_view);
 
   lookup_ = new CatalogueLookup(this, args_.cloud_manager, current_lang_, original_barcode_);
   connect(lookup_, &CatalogueLookup::found, this, &ProductEditorDialog::apply_catalog_result);

@@ -33,9 +33,11 @@ ReportTypeBar::ReportTypeBar(QWidget* parent, bool is_ltr, std::span<const SubRe
     // A scanner's Enter must never press a report button.
     b->setAutoDefault(false);
     const bool active = value == chosen;
-    ui_style::style_button(b, active ? ColorPair(kAccentColor) : ColorPair("white"),
-                           active ? ColorPair("#5a0bbd") : ColorPair("#e8e8e8"),
-                           active ? ColorPair("white") : ColorPair("black"), 8);
+    // The others are white on the light page and as dark as the dark one.
+    ui_style::style_button(
+        b, active ? ColorPair(kAccentColor) : ColorPair("white", ui_style::kSoftButton.dark),
+        active ? ColorPair("#5a0bbd") : ColorPair("#e8e8e8", ui_style::kSoftButtonHover.dark),
+        active ? ColorPair("white") : ui_style::kSoftButtonText, 8);
     connect(b, &QPushButton::clicked, this, [this, value] { emit type_chosen(value); });
     buttons_.push_back(b);
     active_.push_back(active);

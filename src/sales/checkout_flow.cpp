@@ -1,5 +1,7 @@
 #include "sales/checkout_flow.h"
 
+#include <cstdio>
+
 #include "core/db.h"
 #include "core/format.h"
 #include "core/translator.h"
@@ -11,6 +13,7 @@
 #include "sales/cart_panel.h"
 #include "sales/cart_table.h"
 #include "sales/customer_search.h"
+#include "sales/logic/sale_details.h"
 #include "sales/logic/sale_store.h"
 #include "ui/direct_sync_host.h"
 #include "ui/message_box.h"
@@ -85,9 +88,16 @@ void CheckoutFlow::save_sale() {
   // Stored: the cart goes at once, so a second press cannot save it twice; every later step
   // reports its own failure.
   const QString msg = sale_message(*result.sale);
-  const printing::InvoiceDocument doc =
-      printing::build_invoice_document(invoice_sale(request, *result.sale));
+  printing::InvoiceSale printed = invoice_sale(request, *result.sale);
   cart_->clear_sale();
+  try {
+    auto conn = connect_db();
+    show_product_names(conn, printed.lines);
+  } catch (const std::exception& e) {
+    // The paper keeps the lines' stored names.
+    std::fprintf(stderr, "Error reading product names: %s\n", e.what());
+  }
+  const printing::InvoiceDocument doc = printing::build_invoice_document(printed);
   nudge_direct_sync(page_);
   try {
     if (after_sale_) after_sale_();

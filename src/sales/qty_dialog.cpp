@@ -95,9 +95,10 @@ void QtyPriceDialog::build(double price) {
   if (product_ && product_->can_sell_carton) {
     unit_combo_ = new QComboBox();
     unit_combo_->setEditable(true);
-    // The piece shows in the interface language; the line keeps its stored form.
+    // The units show in the interface language; the line keeps their stored form.
     const QString carton = carton_unit_name(product_->unit);
-    add_choices(unit_combo_, {{kPiece, _("piece")}, {carton, carton}});
+    add_choices(unit_combo_,
+                {{kPiece, _("piece")}, {carton, shown_unit(carton, product_->unit_names)}});
     if (!choose_key(unit_combo_, unit_)) unit_combo_->setCurrentText(unit_);
     unit_combo_->setFont(cairo_font(14));
     unit_combo_->setFixedHeight(35);

@@ -21,6 +21,15 @@ QLabel* dialog_heading(QWidget* parent, const QString& text) {
   return l;
 }
 
+QLabel* dialog_label(QWidget* parent, QVBoxLayout* column, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setFont(cairo_font(12));
+  l->setAlignment(Qt::AlignCenter);
+  apply_text_direction(l);
+  column->addWidget(l);
+  return l;
+}
+
 QLineEdit* dialog_entry(QWidget* parent, QVBoxLayout* column, const QString& placeholder, int width,
                         int height) {
   auto* e = new QLineEdit(parent);

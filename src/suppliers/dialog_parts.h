@@ -12,6 +12,8 @@ class QWidget;
 namespace pos::suppliers {
 
 QLabel* dialog_heading(QWidget* parent, const QString& text);
+// A field's centred caption, added to `column`: it names the field when the field holds text.
+QLabel* dialog_label(QWidget* parent, QVBoxLayout* column, const QString& text);
 // A centred entry of at least `width`, added to `column`.
 QLineEdit* dialog_entry(QWidget* parent, QVBoxLayout* column, const QString& placeholder, int width,
                         int height);

@@ -24,17 +24,21 @@ EditSupplierDialog::EditSupplierDialog(QWidget* parent, const SupplierRecord& su
       on_saved_(std::move(on_saved)) {
   setObjectName(QStringLiteral("edit_supplier_dialog"));
   QVBoxLayout* body = content_layout();
-  body->addSpacing(40);
-  name_ent_ = dialog_entry(this, body, _(QStringLiteral("suppliers_name_placeholder")), 300, 45);
-  name_ent_->setText(supplier.name);
-  body->addSpacing(20);
-  phone_ent_ = dialog_entry(this, body, _(QStringLiteral("suppliers_phone_placeholder")), 300, 45);
-  phone_ent_->setText(supplier.phone);
-  body->addSpacing(20);
+  body->addSpacing(25);
+  // Each field is named above it: filled in, an entry shows no hint.
+  const auto field = [&](const char* label, const char* hint, const QString& text) {
+    dialog_label(this, body, _(QString::fromLatin1(label)));
+    body->addSpacing(5);
+    QLineEdit* entry = dialog_entry(this, body, _(QString::fromLatin1(hint)), 300, 45);
+    entry->setText(text);
+    body->addSpacing(15);
+    return entry;
+  };
+  name_ent_ = field("suppliers_name_label", "suppliers_name_placeholder", supplier.name);
+  phone_ent_ = field("suppliers_phone_label", "suppliers_phone_placeholder", supplier.phone);
   debt_ent_ =
-      dialog_entry(this, body, _(QStringLiteral("suppliers_current_debt_placeholder")), 300, 45);
-  debt_ent_->setText(shown_debt_);
-  body->addSpacing(30);
+      field("suppliers_current_debt_label", "suppliers_current_debt_placeholder", shown_debt_);
+  body->addSpacing(15);
   save_btn_ = dialog_button(this, body, _(QStringLiteral("suppliers_save_changes_btn")), 200);
   connect(save_btn_, &QPushButton::clicked, this, [this] { save(); });
   body->addStretch(1);

@@ -30,12 +30,7 @@ EditTransactionWindow::EditTransactionWindow(QWidget* parent, const LedgerRow& r
   body->addSpacing(20);
   body->addWidget(dialog_heading(this, _(QStringLiteral("suppliers_edit_transaction_header"))));
   body->addSpacing(20);
-  auto* caption =
-      new QLabel(_(QStringLiteral("suppliers_col_payment_amount")) + QLatin1Char(':'), this);
-  caption->setFont(cairo_font(12));
-  caption->setAlignment(Qt::AlignCenter);
-  apply_text_direction(caption);
-  body->addWidget(caption);
+  dialog_label(this, body, _(QStringLiteral("suppliers_col_payment_amount")) + QLatin1Char(':'));
   body->addSpacing(5);
   amount_ent_ = dialog_entry(this, body, {}, 250, 40);
   amount_ent_->setObjectName(QStringLiteral("edit_amount_entry"));

@@ -31,15 +31,18 @@ struct LogColumn {
   const char* heading;
   double weight;
 };
+// The weights follow the longest texts of a row: its date and time, who wrote it
+// ("الكمبيوتر (المدير العام)") and the supplier's name need the most room, the amounts and the
+// button the least.
 constexpr LogColumn kColumns[] = {
-    {"date", "crm_sl_col_datetime", 2},
-    {"user", "suppliers_col_user", 1},
-    {"supplier", "suppliers_col_name", 1},
-    {"type", "suppliers_col_type", 1},
-    {"purchase", "suppliers_col_purchase_value", 1},
-    {"payment", "suppliers_col_payment_amount", 1},
-    {"remaining", "crm_sl_col_remaining", 1},
-    {"actions", "crm_sl_col_actions", 1},
+    {"date", "crm_sl_col_datetime", 1.9},
+    {"user", "suppliers_col_user", 1.9},
+    {"supplier", "suppliers_col_name", 1.5},
+    {"type", "suppliers_col_type", 1.1},
+    {"purchase", "suppliers_col_purchase_value", 0.85},
+    {"payment", "suppliers_col_payment_amount", 0.85},
+    {"remaining", "crm_sl_col_remaining", 0.85},
+    {"actions", "crm_sl_col_actions", 0.8},
 };
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/page_frame.h"
+#include "ui/tab_sides.h"
 #include "ui/text_direction.h"
 #include "ui/widget_style.h"
 
@@ -60,6 +61,7 @@ SuppliersTab::SuppliersTab(QWidget* parent, std::optional<UserData> user_data,
   tab_view_->addTab(management_page, ui::caption(_(QStringLiteral("suppliers_tab_management"))));
   log_ = new PurchaseLogView(tab_view_, is_ltr_, scaling.widget);
   tab_view_->addTab(log_, ui::caption(_(QStringLiteral("suppliers_tab_purchase_log"))));
+  ui::start_tabs_on_reading_side(tab_view_);
   auto* tabs_wrap = new QWidget(this);
   auto* tabs_row = new QHBoxLayout(tabs_wrap);
   tabs_row->setContentsMargins(20, 0, 20, 20);

@@ -181,6 +181,8 @@ TEST_F(PullTest, ProductsOfTheSameSecondTakeTheServicesValues) {
       {"same second, a sale waits here", "2026-03-01 10:00:00", 0, 363, 361},
       {"older at the service", "2026-03-01 09:59:59", 1, 363, 361},
       {"newer at the service", "2026-03-01 10:00:01", 1, 363, 363},
+      // This computer's own upload coming back: no product counts as updated.
+      {"newer at the service, same values", "2026-03-01 10:00:01", 1, 361, 361},
   };
   for (const SameTimeCase& c : cases) {
     SCOPED_TRACE(c.name);

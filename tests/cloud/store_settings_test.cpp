@@ -309,5 +309,21 @@ TEST_F(StoreSettingsTest, ARefusedOrFailedSaveIsReportedAndNotLogged) {
   EXPECT_EQ(activity_rows("تحديث"), 0);
 }
 
+// A store not registered yet has no id: the activity row names none rather than an empty one.
+TEST_F(StoreSettingsTest, ASaveBeforeRegistrationNamesNoStoreId) {
+  cloud::RequestContext context = m->request_context();
+  for (const std::optional<QString>& id : {std::optional<QString>(), std::optional<QString>("")}) {
+    context.store_id = id;
+    cloud::log_and_sync(context, std::nullopt);
+  }
+  context.store_id = QStringLiteral("s7");
+  cloud::log_and_sync(context, std::nullopt);
+  auto conn = connect_db();
+  EXPECT_EQ(test::row_texts(conn, "SELECT details FROM activity_log"),
+            (QStringList{QString::fromUtf8("تم تحديث إعدادات الاتصال بالسيرفر"),
+                         QString::fromUtf8("تم تحديث إعدادات الاتصال بالسيرفر"),
+                         QString::fromUtf8("تم تحديث إعدادات الاتصال بالسيرفر (ID: s7)")}));
+}
+
 }  // namespace
 }  // namespace pos

@@ -61,6 +61,8 @@ const SentenceCase kSentences[] = {
     {"logd_store_conn_updated", "تم تحديث إعدادات الاتصال بالسيرفر (ID: S-42)",
      "Server connection settings updated (ID: S-42)",
      "Paramètres de connexion au serveur mis à jour (ID: S-42)"},
+    {"logd_store_conn_updated_no_id", "تم تحديث إعدادات الاتصال بالسيرفر",
+     "Server connection settings updated", "Paramètres de connexion au serveur mis à jour"},
     {"logd_store_status_changed", "تم تغيير حالة المتجر إلى: ✅ المحل مفتوح",
      "Store status changed to: ✅ Store Open", "Statut du magasin changé à: ✅ Magasin Ouvert"},
     {"logd_server_reset", "تم مسح بيانات المحل من السيرفر (ID: S-42)",
@@ -169,12 +171,12 @@ TEST_F(LogTranslationTest, EveryStandardSentenceInEnglishAndFrench) {
   }
 }
 
-// A sentence written while the store had no id, and the walk-in customer of any sentence that
-// names a customer, read in the interface language like every other.
+// A sentence written while the store had no id (older rows wrote an empty one), and the walk-in
+// customer of any sentence that names a customer, read in the interface language like every other.
 TEST_F(LogTranslationTest, AnEmptyStoreIdAndTheWalkInCustomerAreTranslatedToo) {
   const SentenceCase cases[] = {
-      {"", "تم تحديث إعدادات الاتصال بالسيرفر (ID: )", "Server connection settings updated (ID: )",
-       "Paramètres de connexion au serveur mis à jour (ID: )"},
+      {"", "تم تحديث إعدادات الاتصال بالسيرفر (ID: )", "Server connection settings updated",
+       "Paramètres de connexion au serveur mis à jour"},
       {"", "تم مسح بيانات المحل من السيرفر (ID: )", "Store data cleared from server (ID: )",
        "Données du magasin effacées du serveur (ID: )"},
       {"", "عملية بيع للعميل: العميل النقدي (إجمالي: دج 150.00)",

@@ -44,6 +44,39 @@ TEST_F(ProductNames, PicksTheTranslationOfTheLanguageOnly) {
   EXPECT_EQ(get_localized_product_name(""), "");
 }
 
+// The product's own translation of its larger unit first, the text tables' for the default
+// carton, the stored unit otherwise; a line's name keeps its bytes when its unit reads the same.
+TEST_F(ProductNames, ALineShowsItsUnitInTheInterfaceLanguage) {
+  const QString carton = QString::fromUtf8("كرتون");
+  const UnitNames box = unit_names(QString::fromUtf8("علبة|6"), " Box ", "Boîte");
+  const UnitNames plain = unit_names(carton + "|12", "", "");
+  struct Case {
+    const char* lang;
+    QString line;
+    UnitNames names;
+    QString want;
+  };
+  const Case cases[] = {
+      {"en", "Soda (علبة)", box, "Soda (Box)"},
+      {"fr", "Soda (علبة)", box, "Soda (Boîte)"},
+      {"ar", "Soda (علبة)", box, "Soda (علبة)"},
+      {"en", "Soda (" + carton + ")", plain, "Soda (Carton)"},
+      {"fr", "Soda (" + carton + ")", box, "Soda (Carton)"},  // not the product's unit
+      {"ar", "Soda (" + carton + ")", plain, "Soda (" + carton + ")"},
+      {"en", "Soda (Pack)", box, "Soda (Pack)"},
+      {"en", "Soda", box, "Soda"},
+      {"en", "Soda  (" + carton + ")", {}, "Soda (Carton)"},
+      {"en", "Soda ()", box, "Soda ()"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(translator().set_language(c.lang));
+    EXPECT_EQ(shown_line_name(c.line, c.names), c.want) << c.lang << " " << c.line.toStdString();
+  }
+  EXPECT_EQ(box.stored, QString::fromUtf8("علبة"));
+  EXPECT_EQ(box.en, "Box");
+  EXPECT_EQ(unit_names("|6", "", "").stored, carton);
+}
+
 TEST_F(ProductNames, LooksTranslationsUpByTheExactStoredName) {
   test::TempProgramDir dir;
   {

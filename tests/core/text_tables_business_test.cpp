@@ -124,7 +124,8 @@ suppliers_device_computer supplier_type_purchase supplier_type_payment
 suppliers_select_first_warning suppliers_pay_debt_title suppliers_pay_debt_header
 suppliers_amount_placeholder suppliers_note_placeholder suppliers_payment_recorded
 suppliers_confirm_payment_btn suppliers_not_found suppliers_edit_title suppliers_name_placeholder
-suppliers_phone_placeholder suppliers_current_debt_placeholder suppliers_name_required
+suppliers_phone_placeholder suppliers_current_debt_placeholder suppliers_name_label
+suppliers_phone_label suppliers_current_debt_label suppliers_name_required
 suppliers_updated suppliers_update_failed suppliers_save_changes_btn suppliers_add_title
 suppliers_initial_debt_placeholder suppliers_added suppliers_add_failed suppliers_save_btn
 suppliers_transaction_details_title suppliers_invoice_number_suffix suppliers_operation_label
@@ -456,7 +457,7 @@ std::string trace(const QString& lang, const QString& key) {
 
 TEST(TextTableBusiness, KeysCloseTheListedRowsInListOrder) {
   const QStringList mine = words(kBusinessKeys);
-  ASSERT_EQ(mine.size(), 619);
+  ASSERT_EQ(mine.size(), 622);
   ASSERT_EQ(QSet<QString>(mine.begin(), mine.end()).size(), mine.size());
   for (const QString& lang : kLangs) {
     const QStringList& keys = table(lang).keys;

@@ -74,7 +74,8 @@ msg_update_failed_all retail restaurant pharmacy clothing grocery error_auth_fai
 error_server_response error_server_unavailable store_updated_details store_status_changed
 reset_action server_reset_log data_cleared_success unknown_store misc_products
 logd_edit_customer logd_delete_customer logd_customer_payment logd_add_customer
-logd_store_conn_updated logd_store_status_changed logd_server_reset logd_add_expense
+logd_store_conn_updated logd_store_conn_updated_no_id logd_store_status_changed logd_server_reset
+logd_add_expense
 logd_delete_expense logd_purchase_from_supplier logd_add_category logd_edit_category
 logd_delete_category logd_add_product_barcode logd_edit_or_add_product logd_delete_product
 logd_edit_sales_invoice logd_delete_sales_invoice logd_sale_to_customer logd_supplier_payment
@@ -513,7 +514,7 @@ void expect_contiguous_run(const QString& lang, const QStringList& wanted) {
 TEST(TextTableSettings, KeysStandInListOrderInEveryLanguage) {
   const QStringList mine = words(kSettingsKeys);
   const QStringList places = words(kPlaceKeys);
-  ASSERT_EQ(mine.size(), 354);
+  ASSERT_EQ(mine.size(), 355);
   ASSERT_EQ(places.size(), 330);
   for (const QString& lang : kLangs) {
     SCOPED_TRACE(lang.toStdString());

@@ -178,6 +178,10 @@ TEST_F(InventoryCategoriesTest, TheHeaderAddsACategoryAndRenewsTheStockFilter) {
     CategoryForm* add = form();
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->delete_button(), nullptr);
+    // The language tabs start on the reading side, as the page's own tabs do.
+    const bool right = QString::fromLatin1(lang) == "ar";
+    EXPECT_EQ(test::tab_side_faults(add->tabs(), right), QStringList());
+    EXPECT_EQ(test::tab_side_faults(page->tab_view(), right), QStringList());
     add->name_entry("ar")->setText("خضار");
     add->confirm_button()->click();
     test::flush_events();

@@ -105,6 +105,9 @@ TEST_F(ProductEditorLayoutTest, EveryTabFitsTillScreensInBothDirections) {
         const std::string mode = editing ? "edit" : "add";
         auto* form = d->findChild<QScrollArea*>();
         ASSERT_TRUE(form);
+        // The tabs start on the reading side: the prices tab at the right in Arabic.
+        EXPECT_EQ(test::tab_side_faults(d->tabs(), c.language == "ar"), QStringList())
+            << mode << " " << lang;
         for (int tab = 0; tab < d->tabs()->count(); ++tab) {
           d->tabs()->setCurrentIndex(tab);
           flush_events();

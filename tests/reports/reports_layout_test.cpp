@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "reports/dashboard_cards.h"
@@ -164,6 +165,26 @@ TEST_F(ReportsLayoutTest, ZakatReturnsProfitStaffAndStockPagesFitEveryScreen) {
       flush_events();
       EXPECT_EQ(audit_layout(&window), QStringList()) << (at + "staff counts").toStdString();
     }
+  }
+}
+
+// In the dark mode the type buttons that are not chosen are dark as the page, their captions
+// readable on them; the chosen one stays purple.
+TEST_F(ReportsLayoutTest, TheReportTypeButtonsTakeTheDarkMode) {
+  for (const bool dark : {true, false}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    const AuditCaseScope scope({"en", dark, kAuditSizes.front()});
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* bar =
+        new reports::ReportTypeBar(&window, true, reports::kStaffTypes,
+                                   QString::fromLatin1(reports::kStaffTypes[0].value), 120, {});
+    column->addWidget(bar);
+    column->addStretch(1);
+    ASSERT_TRUE(show_on_screen(&window, kAuditSizes.front()));
+    flush_events();
+    EXPECT_EQ(audit_dark_backgrounds(&window), QStringList());
+    EXPECT_EQ(audit_dark_leftovers(&window), QStringList());
   }
 }
 

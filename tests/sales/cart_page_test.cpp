@@ -22,6 +22,7 @@
 #include "sales/products_area.h"
 #include "sales/qty_dialog.h"
 #include "sales/returns_panel.h"
+#include "sales/sale_windows.h"
 #include "sales/sales_tab.h"
 #include "sales_fixture.h"
 #include "support/language_guard.h"
@@ -186,7 +187,7 @@ TEST_F(CartPageTest, TheQuantityDialogOffersThePieceInTheInterfaceLanguage) {
     QtyPriceDialog* d = open_dialog();
     ASSERT_TRUE(d);
     ASSERT_TRUE(d->unit_combo());
-    EXPECT_EQ(combo_items(d->unit_combo()), (QStringList{_("piece"), kCarton}));
+    EXPECT_EQ(combo_items(d->unit_combo()), (QStringList{_("piece"), _("carton")}));
     EXPECT_NE(_("piece"), QString::fromUtf8(sales::kPieceUnit));
     EXPECT_EQ(d->unit_combo()->currentText(), _("piece"));
     d->confirm();
@@ -205,6 +206,69 @@ TEST_F(CartPageTest, TheQuantityDialogOffersThePieceInTheInterfaceLanguage) {
     d->confirm();
     ASSERT_EQ(rows().size(), 1);
     EXPECT_EQ(rows()[0].line_name(), "Soda (" + kCarton + ")");
+  }
+}
+
+// A carton's name follows the interface language, the product's own translation first, on the
+// dialog, the cart, the receipt and the sale's details; the stored line keeps the stored unit,
+// by which its stock moves: one carton is 12 pieces.
+TEST_F(CartPageTest, ACartonShowsInTheInterfaceLanguageAndMovesItsPieces) {
+  {
+    auto conn = connect_db();
+    conn.execute("UPDATE products SET unit_en = 'Crate', unit_fr = '' WHERE barcode = '111'");
+    conn.commit();
+  }
+  struct Case {
+    const char* lang;
+    const char* piece;
+    const char* carton;
+  };
+  const Case cases[] = {{"en", "Piece", "Crate"}, {"fr", "Pièce", "Carton"}};
+  double stock = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    LanguageGuard guard{QString::fromLatin1(c.lang)};
+    const QString shown = "Soda (" + QString::fromUtf8(c.carton) + ")";
+    tab->product_entry()->setText("111");
+    QTest::keyClick(tab->product_entry(), Qt::Key_Return);
+    QtyPriceDialog* d = open_dialog();
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(d->unit_combo());
+    EXPECT_EQ(combo_items(d->unit_combo()),
+              (QStringList{QString::fromUtf8(c.piece), QString::fromUtf8(c.carton)}));
+    d->unit_combo()->setCurrentIndex(1);
+    EXPECT_EQ(d->price_entry()->text(), "100.00");
+    d->confirm();
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(rows()[0].line_name(), "Soda (" + kCarton + ")");
+    sales::CartTable& cart = tab->cart_panel()->cart();
+    EXPECT_EQ(tab->cart_panel()->table()->item(cart.ids().first()).values.value(0), shown);
+
+    boxes.clear();
+    tab->save_sale();
+    stock -= 12;
+    EXPECT_DOUBLE_EQ(value("SELECT stock FROM products WHERE barcode='111'").toDouble(), stock);
+    const QVariant id = value("SELECT MAX(id) FROM sales_transactions");
+    EXPECT_EQ(
+        value("SELECT items_detail FROM sales_transactions WHERE id = " + id.toString()).toString(),
+        "Soda (" + kCarton + ")#1.0#100.00#100.00#111");
+    const auto labels = [](const QWidget* root) {
+      QStringList texts;
+      for (const QLabel* l : root->findChildren<QLabel*>()) texts << l->text();
+      return texts;
+    };
+    const auto receipts = window->findChildren<previews::ReceiptPreviewWindow*>();
+    ASSERT_FALSE(receipts.isEmpty());
+    EXPECT_TRUE(labels(receipts.last()).contains(shown))
+        << labels(receipts.last()).join(" | ").toStdString();
+    for (auto* r : receipts) r->close_modal();
+    flush_events();
+
+    auto* details = new sales::InvoiceDetailsPopup(tab, id.toLongLong());
+    flush_events();
+    EXPECT_TRUE(labels(details).contains(shown)) << labels(details).join(" | ").toStdString();
+    details->close_modal();
+    flush_events();
   }
 }
 

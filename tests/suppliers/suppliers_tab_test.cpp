@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -224,6 +225,48 @@ TEST_F(SuppliersTabTest, EditRenamesAndAsksBeforeChangingTheDebt) {
   EXPECT_EQ(page->purchase_log()->records().front().supplier_name, "Ali Green");
 }
 
+// Filled in, an entry shows no hint: each field of the edit is named above it.
+TEST_F(SuppliersTabTest, TheEditSupplierFieldsAreNamedAboveThem) {
+  test::TempProgramDir dir;
+  seed();
+  open_page();
+  bar()->set_selected_name("Ali Tea");
+  page->edit_supplier_window();
+  EditSupplierDialog* dialog = open_dialog<EditSupplierDialog>();
+  ASSERT_NE(dialog, nullptr);
+  test::flush_events();
+  const std::pair<QLineEdit*, const char*> fields[] = {
+      {dialog->name_entry(), "suppliers_name_label"},
+      {dialog->phone_entry(), "suppliers_phone_label"},
+      {dialog->debt_entry(), "suppliers_current_debt_label"}};
+  for (const auto& [entry, key] : fields) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(entry->text().isEmpty());
+    const QLabel* named = nullptr;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+      if (label->isVisible() && label->text() == _(QString::fromLatin1(key))) named = label;
+    ASSERT_NE(named, nullptr);
+    const QRect label_box(named->mapTo(dialog, QPoint(0, 0)), named->size());
+    const QRect entry_box(entry->mapTo(dialog, QPoint(0, 0)), entry->size());
+    EXPECT_LE(label_box.bottom(), entry_box.top());
+    EXPECT_LE(entry_box.top() - label_box.bottom(), 20);
+  }
+  dialog->close_modal();
+}
+
+// The page's tabs start on the side the language reads from: the management tab at the right
+// in Arabic, at the left otherwise.
+TEST_F(SuppliersTabTest, TheTabsStartOnTheReadingSide) {
+  test::TempProgramDir dir;
+  for (const char* lang : {"ar", "en"}) {
+    SCOPED_TRACE(lang);
+    test::LanguageGuard guard{QString::fromLatin1(lang)};
+    open_page();
+    EXPECT_EQ(test::tab_side_faults(page->tab_view(), QString::fromLatin1(lang) == "ar"),
+              QStringList());
+  }
+}
+
 TEST_F(SuppliersTabTest, BillWindowShowsLinesTotalsAndTheCorrectionsOfItsKind) {
   test::TempProgramDir dir;
   test::LanguageGuard en("en");
@@ -362,6 +405,11 @@ TEST_F(SuppliersTabTest, FitsTillScreensInBothDirections) {
   test::exec_sql(
       "INSERT INTO suppliers (name, phone, debt) VALUES ('Ali Benali Distribution', '0662', "
       "1232352.35)");
+  test::exec_sql(
+      "INSERT INTO supplier_transactions (supplier_name, type, amount, note, date, "
+      "balance_after, device_type, created_by_name) VALUES (?, 'purchase', 1500, "
+      "'1500|0|1500|Tea#2#750#1500', '2026-01-04 10:00:00', 1500, 'computer', ?)",
+      {QString::fromUtf8("شركة النور للتجارة"), QString::fromUtf8("المدير العام")});
   for (const test::AuditCase& c : test::audit_cases()) {
     const test::AuditCaseScope scope(c);
     {
@@ -383,6 +431,13 @@ TEST_F(SuppliersTabTest, FitsTillScreensInBothDirections) {
       page->tab_view()->setCurrentIndex(1);
       test::flush_events();
       audit("log");
+      // The longest texts of an Arabic row show whole: a supplier's name and who wrote the row.
+      // The longer French and English names of the device and the account, and of a payment,
+      // may give up their ends (their tooltips show them whole).
+      const QStringList cut =
+          test::cut_cells(page->purchase_log()->table(),
+                          c.language == "ar" ? QStringList() : QStringList{"user", "type"});
+      EXPECT_TRUE(cut.isEmpty()) << where.toStdString() << "\n" << cut.join('\n').toStdString();
       page->show_bill_details_refactored(page->purchase_log()->records().back());
       test::flush_events();
       audit("bill");

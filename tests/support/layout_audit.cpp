@@ -32,6 +32,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QThread>
 #include <QToolButton>
@@ -889,6 +891,33 @@ QStringList drop_down_side_faults(QComboBox* combo, bool right) {
   }
   combo->hidePopup();
   flush_events();
+  return out;
+}
+
+QStringList tab_side_faults(QTabWidget* tabs, bool right) {
+  QStringList out;
+  flush_events();
+  const QTabBar* bar = tabs->tabBar();
+  const auto box = [&](int i) {
+    return QRect(bar->mapTo(tabs, bar->tabRect(i).topLeft()), bar->tabRect(i).size());
+  };
+  for (int i = 1; i < tabs->count(); ++i) {
+    const QRect before = box(i - 1), after = box(i);
+    if (right ? after.right() >= before.left() : after.left() <= before.right())
+      out << QStringLiteral("tab %1 \"%2\" not after tab %3")
+                 .arg(i)
+                 .arg(tabs->tabText(i))
+                 .arg(i - 1);
+  }
+  if (tabs->count() > 0) {
+    const QRect first = box(0);
+    // The pane's frame may keep the bar a few pixels from the edge.
+    const int gap = right ? tabs->width() - 1 - first.right() : first.left();
+    if (gap > 10)
+      out << QStringLiteral("first tab %1 px from the %2 edge")
+                 .arg(gap)
+                 .arg(right ? QStringLiteral("right") : QStringLiteral("left"));
+  }
   return out;
 }
 

@@ -19,6 +19,7 @@
 class QComboBox;
 class QLineEdit;
 class QScreen;
+class QTabWidget;
 class QWidget;
 
 namespace pos {
@@ -117,6 +118,10 @@ int entry_text_room(const QLineEdit* entry);
 // box and of each row of its open list not highlighted, that stands in the wrong half (the right
 // one when `right`, else the left). Opens the list and closes it again.
 QStringList drop_down_side_faults(QComboBox* combo, bool right);
+// Where the tabs of a tab widget stand: one line per tab out of the reading order from its side
+// (the right one when `right`, else the left), and one when the first tab is away from that
+// edge of the tab widget.
+QStringList tab_side_faults(QTabWidget* tabs, bool right);
 
 // True when the whole of `w` can be seen without scrolling: inside its window and inside the
 // shown part of every scroll area around it (the save button, the login button).

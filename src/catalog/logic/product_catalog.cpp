@@ -20,7 +20,8 @@ std::optional<qint64> category_of(const db::RowCursor& row, int i) {
 
 QString text_of(std::string_view bytes) { return utf8_text(bytes); }
 
-const QString kColumns = QStringLiteral("SELECT name, cost, barcode, unit, name_en, name_fr, ");
+const QString kColumns =
+    QStringLiteral("SELECT name, cost, barcode, unit, name_en, name_fr, unit_en, unit_fr, ");
 
 // The name without a trailing "(...)"; the name itself when it has none.
 QString without_suffix(const QString& line_name) {
@@ -71,7 +72,7 @@ void ProductCatalog::read(db::Connection& conn, const QString& sql, const db::Pa
     const int number = static_cast<int>(entries_.size());
     ProductEntry& e = entries_.emplace_back();
     e.cost = p.real(1, 0.0);
-    if (with_categories) e.category_id = category_of(p, 6);
+    if (with_categories) e.category_id = category_of(p, 8);
     e.name.assign(p.utf8(0));
     e.unit.assign(p.utf8(3));
     // Untranslated names need only the translations of products with cartons.
@@ -80,6 +81,8 @@ void ProductCatalog::read(db::Connection& conn, const QString& sql, const db::Pa
       e.has_fr = !p.is_null(5);
       if (e.has_en) e.name_en.assign(p.utf8(4));
       if (e.has_fr) e.name_fr.assign(p.utf8(5));
+      e.unit_en.assign(p.utf8(6));
+      e.unit_fr.assign(p.utf8(7));
     }
     e.barcode.assign(p.utf8(2));
     if (!e.barcode.empty()) by_barcode_.insert_or_assign(e.barcode, number);
@@ -123,6 +126,10 @@ QString ProductCatalog::shown_name(const ProductEntry& e) {
       e.has_fr ? std::optional<QString>(text_of(e.name_fr)) : std::nullopt);
 }
 
+UnitNames ProductCatalog::unit_names(const ProductEntry& e) {
+  return pos::unit_names(text_of(e.unit), text_of(e.unit_en), text_of(e.unit_fr));
+}
+
 bool ProductCatalog::has_name(const ProductEntry& e, std::string_view line_name) {
   if (line_name.empty()) return false;
   return line_name == e.name || (e.has_en && line_name == e.name_en) ||
@@ -132,6 +139,21 @@ bool ProductCatalog::has_name(const ProductEntry& e, std::string_view line_name)
 QString ProductCatalog::product_label(std::string_view stored_bytes) const {
   const ProductEntry* found = translate_ ? entry(first_of_, stored_bytes) : nullptr;
   return found ? shown_name(*found) : text_of(stored_bytes);
+}
+
+QStringList shown_line_names(db::Connection& conn, const std::vector<LineKey>& lines) {
+  const ProductCatalog products(conn, lines);
+  QStringList out;
+  out.reserve(static_cast<qsizetype>(lines.size()));
+  for (const LineKey& line : lines) {
+    const std::string name = line.name.toStdString();
+    const ProductEntry* p = products.find(name, line.barcode.toStdString());
+    if (p && ProductCatalog::has_name(*p, name))
+      out << ProductCatalog::shown_name(*p);
+    else
+      out << shown_line_name(line.name, p ? ProductCatalog::unit_names(*p) : UnitNames{});
+  }
+  return out;
 }
 
 }  // namespace pos::catalog

@@ -6,6 +6,7 @@
 // lines can stand for.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "core/db.h"
+#include "core/product_names.h"
 
 namespace pos::catalog {
 
@@ -37,6 +39,8 @@ struct ProductEntry {
   std::string name_fr;
   bool has_en = false;
   bool has_fr = false;
+  std::string unit_en;  // the larger unit's translations, read with the names
+  std::string unit_fr;
 };
 
 // A stored line's name and barcode (empty: none).
@@ -65,6 +69,8 @@ class ProductCatalog {
   // Needs its translations: read by the catalogue of a few lines, or of every product when names
   // are translated.
   static QString shown_name(const ProductEntry& product);
+  // The product's larger unit in each language; needs its translations, as shown_name does.
+  static UnitNames unit_names(const ProductEntry& product);
   // Whether `line_name` (UTF-8) is one of the product's own names, in any language.
   static bool has_name(const ProductEntry& product, std::string_view line_name);
   size_t size() const { return entries_.size(); }
@@ -86,5 +92,11 @@ class ProductCatalog {
   ByName first_of_;  // the first of a name, when names are translated
   bool translate_ = false;
 };
+
+// Each line's name as the screen and the paper show it: the name, in the interface language, of
+// the product the line belongs to when the line carries one of that product's own names; else
+// the stored name with its unit in the interface language (shown_line_name), which is how a
+// carton line shows. The stored line keeps its stored form.
+QStringList shown_line_names(db::Connection& conn, const std::vector<LineKey>& lines);
 
 }  // namespace pos::catalog

@@ -291,7 +291,7 @@ std::optional<UnitPrices> find_unit_prices(db::Connection& conn, const QString& 
   static const QString columns = QStringLiteral(
       "SELECT price, price_special, price_wholesale, price_semi_wholesale, can_sell_carton, "
       "carton_price, carton_price_special, carton_price_wholesale, "
-      "carton_price_semi_wholesale, unit, barcode FROM products ");
+      "carton_price_semi_wholesale, unit, barcode, unit_en, unit_fr FROM products ");
   const auto row =
       barcode.isEmpty()
           ? conn.fetch_one(columns + QStringLiteral("WHERE name = ? ORDER BY rowid LIMIT 1"),
@@ -306,6 +306,7 @@ std::optional<UnitPrices> find_unit_prices(db::Connection& conn, const QString& 
   p.can_sell_carton = row->integer(4) != 0;
   p.unit = row->text(9);
   p.barcode = row->text(10);
+  p.unit_names = unit_names(p.unit, row->text(11), row->text(12));
   return p;
 }
 

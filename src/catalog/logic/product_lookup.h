@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/db.h"
+#include "core/product_names.h"
 
 namespace pos::catalog {
 
@@ -111,6 +112,7 @@ struct UnitPrices {
   bool can_sell_carton = false;
   std::optional<double> carton_prices[4];
   QString unit;
+  UnitNames unit_names;
   QString barcode;
 };
 // By barcode when one is given, else the first product of exactly `name`.

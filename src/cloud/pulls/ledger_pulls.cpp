@@ -638,12 +638,15 @@ ProductCounts apply_product_records(PullWriter& w, const json::Array& records) {
       // Two writes in one second carry one time: the service's values stand when they differ.
       if (local && !newer && !differs_here(conn, barcode, columns)) return fill_picture();
       if (local) {
+        if (has_picture) columns.emplace_back(QStringLiteral("image_path"), *picture);
+        // This computer's own upload coming back under the service's time changes nothing here:
+        // its time is taken, and it is no update.
+        const bool changed = differs_here(conn, barcode, columns);
         columns.emplace_back(QStringLiteral("last_updated"),
                              server_stamp.isEmpty() ? QVariant() : QVariant(server_stamp));
-        if (has_picture) columns.emplace_back(QStringLiteral("image_path"), *picture);
         catalog::update_product(conn, barcode, columns, catalog::Stamp::keep,
                                 catalog::Marking::from_cloud);
-        ++updated;
+        if (changed) ++updated;
       } else {
         columns.emplace(columns.begin(), QStringLiteral("barcode"), barcode);
         columns.emplace_back(QStringLiteral("last_updated"),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalog/logic/product_catalog.h"
 #include "core/display_translation.h"
 #include "core/format.h"
 #include "core/text.h"
@@ -131,11 +132,16 @@ std::optional<SalePopup> sale_popup(db::Connection& conn, qint64 sale_id) {
   p.date = row->text(5);
   p.customer_name = row->text(6);
   p.payment_method = row->text(7);
+  std::vector<catalog::LineKey> keys;
   for (const sales::SoldLine& line : sales::sold_lines(row->text(1))) {
     if (line.fields < 4) continue;
     if (!line.price || !line.total) break;
     p.lines.push_back({line.name, line.qty_text, *line.price, *line.total});
+    keys.push_back({line.name, line.barcode});
   }
+  // Shown and printed as the sales page's details show them.
+  const QStringList shown = catalog::shown_line_names(conn, keys);
+  for (size_t i = 0; i < p.lines.size(); ++i) p.lines[i].name = shown[static_cast<qsizetype>(i)];
   p.previous_debt = conn.scalar(QStringLiteral("SELECT COALESCE(SUM(remaining_debt), 0) FROM "
                                                "sales_transactions WHERE customer_name=? AND "
                                                "date < ?"),

@@ -19,8 +19,7 @@ QString InvoiceLine::unit_text() const {
   const std::optional<QString> unit = split_unit_suffix(name).unit;
   if (!unit || unit->isEmpty() || *unit == QStringLiteral("قطعة"))
     return _(QStringLiteral("inv_unit_piece"));
-  if (*unit == QStringLiteral("كرتون")) return _(QStringLiteral("carton"));
-  return *unit;
+  return shown_unit(*unit);
 }
 
 QString InvoiceDocument::year() const { return date.size() >= 4 ? date.left(4) : QString(); }

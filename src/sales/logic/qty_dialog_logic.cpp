@@ -4,12 +4,6 @@
 
 namespace pos::sales {
 
-QString carton_unit_name(const QString& unit_text) {
-  const int bar = unit_text.indexOf(QLatin1Char('|'));
-  if (bar >= 0 && !unit_text.left(bar).isEmpty()) return unit_text.left(bar);
-  return QStringLiteral("كرتون");
-}
-
 std::optional<double> unit_price(const catalog::UnitPrices& product, const QString& unit,
                                  const QString& price_type) {
   const auto& prices =

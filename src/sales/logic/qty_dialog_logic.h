@@ -7,11 +7,10 @@
 #include <optional>
 
 #include "catalog/logic/product_lookup.h"
+#include "core/product_names.h"
 
 namespace pos::sales {
 
-// "كرتون", or the name before the first "|" of the unit text when it has one.
-QString carton_unit_name(const QString& unit_text);
 // The unit's price for the price type, its retail price when that one is absent or not above
 // 0; none when the retail one is absent too. Any unit but the piece uses the carton prices.
 std::optional<double> unit_price(const catalog::UnitPrices& product, const QString& unit,

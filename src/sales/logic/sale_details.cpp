@@ -40,17 +40,25 @@ std::optional<SaleDetails> load_sale_details(db::Connection& conn, qint64 sale_i
                      r->real(6),    r->real(7), detail_lines(r->text(8))};
 }
 
-void show_product_names(db::Connection& conn, std::vector<DetailLine>& lines) {
+namespace {
+
+template <class Line>
+void show_names(db::Connection& conn, std::vector<Line>& lines) {
   std::vector<catalog::LineKey> keys;
   keys.reserve(lines.size());
-  for (const DetailLine& l : lines) keys.push_back({l.name, l.barcode});
-  const catalog::ProductCatalog products(conn, keys);
-  for (DetailLine& l : lines) {
-    const std::string name = l.name.toStdString();
-    const catalog::ProductEntry* p = products.find(name, l.barcode.toStdString());
-    if (p && catalog::ProductCatalog::has_name(*p, name))
-      l.name = catalog::ProductCatalog::shown_name(*p);
-  }
+  for (const Line& l : lines) keys.push_back({l.name, l.barcode});
+  const QStringList shown = catalog::shown_line_names(conn, keys);
+  for (size_t i = 0; i < lines.size(); ++i) lines[i].name = shown[static_cast<qsizetype>(i)];
+}
+
+}  // namespace
+
+void show_product_names(db::Connection& conn, std::vector<DetailLine>& lines) {
+  show_names(conn, lines);
+}
+
+void show_product_names(db::Connection& conn, std::vector<printing::InvoiceLine>& lines) {
+  show_names(conn, lines);
 }
 
 printing::InvoiceSale details_invoice_sale(db::Connection& conn, const SaleDetails& sale,

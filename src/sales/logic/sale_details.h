@@ -45,11 +45,12 @@ struct SaleDetails {
 // rows joined by a bare "|" are read too.
 std::vector<DetailLine> detail_lines(const QString& items_detail);
 std::optional<SaleDetails> load_sale_details(db::Connection& conn, qint64 sale_id);
-// Each line's name as the details card shows it: the name, in the interface language, of the
-// product the line belongs to (catalog::ProductCatalog, as the reports find it) when the line
-// carries one of that product's own names; the stored name otherwise (a carton line, a product
-// renamed since, none found).
+// Each line's name as the details card and the paper show it (catalog::shown_line_names): the
+// name, in the interface language, of the product the line belongs to when the line carries one
+// of that product's own names; a carton line with its unit in the interface language; the
+// stored name otherwise (a product renamed since, none found).
 void show_product_names(db::Connection& conn, std::vector<DetailLine>& lines);
+void show_product_names(db::Connection& conn, std::vector<printing::InvoiceLine>& lines);
 // The sale as the receipt, delivery note and formal invoice print it again: the customer's
 // identifiers as they are now, `customer_label` as the customer's name, and shown_totals().
 printing::InvoiceSale details_invoice_sale(db::Connection& conn, const SaleDetails& sale,

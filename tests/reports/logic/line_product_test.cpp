@@ -48,7 +48,8 @@ TEST_F(LineProductTest, ALineBelongsToOneProductInEveryReportAndOnItsCard) {
       {"the last product of its name", "Cola#2#5#10", "Snacks", 4, "Cola two", "614"},
       {"the barcode's product, category or none", "Cola#2#5#10#800", "No Category", 8, "Cola",
        "800"},
-      {"its name without the unit", "Cola (كرتون)#2#5#10", "Snacks", 4, "Cola (كرتون)", "614"},
+      // The card shows the carton in the interface language.
+      {"its name without the unit", "Cola (كرتون)#2#5#10", "Snacks", 4, "Cola (Carton)", "614"},
       {"no product", "Tea#2#5#10", "No Category", 10, "Tea", nullptr},
   };
   const reports::ReportPeriod sales_period =
