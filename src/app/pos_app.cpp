@@ -99,6 +99,7 @@ POSApp::POSApp(const UserData& user_data, Options options)
 
 POSApp::~POSApp() {
   if (sync_state_) sync_state_->bar_exists = false;
+  _close_session(false);
   splash_.reset();
 }
 
@@ -321,25 +322,31 @@ void POSApp::restart_debt_notification_timer() { timers_->restart_debt_notificat
 
 void POSApp::end_current_session() { session_.end(); }
 
-void POSApp::on_app_close() {
+void POSApp::_close_session(bool report_closing) {
   if (closing_done_) return;
   closing_done_ = true;
   end_current_session();
-  if (cloud_manager_) cloud_manager_->handle_app_closing();
+  // The next login builds a new window with its own manager; this one's loops stop now.
+  if (cloud_manager_) {
+    if (report_closing)
+      cloud_manager_->handle_app_closing();
+    else
+      cloud_manager_->stop();
+  }
   if (const auto& stop = topup_polling_hooks().stop) stop();
 }
 
+void POSApp::on_app_close() { _close_session(true); }
+
 void POSApp::logout() {
-  end_current_session();
-  // The next login builds a new window with its own manager; this one's loops stop now.
-  if (cloud_manager_) cloud_manager_->stop();
-  closing_done_ = true;
+  _close_session(false);
   emit logout_requested();
 }
 
 void POSApp::closeEvent(QCloseEvent* event) {
   on_app_close();
   event->accept();
+  emit closed();
 }
 
 }  // namespace pos::app

@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QPointer>
 #include <atomic>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -157,25 +157,23 @@ bool start_app(const UserData& user_data) {
   install_reminder_hooks();
   install_topup_hooks();
   install_server_reset_hook();
-  auto* window = new POSApp(user_data);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  _start_freeze_watchdog(window);
-  settings_ui::start_auto_backups(window);
+  // The session's window, and with it all the session opened, is destroyed here before the next
+  // login window opens. A deferred delete would never come: it waits for the event loop this
+  // function was called from, and the logins and logouts all run in loops nested inside it.
+  const auto window = std::make_unique<POSApp>(user_data);
+  _start_freeze_watchdog(window.get());
+  settings_ui::start_auto_backups(window.get());
 
-  QPointer<POSApp> guard(window);
   bool logged_out = false;
   QEventLoop loop;
-  QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-  QObject::connect(window, &POSApp::logout_requested, &loop, [&] {
+  QObject::connect(window.get(), &POSApp::closed, &loop, &QEventLoop::quit);
+  QObject::connect(window.get(), &POSApp::logout_requested, &loop, [&] {
     logged_out = true;
     loop.quit();
   });
   loop.exec();
-  if (logged_out && guard) {
-    // The watchdog must not report the login window's wait as a frozen main window.
-    stop_freeze_watchdog();
-    guard->close();
-  }
+  // The watchdog must not report the login window's wait as a frozen main window.
+  stop_freeze_watchdog();
   return logged_out;
 }
 

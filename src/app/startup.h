@@ -16,7 +16,8 @@ void prepare_process(const QString& argv0);
 void show_login_and_start();
 
 // Builds the main window for the employee, starts the freeze watchdog and runs the window
-// until it is closed (false) or the employee logs out (true; the window is then closed too).
+// until it is closed (false) or the employee logs out (true). Either way the window, and all its
+// session opened, is gone when this returns.
 bool start_app(const UserData& user_data);
 
 }  // namespace pos::app
