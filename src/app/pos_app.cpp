@@ -233,7 +233,7 @@ void POSApp::create_layout() {
   connect(sidebar, &AppSidebar::page_requested, this,
           [this](const QString& key) { show_page(key); });
   connect(sidebar, &AppSidebar::logout_requested, this, &POSApp::logout);
-  timers_->watch_resources(sidebar);
+  timers_->attach_layout(sidebar, body);
 
   auto* pages = new PageHost(
       body, [this](const PageSpec& spec, QWidget* parent) { return spec.build(*this, parent); });

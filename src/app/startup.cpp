@@ -91,9 +91,10 @@ void show_login_and_start() {
 
 namespace {
 
-// The main window's reminder check reads the reminders and shows their card.
 // Set while a restore or a factory reset holds the background writers.
 std::atomic<bool> g_reminders_held{false};
+
+}  // namespace
 
 void install_reminder_hooks() {
   static const int held = register_background_writer(
@@ -108,17 +109,19 @@ void install_reminder_hooks() {
       out.push_back({l.icon, l.text, l.color});
     return out;
   };
-  hooks.show_popup = [](QWidget* main_window, QWidget* sidebar,
+  hooks.show_popup = [](QWidget* main_window, QWidget* area, QWidget* sidebar,
                         const std::vector<ReminderLine>& lines) {
     std::vector<reminders::NotificationLine> shown;
     for (const auto& l : lines) shown.push_back({l.icon, l.text, l.color});
-    return reminders::show_notification_popup(main_window, shown, sidebar);
+    return reminders::show_notification_popup(main_window, shown, sidebar, area);
   };
   set_reminder_hooks(std::move(hooks));
 }
 
-// The top-up requests from the phone app are carried out while a main window is open; closing
-// it waits for the request in hand, so no exchange outlives the window.
+namespace {
+
+// The top-up requests from the phone app are carried out while a main window is open; its
+// session's end waits for the request in hand, so no exchange outlives the window.
 void install_topup_hooks() {
   PollingHooks hooks;
   hooks.start = [](const cloud::RequestContext& cloud) {
