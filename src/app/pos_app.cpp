@@ -86,6 +86,9 @@ POSApp::POSApp(const UserData& user_data, Options options)
   // Also run before the login; a current database is left unchanged.
   init_db();
   session_.open(user_data_.id > 0 ? std::optional<qint64>(user_data_.id) : std::nullopt);
+  // Read before the manager writes: its first lines come while the loading screen is up, and go
+  // below the earlier run's newest.
+  sync_state_->read_stored_lines();
   init_cloud_sync();
   hide();
 
@@ -98,7 +101,6 @@ POSApp::POSApp(const UserData& user_data, Options options)
 }
 
 POSApp::~POSApp() {
-  if (sync_state_) sync_state_->bar_exists = false;
   _close_session(false);
   splash_.reset();
 }
