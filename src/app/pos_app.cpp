@@ -86,6 +86,9 @@ POSApp::POSApp(const UserData& user_data, Options options)
   // Also run before the login; a current database is left unchanged.
   init_db();
   session_.open(user_data_.id > 0 ? std::optional<qint64>(user_data_.id) : std::nullopt);
+  // Read before the manager writes: its first lines come while the loading screen is up, and go
+  // below the earlier run's newest.
+  sync_state_->read_stored_lines();
   init_cloud_sync();
   hide();
 
@@ -98,7 +101,7 @@ POSApp::POSApp(const UserData& user_data, Options options)
 }
 
 POSApp::~POSApp() {
-  if (sync_state_) sync_state_->bar_exists = false;
+  _close_session(false);
   splash_.reset();
 }
 
@@ -232,7 +235,7 @@ void POSApp::create_layout() {
   connect(sidebar, &AppSidebar::page_requested, this,
           [this](const QString& key) { show_page(key); });
   connect(sidebar, &AppSidebar::logout_requested, this, &POSApp::logout);
-  timers_->watch_resources(sidebar);
+  timers_->attach_layout(sidebar, body);
 
   auto* pages = new PageHost(
       body, [this](const PageSpec& spec, QWidget* parent) { return spec.build(*this, parent); });
@@ -321,25 +324,31 @@ void POSApp::restart_debt_notification_timer() { timers_->restart_debt_notificat
 
 void POSApp::end_current_session() { session_.end(); }
 
-void POSApp::on_app_close() {
+void POSApp::_close_session(bool report_closing) {
   if (closing_done_) return;
   closing_done_ = true;
   end_current_session();
-  if (cloud_manager_) cloud_manager_->handle_app_closing();
+  // The next login builds a new window with its own manager; this one's loops stop now.
+  if (cloud_manager_) {
+    if (report_closing)
+      cloud_manager_->handle_app_closing();
+    else
+      cloud_manager_->stop();
+  }
   if (const auto& stop = topup_polling_hooks().stop) stop();
 }
 
+void POSApp::on_app_close() { _close_session(true); }
+
 void POSApp::logout() {
-  end_current_session();
-  // The next login builds a new window with its own manager; this one's loops stop now.
-  if (cloud_manager_) cloud_manager_->stop();
-  closing_done_ = true;
+  _close_session(false);
   emit logout_requested();
 }
 
 void POSApp::closeEvent(QCloseEvent* event) {
   on_app_close();
   event->accept();
+  emit closed();
 }
 
 }  // namespace pos::app

@@ -88,7 +88,9 @@ class POSApp : public QMainWindow, public DirectSyncHost {
   void update_sync_notification(const LogText& line);
   void update_sync_countdown(const QString& text);
 
-  // Session and shutdown.
+  // Session and shutdown. The window owns all its session opens (pages, cards, dialogs, timers,
+  // the cloud manager's threads): closing it, a logout or its destruction ends the session, and
+  // destroying it ends all the rest.
   void end_current_session();
   void on_app_close();
   void logout();
@@ -119,6 +121,8 @@ class POSApp : public QMainWindow, public DirectSyncHost {
   void interface_loaded();
   // The logout button was pressed; the session is already closed.
   void logout_requested();
+  // The window was closed; the session is already closed.
+  void closed();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -128,6 +132,9 @@ class POSApp : public QMainWindow, public DirectSyncHost {
 
  private:
   void init_cloud_sync();
+  // The one end of the session, whichever way it ends; `report_closing` tells the service that
+  // the program closes. Runs once.
+  void _close_session(bool report_closing);
   void show_loading_screen();
   void update_loading_progress(int step = 0);
   void load_main_interface();

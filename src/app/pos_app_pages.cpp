@@ -10,7 +10,6 @@
 #include "app/page_host.h"
 #include "app/pos_app.h"
 #include "app/sync_bar.h"
-#include "app/sync_bar_state.h"
 #include "cloud/cloud_sync_manager.h"
 #include "core/plugins.h"
 #include "core/translator.h"
@@ -282,7 +281,6 @@ void POSApp::refresh_ui() {
     old->hide();
     old->deleteLater();
   }
-  if (sync_state_) sync_state_->bar_exists = false;
   sidebar_ = nullptr;
   pages_ = nullptr;
   sync_bar_ = nullptr;

@@ -16,10 +16,12 @@ namespace pos::app {
 
 SessionTimers::SessionTimers(QWidget* window) : QObject(window), window_(window) { self_ = this; }
 
-void SessionTimers::watch_resources(AppSidebar* sidebar) {
+void SessionTimers::attach_layout(AppSidebar* sidebar, QWidget* area) {
   sidebar_ = sidebar;
+  area_ = area;
   // Each layout build starts one refresh chain; the chain of an older layout stops.
   run_resource_refresh(++generation_);
+  if (debt_notification_popup_) show_reminders(true);
 }
 
 void SessionTimers::run_resource_refresh(int generation) {
@@ -52,24 +54,25 @@ void SessionTimers::check_due_debt_notification() {
   const auto minutes = parse_int(get_setting("debt_notification_interval", "60"));
   // Below one minute the checks would run back to back; such values are never offered.
   const qint64 interval = minutes && *minutes >= 1 && *minutes <= 1440 * 365 ? *minutes : 60;
-  if (enabled) {
-    try {
-      const ReminderHooks& hooks = reminder_hooks();
-      if (hooks.build_notification_lines) {
-        const auto lines = hooks.build_notification_lines();
-        if (!lines.empty() && hooks.show_popup) {
-          if (debt_notification_popup_) delete debt_notification_popup_.data();
-          debt_notification_popup_ = hooks.show_popup(window_, sidebar_.data(), lines);
-        }
-      }
-    } catch (const std::exception& e) {
-      std::cerr << "Debt notification error: " << e.what() << std::endl;
-    }
-  }
+  if (enabled) show_reminders(false);
   const qint64 delay_ms = interval * 60 * 1000;
   debt_notification_job_ = pos::_safe_after(
       self_, static_cast<int>(std::min<qint64>(delay_ms, std::numeric_limits<int>::max())),
       [this] { check_due_debt_notification(); });
+}
+
+void SessionTimers::show_reminders(bool rebuild) {
+  try {
+    const ReminderHooks& hooks = reminder_hooks();
+    if (!hooks.build_notification_lines || !hooks.show_popup) return;
+    const auto lines = hooks.build_notification_lines();
+    if (lines.empty() && !rebuild) return;
+    if (debt_notification_popup_) delete debt_notification_popup_.data();
+    if (!lines.empty())
+      debt_notification_popup_ = hooks.show_popup(window_, area_.data(), sidebar_.data(), lines);
+  } catch (const std::exception& e) {
+    std::cerr << "Debt notification error: " << e.what() << std::endl;
+  }
 }
 
 }  // namespace pos::app

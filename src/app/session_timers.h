@@ -1,6 +1,7 @@
 #pragma once
 // The main window's repeating work: the resource figures in the sidebar every two seconds and
-// the due-debt reminder at the interval the settings give.
+// the due-debt reminder at the interval the settings give. A child of the window: both end, and
+// the reminder card closes, when the window goes.
 
 #include <QObject>
 #include <QPointer>
@@ -22,8 +23,10 @@ class SessionTimers : public QObject {
   // Reminder pop-ups open over `window`.
   explicit SessionTimers(QWidget* window);
 
-  // Refreshes the figures of `sidebar` from now on; the chain of an earlier sidebar stops.
-  void watch_resources(AppSidebar* sidebar);
+  // A new layout: the figures of `sidebar` are refreshed from now on (the chain of an earlier
+  // sidebar stops), and an open reminder card is built again in the interface language, in
+  // `area` (the window's part above the sync bar) beside the sidebar.
+  void attach_layout(AppSidebar* sidebar, QWidget* area);
   void start_debt_notification_timer();
   void restart_debt_notification_timer();
   QWidget* debt_notification_popup() const { return debt_notification_popup_; }
@@ -31,10 +34,14 @@ class SessionTimers : public QObject {
  private:
   void run_resource_refresh(int generation);
   void check_due_debt_notification();
+  // Reads what is due and shows it on a fresh card in place of the open one. Nothing due keeps
+  // the open card, or closes it when `rebuild` (the card's lines and language are then stale).
+  void show_reminders(bool rebuild);
 
   QWidget* window_;
   QPointer<QObject> self_;
   QPointer<AppSidebar> sidebar_;
+  QPointer<QWidget> area_;
   int generation_ = 0;
   platform::CpuUsageMeter cpu_meter_;
   std::optional<SafeAfterJob> debt_notification_job_;

@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QPointer>
 #include <atomic>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -91,9 +91,10 @@ void show_login_and_start() {
 
 namespace {
 
-// The main window's reminder check reads the reminders and shows their card.
 // Set while a restore or a factory reset holds the background writers.
 std::atomic<bool> g_reminders_held{false};
+
+}  // namespace
 
 void install_reminder_hooks() {
   static const int held = register_background_writer(
@@ -108,17 +109,19 @@ void install_reminder_hooks() {
       out.push_back({l.icon, l.text, l.color});
     return out;
   };
-  hooks.show_popup = [](QWidget* main_window, QWidget* sidebar,
+  hooks.show_popup = [](QWidget* main_window, QWidget* area, QWidget* sidebar,
                         const std::vector<ReminderLine>& lines) {
     std::vector<reminders::NotificationLine> shown;
     for (const auto& l : lines) shown.push_back({l.icon, l.text, l.color});
-    return reminders::show_notification_popup(main_window, shown, sidebar);
+    return reminders::show_notification_popup(main_window, shown, sidebar, area);
   };
   set_reminder_hooks(std::move(hooks));
 }
 
-// The top-up requests from the phone app are carried out while a main window is open; closing
-// it waits for the request in hand, so no exchange outlives the window.
+namespace {
+
+// The top-up requests from the phone app are carried out while a main window is open; its
+// session's end waits for the request in hand, so no exchange outlives the window.
 void install_topup_hooks() {
   PollingHooks hooks;
   hooks.start = [](const cloud::RequestContext& cloud) {
@@ -157,25 +160,23 @@ bool start_app(const UserData& user_data) {
   install_reminder_hooks();
   install_topup_hooks();
   install_server_reset_hook();
-  auto* window = new POSApp(user_data);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  _start_freeze_watchdog(window);
-  settings_ui::start_auto_backups(window);
+  // The session's window, and with it all the session opened, is destroyed here before the next
+  // login window opens. A deferred delete would never come: it waits for the event loop this
+  // function was called from, and the logins and logouts all run in loops nested inside it.
+  const auto window = std::make_unique<POSApp>(user_data);
+  _start_freeze_watchdog(window.get());
+  settings_ui::start_auto_backups(window.get());
 
-  QPointer<POSApp> guard(window);
   bool logged_out = false;
   QEventLoop loop;
-  QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-  QObject::connect(window, &POSApp::logout_requested, &loop, [&] {
+  QObject::connect(window.get(), &POSApp::closed, &loop, &QEventLoop::quit);
+  QObject::connect(window.get(), &POSApp::logout_requested, &loop, [&] {
     logged_out = true;
     loop.quit();
   });
   loop.exec();
-  if (logged_out && guard) {
-    // The watchdog must not report the login window's wait as a frozen main window.
-    stop_freeze_watchdog();
-    guard->close();
-  }
+  // The watchdog must not report the login window's wait as a frozen main window.
+  stop_freeze_watchdog();
   return logged_out;
 }
 

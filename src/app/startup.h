@@ -15,8 +15,13 @@ void prepare_process(const QString& argv0);
 // Returns when no window of the program is left.
 void show_login_and_start();
 
+// The main window's reminder check: what is due, from the database, on the reminder card.
+// start_app installs it.
+void install_reminder_hooks();
+
 // Builds the main window for the employee, starts the freeze watchdog and runs the window
-// until it is closed (false) or the employee logs out (true; the window is then closed too).
+// until it is closed (false) or the employee logs out (true). Either way the window, and all its
+// session opened, is gone when this returns.
 bool start_app(const UserData& user_data);
 
 }  // namespace pos::app

@@ -39,8 +39,17 @@ QFont collapsed_log_font() {
 
 }  // namespace
 
+void SyncBarState::read_stored_lines() {
+  if (lines.has_new_lines()) return;
+  try {
+    lines.reset_stored(read_latest_sync_log(SyncLogLines::kKept));
+  } catch (const std::exception& e) {
+    std::cerr << "Error loading initial logs: " << e.what() << std::endl;
+    lines.reset_stored({});
+  }
+}
+
 void SyncBarState::notify(const SyncLogLine& line) {
-  if (!bar_exists) return;
   lines.append(line);
   QPointer<QObject> target = bar();
   pos::_safe_after(target, 0, [target] {
@@ -105,13 +114,10 @@ SyncBar::SyncBar(QWidget* parent, std::shared_ptr<SyncBarState> state)
   row->addSpacing(15);
 
   state_->set_bar(this);
-  state_->bar_exists = true;
   load_initial_sync_logs();
 }
 
-SyncBar::~SyncBar() {
-  if (state_->bar().data() == this) state_->bar_exists = false;
-}
+SyncBar::~SyncBar() = default;
 
 bool SyncBar::eventFilter(QObject* watched, QEvent* event) {
   if (log_label_ && watched == log_label_.data() && event->type() == QEvent::MouseButtonPress &&
@@ -150,14 +156,7 @@ void SyncBar::toggle_sync_bar() {
 
 void SyncBar::load_initial_sync_logs() {
   // A rebuilt bar shows this run's lines again, in the language of the moment.
-  if (!state_->lines.has_new_lines()) {
-    try {
-      state_->lines.reset_stored(read_latest_sync_log(SyncLogLines::kKept));
-    } catch (const std::exception& e) {
-      std::cerr << "Error loading initial logs: " << e.what() << std::endl;
-      state_->lines.reset_stored({});
-    }
-  }
+  state_->read_stored_lines();
   pos::_safe_after(QPointer<QObject>(this), 0, [this] { show_lines(); });
 }
 

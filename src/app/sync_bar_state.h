@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <atomic>
 #include <mutex>
 
 #include "app/logic/sync_log_lines.h"
@@ -15,9 +14,12 @@ namespace pos::app {
 
 struct SyncBarState {
   SyncLogLines lines;
-  std::atomic<bool> bar_exists{false};
 
-  // A log line from any thread: kept and shown while the bar exists, dropped otherwise.
+  // Until a line of this run has come, the stored lines are read again (or the ready text).
+  // User-interface thread.
+  void read_stored_lines();
+  // A log line from any thread: kept, whether a bar exists or not (the loading screen is up, or
+  // the layout is being rebuilt), and shown on the bar when there is one.
   void notify(const SyncLogLine& line);
   // A countdown text from any thread: shown on the user-interface thread.
   void countdown(const QString& text);

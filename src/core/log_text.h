@@ -47,7 +47,6 @@ class LogText {
   // Rendered without the emoji this machine's fonts cannot draw.
   LogText without_unsupported_emoji() const;
 
-  const QString& key() const { return key_; }
   bool is_plain() const { return key_.isEmpty(); }
 
  private:

@@ -20,11 +20,12 @@
 namespace pos::reminders {
 
 DebtNotificationPopup::DebtNotificationPopup(QWidget* app, std::vector<NotificationLine> lines,
-                                             QWidget* keep_clear)
+                                             QWidget* keep_clear, QWidget* area)
     : QWidget(app, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                        Qt::WindowDoesNotAcceptFocus),
       app_(app),
       keep_clear_(keep_clear),
+      area_(area),
       lines_(std::move(lines)),
       is_ltr_(pos::is_ltr()) {
   setObjectName(QStringLiteral("debt_notification_popup"));
@@ -100,6 +101,8 @@ DebtNotificationPopup::DebtNotificationPopup(QWidget* app, std::vector<Notificat
   setFixedSize(width, std::max(popup_height(static_cast<int>(lines_.size())),
                                col->totalHeightForWidth(width)));
   return_focus_ = QApplication::focusWidget();
+  // A sync bar unfolded or a window resized moves the area's corner.
+  if (QWidget* inside = area_ ? area_.data() : app_) inside->installEventFilter(this);
   show();
   const QPointer<DebtNotificationPopup> self(this);
   QTimer::singleShot(60, this, [self] {
@@ -114,9 +117,10 @@ QStringList DebtNotificationPopup::line_texts() const {
 }
 
 void DebtNotificationPopup::_apply_geometry() {
-  if (!app_) return;
-  const QRect area(app_->mapToGlobal(QPoint(0, 0)), app_->size());
-  const QScreen* screen = app_->screen();
+  QWidget* inside = area_ ? area_.data() : app_;
+  if (!inside) return;
+  const QRect area(inside->mapToGlobal(QPoint(0, 0)), inside->size());
+  const QScreen* screen = inside->screen();
   const QRect sidebar = keep_clear_ && keep_clear_->isVisible()
                             ? QRect(keep_clear_->mapToGlobal(QPoint(0, 0)), keep_clear_->size())
                             : QRect();
@@ -124,6 +128,11 @@ void DebtNotificationPopup::_apply_geometry() {
                              sidebar));
   show();
   raise();
+}
+
+bool DebtNotificationPopup::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::Resize && isVisible()) _apply_geometry();
+  return QWidget::eventFilter(watched, e);
 }
 
 bool DebtNotificationPopup::event(QEvent* e) {
@@ -145,8 +154,8 @@ void DebtNotificationPopup::paintEvent(QPaintEvent*) {
 }
 
 QWidget* show_notification_popup(QWidget* app, const std::vector<NotificationLine>& lines,
-                                 QWidget* keep_clear) {
-  return new DebtNotificationPopup(app, lines, keep_clear);
+                                 QWidget* keep_clear, QWidget* area) {
+  return new DebtNotificationPopup(app, lines, keep_clear, area);
 }
 
 }  // namespace pos::reminders

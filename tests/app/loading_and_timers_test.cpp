@@ -9,10 +9,12 @@
 #include "app/pos_app.h"
 #include "app/service_hooks.h"
 #include "app/splash_screen.h"
+#include "app/startup.h"
 #include "app_test_util.h"
 #include "core/db.h"
 #include "core/translator.h"
 #include "reminders/reminder_popup.h"
+#include "support/shown_texts.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
 
@@ -77,7 +79,8 @@ class ReminderTest : public ::testing::Test {
       if (probe_.fail) throw std::runtime_error("no such table: sales_transactions");
       return probe_.lines;
     };
-    hooks.show_popup = [this](QWidget* owner, QWidget*, const std::vector<app::ReminderLine>&) {
+    hooks.show_popup = [this](QWidget* owner, QWidget*, QWidget*,
+                              const std::vector<app::ReminderLine>&) {
       ++probe_.popups;
       auto* popup = new QLabel("reminder", owner);
       popup->show();
@@ -137,38 +140,89 @@ TEST_F(ReminderTest, AFailingCheckIsPrintedAndTheWindowGoesOn) {
   EXPECT_EQ(window->session_timers()->debt_notification_popup(), nullptr);
 }
 
-// The real card, with a long line, over a real main window: it lies beside the sidebar, never over
-// its logout button or user line, on the side the language puts the sidebar.
-TEST(ReminderPlaceTest, TheCardStandsClearOfTheSidebarOnEveryTillScreen) {
-  test::TempProgramDir dir;
-  app::ReminderHooks hooks;
-  hooks.build_notification_lines = [] {
-    return std::vector<app::ReminderLine>(
-        3, {"💰", "Ali Market owes 1,500.00 DA since 2024-04-02, due today", "#e74c3c"});
-  };
-  hooks.show_popup = [](QWidget* owner, QWidget* sidebar,
-                        const std::vector<app::ReminderLine>& lines) {
-    std::vector<reminders::NotificationLine> shown;
-    for (const auto& l : lines) shown.push_back({l.icon, l.text, l.color});
-    return reminders::show_notification_popup(owner, shown, sidebar);
-  };
-  app::set_reminder_hooks(hooks);
+// The program's own reminder check, over a real main window, on what the database holds due.
+class ReminderCardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto conn = connect_db();
+    conn.execute("INSERT INTO customers (name, debt) VALUES (?, 4500)", {kCustomer});
+    for (const char* due : {"2024-04-02", "2024-05-02", "2024-06-02"})
+      conn.execute(
+          "INSERT INTO sales_transactions (customer_name, total_amount, paid_amount, "
+          "remaining_debt, due_date) VALUES (?, 1500, 0, 1500, ?)",
+          {kCustomer, QString::fromLatin1(due)});
+    conn.commit();
+    app::install_reminder_hooks();
+  }
+  void TearDown() override {
+    app::set_reminder_hooks({});
+    translator().set_language("ar");
+  }
+
+  static reminders::DebtNotificationPopup* card(app::POSApp& window) {
+    return qobject_cast<reminders::DebtNotificationPopup*>(
+        window.session_timers()->debt_notification_popup());
+  }
+  static QRect on_screen(const QWidget* w) {
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+  }
+
+  // A long name, so that the card widens to its widest.
+  const QString kCustomer = QStringLiteral("Boulangerie et patisserie Ben Youcef du centre-ville");
+  test::TempProgramDir dir_;
+};
+
+// The card lies in the window beside the sidebar, never over its logout button or user line, on
+// the side the language puts the sidebar, and above the sync bar, folded or unfolded.
+TEST_F(ReminderCardTest, TheCardStandsClearOfTheSidebarAndTheSyncBarOnEveryTillScreen) {
   test::on_every_till_screen(test::employee("admin", {}), [](app::POSApp& window) {
-    QPointer<QWidget> popup = window.session_timers()->debt_notification_popup();
+    QPointer<QWidget> popup = card(window);
     ASSERT_TRUE(popup);
-    // The card takes its place a moment after it is built.
-    QTest::qWait(150);
-    ASSERT_TRUE(popup && popup->isVisible());
-    QWidget* sidebar = window.sidebar();
-    const QRect side(sidebar->mapToGlobal(QPoint(0, 0)), sidebar->size());
-    const QRect card = popup->geometry();
-    EXPECT_FALSE(card.intersects(side)) << "card " << card.x() << "+" << card.width()
-                                        << ", sidebar " << side.x() << "+" << side.width();
-    const QRect inside(window.mapToGlobal(QPoint(0, 0)), window.size());
-    EXPECT_TRUE(inside.contains(card));
+    ASSERT_TRUE(window.sync_bar());
+    for (const char* bar : {"folded", "unfolded"}) {
+      SCOPED_TRACE(bar);
+      // The card takes its place a moment after it is built, and again when the bar unfolds.
+      QTest::qWait(150);
+      ASSERT_TRUE(popup && popup->isVisible());
+      const QRect side = on_screen(window.sidebar());
+      const QRect sync = on_screen(window.sync_bar());
+      const QRect shown = popup->geometry();
+      EXPECT_FALSE(shown.intersects(side)) << "card " << shown.x() << "+" << shown.width()
+                                           << ", sidebar " << side.x() << "+" << side.width();
+      EXPECT_LE(shown.bottom() + 20, sync.top() - 1)
+          << "card down to " << shown.bottom() << ", sync bar from " << sync.top();
+      EXPECT_TRUE(on_screen(&window).contains(shown));
+      window.sync_bar()->toggle_sync_bar();
+    }
     delete popup.data();
   });
-  app::set_reminder_hooks({});
+}
+
+// A live switch of the language builds the card again: its lines in the new language, beside
+// the sidebar where the new language puts it, over the content and not over the cart's side.
+TEST_F(ReminderCardTest, TheCardFollowsALiveLanguageSwitch) {
+  auto window = test::loaded_window(test::employee("admin", {}));
+  window->show();
+  QPointer<reminders::DebtNotificationPopup> arabic = card(*window);
+  ASSERT_TRUE(arabic);
+  EXPECT_FALSE(test::arabic_texts(arabic).isEmpty());
+
+  translator().set_language("en");
+  window->refresh_ui();
+  test::flush_events();
+  QTest::qWait(150);
+  EXPECT_FALSE(arabic) << "the card of the old language is gone";
+  QPointer<reminders::DebtNotificationPopup> english = card(*window);
+  ASSERT_TRUE(english);
+  ASSERT_EQ(english->line_texts().size(), 3);
+  for (const QString& line : english->line_texts()) {
+    EXPECT_TRUE(line.contains(kCustomer)) << line.toStdString();
+    EXPECT_TRUE(line.contains("(Due: ")) << line.toStdString();
+  }
+  EXPECT_EQ(test::arabic_texts(english), QStringList());
+  const QRect side = on_screen(window->sidebar());
+  EXPECT_FALSE(english->geometry().intersects(side));
+  EXPECT_LT(side.x(), english->geometry().x()) << "English puts the sidebar, and the card, left";
 }
 
 }  // namespace

@@ -91,6 +91,35 @@ TEST_F(SyncBarTest, ThisRunsLinesFollowALiveLanguageSwitch) {
   EXPECT_EQ(app::read_latest_sync_log(2), arabic) << "a switch rewrites no row";
 }
 
+// The sync that runs right after a login writes while the loading screen is up, before the bar
+// exists: its lines are kept typed all the same, below the earlier run's newest stored line, and
+// follow a live switch like any other line of this run.
+TEST_F(SyncBarTest, LinesWrittenWhileLoadingFollowALiveLanguageSwitch) {
+  add_sync_rows(2);
+  app::POSApp::Options options;
+  options.loading_step_ms = 60000;
+  app::POSApp window(test::employee("admin", {}), options);
+  ASSERT_EQ(window.sync_bar(), nullptr) << "the loading screen is up";
+  CloudSyncManager* const manager = window.cloud_manager();
+  manager->add_log(log_text("log_auto_sync_status", {log_text("enabled")}));
+  ASSERT_TRUE(manager->wait_for_log());
+  test::flush_events();
+  window.finish_loading();
+  test::flush_events();
+  const auto shown = [&] { return window.sync_bar()->log_label()->text().split('\n'); };
+  ASSERT_EQ(shown().size(), 2);
+  EXPECT_EQ(shown()[0], "[10:00:00] row 2");
+  EXPECT_TRUE(shown()[1].endsWith("] ⚙️ المزامنة التلقائية: مفعّل"))
+      << shown()[1].toStdString();
+
+  test::LanguageGuard english("en");
+  window.refresh_ui();
+  test::flush_events();
+  ASSERT_EQ(shown().size(), 2);
+  EXPECT_EQ(shown()[0], "[10:00:00] row 2") << "a line of an earlier run stays as stored";
+  EXPECT_TRUE(shown()[1].endsWith("] ⚙️ Auto Sync: Enabled")) << shown()[1].toStdString();
+}
+
 TEST_F(SyncBarTest, CountdownReachesTheLabelFromTheSyncThread) {
   auto window = test::loaded_window(test::employee("admin", {}));
   std::thread worker([&] { window->update_sync_countdown("Next Sync: 12s"); });

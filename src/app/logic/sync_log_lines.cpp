@@ -41,8 +41,6 @@ QStringList SyncLogLines::lines() const {
   return shown;
 }
 
-QString SyncLogLines::text() const { return lines().join(QLatin1Char('\n')); }
-
 QStringList read_latest_sync_log(int limit) {
   auto conn = connect_db();
   conn.execute(

@@ -24,10 +24,8 @@ class SyncLogLines {
   void reset_stored(const QStringList& stored);
   // True once a line of this run has come; the stored ones are then not read again.
   bool has_new_lines() const;
-  // Stamped, in the current language.
+  // Stamped, in the current language, older line first.
   QStringList lines() const;
-  // Older line on top.
-  QString text() const;
 
  private:
   mutable std::mutex mutex_;

@@ -18,7 +18,6 @@ TEST(SyncLogLines, KeepsTheNewestTwoOlderFirst) {
   lines.append(at_ten("two"));
   lines.append(at_ten("three"));
   EXPECT_EQ(lines.lines(), (QStringList{"[10:00:00] two", "[10:00:00] three"}));
-  EXPECT_EQ(lines.text(), "[10:00:00] two\n[10:00:00] three");
 }
 
 TEST(SyncLogLines, ManyWritersNeverLeaveMoreThanTwo) {
