@@ -64,11 +64,14 @@ TEST_F(SalesScreenFitTest, PageAndItsDialogsFitEveryTillScreen) {
     QTest::keyClick(tab->product_entry(), Qt::Key_Return);
     flush_events();
     if (ModalWindow* dialog = newest_dialog(window)) {
-      // The dialog puts the focus in its quantity field a moment after it opens.
+      // The dialog has the focus in its quantity field as it opens.
       ASSERT_TRUE(wait_until([dialog] {
         QWidget* f = QApplication::focusWidget();
         return qobject_cast<QLineEdit*>(f) && dialog->isAncestorOf(f);
       }));
+      // The page beneath finishes the layout of its new size, which the dialog's focus no
+      // longer waits for.
+      wait_layout_settled(window);
       expect_layout_clean(window, "quantity dialog");
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // to the price
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // confirms
