@@ -170,10 +170,9 @@ HealthCheck check_server_health(const RequestContext& context, const QString& ad
 void log_and_sync(const RequestContext& context, const std::optional<UserData>& user) {
   // A store not registered yet has no id to name.
   const QString id = context.store_id.value_or(QString());
-  record_activity(context, user, QStringLiteral("تحديث"),
-                  id.isEmpty() ? QStringLiteral("تم تحديث إعدادات الاتصال بالسيرفر")
-                               : QStringLiteral("تم تحديث إعدادات الاتصال بالسيرفر (ID: ") + id +
-                                     QLatin1Char(')'));
+  QString sentence = QStringLiteral("تم تحديث إعدادات الاتصال بالسيرفر");
+  if (!id.isEmpty()) sentence += QStringLiteral(" (ID: ") + id + QLatin1Char(')');
+  record_activity(context, user, QStringLiteral("تحديث"), sentence);
 }
 
 }  // namespace pos::cloud

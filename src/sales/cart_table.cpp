@@ -1,11 +1,8 @@
 #include "sales/cart_table.h"
 
 #include <QVariantList>
-#include <cstdio>
-#include <exception>
 
-#include "catalog/logic/product_catalog.h"
-#include "core/db.h"
+#include "sales/logic/sale_details.h"
 #include "ui/custom_tree_table.h"
 
 namespace pos::sales {
@@ -15,14 +12,10 @@ namespace {
 // A carton line shows its unit in the interface language; the line keeps its stored form.
 QString shown_name(const CartLine& line) {
   if (line.unit == QString::fromUtf8(kPieceUnit)) return line.line_name();
-  try {
-    auto conn = connect_db();
-    return catalog::shown_line_names(conn, {{line.line_name(), line.barcode}}).value(0);
-  } catch (const std::exception& e) {
-    // The line shows as stored.
-    std::fprintf(stderr, "Error reading product names: %s\n", e.what());
-    return line.line_name();
-  }
+  std::vector<printing::InvoiceLine> shown{
+      {line.line_name(), line.quantity, line.unit_price, line.total(), line.barcode}};
+  show_product_names_or_keep(shown);
+  return shown.front().name;
 }
 
 QVariantList shown(const CartLine& line) {

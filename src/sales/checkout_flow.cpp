@@ -1,7 +1,5 @@
 #include "sales/checkout_flow.h"
 
-#include <cstdio>
-
 #include "core/db.h"
 #include "core/format.h"
 #include "core/translator.h"
@@ -90,13 +88,7 @@ void CheckoutFlow::save_sale() {
   const QString msg = sale_message(*result.sale);
   printing::InvoiceSale printed = invoice_sale(request, *result.sale);
   cart_->clear_sale();
-  try {
-    auto conn = connect_db();
-    show_product_names(conn, printed.lines);
-  } catch (const std::exception& e) {
-    // The paper keeps the lines' stored names.
-    std::fprintf(stderr, "Error reading product names: %s\n", e.what());
-  }
+  show_product_names_or_keep(printed.lines);
   const printing::InvoiceDocument doc = printing::build_invoice_document(printed);
   nudge_direct_sync(page_);
   try {

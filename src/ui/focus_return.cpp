@@ -37,6 +37,22 @@ void show_pending_inside(QWidget* shown) {
   }
 }
 
+// Shows at once a widget the event loop is about to show (one a layout put in a shown widget, or
+// inside one), so it can take the focus now. True when it is shown.
+bool show_pending(QWidget* widget) {
+  if (!widget) return false;
+  if (widget->isVisible()) return true;
+  // Up to the first shown ancestor: each one is shown with its parent or waits for its layout.
+  QWidget* w = widget;
+  for (; w && !w->isVisible(); w = w->parentWidget()) {
+    if (w->isWindow() || (w->isHidden() && !waits_for_layout(w))) return false;
+  }
+  if (!w) return false;
+  // Its neighbours too, as the event loop would: a dialog shows whole.
+  show_pending_inside(w);
+  return widget->isVisible();
+}
+
 // Counts the user's presses and keys, so a return can tell that the user acted after it was
 // asked for.
 class InputCounter : public QObject {
@@ -145,20 +161,6 @@ bool takes_typing(const QWidget* w) {
   return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
          qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
          qobject_cast<const QAbstractSpinBox*>(w);
-}
-
-bool show_pending(QWidget* widget) {
-  if (!widget) return false;
-  if (widget->isVisible()) return true;
-  // Up to the first shown ancestor: each one is shown with its parent or waits for its layout.
-  QWidget* w = widget;
-  for (; w && !w->isVisible(); w = w->parentWidget()) {
-    if (w->isWindow() || (w->isHidden() && !waits_for_layout(w))) return false;
-  }
-  if (!w) return false;
-  // Its neighbours too, as the event loop would: a dialog shows whole.
-  show_pending_inside(w);
-  return widget->isVisible();
 }
 
 QWidget* settle_dialog_focus(QWidget* dialog) {

@@ -19,10 +19,6 @@ bool control_in_use();
 // box).
 bool takes_typing(const QWidget* widget);
 
-// Shows at once a widget the event loop is about to show (one a layout put in a shown widget, or
-// inside one), so it can take the focus now. True when it is shown.
-bool show_pending(QWidget* widget);
-
 // A dialog that has just opened gets the keyboard: what it is about to show is shown at once, so
 // the field it gave the focus has it now; while the focus is not yet in one of its widgets, its
 // first field that takes typing gets it. Returns the dialog's widget that has the focus, or null.

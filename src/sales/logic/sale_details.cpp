@@ -1,5 +1,8 @@
 #include "sales/logic/sale_details.h"
 
+#include <cstdio>
+#include <exception>
+
 #include "catalog/logic/product_catalog.h"
 #include "sales/logic/sold_lines.h"
 
@@ -59,6 +62,15 @@ void show_product_names(db::Connection& conn, std::vector<DetailLine>& lines) {
 
 void show_product_names(db::Connection& conn, std::vector<printing::InvoiceLine>& lines) {
   show_names(conn, lines);
+}
+
+void show_product_names_or_keep(std::vector<printing::InvoiceLine>& lines) {
+  try {
+    auto conn = connect_db();
+    show_names(conn, lines);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Error reading product names: %s\n", e.what());
+  }
 }
 
 printing::InvoiceSale details_invoice_sale(db::Connection& conn, const SaleDetails& sale,

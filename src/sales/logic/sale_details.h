@@ -51,6 +51,9 @@ std::optional<SaleDetails> load_sale_details(db::Connection& conn, qint64 sale_i
 // stored name otherwise (a product renamed since, none found).
 void show_product_names(db::Connection& conn, std::vector<DetailLine>& lines);
 void show_product_names(db::Connection& conn, std::vector<printing::InvoiceLine>& lines);
+// The same on a connection of its own, for a screen or a paper that shows the lines anyway: on a
+// database failure, told on the console, each line keeps its stored name.
+void show_product_names_or_keep(std::vector<printing::InvoiceLine>& lines);
 // The sale as the receipt, delivery note and formal invoice print it again: the customer's
 // identifiers as they are now, `customer_label` as the customer's name, and shown_totals().
 printing::InvoiceSale details_invoice_sale(db::Connection& conn, const SaleDetails& sale,
