@@ -11,7 +11,8 @@
 # or bound a mark beside the catalogue's two marks, an amount printed on a document in a form of
 # its own, a move of a supplier's debt that marks the supplier unsent, in whichever order its
 # statement sets them, a document that opens its printer beside the roll page and the A4 page, a
-# built-in customer's name written beside the one place that holds it.
+# built-in customer's name written beside the one place that holds it, a screen printing a
+# document without the target send_document gives it.
 # Run as: cmake -DROOT=<project folder> -P one_rule.cmake
 
 if(NOT ROOT)
@@ -49,6 +50,8 @@ set(_rules
     # Any mark of the row, written or bound, is the catalogue's own.
     "whole_row_unsent|src/catalog/|is_synced[ \t]*=[ \t]*[0?:@]|src/catalog/logic/product_rows.cpp|marks a product unsent itself: whole_row_unsent and stock_move_unsent (catalog/logic/product_rows.h) tell a stock move from an edit"
     "printing::money|src/printing/|format_currency\\(|src/printing/logic/print_primitives.cpp|prints an amount in a form of its own: printing::money keeps its figure whole with its sign"
+    # A screen's call of a document that names no target: the settings' printer, never asked.
+    "send_document|src/,-/logic/|print_receipt\\([^;\n]*printers(_?\\(\\))?\\)[ \t]*[;]|print_delivery_receipt\\([^;\n]*printers(_?\\(\\))?\\)[ \t]*[;]|print_customer_statement\\([^;\n]*printers(_?\\(\\))?\\)[ \t]*[;]|print_test_page\\([^;\n]*printers(_?\\(\\))?\\)[ \t]*[;]|print_materials_requirements\\([^;\n]*printers(_?\\(\\))?\\)[ \t]*[;]|print_formal_invoice\\([^,;\n]*,[ \t]*\\{\\}|-|sends a document to a printer without its target, so the built-in PDF printer never asks for its file: send_document (printing/send_document.h) resolves the printer and asks"
     "RollPage|src/,-src/platform/|open_printer\\(|src/printing/logic/roll_page.cpp,src/printing/logic/print_primitives.cpp|opens a printer for a document itself, on a paper of its own choosing: a roll document's page is RollPage's, an A4 document's _create_a4_dc's, each asking the printer for its paper"
     # A SET list that moves the debt and marks the row, in either order, and sets no name (an
     # edit of the supplier sets its name).

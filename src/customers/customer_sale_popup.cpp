@@ -12,6 +12,7 @@
 #include "platform/print_printers.h"
 #include "printing/logic/print_failure.h"
 #include "printing/logic/receipt_printer.h"
+#include "printing/send_document.h"
 #include "ui/arabic_label.h"
 #include "ui/custom_tree_table.h"
 #include "ui/fonts.h"
@@ -117,7 +118,13 @@ void CustomerSalePopup::print_invoice() {
       auto conn = connect_db();
       invoice = customers::popup_invoice_sale(conn, sale_);
     }
-    printing::print_receipt(printing::build_invoice_document(invoice), platform::system_printers());
+    const printing::InvoiceDocument doc = printing::build_invoice_document(invoice);
+    platform::PrinterSystem& printers = platform::system_printers();
+    printing::send_document(window(), printers, {},
+                            printing::document_file_name(_("inv_facture_title"), doc.id_text()),
+                            [&](const printing::PrintTarget& target) {
+                              printing::print_receipt(doc, printers, target);
+                            });
   } catch (const std::exception& e) {
     show_error(window(), _("print_error_title"), printing::print_failure_text(e));
   }

@@ -17,6 +17,7 @@
 #include "manufacturing/logic/requirements_sheet.h"
 #include "platform/logic/shell_open.h"
 #include "printing/logic/receipt_printer.h"
+#include "printing/send_document.h"
 #include "ui/arabic_label.h"
 #include "ui/caption.h"
 #include "ui/custom_tree_table.h"
@@ -416,8 +417,15 @@ void ProductionOrderForm::print_requirements() {
   const auto req = requirements_or_message();
   if (!req) return;
   try {
-    printing::print_materials_requirements(current_recipe()->finished_name, req->quantity,
-                                           req->items, printers_());
+    platform::PrinterSystem& printers = printers_();
+    const QString recipe = current_recipe()->finished_name;
+    printing::send_document(
+        window(), printers, {},
+        printing::document_file_name(_(QStringLiteral("mfg_requirements_print_title"))),
+        [&](const printing::PrintTarget& target) {
+          printing::print_materials_requirements(recipe, req->quantity, req->items, printers,
+                                                 target);
+        });
   } catch (const std::exception& e) {
     show_error(window(), _(QStringLiteral("error")),
                _(QStringLiteral("mfg_print_requirements_error"), {QString::fromUtf8(e.what())}));

@@ -8,9 +8,6 @@
 
 namespace pos::platform {
 
-// The name under which the built-in PDF writer is listed among the printers.
-inline constexpr const char* kBuiltInPdfPrinter = "Print to PDF";
-
 // Where the list of installed printers and the default one come from.
 struct PrinterQueries {
   std::function<QStringList()> names;

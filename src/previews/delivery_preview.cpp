@@ -35,8 +35,9 @@ DeliveryReceiptPreviewWindow::DeliveryReceiptPreviewWindow(QWidget* parent,
     : BasePreviewWindow(
           parent,
           _(QStringLiteral("delivery_preview_title")) + QStringLiteral(" #") + doc.id_text(), doc,
-          620, 750, [&printers](const printing::InvoiceDocument& data) {
-            printing::print_delivery_receipt(data, printers);
+          printers, _(QStringLiteral("delivery_receipt_title")), 620, 750,
+          [&printers](const printing::InvoiceDocument& data, const printing::PrintTarget& target) {
+            printing::print_delivery_receipt(data, printers, target);
           }) {
   assemble();
 }

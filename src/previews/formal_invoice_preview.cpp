@@ -83,9 +83,9 @@ FormalInvoicePreviewWindow::FormalInvoicePreviewWindow(QWidget* parent,
                                                        platform::PrinterSystem& printers)
     : BasePreviewWindow(
           parent, _(QStringLiteral("inv_facture_title")) + QLatin1Char(' ') + doc.id_text(), doc,
-          700, 850,
-          [&printers](const printing::InvoiceDocument& data) {
-            printing::print_formal_invoice(data, {}, {}, printers);
+          printers, _(QStringLiteral("inv_facture_title")), 700, 850,
+          [&printers](const printing::InvoiceDocument& data, const printing::PrintTarget& target) {
+            printing::print_formal_invoice(data, target.printer, target.output_path, printers);
           },
           [&printers](const printing::InvoiceDocument& data, const QString& path) {
             printing::export_formal_invoice_pdf(data, path, printers);

@@ -58,12 +58,15 @@ QPushButton* make_button(const ButtonSpec& spec, QWidget* parent) {
 }  // namespace
 
 BasePreviewWindow::BasePreviewWindow(QWidget* parent, const QString& title,
-                                     const printing::InvoiceDocument& doc, int width, int height,
-                                     PrintFunc print_func, PdfFunc export_pdf_func,
-                                     PdfFunc view_pdf_func)
+                                     const printing::InvoiceDocument& doc,
+                                     platform::PrinterSystem& printers, const QString& file_title,
+                                     int width, int height, PrintFunc print_func,
+                                     PdfFunc export_pdf_func, PdfFunc view_pdf_func)
     : ModalWindow(parent, title, width, height),
       // Kept as given: the caller may reset its own mapping while the preview is open.
       document_(doc),
+      printers_(printers),
+      file_title_(file_title),
       _print_func(std::move(print_func)),
       _export_pdf_func(std::move(export_pdf_func)),
       _view_pdf_func(std::move(view_pdf_func)) {
@@ -132,7 +135,10 @@ void BasePreviewWindow::_build_action_bar() {
 
 void BasePreviewWindow::_do_print() {
   try {
-    _print_func(document_);
+    const printing::Sent sent = printing::send_document(
+        dialog_win(), printers_, {}, printing::document_file_name(file_title_, document_.id_text()),
+        [this](const printing::PrintTarget& target) { _print_func(document_, target); });
+    if (sent == printing::Sent::Cancelled) return;
   } catch (const std::exception& e) {
     show_error(dialog_win(), _(QStringLiteral("preview_print_error_title")),
                printing::print_failure_text(e));
@@ -219,11 +225,6 @@ std::optional<QImage> _load_logo_ctk_image(int max_size) {
 
 QString _resolve_bg_color() {
   return is_dark_mode() ? QStringLiteral("#242424") : QStringLiteral("#ffffff");
-}
-
-QString with_default_pdf_extension(const QString& path) {
-  if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
-  return path + QStringLiteral(".pdf");
 }
 
 }  // namespace pos::previews

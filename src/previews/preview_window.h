@@ -9,7 +9,10 @@
 #include <functional>
 #include <optional>
 
+#include "platform/logic/print_surface.h"
 #include "printing/logic/invoice_document.h"
+#include "printing/logic/print_primitives.h"
+#include "printing/send_document.h"
 #include "ui/modal_window.h"
 #include "ui/save_dialog.h"
 
@@ -18,8 +21,10 @@ class QScrollArea;
 
 namespace pos::previews {
 
-// Prints the document of a sale; throws with a text fit for the user on failure.
-using PrintFunc = std::function<void(const printing::InvoiceDocument& doc)>;
+// Prints the document of a sale on the target's printer (into its file for the built-in PDF
+// printer); throws with a text fit for the user on failure.
+using PrintFunc =
+    std::function<void(const printing::InvoiceDocument& doc, const printing::PrintTarget& target)>;
 // Writes the document of a sale as a PDF file at the path; throws on failure.
 using PdfFunc = std::function<void(const printing::InvoiceDocument& doc, const QString& path)>;
 
@@ -39,10 +44,12 @@ class BasePreviewWindow : public ModalWindow {
 
  protected:
   // `title` is the header text; width and height are asked of ModalWindow, which fits them into
-  // the window. Nothing is drawn yet: the window class calls assemble() at the end of its own
-  // constructor, where its build_content is the one that runs.
+  // the window. Print goes to `printers` through send_document, its file named after
+  // `file_title` and the sale's number. Nothing is drawn yet: the window class calls assemble()
+  // at the end of its own constructor, where its build_content is the one that runs.
   BasePreviewWindow(QWidget* parent, const QString& title, const printing::InvoiceDocument& doc,
-                    int width, int height, PrintFunc print_func, PdfFunc export_pdf_func = {},
+                    platform::PrinterSystem& printers, const QString& file_title, int width,
+                    int height, PrintFunc print_func, PdfFunc export_pdf_func = {},
                     PdfFunc view_pdf_func = {});
   ~BasePreviewWindow() override;
 
@@ -55,7 +62,7 @@ class BasePreviewWindow : public ModalWindow {
   virtual void build_content(QWidget* parent) = 0;
 
  private:
-  // Prints and closes; a failure is shown and the preview stays open.
+  // Prints and closes; a failure or a cancelled file is shown and the preview stays open.
   void _do_print();
   // Asks for a file and writes the PDF there; the preview stays open.
   void _do_export_pdf();
@@ -65,6 +72,8 @@ class BasePreviewWindow : public ModalWindow {
   void _build_action_bar();
 
   printing::InvoiceDocument document_;
+  platform::PrinterSystem& printers_;
+  QString file_title_;
   PrintFunc _print_func;
   PdfFunc _export_pdf_func;
   PdfFunc _view_pdf_func;
@@ -95,7 +104,6 @@ QString _resolve_bg_color();
 using pos::SavePathAsker;
 using pos::set_save_path_asker;
 
-// A chosen file name without an extension gets ".pdf", as the dialog's default extension.
-QString with_default_pdf_extension(const QString& path);
+using printing::with_default_pdf_extension;
 
 }  // namespace pos::previews

@@ -26,8 +26,9 @@ ReceiptPreviewWindow::ReceiptPreviewWindow(QWidget* parent, const printing::Invo
                                            platform::PrinterSystem& printers)
     : BasePreviewWindow(
           parent, _(QStringLiteral("receipt_preview_title")) + QStringLiteral(" #") + doc.id_text(),
-          doc, 500, 700, [&printers](const printing::InvoiceDocument& data) {
-            printing::print_receipt(data, printers);
+          doc, printers, _(QStringLiteral("inv_facture_title")), 500, 700,
+          [&printers](const printing::InvoiceDocument& data, const printing::PrintTarget& target) {
+            printing::print_receipt(data, printers, target);
           }) {
   assemble();
 }

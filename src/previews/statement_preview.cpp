@@ -12,9 +12,11 @@ namespace pos::previews {
 StatementPreviewWindow::StatementPreviewWindow(QWidget* parent,
                                                const printing::CustomerStatement& statement,
                                                platform::PrinterSystem& printers)
-    : BasePreviewWindow(parent, _(QStringLiteral("crm_statement_print_title")), {}, 500, 700,
-                        [statement, &printers](const printing::InvoiceDocument&) {
-                          printing::print_customer_statement(statement, printers);
+    : BasePreviewWindow(parent, _(QStringLiteral("crm_statement_print_title")), {}, printers,
+                        _(QStringLiteral("crm_statement_print_title")), 500, 700,
+                        [statement, &printers](const printing::InvoiceDocument&,
+                                               const printing::PrintTarget& target) {
+                          printing::print_customer_statement(statement, printers, target);
                         }),
       statement_(statement) {
   setObjectName(QStringLiteral("statement_preview"));

@@ -7,6 +7,7 @@
 #include "previews/previews.h"
 #include "printing/logic/print_failure.h"
 #include "printing/logic/receipt_printer.h"
+#include "printing/send_document.h"
 #include "sales/cart_flow.h"
 #include "sales/cart_panel.h"
 #include "sales/cart_table.h"
@@ -111,7 +112,12 @@ void CheckoutFlow::save_sale() {
 
 void CheckoutFlow::send_to_printer(const printing::InvoiceDocument& doc) {
   try {
-    printing::print_receipt(doc, platform::system_printers());
+    platform::PrinterSystem& printers = platform::system_printers();
+    printing::send_document(page_->window(), printers, {},
+                            printing::document_file_name(_("inv_facture_title"), doc.id_text()),
+                            [&](const printing::PrintTarget& target) {
+                              printing::print_receipt(doc, printers, target);
+                            });
   } catch (const std::exception& e) {
     show_error(page_->window(), _("print_error_title"), printing::print_failure_text(e));
   }

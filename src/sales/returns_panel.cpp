@@ -344,9 +344,11 @@ void ReturnsPanel::on_product_key_release(int key) {
   const QString query = product_entry->text().trimmed();
   clear_suggestions();
   if (query.isEmpty()) return;
+  // Offered as the receipt names them, found by that name or the stored one.
   for (const ReturnableName& n : invoice_products) {
-    if (n.returnable > 0 && n.name.toLower().contains(query.toLower())) {
-      suggestion_list.append(n.name);
+    if (n.returnable > 0 && (n.shown.contains(query, Qt::CaseInsensitive) ||
+                             n.name.contains(query, Qt::CaseInsensitive))) {
+      suggestion_list.append(n.shown);
     }
   }
   if (suggestion_list.isEmpty()) return;
@@ -421,6 +423,12 @@ void ReturnsPanel::add_manual_item() {
         show_warning(
             owner(), _("warning"),
             _("exceeds_quantity", {number_text(result.returnable), number_text(result.remaining)}));
+        break;
+      case LineRefusal::NotOnSale:
+        // Before a sale is found no text can be one of its lines.
+        show_warning(owner(), _("warning"),
+                     current_sale_id ? _("return_not_on_sale", {product_entry->text().trimmed()})
+                                     : _("return_select_valid_invoice"));
         break;
     }
     return;

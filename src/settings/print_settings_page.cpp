@@ -11,6 +11,7 @@
 #include "core/translator.h"
 #include "printing/logic/print_failure.h"
 #include "printing/logic/receipt_printer.h"
+#include "printing/send_document.h"
 #include "settings/print_form_page.h"
 #include "settings/settings_cards.h"
 #include "settings/settings_tab.h"
@@ -263,7 +264,15 @@ void PrintSettingsPage::test_printer() {
   const settings::TestSummary summary = settings::receipt_test_summary(printer);
   if (summary.ready) {
     try {
-      printing::print_test_page(printer, paper_size_var_->value(), tab_.printers());
+      platform::PrinterSystem& printers = tab_.printers();
+      const QString paper_size = paper_size_var_->value();
+      const printing::Sent sent = printing::send_document(
+          window(), printers, printer,
+          printing::document_file_name(_(QStringLiteral("printer_info"))),
+          [&](const printing::PrintTarget& target) {
+            printing::print_test_page(target.printer, paper_size, printers, target.output_path);
+          });
+      if (sent == printing::Sent::Cancelled) return;
     } catch (const std::exception& e) {
       show_error(window(), _(QStringLiteral("print_error_title")), printing::print_failure_text(e));
       return;

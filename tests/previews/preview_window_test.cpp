@@ -18,6 +18,7 @@
 #include "previews/formal_invoice_preview.h"
 #include "previews/previews.h"
 #include "previews/receipt_preview.h"
+#include "previews/statement_preview.h"
 #include "printing/logic/print_failure.h"
 #include "printing/logic/receipt_printer.h"
 #include "printing/logic/tax_breakdown.h"
@@ -159,6 +160,80 @@ TEST_F(PreviewTest, PrintThatFailsShowsTheErrorAndStaysOpenForAnotherTry) {
     EXPECT_EQ(box.title, "Print Error");
     EXPECT_EQ(box.text, expected);
     EXPECT_EQ(box.owner, window_.get());
+  }
+}
+
+// With the built-in PDF printer chosen, Print asks where to save through the save chooser and
+// writes that document there, a real PDF read back; no machine printer is asked.
+TEST_F(PreviewTest, PrintOnThePdfPrinterAsksForAFileAndWritesTheDocumentThere) {
+  set_setting("printer_name", platform::kBuiltInPdfPrinter);
+  const printing::CustomerStatement statement{"Karim Haddad", "0555", 1200, {}};
+  struct Case {
+    const char* document;
+    std::function<BasePreviewWindow*()> open;
+    QString suggested;
+    QString printed;
+  };
+  const Case cases[] = {
+      {"receipt",
+       [&] {
+         return new previews::ReceiptPreviewWindow(window_.get(), cart_sale(), pdf_only_printers());
+       },
+       "Invoice_" + cart_sale().id_text() + ".pdf", "Lait"},
+      {"delivery note",
+       [&] {
+         return new previews::DeliveryReceiptPreviewWindow(window_.get(), saved_sale(),
+                                                           pdf_only_printers());
+       },
+       "Goods_Delivery_Slip_" + saved_sale().id_text() + ".pdf", "Sucre 1kg"},
+      {"formal invoice",
+       [&] {
+         return new previews::FormalInvoicePreviewWindow(window_.get(), saved_sale(),
+                                                         pdf_only_printers());
+       },
+       "Invoice_" + saved_sale().id_text() + ".pdf", "Société Benali"},
+      {"statement",
+       [&] {
+         return new previews::StatementPreviewWindow(window_.get(), statement, pdf_only_printers());
+       },
+       "Customer_Statement.pdf", "Karim Haddad"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document);
+    boxes_.clear();
+    save_suggestions_.clear();
+    // No extension typed: the chooser's own is added.
+    save_answer_ = dir_->file(QString::fromLatin1(c.document).replace(' ', '_'));
+    BasePreviewWindow* p = c.open();
+    p->btn_print()->click();
+    settle();
+    EXPECT_EQ(save_suggestions_, QStringList{c.suggested});
+    const QString path = save_answer_ + ".pdf";
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(pdftotext(path).contains(c.printed)) << pdftotext(path).toStdString();
+    EXPECT_TRUE(boxes_.empty()) << boxes_[0].text.toStdString();
+    EXPECT_EQ(top_preview(), nullptr);
+  }
+}
+
+TEST_F(PreviewTest, ACancelledPdfFilePrintsNothingAndSaysSo) {
+  set_setting("printer_name", platform::kBuiltInPdfPrinter);
+  for (const char* lang : {"en", "fr", "ar"}) {
+    SCOPED_TRACE(lang);
+    set_language(lang);
+    boxes_.clear();
+    save_answer_.clear();
+    auto* p = new previews::ReceiptPreviewWindow(window_.get(), cart_sale(), pdf_only_printers());
+    p->btn_print()->click();
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].kind, MessageKind::Info);
+    EXPECT_EQ(boxes_[0].text, _("print_pdf_cancelled"));
+    EXPECT_NE(boxes_[0].text, "print_pdf_cancelled");
+    // Still open for another try; nothing was written anywhere in the program folder.
+    EXPECT_TRUE(p->winfo_exists());
+    EXPECT_TRUE(QDir(dir_->path()).entryList({"*.pdf"}).isEmpty());
+    p->close_modal();
+    settle();
   }
 }
 
@@ -317,8 +392,9 @@ TEST_F(PreviewTest, ViewFailuresShowTheirTextAndKeepThePreview) {
 class FailingPreview : public BasePreviewWindow {
  public:
   explicit FailingPreview(QWidget* parent)
-      : BasePreviewWindow(parent, "Broken", saved_sale(), 500, 600,
-                          [](const printing::InvoiceDocument&) {}) {
+      : BasePreviewWindow(parent, "Broken", saved_sale(), platform::system_printers(), "Broken",
+                          500, 600,
+                          [](const printing::InvoiceDocument&, const printing::PrintTarget&) {}) {
     assemble();
   }
 

@@ -578,6 +578,56 @@ TEST_F(CartPageTest, ReturnsDialogFindsAddsAndConfirms) {
   EXPECT_DOUBLE_EQ(value("SELECT stock FROM products WHERE barcode='111'").toDouble(), 99);
 }
 
+// The English receipt prints "Soda (Carton)" for the carton line: the dialog offers that name,
+// takes it back and returns the carton's 12 pieces; a text that is no line of the sale is refused
+// with a message instead of a 0.00 line.
+TEST_F(CartPageTest, TheReturnsDialogTakesTheCartonByItsEnglishNameAndRefusesOthers) {
+  set_language("en");
+  {
+    auto conn = connect_db();
+    conn.execute(
+        "INSERT INTO sales_transactions (customer_name, total_amount, date, items_detail) "
+        "VALUES ('', 100, '2026-01-05 09:00:00', ?)",
+        {"Soda (" + kCarton + ")#1.0#100.00#100.00#111"});
+    conn.commit();
+  }
+  const qint64 sale = value("SELECT MAX(id) FROM sales_transactions").toLongLong();
+  tab->open_returns_modal();
+  ASSERT_TRUE(tab->returns_dialog());
+  auto* panel = tab->returns_dialog()->findChild<ReturnsPanel*>();
+  ASSERT_TRUE(panel);
+  panel->invoice_field()->setText(QString::number(sale));
+  panel->search_invoice();
+  ASSERT_EQ(panel->sale_id(), sale);
+  panel->product_field()->setText("carton");
+  panel->on_product_key_release(Qt::Key_N);
+  EXPECT_EQ(panel->offered_names(), QStringList{"Soda (Carton)"});
+
+  for (const QString& unknown : {QStringLiteral("Mineral water (Carton)"), QStringLiteral("999")}) {
+    boxes.clear();
+    panel->product_field()->setText(unknown);
+    panel->qty_field()->setText("1");
+    panel->add_manual_item();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, _("return_not_on_sale", {unknown}));
+    EXPECT_TRUE(panel->chosen_lines().empty());
+    EXPECT_EQ(panel->total_text(), "0.00");
+    EXPECT_EQ(panel->product_field()->text(), unknown);
+  }
+
+  panel->product_field()->setText("Soda (Carton)");
+  panel->qty_field()->setText("1");
+  boxes.clear();
+  panel->add_manual_item();
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_EQ(panel->chosen_lines().size(), 1u);
+  EXPECT_EQ(panel->total_text(), "100.00");
+  panel->reason_field()->setCurrentIndex(1);
+  panel->confirm_return();
+  EXPECT_EQ(value("SELECT product_name FROM sales_returns").toString(), "Soda (" + kCarton + ")");
+  EXPECT_DOUBLE_EQ(value("SELECT stock FROM products WHERE barcode='111'").toDouble(), 112);
+}
+
 TEST_F(CartPageTest, ShortcutsHelpIsInTheInterfaceLanguage) {
   struct Case {
     const char* lang;

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -21,6 +23,7 @@
 #include "platform/logic/print_recording.h"
 #include "platform/logic/print_surface.h"
 #include "platform/logic/shell_open.h"
+#include "platform/print_printers.h"
 #include "settings/about_page.h"
 #include "settings/barcode_settings_page.h"
 #include "settings/field_visibility_page.h"
@@ -34,6 +37,7 @@
 #include "support/shown_boxes.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
+#include "ui/save_dialog.h"
 
 namespace pos::settings_ui {
 namespace {
@@ -239,6 +243,40 @@ TEST_F(SettingsPagesTest, TheTestPrintPrintsOnTheChosenPrinterOrSaysWhyNot) {
   ASSERT_EQ(shown.boxes.size(), 2u);
   EXPECT_EQ(shown.boxes[1].kind, MessageKind::Error);
   EXPECT_EQ(shown.boxes[1].text, "Printing failed: recorded failure");
+}
+
+// The test page on the built-in PDF printer asks where to save and writes a real PDF there; a
+// cancel prints nothing, says so, and claims no working printer.
+TEST_F(SettingsPagesTest, TheTestPrintOnThePdfPrinterWritesTheChosenFileOrSaysNothingPrinted) {
+  set_setting("store_name", "Corner Shop");
+  platform::SystemPrinters pdf_only({[] { return QStringList{}; }, [] { return QString(); }});
+  SettingsHost host;
+  host.printers = &pdf_only;
+  QStringList suggested;
+  QString answer = dir->file("test page.pdf");
+  set_save_path_asker([&](QWidget*, const QString&, const QString& name) {
+    suggested << name;
+    return answer;
+  });
+  open("en", "invoice", std::move(host));
+  page<PrintSettingsPage>()->printer_combo()->setCurrentText("Print to PDF");
+  click("test_print_btn");
+  EXPECT_EQ(suggested, QStringList{"Printer_Information.pdf"});
+  ASSERT_TRUE(QFile::exists(answer));
+  QProcess text;
+  text.start("pdftotext", {"-enc", "UTF-8", answer, "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains("Corner Shop"));
+  ASSERT_EQ(shown.boxes.size(), 1u);
+  EXPECT_EQ(shown.boxes[0].kind, MessageKind::Info);
+  EXPECT_EQ(shown.boxes[0].title, _("printer_info"));
+
+  answer.clear();
+  shown.boxes.clear();
+  click("test_print_btn");
+  ASSERT_EQ(shown.boxes.size(), 1u);
+  EXPECT_EQ(shown.boxes[0].text, _("print_pdf_cancelled"));
+  set_save_path_asker({});
 }
 
 TEST_F(SettingsPagesTest, RefreshKeepsTheChoiceAndCountsOnlyPrinters) {

@@ -138,21 +138,24 @@ bool ProductCatalog::has_name(const ProductEntry& e, std::string_view line_name)
 
 QString ProductCatalog::product_label(std::string_view stored_bytes) const {
   const ProductEntry* found = translate_ ? entry(first_of_, stored_bytes) : nullptr;
-  return found ? shown_name(*found) : text_of(stored_bytes);
+  if (found) return shown_name(*found);
+  // Only a name that ends in its unit can show otherwise; the others cost no look-up.
+  if (!stored_bytes.empty() && stored_bytes.back() == ')') return shown_line(stored_bytes, {});
+  return text_of(stored_bytes);
+}
+
+QString ProductCatalog::shown_line(std::string_view name, std::string_view barcode) const {
+  const ProductEntry* p = find(name, barcode);
+  if (p && has_name(*p, name)) return shown_name(*p);
+  return shown_line_name(text_of(name), p ? unit_names(*p) : UnitNames{});
 }
 
 QStringList shown_line_names(db::Connection& conn, const std::vector<LineKey>& lines) {
   const ProductCatalog products(conn, lines);
   QStringList out;
   out.reserve(static_cast<qsizetype>(lines.size()));
-  for (const LineKey& line : lines) {
-    const std::string name = line.name.toStdString();
-    const ProductEntry* p = products.find(name, line.barcode.toStdString());
-    if (p && ProductCatalog::has_name(*p, name))
-      out << ProductCatalog::shown_name(*p);
-    else
-      out << shown_line_name(line.name, p ? ProductCatalog::unit_names(*p) : UnitNames{});
-  }
+  for (const LineKey& line : lines)
+    out << products.shown_line(line.name.toStdString(), line.barcode.toStdString());
   return out;
 }
 

@@ -63,8 +63,11 @@ class ProductCatalog {
 
   // The product of a line's stored name and barcode bytes; null when none matches.
   const ProductEntry* find(std::string_view name, std::string_view barcode) const;
-  // The stored name (UTF-8) shown in the interface language, by the first product of that name.
+  // The stored name (UTF-8) shown in the interface language, by the first product of that name;
+  // a name no product has that ends in a unit ("Water (كرتون)") shows as shown_line does.
   QString product_label(std::string_view stored_name) const;
+  // A line's name as the screen and the paper show it (shown_line_names).
+  QString shown_line(std::string_view name, std::string_view barcode) const;
   // The product's own name in the interface language (its translation when one was entered).
   // Needs its translations: read by the catalogue of a few lines, or of every product when names
   // are translated.

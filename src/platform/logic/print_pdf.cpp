@@ -8,6 +8,8 @@ namespace pos::platform {
 
 PdfSurface::PdfSurface(int dpi) : dpi_(dpi) {}
 
+int PdfSurface::page_height() const { return static_cast<int>(297 * dpi_ / 25.4); }
+
 PdfSurface::~PdfSurface() {
   if (painting()) abort_doc();
 }

@@ -15,6 +15,8 @@ class PdfSurface : public PainterSurface {
   ~PdfSurface() override;
 
   int dpi_x() const override { return dpi_; }
+  // An A4 sheet: a roll document goes on to the next one instead of running off its foot.
+  int page_height() const override;
   // Needs an output path: a PDF printer has nothing to send to.
   void start_doc(const QString& doc_name, const QString& output_path = {}) override;
   void start_page() override;

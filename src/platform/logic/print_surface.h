@@ -105,6 +105,8 @@ class PrintSurface {
   // Width in pixels of the part of the paper the device prints on, measured from that part's left
   // edge; 0 when the device does not say.
   virtual int printable_width() const { return 0; }
+  // Height in pixels of one page; 0 for a roll, whose page ends where the document does.
+  virtual int page_height() const { return 0; }
 
   // An empty output_path sends the job to the device; otherwise the document goes to that file.
   virtual void start_doc(const QString& doc_name, const QString& output_path = {}) = 0;
@@ -142,6 +144,10 @@ class PrintSurface {
   // The whole image stretched to fill rect exactly.
   virtual void stretch_image(const QImage& image, const Rect& rect) = 0;
 };
+
+// The name under which the built-in PDF writer is listed among the printers. A document sent to
+// it is written into a file the screen asks for before printing.
+inline constexpr const char* kBuiltInPdfPrinter = "Print to PDF";
 
 // The paper a document is drawn for. A roll document (receipt, statement, shortage list, test
 // page) takes the printer's own page: the roll a receipt printer's driver gives by default,

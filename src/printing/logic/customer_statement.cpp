@@ -44,11 +44,12 @@ std::vector<StatementLine> statement_lines(const CustomerStatement& statement) {
   return lines;
 }
 
-void print_customer_statement(const CustomerStatement& statement, PrinterSystem& printers) {
+void print_customer_statement(const CustomerStatement& statement, PrinterSystem& printers,
+                              const PrintTarget& target) {
   const std::vector<StatementLine> lines = statement_lines(statement);
-  const RollPrinterChoice choice = choose_roll_printer(printers);
+  const RollPrinterChoice choice = choose_roll_printer(printers, target.printer);
   RollPage page(printers, choice.printer_name, choice.paper_width_mm,
-                _(QStringLiteral("crm_statement_print_title")));
+                _(QStringLiteral("crm_statement_print_title")), target.output_path);
   for (const StatementLine& line : lines) {
     const Font* font = &page.font_normal;
     switch (line.style) {

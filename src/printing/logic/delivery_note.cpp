@@ -5,9 +5,9 @@
 
 namespace pos::printing {
 
-void print_delivery_receipt(const InvoiceDocument& doc, PrinterSystem& printers) {
-  const QString printer_name =
-      configured_printer(printers, get_setting(QStringLiteral("printer_name")));
+void print_delivery_receipt(const InvoiceDocument& doc, PrinterSystem& printers,
+                            const PrintTarget& target) {
+  const QString printer_name = target_printer(printers, target);
   const bool print_logo_enabled =
       get_setting(QStringLiteral("print_logo"), QStringLiteral("0")) == QLatin1String("1");
 
@@ -15,7 +15,8 @@ void print_delivery_receipt(const InvoiceDocument& doc, PrinterSystem& printers)
   PrintSurface& dc = *a4.dc;
   const auto mm = [&](double v) { return _mm_to_px(v, a4.dpi_x); };
   PrintJob job(dc);
-  job.start(_(QStringLiteral("delivery_preview_title")) + QStringLiteral(" #") + doc.id_text());
+  job.start(_(QStringLiteral("delivery_preview_title")) + QStringLiteral(" #") + doc.id_text(),
+            target.output_path);
 
   const bool is_rtl = document_is_rtl();
   const unsigned rtl_flags =

@@ -25,10 +25,7 @@ constexpr Column kColumns[] = {
 
 void print_formal_invoice(const InvoiceDocument& doc, const QString& printer_name,
                           const QString& output_path, PrinterSystem& printers) {
-  const QString printer =
-      !printer_name.isEmpty()
-          ? printer_name
-          : configured_printer(printers, get_setting(QStringLiteral("printer_name")));
+  const QString printer = target_printer(printers, {printer_name, output_path});
   const bool is_rtl = document_is_rtl();
   A4Page a4 = _create_a4_dc(printers, printer);
   PrintSurface& dc = *a4.dc;

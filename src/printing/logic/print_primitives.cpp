@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <cmath>
 
+#include "core/db.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translator.h"
@@ -77,6 +78,15 @@ A4Page _create_a4_dc(PrinterSystem& printers, const QString& printer_name) {
 
 QString configured_printer(PrinterSystem& printers, const QString& configured) {
   return configured.isEmpty() ? printers.default_printer() : configured;
+}
+
+QString target_printer(PrinterSystem& printers, const PrintTarget& target) {
+  if (!target.printer.isEmpty()) return target.printer;
+  return configured_printer(printers, get_setting(QStringLiteral("printer_name")));
+}
+
+bool prints_to_file(const QString& printer) {
+  return printer == QLatin1String(platform::kBuiltInPdfPrinter);
 }
 
 bool document_is_rtl() {

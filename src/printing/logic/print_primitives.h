@@ -69,6 +69,18 @@ A4Page _create_a4_dc(PrinterSystem& printers, const QString& printer_name);
 // The configured printer, or the system's default one when the setting is empty.
 QString configured_printer(PrinterSystem& printers, const QString& configured);
 
+// Where one document goes: its printer (empty: the settings' printer_name, else the system's
+// default) and, for the built-in PDF printer, the file it is written into, which the screen asks
+// for before printing.
+struct PrintTarget {
+  QString printer;
+  QString output_path;
+};
+// The printer of the target, as above; throws NoDefaultPrinter when there is none.
+QString target_printer(PrinterSystem& printers, const PrintTarget& target);
+// Whether a document sent to that printer is written into a file the user names.
+bool prints_to_file(const QString& printer);
+
 // Documents lay out right to left unless the interface is in English or French.
 bool document_is_rtl();
 

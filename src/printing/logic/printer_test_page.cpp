@@ -6,10 +6,10 @@
 namespace pos::printing {
 
 void print_test_page(const QString& printer_name, const QString& paper_size,
-                     PrinterSystem& printers) {
+                     PrinterSystem& printers, const QString& output_path) {
   const QString store_name = get_setting(QStringLiteral("store_name"));
   RollPage page(printers, printer_name, paper_width_for(paper_size),
-                _(QStringLiteral("printer_info")));
+                _(QStringLiteral("printer_info")), output_path);
   if (!store_name.isEmpty()) page.draw_line(store_name, page.font_title, page.center_flags, 7);
   page.draw_separator();
   page.draw_line(_(QStringLiteral("printer_info")), page.font_bold, page.center_flags, 6);

@@ -34,11 +34,12 @@ void draw_logo(RollPage& page, const QString& path) {
 }  // namespace
 
 void _print_one_copy(const InvoiceDocument& doc, const QString& printer_name,
-                     const QString& paper_size, bool print_logo_enabled, PrinterSystem& printers) {
+                     const QString& paper_size, bool print_logo_enabled, PrinterSystem& printers,
+                     const QString& output_path) {
   const int paper_width_mm = paper_width_for(paper_size);
   const QString doc_name =
       _(QStringLiteral("inv_facture_title")) + QStringLiteral(" #") + doc.id_text();
-  RollPage page(printers, printer_name, paper_width_mm, doc_name);
+  RollPage page(printers, printer_name, paper_width_mm, doc_name, output_path);
 
   if (print_logo_enabled) draw_logo(page, doc.store.logo_path);
 
@@ -86,17 +87,20 @@ void _print_one_copy(const InvoiceDocument& doc, const QString& printer_name,
   page.finish();
 }
 
-void print_receipt(const InvoiceDocument& doc, PrinterSystem& printers) {
-  const QString printer_name =
-      configured_printer(printers, get_setting(QStringLiteral("printer_name")));
+void print_receipt(const InvoiceDocument& doc, PrinterSystem& printers, const PrintTarget& target) {
+  const QString printer_name = target_printer(printers, target);
   const QString paper_size = get_setting(QStringLiteral("paper_size"), QStringLiteral("80mm"));
   const bool print_logo_enabled =
       get_setting(QStringLiteral("print_logo"), QStringLiteral("0")) == QLatin1String("1");
+  // A file holds one copy: a second would only write over the first.
   const int copies =
-      get_setting(QStringLiteral("print_copies"), QStringLiteral("1")) == QLatin1String("2") ? 2
-                                                                                             : 1;
+      target.output_path.isEmpty() &&
+              get_setting(QStringLiteral("print_copies"), QStringLiteral("1")) == QLatin1String("2")
+          ? 2
+          : 1;
   for (int i = 0; i < copies; ++i)
-    _print_one_copy(doc, printer_name, paper_size, print_logo_enabled, printers);
+    _print_one_copy(doc, printer_name, paper_size, print_logo_enabled, printers,
+                    target.output_path);
 }
 
 }  // namespace pos::printing

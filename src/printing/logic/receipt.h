@@ -10,6 +10,6 @@ namespace pos::printing {
 // One complete receipt as one print document.
 void _print_one_copy(const InvoiceDocument& doc, const QString& printer_name,
                      const QString& paper_size, bool print_logo_enabled,
-                     platform::PrinterSystem& printers);
+                     platform::PrinterSystem& printers, const QString& output_path = {});
 
 }  // namespace pos::printing

@@ -4,18 +4,22 @@
 // its printer settings when it runs, draws one whole document synchronously and returns; any
 // failure (no such printer, no default printer, a refused job, bad data) is thrown to the caller
 // as an exception, a platform::PrintError for printer and data faults, and the job is given up.
+// A target names the printer and, for the built-in PDF printer, the file the screen asked for
+// (printing/send_document.h); an empty one takes the settings' printer.
 
 #include <QString>
 #include <vector>
 
 #include "platform/logic/print_surface.h"
 #include "printing/logic/invoice_document.h"
+#include "printing/logic/print_primitives.h"
 #include "printing/logic/shortage_item.h"
 
 namespace pos::printing {
 
 // The roll receipt, in the configured number of copies (one document each).
-void print_receipt(const InvoiceDocument& doc, platform::PrinterSystem& printers);
+void print_receipt(const InvoiceDocument& doc, platform::PrinterSystem& printers,
+                   const PrintTarget& target = {});
 
 // One line of a customer's history as its table shows it; an empty amount prints as "-".
 struct StatementRow {
@@ -46,24 +50,26 @@ struct StatementLine {
 // Read from the store name setting and the interface language when called.
 std::vector<StatementLine> statement_lines(const CustomerStatement& statement);
 
-void print_customer_statement(const CustomerStatement& statement,
-                              platform::PrinterSystem& printers);
+void print_customer_statement(const CustomerStatement& statement, platform::PrinterSystem& printers,
+                              const PrintTarget& target = {});
 void print_customer_statement(const QString& customer_name, const QString& customer_phone,
                               double total_debt, const std::vector<StatementRow>& rows,
                               platform::PrinterSystem& printers);
 
 // A short page on that printer at the paper width of `paper_size` (as the setting reads): the
 // store name, the printer's name and two separators, so the printer and the paper can be
-// checked on paper.
+// checked on paper; into `output_path` when one is given.
 void print_test_page(const QString& printer_name, const QString& paper_size,
-                     platform::PrinterSystem& printers);
+                     platform::PrinterSystem& printers, const QString& output_path = {});
 
 // The shortage list: one name line and one figures line per short material.
 void print_materials_requirements(const QString& recipe_name, double produce_qty,
                                   const std::vector<ShortageItem>& items,
-                                  platform::PrinterSystem& printers);
+                                  platform::PrinterSystem& printers,
+                                  const PrintTarget& target = {});
 
-void print_delivery_receipt(const InvoiceDocument& doc, platform::PrinterSystem& printers);
+void print_delivery_receipt(const InvoiceDocument& doc, platform::PrinterSystem& printers,
+                            const PrintTarget& target = {});
 
 // An empty printer_name takes the setting, then the default printer; a non-empty output_path
 // sends the document into that file.

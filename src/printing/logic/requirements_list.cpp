@@ -7,11 +7,12 @@
 namespace pos::printing {
 
 void print_materials_requirements(const QString& recipe_name, double produce_qty,
-                                  const std::vector<ShortageItem>& items, PrinterSystem& printers) {
-  const RollPrinterChoice choice = choose_roll_printer(printers);
+                                  const std::vector<ShortageItem>& items, PrinterSystem& printers,
+                                  const PrintTarget& target) {
+  const RollPrinterChoice choice = choose_roll_printer(printers, target.printer);
   const QString store_name = get_setting(QStringLiteral("store_name"));
   RollPage page(printers, choice.printer_name, choice.paper_width_mm,
-                _(QStringLiteral("mfg_requirements_print_title")));
+                _(QStringLiteral("mfg_requirements_print_title")), target.output_path);
 
   if (!store_name.isEmpty()) page.draw_line(store_name, page.font_title, page.center_flags, 7);
   page.draw_separator();

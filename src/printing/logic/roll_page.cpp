@@ -10,16 +10,16 @@ int paper_width_for(const QString& paper_size) {
   return paper_size == QLatin1String("80mm") ? 80 : 58;
 }
 
-RollPrinterChoice choose_roll_printer(PrinterSystem& printers) {
+RollPrinterChoice choose_roll_printer(PrinterSystem& printers, const QString& printer) {
   RollPrinterChoice choice;
-  choice.printer_name = configured_printer(printers, get_setting(QStringLiteral("printer_name")));
+  choice.printer_name = target_printer(printers, {printer, {}});
   choice.paper_width_mm =
       paper_width_for(get_setting(QStringLiteral("paper_size"), QStringLiteral("80mm")));
   return choice;
 }
 
 RollPage::RollPage(PrinterSystem& printers, const QString& printer_name, int paper_width_mm,
-                   const QString& doc_name) {
+                   const QString& doc_name, const QString& output_path) {
   const double margin_mm = 3;
   dc_ = printers.open_printer(printer_name, platform::Paper::Roll);
   dpi_x = dc_->dpi_x();
@@ -31,7 +31,7 @@ RollPage::RollPage(PrinterSystem& printers, const QString& printer_name, int pap
   left = _mm_to_px(margin_mm, dpi_x);
   right = page_width - left;
   job_ = std::make_unique<PrintJob>(*dc_);
-  job_->start(doc_name);
+  job_->start(doc_name, output_path);
   // 34, 26, 24 and 20 px on a 203 dpi roll printer, the same printed size at any resolution.
   font_title = {QStringLiteral("Arial"), _pt_to_px(12, dpi_x), 700};
   font_bold = {QStringLiteral("Arial"), _pt_to_px(9.2, dpi_x), 700};
@@ -46,6 +46,7 @@ RollPage::RollPage(PrinterSystem& printers, const QString& printer_name, int pap
 void RollPage::draw_line(const QString& text, const Font& font, unsigned flags, double height_mm) {
   dc_->select_font(font);
   const int line_h = _mm_to_px(height_mm, dpi_x);
+  make_room(line_h * text_line_count(text));
   _draw_text(*dc_, text, {left, y, right, y + 3 * line_h}, flags);
   y += line_h * text_line_count(text);
 }
@@ -54,6 +55,7 @@ void RollPage::draw_separator() {
   // Strokes drawn from margin to margin: a row of hyphens covers a third of the width or runs past
   // it, depending on the font the printer finds.
   const int band = _mm_to_px(5, dpi_x);
+  make_room(band);
   const int mid = y + band / 2;
   const int dash = _mm_to_px(1.5, dpi_x);
   const int gap = _mm_to_px(1, dpi_x);
@@ -69,6 +71,14 @@ void RollPage::draw_separator() {
   }
   dc_->select_pen(previous);
   y += band;
+}
+
+void RollPage::make_room(int height) {
+  const int page_height = dc_->page_height();
+  const int margin = _mm_to_px(3, dpi_x);
+  if (page_height <= 0 || y + height <= page_height - margin || y <= margin) return;
+  job_->new_page();
+  y = margin;
 }
 
 void RollPage::finish() {

@@ -16,15 +16,16 @@ struct RollPrinterChoice {
 
 // 80 mm only for exactly "80mm", 58 mm for any other value.
 int paper_width_for(const QString& paper_size);
-// From the settings printer_name (or the default printer) and paper_size.
-RollPrinterChoice choose_roll_printer(PrinterSystem& printers);
+// `printer` when named, else the settings printer_name (or the default printer); the paper from
+// paper_size.
+RollPrinterChoice choose_roll_printer(PrinterSystem& printers, const QString& printer = {});
 
 class RollPage {
  public:
-  // Opens the printer on its own page (the roll), starts the document and its page, makes the
-  // fonts; the cursor starts 3 mm from the top.
+  // Opens the printer on its own page (the roll), starts the document (into `output_path` when
+  // one is given) and its page, makes the fonts; the cursor starts 3 mm from the top.
   RollPage(PrinterSystem& printers, const QString& printer_name, int paper_width_mm,
-           const QString& doc_name);
+           const QString& doc_name, const QString& output_path = {});
 
   // One line at the cursor in a box three lines tall; the cursor moves down one line per line
   // of text, so a text with line breaks never runs into the next line.
@@ -51,6 +52,10 @@ class RollPage {
   int y = 0;
 
  private:
+  // On a device with pages (the PDF writer's A4), what would pass the foot of the page starts a
+  // new one.
+  void make_room(int height);
+
   std::unique_ptr<PrintSurface> dc_;
   std::unique_ptr<PrintJob> job_;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/logic/product_catalog.h"
 #include "core/display_translation.h"
 #include "core/text.h"
 #include "core/translator.h"
@@ -187,8 +188,26 @@ std::vector<QString> shown_names(db::Connection& conn, const ByBytes<size_t>& nu
       // A failed read only leaves the names it did not reach as stored.
     }
   }
+  // A carton line ("Water (كرتون)") is no product's name: it shows its unit in the interface
+  // language, as its receipt did.
+  std::vector<size_t> with_unit;
+  std::vector<catalog::LineKey> keys;
   for (size_t k = 0; k < labels.size(); ++k) {
-    if (labels[k].isNull()) labels[k] = text_of(names[k]);
+    if (!labels[k].isNull()) continue;
+    labels[k] = text_of(names[k]);
+    if (column != nullptr && !names[k].empty() && names[k].back() == ')') {
+      with_unit.push_back(k);
+      keys.push_back({labels[k], {}});
+    }
+  }
+  if (!keys.empty()) {
+    try {
+      const QStringList shown = catalog::shown_line_names(conn, keys);
+      for (size_t i = 0; i < with_unit.size(); ++i)
+        labels[with_unit[i]] = shown.value(static_cast<qsizetype>(i), labels[with_unit[i]]);
+    } catch (const db::DbError&) {
+      // They show as stored.
+    }
   }
   return labels;
 }

@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 
+#include "catalog/logic/product_catalog.h"
 #include "catalog/logic/product_lookup.h"
 #include "catalog/logic/stock_move.h"
 #include "core/clock.h"
@@ -48,13 +50,20 @@ FoundSale find_sale_for_return(db::Connection& conn, const QString& invoice_text
     auto it = std::find_if(found.names.begin(), found.names.end(),
                            [&](const ReturnableName& n) { return n.name == line.name; });
     if (it == found.names.end()) {
-      found.names.push_back({line.name, 0, 0, line.price, line.barcode});
+      found.names.push_back({.name = line.name, .price = line.price, .barcode = line.barcode});
       it = found.names.end() - 1;
     }
     it->sold += *line.qty;
   }
+  // The names the receipt printed, which the cashier reads and types back.
+  std::vector<catalog::LineKey> keys;
+  keys.reserve(found.names.size());
+  for (const ReturnableName& n : found.names) keys.push_back({n.name, n.barcode});
+  const QStringList shown = catalog::shown_line_names(conn, keys);
   bool any_returnable = false;
-  for (ReturnableName& n : found.names) {
+  for (size_t i = 0; i < found.names.size(); ++i) {
+    ReturnableName& n = found.names[i];
+    n.shown = shown.value(static_cast<qsizetype>(i), n.name);
     n.returnable = std::max(0.0, n.sold - returned.value(n.name, 0.0));
     any_returnable = any_returnable || n.returnable > 0;
   }
@@ -62,12 +71,35 @@ FoundSale find_sale_for_return(db::Connection& conn, const QString& invoice_text
   return found;
 }
 
+const ReturnableName* sale_name_for(const std::vector<ReturnableName>& sale, const QString& text) {
+  const QString typed = text.trimmed();
+  if (typed.isEmpty()) return nullptr;
+  const auto first = [&](const auto& matches) -> const ReturnableName* {
+    for (const ReturnableName& n : sale) {
+      if (matches(n)) return &n;
+    }
+    return nullptr;
+  };
+  const auto same = [&](const QString& a) { return a.compare(typed, Qt::CaseInsensitive) == 0; };
+  // A product's piece and carton lines share its barcode: a scan takes the first one left.
+  const std::function<bool(const ReturnableName&)> tries[] = {
+      [&](const ReturnableName& n) { return n.name == typed; },
+      [&](const ReturnableName& n) { return n.shown == typed; },
+      [&](const ReturnableName& n) { return n.barcode == typed && n.returnable > 0; },
+      [&](const ReturnableName& n) { return n.barcode == typed; },
+      [&](const ReturnableName& n) { return same(n.name) || same(n.shown); },
+  };
+  for (const auto& matches : tries) {
+    if (const ReturnableName* found = first(matches)) return found;
+  }
+  return nullptr;
+}
+
 LineResult make_return_line(db::Connection& conn, const std::vector<ReturnableName>& sale,
                             const std::vector<ReturnLine>& chosen, const QString& name_text,
                             const QString& qty_text) {
   LineResult result;
-  const QString name = name_text.trimmed();
-  if (name.isEmpty()) {
+  if (name_text.trimmed().isEmpty()) {
     result.refusal = LineRefusal::EmptyName;
     return result;
   }
@@ -76,29 +108,27 @@ LineResult make_return_line(db::Connection& conn, const std::vector<ReturnableNa
     result.refusal = LineRefusal::InvalidQty;
     return result;
   }
-  ReturnLine line{name, *qty, 0, 0, QString(), 1, QString()};
-  const auto bound = std::find_if(sale.begin(), sale.end(),
-                                  [&](const ReturnableName& n) { return n.name == name; });
-  std::optional<catalog::ProductRef> product;
-  if (bound != sale.end()) {
-    double already = 0;
-    for (const ReturnLine& c : chosen) {
-      if (c.name == name) already += c.qty;
-    }
-    if (*qty + already > bound->returnable) {
-      result.refusal = LineRefusal::ExceedsQuantity;
-      result.returnable = bound->returnable;
-      result.remaining = bound->returnable - already;
-      return result;
-    }
-    // By its barcode; rows written before lines carried one, by the catalogue's one rule.
-    product = catalog::line_product(conn, bound->barcode, name);
-    line.price = bound->price.value_or(product ? product->price : 0.0);
-  } else {
-    product = catalog::product_by_barcode(conn, name);
-    if (!product) product = catalog::first_product_named(conn, name);
-    line.price = product ? product->price : 0.0;
+  const ReturnableName* bound = sale_name_for(sale, name_text);
+  if (!bound) {
+    result.refusal = LineRefusal::NotOnSale;
+    return result;
   }
+  const QString& name = bound->name;
+  double already = 0;
+  for (const ReturnLine& c : chosen) {
+    if (c.name == name) already += c.qty;
+  }
+  if (*qty + already > bound->returnable) {
+    result.refusal = LineRefusal::ExceedsQuantity;
+    result.returnable = bound->returnable;
+    result.remaining = bound->returnable - already;
+    return result;
+  }
+  ReturnLine line{name, *qty, 0, 0, QString(), 1, QString()};
+  // By its barcode; rows written before lines carried one, by the catalogue's one rule.
+  const std::optional<catalog::ProductRef> product =
+      catalog::line_product(conn, bound->barcode, name);
+  line.price = bound->price.value_or(product ? product->price : 0.0);
   if (product) {
     line.barcode = product->barcode;
     line.factor = stock_factor(name, product->names, product->unit);

@@ -25,7 +25,8 @@ class ReturnSearchError : public std::runtime_error {
 
 // One name of the found sale: all its lines together, less what was returned under it.
 struct ReturnableName {
-  QString name;
+  QString name;   // as stored on the sale and in its returns
+  QString shown;  // as the receipt prints it in the interface language (a carton's unit)
   double sold = 0;
   double returnable = 0;        // 0 once returned in full
   std::optional<double> price;  // the recorded unit price of its first line
@@ -47,7 +48,7 @@ struct FoundSale {
 FoundSale find_sale_for_return(db::Connection& conn, const QString& invoice_text);
 
 struct ReturnLine {
-  QString name;
+  QString name;  // the sale's stored name of the line
   double qty = 0;
   double price = 0;
   double total = 0;
@@ -56,7 +57,8 @@ struct ReturnLine {
   QString unit_text;  // that product's unit text, which the carton count follows
 };
 
-enum class LineRefusal { EmptyName, InvalidQty, ExceedsQuantity };
+// NotOnSale: the text is none of the sale's names or barcodes, so nothing would come back.
+enum class LineRefusal { EmptyName, InvalidQty, ExceedsQuantity, NotOnSale };
 
 struct LineResult {
   std::optional<LineRefusal> refusal;
@@ -65,9 +67,15 @@ struct LineResult {
   std::optional<ReturnLine> line;
 };
 
-// A name of the found sale is bound to its line: priced at the recorded price, converted by
-// its unit and limited to what is still returnable, counting the lines already chosen. Any
-// other text is a manual line: its product found by barcode, else by name, at its retail price.
+// The sale's name a typed text stands for: its stored name, the name the receipt shows, a
+// line's barcode (the first such name with something left to return), else the same names in
+// any case; none when the text is no line of the sale.
+const ReturnableName* sale_name_for(const std::vector<ReturnableName>& sale, const QString& text);
+
+// A line of the found sale, taken by either name or its barcode: priced at the recorded price,
+// converted by its unit and limited to what is still returnable, counting the lines already
+// chosen. A text that is no line of the sale is refused: it would record a return that gives
+// nothing back.
 LineResult make_return_line(db::Connection& conn, const std::vector<ReturnableName>& sale,
                             const std::vector<ReturnLine>& chosen, const QString& name_text,
                             const QString& qty_text);

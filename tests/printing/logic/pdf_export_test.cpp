@@ -124,6 +124,43 @@ TEST_F(PdfExportTest, ArabicInvoiceIsWrittenWithItsAmounts) {
       << text.left(400).toStdString();
 }
 
+// The built-in PDF printer, as a computer without printers lists it, writes a roll document and
+// an A4 one into the file their target names; both read back.
+TEST_F(PdfExportTest, TheBuiltInPdfPrinterWritesRollAndA4DocumentsIntoTheirFiles) {
+  set_language("fr");
+  set_setting("store_name", "Épicerie Benali");
+  const QString pdf = QString::fromLatin1(platform::kBuiltInPdfPrinter);
+  // As the program lists it on a computer without printers.
+  class : public platform::PrinterSystem {
+   public:
+    QStringList printer_names() override { return {platform::kBuiltInPdfPrinter}; }
+    QString default_printer() override { throw platform::NoDefaultPrinter(); }
+    std::unique_ptr<platform::PrintSurface> open_printer(const QString& name,
+                                                         platform::Paper) override {
+      if (name != QLatin1String(platform::kBuiltInPdfPrinter))
+        throw platform::PrinterNotFound(name);
+      return std::make_unique<platform::PdfSurface>();
+    }
+  } none;
+  const printing::InvoiceDocument doc = long_invoice();
+  const QString receipt = dir_->file("receipt.pdf");
+  printing::print_receipt(doc, none, {pdf, receipt});
+  const QString note = dir_->file("note.pdf");
+  printing::print_delivery_receipt(doc, none, {pdf, note});
+  const QString test_page = dir_->file("test page.pdf");
+  printing::print_test_page(pdf, "80mm", none, test_page);
+  for (const auto& [path, expected] : {std::pair{receipt, QStringLiteral("Article 60")},
+                                       std::pair{note, QStringLiteral("Thé & Café")},
+                                       std::pair{test_page, QStringLiteral("Épicerie Benali")}}) {
+    ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+    EXPECT_TRUE(squeeze(pdftotext(path)).contains(expected)) << path.toStdString();
+  }
+  // Sixty lines of a roll run on to a second A4 sheet instead of off the foot of the first.
+  EXPECT_GE(pdftotext(receipt).count(QLatin1Char('\f')), 2);
+  // Without a file the PDF printer has nowhere to write: nothing is left half-made.
+  EXPECT_THROW(printing::print_receipt(doc, none, {pdf, {}}), PrintError);
+}
+
 TEST(PdfPrinterLookup, FirstNameWithThePhraseInAnyCase) {
   struct Case {
     std::vector<std::pair<QString, int>> printers;

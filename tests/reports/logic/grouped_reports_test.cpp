@@ -261,6 +261,27 @@ TEST_F(GroupedReportsTest, ProductNamesShowTheTranslationOfTheFirstProductOfTheN
 }
 
 // Bytes that are not UTF-8 each read as U+FFFD, so two such names are one row in any language.
+// A carton line is no product's name: its row shows its unit in the interface language, as the
+// receipt printed it ("Water (Carton)"), with the product's own translation of its unit.
+TEST_F(GroupedReportsTest, CartonLinesShowTheNameTheReceiptPrinted) {
+  run("INSERT INTO products (barcode, name, unit, unit_en, unit_fr) VALUES "
+      "('1', 'Water', 'كرتون|12', '', ''), ('2', 'Juice', 'علبة|6', 'Box', 'Boîte')");
+  sale("A", "Cash", 1, "Water (كرتون)#1#1#100 | Juice (علبة)#2#1#60 | Water#1#1#10");
+  struct Case {
+    const char* language;
+    GroupedRows rows;
+  };
+  const Case cases[] = {
+      {"en", {{"Water (Carton)", 100}, {"Juice (Box)", 60}, {"Water", 10}}},
+      {"fr", {{"Water (Carton)", 100}, {"Juice (Boîte)", 60}, {"Water", 10}}},
+      {"ar", {{"Water (كرتون)", 100}, {"Juice (علبة)", 60}, {"Water", 10}}},
+  };
+  for (const Case& c : cases) {
+    LanguageGuard lang(QString::fromLatin1(c.language));
+    EXPECT_EQ(sales(reports::sales_by_product), c.rows) << c.language;
+  }
+}
+
 TEST_F(GroupedReportsTest, NamesThatAreNotUtf8AndReadAlikeAreOneRow) {
   run("INSERT INTO sales_transactions (customer_name, payment_method, total_amount, "
       "items_detail, date) VALUES ('A', 'Cash', 1, CAST(? AS TEXT), '2024-03-10 09:00:00')",

@@ -238,6 +238,24 @@ TEST_F(ProfitReportTest, ReturnsOfThePeriodTakeBackTheirProfit) {
   EXPECT_EQ(rows(ProfitGrouping::product), (GroupedRows{{"Cola", 150 - 50 - 20}, {"111", -50}}));
 }
 
+// By product, a carton line's row reads as its receipt did in the interface language.
+TEST_F(ProfitReportTest, ACartonLineShowsItsUnitInTheInterfaceLanguage) {
+  product("1", "Water", 1, 1, "كرتون|12");
+  sale("", "Water (كرتون)#1#20#20#1 | Water#2#2#4#1");
+  struct Case {
+    const char* language;
+    GroupedRows rows;
+  };
+  const Case cases[] = {
+      {"en", {{"Water (Carton)", 8}, {"Water", 2}}},
+      {"ar", {{"Water (كرتون)", 8}, {"Water", 2}}},
+  };
+  for (const Case& c : cases) {
+    LanguageGuard lang(QString::fromLatin1(c.language));
+    EXPECT_EQ(rows(ProfitGrouping::product), c.rows) << c.language;
+  }
+}
+
 TEST_F(ProfitReportTest, LabelsOrderAndPeriods) {
   product("1", "شاي", 1, 1, {}, "Tea");
   sale("", "شاي#1#3#3");

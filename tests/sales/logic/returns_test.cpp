@@ -130,7 +130,7 @@ TEST_F(ReturnsTest, FullyReturnedSaleAndUnreadableRecords) {
   }
 }
 
-TEST_F(ReturnsTest, LinesAreBoundToTheSaleOrEnteredByHand) {
+TEST_F(ReturnsTest, LinesAreTakenFromTheSaleByNameOrBarcode) {
   add_returned(sale_id, "Soda", 1, "2026-01-06 10:00:00");
   const auto found = find(QString::number(sale_id));
   struct Case {
@@ -153,10 +153,14 @@ TEST_F(ReturnsTest, LinesAreBoundToTheSaleOrEnteredByHand) {
       {"Coca Cola", "1", std::nullopt, 45, "333", 1},
       // An old record without a barcode finds its product by name.
       {"Tacos", "1", std::nullopt, 25, "222", 1},
-      // Manual lines: by barcode, else by name, at the retail price; no product: price 0.
-      {"333", "5", std::nullopt, 50, "333", 1},
-      {"soda", "1", std::nullopt, 0, "", 1},
-      {"Unknown", "1", std::nullopt, 0, "", 1},
+      // A scanned barcode and a name in another case are the sale's lines too.
+      {"333", "1", std::nullopt, 45, "333", 1},
+      {"333", "5", LineRefusal::ExceedsQuantity, 0, "", 1},
+      {"soda", "1", std::nullopt, 10, "111", 1},
+      // A text that is no line of the sale would give nothing back: refused, not priced at 0.
+      {"Unknown", "1", LineRefusal::NotOnSale, 0, "", 1},
+      {"222", "1", LineRefusal::NotOnSale, 0, "", 1},
+      {"Soda (Carton)", "1", LineRefusal::NotOnSale, 0, "", 1},  // Arabic: not its shown name
   };
   for (const Case& c : cases) {
     const auto result = line(found, {}, c.name, c.qty);
@@ -199,6 +203,39 @@ TEST_F(ReturnsTest, LimitCountsTheLinesAlreadyChosen) {
   EXPECT_EQ(line(after, {}, "Soda", "1").refusal, LineRefusal::ExceedsQuantity);
 }
 
+// The English receipt prints the carton line as "Soda (Carton)": that text, typed back, is the
+// carton line, gives its 12 pieces back and is recorded under the sale's own name.
+TEST_F(ReturnsTest, ACartonComesBackByTheNameTheEnglishReceiptPrints) {
+  set_language("en");
+  const auto found = find(QString::number(sale_id));
+  ASSERT_EQ(found.names.size(), 4u);
+  EXPECT_EQ(found.names[1].name, "Soda (" + kCarton + ")");
+  EXPECT_EQ(found.names[1].shown, "Soda (Carton)");
+  EXPECT_EQ(found.names[0].shown, "Soda");
+  for (const QString& typed : {QStringLiteral("Soda (Carton)"), QStringLiteral(" soda (carton) "),
+                               "Soda (" + kCarton + ")"}) {
+    const sales::ReturnableName* name = sales::sale_name_for(found.names, typed);
+    ASSERT_TRUE(name) << typed.toStdString();
+    EXPECT_EQ(name->name, "Soda (" + kCarton + ")") << typed.toStdString();
+  }
+  const auto carton = line(found, {}, "Soda (Carton)", "1");
+  ASSERT_TRUE(carton.line);
+  EXPECT_EQ(carton.line->name, "Soda (" + kCarton + ")");
+  EXPECT_DOUBLE_EQ(carton.line->total, 100);
+  EXPECT_DOUBLE_EQ(carton.line->factor, 12);
+  // Both names count against the one line: two cartons were sold.
+  EXPECT_EQ(line(found, {*carton.line}, "Soda (" + kCarton + ")", "2").refusal,
+            LineRefusal::ExceedsQuantity);
+  EXPECT_EQ(line(found, {}, "Mineral water (Carton)", "1").refusal, LineRefusal::NotOnSale);
+  {
+    auto conn = connect_db();
+    EXPECT_TRUE(sales::record_return(conn, sale_id, {*carton.line}, "Damaged"));
+  }
+  EXPECT_DOUBLE_EQ(stock("111"), 112);
+  const auto again = find(QString::number(sale_id));
+  EXPECT_DOUBLE_EQ(again.names[1].returnable, 1);
+}
+
 TEST_F(ReturnsTest, ReasonTypedWinsAndThePromptIsNoReason) {
   const QString prompt = "-- Choose reason --";
   EXPECT_EQ(sales::chosen_reason("  own words ", "Damaged product", prompt), "own words");
@@ -218,12 +255,12 @@ TEST_F(ReturnsTest, RecordsRowsAndGivesStockBackToTheOneProduct) {
   const auto found = find(QString::number(sale_id));
   const auto piece = line(found, {}, "Soda", "2");
   const auto carton = line(found, {}, "Soda (" + kCarton + ")", "1");
-  const auto loose = line(found, {}, "Unknown", "1");
-  ASSERT_TRUE(piece.line && carton.line && loose.line);
+  const auto tacos = line(found, {}, "Tacos", "1");
+  ASSERT_TRUE(piece.line && carton.line && tacos.line);
   {
     auto conn = connect_db();
     EXPECT_TRUE(
-        sales::record_return(conn, sale_id, {*piece.line, *carton.line, *loose.line}, "Damaged"));
+        sales::record_return(conn, sale_id, {*piece.line, *carton.line, *tacos.line}, "Damaged"));
   }
   EXPECT_DOUBLE_EQ(stock("111"), 114);
   EXPECT_DOUBLE_EQ(stock("999"), 100);
@@ -237,7 +274,7 @@ TEST_F(ReturnsTest, RecordsRowsAndGivesStockBackToTheOneProduct) {
   EXPECT_EQ(rows[0].values(), (QVariantList{sale_id, "Soda", 2.0, 10.0, 20.0, "Damaged"}));
   EXPECT_EQ(rows[1].values(),
             (QVariantList{sale_id, "Soda (" + kCarton + ")", 1.0, 100.0, 100.0, "Damaged"}));
-  EXPECT_EQ(rows[2].values(), (QVariantList{sale_id, "Unknown", 1.0, 0.0, 0.0, "Damaged"}));
+  EXPECT_EQ(rows[2].values(), (QVariantList{sale_id, "Tacos", 1.0, 25.0, 25.0, "Damaged"}));
   // The sale itself is untouched.
   EXPECT_DOUBLE_EQ(
       conn.scalar("SELECT total_amount FROM sales_transactions WHERE id = ?", {sale_id}).toDouble(),
@@ -248,12 +285,12 @@ TEST_F(ReturnsTest, ReturnedMeanwhileElsewhereIsRefusedWhole) {
   // Chosen against 3 returnable pieces; another till then takes back 2 of them.
   const auto found = find(QString::number(sale_id));
   const auto piece = line(found, {}, "Soda", "2");
-  const auto loose = line(found, {}, "Unknown", "1");
-  ASSERT_TRUE(piece.line && loose.line);
+  const auto cola = line(found, {}, "Coca Cola", "1");
+  ASSERT_TRUE(piece.line && cola.line);
   add_returned(sale_id, "Soda", 2, "2026-01-06 10:00:00");
   {
     auto conn = connect_db();
-    EXPECT_FALSE(sales::record_return(conn, sale_id, {*piece.line, *loose.line}, "r"));
+    EXPECT_FALSE(sales::record_return(conn, sale_id, {*piece.line, *cola.line}, "r"));
     EXPECT_FALSE(conn.in_transaction());
   }
   auto conn = connect_db();

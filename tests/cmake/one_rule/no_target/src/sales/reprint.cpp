@@ -1,0 +1,3 @@
+void ReprintButton::print() {
+  printing::print_receipt(document(), platform::system_printers());
+}
