@@ -269,11 +269,12 @@ struct GoneCounts {
 
 // The rows linked by an id the answer no longer names: deleted elsewhere. A row with a sale or
 // payment made here that has not gone up goes up again with them, as a new customer there; the
-// others go. Only when the answer names any customer at all; never a reserved one.
+// others go, only when the answer names any customer at all (an empty list may be a fault; going
+// up again loses nothing). Never a reserved one.
 GoneCounts remove_the_gone(PullWriter& w, const std::vector<ServiceCustomer>& items,
                            bool remove) {
   GoneCounts out;
-  if (items.empty()) return out;
+  remove = remove && !items.empty();
   auto& conn = w.conn();
   const QSet<QString> ids = ids_of(items);
   QSet<qint64> linked;
