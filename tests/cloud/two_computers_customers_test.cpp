@@ -111,7 +111,7 @@ TEST_F(TwoComputersCustomers, ANewCustomerMadeOnBothAndRenamedStaysOne) {
   add(b, "Zed");
   ASSERT_TRUE(sell_tea_on_credit(b, 0.6, 100, "Zed"));
   ASSERT_TRUE(pay(b, "Zed", "10"));
-  service.fail_next("GET", "/customers");
+  service.fail_next("GET", "/customers", 4);  // with its retries
   cycle(b);
   rename(a, "Zed", "Zed R");
   cycle(a);

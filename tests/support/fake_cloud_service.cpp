@@ -7,7 +7,6 @@
 #include <QSet>
 #include <QUrl>
 #include <map>
-#include <set>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -101,7 +100,7 @@ struct FakeCloudService::State {
   std::vector<std::pair<QString, double>> debt_moves;
   std::map<QString, CloudReply> by_key;  // Idempotency-Key -> the first answer
   std::map<QString, std::chrono::milliseconds> delays;
-  std::set<QString> failing;  // "METHOD suffix", answered 500 once
+  std::map<QString, int> failing;  // "METHOD suffix" -> how many more are answered 500
   // Uploads of another computer taken right after the answer to a request: "METHOD suffix".
   std::map<QString, std::pair<QJsonObject, QString>> uploads_after;
 
@@ -160,9 +159,9 @@ void FakeCloudService::upload_after_next_answer(const QString& method, const QSt
   state_->uploads_after[method + ' ' + suffix] = {QJsonDocument::fromJson(body).object(), device};
 }
 
-void FakeCloudService::fail_next(const QString& method, const QString& suffix) {
+void FakeCloudService::fail_next(const QString& method, const QString& suffix, int times) {
   std::lock_guard guard(state_->mutex);
-  state_->failing.insert(method + ' ' + suffix);
+  state_->failing[method + ' ' + suffix] = times;
 }
 
 void FakeCloudService::refuse_next_upload() {
@@ -260,7 +259,10 @@ CloudReply FakeCloudService::State::handle(const RecordedRequest& r) {
   const QString store_path = prefix + store_id;
   if (r.path != store_path && !r.path.startsWith(store_path + '/')) return answer({}, 404);
   const QString suffix = r.path.mid(store_path.size());
-  if (failing.erase(r.method + ' ' + suffix) > 0) return answer({{"detail", "busy"}}, 500);
+  if (const auto f = failing.find(r.method + ' ' + suffix); f != failing.end()) {
+    if (--f->second == 0) failing.erase(f);
+    return answer({{"detail", "busy"}}, 500);
+  }
   const std::optional<QString> key = r.header("Idempotency-Key");
   if (key && by_key.count(*key)) return by_key.at(*key);
   CloudReply reply = handle_store(r, suffix);
