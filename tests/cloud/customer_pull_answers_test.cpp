@@ -78,8 +78,9 @@ TEST_F(CustomerPullAnswers, NoPullRenamesToOrFromABuiltInOrWalkInName) {
   exec(
       "INSERT INTO customers (id, name, debt, remote_id, is_synced) VALUES "
       "(11, 'Samir', 40, 'c1', 1), (12, 'Karim', 10, 'c2', 1)");
-  exec("INSERT INTO sales_transactions (customer_name, total_amount, is_synced) VALUES "
-       "('Samir', 40, 0)");
+  exec(
+      "INSERT INTO sales_transactions (customer_name, total_amount, is_synced) VALUES "
+      "('Samir', 40, 0)");
   list(QString(R"({"id": "c0", "name": "Cash R", "debt": 0},
                   {"id": "c1", "name": "%1", "debt": 40},
                   {"id": "c2", "name": "%2", "debt": 10})")

@@ -28,8 +28,8 @@
 #include "support/fake_cloud_service.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
-#include "ui/logic/add_supplier_store.h"
 #include "two_computers_fixture.h"
+#include "ui/logic/add_supplier_store.h"
 
 namespace pos {
 namespace {

@@ -57,8 +57,7 @@ std::optional<LocalCustomer> local_customer(db::Connection& conn, const QString&
                                             const db::Params& params) {
   const auto r = conn.fetch_one(kLocalColumns + QStringLiteral(" WHERE ") + where, params);
   if (!r) return std::nullopt;
-  return LocalCustomer{r->integer(0), r->text(1), r->text(2), unsynced(*r, 3),
-                       r->integer(4) != 0};
+  return LocalCustomer{r->integer(0), r->text(1), r->text(2), unsynced(*r, 3), r->integer(4) != 0};
 }
 
 // An item of the answer and the row here it stands for.
@@ -254,10 +253,10 @@ bool insert_new(db::Connection& conn, const ServiceCustomer& c) {
                      "?, ?, ?, ?, 1)"),
       {c.name, v("phone", QString("")), v("email", QString("")), debt_value,
        v("credit_limit", 1000), v("notes", QString("")), v("allow_credit", 0),
-       v("debt_status", QStringLiteral("دين حي")),
-       v("default_price_type", QStringLiteral("تجزئة")), v("commercial_register_no", QString("")),
-       v("tax_id_no", QString("")), v("statistical_id_no", QString("")),
-       v("address", QString("")), c.remote.isEmpty() ? QVariant() : QVariant(c.remote),
+       v("debt_status", QStringLiteral("دين حي")), v("default_price_type", QStringLiteral("تجزئة")),
+       v("commercial_register_no", QString("")), v("tax_id_no", QString("")),
+       v("statistical_id_no", QString("")), v("address", QString("")),
+       c.remote.isEmpty() ? QVariant() : QVariant(c.remote),
        param(item.find(QStringLiteral("last_updated"))), opening});
   return true;
 }
@@ -271,8 +270,7 @@ struct GoneCounts {
 // payment made here that has not gone up goes up again with them, as a new customer there; the
 // others go, only when the answer names any customer at all (an empty list may be a fault; going
 // up again loses nothing). Never a reserved one.
-GoneCounts remove_the_gone(PullWriter& w, const std::vector<ServiceCustomer>& items,
-                           bool remove) {
+GoneCounts remove_the_gone(PullWriter& w, const std::vector<ServiceCustomer>& items, bool remove) {
   GoneCounts out;
   remove = remove && !items.empty();
   auto& conn = w.conn();
@@ -284,8 +282,8 @@ GoneCounts remove_the_gone(PullWriter& w, const std::vector<ServiceCustomer>& it
     if (c.remote.isEmpty()) names_without_id.insert(c.name);
   }
   std::vector<LocalCustomer> gone;
-  for (const db::Row& r : conn.execute(kLocalColumns + QStringLiteral(
-                                           " WHERE c.is_synced = 1 AND c.remote_id <> ''"))) {
+  for (const db::Row& r : conn.execute(
+           kLocalColumns + QStringLiteral(" WHERE c.is_synced = 1 AND c.remote_id <> ''"))) {
     const LocalCustomer row{r.integer(0), r.text(1), r.text(2), false, r.integer(4) != 0};
     if (!linked.contains(row.id) && !ids.contains(row.remote_id) &&
         !names_without_id.contains(row.name) && !is_reserved_customer_name(row.name))
