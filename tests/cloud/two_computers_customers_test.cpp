@@ -52,6 +52,16 @@ class TwoComputersCustomers : public TwoComputers {
                  "0 OR is_synced IS NULL) + (SELECT COUNT(*) FROM deleted_records)")
         .toInt();
   }
+  // Samir owes 400 on both computers; B adds a new customer "Zed" and sells him 150 on credit,
+  // not sent yet.
+  void samir_owes_400_and_b_sells_a_new_zed_150() {
+    tea_on_both();
+    add(a, "Samir");
+    ASSERT_TRUE(sell_tea_on_credit(a, 4, 100));
+    rounds(1);
+    add(b, "Zed");
+    ASSERT_TRUE(sell_tea_on_credit(b, 1.5, 100, "Zed"));
+  }
   void rounds(int n) {
     for (int i = 0; i < n; ++i) {
       cycle(a);
@@ -81,12 +91,7 @@ class TwoComputersCustomers : public TwoComputers {
 // A renames Samir onto the name B has just given a new customer of its own: the service takes
 // B's as the renamed one, and B makes the two one row, all their records under it.
 TEST_F(TwoComputersCustomers, ARenameOntoANewNameElsewhereEndsAsOneCustomer) {
-  tea_on_both();
-  add(a, "Samir");
-  ASSERT_TRUE(sell_tea_on_credit(a, 4, 100));
-  rounds(1);
-  add(b, "Zed");
-  ASSERT_TRUE(sell_tea_on_credit(b, 1.5, 100, "Zed"));
+  samir_owes_400_and_b_sells_a_new_zed_150();
   ASSERT_TRUE(pay(b, "Zed", "20"));
   rename(a, "Samir", "Zed");
   ASSERT_TRUE(pay(a, "Zed", "50"));
@@ -186,12 +191,7 @@ TEST_F(TwoComputersCustomers, ARecordMadeAfterADeletionBringsTheCustomerBack) {
 // name, as before.
 TEST_F(TwoComputersCustomers, WithoutIdsInTheUploadsAnswerANewCustomerIsLinkedByName) {
   service.answer_uploads_without_customer_ids();
-  tea_on_both();
-  add(a, "Samir");
-  ASSERT_TRUE(sell_tea_on_credit(a, 4, 100));
-  rounds(1);
-  add(b, "Zed");
-  ASSERT_TRUE(sell_tea_on_credit(b, 1.5, 100, "Zed"));
+  samir_owes_400_and_b_sells_a_new_zed_150();
   rounds(2);
   everywhere({"Samir|400", "Zed|150"});
 }
