@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cloud/pulls/pulls.h"
+#include "cloud/sync_payload.h"
 #include "core/customer_names.h"
 #include "pulls_fixture.h"
 #include "support/db_rows.h"
@@ -117,6 +118,46 @@ TEST_F(CustomerPullAnswers, NoSaleFollowsOntoABuiltInOrWalkInName) {
   cloud::pulls::pull_sales_and_payments_from_cloud(ctx());
   EXPECT_EQ(value("SELECT group_concat(customer_name) FROM sales_transactions").toString(),
             "Samir,Samir,Samir");
+}
+
+// The upload's answer names the service's id of each customer it took: stored at once, and a
+// row the service took as the customer another row here stands for becomes that row, its
+// payments, debt and sales under the name it now holds. An id for a row the upload did not
+// carry, or one that would merge a built-in customer, changes nothing.
+TEST_F(CustomerPullAnswers, TheUploadsAnswerLinksEachCustomerAndMakesTwoRowsOne) {
+  const QString cash = QString::fromUtf8(kCashCustomer);
+  exec(
+      "INSERT INTO customers (id, name, debt, remote_id, is_synced) VALUES "
+      "(11, 'Samir', 400, 'c1', 1), (12, 'Zed', 130, NULL, 0), (13, 'Lina', 0, NULL, 0), "
+      "(14, 'Omar', 0, NULL, 1), (15, 'Walid', 0, 'c5', 1)");
+  exec("UPDATE customers SET is_synced = 0 WHERE name = ?", {cash});
+  exec(
+      "INSERT INTO sales_transactions (customer_name, total_amount, remaining_debt, is_synced, "
+      "service_key) VALUES ('Samir', 400, 400, 1, 'd:sales_transactions:1'), ('Zed', 150, 150, "
+      "0, 'd:sales_transactions:2')");
+  exec("INSERT INTO customer_payments (customer_id, amount, is_synced) VALUES (12, 20, 0)");
+  cloud::SyncPayload payload;
+  {
+    auto conn = connect_db();
+    payload = cloud::build_sync_payload(conn);
+  }
+  const qint64 cash_id = value("SELECT id FROM customers WHERE name = ?", {cash}).toLongLong();
+  const QByteArray answer = QString(R"({"success": true, "customers": [
+      {"id": 12, "remote_id": "c1"}, {"id": 13, "remote_id": "c3"},
+      {"id": 14, "remote_id": "c4"}, {"id": %1, "remote_id": "c5"}]})")
+                                .arg(cash_id)
+                                .toUtf8();
+  {
+    auto conn = connect_db();
+    cloud::pulls::take_uploaded_customer_ids(conn, answer, payload);
+  }
+  EXPECT_EQ(held(),
+            (QStringList{"Lina|c3|NULL|0", "Omar||NULL|0", "Walid|c5|NULL|0", "Zed|c1|NULL|530"}));
+  EXPECT_EQ(value("SELECT id FROM customers WHERE name = 'Zed'").toInt(), 11);
+  EXPECT_EQ(value("SELECT group_concat(customer_name) FROM sales_transactions").toString(),
+            "Zed,Zed");
+  EXPECT_EQ(value("SELECT customer_id FROM customer_payments").toInt(), 11);
+  EXPECT_EQ(value("SELECT COALESCE(remote_id, '') FROM customers WHERE name = ?", {cash}), "");
 }
 
 }  // namespace
