@@ -29,7 +29,9 @@ LogLines apply_customer_debts(PullWriter& w, const json::Value& answer);
 // Whether a sale or payment of a customer the service knows waits to go up.
 bool customer_records_pending(db::Connection& conn);
 // The same answer applied to the names and details of the customers linked here by their ids,
-// save those with an edit of their own waiting; nothing else, no sync-log line.
+// save those with an edit of their own waiting, the renames taken as one set; and a customer
+// gone elsewhere whose sale or payment here waits goes up again with it. Nothing else, no
+// sync-log line.
 LogLines apply_customer_renames(PullWriter& w, const json::Value& answer);
 // After an accepted bulk upload, in one write transaction: the service's id of each customer item
 // the upload carried, as the answer names it ("customers": [{"id", "remote_id"}]), stored on
