@@ -24,6 +24,8 @@ set(_allowed
     "core/repairs.cpp|sales_transactions|one-time repairs, each with its done-flag"
     "cloud/catalog_pulls.cpp|products|the category pull leaves the products of a category the service removed without one, still synced"
     "core/schema_defaults.cpp|customers|the two built-in customers, seeded once"
+    "core/schema_tables.cpp|customers|sync marks only: rows sharing a service id keep it on the first, before its unique index"
+    "customers/accounts/logic/customer_debt.cpp|customer_payments|merge_customer_into moves the payments with the debt of a row the service took as another"
     "core/schema_migrations.cpp|supplier_transactions|the one-time move of old purchase notes to items_json"
     "ui/logic/add_supplier_store.cpp|suppliers|the add-supplier dialog both purchase pages open, below the suppliers module"
     "cloud/debt_backfills.cpp|supplier_transactions|sync marks only, below the owners' layer"

@@ -26,24 +26,9 @@ constexpr PushKind kAfterBackfills[] = {
     PushKind::Expenses,         PushKind::WageEmployees,    PushKind::WageTransactions,
 };
 
-// True when the upload carried rows of one of these tables.
-bool carried(const SyncPayload& payload, std::initializer_list<const char*> tables) {
-  return std::any_of(payload.sent.begin(), payload.sent.end(), [&](const SentRows& rows) {
-    return !rows.rowids.empty() &&
-           std::any_of(tables.begin(), tables.end(),
-                       [&](const char* table) { return std::strcmp(rows.table, table) == 0; });
-  });
-}
-
-// True when the upload carried what the service's customers list counts.
-bool carried_what_customers_count(const SyncPayload& payload) {
-  return !payload.tombstone_ids.empty() ||
-         carried(payload, {"sales_transactions", "sales_returns", "customers"});
-}
-
 // True when the upload carried a sale or a customer, which a payment may be waiting for.
 bool carried_what_payments_wait_for(const SyncPayload& payload) {
-  return carried(payload, {"sales_transactions", "customers"});
+  return carried_rows_of(payload, {"sales_transactions", "customers"});
 }
 
 }  // namespace
@@ -112,14 +97,15 @@ CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
         options.timeout = kUploadTimeout;
         const auto answer = context.make_request(
             QStringLiteral("POST"), context.server_url + QStringLiteral("/stores/sync"), options);
-        // What the upload carried, taken or not, may stand at the service now.
-        if (carried_what_customers_count(payload)) customers.outdated();
+        customers.upload_sent(payload);
         if (!answer) throw std::runtime_error("no answer");
         run.uploaded = true;
         run.status = answer->status;
         if (answer->status == 200 || answer->status == 201) {
           auto conn = connect_db();
           run.marked = mark_sent_rows(conn, payload);
+          // The service's ids of the customers it took, stored before anything else reads them.
+          pulls::take_uploaded_customer_ids(conn, answer->body, payload);
           context.add_log(log_text("log_sync_success", {payload.products, payload.customers,
                                                         payload.suppliers, payload.deletions}));
           // The payments held back for these sales and customers go now, once the launch above

@@ -542,4 +542,12 @@ int mark_sent_rows(db::Connection& conn, const SyncPayload& payload) {
   return marked;
 }
 
+bool carried_rows_of(const SyncPayload& payload, std::initializer_list<const char*> tables) {
+  return std::any_of(payload.sent.begin(), payload.sent.end(), [&](const SentRows& rows) {
+    return !rows.rowids.empty() &&
+           std::any_of(tables.begin(), tables.end(),
+                       [&](const char* table) { return std::strcmp(rows.table, table) == 0; });
+  });
+}
+
 }  // namespace pos::cloud

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ SyncPayload build_sync_payload(db::Connection& conn);
 // holds the very same), and deletes the sent tombstones. Long lists go in several statements.
 // Returns how many rows were marked. Throws db::DbError; nothing is then kept.
 int mark_sent_rows(db::Connection& conn, const SyncPayload& payload);
+
+// Whether the upload carried rows of one of these tables.
+bool carried_rows_of(const SyncPayload& payload, std::initializer_list<const char*> tables);
 
 // Statements built over row lists hold at most this many parameters.
 inline constexpr int kKeysPerStatement = 500;

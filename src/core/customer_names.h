@@ -22,4 +22,10 @@ inline bool is_built_in_customer(const QString& stored_name) {
          stored_name == QString::fromUtf8(kOnlineStoreCustomer);
 }
 
+// A built-in customer or the walk-in one: names the sales screen and old sales stand for, which
+// no other computer's record renames, merges or takes a sale onto.
+inline bool is_reserved_customer_name(const QString& stored_name) {
+  return is_built_in_customer(stored_name) || stored_name == QString::fromUtf8(kWalkInCustomer);
+}
+
 }  // namespace pos

@@ -248,7 +248,7 @@ struct IndexSpec {
   bool speed_only = false;
 };
 
-constexpr std::array<IndexSpec, 24> kIndexes{{
+constexpr std::array<IndexSpec, 25> kIndexes{{
     {"CREATE UNIQUE INDEX IF NOT EXISTS idx_sales_web_order ON "
      "sales_transactions(web_order_number) WHERE web_order_number IS NOT NULL",
      "sales_transactions",
@@ -276,6 +276,11 @@ constexpr std::array<IndexSpec, 24> kIndexes{{
     {"CREATE INDEX IF NOT EXISTS idx_customers_name ON customers(name)",
      "customers",
      {"name", nullptr}},
+    // One row here for each customer at the service.
+    {"CREATE UNIQUE INDEX IF NOT EXISTS idx_customers_remote ON customers(remote_id) WHERE "
+     "remote_id IS NOT NULL AND remote_id <> ''",
+     "customers",
+     {"remote_id", nullptr}},
     {"CREATE INDEX IF NOT EXISTS idx_products_cat ON products(category_id)",
      "products",
      {"category_id", nullptr}},
@@ -395,7 +400,25 @@ void create_base_tables(db::Connection& conn) {
   create_base_indexes(conn);
 }
 
+namespace {
+
+// Rows an earlier version let hold one service id: the first keeps it, the others lose it and
+// wait to go up again, so that the upload's answer makes them one row with their records.
+void part_customers_sharing_a_remote_id(db::Connection& conn) {
+  const QStringList columns = conn.table_columns(QStringLiteral("customers"));
+  if (!columns.contains(QStringLiteral("remote_id"))) return;
+  const QString pending =
+      columns.contains(QStringLiteral("is_synced")) ? QStringLiteral(", is_synced = 0") : QString();
+  conn.execute(QStringLiteral("UPDATE customers SET remote_id = NULL%1 WHERE remote_id <> '' AND "
+                              "id NOT IN (SELECT MIN(id) FROM customers WHERE remote_id <> '' "
+                              "GROUP BY remote_id)")
+                   .arg(pending));
+}
+
+}  // namespace
+
 void create_base_indexes(db::Connection& conn) {
+  part_customers_sharing_a_remote_id(conn);
   // Its columns lead idx_sales_cust_date_amounts, which serves every search it served; kept, it
   // only made each new sale (a pull's hundred thousand) write one more scattered page.
   conn.execute(QStringLiteral("DROP INDEX IF EXISTS idx_sales_cust_date"));

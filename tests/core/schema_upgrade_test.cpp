@@ -260,6 +260,35 @@ TEST(InitDbUpgrade, RowsMadeBeforeKeepTheServiceKeyTheyWereSentUnder) {
   }
 }
 
+// One row for each customer at the cloud service: rows an earlier version let hold one service
+// id keep it on the first, and the others lose it and wait to go up again, with their records.
+TEST(InitDbUpgrade, CustomersSharingAServiceIdKeepItOnTheFirstOnly) {
+  test::TempProgramDir dir;
+  {
+    auto conn = connect_db();
+    conn.execute("DROP INDEX idx_customers_remote");
+    conn.execute(
+        "INSERT INTO customers (id, name, remote_id, is_synced) VALUES (11, 'Nadia', '3', 1), "
+        "(12, 'Walid', '3', 1), (13, 'Samir', '4', 1), (14, 'Karim', '', 1), (15, 'Lina', NULL, "
+        "1)");
+    conn.execute("INSERT INTO customer_payments (customer_id, amount) VALUES (12, 5)");
+    conn.commit();
+  }
+  testing::internal::CaptureStdout();
+  init_db();
+  testing::internal::GetCapturedStdout();
+  auto conn = connect_db();
+  QStringList held;
+  for (const db::Row& r : conn.execute(
+           "SELECT id, name, COALESCE(remote_id, ''), is_synced FROM customers WHERE id > 10"))
+    held << QString("%1|%2|%3|%4").arg(r.text(0), r.text(1), r.text(2), r.text(3));
+  EXPECT_EQ(held, (QStringList{"11|Nadia|3|1", "12|Walid||0", "13|Samir|4|1", "14|Karim||1",
+                               "15|Lina||1"}));
+  EXPECT_EQ(conn.scalar("SELECT customer_id FROM customer_payments").toInt(), 12);
+  EXPECT_THROW(conn.execute("UPDATE customers SET remote_id = '4' WHERE id = 14"), db::DbError);
+  conn.execute("UPDATE customers SET remote_id = '' WHERE id = 15");
+}
+
 TEST(InitDbUpgrade, AdminKeepsManufacturingPermission) {
   test::TempProgramDir dir(false);
   run_sql(

@@ -49,7 +49,8 @@ TEST_F(StatementPreviewTest, ShowsThePrintedLinesOnTheReadingSide) {
         _("crm_statement_row_amounts_line",
           {printing::figure("-"), printing::figure("100.00"), printing::figure("200.00")})));
     // A customer's line starts where the language reads from.
-    QLabel* customer = find_label(p->scroll(), _("crm_statement_customer_line", {"Ali"}));
+    QLabel* customer =
+        find_label(p->scroll(), _("crm_statement_customer_line", {printing::isolated("Ali")}));
     ASSERT_NE(customer, nullptr);
     const Qt::Alignment start = QString(lang) == "ar" ? Qt::AlignRight : Qt::AlignLeft;
     EXPECT_TRUE(customer->alignment() & start);

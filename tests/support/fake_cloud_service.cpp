@@ -100,6 +100,7 @@ struct FakeCloudService::State {
   std::vector<std::pair<QString, double>> debt_moves;
   std::map<QString, CloudReply> by_key;  // Idempotency-Key -> the first answer
   std::map<QString, std::chrono::milliseconds> delays;
+  std::map<QString, int> failing;  // "METHOD suffix" -> how many more are answered 500
   // Uploads of another computer taken right after the answer to a request: "METHOD suffix".
   std::map<QString, std::pair<QJsonObject, QString>> uploads_after;
 
@@ -125,7 +126,9 @@ struct FakeCloudService::State {
   CloudReply handle(const RecordedRequest& r);
   CloudReply handle_store(const RecordedRequest& r, const QString& suffix);
   CloudReply get(const QString& suffix, const QString& device);
-  void upload(const QJsonObject& body, const QString& device);
+  // The customer items taken, each as its own id and the service's id of the customer it is.
+  QJsonArray upload(const QJsonObject& body, const QString& device);
+  bool upload_names_customers = true;
   void rename_customer(const QString& from, const QString& to);
   void remove(const QString& table, const QString& id, const QString& device);
   QJsonObject ledger_entry(const QString& supplier, const QString& type, double amount,
@@ -156,9 +159,19 @@ void FakeCloudService::upload_after_next_answer(const QString& method, const QSt
   state_->uploads_after[method + ' ' + suffix] = {QJsonDocument::fromJson(body).object(), device};
 }
 
+void FakeCloudService::fail_next(const QString& method, const QString& suffix, int times) {
+  std::lock_guard guard(state_->mutex);
+  state_->failing[method + ' ' + suffix] = times;
+}
+
 void FakeCloudService::refuse_next_upload() {
   std::lock_guard guard(state_->mutex);
   state_->refuse_upload = true;
+}
+
+void FakeCloudService::answer_uploads_without_customer_ids() {
+  std::lock_guard guard(state_->mutex);
+  state_->upload_names_customers = false;
 }
 
 void FakeCloudService::keep_debts_from_falling_below_zero() {
@@ -238,12 +251,18 @@ CloudReply FakeCloudService::State::handle(const RecordedRequest& r) {
   std::lock_guard guard(mutex);
   if (r.path == QStringLiteral("/stores/sync")) {
     if (std::exchange(refuse_upload, false)) return answer({{"detail", "busy"}}, 500);
-    upload(r.json().object(), r.header("X-Device-ID").value_or(QString()));
-    return answer({{"success", true}});
+    const QJsonArray taken = upload(r.json().object(), r.header("X-Device-ID").value_or(QString()));
+    QJsonObject reply{{"success", true}};
+    if (upload_names_customers) reply["customers"] = taken;
+    return answer(reply);
   }
   const QString store_path = prefix + store_id;
   if (r.path != store_path && !r.path.startsWith(store_path + '/')) return answer({}, 404);
   const QString suffix = r.path.mid(store_path.size());
+  if (const auto f = failing.find(r.method + ' ' + suffix); f != failing.end()) {
+    if (--f->second == 0) failing.erase(f);
+    return answer({{"detail", "busy"}}, 500);
+  }
   const std::optional<QString> key = r.header("Idempotency-Key");
   if (key && by_key.count(*key)) return by_key.at(*key);
   CloudReply reply = handle_store(r, suffix);
@@ -496,7 +515,8 @@ CloudReply FakeCloudService::State::get(const QString& suffix, const QString& de
   return answer({});
 }
 
-void FakeCloudService::State::upload(const QJsonObject& body, const QString& device) {
+QJsonArray FakeCloudService::State::upload(const QJsonObject& body, const QString& device) {
+  QJsonArray taken;
   for (const QJsonValue& v : body["categories"].toArray())
     categories[v["name"].toString()] = v.toObject();
   for (const QJsonValue& v : body["products"].toArray()) {
@@ -538,6 +558,7 @@ void FakeCloudService::State::upload(const QJsonObject& body, const QString& dev
     c.fields = fields;
     customers[name] = c;
     customer_ids[origin] = c.id;
+    taken.append(QJsonObject{{"id", v["id"]}, {"remote_id", c.id}});
   }
   for (const QJsonValue& v : body["sales_transactions"].toArray()) {
     const QString identity = identity_of(v, device, "sales_transactions");
@@ -602,6 +623,7 @@ void FakeCloudService::State::upload(const QJsonObject& body, const QString& dev
   }
   for (const QJsonValue& v : body["deleted_records"].toArray())
     remove(v["table"].toString(), text(v["id"]), device);
+  return taken;
 }
 
 void FakeCloudService::State::rename_customer(const QString& from, const QString& to) {

@@ -51,6 +51,12 @@ class FakeCloudService {
   void upload_after_next_answer(const QString& method, const QString& suffix,
                                 const QByteArray& body, const QString& device);
 
+  // The bulk upload's answer names, for each customer item, the service's id of the customer it
+  // took the item as; from now on it names none, as a service that does not.
+  void answer_uploads_without_customer_ids();
+  // The next `times` requests to `method` + `suffix` (below the store path) are answered 500 and
+  // not applied; a GET is tried four times in all.
+  void fail_next(const QString& method, const QString& suffix, int times = 1);
   // The next bulk upload is answered 500 and nothing of it is kept.
   void refuse_next_upload();
   // From now on a customer's debt never falls below 0: a payment larger than what is owed at

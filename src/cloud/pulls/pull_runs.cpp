@@ -62,23 +62,12 @@ void pull_suppliers_from_server(const RequestContext& c) { run(c, 2); }
 void pull_supplier_transactions_from_cloud(const RequestContext& c) { run(c, 3); }
 void pull_sales_and_payments_from_cloud(const RequestContext& c) { run(c, 4); }
 void sync_customer_debts_from_cloud(const RequestContext& c) { run(c, kCustomers); }
-void CustomersAnswer::keep(json::Value answer, QString sends_waiting) {
-  answer_ = std::move(answer);
-  sends_waiting_ = std::move(sends_waiting);
-}
-
-const json::Value* CustomersAnswer::still_holding(db::Connection& conn) const {
-  // A payment or deletion sent since changed what the answer counts.
-  if (!answer_ || customer_sends_waiting(conn) != sends_waiting_) return nullptr;
-  return &*answer_;
-}
-
 void take_customer_renames(const RequestContext& c, CustomersAnswer& kept) {
   QString sends_waiting;
   {
     auto conn = connect_db();
     if (!customer_records_pending(conn)) return;
-    sends_waiting = customer_sends_waiting(conn);
+    sends_waiting = CustomersAnswer::sends_waiting(conn);
   }
   // Its failures are the customers pull's.
   const PullSpec& spec = entries().at(kCustomers).spec;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "cloud/pulls/customers_answer.h"
 #include "cloud/pulls/pull_frame.h"
 #include "cloud/request_context.h"
 #include "core/json.h"
@@ -28,26 +29,18 @@ LogLines apply_customer_debts(PullWriter& w, const json::Value& answer);
 // Whether a sale or payment of a customer the service knows waits to go up.
 bool customer_records_pending(db::Connection& conn);
 // The same answer applied to the names and details of the customers linked here by their ids,
-// save those with an edit of their own waiting; nothing else, no sync-log line.
+// save those with an edit of their own waiting, the renames taken as one set; and a customer
+// gone elsewhere whose sale or payment here waits goes up again with it. Nothing else, no
+// sync-log line.
 LogLines apply_customer_renames(PullWriter& w, const json::Value& answer);
-// The customer payments and the deletions waiting to be sent, as one text of their ids: the
-// pushes and relays that change the customers list when they go.
-QString customer_sends_waiting(db::Connection& conn);
+// After an accepted bulk upload, in one write transaction: the service's id of each customer item
+// the upload carried, as the answer names it ("customers": [{"id", "remote_id"}]), stored on
+// the row at once. Where the service took two rows here as one customer they become one row,
+// their sales and payments under the name it holds; a built-in customer is never merged. An
+// answer without that list changes nothing: the customers pull links those rows by name.
+void take_uploaded_customer_ids(db::Connection& conn, const QByteArray& answer,
+                                const SyncPayload& payload);
 
-// The customers list a cycle fetched before its upload, kept for the customers pull after it
-// while it still holds: while nothing that it counts has gone up since.
-class CustomersAnswer {
- public:
-  void keep(json::Value answer, QString sends_waiting);
-  // The upload carried what the list counts (customers, sales, returns, deletions).
-  void outdated() { answer_.reset(); }
-  // The kept answer, when it still holds; what waits to be sent is read again.
-  const json::Value* still_holding(db::Connection& conn) const;
-
- private:
-  std::optional<json::Value> answer_;
-  QString sends_waiting_;
-};
 LogLines apply_expenses(PullWriter& w, const json::Value& answer);
 LogLines apply_production_orders(PullWriter& w, const json::Value& answer);
 LogLines apply_wage_employees(PullWriter& w, const json::Value& answer);

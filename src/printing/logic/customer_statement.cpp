@@ -20,8 +20,9 @@ std::vector<StatementLine> statement_lines(const CustomerStatement& statement) {
   if (!store_name.isEmpty()) lines.push_back({store_name, Style::Title, true, 7});
   lines.push_back(separator);
   lines.push_back({_(QStringLiteral("crm_statement_print_title")), Style::Bold, true, 6});
-  lines.push_back({_(QStringLiteral("crm_statement_customer_line"), {statement.customer_name}),
-                   Style::Normal, false, 5});
+  lines.push_back(
+      {_(QStringLiteral("crm_statement_customer_line"), {isolated(statement.customer_name)}),
+       Style::Normal, false, 5});
   if (!statement.customer_phone.isEmpty())
     lines.push_back({_(QStringLiteral("crm_statement_phone_line"), {statement.customer_phone}),
                      Style::Normal, false, 5});

@@ -1,5 +1,7 @@
 #include "sales/logic/remote_sales.h"
 
+#include "core/customer_names.h"
+
 namespace pos::sales {
 
 bool link_remote_sale(db::Connection& conn, qint64 id, const QVariant& remote_id,
@@ -13,7 +15,8 @@ bool link_remote_sale(db::Connection& conn, qint64 id, const QVariant& remote_id
 }
 
 bool follow_remote_customer(db::Connection& conn, qint64 id, const QString& customer_name) {
-  if (customer_name.isEmpty()) return false;
+  // A sale of a customer never moves onto the cash, online-store or walk-in name.
+  if (customer_name.isEmpty() || is_reserved_customer_name(customer_name)) return false;
   conn.execute(
       QStringLiteral("UPDATE sales_transactions SET customer_name = ? WHERE id = ? AND is_synced = "
                      "1 AND customer_name IS NOT ? AND EXISTS (SELECT 1 FROM customers WHERE name "

@@ -32,7 +32,8 @@ bool link_remote_sale(db::Connection& conn, qint64 id, const QVariant& remote_id
 // it to a customer renamed here. Only a customer here of that name takes it: a rename not yet
 // taken here carries the sale along when the customers pull takes it. A sale waiting to go up
 // keeps its name, and so does one whose customer here waits with an edit of its own, which the
-// service takes at its upload. True when the row changed.
+// service takes at its upload. Never onto a built-in or walk-in name, which a customer's sale
+// is not. True when the row changed.
 bool follow_remote_customer(db::Connection& conn, qint64 id, const QString& customer_name);
 
 // Inserts the row synced; employee, shift and device stay null, so the drawer's expected cash

@@ -103,5 +103,34 @@ TEST_F(DocumentBidiTest, StatementNamesTheOpeningDebtInItsLanguage) {
   }
 }
 
+// A name from another computer may carry direction marks of its own (U+202E turns what follows
+// it): every document fences it, as the receipt does, so they end with the name; a plain name
+// stays as it is in a left-to-right document.
+TEST_F(DocumentBidiTest, ANameWithDirectionMarksIsFencedInTheStatement) {
+  const QString fenced = QString::fromUtf8("Karim\u202E 12");
+  const QString fsi(QChar(0x2068)), pdi(QChar(0x2069));
+  struct Case {
+    const char* lang;
+    QString name;
+    QString shown;
+  };
+  const Case cases[] = {
+      {"ar", fenced, fsi + fenced + pdi},
+      {"en", fenced, fsi + fenced + pdi},
+      {"fr", fenced, fsi + fenced + pdi},
+      {"en", "Karim", "Karim"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    set_language(c.lang);
+    const printing::CustomerStatement statement{c.name, "0550", 0, {}};
+    QStringList texts;
+    for (const printing::StatementLine& line : printing::statement_lines(statement))
+      texts << line.text;
+    EXPECT_TRUE(texts.contains(_("crm_statement_customer_line", {c.shown})))
+        << texts.join('\n').toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace pos::test

@@ -47,4 +47,20 @@ bool set_debt(db::Connection& conn, qint64 id, double debt) {
   return conn.changes() != 0;
 }
 
+bool merge_customer_into(db::Connection& conn, qint64 from, qint64 into) {
+  const QString read =
+      QStringLiteral("SELECT debt, COALESCE(opening_debt, 0) FROM customers WHERE id = ?");
+  const auto gone = conn.fetch_one(read, {from});
+  const auto kept = conn.fetch_one(read, {into});
+  if (!gone || !kept || from == into) return false;
+  conn.execute(QStringLiteral("UPDATE customer_payments SET customer_id = ? WHERE customer_id = ?"),
+               {into, from});
+  conn.execute(QStringLiteral("DELETE FROM customers WHERE id = ?"), {from});
+  if (conn.changes() == 0) return false;
+  if (gone->real(1) != 0)
+    conn.execute(QStringLiteral("UPDATE customers SET opening_debt = ? WHERE id = ?"),
+                 {kept->real(1) + gone->real(1), into});
+  return set_debt(conn, into, kept->real(0) + gone->real(0));
+}
+
 }  // namespace pos::customers

@@ -23,5 +23,10 @@ std::optional<double> settle_debt(db::Connection& conn, const QString& name, dou
 bool pay_debt(db::Connection& conn, qint64 id, double amount, const QString& stamp);
 // The rebuilt figure; the row keeps its sync mark and stamp. False when no row has that id.
 bool set_debt(db::Connection& conn, qint64 id, double debt);
+// Row `from` folded into row `into`: the cloud service took both as one customer. The payments
+// of `from` go to `into`, its debt and opening debt are added to those of `into`, and the row
+// goes, with no tombstone, since nothing was deleted at the service. Its sales carry its name:
+// the caller moves them with the name. False when either row is gone.
+bool merge_customer_into(db::Connection& conn, qint64 from, qint64 into);
 
 }  // namespace pos::customers
