@@ -378,6 +378,25 @@ TEST_F(ReminderCardTest, TheCardCoversNoControlOfAnyPageOnEveryTillScreen) {
   });
 }
 
+// The window with the card up, open and folded, shows nothing cut or clipped and, dark, nothing
+// light, in each language at every till size.
+TEST_F(ReminderCardTest, TheWindowWithTheCardUpPassesTheLayoutAudit) {
+  for (const test::AuditCase& c : test::audit_cases()) {
+    SCOPED_TRACE(c.name());
+    const test::AuditCaseScope scope(c);
+    auto window = test::loaded_window(test::employee("admin", {}), {}, test::audit_screen(c.size));
+    ASSERT_TRUE(test::show_on_screen(window.get(), c.size));
+    reminders::DebtNotificationPopup* popup = card(*window);
+    ASSERT_TRUE(popup);
+    for (const char* form : {"open", "folded"}) {
+      if (popup->folded() != (form == std::string("folded"))) popup->fold_button()->click();
+      test::wait_layout_settled(window.get());
+      ASSERT_TRUE(popup->isVisible());
+      test::expect_layout_clean(window.get(), std::string("the card ") + form);
+    }
+  }
+}
+
 // A live switch of the language builds the card again: its lines in the new language, beside
 // the sidebar where the new language puts it, over the content and not over the cart's side.
 TEST_F(ReminderCardTest, TheCardFollowsALiveLanguageSwitch) {
