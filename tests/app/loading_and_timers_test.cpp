@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
+#include <optional>
 #include <stdexcept>
 
+#include "app/logic/navigation.h"
 #include "app/pos_app.h"
 #include "app/service_hooks.h"
 #include "app/splash_screen.h"
@@ -13,10 +23,17 @@
 #include "app_test_util.h"
 #include "core/db.h"
 #include "core/translator.h"
+#include "customers/customer_form_card.h"
+#include "customers/logic/customer_records.h"
+#include "previews/receipt_preview.h"
+#include "printing/logic/invoice_document.h"
 #include "reminders/reminder_popup.h"
+#include "support/layout_audit.h"
+#include "support/program_fonts.h"
 #include "support/shown_texts.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
+#include "ui/modal_window.h"
 
 namespace pos {
 namespace {
@@ -140,6 +157,16 @@ TEST_F(ReminderTest, AFailingCheckIsPrintedAndTheWindowGoesOn) {
   EXPECT_EQ(window->session_timers()->debt_notification_popup(), nullptr);
 }
 
+QRect on_screen(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+// The part of `w` on view inside its scroll areas and panels, on the screen.
+QRect on_view(const QWidget* w) {
+  QRect shown = on_screen(w);
+  for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+    shown &= on_screen(p);
+  return shown;
+}
+
 // The program's own reminder check, over a real main window, on what the database holds due.
 class ReminderCardTest : public ::testing::Test {
  protected:
@@ -163,9 +190,6 @@ class ReminderCardTest : public ::testing::Test {
     return qobject_cast<reminders::DebtNotificationPopup*>(
         window.session_timers()->debt_notification_popup());
   }
-  static QRect on_screen(const QWidget* w) {
-    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-  }
 
   // A long name, so that the card widens to its widest.
   const QString kCustomer = QStringLiteral("Boulangerie et patisserie Ben Youcef du centre-ville");
@@ -173,29 +197,204 @@ class ReminderCardTest : public ::testing::Test {
 };
 
 // The card lies in the window beside the sidebar, never over its logout button or user line, on
-// the side the language puts the sidebar, and above the sync bar, folded or unfolded.
+// the side the language puts the sidebar, and above the sync bar, folded or unfolded; in the
+// program's font and without it, whose texts make the sidebar wider.
 TEST_F(ReminderCardTest, TheCardStandsClearOfTheSidebarAndTheSyncBarOnEveryTillScreen) {
-  test::on_every_till_screen(test::employee("admin", {}), [](app::POSApp& window) {
+  for (const test::ProgramFont font : test::kProgramFonts) {
+    SCOPED_TRACE(test::font_name(font));
+    const test::ProgramFontScope scope(font);
+    test::on_every_till_screen(test::employee("admin", {}), [](app::POSApp& window) {
+      QPointer<QWidget> popup = card(window);
+      ASSERT_TRUE(popup);
+      ASSERT_TRUE(window.sync_bar());
+      for (const char* bar : {"folded", "unfolded"}) {
+        SCOPED_TRACE(bar);
+        // The card takes its place again when the bar unfolds.
+        QTest::qWait(150);
+        ASSERT_TRUE(popup && popup->isVisible());
+        const QRect side = on_screen(window.sidebar());
+        const QRect sync = on_screen(window.sync_bar());
+        const QRect shown = on_screen(popup);
+        EXPECT_FALSE(shown.intersects(side)) << "card " << shown.x() << "+" << shown.width()
+                                             << ", sidebar " << side.x() << "+" << side.width();
+        EXPECT_LE(shown.bottom() + 20, sync.top() - 1)
+            << "card down to " << shown.bottom() << ", sync bar from " << sync.top();
+        EXPECT_TRUE(on_screen(&window).contains(shown));
+        window.sync_bar()->toggle_sync_bar();
+      }
+      delete popup.data();
+    });
+  }
+}
+
+// Where the card stands in its window: in a bottom corner of the part beside the sidebar and
+// above the sync bar, 20 px from its edges.
+void expect_in_a_corner(app::POSApp& window, const QWidget* popup, const char* when) {
+  SCOPED_TRACE(when);
+  ASSERT_TRUE(popup && popup->isVisible());
+  const QRect side = on_screen(window.sidebar());
+  const QRect shown = on_screen(popup);
+  const int bottom = window.sync_bar() ? on_screen(window.sync_bar()).top() - 1
+                                       : on_screen(window.centralWidget()).bottom();
+  EXPECT_EQ(shown.bottom() + 20, bottom) << "card down to " << shown.bottom();
+  const bool sidebar_left = side.center().x() < on_screen(&window).center().x();
+  const int beside = sidebar_left ? side.right() + 1 : side.left() - 1;
+  const int far = sidebar_left ? on_screen(&window).right() : on_screen(&window).left();
+  const int near_x = sidebar_left ? shown.left() - 20 : shown.right() + 20;
+  const int far_x = sidebar_left ? shown.right() + 20 : shown.left() - 20;
+  EXPECT_TRUE(near_x == beside || far_x == far)
+      << "card " << shown.x() << "+" << shown.width() << ", sidebar " << side.x() << "+"
+      << side.width() << ", window " << on_screen(&window).x() << "+" << window.width();
+}
+
+// The first main window of the day is shown maximised before the card is built, and a window
+// manager may maximise it later still: either way the card stands in its corner as soon as the
+// window is drawn, and it goes along when the window moves.
+TEST_F(ReminderCardTest, TheCardIsPlacedRightAtTheFirstShowOfAMaximisedWindow) {
+  for (const QSize& size : test::kAuditSizes) {
+    SCOPED_TRACE(size.width());
+    auto window = test::loaded_window(test::employee("admin", {}), {}, test::audit_screen(size));
+    test::flush_events();
+    ASSERT_TRUE(window->isMaximized());
+    expect_in_a_corner(*window, card(*window), "at the first show");
+
+    window->showNormal();
+    test::flush_events();
+    expect_in_a_corner(*window, card(*window), "restored");
+    const QPoint offset = on_screen(card(*window)).topLeft() - window->mapToGlobal(QPoint(0, 0));
+    window->move(window->pos() + QPoint(30, 20));
+    test::flush_events();
+    EXPECT_EQ(on_screen(card(*window)).topLeft() - window->mapToGlobal(QPoint(0, 0)), offset)
+        << "the card moves with its window";
+
+    window->showMaximized();
+    test::flush_events();
+    expect_in_a_corner(*window, card(*window), "maximised again");
+  }
+}
+
+// The widget a click at `global` reaches: a window of its own above the main window (a tool
+// window stays over its owner, one kept on top over all), else the main window's topmost child
+// there.
+QWidget* taking_click(QWidget* main_window, QPoint global) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top == main_window || !top->isVisible() || !top->geometry().contains(global)) continue;
+    if (top->parentWidget() || (top->windowFlags() & Qt::WindowStaysOnTopHint)) {
+      QWidget* child = top->childAt(top->mapFromGlobal(global));
+      return child ? child : top;
+    }
+  }
+  QWidget* child = main_window->childAt(main_window->mapFromGlobal(global));
+  return child ? child : main_window;
+}
+
+// With the card up, a dialog over the window and a document preview take the clicks on every one
+// of their buttons, those over the card's corner too: the card lies beneath them.
+TEST_F(ReminderCardTest, ADialogAndThePreviewOpenedOverTheCardTakeTheClicksOnTheirButtons) {
+  const UserData admin = test::employee("admin", {});
+  int over_the_card = 0;
+  test::on_every_till_screen(admin, [&](app::POSApp& window) {
     QPointer<QWidget> popup = card(window);
     ASSERT_TRUE(popup);
-    ASSERT_TRUE(window.sync_bar());
-    for (const char* bar : {"folded", "unfolded"}) {
-      SCOPED_TRACE(bar);
-      // The card takes its place a moment after it is built, and again when the bar unfolds.
-      QTest::qWait(150);
-      ASSERT_TRUE(popup && popup->isVisible());
-      const QRect side = on_screen(window.sidebar());
-      const QRect sync = on_screen(window.sync_bar());
-      const QRect shown = popup->geometry();
-      EXPECT_FALSE(shown.intersects(side)) << "card " << shown.x() << "+" << shown.width()
-                                           << ", sidebar " << side.x() << "+" << side.width();
-      EXPECT_LE(shown.bottom() + 20, sync.top() - 1)
-          << "card down to " << shown.bottom() << ", sync bar from " << sync.top();
-      EXPECT_TRUE(on_screen(&window).contains(shown));
-      window.sync_bar()->toggle_sync_bar();
+    QTest::qWait(100);
+    const auto check_buttons = [&](QWidget* dialog, const char* what) {
+      SCOPED_TRACE(what);
+      ASSERT_TRUE(dialog);
+      test::flush_events();
+      int buttons = 0;
+      for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        const QPoint centre = button->mapToGlobal(button->rect().center());
+        // A button scrolled out of the dialog's view is reached by scrolling first.
+        if (!button->isVisible() || !on_view(button).contains(centre)) continue;
+        ++buttons;
+        over_the_card += on_screen(popup).contains(centre);
+        QWidget* hit = taking_click(&window, centre);
+        EXPECT_TRUE(hit == button || button->isAncestorOf(hit))
+            << test::describe_widget(button).toStdString() << " gives its click to "
+            << test::describe_widget(hit).toStdString();
+      }
+      EXPECT_GT(buttons, 1);
+    };
+
+    printing::InvoiceSale sale;
+    sale.id = QStringLiteral("7");
+    sale.date = QStringLiteral("2024-06-02 10:00:00");
+    sale.customer.name = kCustomer;
+    sale.lines = {{QStringLiteral("Lait"), 2, 150.0, 300.0, {}}};
+    sale.totals.total = 300.0;
+    sale.totals.paid = 300.0;
+    auto* preview =
+        new previews::ReceiptPreviewWindow(window.tab(), printing::build_invoice_document(sale));
+    check_buttons(preview, "the receipt preview");
+    // A real click through the window reaches the preview's cancel button.
+    const QPointer<QWidget> open_preview = preview;
+    QPushButton* cancel = preview->btn_cancel();
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      window.mapFromGlobal(cancel->mapToGlobal(cancel->rect().center())));
+    test::flush_events();
+    EXPECT_FALSE(open_preview && !preview->is_closing()) << "the cancel button closes it";
+
+    std::optional<customers::CustomerRecord> customer;
+    {
+      auto conn = connect_db();
+      customer = customers::load_customer(conn, 1);
     }
-    delete popup.data();
+    ASSERT_TRUE(customer);
+    QWidget* form = CustomerFormCard::open(window.tab(), admin, customer, {});
+    check_buttons(form, "the customer's edit card");
+    if (auto* entry = dynamic_cast<ModalEntry*>(form)) entry->close_modal();
+    test::flush_events();
   });
+  EXPECT_GT(over_the_card, 0) << "no button of the dialogs lay over the card's corner";
+}
+
+// Whatever page is shown, the card leaves every control of it within reach: it stands where the
+// page has room, or folds to its title row.
+TEST_F(ReminderCardTest, TheCardCoversNoControlOfAnyPageOnEveryTillScreen) {
+  const UserData admin = test::employee("admin", {});
+  test::on_every_till_screen(admin, [&](app::POSApp& window) {
+    for (const app::NavEntry& entry : app::visible_entries(admin, true)) {
+      SCOPED_TRACE(entry.label_key.toStdString());
+      if (!window.show_page(entry.label_key)) continue;
+      QTest::qWait(100);
+      QStringList covered;
+      const auto nothing_covered = [&] {
+        covered.clear();
+        QWidget* popup = card(window);
+        if (!popup || !popup->isVisible()) return false;
+        const QRect shown = on_screen(popup);
+        for (QWidget* w : window.tab()->findChildren<QWidget*>()) {
+          const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                               qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                               qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
+          if (!control || !w->isVisible() || !w->isEnabled()) continue;
+          if (on_view(w).intersects(shown)) covered << test::describe_widget(w);
+        }
+        return covered.isEmpty();
+      };
+      EXPECT_TRUE(test::wait_until(nothing_covered, 3000))
+          << "the card covers " << covered.join(", ").toStdString();
+    }
+  });
+}
+
+// The window with the card up, open and folded, shows nothing cut or clipped and, dark, nothing
+// light, in each language at every till size.
+TEST_F(ReminderCardTest, TheWindowWithTheCardUpPassesTheLayoutAudit) {
+  for (const test::AuditCase& c : test::audit_cases()) {
+    SCOPED_TRACE(c.name());
+    const test::AuditCaseScope scope(c);
+    auto window = test::loaded_window(test::employee("admin", {}), {}, test::audit_screen(c.size));
+    ASSERT_TRUE(test::show_on_screen(window.get(), c.size));
+    reminders::DebtNotificationPopup* popup = card(*window);
+    ASSERT_TRUE(popup);
+    for (const char* form : {"open", "folded"}) {
+      if (popup->folded() != (form == std::string("folded"))) popup->fold_button()->click();
+      test::wait_layout_settled(window.get());
+      ASSERT_TRUE(popup->isVisible());
+      test::expect_layout_clean(window.get(), std::string("the card ") + form);
+    }
+  }
 }
 
 // A live switch of the language builds the card again: its lines in the new language, beside

@@ -97,9 +97,13 @@ ProcessCounts settled_counts() {
 // still holds a customer's name and debt).
 int cards(bool shown_only) {
   int n = 0;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    n += w->objectName() == QLatin1String("debt_notification_popup") &&
-         (w->isVisible() || !shown_only);
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    QList<QWidget*> all = top->findChildren<QWidget*>(QStringLiteral("debt_notification_popup"));
+    all << top;
+    for (QWidget* w : all)
+      n += w->objectName() == QLatin1String("debt_notification_popup") &&
+           (w->isVisible() || !shown_only);
+  }
   return n;
 }
 

@@ -58,10 +58,10 @@ TEST(ReminderCard, SizeCountPlaceAndFocus) {
     auto* popup = new DebtNotificationPopup(&app, lines(3));
     ASSERT_TRUE(
         pos::test::wait_until([&] { return popup->geometry().width() == 360 && popup->y() != 0; }));
-    const QPoint inner = app.mapToGlobal(QPoint(0, 0));
-    const int expected_x =
-        QString::fromLatin1(lang) != "ar" ? inner.x() + 20 : inner.x() + 600 - 380;
-    EXPECT_EQ(popup->geometry(), QRect(expected_x, inner.y() + 700 - 160 - 20, 360, 160)) << lang;
+    // A part of the window, in its coordinates, never a window of its own.
+    EXPECT_FALSE(popup->isWindow());
+    const int expected_x = QString::fromLatin1(lang) != "ar" ? 20 : 600 - 380;
+    EXPECT_EQ(popup->geometry(), QRect(expected_x, 700 - 160 - 20, 360, 160)) << lang;
     pos::test::expect_layout_clean(popup, "reminder card");
     // The card never keeps the focus.
     EXPECT_TRUE(pos::test::wait_until([&] { return QApplication::focusWidget() == entry; }));
@@ -109,6 +109,50 @@ TEST(ReminderCard, ALongLineWidensTheCardOrWrapsNeverCut) {
     pos::test::expect_layout_clean(popup, c.what);
     delete popup;
   }
+}
+
+// A control shown under the card moves it to the other corner, one there too folds it to its
+// title row; the user may open it again, and that choice holds.
+TEST(ReminderCard, StandsWhereThePageLeavesRoomElseFolds) {
+  pos::test::LanguageGuard guard("en");
+  QWidget app;
+  app.setGeometry(0, 0, 1000, 700);
+  auto* start_button = new QPushButton(QStringLiteral("Save"), &app);
+  start_button->setGeometry(100, 560, 120, 36);
+  start_button->hide();
+  auto* end_button = new QPushButton(QStringLiteral("Print"), &app);
+  end_button->setGeometry(800, 560, 120, 36);
+  end_button->hide();
+  app.show();
+  auto* popup = new DebtNotificationPopup(&app, lines(3));
+  pos::test::flush_events();
+  EXPECT_EQ(popup->geometry(), QRect(20, 520, 360, 160));
+  EXPECT_FALSE(popup->folded());
+
+  start_button->show();
+  pos::test::flush_events();
+  EXPECT_EQ(popup->geometry(), QRect(620, 520, 360, 160)) << "the other corner";
+  end_button->show();
+  pos::test::flush_events();
+  EXPECT_TRUE(popup->folded());
+  EXPECT_EQ(popup->geometry().bottom(), 700 - 20 - 1);
+  for (QPushButton* b : {start_button, end_button})
+    EXPECT_FALSE(popup->geometry().intersects(b->geometry())) << b->text().toStdString();
+  EXPECT_TRUE(popup->findChild<QLabel*>(QStringLiteral("reminder_count"))->isVisible());
+  EXPECT_EQ(popup->findChild<QLabel*>(QStringLiteral("reminder_count"))->text(), "(3)");
+  EXPECT_FALSE(popup->findChild<QLabel*>(QStringLiteral("reminder_line"))->isVisible());
+  pos::test::expect_layout_clean(popup, "folded card");
+
+  popup->fold_button()->click();
+  pos::test::flush_events();
+  EXPECT_FALSE(popup->folded()) << "opened by the user";
+  EXPECT_TRUE(popup->findChild<QLabel*>(QStringLiteral("reminder_line"))->isVisible());
+  app.resize(1000, 690);
+  pos::test::flush_events();
+  EXPECT_FALSE(popup->folded()) << "the user's choice holds";
+  popup->fold_button()->click();
+  pos::test::flush_events();
+  EXPECT_TRUE(popup->folded());
 }
 
 class LogsTabTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/db.h"
@@ -63,5 +64,24 @@ int popup_width(int widest_line);
 // side is the content area's beside it, so the card never covers logout or the user line.
 QRect popup_geometry(const QRect& app_area, QSize card, bool is_ltr,
                      const QRect& screen_area = QRect(), const QRect& keep_clear = QRect());
+
+// What the card is placed among, all in the coordinates of the window's content area.
+struct CardRoom {
+  QRect area;        // the content area
+  QRect keep_clear;  // the sidebar
+  bool is_ltr = true;
+  std::vector<QRect> controls;  // what the page shown needs within reach
+};
+struct CardPlace {
+  QRect rect;
+  bool folded = false;
+};
+// The first spot that covers none of the controls: open in popup_geometry's corner, open in the
+// other bottom corner, then folded (`folded`, its title row) in the same two, then folded higher
+// up the start side and then the other, just above each control it would cover. Where every
+// spot covers one, the bottom corner where the folded card covers fewest. `fold`, the user's own
+// choice, keeps that form.
+CardPlace place_card(const CardRoom& room, QSize open, QSize folded,
+                     std::optional<bool> fold = std::nullopt);
 
 }  // namespace pos::reminders

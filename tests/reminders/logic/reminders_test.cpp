@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/db.h"
 #include "reminders/logic/log_viewer.h"
 #include "support/language_guard.h"
@@ -154,6 +156,75 @@ TEST(ReminderPopup, HeightAndPlaceFollowTheLinesAndTheLanguage) {
   EXPECT_EQ(popup_width(200), kPopupWidth);
   EXPECT_EQ(popup_width(450), 450);
   EXPECT_EQ(popup_width(900), kPopupMaxWidth);
+}
+
+// The card stands open in its corner beside the sidebar where no control of the page lies, else
+// in the other corner, else folded there, else folded just above what it would cover.
+TEST(ReminderPopup, TheCardTakesTheFirstSpotThatCoversNoControl) {
+  const QRect area(0, 0, 1200, 700);
+  const QRect left_bar(0, 0, 200, 700);
+  const QSize open(400, 160);
+  const QSize folded(200, 60);
+  const QRect start_low(300, 650, 100, 30);
+  const QRect end_low(900, 650, 100, 30);
+  const QRect start_high(300, 540, 100, 30);
+  const QRect end_high(900, 540, 100, 30);
+  struct Case {
+    const char* what;
+    std::vector<QRect> controls;
+    std::optional<bool> fold;
+    QRect keep_clear;
+    bool is_ltr;
+    CardPlace expected;
+  } cases[] = {
+      {"nothing in the way", {}, {}, left_bar, true, {QRect(220, 520, 400, 160), false}},
+      {"the sidebar on the right",
+       {},
+       {},
+       QRect(1000, 0, 200, 700),
+       false,
+       {QRect(580, 520, 400, 160), false}},
+      {"a control in the start corner",
+       {start_high},
+       {},
+       left_bar,
+       true,
+       {QRect(780, 520, 400, 160), false}},
+      {"controls in both corners, low enough to fold above",
+       {start_high, end_high},
+       {},
+       left_bar,
+       true,
+       {QRect(220, 620, 200, 60), true}},
+      {"controls at the very bottom of both sides",
+       {start_low, end_low},
+       {},
+       left_bar,
+       true,
+       {QRect(220, 585, 200, 60), true}},
+      {"the user keeps it open",
+       {start_high, end_high},
+       false,
+       left_bar,
+       true,
+       {QRect(220, 375, 400, 160), false}},
+      {"the user folded it", {}, true, left_bar, true, {QRect(220, 620, 200, 60), true}},
+      {"a page of controls from edge to edge",
+       {QRect(200, 0, 1000, 700)},
+       {},
+       left_bar,
+       true,
+       {QRect(220, 620, 200, 60), true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CardPlace place = place_card(
+        {.area = area, .keep_clear = c.keep_clear, .is_ltr = c.is_ltr, .controls = c.controls},
+        open, folded, c.fold);
+    EXPECT_EQ(place.rect, c.expected.rect);
+    EXPECT_EQ(place.folded, c.expected.folded);
+    EXPECT_FALSE(place.rect.intersects(c.keep_clear));
+  }
 }
 
 TEST(LogQuery, StatementAndParametersPerFilter) {
