@@ -309,6 +309,35 @@ void write_empty_array(json::Writer& out, const char* key) {
   out.end_array();
 }
 
+// A sale the service gave an id (not an "st_" one, which names this computer's own upload) goes
+// with it: the service knows it by that id whichever computer sends it, so a correction of a
+// sale made elsewhere changes that sale instead of making one of this computer's.
+void write_sales(db::Connection& conn, json::Writer& out, SyncPayload& payload) {
+  SentRows sent{"sales_transactions",
+                "id, customer_name, employee_id, shift_id, total_amount, discount, paid_amount, "
+                "payment_method, remaining_debt, notes, date, items_detail, due_date, service_key, "
+                "remote_id",
+                {},
+                {}};
+  out.begin_array();
+  read_rows(conn, sent, kPending, "ORDER BY id ASC", [&](const Cells& cells) {
+    out.begin_object();
+    const int i = write_fields(
+        out, cells,
+        {"id", "customer_name", "employee_id", "shift_id", "total_amount", "discount",
+         "paid_amount", "payment_method", "remaining_debt", "notes", "date", "items_detail",
+         "due_date", "service_key"});
+    const QString remote = cells.text(i);
+    if (!remote.isEmpty() && !remote.startsWith(QStringLiteral("st_"))) {
+      out.key("remote_id");
+      cells.write(out, i);
+    }
+    out.end_object();
+  });
+  out.end_array();
+  payload.sent.push_back(std::move(sent));
+}
+
 }  // namespace
 
 bool SyncPayload::empty() const {
@@ -428,12 +457,7 @@ SyncPayload build_sync_payload(db::Connection& conn) {
   // made, which the service knows them by whatever device sends them; rows pulled from the
   // service carry none.
   out.key("sales_transactions");
-  write_table(conn, out, payload, "sales_transactions",
-              "id, customer_name, employee_id, shift_id, total_amount, discount, paid_amount, "
-              "payment_method, remaining_debt, notes, date, items_detail, due_date, service_key",
-              {"id", "customer_name", "employee_id", "shift_id", "total_amount", "discount",
-               "paid_amount", "payment_method", "remaining_debt", "notes", "date", "items_detail",
-               "due_date", "service_key"});
+  write_sales(conn, out, payload);
 
   write_empty_array(out, "customer_payments");
   write_empty_array(out, "supplier_purchases");

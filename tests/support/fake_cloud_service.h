@@ -12,7 +12,9 @@
 // that customer, whichever computer sends it, and the name it carries stands. A payment is its
 // customer's by name: one under a name no customer holds is answered 404, and a sale under such a
 // name counts for no one until it is sent again under a customer's name, which moves it there
-// with its debt. Expenses are known by
+// with its debt. A sale sent again takes what it carries (a correction), its debt moving by the
+// difference; one that carries the service's id ("remote_id") is that sale, whichever computer
+// sends it, and one whose id the service no longer holds is dropped. Expenses are known by
 // their uuid. A repeated "Idempotency-Key" is the same record. Tombstones and deletion relays
 // remove what they name. A wrong store id or key is answered 401.
 //

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <unordered_set>
 #include <cmath>
 #include <cstdio>
 
@@ -110,10 +111,13 @@ LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
     bool own = false;
     if (const auto local = own_upload_id(id, own)) claimed.insert(*local);
   }
+  std::unordered_set<QString> applied;
   auto apply_sale = [&](const json::Value& raw) {
     const json::Value& item = object_record(raw);
     auto& conn = w.conn();
     const std::optional<QString> remote = id_text(item.find(QStringLiteral("id")));
+    // An id the answer names twice is taken by its first item.
+    if (remote && !remote->isEmpty() && !applied.insert(*remote).second) return;
     const QVariant remote_param = remote ? QVariant(*remote) : QVariant();
     // A sale linked here follows the service to the customer it now stands under.
     const json::Value* customer_v = item.find(QStringLiteral("customer_name"));
@@ -121,20 +125,55 @@ LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
       if (customer_v && customer_v->is_string())
         sales::follow_remote_customer(conn, id, customer_v->as_string());
     };
+    const std::optional<QString> lines =
+        _items_detail_to_pipe_text(item.find(QStringLiteral("items_detail")));
+    auto or_zero = [&](const char* key) {
+      const json::Value* v = item.find(QString::fromLatin1(key));
+      return v ? param(v) : QVariant(0);
+    };
+    // The figures the service holds, as an insert writes them; a key it left out keeps what is
+    // stored.
+    const auto sent = [&](const char* key) {
+      const json::Value* v = item.find(QString::fromLatin1(key));
+      return v ? std::optional<QVariant>(param(v)) : std::nullopt;
+    };
+    const sales::SaleFigures figures{
+        sent("total_amount"),
+        sent("paid_amount"),
+        sent("remaining_debt"),
+        item.find(QStringLiteral("items_detail"))
+            ? std::optional<QVariant>(lines ? QVariant(*lines) : QVariant())
+            : std::nullopt,
+        sent("payment_method"),
+        sent("due_date")};
+    const QVariant listed_name = customer_v ? param(customer_v) : QVariant();
     if (remote) {
       if (const auto linked = conn.fetch_one(
-              QStringLiteral(
-                  "SELECT id, customer_name FROM sales_transactions WHERE remote_id = ?"),
+              QStringLiteral("SELECT id, customer_name, is_synced, %1 FROM sales_transactions "
+                             "WHERE remote_id = ?")
+                  .arg(QLatin1String(sales::kFigureColumns)),
               {*remote})) {
-        if (customer_v && customer_v->is_string() && linked->text(1) != customer_v->as_string())
-          follow(linked->integer(0));
+        const qint64 id = linked->integer(0);
+        if (linked->integer(2) == sales::kResendOnceListed)
+          sales::settle_rename_resend(conn, id, listed_name);
+        else if (customer_v && customer_v->is_string() &&
+                 linked->text(1) != customer_v->as_string())
+          follow(id);
+        if ((*linked)[2].isNull() || linked->integer(2) != 0)
+          sales::take_service_figures(conn, id, *linked, 3, figures);
         return;
       }
     }
     bool own = false;
     if (const auto local = own_upload_id(remote, own)) {
       if (sales::link_remote_sale(conn, *local, *remote, true)) {
+        sales::settle_rename_resend(conn, *local, listed_name);
         follow(*local);
+        if (const auto stored = conn.fetch_one(
+                QStringLiteral("SELECT %1 FROM sales_transactions WHERE id = ?")
+                    .arg(QLatin1String(sales::kFigureColumns)),
+                {*local}))
+          sales::take_service_figures(conn, *local, *stored, 0, figures);
         return;
       }
       // Linked already under another id of the service.
@@ -160,12 +199,6 @@ LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
     }
     // Deleted here, and the deletion has not reached the service yet.
     if (remote && deletion_pending(conn, QStringLiteral("sales_transactions"), *remote)) return;
-    auto or_zero = [&](const char* key) {
-      const json::Value* v = item.find(QString::fromLatin1(key));
-      return v ? param(v) : QVariant(0);
-    };
-    const std::optional<QString> lines =
-        _items_detail_to_pipe_text(item.find(QStringLiteral("items_detail")));
     sales::insert_remote_sale(
         conn,
         {customer, or_zero("total_amount"), or_zero("paid_amount"), or_zero("remaining_debt"),
@@ -189,7 +222,8 @@ LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
     // Read as ids only: a long history is not held twice over.
     std::vector<qint64> gone;
     w.conn().each_row(QStringLiteral("SELECT id, remote_id FROM sales_transactions WHERE remote_id "
-                                     "IS NOT NULL AND is_synced = 1"),
+                                     "IS NOT NULL AND ") +
+                          sales::kSyncedSale,
                       {}, [&](const db::RowCursor& r) {
                         const std::string_view id = r.utf8(1);
                         if (!server_ids.contains(utf8_text(id))) gone.push_back(r.integer(0));
@@ -199,7 +233,8 @@ LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
         auto& conn = w.conn();
         const auto sale = conn.fetch_one(
             QStringLiteral("SELECT id, remote_id, customer_name, total_amount, paid_amount, "
-                           "items_detail FROM sales_transactions WHERE id = ? AND is_synced = 1"),
+                           "items_detail FROM sales_transactions WHERE id = ? AND ") +
+                sales::kSyncedSale,
             {gone_id});
         if (!sale) return;
         const QByteArray lines = sale->text(5).toUtf8();
