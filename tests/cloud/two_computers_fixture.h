@@ -1,0 +1,147 @@
+#pragma once
+// Two program folders of one store and one cloud service, and a sync cycle of either: the
+// two-computer tests of every kind of record share it.
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include "cloud/cloud_sync_manager.h"
+#include "cloud/sync_cycle.h"
+#include "core/db.h"
+#include "customers/logic/customer_history.h"
+#include "customers/logic/customer_records.h"
+#include "inventory/logic/purchase_store.h"
+#include "sales/logic/sale_store.h"
+#include "suppliers/logic/supplier_ledger.h"
+#include "support/db_rows.h"
+#include "support/fake_cloud_service.h"
+#include "support/temp_program_dir.h"
+
+namespace pos {
+
+class TwoComputers : public ::testing::Test {
+ protected:
+  TwoComputers() {
+    manager.set_server_url(service.base_url());
+    manager.set_store_id(QString("s1"));
+    manager.set_api_key(QString("key-1"));
+    manager.set_pause_function([](std::chrono::milliseconds) {});
+  }
+
+  // One sync cycle of a computer, on this thread, as the sync loop runs it.
+  void cycle(const test::TempProgramDir& computer) {
+    set_app_base_dir_for_tests(computer.path());
+    manager.push_state()->tuning.timeout = 0.3;
+    manager.is_syncing = true;
+    cloud::run_sync(manager.request_context(), {manager.push_state(), suppliers::note_paid});
+    manager.is_syncing = false;
+    // Its sync-log lines belong to this computer's database.
+    manager.wait_for_log();
+  }
+
+  static db::Connection on(const test::TempProgramDir& computer) {
+    set_app_base_dir_for_tests(computer.path());
+    return connect_db();
+  }
+  static inventory::ConnectionFactory factory(const test::TempProgramDir& computer) {
+    return [path = computer.path()] {
+      set_app_base_dir_for_tests(path);
+      return connect_db();
+    };
+  }
+  // The rows of a query, each as its values, as a set: the same records whatever their ids.
+  static QSet<QString> rows(const test::TempProgramDir& computer, const QString& sql) {
+    auto conn = on(computer);
+    const QStringList texts = test::row_texts(conn, sql);
+    return QSet<QString>(texts.begin(), texts.end());
+  }
+  static QVariant value(const test::TempProgramDir& computer, const QString& sql) {
+    return on(computer).scalar(sql);
+  }
+  static qint64 customer_id(const test::TempProgramDir& computer, const QString& name) {
+    return value(computer, QString("SELECT id FROM customers WHERE name = '%1'").arg(name))
+        .toLongLong();
+  }
+  static bool pay(const test::TempProgramDir& computer, const QString& name, const char* amount) {
+    auto conn = on(computer);
+    const qint64 id = customer_id(computer, name);
+    return id > 0 && customers::record_customer_payment(conn, id, amount, "", "Ali").ok();
+  }
+  // A customer's account as its details window and statement show it, as one text: the
+  // header's debt, the last running balance, the statement's total and its last row.
+  static QString account(const test::TempProgramDir& computer, const QString& name) {
+    auto conn = on(computer);
+    const auto h = customers::customer_history(conn, customer_id(computer, name));
+    if (!h || h->entries.empty()) return "none";
+    const printing::CustomerStatement statement = h->statement();
+    return QString("%1 %2 %3 %4")
+        .arg(h->balance())
+        .arg(h->entries.back().balance)
+        .arg(statement.total_debt)
+        .arg(statement.rows.empty() ? QString() : statement.rows.back().remaining);
+  }
+  // Tea ("T1") on the shelf of A at that price, Samir added there with that phone and opening
+  // debt, and `qty` of tea sold to him on credit; the form he was added with.
+  customers::CustomerForm samir_buys_tea_on_credit(const QString& phone, const QString& opening,
+                                                   double tea_price, double qty) {
+    customers::CustomerForm samir;
+    samir.name = "Samir";
+    samir.phone = phone;
+    samir.opening_debt_text = opening;
+    auto conn = on(a);
+    conn.execute(
+        "INSERT INTO products (barcode, name, unit, stock, cost, price, is_synced) VALUES "
+        "('T1', 'Tea', 'قطعة|1', 100, 5, ?, 0)",
+        {tea_price});
+    conn.commit();
+    EXPECT_TRUE(customers::add_customer(conn, samir, "Ali").ok());
+    EXPECT_TRUE(sell_tea_on_credit(a, qty, tea_price));
+    return samir;
+  }
+  // Tea ("T1") at 100 on the shelf of A, the customer added there and `owed` of tea sold to it
+  // on credit; then both computers sync.
+  void owes_for_tea(const customers::CustomerForm& customer, double owed) {
+    {
+      auto conn = on(a);
+      conn.execute(
+          "INSERT INTO products (barcode, name, unit, stock, cost, price, is_synced) VALUES "
+          "('T1', 'Tea', 'قطعة|1', 100, 5, 100, 0)");
+      conn.commit();
+      ASSERT_TRUE(customers::add_customer(conn, customer, "Ali").ok());
+    }
+    ASSERT_TRUE(sell_tea_on_credit(a, owed / 100, 100, customer.name));
+    cycle(a);
+    cycle(b);
+    ASSERT_GT(customer_id(b, customer.name), 0);
+  }
+  // Tea ("T1") to Samir, all of it owed.
+  static bool sell_tea_on_credit(const test::TempProgramDir& computer, double qty, double price,
+                                 const QString& customer = "Samir") {
+    sales::SaleRequest credit;
+    credit.lines = {sales::cart_line("Tea", qty, price, "T1")};
+    credit.customer = customer;
+    credit.payment_label = "(دين) أجل";
+    credit.credit_payment = true;
+    credit.paid_text = "0";
+    return sales::save_sale(factory(computer), credit).sale.has_value();
+  }
+
+  test::TempProgramDir a;
+  test::TempProgramDir b;
+  test::FakeCloudService service{"s1", "key-1"};
+  CloudSyncManager manager;
+};
+
+// Nothing of a computer waits to go up.
+inline QStringList waiting_rows(db::Connection& conn) {
+  QStringList out;
+  for (const char* table : {"customers", "customer_payments", "sales_transactions"})
+    if (conn.scalar(QString("SELECT COUNT(*) FROM %1 WHERE is_synced = 0 OR is_synced IS NULL")
+                        .arg(table))
+            .toInt() > 0)
+      out << table;
+  return out;
+}
+
+}  // namespace pos
