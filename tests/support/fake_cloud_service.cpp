@@ -606,8 +606,14 @@ void FakeCloudService::State::take_sale(const QJsonValue& v, const QString& devi
   if (remote.isEmpty()) known->uploaders.insert(device);
   // Sent again, corrected or under another customer's name: it takes what it carries, and the
   // debt moves by the difference.
-  debt_moves.emplace_back(known->fields["customer_name"].toString(), -owed(known->fields));
-  debt_moves.emplace_back(fields["customer_name"].toString(), owed(fields));
+  const QString was = known->fields["customer_name"].toString();
+  const QString now = fields["customer_name"].toString();
+  if (was != now) {
+    debt_moves.emplace_back(was, -owed(known->fields));
+    debt_moves.emplace_back(now, owed(fields));
+  } else if (const double change = owed(fields) - owed(known->fields); change != 0) {
+    debt_moves.emplace_back(now, change);
+  }
   known->fields = fields;
 }
 
