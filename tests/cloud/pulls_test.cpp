@@ -390,8 +390,9 @@ TEST_F(SalesPullTest, ALinkedSaleTakesTheServicesFiguresUnlessAnEditWaitsHere) {
   const qint64 corrected = sale("Karim", 400, 0, "d1", "r1", 1, "Tea#2.0#200.0#400.0#T1");
   const qint64 edited = sale("Karim", 300, 0, "d2", "r2", 0, "Tea#3.0#100.0#300.0#T1");
   const qint64 same = sale("Karim", 100, 0, "d3", "r3", 1, "Tea#1.0#100.0#100.0#T1");
-  exec("UPDATE sales_transactions SET remaining_debt = total_amount, customer_debt_after = 900, "
-       "payment_method = 'credit'");
+  exec(
+      "UPDATE sales_transactions SET remaining_debt = total_amount, customer_debt_after = 900, "
+      "payment_method = 'credit'");
   answer("/customers/history/all", R"({"success": true, "sales": [
       {"id": "r1", "customer_name": "Karim", "total_amount": 200, "paid_amount": 50,
        "remaining_debt": 150, "payment_method": "cash", "due_date": "2027-01-01", "date": "d1",
@@ -406,10 +407,11 @@ TEST_F(SalesPullTest, ALinkedSaleTakesTheServicesFiguresUnlessAnEditWaitsHere) {
                          "barcode": "T1"}]}]})");
   cloud::pulls::pull_sales_and_payments_from_cloud(ctx());
   const auto row = [](qint64 id) {
-    return value("SELECT total_amount || '|' || paid_amount || '|' || remaining_debt || '|' || "
-                 "payment_method || '|' || IFNULL(due_date, '-') || '|' || items_detail || '|' || "
-                 "customer_debt_after || '|' || is_synced FROM sales_transactions WHERE id = ?",
-                 {id})
+    return value(
+               "SELECT total_amount || '|' || paid_amount || '|' || remaining_debt || '|' || "
+               "payment_method || '|' || IFNULL(due_date, '-') || '|' || items_detail || '|' || "
+               "customer_debt_after || '|' || is_synced FROM sales_transactions WHERE id = ?",
+               {id})
         .toString();
   };
   EXPECT_EQ(row(corrected), "200.0|50.0|150.0|cash|2027-01-01|Tea#1#200#200#T1|650.0|1");
@@ -434,8 +436,9 @@ TEST_F(SalesPullTest, AnOwnSaleARenameSendsAgainGoesOnlyWhereTheServiceHoldsIt) 
                                        .toUtf8());
   cloud::pulls::pull_sales_and_payments_from_cloud(ctx());
   auto conn = connect_db();
-  EXPECT_EQ(test::row_texts(conn, "SELECT id, customer_name, is_synced FROM sales_transactions "
-                                  "ORDER BY id"),
+  EXPECT_EQ(test::row_texts(conn,
+                            "SELECT id, customer_name, is_synced FROM sales_transactions "
+                            "ORDER BY id"),
             (QStringList{QString("%1|Karim R|0").arg(behind), QString("%1|Karim R|1").arg(moved)}));
   EXPECT_EQ(value("SELECT COUNT(*) FROM sales_transactions WHERE id = ?", {deleted}).toInt(), 0);
   EXPECT_EQ(value("SELECT debt FROM customers WHERE name = 'Karim R'").toDouble(), 250.0);

@@ -29,8 +29,8 @@ class TwoComputersSales : public TwoComputers {
   }
   // The id here of the sale of that total.
   static qint64 sale_of(const test::TempProgramDir& computer, double total) {
-    return value(computer, QString("SELECT id FROM sales_transactions WHERE total_amount = %1")
-                               .arg(total))
+    return value(computer,
+                 QString("SELECT id FROM sales_transactions WHERE total_amount = %1").arg(total))
         .toLongLong();
   }
   // The sale's one line set to `qty` pieces in the correction window, nothing paid.
@@ -39,8 +39,8 @@ class TwoComputersSales : public TwoComputers {
     const auto loaded = sales::load_sale_for_edit(conn, sale);
     if (!loaded.sale || loaded.sale->lines.size() != 1) return false;
     const sales::EditableLine& line = loaded.sale->lines.front();
-    return !sales::save_sale_correction(factory(computer),
-                                        {*loaded.sale, {{line.id, qty, line.price_text}}, "0", "Ali"})
+    return !sales::save_sale_correction(
+                factory(computer), {*loaded.sale, {{line.id, qty, line.price_text}}, "0", "Ali"})
                 .refusal;
   }
   static bool remove_sale(const test::TempProgramDir& computer, qint64 sale) {
@@ -55,7 +55,8 @@ class TwoComputersSales : public TwoComputers {
     for (const db::Row& r : conn.execute("SELECT customer_name, total_amount, remaining_debt, "
                                          "items_detail FROM sales_transactions")) {
       double pieces = 0;
-      for (const sales::SoldLine& line : sales::sold_lines(r.text(3))) pieces += line.qty.value_or(0);
+      for (const sales::SoldLine& line : sales::sold_lines(r.text(3)))
+        pieces += line.qty.value_or(0);
       out << QString("%1|%2|%3|%4").arg(r.text(0)).arg(r.real(1)).arg(r.real(2)).arg(pieces);
     }
     return out;
@@ -189,10 +190,10 @@ TEST_P(ADeletedSale, NeverComesBackWithARename) {
   ASSERT_GT(copy, 0);
 
   if (c.at_service) {
-    service.remove("sales_transactions",
-                   value(a, QString("SELECT remote_id FROM sales_transactions WHERE id = %1")
-                                .arg(copy))
-                       .toString());
+    service.remove(
+        "sales_transactions",
+        value(a, QString("SELECT remote_id FROM sales_transactions WHERE id = %1").arg(copy))
+            .toString());
   } else {
     ASSERT_TRUE(remove_sale(a, copy));
   }

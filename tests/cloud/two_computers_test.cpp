@@ -25,10 +25,10 @@
 #include "suppliers/logic/supplier_ledger.h"
 #include "suppliers/logic/supplier_writes.h"
 #include "support/db_rows.h"
-#include "two_computers_fixture.h"
 #include "support/fake_cloud_service.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
+#include "two_computers_fixture.h"
 #include "ui/logic/add_supplier_store.h"
 
 namespace pos {
@@ -531,7 +531,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RenameCase{"APaymentSentAtOnce", 700, true, true, true, false, 550},
                       RenameCase{"ACreditSale", 300, false, false, false, true, 500}),
     [](const ::testing::TestParamInfo<RenameCase>& info) { return info.param.name; });
-
 
 // A rename on one computer and a phone edit on the other, each with a payment, made before either
 // has heard of the other: the customer stays one, known by the service's id, the whole row

@@ -3,7 +3,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <unordered_set>
 #include <cmath>
 #include <cstdio>
 
@@ -105,19 +104,26 @@ LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
   QSet<qint64> claimed;
   const qint64 sales_before = last_id_before(w.conn(), QStringLiteral("sales_transactions"));
   const qint64 payments_before = last_id_before(w.conn(), QStringLiteral("customer_payments"));
+  // The ids the answer names more than once, each taken by its first item: few, if any.
+  QSet<QString> twice, applied;
   for (const json::Value& raw : sales) {
     const std::optional<QString> id = sale_id(raw);
-    if (id && !id->isEmpty()) server_ids.insert(*id);
+    if (id && !id->isEmpty()) {
+      const qsizetype before = server_ids.size();
+      server_ids.insert(*id);
+      if (server_ids.size() == before) twice.insert(*id);
+    }
     bool own = false;
     if (const auto local = own_upload_id(id, own)) claimed.insert(*local);
   }
-  std::unordered_set<QString> applied;
   auto apply_sale = [&](const json::Value& raw) {
     const json::Value& item = object_record(raw);
     auto& conn = w.conn();
     const std::optional<QString> remote = id_text(item.find(QStringLiteral("id")));
-    // An id the answer names twice is taken by its first item.
-    if (remote && !remote->isEmpty() && !applied.insert(*remote).second) return;
+    if (remote && twice.contains(*remote)) {
+      if (applied.contains(*remote)) return;
+      applied.insert(*remote);
+    }
     const QVariant remote_param = remote ? QVariant(*remote) : QVariant();
     // A sale linked here follows the service to the customer it now stands under.
     const json::Value* customer_v = item.find(QStringLiteral("customer_name"));
@@ -132,48 +138,50 @@ LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
       return v ? param(v) : QVariant(0);
     };
     // The figures the service holds, as an insert writes them; a key it left out keeps what is
-    // stored.
-    const auto sent = [&](const char* key) {
-      const json::Value* v = item.find(QString::fromLatin1(key));
-      return v ? std::optional<QVariant>(param(v)) : std::nullopt;
+    // stored. Made only for a sale linked here.
+    const auto figures = [&] {
+      const auto sent = [&](const char* key) {
+        const json::Value* v = item.find(QString::fromLatin1(key));
+        return v ? std::optional<QVariant>(param(v)) : std::nullopt;
+      };
+      return sales::SaleFigures{sent("total_amount"),
+                                sent("paid_amount"),
+                                sent("remaining_debt"),
+                                item.find(QStringLiteral("items_detail"))
+                                    ? std::optional<QVariant>(lines ? QVariant(*lines) : QVariant())
+                                    : std::nullopt,
+                                sent("payment_method"),
+                                sent("due_date")};
     };
-    const sales::SaleFigures figures{
-        sent("total_amount"),
-        sent("paid_amount"),
-        sent("remaining_debt"),
-        item.find(QStringLiteral("items_detail"))
-            ? std::optional<QVariant>(lines ? QVariant(*lines) : QVariant())
-            : std::nullopt,
-        sent("payment_method"),
-        sent("due_date")};
-    const QVariant listed_name = customer_v ? param(customer_v) : QVariant();
+    const auto listed_name = [&] { return customer_v ? param(customer_v) : QVariant(); };
+    static const QString linked_sql =
+        QStringLiteral(
+            "SELECT id, customer_name, is_synced, %1 FROM sales_transactions WHERE "
+            "remote_id = ?")
+            .arg(QLatin1String(sales::kFigureColumns));
+    static const QString figures_sql =
+        QStringLiteral("SELECT %1 FROM sales_transactions WHERE id = ?")
+            .arg(QLatin1String(sales::kFigureColumns));
     if (remote) {
-      if (const auto linked = conn.fetch_one(
-              QStringLiteral("SELECT id, customer_name, is_synced, %1 FROM sales_transactions "
-                             "WHERE remote_id = ?")
-                  .arg(QLatin1String(sales::kFigureColumns)),
-              {*remote})) {
+      if (const auto linked = conn.fetch_one(linked_sql, {*remote})) {
         const qint64 id = linked->integer(0);
         if (linked->integer(2) == sales::kResendOnceListed)
-          sales::settle_rename_resend(conn, id, listed_name);
+          sales::settle_rename_resend(conn, id, listed_name());
         else if (customer_v && customer_v->is_string() &&
                  linked->text(1) != customer_v->as_string())
           follow(id);
         if ((*linked)[2].isNull() || linked->integer(2) != 0)
-          sales::take_service_figures(conn, id, *linked, 3, figures);
+          sales::take_service_figures(conn, id, *linked, 3, figures());
         return;
       }
     }
     bool own = false;
     if (const auto local = own_upload_id(remote, own)) {
       if (sales::link_remote_sale(conn, *local, *remote, true)) {
-        sales::settle_rename_resend(conn, *local, listed_name);
+        sales::settle_rename_resend(conn, *local, listed_name());
         follow(*local);
-        if (const auto stored = conn.fetch_one(
-                QStringLiteral("SELECT %1 FROM sales_transactions WHERE id = ?")
-                    .arg(QLatin1String(sales::kFigureColumns)),
-                {*local}))
-          sales::take_service_figures(conn, *local, *stored, 0, figures);
+        if (const auto stored = conn.fetch_one(figures_sql, {*local}))
+          sales::take_service_figures(conn, *local, *stored, 0, figures());
         return;
       }
       // Linked already under another id of the service.

@@ -98,8 +98,9 @@ void settle_rename_resend(db::Connection& conn, qint64 id, const QVariant& liste
 
 bool rename_resends_waiting(db::Connection& conn) {
   return conn
-      .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sales_transactions WHERE is_synced = ?)"),
-              {kResendOnceListed})
+      .scalar(
+          QStringLiteral("SELECT EXISTS (SELECT 1 FROM sales_transactions WHERE is_synced = ?)"),
+          {kResendOnceListed})
       .toBool();
 }
 

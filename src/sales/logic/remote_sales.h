@@ -21,6 +21,13 @@ inline const QString kSyncedSale = QStringLiteral("is_synced IN (1, 2)");
 inline constexpr const char* kFigureColumns =
     "total_amount, paid_amount, remaining_debt, items_detail, payment_method, due_date";
 
+// Whether a sale's `remote_id` is an id the service gave it (a sale pulled from another computer
+// or the phone), by which the service knows it whichever computer names it; an "st_" id names
+// this computer's own upload, which the service knows by its `service_key`.
+inline bool is_service_sale_id(const QString& remote_id) {
+  return !remote_id.isEmpty() && !remote_id.startsWith(QStringLiteral("st_"));
+}
+
 // A sale made on another device, its values as the service sent them (null where it sent
 // none).
 struct RemoteSaleRow {

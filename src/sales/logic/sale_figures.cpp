@@ -38,9 +38,9 @@ bool write_sale_figures(db::Connection& conn, qint64 id, const SaleFigures& figu
              differs.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     params << differs_params;
   }
-  conn.execute(QStringLiteral("UPDATE sales_transactions SET ") + sets.join(QStringLiteral(", ")) +
-                   where,
-               params);
+  conn.execute(
+      QStringLiteral("UPDATE sales_transactions SET ") + sets.join(QStringLiteral(", ")) + where,
+      params);
   return conn.changes() > 0;
 }
 
