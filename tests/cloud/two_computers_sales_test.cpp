@@ -113,6 +113,37 @@ TEST_F(TwoComputersSales, CorrectingTheOtherComputersSaleChangesThatSale) {
   agree("Yacine", {"Yacine|150|150|1"}, 150);
 }
 
+// A sale made on the phone is corrected and deleted by the service's id from either computer:
+// it stays the one sale there, and both copies follow.
+TEST_F(TwoComputersSales, APhoneSaleIsCorrectedAndDeletedByTheServicesId) {
+  shop_with(b, "Karim", 100);
+  cycle(b);
+  service.add_phone_sale({{"customer_name", "Karim"},
+                          {"total_amount", 300},
+                          {"paid_amount", 0},
+                          {"remaining_debt", 300},
+                          {"payment_method", "(دين) أجل"},
+                          {"date", "2026-12-29 09:00:00"},
+                          {"items_detail", "Tea#3#100#300#T1"}});
+  service.add_phone_sale({{"customer_name", "Karim"},
+                          {"total_amount", 50},
+                          {"paid_amount", 0},
+                          {"remaining_debt", 50},
+                          {"date", "2026-12-29 09:05:00"},
+                          {"items_detail", "Tea#1#50#50#T1"}});
+  cycle(a);
+  cycle(b);
+  ASSERT_EQ(sales_of(a), (QSet<QString>{"Karim|300|300|3", "Karim|50|50|1"}));
+
+  ASSERT_TRUE(correct(a, sale_of(a, 300), "2"));
+  ASSERT_TRUE(remove_sale(b, sale_of(b, 50)));
+  cycle(a);
+  cycle(b);
+  cycle(a);
+
+  agree("Karim", {"Karim|200|200|2"}, 200);
+}
+
 // Both computers correct the same sale between two syncs: the correction uploaded last stands
 // on both and at the service. A computer whose upload is refused keeps its own edit against the
 // service's list until the upload goes.

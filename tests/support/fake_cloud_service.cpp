@@ -172,6 +172,16 @@ void FakeCloudService::stamp_in_one_second() {
   state_->one_second = true;
 }
 
+QString FakeCloudService::add_phone_sale(const QJsonObject& fields) {
+  std::lock_guard guard(state_->mutex);
+  State& s = *state_;
+  const QString id = s.make_id("s");
+  s.sales.push_back({id, "phone:" + id, 0, {}, fields});
+  s.debt_moves.emplace_back(fields["customer_name"].toString(),
+                            fields["total_amount"].toDouble() - fields["paid_amount"].toDouble());
+  return id;
+}
+
 void FakeCloudService::remove(const QString& table, const QString& id) {
   std::lock_guard guard(state_->mutex);
   state_->remove(table, id, QString());

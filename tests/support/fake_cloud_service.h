@@ -61,6 +61,9 @@ class FakeCloudService {
   // Every product uploaded from now on gets the same time stamp, as when a service that stamps
   // to the second takes them all within one second.
   void stamp_in_one_second();
+  // A sale made on the phone, its fields as the sales pull lists them ("items_detail" as the
+  // stored line text); gives the service's id.
+  QString add_phone_sale(const QJsonObject& fields);
   // A record deleted at the service, as from the phone: a table as the bulk upload's tombstones
   // name it ("sales_transactions", "supplier_transactions", ...) and the service's id.
   void remove(const QString& table, const QString& id);
