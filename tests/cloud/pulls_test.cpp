@@ -428,6 +428,8 @@ TEST_F(SalesPullTest, AnOwnSaleARenameSendsAgainGoesOnlyWhereTheServiceHoldsIt) 
   const qint64 behind = sale("Karim R", 100, 0, "d1", "st_1", 2);
   const qint64 moved = sale("Karim R", 150, 0, "d2", "st_2", 2);
   const qint64 deleted = sale("Karim R", 250, 0, "d3", "st_3", 2);
+  // Never linked here, and not listed: the service holds no such sale to move.
+  const qint64 unlinked = sale("Karim R", 40, 0, "d4", {}, 2);
   answer("/customers/history/all", QString(R"({"success": true, "sales": [
       {"id": "st_%1", "customer_name": "Karim", "total_amount": 100, "date": "d1"},
       {"id": "st_%2", "customer_name": "Karim R", "total_amount": 150, "date": "d2"}]})")
@@ -439,7 +441,8 @@ TEST_F(SalesPullTest, AnOwnSaleARenameSendsAgainGoesOnlyWhereTheServiceHoldsIt) 
   EXPECT_EQ(test::row_texts(conn,
                             "SELECT id, customer_name, is_synced FROM sales_transactions "
                             "ORDER BY id"),
-            (QStringList{QString("%1|Karim R|0").arg(behind), QString("%1|Karim R|1").arg(moved)}));
+            (QStringList{QString("%1|Karim R|0").arg(behind), QString("%1|Karim R|1").arg(moved),
+                         QString("%1|Karim R|1").arg(unlinked)}));
   EXPECT_EQ(value("SELECT COUNT(*) FROM sales_transactions WHERE id = ?", {deleted}).toInt(), 0);
   EXPECT_EQ(value("SELECT debt FROM customers WHERE name = 'Karim R'").toDouble(), 250.0);
 }

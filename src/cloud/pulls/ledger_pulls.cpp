@@ -170,7 +170,7 @@ LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
         else if (customer_v && customer_v->is_string() &&
                  linked->text(1) != customer_v->as_string())
           follow(id);
-        if ((*linked)[2].isNull() || linked->integer(2) != 0)
+        if (!(*linked)[2].isNull() && linked->integer(2) != 0)
           sales::take_service_figures(conn, id, *linked, 3, figures());
         return;
       }
@@ -264,6 +264,9 @@ LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
         if (sales::delete_synced_sale(conn, gone_id)) ++removed;
       });
     }
+    // A marked sale the list did not name, not even to remove it (never linked here), is not the
+    // service's to move: it stays as sent.
+    w.record([&] { sales::end_rename_resends(w.conn()); });
   }
   // Payments have no id of their own: each local payment stands for one equal record. One
   // that waits to be sent holds back an equal record too, which may be its own copy whose

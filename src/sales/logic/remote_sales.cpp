@@ -104,4 +104,9 @@ bool rename_resends_waiting(db::Connection& conn) {
       .toBool();
 }
 
+void end_rename_resends(db::Connection& conn) {
+  conn.execute(QStringLiteral("UPDATE sales_transactions SET is_synced = 1 WHERE is_synced = ?"),
+               {kResendOnceListed});
+}
+
 }  // namespace pos::sales

@@ -73,5 +73,7 @@ void settle_rename_resend(db::Connection& conn, qint64 id, const QVariant& liste
 
 // Whether an own sale waits for that look.
 bool rename_resends_waiting(db::Connection& conn);
+// After the look: a sale still waiting for it was not listed, and stays as sent.
+void end_rename_resends(db::Connection& conn);
 
 }  // namespace pos::sales
