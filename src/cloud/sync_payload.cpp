@@ -484,7 +484,7 @@ SyncPayload build_sync_payload(db::Connection& conn) {
 
   // Sales, ledger rows and production orders carry the identity they were given when they were
   // made, which the service knows them by whatever device sends them; rows pulled from the
-  // service carry none.
+  // service carry none, and a sale pulled goes by the service's id.
   out.key("sales_transactions");
   write_sales(conn, out, payload);
 
