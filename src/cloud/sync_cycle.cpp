@@ -60,6 +60,7 @@ CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
     // The payments and the upload carry a customer's name, by which the service knows its records.
     pulls::CustomersAnswer customers;
     if (!unreachable() && !ending()) pulls::take_customer_renames(context, customers);
+    if (!unreachable() && !ending()) pulls::settle_sale_resends(context);
     if (setup.pushes && !unreachable() && !ending()) {
       for (const PushKind kind : kAfterBackfills) launch_push(setup.pushes, kind, context);
     }

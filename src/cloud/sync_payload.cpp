@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "core/translator.h"
 #include "platform/logic/picture_file.h"
+#include "sales/logic/remote_sales.h"
 
 namespace pos::cloud {
 
@@ -309,6 +310,63 @@ void write_empty_array(json::Writer& out, const char* key) {
   out.end_array();
 }
 
+// A sale the service gave an id (not an "st_" one, which names this computer's own upload) goes
+// with it: the service knows it by that id whichever computer sends it, so a correction of a
+// sale made elsewhere changes that sale instead of making one of this computer's.
+void write_sales(db::Connection& conn, json::Writer& out, SyncPayload& payload) {
+  SentRows sent{"sales_transactions",
+                "id, customer_name, employee_id, shift_id, total_amount, discount, paid_amount, "
+                "payment_method, remaining_debt, notes, date, items_detail, due_date, service_key, "
+                "remote_id",
+                {},
+                {}};
+  out.begin_array();
+  read_rows(conn, sent, kPending, "ORDER BY id ASC", [&](const Cells& cells) {
+    out.begin_object();
+    const int i = write_fields(out, cells,
+                               {"id", "customer_name", "employee_id", "shift_id", "total_amount",
+                                "discount", "paid_amount", "payment_method", "remaining_debt",
+                                "notes", "date", "items_detail", "due_date", "service_key"});
+    if (sales::is_service_sale_id(cells.text(i))) {
+      out.key("remote_id");
+      cells.write(out, i);
+    }
+    out.end_object();
+  });
+  out.end_array();
+  payload.sent.push_back(std::move(sent));
+}
+
+// A return names its sale as the service knows it, as the sale's own item does: a sale pulled
+// from another computer or the phone by the service's id, an own sale by its identity. Its id
+// here names no sale there.
+void write_returns(db::Connection& conn, json::Writer& out, SyncPayload& payload) {
+  SentRows sent{"sales_returns",
+                "id, sale_id, product_name, quantity, price, total, reason, date, (SELECT "
+                "s.service_key FROM sales_transactions s WHERE s.id = sales_returns.sale_id), "
+                "(SELECT s.remote_id FROM sales_transactions s WHERE s.id = "
+                "sales_returns.sale_id)",
+                {},
+                {}};
+  out.begin_array();
+  read_rows(conn, sent, kPending, "ORDER BY id ASC", [&](const Cells& cells) {
+    out.begin_object();
+    const int i = write_fields(
+        out, cells,
+        {"id", "sale_id", "product_name", "quantity", "price", "total", "reason", "date"});
+    if (sales::is_service_sale_id(cells.text(i + 1))) {
+      out.key("sale_remote_id");
+      cells.write(out, i + 1);
+    } else if (!cells.text(i).isEmpty()) {
+      out.key("sale_service_key");
+      cells.write(out, i);
+    }
+    out.end_object();
+  });
+  out.end_array();
+  payload.sent.push_back(std::move(sent));
+}
+
 }  // namespace
 
 bool SyncPayload::empty() const {
@@ -426,14 +484,9 @@ SyncPayload build_sync_payload(db::Connection& conn) {
 
   // Sales, ledger rows and production orders carry the identity they were given when they were
   // made, which the service knows them by whatever device sends them; rows pulled from the
-  // service carry none.
+  // service carry none, and a sale pulled goes by the service's id.
   out.key("sales_transactions");
-  write_table(conn, out, payload, "sales_transactions",
-              "id, customer_name, employee_id, shift_id, total_amount, discount, paid_amount, "
-              "payment_method, remaining_debt, notes, date, items_detail, due_date, service_key",
-              {"id", "customer_name", "employee_id", "shift_id", "total_amount", "discount",
-               "paid_amount", "payment_method", "remaining_debt", "notes", "date", "items_detail",
-               "due_date", "service_key"});
+  write_sales(conn, out, payload);
 
   write_empty_array(out, "customer_payments");
   write_empty_array(out, "supplier_purchases");
@@ -448,9 +501,7 @@ SyncPayload build_sync_payload(db::Connection& conn) {
   write_empty_array(out, "expenses");
 
   out.key("sales_returns");
-  write_table(conn, out, payload, "sales_returns",
-              "id, sale_id, product_name, quantity, price, total, reason, date",
-              {"id", "sale_id", "product_name", "quantity", "price", "total", "reason", "date"});
+  write_returns(conn, out, payload);
 
   out.key("production_orders");
   write_table(conn, out, payload, "production_orders",

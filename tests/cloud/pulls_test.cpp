@@ -381,6 +381,72 @@ TEST_F(SalesPullTest, SalesAreLinkedInsertedOrLeftByTheirIds) {
   EXPECT_TRUE(log_lines().contains(_("log_sales_payments_pulled", {3, 0})));
 }
 
+// A linked sale with no edit waiting here takes the figures and lines the service holds, as
+// another computer or the phone corrected them; its record of the debt after it moves with its
+// remaining debt, and no stock moves. One with an edit waiting here keeps it for its upload, and
+// one that holds the service's values already is not written (its lines keep their own form).
+TEST_F(SalesPullTest, ALinkedSaleTakesTheServicesFiguresUnlessAnEditWaitsHere) {
+  exec("INSERT INTO products (barcode, name, stock) VALUES ('T1', 'Tea', 50)");
+  const qint64 corrected = sale("Karim", 400, 0, "d1", "r1", 1, "Tea#2.0#200.0#400.0#T1");
+  const qint64 edited = sale("Karim", 300, 0, "d2", "r2", 0, "Tea#3.0#100.0#300.0#T1");
+  const qint64 same = sale("Karim", 100, 0, "d3", "r3", 1, "Tea#1.0#100.0#100.0#T1");
+  exec(
+      "UPDATE sales_transactions SET remaining_debt = total_amount, customer_debt_after = 900, "
+      "payment_method = 'credit'");
+  answer("/customers/history/all", R"({"success": true, "sales": [
+      {"id": "r1", "customer_name": "Karim", "total_amount": 200, "paid_amount": 50,
+       "remaining_debt": 150, "payment_method": "cash", "due_date": "2027-01-01", "date": "d1",
+       "items_detail": [{"name": "Tea", "quantity": 1, "price": 200, "total": 200,
+                         "barcode": "T1"}]},
+      {"id": "r2", "customer_name": "Karim", "total_amount": 100, "paid_amount": 0,
+       "remaining_debt": 100, "date": "d2", "items_detail": [{"name": "Tea", "quantity": 1,
+                                                              "price": 100, "barcode": "T1"}]},
+      {"id": "r3", "customer_name": "Karim", "total_amount": 100.0, "paid_amount": 0,
+       "remaining_debt": 100, "payment_method": "credit", "date": "d3",
+       "items_detail": [{"name": "Tea", "quantity": 1, "price": 100, "total": 100,
+                         "barcode": "T1"}]}]})");
+  cloud::pulls::pull_sales_and_payments_from_cloud(ctx());
+  const auto row = [](qint64 id) {
+    return value(
+               "SELECT total_amount || '|' || paid_amount || '|' || remaining_debt || '|' || "
+               "payment_method || '|' || IFNULL(due_date, '-') || '|' || items_detail || '|' || "
+               "customer_debt_after || '|' || is_synced FROM sales_transactions WHERE id = ?",
+               {id})
+        .toString();
+  };
+  EXPECT_EQ(row(corrected), "200.0|50.0|150.0|cash|2027-01-01|Tea#1#200#200#T1|650.0|1");
+  EXPECT_EQ(row(edited), "300.0|0.0|300.0|credit|-|Tea#3.0#100.0#300.0#T1|900.0|0");
+  EXPECT_EQ(row(same), "100.0|0.0|100.0|credit|-|Tea#1.0#100.0#100.0#T1|900.0|1");
+  EXPECT_EQ(value("SELECT stock FROM products WHERE barcode = 'T1'").toInt(), 50);
+}
+
+// An own sale that a rename taken from the service marked (2) goes up again only where the
+// service holds it under another name; one it holds under the new name is synced, and one it no
+// longer holds is removed with its effects, never sent.
+TEST_F(SalesPullTest, AnOwnSaleARenameSendsAgainGoesOnlyWhereTheServiceHoldsIt) {
+  exec("INSERT INTO customers (name, debt) VALUES ('Karim R', 500)");
+  const qint64 behind = sale("Karim R", 100, 0, "d1", "st_1", 2);
+  const qint64 moved = sale("Karim R", 150, 0, "d2", "st_2", 2);
+  const qint64 deleted = sale("Karim R", 250, 0, "d3", "st_3", 2);
+  // Never linked here, and not listed: the service holds no such sale to move.
+  const qint64 unlinked = sale("Karim R", 40, 0, "d4", {}, 2);
+  answer("/customers/history/all", QString(R"({"success": true, "sales": [
+      {"id": "st_%1", "customer_name": "Karim", "total_amount": 100, "date": "d1"},
+      {"id": "st_%2", "customer_name": "Karim R", "total_amount": 150, "date": "d2"}]})")
+                                       .arg(behind)
+                                       .arg(moved)
+                                       .toUtf8());
+  cloud::pulls::pull_sales_and_payments_from_cloud(ctx());
+  auto conn = connect_db();
+  EXPECT_EQ(test::row_texts(conn,
+                            "SELECT id, customer_name, is_synced FROM sales_transactions "
+                            "ORDER BY id"),
+            (QStringList{QString("%1|Karim R|0").arg(behind), QString("%1|Karim R|1").arg(moved),
+                         QString("%1|Karim R|1").arg(unlinked)}));
+  EXPECT_EQ(value("SELECT COUNT(*) FROM sales_transactions WHERE id = ?", {deleted}).toInt(), 0);
+  EXPECT_EQ(value("SELECT debt FROM customers WHERE name = 'Karim R'").toDouble(), 250.0);
+}
+
 TEST_F(SalesPullTest, ASaleWhoseDeletionWaitsIsNotBroughtBack) {
   exec("INSERT INTO deleted_records (table_name, remote_id) VALUES ('sales_transactions', 'st_4')");
   exec("INSERT INTO deleted_records (table_name, remote_id) VALUES ('sales_transactions', 'ph-8')");

@@ -220,6 +220,40 @@ TEST_F(SyncPayloadTest, OtherTablesAndWhatOtherRoadsCarry) {
     EXPECT_TRUE(array(p, key).empty()) << key;
 }
 
+// A sale corrected here goes with the service's id when the service gave it one (pulled from
+// another computer or the phone), so the service changes that sale; an own sale goes by its
+// identity alone, whatever "st_" id it came back under. A return names its sale the same way.
+TEST_F(SyncPayloadTest, ASaleGoesWithTheServicesIdOnlyWhereTheServiceGaveIt) {
+  exec(
+      "INSERT INTO sales_transactions (id, customer_name, total_amount, remote_id, service_key, "
+      "is_synced) VALUES (1, 'Ali', 10, 's7', NULL, 0), (2, 'Ali', 20, 'st_2', "
+      "'d1:sales_transactions:2', 0), (3, 'Ali', 30, NULL, 'd1:sales_transactions:3', 0), (4, "
+      "'Ali', 40, '', NULL, 0)");
+  const SyncPayload p = build();
+  const json::Array& sales = array(p, "sales_transactions");
+  ASSERT_EQ(sales.size(), 4u);
+  const QString plain =
+      "id,customer_name,employee_id,shift_id,total_amount,discount,paid_amount,payment_method,"
+      "remaining_debt,notes,date,items_detail,due_date,service_key";
+  EXPECT_EQ(keys(sales[0]).join(','), plain + ",remote_id");
+  EXPECT_EQ(text(sales[0], "remote_id"), "\"s7\"");
+  for (size_t i = 1; i < sales.size(); ++i) EXPECT_EQ(keys(sales[i]).join(','), plain) << i;
+
+  // A return names its sale as the service knows it; its sale's id here names none there.
+  exec(
+      "INSERT INTO sales_returns (id, sale_id, product_name, quantity, is_synced) VALUES (1, 1, "
+      "'x', 1, 0), (2, 2, 'x', 1, 0), (3, 4, 'x', 1, 0)");
+  const SyncPayload again = build();
+  const json::Array& returns = array(again, "sales_returns");
+  ASSERT_EQ(returns.size(), 3u);
+  const QString head = "id,sale_id,product_name,quantity,price,total,reason,date";
+  EXPECT_EQ(keys(returns[0]).join(','), head + ",sale_remote_id");
+  EXPECT_EQ(text(returns[0], "sale_remote_id"), "\"s7\"");
+  EXPECT_EQ(keys(returns[1]).join(','), head + ",sale_service_key");
+  EXPECT_EQ(text(returns[1], "sale_service_key"), "\"d1:sales_transactions:2\"");
+  EXPECT_EQ(keys(returns[2]).join(','), head);
+}
+
 TEST_F(SyncPayloadTest, MarkingKeepsRowsChangedSinceTheyWereRead) {
   const qint64 cat = add_category("Drinks", 0);
   add_product("P1", "Soda", cat);

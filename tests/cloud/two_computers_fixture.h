@@ -133,4 +133,15 @@ class TwoComputers : public ::testing::Test {
   CloudSyncManager manager;
 };
 
+// Nothing of a computer waits to go up.
+inline QStringList waiting_rows(db::Connection& conn) {
+  QStringList out;
+  for (const char* table : {"customers", "customer_payments", "sales_transactions"})
+    if (conn.scalar(QString("SELECT COUNT(*) FROM %1 WHERE is_synced = 0 OR is_synced IS NULL")
+                        .arg(table))
+            .toInt() > 0)
+      out << table;
+  return out;
+}
+
 }  // namespace pos

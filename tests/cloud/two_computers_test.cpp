@@ -532,17 +532,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RenameCase{"ACreditSale", 300, false, false, false, true, 500}),
     [](const ::testing::TestParamInfo<RenameCase>& info) { return info.param.name; });
 
-// Nothing of a computer waits to go up.
-QStringList waiting_rows(db::Connection& conn) {
-  QStringList out;
-  for (const char* table : {"customers", "customer_payments", "sales_transactions"})
-    if (conn.scalar(QString("SELECT COUNT(*) FROM %1 WHERE is_synced = 0 OR is_synced IS NULL")
-                        .arg(table))
-            .toInt() > 0)
-      out << table;
-  return out;
-}
-
 // A rename on one computer and a phone edit on the other, each with a payment, made before either
 // has heard of the other: the customer stays one, known by the service's id, the whole row
 // uploaded last stands (the old name and the phone), and both payments count under it.

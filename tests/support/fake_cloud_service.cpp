@@ -129,6 +129,7 @@ struct FakeCloudService::State {
   // The customer items taken, each as its own id and the service's id of the customer it is.
   QJsonArray upload(const QJsonObject& body, const QString& device);
   bool upload_names_customers = true;
+  void take_sale(const QJsonValue& item, const QString& device);
   void rename_customer(const QString& from, const QString& to);
   void remove(const QString& table, const QString& id, const QString& device);
   QJsonObject ledger_entry(const QString& supplier, const QString& type, double amount,
@@ -182,6 +183,16 @@ void FakeCloudService::keep_debts_from_falling_below_zero() {
 void FakeCloudService::stamp_in_one_second() {
   std::lock_guard guard(state_->mutex);
   state_->one_second = true;
+}
+
+QString FakeCloudService::add_phone_sale(const QJsonObject& fields) {
+  std::lock_guard guard(state_->mutex);
+  State& s = *state_;
+  const QString id = s.make_id("s");
+  s.sales.push_back({id, "phone:" + id, 0, {}, fields});
+  s.debt_moves.emplace_back(fields["customer_name"].toString(),
+                            fields["total_amount"].toDouble() - fields["paid_amount"].toDouble());
+  return id;
 }
 
 void FakeCloudService::remove(const QString& table, const QString& id) {
@@ -560,31 +571,7 @@ QJsonArray FakeCloudService::State::upload(const QJsonObject& body, const QStrin
     customer_ids[origin] = c.id;
     taken.append(QJsonObject{{"id", v["id"]}, {"remote_id", c.id}});
   }
-  for (const QJsonValue& v : body["sales_transactions"].toArray()) {
-    const QString identity = identity_of(v, device, "sales_transactions");
-    const auto known = std::find_if(sales.begin(), sales.end(),
-                                    [&](const Sale& s) { return s.identity == identity; });
-    if (known != sales.end()) {
-      known->uploaders.insert(device);
-      // Sent again under another customer's name: it moves to that customer, its debt with it.
-      const QString was = known->fields["customer_name"].toString();
-      const QString now = v["customer_name"].toString();
-      if (was != now) {
-        const double owed =
-            known->fields["total_amount"].toDouble() - known->fields["paid_amount"].toDouble();
-        debt_moves.emplace_back(was, -owed);
-        debt_moves.emplace_back(now, owed);
-        known->fields["customer_name"] = now;
-      }
-      continue;
-    }
-    QJsonObject fields = v.toObject();
-    fields.remove("id");
-    fields.remove("service_key");
-    sales.push_back({make_id("s"), identity, v["id"].toVariant().toLongLong(), {device}, fields});
-    debt_moves.emplace_back(fields["customer_name"].toString(),
-                            fields["total_amount"].toDouble() - fields["paid_amount"].toDouble());
-  }
+  for (const QJsonValue& v : body["sales_transactions"].toArray()) take_sale(v, device);
   for (const QJsonValue& v : body["supplier_payments"].toArray()) {
     // A ledger row is known by its id on the computer that sent it; its receipt may have come
     // first from that computer.
@@ -624,6 +611,42 @@ QJsonArray FakeCloudService::State::upload(const QJsonObject& body, const QStrin
   for (const QJsonValue& v : body["deleted_records"].toArray())
     remove(v["table"].toString(), text(v["id"]), device);
   return taken;
+}
+
+void FakeCloudService::State::take_sale(const QJsonValue& v, const QString& device) {
+  QJsonObject fields = v.toObject();
+  fields.remove("id");
+  fields.remove("service_key");
+  fields.remove("remote_id");
+  const auto owed = [](const QJsonObject& f) {
+    return f["total_amount"].toDouble() - f["paid_amount"].toDouble();
+  };
+  // By the service's id, whichever computer sends it; a computer's own sale by its identity.
+  const QString remote = text(v["remote_id"]);
+  const QString identity = identity_of(v, device, "sales_transactions");
+  const auto known = std::find_if(sales.begin(), sales.end(), [&](const Sale& s) {
+    return remote.isEmpty() ? s.identity == identity : s.id == remote;
+  });
+  if (known == sales.end()) {
+    // Deleted here since that computer pulled it: the deletion stands.
+    if (!remote.isEmpty()) return;
+    sales.push_back({make_id("s"), identity, v["id"].toVariant().toLongLong(), {device}, fields});
+    debt_moves.emplace_back(fields["customer_name"].toString(), owed(fields));
+    return;
+  }
+  // "st_" + its local id names it only to the computers that made it.
+  if (remote.isEmpty()) known->uploaders.insert(device);
+  // Sent again, corrected or under another customer's name: it takes what it carries, and the
+  // debt moves by the difference.
+  const QString was = known->fields["customer_name"].toString();
+  const QString now = fields["customer_name"].toString();
+  if (was != now) {
+    debt_moves.emplace_back(was, -owed(known->fields));
+    debt_moves.emplace_back(now, owed(fields));
+  } else if (const double change = owed(fields) - owed(known->fields); change != 0) {
+    debt_moves.emplace_back(now, change);
+  }
+  known->fields = fields;
 }
 
 void FakeCloudService::State::rename_customer(const QString& from, const QString& to) {

@@ -12,7 +12,9 @@
 // that customer, whichever computer sends it, and the name it carries stands. A payment is its
 // customer's by name: one under a name no customer holds is answered 404, and a sale under such a
 // name counts for no one until it is sent again under a customer's name, which moves it there
-// with its debt. Expenses are known by
+// with its debt. A sale sent again takes what it carries (a correction), its debt moving by the
+// difference; one that carries the service's id ("remote_id") is that sale, whichever computer
+// sends it, and one whose id the service no longer holds is dropped. Expenses are known by
 // their uuid. A repeated "Idempotency-Key" is the same record. Tombstones and deletion relays
 // remove what they name. A wrong store id or key is answered 401.
 //
@@ -65,6 +67,9 @@ class FakeCloudService {
   // Every product uploaded from now on gets the same time stamp, as when a service that stamps
   // to the second takes them all within one second.
   void stamp_in_one_second();
+  // A sale made on the phone, its fields as the sales pull lists them ("items_detail" as the
+  // stored line text); gives the service's id.
+  QString add_phone_sale(const QJsonObject& fields);
   // A record deleted at the service, as from the phone: a table as the bulk upload's tombstones
   // name it ("sales_transactions", "supplier_transactions", ...) and the service's id.
   void remove(const QString& table, const QString& id);

@@ -104,9 +104,15 @@ LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
   QSet<qint64> claimed;
   const qint64 sales_before = last_id_before(w.conn(), QStringLiteral("sales_transactions"));
   const qint64 payments_before = last_id_before(w.conn(), QStringLiteral("customer_payments"));
+  // The ids the answer names more than once, each taken by its first item: few, if any.
+  QSet<QString> twice, applied;
   for (const json::Value& raw : sales) {
     const std::optional<QString> id = sale_id(raw);
-    if (id && !id->isEmpty()) server_ids.insert(*id);
+    if (id && !id->isEmpty()) {
+      const qsizetype before = server_ids.size();
+      server_ids.insert(*id);
+      if (server_ids.size() == before) twice.insert(*id);
+    }
     bool own = false;
     if (const auto local = own_upload_id(id, own)) claimed.insert(*local);
   }
@@ -114,6 +120,10 @@ LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
     const json::Value& item = object_record(raw);
     auto& conn = w.conn();
     const std::optional<QString> remote = id_text(item.find(QStringLiteral("id")));
+    if (remote && twice.contains(*remote)) {
+      if (applied.contains(*remote)) return;
+      applied.insert(*remote);
+    }
     const QVariant remote_param = remote ? QVariant(*remote) : QVariant();
     // A sale linked here follows the service to the customer it now stands under.
     const json::Value* customer_v = item.find(QStringLiteral("customer_name"));
@@ -121,20 +131,57 @@ LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
       if (customer_v && customer_v->is_string())
         sales::follow_remote_customer(conn, id, customer_v->as_string());
     };
+    const std::optional<QString> lines =
+        _items_detail_to_pipe_text(item.find(QStringLiteral("items_detail")));
+    auto or_zero = [&](const char* key) {
+      const json::Value* v = item.find(QString::fromLatin1(key));
+      return v ? param(v) : QVariant(0);
+    };
+    // The figures the service holds, as an insert writes them; a key it left out keeps what is
+    // stored. Made only for a sale linked here.
+    const auto figures = [&] {
+      const auto sent = [&](const char* key) {
+        const json::Value* v = item.find(QString::fromLatin1(key));
+        return v ? std::optional<QVariant>(param(v)) : std::nullopt;
+      };
+      return sales::SaleFigures{sent("total_amount"),
+                                sent("paid_amount"),
+                                sent("remaining_debt"),
+                                item.find(QStringLiteral("items_detail"))
+                                    ? std::optional<QVariant>(lines ? QVariant(*lines) : QVariant())
+                                    : std::nullopt,
+                                sent("payment_method"),
+                                sent("due_date")};
+    };
+    const auto listed_name = [&] { return customer_v ? param(customer_v) : QVariant(); };
+    static const QString linked_sql =
+        QStringLiteral(
+            "SELECT id, customer_name, is_synced, %1 FROM sales_transactions WHERE "
+            "remote_id = ?")
+            .arg(QLatin1String(sales::kFigureColumns));
+    static const QString figures_sql =
+        QStringLiteral("SELECT %1 FROM sales_transactions WHERE id = ?")
+            .arg(QLatin1String(sales::kFigureColumns));
     if (remote) {
-      if (const auto linked = conn.fetch_one(
-              QStringLiteral(
-                  "SELECT id, customer_name FROM sales_transactions WHERE remote_id = ?"),
-              {*remote})) {
-        if (customer_v && customer_v->is_string() && linked->text(1) != customer_v->as_string())
-          follow(linked->integer(0));
+      if (const auto linked = conn.fetch_one(linked_sql, {*remote})) {
+        const qint64 id = linked->integer(0);
+        if (linked->integer(2) == sales::kResendOnceListed)
+          sales::settle_rename_resend(conn, id, listed_name());
+        else if (customer_v && customer_v->is_string() &&
+                 linked->text(1) != customer_v->as_string())
+          follow(id);
+        if (!(*linked)[2].isNull() && linked->integer(2) != 0)
+          sales::take_service_figures(conn, id, *linked, 3, figures());
         return;
       }
     }
     bool own = false;
     if (const auto local = own_upload_id(remote, own)) {
       if (sales::link_remote_sale(conn, *local, *remote, true)) {
+        sales::settle_rename_resend(conn, *local, listed_name());
         follow(*local);
+        if (const auto stored = conn.fetch_one(figures_sql, {*local}))
+          sales::take_service_figures(conn, *local, *stored, 0, figures());
         return;
       }
       // Linked already under another id of the service.
@@ -160,12 +207,6 @@ LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
     }
     // Deleted here, and the deletion has not reached the service yet.
     if (remote && deletion_pending(conn, QStringLiteral("sales_transactions"), *remote)) return;
-    auto or_zero = [&](const char* key) {
-      const json::Value* v = item.find(QString::fromLatin1(key));
-      return v ? param(v) : QVariant(0);
-    };
-    const std::optional<QString> lines =
-        _items_detail_to_pipe_text(item.find(QStringLiteral("items_detail")));
     sales::insert_remote_sale(
         conn,
         {customer, or_zero("total_amount"), or_zero("paid_amount"), or_zero("remaining_debt"),
@@ -189,7 +230,8 @@ LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
     // Read as ids only: a long history is not held twice over.
     std::vector<qint64> gone;
     w.conn().each_row(QStringLiteral("SELECT id, remote_id FROM sales_transactions WHERE remote_id "
-                                     "IS NOT NULL AND is_synced = 1"),
+                                     "IS NOT NULL AND ") +
+                          sales::kSyncedSale,
                       {}, [&](const db::RowCursor& r) {
                         const std::string_view id = r.utf8(1);
                         if (!server_ids.contains(utf8_text(id))) gone.push_back(r.integer(0));
@@ -199,7 +241,8 @@ LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
         auto& conn = w.conn();
         const auto sale = conn.fetch_one(
             QStringLiteral("SELECT id, remote_id, customer_name, total_amount, paid_amount, "
-                           "items_detail FROM sales_transactions WHERE id = ? AND is_synced = 1"),
+                           "items_detail FROM sales_transactions WHERE id = ? AND ") +
+                sales::kSyncedSale,
             {gone_id});
         if (!sale) return;
         const QByteArray lines = sale->text(5).toUtf8();
@@ -221,6 +264,9 @@ LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
         if (sales::delete_synced_sale(conn, gone_id)) ++removed;
       });
     }
+    // A marked sale the list did not name, not even to remove it (never linked here), is not the
+    // service's to move: it stays as sent.
+    w.record([&] { sales::end_rename_resends(w.conn()); });
   }
   // Payments have no id of their own: each local payment stands for one equal record. One
   // that waits to be sent holds back an equal record too, which may be its own copy whose

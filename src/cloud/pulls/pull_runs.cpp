@@ -1,4 +1,5 @@
 #include "cloud/pulls/pulls.h"
+#include "sales/logic/remote_sales.h"
 
 namespace pos::cloud::pulls {
 
@@ -74,6 +75,13 @@ void take_customer_renames(const RequestContext& c, CustomersAnswer& kept) {
   std::optional<json::Value> answer = fetch_pull(c, spec);
   if (answer && apply_pull(c, spec, apply_customer_renames, *answer))
     kept.keep(std::move(*answer), std::move(sends_waiting));
+}
+void settle_sale_resends(const RequestContext& c) {
+  {
+    auto conn = connect_db();
+    if (!sales::rename_resends_waiting(conn)) return;
+  }
+  pull_sales_and_payments_from_cloud(c);
 }
 void pull_expenses_from_cloud(const RequestContext& c) { run(c, 6); }
 void pull_production_orders_from_cloud(const RequestContext& c) { run(c, 7); }

@@ -65,6 +65,10 @@ void sync_customer_debts_from_cloud(const RequestContext& context);
 // The answer is kept for the cycle's customers pull, which fetches the list again only once it
 // no longer holds. No request when no sale or payment of a customer the service knows waits.
 void take_customer_renames(const RequestContext& context, CustomersAnswer& kept);
+// After it, before the upload: this computer's own sales that a rename taken from the service
+// sends again go only where the service's sales list still holds them, so the sales pull runs
+// first and removes those deleted elsewhere. No request when no such sale waits.
+void settle_sale_resends(const RequestContext& context);
 void pull_expenses_from_cloud(const RequestContext& context);
 void pull_production_orders_from_cloud(const RequestContext& context);
 void pull_wage_employees_from_cloud(const RequestContext& context);

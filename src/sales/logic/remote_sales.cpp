@@ -1,6 +1,7 @@
 #include "sales/logic/remote_sales.h"
 
 #include "core/customer_names.h"
+#include "sales/logic/sold_lines.h"
 
 namespace pos::sales {
 
@@ -37,9 +38,77 @@ void insert_remote_sale(db::Connection& conn, const RemoteSaleRow& row) {
 }
 
 bool delete_synced_sale(db::Connection& conn, qint64 id) {
-  conn.execute(QStringLiteral("DELETE FROM sales_transactions WHERE id = ? AND is_synced = 1"),
+  conn.execute(QStringLiteral("DELETE FROM sales_transactions WHERE id = ? AND ") + kSyncedSale,
                {id});
   return conn.changes() > 0;
+}
+
+namespace {
+
+// As SQLite's IS compares the stored value with the one bound, numbers as numbers; a text that
+// reads as a number counts as differing here and is left to the statement's own test.
+bool same_value(const QVariant& stored, const QVariant& given) {
+  if (stored.isNull() || given.isNull()) return stored.isNull() == given.isNull();
+  const auto numeric = [](const QVariant& v) {
+    const int type = v.typeId();
+    return type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int ||
+           type == QMetaType::ULongLong || type == QMetaType::UInt;
+  };
+  if (numeric(stored) && numeric(given)) return stored.toDouble() == given.toDouble();
+  return !numeric(stored) && !numeric(given) && stored.toString() == given.toString();
+}
+
+// The same lines, whatever form their numbers are written in ("2" or "2.0").
+bool same_lines(const QVariant& stored, const QVariant& given) {
+  if (stored.isNull() || given.isNull()) return stored.isNull() == given.isNull();
+  const std::vector<SoldLine> a = sold_lines(stored.toString(), LineBars::spaced_else_bare);
+  const std::vector<SoldLine> b = sold_lines(given.toString(), LineBars::spaced_else_bare);
+  if (a.size() != b.size()) return false;
+  const auto same_number = [](const std::optional<double>& x, const std::optional<double>& y) {
+    return x.has_value() == y.has_value() && (!x || *x == *y);
+  };
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].name != b[i].name || a[i].barcode != b[i].barcode || a[i].fields != b[i].fields ||
+        !same_number(a[i].qty, b[i].qty) || !same_number(a[i].price, b[i].price) ||
+        !same_number(a[i].total, b[i].total) || (!a[i].qty && a[i].qty_text != b[i].qty_text))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool take_service_figures(db::Connection& conn, qint64 id, const db::Row& stored, int first,
+                          const SaleFigures& figures) {
+  const std::optional<QVariant>* given[] = {&figures.total_amount,   &figures.paid_amount,
+                                            &figures.remaining_debt, &figures.items_detail,
+                                            &figures.payment_method, &figures.due_date};
+  bool differs = false;
+  for (int i = 0; i < 6 && !differs; ++i) {
+    if (!*given[i]) continue;
+    const QVariant& was = stored[first + i];
+    differs = i == 3 ? !same_lines(was, **given[i]) : !same_value(was, **given[i]);
+  }
+  return differs && write_sale_figures(conn, id, figures, FiguresFrom::service);
+}
+
+void settle_rename_resend(db::Connection& conn, qint64 id, const QVariant& listed_name) {
+  conn.execute(QStringLiteral("UPDATE sales_transactions SET is_synced = CASE WHEN customer_name "
+                              "IS NOT ? THEN 0 ELSE 1 END WHERE id = ? AND is_synced = ?"),
+               {listed_name, id, kResendOnceListed});
+}
+
+bool rename_resends_waiting(db::Connection& conn) {
+  return conn
+      .scalar(
+          QStringLiteral("SELECT EXISTS (SELECT 1 FROM sales_transactions WHERE is_synced = ?)"),
+          {kResendOnceListed})
+      .toBool();
+}
+
+void end_rename_resends(db::Connection& conn) {
+  conn.execute(QStringLiteral("UPDATE sales_transactions SET is_synced = 1 WHERE is_synced = ?"),
+               {kResendOnceListed});
 }
 
 }  // namespace pos::sales

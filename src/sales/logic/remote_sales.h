@@ -6,8 +6,27 @@
 #include <QVariant>
 
 #include "core/db.h"
+#include "sales/logic/sale_figures.h"
 
 namespace pos::sales {
+
+// is_synced of this computer's own sale after a rename taken from the service: it goes up again
+// under the new name only once the service's sales list shows it still there under another one.
+// Until the sales pull has looked, it counts as synced: one deleted elsewhere meanwhile is
+// removed, never sent again.
+constexpr int kResendOnceListed = 2;
+// A sale with no edit waiting here: synced, or waiting only for that look.
+inline const QString kSyncedSale = QStringLiteral("is_synced IN (1, 2)");
+// The columns a linked sale's figures are read with, in the order take_service_figures reads.
+inline constexpr const char* kFigureColumns =
+    "total_amount, paid_amount, remaining_debt, items_detail, payment_method, due_date";
+
+// Whether a sale's `remote_id` is an id the service gave it (a sale pulled from another computer
+// or the phone), by which the service knows it whichever computer names it; an "st_" id names
+// this computer's own upload, which the service knows by its `service_key`.
+inline bool is_service_sale_id(const QString& remote_id) {
+  return !remote_id.isEmpty() && !remote_id.startsWith(QStringLiteral("st_"));
+}
 
 // A sale made on another device, its values as the service sent them (null where it sent
 // none).
@@ -42,5 +61,20 @@ void insert_remote_sale(db::Connection& conn, const RemoteSaleRow& row);
 
 // Deletes sale `id` when it is synced; false when it is gone or waits to be uploaded.
 bool delete_synced_sale(db::Connection& conn, qint64 id);
+
+// A linked sale with no edit waiting here takes the figures and lines the service holds, as
+// another computer or the phone corrected them; `stored` is its row, read with kFigureColumns
+// from column `first`. Writes only where a value differs. True when the row changed.
+bool take_service_figures(db::Connection& conn, qint64 id, const db::Row& stored, int first,
+                          const SaleFigures& figures);
+
+// Own sale `id`, waiting for the look at the service's list after a rename, is listed there
+// under `listed_name`: under another name it goes up again, under its own it is synced.
+void settle_rename_resend(db::Connection& conn, qint64 id, const QVariant& listed_name);
+
+// Whether an own sale waits for that look.
+bool rename_resends_waiting(db::Connection& conn);
+// After the look: a sale still waiting for it was not listed, and stays as sent.
+void end_rename_resends(db::Connection& conn);
 
 }  // namespace pos::sales

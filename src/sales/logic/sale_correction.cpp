@@ -14,6 +14,7 @@
 #include "core/tombstone.h"
 #include "customers/accounts/logic/customer_debt.h"
 #include "sales/logic/cart.h"
+#include "sales/logic/sale_figures.h"
 #include "sales/logic/sold_lines.h"
 
 namespace pos::sales {
@@ -161,13 +162,10 @@ CorrectionResult save_sale_correction(const std::function<db::Connection()>& con
   const double delta = remaining - old_remaining;
   if (loaded.customer_name != QString::fromUtf8(kWalkInCustomer) && delta != 0)
     customers::add_to_debt(conn, loaded.customer_name, delta);
-  // The sale's own record of the customer's debt moves with the debt.
-  conn.execute(QStringLiteral("UPDATE sales_transactions SET total_amount = ?, paid_amount = ?, "
-                              "remaining_debt = ?, items_detail = ?, is_synced = 0, "
-                              "customer_debt_after = CASE WHEN customer_debt_after IS NULL THEN "
-                              "NULL ELSE customer_debt_after + ? END WHERE id = ?"),
-               {total, *paid, remaining, join_line_records(records), delta, loaded.id});
-  if (conn.changes() == 0) return {CorrectionRefusal::ChangedSinceOpened, {}};
+  if (!write_sale_figures(conn, loaded.id,
+                          {total, *paid, remaining, join_line_records(records), {}, {}},
+                          FiguresFrom::correction))
+    return {CorrectionRefusal::ChangedSinceOpened, {}};
   log_activity(user_or_default(request.user_name), QStringLiteral("تعديل"),
                QStringLiteral("فاتورة بيع"), QString::number(loaded.id),
                QStringLiteral("تعديل فاتورة بيع #") + QString::number(loaded.id) +
@@ -199,7 +197,7 @@ CorrectionResult delete_sale(const std::function<db::Connection()>& connect,
     const QString remote_id = sync->text(0);
     if (!remote_id.isEmpty())
       write_tombstone(conn, QStringLiteral("sales_transactions"), remote_id);
-    else if (sync->integer(1) == 1)
+    else if (sync->integer(1) != 0)  // synced, or waiting only for the look after a rename
       write_tombstone(conn, QStringLiteral("sales_transactions"),
                       QStringLiteral("st_") + QString::number(loaded.id));
   }

@@ -16,6 +16,7 @@
 #include "core/translator.h"
 #include "customers/accounts/logic/customer_debt.h"
 #include "sales/logic/customer_lookup.h"
+#include "sales/logic/remote_sales.h"
 
 namespace pos::sales {
 
@@ -181,13 +182,14 @@ void rename_sales_customer(db::Connection& conn, const QString& old_name, const 
 void take_service_rename_of_sales(db::Connection& conn, const QString& old_name,
                                   const QString& name) {
   // Own sales carry the identity they were made with and come back, if at all, under their "st_"
-  // id; a sale pulled from the service carries the service's id.
+  // id; a sale pulled from the service carries the service's id. Sent as they are, one the
+  // service no longer holds would be made again there: the sales pull looks first.
   conn.execute(
       QStringLiteral("UPDATE sales_transactions SET customer_name = ?, is_synced = CASE WHEN "
                      "is_synced = 1 AND service_key <> '' AND (remote_id IS NULL OR "
-                     "substr(remote_id, 1, 3) = 'st_') THEN 0 ELSE is_synced END WHERE "
+                     "substr(remote_id, 1, 3) = 'st_') THEN ? ELSE is_synced END WHERE "
                      "customer_name = ?"),
-      {name, old_name});
+      {name, kResendOnceListed, old_name});
 }
 
 }  // namespace pos::sales

@@ -75,9 +75,11 @@ printing::InvoiceSale invoice_sale(const SaleRequest& request, const SavedSale& 
 void rename_sales_customer(db::Connection& conn, const QString& old_name, const QString& name);
 
 // The same for a rename taken from the service. This computer's own sales that went up under
-// the old name go up again, with the identity they have: one that reached the service after the
-// rename did stands there under a name no customer holds, and the service moves a sale sent
-// again, its debt with it, to the customer it now names. Sales made elsewhere stay synced.
+// the old name go up again, with the identity they have, once the sales pull has found the
+// service still holding them under another name: one that reached the service after the rename
+// did stands there under a name no customer holds, and the service moves a sale sent again, its
+// debt with it, to the customer it now names. One the service no longer holds is removed by that
+// pull and never sent. Sales made elsewhere stay synced.
 void take_service_rename_of_sales(db::Connection& conn, const QString& old_name,
                                   const QString& name);
 

@@ -1,5 +1,6 @@
 // A customer's sales when the customer is renamed: here, or at the service, whose rename sends
-// this computer's own sales again under the new name and never one made elsewhere; and a synced
+// this computer's own sales again under the new name where the service still holds them, and
+// never one made elsewhere; and a synced
 // sale that the service moves to a customer renamed here.
 #include <gtest/gtest.h>
 
@@ -37,13 +38,14 @@ class RenamedCustomerSales : public SalesTest {
   }
 };
 
-// A rename taken from the service sends this computer's own sales again; one made here leaves
-// them as sent, since the customer's upload renames them at the service.
+// A rename taken from the service marks this computer's own sales to go up again once the sales
+// pull has seen the service still holding them (2); one made here leaves them as sent, since the
+// customer's upload renames them at the service.
 TEST_F(RenamedCustomerSales, OnlyARenameFromTheServiceSendsOwnSalesAgain) {
   using Rename = void (*)(db::Connection&, const QString&, const QString&);
   const std::pair<Rename, QStringList> cases[] = {
       {sales::take_service_rename_of_sales,
-       {"1|Karim R|0", "2|Karim R|0", "3|Karim R|0", "4|Karim R|1", "5|Karim R|1", "6|Nadia|1"}},
+       {"1|Karim R|2", "2|Karim R|2", "3|Karim R|0", "4|Karim R|1", "5|Karim R|1", "6|Nadia|1"}},
       {sales::rename_sales_customer,
        {"1|Karim R|1", "2|Karim R|1", "3|Karim R|0", "4|Karim R|1", "5|Karim R|1", "6|Nadia|1"}},
   };
