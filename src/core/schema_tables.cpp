@@ -248,7 +248,7 @@ struct IndexSpec {
   bool speed_only = false;
 };
 
-constexpr std::array<IndexSpec, 24> kIndexes{{
+constexpr std::array<IndexSpec, 25> kIndexes{{
     {"CREATE UNIQUE INDEX IF NOT EXISTS idx_sales_web_order ON "
      "sales_transactions(web_order_number) WHERE web_order_number IS NOT NULL",
      "sales_transactions",
@@ -331,6 +331,10 @@ constexpr std::array<IndexSpec, 24> kIndexes{{
     {"CREATE INDEX IF NOT EXISTS idx_expenses_uuid ON expenses(uuid)",
      "expenses",
      {"uuid", nullptr}},
+    // The activity pull knows this computer's own rows by their identity.
+    {"CREATE INDEX IF NOT EXISTS idx_activity_log_key ON activity_log(service_key)",
+     "activity_log",
+     {"service_key", nullptr}},
     // Sales per employee (dashboard, cashier report) summed from the index alone. Ordered by id
     // within an employee, so a new sale goes at the end of its employee's rows: by amount, each
     // of a pull's sales (all without an employee) wrote a page of its own.
