@@ -188,9 +188,10 @@ LogLines apply_activity_log(PullWriter& w, const json::Value& answer) {
       const json::Value& item = object_record(raw);
       auto value = [&](const char* key) { return param(item.find(QString::fromLatin1(key))); };
       const QString key = key_of(item);
+      // Known by its identity; without one, by its values compared null-safely, so an entry
+      // lacking a field still finds its own earlier copy.
       if (!key.isEmpty()) {
         if (w.conn().fetch_one(by_key, {key})) return;
-        // Compared null-safely, so an entry lacking a field still finds its own earlier copy.
       } else if (const auto match = first_unclaimed(
                      w.conn(),
                      QStringLiteral(
