@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/db.h"
+#include "core/device_id.h"
 #include "core/display_translation.h"
 #include "core/json.h"
 #include "core/translator.h"
@@ -27,6 +28,28 @@ json::Value text_or_null(const db::Row& row, int i) {
 
 QString error_text(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
+const QString kPendingRows = QStringLiteral(
+    "SELECT id, user_name, action_type, entity_type, entity_name, details, timestamp, "
+    "service_key FROM activity_log WHERE is_synced IS NULL OR is_synced = 0 ORDER BY id LIMIT 50");
+
+// The next batch, each row with its identity at the service. A row written without one (by no
+// writer of this program) takes it, and keeps it, before it is first sent, so a batch sent again
+// after a lost answer is the same rows there.
+std::vector<db::Row> keyed_pending_rows(db::Connection& conn) {
+  std::vector<db::Row> rows = conn.execute(kPendingRows);
+  bool unkeyed = false;
+  for (const db::Row& r : rows) unkeyed = unkeyed || r.is_null(7) || r.text(7).isEmpty();
+  if (!unkeyed) return rows;
+  db::WriteTransaction txn(conn);
+  for (const db::Row& r : conn.execute(kPendingRows)) {
+    if (r.is_null(7) || r.text(7).isEmpty())
+      stamp_service_key(conn, ServiceTable::ActivityLog, r.integer(0));
+  }
+  rows = conn.execute(kPendingRows);
+  txn.commit();
+  return rows;
+}
+
 }  // namespace
 
 void sync_activity_log(const RequestContext& context) {
@@ -36,9 +59,7 @@ void sync_activity_log(const RequestContext& context) {
     auto conn = connect_db();
     int count = 0;
     while (count < kCallCap && !context.stopped()) {
-      const std::vector<db::Row> rows = conn.execute(QStringLiteral(
-          "SELECT id, user_name, action_type, entity_type, entity_name, details, timestamp FROM "
-          "activity_log WHERE is_synced IS NULL OR is_synced = 0 ORDER BY id LIMIT 50"));
+      const std::vector<db::Row> rows = keyed_pending_rows(conn);
       if (rows.empty()) break;
       context.add_log(log_text("log_activity_uploading", {QString::number(rows.size())})
                           .without_unsupported_emoji());
@@ -52,7 +73,8 @@ void sync_activity_log(const RequestContext& context) {
                                                {"entity_type", text_or_null(r, 3)},
                                                {"entity_name", text_or_null(r, 4)},
                                                {"details", text_or_null(r, 5)},
-                                               {"timestamp", text_or_null(r, 6)}}));
+                                               {"timestamp", text_or_null(r, 6)},
+                                               {"service_key", text_or_null(r, 7)}}));
         }
         net::RequestOptions options;
         options.headers = {{"X-API-Key", *context.api_key()},

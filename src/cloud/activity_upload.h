@@ -1,6 +1,7 @@
 #pragma once
 // The activity log goes up to the cloud service in batches of 50 rows, at most 300 rows per
-// call; each accepted batch is marked synced on its own.
+// call; each accepted batch is marked synced on its own. Each row goes with its identity at the
+// service, so a batch whose answer was lost and that goes again is the same rows there.
 
 #include "cloud/request_context.h"
 

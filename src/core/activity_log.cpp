@@ -7,6 +7,7 @@
 
 #include "core/clock.h"
 #include "core/db.h"
+#include "core/device_id.h"
 
 namespace pos {
 
@@ -40,21 +41,25 @@ void append_fallback_line(const QStringList& fields) {
 
 void log_activity(const QString& user_name, const QString& action_type, const QString& entity_type,
                   const QString& entity_name, const QString& details, db::Connection* conn) {
-  const QString insert = QStringLiteral(
-      "INSERT INTO activity_log (user_name, action_type, entity_type, entity_name, details, "
-      "is_synced) VALUES (?, ?, ?, ?, ?, 0)");
+  // The row is made with its identity at the service, so an upload sent again after a lost
+  // answer is the same rows there.
+  static const IdentifiedInsert insert = identified_insert(
+      ServiceTable::ActivityLog,
+      QStringLiteral("user_name, action_type, entity_type, entity_name, details, is_synced"),
+      QStringLiteral("?, ?, ?, ?, ?, 0"));
   const db::Params params{tagged_user_name(user_name), action_type, entity_type, entity_name,
                           details};
   // In the caller's transaction the row is part of its write: a failure must undo all of it.
   if (conn) {
-    conn->execute(insert, params);
+    insert_identified_row(*conn, insert, params);
     return;
   }
   QString error;
   try {
     db::Connection own = connect_db();
-    own.execute(insert, params);
-    own.commit();
+    db::WriteTransaction txn(own);
+    insert_identified_row(own, insert, params);
+    txn.commit();
     return;
   } catch (const std::exception& e) {
     error = QString::fromUtf8(e.what());

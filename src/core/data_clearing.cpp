@@ -56,6 +56,8 @@ bool clear_operational_data() {
                                 "entity_name, details) VALUES (?, ?, ?, ?, ?)"),
                  {QStringLiteral("نظام"), QStringLiteral("إعادة ضبط"), QStringLiteral("نظام"),
                   QStringLiteral("المتجر"), QStringLiteral("تم تفريغ محتوى المتجر محلياً")});
+    // Made by the new device, as every row after it.
+    stamp_service_key(conn, ServiceTable::ActivityLog, conn.last_insert_rowid());
     conn.commit();
     return true;
   } catch (const std::exception& e) {

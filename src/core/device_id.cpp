@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* kTables[] = {
     "sales_transactions", "customer_payments", "supplier_transactions", "purchase_receipts",
-    "wage_employees",     "wage_transactions", "production_orders",
+    "wage_employees",     "wage_transactions", "production_orders",     "activity_log",
 };
 
 // The one form of an identity: the device id, the table and the local id, each given as SQL.
@@ -69,7 +69,7 @@ QString current_device_id(db::Connection& conn) {
 }
 
 const char* service_table_name(ServiceTable table) {
-  static_assert(std::size(kTables) == int(ServiceTable::ProductionOrders) + 1);
+  static_assert(std::size(kTables) == int(ServiceTable::ActivityLog) + 1);
   return kTables[int(table)];
 }
 

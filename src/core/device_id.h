@@ -29,6 +29,7 @@ enum class ServiceTable {
   WageEmployees,
   WageTransactions,
   ProductionOrders,
+  ActivityLog,
 };
 
 // Each table of ServiceTable by its name.

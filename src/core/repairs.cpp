@@ -11,6 +11,7 @@
 
 #include "core/activity_log.h"
 #include "core/db.h"
+#include "core/device_id.h"
 #include "core/schema_steps.h"
 #include "core/text.h"
 
@@ -161,8 +162,8 @@ void _cleanup_duplicate_expenses_once(db::Connection& conn) {
       for (qint64 id : ids) removed.push_back(by_id.at(id));
       std::sort(removed.begin(), removed.end(),
                 [](const ExpenseRecord* a, const ExpenseRecord* b) { return a->id < b->id; });
-      // The log row names the sync column, which an old activity_log may still lack.
-      schema::add_activity_log_sync_flag(conn);
+      // The log row names the sync columns, which an old activity_log may still lack.
+      schema::add_activity_log_sync_columns(conn);
       log_activity(QStringLiteral("النظام"), QStringLiteral("حذف"), QStringLiteral("مصروف"),
                    removed_rows_titles(removed), removed_rows_details(removed), &conn);
       removed_count = ids.size();
@@ -197,6 +198,20 @@ void _backfill_customer_debt_after_once(db::Connection& conn) {
     for (const db::Row& row : rows) conn.execute(update, {row.real(1, 0.0), row[0]});
   } catch (const std::exception& e) {
     print_error("_backfill_customer_debt_after_once", e);
+    return;
+  }
+  write_flag(conn, flag);
+  savepoint.release();
+}
+
+void _key_activity_log_once(db::Connection& conn) {
+  const QString flag = QStringLiteral("activity_log_service_keys_done");
+  if (flag_exists(conn, flag)) return;
+  db::Savepoint savepoint(conn, QStringLiteral("one_time_repair"));
+  try {
+    backfill_service_keys(conn, ServiceTable::ActivityLog);
+  } catch (const std::exception& e) {
+    print_error("_key_activity_log_once", e);
     return;
   }
   write_flag(conn, flag);

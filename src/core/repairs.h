@@ -34,4 +34,10 @@ void _cleanup_duplicate_expenses_once(db::Connection& conn);
 // "customer_debt_after_backfill_done").
 void _backfill_customer_debt_after_once(db::Connection& conn);
 
+// Gives each activity-log row that has no identity at the service the one it would have had
+// (this computer's device id and its local id), once (flag "activity_log_service_keys_done"):
+// the rows kept from before the identity came, and those of a restored older backup. Rows pulled
+// later without one (from a computer or phone that sends none) are not this computer's.
+void _key_activity_log_once(db::Connection& conn);
+
 }  // namespace pos

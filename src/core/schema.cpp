@@ -22,7 +22,7 @@ void later_steps(db::Connection& conn) {
   add_expense_uuid(conn);
   _cleanup_duplicate_expenses_once(conn);
   migrate_wage_tables(conn);
-  add_activity_log_sync_flag(conn);
+  add_activity_log_sync_columns(conn);
   migrate_shifts(conn);
   add_supplier_items_json(conn);
   seed_default_employees(conn);
@@ -36,6 +36,7 @@ void later_steps(db::Connection& conn) {
   migrate_customers(conn);
   create_manufacturing_tables(conn);
   add_service_keys(conn);
+  _key_activity_log_once(conn);
   create_base_indexes(conn);
   seed_default_customers(conn);
   create_product_search_index(conn);

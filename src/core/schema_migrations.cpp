@@ -155,7 +155,10 @@ constexpr std::array<SyncFlag, 6> kSyncFlags{{
 
 constexpr std::array<ColumnSpec, 1> kExpenseColumns{{{"uuid", "TEXT"}}};
 
-constexpr std::array<ColumnSpec, 1> kActivityLogColumns{{{"is_synced", "INTEGER DEFAULT 0"}}};
+// The identity at the service of the rows made here; the rows made before it take theirs in
+// `_key_activity_log_once`.
+constexpr std::array<ColumnSpec, 2> kActivityLogColumns{
+    {{"is_synced", "INTEGER DEFAULT 0"}, {"service_key", "TEXT"}}};
 
 constexpr std::array<ColumnSpec, 5> kPurchaseReceiptColumns{{
     {"supplier_id", "INTEGER"},
@@ -283,7 +286,7 @@ void migrate_wage_tables(db::Connection& conn) {
   add_missing_columns(conn, "wage_transactions", kWageTransactionColumns, OnFailure::report);
 }
 
-void add_activity_log_sync_flag(db::Connection& conn) {
+void add_activity_log_sync_columns(db::Connection& conn) {
   add_missing_columns(conn, "activity_log", kActivityLogColumns, OnFailure::raise);
 }
 

@@ -47,7 +47,7 @@ void migrate_employee_permissions(db::Connection& conn);
 void add_sync_flags(db::Connection& conn);
 void add_expense_uuid(db::Connection& conn);
 void migrate_wage_tables(db::Connection& conn);
-void add_activity_log_sync_flag(db::Connection& conn);
+void add_activity_log_sync_columns(db::Connection& conn);
 void migrate_shifts(db::Connection& conn);
 void add_supplier_items_json(db::Connection& conn);
 void migrate_products(db::Connection& conn);

@@ -336,6 +336,10 @@ constexpr std::array<IndexSpec, 25> kIndexes{{
     {"CREATE INDEX IF NOT EXISTS idx_expenses_uuid ON expenses(uuid)",
      "expenses",
      {"uuid", nullptr}},
+    // The activity pull knows this computer's own rows by their identity.
+    {"CREATE INDEX IF NOT EXISTS idx_activity_log_key ON activity_log(service_key)",
+     "activity_log",
+     {"service_key", nullptr}},
     // Sales per employee (dashboard, cashier report) summed from the index alone. Ordered by id
     // within an employee, so a new sale goes at the end of its employee's rows: by amount, each
     // of a pull's sales (all without an employee) wrote a page of its own.

@@ -80,9 +80,15 @@ TEST_F(ActivityUploadTest, EachItemCarriesTheRowAsStoredInOrder) {
   m->sync_activity_log();
   const auto sent = cloud.requests_to("POST", kBatch);
   ASSERT_EQ(sent.size(), 1u);
+  // A row written without its identity takes it before it is first sent, and keeps it.
+  const QString key = value("SELECT service_key FROM activity_log").toString();
+  EXPECT_EQ(key, value("SELECT value FROM settings WHERE key = 'device_id'").toString() +
+                     ":activity_log:1");
   EXPECT_EQ(sent[0].text(),
             R"([{"user_name": "ali#computer", "action_type": "بيع", "entity_type": "فاتورة", )"
-            R"("entity_name": "n0", "details": null, "timestamp": "2026-03-01 09:00:00"}])");
+            R"("entity_name": "n0", "details": null, "timestamp": "2026-03-01 09:00:00", )"
+            R"("service_key": ")" +
+                key + R"("}])");
   EXPECT_EQ(sent[0].header("X-API-Key"), "key-1");
   EXPECT_EQ(sent[0].header("X-Store-ID"), "s1");
   EXPECT_EQ(sent[0].header("Content-Type"), "application/json");

@@ -164,6 +164,34 @@ TEST_F(PullTest, EqualWageAndActivityEntriesAreCountedOneLocalRowEach) {
   EXPECT_EQ(log_lines().filter(_("log_wage_transactions_pulled", {2})).size(), 1);
 }
 
+// This computer's own rows come back with their identity and are known by it, never brought
+// back as new rows nor taken for a look-alike without one; another computer's row is kept with
+// its identity and known by it from then on. A row not yet gone up stands for no entry.
+TEST_F(PullTest, ActivityEntriesWithTheirIdentityAreKnownByIt) {
+  exec(
+      "INSERT INTO activity_log (id, user_name, action_type, details, timestamp, service_key, "
+      "is_synced) VALUES (1, 'Ali', 'بيع', 'فاتورة #5', 't1', 'dev-a:activity_log:1', 1), "
+      "(2, 'Ali', 'بيع', 'فاتورة #6', 't1', 'dev-a:activity_log:2', 0)");
+  answer("/activity_log", R"({"activity": [
+      {"user_name": "Ali", "action_type": "بيع", "details": "فاتورة #5", "timestamp": "t1"},
+      {"user_name": "Ali", "action_type": "بيع", "details": "فاتورة #5", "timestamp": "t1",
+       "service_key": "dev-a:activity_log:1"},
+      {"user_name": "Ali", "action_type": "بيع", "details": "فاتورة #6", "timestamp": "t1"},
+      {"user_name": "Sara", "action_type": "بيع", "details": "فاتورة #5", "timestamp": "t1",
+       "service_key": "dev-b:activity_log:1"},
+      {"user_name": "Sara", "action_type": "بيع", "details": "فاتورة #5", "timestamp": "t1",
+       "service_key": "dev-b:activity_log:1"}]})");
+  for (int run = 0; run < 2; ++run) cloud::pulls::pull_activity_log_from_cloud(ctx());
+  QStringList stored;
+  for (const db::Row& r : connect_db().execute(
+           "SELECT id, user_name, details, service_key, is_synced FROM activity_log ORDER BY id"))
+    stored << QStringList{r.text(0), r.text(1), r.text(2), r.text(3), r.text(4)}.join('|');
+  EXPECT_EQ(stored, (QStringList{"1|Ali|فاتورة #5|dev-a:activity_log:1|1",
+                                 "2|Ali|فاتورة #6|dev-a:activity_log:2|0", "3|Ali|فاتورة #5||1",
+                                 "4|Ali|فاتورة #6||1", "5|Sara|فاتورة #5|dev-b:activity_log:1|1"}));
+  EXPECT_EQ(log_lines().filter(_("log_activity_pulled", {3})).size(), 1);
+}
+
 struct SameTimeCase {
   const char* name;
   const char* server_time;

@@ -4,6 +4,7 @@
 // and both computers end with the same debts.
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -293,6 +294,13 @@ TEST_F(RecordsAfterResetAndRestore, ABackupRestoredAfterAResetSendsNoRecordTwice
   const QString balances = "SELECT name, balance FROM wage_employees";
   EXPECT_EQ(rows(a, balances), QStringList{"Omar|550"});
   EXPECT_EQ(rows(b, balances), rows(a, balances));
+  // The activity rows that waited in the backup went again under their identity: each row of the
+  // log once at the service and on both computers.
+  const QString log = "SELECT user_name, action_type, details, timestamp FROM activity_log";
+  const QStringList log_a = rows(a, log);
+  EXPECT_EQ(log_a.size(), service.count("activity"));
+  EXPECT_EQ(QSet<QString>(log_a.begin(), log_a.end()).size(), log_a.size());
+  EXPECT_EQ(rows(b, log), log_a);
 }
 
 // A wage entry whose answer was lost just before a reset, which keeps the wage book, goes again

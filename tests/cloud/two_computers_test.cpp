@@ -29,6 +29,7 @@
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
 #include "two_computers_fixture.h"
+#include "support/widget_test_util.h"
 #include "ui/logic/add_supplier_store.h"
 
 namespace pos {
@@ -376,6 +377,79 @@ TEST_F(TwoComputers, TwinsOfOneSecondStayTwoRecordsOnBothComputers) {
                   .toInt(),
               1);
   }
+}
+
+// The activity log's batch applied at the service and its answer lost, by the time-out or by the
+// session ending while the service holds it: the next session's upload sends the rows again, and
+// the service and both computers hold each row once.
+TEST_F(TwoComputers, ActivityRowsWhoseAnswerWasLostArriveOnce) {
+  const QString batch = "/activity_log/batch";
+  const struct {
+    const char* how;
+    bool logout;
+  } cases[] = {{"after the time-out", false}, {"the session ends while it is held", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    const test::TempProgramDir here;
+    const test::TempProgramDir there;
+    test::FakeCloudService shop{"s1", "key-1"};
+    manager.set_server_url(shop.base_url());
+    {
+      auto conn = on(here);
+      conn.execute(
+          "INSERT INTO products (barcode, name, unit, stock, cost, price, is_synced) VALUES "
+          "('T1', 'Tea', 'قطعة|1', 100, 5, 10, 0)");
+      conn.commit();
+    }
+    for (const double qty : {1.0, 2.0}) {
+      sales::SaleRequest cash;
+      cash.lines = {sales::cart_line("Tea", qty, 10, "T1")};
+      cash.payment_label = "نقدي";
+      cash.paid_text = QString::number(qty * 10);
+      ASSERT_TRUE(sales::save_sale(factory(here), cash).sale);
+    }
+    const QString rows_sql = "SELECT user_name, action_type, details, timestamp FROM activity_log";
+    const QSet<QString> made = rows(here, rows_sql);
+    const int count = value(here, "SELECT COUNT(*) FROM activity_log").toInt();
+    ASSERT_GE(count, 2);
+    ASSERT_EQ(made.size(), count);
+
+    shop.delay_next_answer("POST", batch, c.logout ? 10s : 900ms);
+    if (c.logout) {
+      set_app_base_dir_for_tests(here.path());
+      auto session = std::make_unique<CloudSyncManager>();
+      session->set_server_url(shop.base_url());
+      session->set_store_id(QString("s1"));
+      session->set_api_key(QString("key-1"));
+      const cloud::RequestContext context = session->request_context();
+      const auto state = session->push_state();
+      session->run_in_background([context, state] {
+        cloud::run_sync(context, {state, suppliers::note_paid});
+      });
+      ASSERT_TRUE(test::wait_until([&] { return shop.count("activity") == count; }));
+      session->stop();
+      session.reset();
+    } else {
+      manager.set_request_timeout_cap(0.3);
+      cycle(here);
+      manager.set_request_timeout_cap(0);
+    }
+    ASSERT_EQ(shop.count("activity"), count);
+    ASSERT_EQ(value(here, "SELECT COUNT(*) FROM activity_log WHERE is_synced = 1").toInt(), 0);
+
+    for (int round = 0; round < 2; ++round) {
+      cycle(here);
+      cycle(there);
+    }
+    EXPECT_EQ(shop.stand_in().count("POST", "/stores/s1" + batch), 2);
+    EXPECT_EQ(shop.count("activity"), count);
+    for (const auto* computer : {&here, &there}) {
+      EXPECT_EQ(value(*computer, "SELECT COUNT(*) FROM activity_log").toInt(), count);
+      EXPECT_EQ(rows(*computer, rows_sql), made);
+    }
+    EXPECT_EQ(value(here, "SELECT COUNT(*) FROM activity_log WHERE is_synced = 0").toInt(), 0);
+  }
+  manager.set_server_url(service.base_url());
 }
 
 TEST_F(TwoComputers, AWrongKeyIsRefusedAndNothingIsWritten) {

@@ -7,6 +7,7 @@
 
 #include "core/clock.h"
 #include "core/db.h"
+#include "core/qstring_printer.h"
 #include "support/log_failure.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
@@ -153,6 +154,34 @@ TEST_F(ActivityLog, NoProgramFolderStillReturnsNormally) {
   const std::string console = testing::internal::GetCapturedStdout();
   EXPECT_THAT(console, testing::StartsWith("Error logging activity: "));
   EXPECT_FALSE(QFile::exists("/nonexistent/program/folder/activity_log_failed.txt"));
+}
+
+// The row's identity at the service is made with it, whichever way it is written, so an upload
+// sent again after a lost answer is the same rows there; ids a restore keeps from being handed
+// out again are not taken by it either.
+TEST_F(ActivityLog, EachRowIsMadeWithItsIdentityAtTheService) {
+  test::TempProgramDir dir;
+  {
+    auto conn = connect_db();
+    conn.execute("DELETE FROM settings WHERE key = 'device_id'");
+    conn.commit();
+  }
+  log_activity("admin", "إضافة", "عميل", "x", "own connection");
+  const QString device = get_setting("device_id");
+  ASSERT_EQ(device.size(), 36) << device.toStdString();
+  {
+    auto conn = connect_db();
+    conn.execute("UPDATE sqlite_sequence SET seq = 40 WHERE name = 'activity_log'");
+    conn.commit();
+    log_activity("admin", "إضافة", "عميل", "x", "the caller's", &conn);
+    conn.commit();
+  }
+  auto conn = connect_db();
+  QStringList keys;
+  for (const auto& row : conn.execute("SELECT id, service_key FROM activity_log ORDER BY id"))
+    keys << row.text(0) + " " + row.text(1);
+  EXPECT_EQ(keys,
+            (QStringList{"1 " + device + ":activity_log:1", "41 " + device + ":activity_log:41"}));
 }
 
 }  // namespace

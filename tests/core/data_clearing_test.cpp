@@ -129,8 +129,8 @@ TEST(ClearOperationalData, EmptiesTheStoreAndRestartsItsIdsKeepingConfiguration)
 
   // Only the reset entry remains, untagged, as the first row of a fresh counter.
   const auto rows = conn.execute(
-      "SELECT id, user_name, action_type, entity_type, entity_name, details, is_synced "
-      "FROM activity_log");
+      "SELECT id, user_name, action_type, entity_type, entity_name, details, is_synced, "
+      "service_key FROM activity_log");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].integer(0), 1);
   EXPECT_EQ(rows[0].text(1), "نظام");
@@ -139,6 +139,8 @@ TEST(ClearOperationalData, EmptiesTheStoreAndRestartsItsIdsKeepingConfiguration)
   EXPECT_EQ(rows[0].text(4), "المتجر");
   EXPECT_EQ(rows[0].text(5), "تم تفريغ محتوى المتجر محلياً");
   EXPECT_EQ(rows[0].integer(6, -1), 0);
+  // The new device's first row: no row the service holds goes by its identity.
+  EXPECT_EQ(rows[0].text(7), device + ":activity_log:1");
 
   // Counters of the emptied tables start again; those of the kept tables go on.
   conn.execute("INSERT INTO customers (name) VALUES ('new')");

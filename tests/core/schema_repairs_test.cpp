@@ -114,7 +114,7 @@ TEST(DuplicateExpenseRule, FindsTheTwoHourCopies) {
 void forget_repairs() {
   run_sql(
       "DELETE FROM settings WHERE key IN ('duplicate_expenses_cleanup_done', "
-      "'customer_debt_after_backfill_done')");
+      "'customer_debt_after_backfill_done', 'activity_log_service_keys_done')");
 }
 
 QVariant flag(const char* key) {
@@ -353,6 +353,54 @@ TEST(DebtAfterBackfill, FailureUndoesItsUpdatesAndLeavesNoFlag) {
   EXPECT_EQ(conn.scalar("SELECT SUM(customer_debt_after) FROM sales_transactions").toDouble(),
             30.0);
   EXPECT_EQ(flag("customer_debt_after_backfill_done").toString(), "1");
+}
+
+QString activity_keys() {
+  auto conn = connect_db();
+  QStringList keys;
+  for (const db::Row& row : conn.execute("SELECT service_key FROM activity_log ORDER BY id"))
+    keys << (row.is_null(0) ? QString("null") : row.text(0));
+  return keys.join(',');
+}
+
+// Rows kept from before the identity came take the one they would have had, once: a row pulled
+// later without one (from a phone that sends none) is no row of this computer.
+TEST(ActivityLogKeys, OlderRowsTakeTheirIdentityOnceWithTheFlag) {
+  test::TempProgramDir dir;
+  forget_repairs();
+  run_sql(
+      "INSERT OR REPLACE INTO settings (key, value) VALUES ('device_id', 'dev-1');"
+      "INSERT INTO activity_log (id, user_name, is_synced) VALUES (4, 'a#computer', 1), "
+      "(5, 'a#computer', 0);"
+      "INSERT INTO activity_log (id, user_name, service_key) VALUES (6, 'b', "
+      "'other:activity_log:9')");
+  EXPECT_EQ(run_repair(&_key_activity_log_once), "");
+  EXPECT_EQ(activity_keys(), "dev-1:activity_log:4,dev-1:activity_log:5,other:activity_log:9");
+  EXPECT_EQ(flag("activity_log_service_keys_done").toString(), "1");
+
+  run_sql(
+      "INSERT INTO activity_log (id, user_name, is_synced) VALUES (7, 'ali#mobile', 1);"
+      "UPDATE settings SET value = 'dev-2' WHERE key = 'device_id'");
+  init_db();
+  EXPECT_EQ(activity_keys(), "dev-1:activity_log:4,dev-1:activity_log:5,other:activity_log:9,null");
+}
+
+TEST(ActivityLogKeys, AFailureLeavesNoKeyNorFlagAndIsRetried) {
+  test::TempProgramDir dir;
+  forget_repairs();
+  run_sql(
+      "INSERT OR REPLACE INTO settings (key, value) VALUES ('device_id', 'dev-1');"
+      "INSERT INTO activity_log (id, user_name) VALUES (1, 'a'), (2, 'b');"
+      "CREATE TRIGGER refuse_key BEFORE UPDATE ON activity_log WHEN NEW.id = 2 "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  EXPECT_EQ(run_repair(&_key_activity_log_once), "Error in _key_activity_log_once: refused\n");
+  EXPECT_EQ(activity_keys(), "null,null");
+  EXPECT_FALSE(flag("activity_log_service_keys_done").isValid());
+
+  run_sql("DROP TRIGGER refuse_key");
+  init_db();
+  EXPECT_EQ(activity_keys(), "dev-1:activity_log:1,dev-1:activity_log:2");
+  EXPECT_EQ(flag("activity_log_service_keys_done").toString(), "1");
 }
 
 }  // namespace

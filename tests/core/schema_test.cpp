@@ -92,7 +92,7 @@ TEST(InitDb, FreshFileHasTheIndexesUniqueNamesAndDeclaredReferences) {
   EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND sql IS NOT "
                         "NULL")
                 .toInt(),
-            29);
+            30);
 
   // The only uniqueness besides keys: these four names.
   const char* unique_names[][2] = {{"categories", "name"},
@@ -193,6 +193,7 @@ TEST(InitDb, DefaultSettingsInOrderAndRepairFlags) {
       // Written by the one-time repairs, after the defaults.
       {"duplicate_expenses_cleanup_done", "1"},
       {"customer_debt_after_backfill_done", "1"},
+      {"activity_log_service_keys_done", "1"},
   };
   auto conn = connect_db();
   const auto rows = conn.execute("SELECT key, value FROM settings ORDER BY rowid");

@@ -128,8 +128,8 @@ const std::vector<ExpectedTable>& expected_layout() {
        {"id|INTEGER||", "table_name|TEXT||", "remote_id|TEXT||", "deleted_at|TIMESTAMP||@now"}},
       {"activity_log",
        {"id|INTEGER||", "user_name|TEXT||", "action_type|TEXT||", "entity_type|TEXT||",
-        "entity_name|TEXT||", "details|TEXT||", "timestamp|TIMESTAMP||@now",
-        "is_synced|INTEGER||0"}},
+        "entity_name|TEXT||", "details|TEXT||", "timestamp|TIMESTAMP||@now", "is_synced|INTEGER||0",
+        "service_key|TEXT||"}},
       {"wage_employees",
        {"id|INTEGER||", "name|TEXT|NN|", "phone|TEXT||", "monthly_salary|REAL||0",
         "balance|REAL||0", "notes|TEXT||", "is_active|INTEGER||1", "created_at|TIMESTAMP||@now",
@@ -188,6 +188,7 @@ const std::vector<std::pair<const char*, const char*>>& expected_indexes() {
       {"idx_supplier_trans_remote", "supplier_transactions(remote_id)"},
       {"idx_customer_payments_customer", "customer_payments(customer_id, date)"},
       {"idx_expenses_uuid", "expenses(uuid)"},
+      {"idx_activity_log_key", "activity_log(service_key)"},
       {"idx_shifts_open", "shifts(id)"},
   };
   return indexes;

@@ -233,6 +233,8 @@ TEST(InitDbUpgrade, RowsMadeBeforeKeepTheServiceKeyTheyWereSentUnder) {
     conn.execute(
         "INSERT INTO production_orders (finished_barcode, produced_qty, service_key) VALUES "
         "('p1', 1, NULL)");
+    // Pulled from a phone that sends no identity: not a row of this computer.
+    conn.execute("INSERT INTO activity_log (user_name, is_synced) VALUES ('ali#mobile', 1)");
     conn.execute("UPDATE settings SET value = 'dev-new' WHERE key = 'device_id'");
     conn.commit();
   }
@@ -249,6 +251,8 @@ TEST(InitDbUpgrade, RowsMadeBeforeKeepTheServiceKeyTheyWereSentUnder) {
       {"wage_transactions", "dev-old:wage_transactions:1"},
       // Made after the step, by no way that gives one: the step does not run again.
       {"production_orders", ""},
+      // The old row, then the start-up's own log row of the expenses it cleaned up.
+      {"activity_log", "dev-old:activity_log:1,dev-old:activity_log:2"},
   };
   for (const auto& [table, want] : keys) {
     EXPECT_EQ(conn.scalar(QString("SELECT group_concat(service_key, ',') FROM (SELECT "

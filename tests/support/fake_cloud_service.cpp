@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QUrl>
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -91,7 +92,7 @@ struct FakeCloudService::State {
   std::map<QString, QJsonObject> expenses;  // by uuid
   std::vector<Employee> employees;
   std::vector<QJsonObject> wage_entries;
-  std::vector<QJsonObject> activity;
+  std::vector<QJsonObject> activity;  // one row per "service_key"; rows sent without one each
   std::map<QString, QJsonObject> production_orders;  // by identity
   // Every change of a customer's debt in the order it came, for a service that keeps a debt
   // from falling below 0 (sales removed later are not followed here).
@@ -130,6 +131,7 @@ struct FakeCloudService::State {
   QJsonArray upload(const QJsonObject& body, const QString& device);
   bool upload_names_customers = true;
   void take_sale(const QJsonValue& item, const QString& device);
+  void take_activity(const QJsonArray& rows);
   void rename_customer(const QString& from, const QString& to);
   void remove(const QString& table, const QString& id, const QString& device);
   QJsonObject ledger_entry(const QString& supplier, const QString& type, double amount,
@@ -399,10 +401,23 @@ CloudReply FakeCloudService::State::handle_store(const RecordedRequest& r, const
     return answer({{"detail", "no such entry"}}, 404);
   }
   if (r.method == "POST" && suffix == "/activity_log/batch") {
-    for (const QJsonValue& entry : r.json().array()) activity.push_back(entry.toObject());
+    take_activity(r.json().array());
     return answer({{"success", true}});
   }
   return answer({{"success", true}});
+}
+
+// A row sent again under its key (a batch whose answer was lost) is the row already held.
+void FakeCloudService::State::take_activity(const QJsonArray& rows) {
+  for (const QJsonValue& entry : rows) {
+    const QJsonObject row = entry.toObject();
+    const QString key = row["service_key"].toString();
+    const bool held =
+        !key.isEmpty() && std::any_of(activity.begin(), activity.end(), [&](const QJsonObject& a) {
+          return a["service_key"].toString() == key;
+        });
+    if (!held) activity.push_back(row);
+  }
 }
 
 QJsonObject FakeCloudService::State::ledger_entry(const QString& supplier, const QString& type,

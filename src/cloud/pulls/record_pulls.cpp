@@ -165,29 +165,49 @@ LogLines apply_production_orders(PullWriter& w, const json::Value& answer) {
 
 LogLines apply_activity_log(PullWriter& w, const json::Value& answer) {
   int added = 0;
-  // Entries have no id: two equal ones of one second are two entries, one local row each.
+  const json::Array& entries = list_member(answer, QStringLiteral("activity"), false);
+  // An entry with its identity is that row alone: this computer's own, or one pulled before.
+  // The rows the answer names so are never taken for an entry without one.
   QSet<qint64> claimed;
+  const QString by_key = QStringLiteral("SELECT id FROM activity_log WHERE service_key = ?");
+  const auto key_of = [](const json::Value& entry) {
+    return entry.is_object()
+               ? id_text(entry.find(QStringLiteral("service_key"))).value_or(QString())
+               : QString();
+  };
+  for (const json::Value& raw : entries) {
+    const QString key = key_of(raw);
+    if (key.isEmpty()) continue;
+    if (const auto row = w.conn().fetch_one(by_key, {key})) claimed.insert(row->integer(0));
+  }
+  // Entries without one have no id: two equal ones of one second are two entries, one local row
+  // each, and only a row gone up from here or pulled before stands for one.
   const qint64 activity_before = last_id_before(w.conn(), QStringLiteral("activity_log"));
-  for (const json::Value& raw : list_member(answer, QStringLiteral("activity"), false)) {
+  for (const json::Value& raw : entries) {
     w.record([&] {
       const json::Value& item = object_record(raw);
       auto value = [&](const char* key) { return param(item.find(QString::fromLatin1(key))); };
-      // Compared null-safely, so an entry lacking a field still finds its own earlier copy.
-      if (const auto match = first_unclaimed(
-              w.conn(),
-              QStringLiteral("SELECT id FROM activity_log WHERE timestamp IS ? AND user_name IS ? "
-                             "AND details IS ? AND id <= ? ORDER BY id"),
-              {value("timestamp"), value("user_name"), value("details"), activity_before},
-              claimed)) {
+      const QString key = key_of(item);
+      // Known by its identity; without one, by its values compared null-safely, so an entry
+      // lacking a field still finds its own earlier copy.
+      if (!key.isEmpty()) {
+        if (w.conn().fetch_one(by_key, {key})) return;
+      } else if (const auto match = first_unclaimed(
+                     w.conn(),
+                     QStringLiteral(
+                         "SELECT id FROM activity_log WHERE timestamp IS ? AND user_name IS ? "
+                         "AND details IS ? AND is_synced = 1 AND id <= ? ORDER BY id"),
+                     {value("timestamp"), value("user_name"), value("details"), activity_before},
+                     claimed)) {
         claimed.insert(*match);
         return;
       }
       w.conn().execute(
-          QStringLiteral(
-              "INSERT INTO activity_log (user_name, action_type, entity_type, "
-              "entity_name, details, timestamp, is_synced) VALUES (?, ?, ?, ?, ?, ?, 1)"),
+          QStringLiteral("INSERT INTO activity_log (user_name, action_type, entity_type, "
+                         "entity_name, details, timestamp, service_key, is_synced) VALUES (?, ?, "
+                         "?, ?, ?, ?, ?, 1)"),
           {value("user_name"), value("action_type"), value("entity_type"), value("entity_name"),
-           value("details"), value("timestamp")});
+           value("details"), value("timestamp"), key.isEmpty() ? QVariant() : QVariant(key)});
       claimed.insert(w.conn().last_insert_rowid());
       ++added;
     });
