@@ -248,7 +248,7 @@ struct IndexSpec {
   bool speed_only = false;
 };
 
-constexpr std::array<IndexSpec, 25> kIndexes{{
+constexpr std::array<IndexSpec, 26> kIndexes{{
     {"CREATE UNIQUE INDEX IF NOT EXISTS idx_sales_web_order ON "
      "sales_transactions(web_order_number) WHERE web_order_number IS NOT NULL",
      "sales_transactions",
