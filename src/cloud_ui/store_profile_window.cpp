@@ -123,6 +123,9 @@ void StoreProfileWindow::add_row(const QString& label, const std::vector<QWidget
   layout->setSpacing(0);
   auto* text = new QLabel(label, row);
   text->setFont(font_normal());
+  // The label reads in the language's direction whatever the window it opens over set for
+  // itself: a French "Nom du Magasin (Français):" keeps its colon at its end.
+  apply_text_direction(text);
   text->setAlignment((is_ltr_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter |
                      Qt::AlignAbsolute);
   // 140 px at least; a longer translation widens every label alike (see build_rows).
@@ -214,6 +217,7 @@ void StoreProfileWindow::build_rows() {
   auto* heading = new QLabel(_("address_label"), rows_);
   heading->setObjectName(QStringLiteral("address_heading"));
   heading->setFont(font_medium());
+  apply_text_direction(heading);
   heading->setAlignment((is_ltr_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter |
                         Qt::AlignAbsolute);
   heading->setContentsMargins(10, 14, 10, 0);

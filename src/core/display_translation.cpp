@@ -104,8 +104,38 @@ void set_windows_version_query_for_tests(WindowsVersionQuery query) {
 }
 
 QString strip_unsupported_emoji(const QString& text) {
-  if (!emoji_filter_active() || text.isEmpty()) return text;
-  return strip_supplementary_emoji(text);
+  const QString shown = isolate_left_to_right_emoji(text);
+  if (!emoji_filter_active() || shown.isEmpty()) return shown;
+  return strip_supplementary_emoji(shown);
+}
+
+QString isolate_left_to_right_emoji(const QString& text) {
+  constexpr char16_t kEmojiStyle = 0xFE0F;
+  constexpr char16_t kFirstStrongIsolate = 0x2068;
+  constexpr char16_t kPopIsolate = 0x2069;
+  if (!text.contains(QChar(kEmojiStyle))) return text;
+  QString out;
+  qsizetype copied = 0;
+  for (qsizetype i = text.indexOf(QChar(kEmojiStyle)); i >= 0;
+       i = text.indexOf(QChar(kEmojiStyle), i + 1)) {
+    if (i == 0) continue;
+    // The character the selector makes an emoji, one or two code units before it.
+    qsizetype at = i - 1;
+    if (at > 0 && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate()) --at;
+    if (at < copied) continue;
+    const char32_t cp =
+        at + 1 < i ? QChar::surrogateToUcs4(text[at], text[at + 1]) : char32_t(text[at].unicode());
+    if (QChar::direction(cp) != QChar::DirL) continue;
+    if (at > 0 && text[at - 1] == QChar(kFirstStrongIsolate)) continue;  // already isolated
+    out += QStringView(text).mid(copied, at - copied);
+    out += QChar(kFirstStrongIsolate);
+    out += QStringView(text).mid(at, i + 1 - at);
+    out += QChar(kPopIsolate);
+    copied = i + 1;
+  }
+  if (copied == 0) return text;
+  out += QStringView(text).mid(copied);
+  return out;
 }
 
 QString strip_supplementary_emoji(const QString& text) {

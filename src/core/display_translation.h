@@ -38,10 +38,14 @@ bool emoji_filter_active();
 // Test seam: settles the switch again from the given version query.
 void set_windows_version_query_for_tests(WindowsVersionQuery query);
 
-// On old Windows: drops code points above U+FFFF (and a U+FE0F right after one), folds runs of
+// The one filter of the icons in texts, every text of the tables and every icon label: an
+// emoji that is a strong left-to-right character ("ℹ️") is put in a first-strong isolate, as
+// the other icons are neutral by themselves, so it never turns an Arabic line left to right. Then,
+// on old Windows: drops code points above U+FFFF (and a U+FE0F right after one), folds runs of
 // spaces and tabs into one space and trims; a text without such code points is left untouched.
-// Elsewhere the text comes back unchanged.
 QString strip_unsupported_emoji(const QString& text);
+// The isolating alone, whatever the system. Idempotent.
+QString isolate_left_to_right_emoji(const QString& text);
 // The filtering itself, whatever the system.
 QString strip_supplementary_emoji(const QString& text);
 

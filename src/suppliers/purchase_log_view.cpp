@@ -4,8 +4,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 
 #include "core/db.h"
 #include "core/translator.h"
@@ -29,21 +32,18 @@ constexpr int kPrefetchRows = 20;
 struct LogColumn {
   const char* id;
   const char* heading;
-  double weight;
 };
-// The weights follow the longest texts of a row: its date and time, who wrote it
-// ("الكمبيوتر (المدير العام)") and the supplier's name need the most room, the amounts and the
-// button the least.
 constexpr LogColumn kColumns[] = {
-    {"date", "crm_sl_col_datetime", 1.9},
-    {"user", "suppliers_col_user", 1.9},
-    {"supplier", "suppliers_col_name", 1.5},
-    {"type", "suppliers_col_type", 1.1},
-    {"purchase", "suppliers_col_purchase_value", 0.85},
-    {"payment", "suppliers_col_payment_amount", 0.85},
-    {"remaining", "crm_sl_col_remaining", 0.85},
-    {"actions", "crm_sl_col_actions", 0.8},
+    {"date", "crm_sl_col_datetime"},
+    {"user", "suppliers_col_user"},
+    {"supplier", "suppliers_col_name"},
+    {"type", "suppliers_col_type"},
+    {"purchase", "suppliers_col_purchase_value"},
+    {"payment", "suppliers_col_payment_amount"},
+    {"remaining", "crm_sl_col_remaining"},
+    {"actions", "crm_sl_col_actions"},
 };
+static_assert(std::size(kColumns) == 8, "one widest text kept per column");
 
 }  // namespace
 
@@ -139,13 +139,14 @@ void PurchaseLogView::build_table() {
   options.row_height = 50;
   options.font_size = 15;
   options.header_font_size = 16;
+  // Eight columns in French: "Montant du paiement" and its kind wrap once.
+  options.heading_lines = 2;
   table_ = new CustomTreeTable(this, column_ids(), options);
   table_->setObjectName(QStringLiteral("purchase_log_table"));
   QStringList shown;
   for (const LogColumn& c : kColumns) {
     const QString id = QString::fromLatin1(c.id);
     table_->heading(id, _(QString::fromLatin1(c.heading)));
-    table_->column(id, c.weight * 100);
     // Reading order runs from the start side: right to left in Arabic.
     if (is_ltr_) {
       shown.append(id);
@@ -155,6 +156,7 @@ void PurchaseLogView::build_table() {
   }
   table_->set_option(QStringLiteral("displaycolumns"), shown);
   table_->set_column_button(QStringLiteral("actions"), ColorPair("#720eec"), ColorPair("#5a0bb8"));
+  fit_columns();
   // Rows carry only their record's index as their id; the texts are made when drawn, so a log
   // of any length costs only its visible rows.
   table_->model()->set_cell_source([this](const TableRow& row, const QString& col) {
@@ -227,6 +229,25 @@ void PurchaseLogView::show_page(LedgerPage&& page, bool first) {
     table_->insert({}, {}, QString::number(records_.size()));
     records_.push_back(std::move(r));
   }
+  if (first) {
+    widest_.fill(QString());
+    // The first page stands for the log: later pages are drawn in the widths it gave.
+    std::array<int, std::size(kColumns)> widths{};
+    std::array<QSet<QString>, std::size(kColumns)> seen;
+    for (const LedgerDisplayRow& r : records_) {
+      for (size_t c = 0; c < std::size(kColumns); ++c) {
+        QString text = log_cell_text(r, QString::fromLatin1(kColumns[c].id), texts_);
+        if (seen[c].contains(text)) continue;
+        const int width = table_->cell_width_for(text, c + 1 == std::size(kColumns));
+        seen[c].insert(text);
+        if (width > widths[c]) {
+          widths[c] = width;
+          widest_[c] = std::move(text);
+        }
+      }
+    }
+    fit_columns();
+  }
   next_ = page.next;
   emit rows_shown(static_cast<int>(page.rows.size()), first);
 }
@@ -251,6 +272,21 @@ void PurchaseLogView::apply_delta() {
   table_->apply_live_scale(scaled_size(50, scale_) + 3 * delta_,
                            scaled_size(15, scale_, 0.75) + delta_,
                            scaled_size(16, scale_, 0.75) + delta_);
+  fit_columns();
+}
+
+void PurchaseLogView::fit_columns() {
+  // Each column's share of the width is what its widest text needs in the language shown, its
+  // heading's or a cell's: French headings and an account's name run longer than Arabic ones,
+  // an Arabic supplier's name longer than its heading, and the amounts need the least.
+  for (size_t c = 0; c < std::size(kColumns); ++c) {
+    const QString id = QString::fromLatin1(kColumns[c].id);
+    const bool button = c + 1 == std::size(kColumns);
+    const QString cell = button ? texts_.details : widest_[c];
+    table_->column(id,
+                   std::max(table_->heading_width_for(_(QString::fromLatin1(kColumns[c].heading))),
+                            table_->cell_width_for(cell, button)));
+  }
 }
 
 }  // namespace pos::suppliers

@@ -4,6 +4,7 @@
 // log, newest first, fetched in pages off the user-interface thread as the table scrolls.
 
 #include <QWidget>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -74,6 +75,8 @@ class PurchaseLogView : public QWidget {
   void start_load(bool first);
   void show_page(LedgerPage&& page, bool first);
   void apply_delta();
+  // Column weights from the widest texts of the headings and of the first page's cells.
+  void fit_columns();
 
   bool is_ltr_;
   double scale_ = 1.0;
@@ -86,6 +89,8 @@ class PurchaseLogView : public QWidget {
 
   std::vector<LedgerDisplayRow> records_;
   LogRowTexts texts_;
+  // The widest cell text of each column in the first page, in the order of the columns.
+  std::array<QString, 8> widest_;
   LatestLoad loads_;
   LedgerQuery query_;
   std::optional<LedgerCursor> next_;

@@ -28,7 +28,6 @@ CustomTreeTable::CustomTreeTable(QWidget* parent, const QStringList& columns,
   layout->setSpacing(0);
   layout->addWidget(header_);
   layout->addWidget(body_, 1);
-  header_->setFixedHeight(options.header_font_size * 3);
 
   body_->setModel(model_);
   body_->setItemDelegate(new TreeTableDelegate(this, body_));
@@ -68,6 +67,7 @@ CustomTreeTable::CustomTreeTable(QWidget* parent, const QStringList& columns,
   });
   connect(model_, &QAbstractItemModel::modelReset, this, &CustomTreeTable::relayout_body);
   update_fonts();
+  size_header();
 }
 
 void CustomTreeTable::paintEvent(QPaintEvent* event) {
@@ -163,8 +163,8 @@ void CustomTreeTable::set_body_backdrop(const ColorPair& color) { body_->set_bac
 
 void CustomTreeTable::apply_live_scale(int row_height, int font_size, int header_font_size) {
   model_->set_sizes(row_height, font_size, header_font_size);
-  header_->setFixedHeight(header_font_size * 3);
   update_fonts();
+  size_header();
   for (QLabel* label : header_labels_) label->setFont(header_font_);
   body_->verticalHeader()->setDefaultSectionSize(row_height + 2);
   body_->viewport()->update();
@@ -176,6 +176,12 @@ void CustomTreeTable::update_fonts() {
   header_font_ = cairo_font(std::max(1, model_->header_font_size()), true);
 }
 
+void CustomTreeTable::size_header() {
+  const int lines = model_->options().heading_lines;
+  const int wrapped = lines > 1 ? lines * QFontMetrics(header_font_).lineSpacing() + 6 : 0;
+  header_->setFixedHeight(std::max(model_->header_font_size() * 3, wrapped));
+}
+
 void CustomTreeTable::_render_headers() {
   qDeleteAll(header_->children());
   header_labels_.clear();
@@ -184,7 +190,8 @@ void CustomTreeTable::_render_headers() {
   const QStringList shown = model_->displaycolumns();
   for (int i = 0; i < shown.size(); ++i) {
     // A heading wider than its column is cut with an ellipsis, the whole of it in the tooltip.
-    auto* label = new ElidedLabel(model_->heading_text(shown[i]), 1, header_);
+    auto* label =
+        new ElidedLabel(model_->heading_text(shown[i]), model_->options().heading_lines, header_);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(header_font_);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -89,6 +89,11 @@ class CustomTreeTable : public QFrame {
   QWidget* header_spacer() const { return header_spacer_; }
   const QFont& cell_font() const { return cell_font_; }
   const QFont& button_font() const { return button_font_; }
+  const QFont& header_font() const { return header_font_; }
+  // The width (as a column weight in pixels) a column needs to show `text` whole: in a body cell
+  // of the current font, on the cell's button when `button`, or as its heading.
+  int cell_width_for(const QString& text, bool button = false) const;
+  int heading_width_for(const QString& text) const;
   std::optional<ResizeState> resize_state() const { return resize_state_; }
 
  protected:
@@ -106,6 +111,8 @@ class CustomTreeTable : public QFrame {
   void _render_headers();
   void _reflow_rows();
   void relayout_header();
+  // The header's height: three times its font size, or what its headings' lines need.
+  void size_header();
   void relayout_body();
   void update_fonts();
   bool handle_body_mouse(QEvent* event);

@@ -53,6 +53,9 @@ struct TableOptions {
   ColorPair header_fg_color{"#ecf0f1", "#2b2b2b"};
   ColorPair row_fg_color{"white", "#242424"};
   ColorPair fg_color{"transparent"};
+  // The lines a heading may take before it is cut: a table of many columns lets its long
+  // headings wrap once, and its header grows to hold them.
+  int heading_lines = 1;
 };
 
 // A divider drag from its press: positions of the two columns, the pointer's screen x, their

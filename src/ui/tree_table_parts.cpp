@@ -187,6 +187,30 @@ QSize TreeTableDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
   return QSize(1, table_->row_height() + 2);
 }
 
+int CustomTreeTable::cell_width_for(const QString& text, bool button) const {
+  // The gap to the next cell is given besides the weights; a glyph may stand out a pixel past
+  // its advance at either end.
+  if (button) {
+    const int advance = QFontMetrics(button_font_).horizontalAdvance(text);
+    return advance + 2 * (kButtonTextPad + kButtonPadX) + 2;
+  }
+  return TreeTableDelegate::widest_line(QFontMetrics(cell_font_), text) + 2 * kCellTextPad + 2;
+}
+
+int CustomTreeTable::heading_width_for(const QString& text) const {
+  const QFontMetrics metrics(header_font_);
+  int need = TreeTableDelegate::widest_line(metrics, text);
+  // A heading that may wrap once needs its wider half at the best of its word breaks.
+  if (model_->options().heading_lines > 1 && !text.contains(QLatin1Char('\n'))) {
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at > 0;
+         at = text.indexOf(QLatin1Char(' '), at + 1)) {
+      need = std::min(need, std::max(metrics.horizontalAdvance(text.left(at)),
+                                     metrics.horizontalAdvance(text.mid(at + 1))));
+    }
+  }
+  return need + 2;
+}
+
 QRect TreeTableDelegate::text_room(const QRect& content) {
   return content.adjusted(kCellTextPad, 0, -kCellTextPad, 0);
 }

@@ -10,6 +10,7 @@
 #include "cloud/cloud_sync_manager.h"
 #include "core/db.h"
 #include "core/plugins.h"
+#include "core/translator.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
 #include "support/shown_texts.h"
@@ -118,6 +119,34 @@ TEST_F(SyncBarTest, LinesWrittenWhileLoadingFollowALiveLanguageSwitch) {
   ASSERT_EQ(shown().size(), 2);
   EXPECT_EQ(shown()[0], "[10:00:00] row 2") << "a line of an earlier run stays as stored";
   EXPECT_TRUE(shown()[1].endsWith("] ⚙️ Auto Sync: Enabled")) << shown()[1].toStdString();
+}
+
+// A line that starts with the information icon reads right to left in Arabic like the others,
+// its time at the start: after a live switch from another language and after a restart, when
+// the bar shows the stored line.
+TEST_F(SyncBarTest, AnArabicLineThatStartsWithTheInformationIconReadsRightToLeft) {
+  test::LanguageGuard english("en");
+  {
+    auto window = test::loaded_window(test::employee("admin", {}));
+    CloudSyncManager* const manager = window->cloud_manager();
+    manager->add_log(log_text("log_pull_no_new"));
+    ASSERT_TRUE(manager->wait_for_log());
+    const auto shown = [&] { return window->sync_bar()->log_label()->text().split('\n'); };
+    ASSERT_TRUE(test::wait_until([&] { return shown().last().contains(QChar(0x2139)); }));
+    translator().set_language("ar");
+    window->refresh_ui();
+    test::flush_events();
+    ASSERT_TRUE(shown().last().endsWith(QString::fromUtf8("لا توجد منتجات جديدة للسحب من السيرفر")))
+        << shown().last().toStdString();
+    EXPECT_TRUE(shown().last().isRightToLeft()) << "after the switch";
+    // The next line is stored as it is shown in Arabic.
+    manager->add_log(log_text("log_pull_no_new"));
+    ASSERT_TRUE(manager->wait_for_log());
+  }
+  auto window = test::loaded_window(test::employee("admin", {}));
+  const QStringList shown = window->sync_bar()->log_label()->text().split('\n');
+  ASSERT_TRUE(shown.last().contains(QChar(0x2139))) << shown.last().toStdString();
+  EXPECT_TRUE(shown.last().isRightToLeft()) << "after a restart";
 }
 
 TEST_F(SyncBarTest, CountdownReachesTheLabelFromTheSyncThread) {

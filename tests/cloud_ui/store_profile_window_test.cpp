@@ -136,6 +136,28 @@ TEST_F(StoreProfileWindowTest, LabelsSitOnTheLanguagesStartSide) {
   }
 }
 
+// Every label of the form reads in the language's direction, its colon at its end, even over a
+// window that set the other direction for itself.
+TEST_F(StoreProfileWindowTest, LabelsReadInTheLanguagesDirectionOverAnyWindow) {
+  for (const QString lang : test::kAuditLanguages) {
+    SCOPED_TRACE(lang.toStdString());
+    test::LanguageGuard language(lang);
+    const Qt::LayoutDirection reading = lang == "ar" ? Qt::RightToLeft : Qt::LeftToRight;
+    root.setLayoutDirection(reading == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft);
+    ASSERT_NE(open(), nullptr);
+    int labels = 0;
+    for (const QLabel* label : child<QWidget>("store_profile_body")->findChildren<QLabel*>()) {
+      if (!label->isVisible() || label->text().isEmpty()) continue;
+      EXPECT_EQ(label->layoutDirection(), reading) << label->text().toStdString();
+      ++labels;
+    }
+    EXPECT_GE(labels, 13);
+    window->close_modal();
+    test::flush_events();
+  }
+  root.unsetLayoutDirection();
+}
+
 TEST_F(StoreProfileWindowTest, TheKeyIsMaskedUntilTheEyeShowsIt) {
   registered();
   cloud.on("GET", "/stores/s1", {401});

@@ -157,6 +157,33 @@ TEST(EmojiFilterTest, StripsSupplementaryPlaneOnly) {
         << c.text;
 }
 
+// An emoji that is a strong left-to-right character would give an Arabic line its direction:
+// it alone is isolated, once; the neutral icons and the flags stay as they are.
+TEST(EmojiFilterTest, AStrongLeftToRightEmojiIsIsolated) {
+  struct Case {
+    const char* text;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"ℹ️ لا توجد منتجات", "\u2068ℹ️\u2069 لا توجد منتجات"},
+      {"[10:00:00] ℹ️ No new products", "[10:00:00] \u2068ℹ️\u2069 No new products"},
+      {"ℹ️ a ℹ️", "\u2068ℹ️\u2069 a \u2068ℹ️\u2069"},
+      {"\u2068ℹ️\u2069 لا", "\u2068ℹ️\u2069 لا"},
+      {"⚙️ المزامنة", "⚙️ المزامنة"},
+      {"⚠️ ❌ ✅", "⚠️ ❌ ✅"},
+      {"🇩🇿 العربية", "🇩🇿 العربية"},
+      {"\uFE0F", "\uFE0F"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TEXT_EQ(isolate_left_to_right_emoji(QString::fromUtf8(c.text)),
+                   QString::fromUtf8(c.shown))
+        << c.text;
+  }
+  // Every text of the tables goes through the one icon filter.
+  EXPECT_TRUE(strip_unsupported_emoji(QString::fromUtf8("ℹ️ لا توجد")).isRightToLeft());
+}
+
 TEST(EmojiFilterTest, SwitchFollowsTheInjectedVersion) {
   set_windows_version_query_for_tests([]() -> std::optional<WindowsVersion> {
     return WindowsVersion{6, 1};

@@ -431,12 +431,11 @@ TEST_F(SuppliersTabTest, FitsTillScreensInBothDirections) {
       page->tab_view()->setCurrentIndex(1);
       test::flush_events();
       audit("log");
-      // The longest texts of an Arabic row show whole: a supplier's name and who wrote the row.
-      // The longer French and English names of the device and the account, and of a payment,
-      // may give up their ends (their tooltips show them whole).
-      const QStringList cut =
-          test::cut_cells(page->purchase_log()->table(),
-                          c.language == "ar" ? QStringList() : QStringList{"user", "type"});
+      // Every cell and heading shows whole in each language: an Arabic supplier's name, who
+      // wrote the row in French ("Ordinateur (Directeur Général)"), a payment's kind and the
+      // longer French headings, which may wrap once.
+      CustomTreeTable* const log_table = page->purchase_log()->table();
+      const QStringList cut = test::cut_cells(log_table) + test::cut_headings(log_table);
       EXPECT_TRUE(cut.isEmpty()) << where.toStdString() << "\n" << cut.join('\n').toStdString();
       page->show_bill_details_refactored(page->purchase_log()->records().back());
       test::flush_events();

@@ -46,6 +46,7 @@
 #include "support/widget_test_util.h"
 #include "ui/colors.h"
 #include "ui/custom_tree_table.h"
+#include "ui/elided_label.h"
 #include "ui/modal_window.h"
 #include "ui/search_list.h"
 #include "ui/themed_style.h"
@@ -948,6 +949,22 @@ QStringList cut_cells(CustomTreeTable* table, const QStringList& may_cut) {
       out << shown[c] + QStringLiteral(": ") +
                  (text.isEmpty() ? QStringLiteral("row ") + id : text);
     }
+  }
+  return out;
+}
+
+QStringList cut_headings(CustomTreeTable* table) {
+  QStringList out;
+  flush_events();
+  const QStringList shown = table->displaycolumns();
+  const QList<QLabel*> labels = table->header_labels();
+  for (qsizetype c = 0; c < labels.size() && c < shown.size(); ++c) {
+    const auto* label = qobject_cast<const ElidedLabel*>(labels[c]);
+    const QString full = label ? label->full_text() : labels[c]->text();
+    // A heading may be broken onto its lines; cut is a word given up or broken inside.
+    if (QString(labels[c]->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')) !=
+        full.simplified())
+      out << shown[c] + QStringLiteral(": ") + full;
   }
   return out;
 }

@@ -110,6 +110,8 @@ void expect_layout_clean(QWidget* window, const std::string& what = {});
 // "column: text" for each cell of the table's rows drawn cut short, outside the columns in
 // `may_cut`.
 QStringList cut_cells(CustomTreeTable* table, const QStringList& may_cut = {});
+// "column: heading" for each heading of the table drawn cut short by its column.
+QStringList cut_headings(CustomTreeTable* table);
 
 // The pixels an entry has for its text, inside its frame, padding and margins.
 int entry_text_room(const QLineEdit* entry);

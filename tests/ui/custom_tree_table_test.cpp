@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "support/layout_audit.h"
 #include "ui/tree_table_parts.h"
 #include "ui_test_util.h"
 
@@ -91,6 +92,48 @@ TEST(CustomTreeTableLayout, ColumnsShareTheWidthByWeightAndRowsStandUnderTheirHe
   EXPECT_EQ(labels[0]->width(), 50);
   EXPECT_EQ(labels[1]->width(), 150);
   EXPECT_EQ(cell_rect(*table, 0, 1).x(), 58);
+}
+
+// Columns weighted by the widths their texts need show every cell and heading whole at that
+// width; a long heading allowed a second line wraps there, in a header grown to hold both lines,
+// where one line would cut it.
+TEST(CustomTreeTableLayout, ColumnsWeightedByTheirTextsShowThemWhole) {
+  const QString amount_heading = QString::fromUtf8("Montant du paiement");
+  const QString name = QString::fromUtf8("Ordinateur (Directeur Général)");
+  for (const int lines : {2, 1}) {
+    SCOPED_TRACE(lines);
+    TableOptions options;
+    options.heading_lines = lines;
+    Table table = make_table({"amount", "name"}, options);
+    table->heading("amount", amount_heading);
+    table->heading("name", "Name");
+    table->insert({"1,500.00", name});
+    const int amount = std::max(table->heading_width_for(amount_heading),
+                                table->cell_width_for(QStringLiteral("1,500.00")));
+    const int named = std::max(table->heading_width_for("Name"), table->cell_width_for(name));
+    table->column("amount", amount);
+    table->column("name", named);
+    show(*table,
+         amount + named + CustomTreeTable::DIVIDER_PX + CustomTreeTable::SCROLLBAR_COMPENSATE_PX,
+         300);
+    EXPECT_EQ(test::cut_cells(table.get()), QStringList());
+    EXPECT_EQ(test::cut_headings(table.get()), QStringList());
+    const QLabel* heading = table->header_labels()[0];
+    EXPECT_EQ(heading->text().count('\n'), lines - 1);
+    EXPECT_GE(table->headers_frame()->height(),
+              lines * QFontMetrics(heading->font()).lineSpacing());
+    if (lines == 2) {
+      // The same widths with one line for the headings cut the long one.
+      TableOptions one_line;
+      Table narrow = make_table({"amount", "name"}, one_line);
+      narrow->heading("amount", amount_heading);
+      narrow->heading("name", "Name");
+      narrow->column("amount", amount);
+      narrow->column("name", named);
+      show(*narrow, table->width(), 300);
+      EXPECT_EQ(test::cut_headings(narrow.get()), QStringList{"amount: " + amount_heading});
+    }
+  }
 }
 
 TEST(CustomTreeTableLayout, HidingAColumnRebuildsHeaderAndRows) {
