@@ -11,7 +11,8 @@
 # or bound a mark beside the catalogue's two marks, an amount printed on a document in a form of
 # its own, a move of a supplier's debt that marks the supplier unsent, in whichever order its
 # statement sets them, a document that opens its printer beside the roll page and the A4 page, a
-# built-in customer's name written beside the one place that holds it.
+# built-in customer's name written beside the one place that holds it, a delayed call whose timer
+# outlives what it was for.
 # Run as: cmake -DROOT=<project folder> -P one_rule.cmake
 
 if(NOT ROOT)
@@ -55,6 +56,8 @@ set(_rules
     # A finished text handed to a line, or as one of its arguments.
     "log_text|src/|(LogText::plain|log_text)\\(([^;]*[^A-Za-z0-9_:>.])?_\\(|-|makes a sync-log line of a translated text, which keeps the language it was made in: log_text (core/log_text.h) keeps the key and arguments, a translated argument made by log_text too"
     "is_built_in_customer|src/|العميل النقدي|دورفان \\(المتجر|src/core/customer_names.h|writes a built-in customer's name itself: kCashCustomer and kOnlineStoreCustomer (core/customer_names.h) hold the names, and is_built_in_customer tells them"
+    # A delay of a literal other than 0, or of a name.
+    "_safe_after|src/|QTimer::singleShot\\([ \t\n]*([^0 \t\n]|0[^,\n])|src/core/safe_after.cpp|schedules a delayed call with QTimer::singleShot, whose timer stays with the event loop until it fires, its target gone or not: _safe_after (core/safe_after.h) gives the timer to the target, and a cancel stops it"
     "update_supplier|src/|UPDATE suppliers SET${_no_name}[ ,](debt[ \t]*=${_no_name}[ ,]is_synced|is_synced[ \t]*=${_no_name}[ ,]debt[ \t]*=)${_no_name}(WHERE|\")|-|marks a supplier unsent for a move of its debt, which sends a stale copy of its details: the ledger row and the receipt carry the move, and only an edit of the supplier (update_supplier) marks it")
 # store_profile_window.cpp reads the key on its worker, to fill the form once the credential
 # store has answered.

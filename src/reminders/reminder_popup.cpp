@@ -8,9 +8,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/safe_after.h"
 #include "core/translator.h"
 #include "ui/colors.h"
 #include "ui/focus_return.h"
@@ -105,7 +105,7 @@ DebtNotificationPopup::DebtNotificationPopup(QWidget* app, std::vector<Notificat
   if (QWidget* inside = area_ ? area_.data() : app_) inside->installEventFilter(this);
   show();
   const QPointer<DebtNotificationPopup> self(this);
-  QTimer::singleShot(60, this, [self] {
+  _safe_after(this, 60, [self] {
     if (self) self->_apply_geometry();
   });
 }

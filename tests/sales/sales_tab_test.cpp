@@ -91,7 +91,6 @@ class SalesTabTest : public SalesPageTest {
     window->show();
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    tab->bind_global_shortcuts();
     wait_for_grid();
     return tab;
   }
@@ -257,6 +256,35 @@ TEST_F(SalesTabTest, WindowKeysActOnlyWhileThePageIsShown) {
   pages->setCurrentWidget(tab);
   QTest::keyClick(other_entry, Qt::Key_F2);
   EXPECT_TRUE(cart_rows().isEmpty());
+}
+
+// A cashier who logs in, scans and presses F5 at once: the page's keys act from the moment it
+// shows, before the event loop has run again.
+TEST_F(SalesTabTest, TheWindowKeysActFromThePagesFirstShow) {
+  set_language(QStringLiteral("ar"));
+  window = std::make_unique<QWidget>();
+  window->resize(1366, 850);
+  auto* layout = new QVBoxLayout(window.get());
+  other_entry = new QLineEdit(window.get());
+  layout->addWidget(other_entry);
+  pages = new QStackedWidget(window.get());
+  layout->addWidget(pages);
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+  tab = new SalesTab(
+      pages, [] {}, std::nullopt);
+  pages->addWidget(tab);
+  pages->setCurrentWidget(tab);
+  tab->product_entry()->setText("abc");
+  QTest::keyClick(other_entry, Qt::Key_F1);
+  EXPECT_TRUE(tab->product_entry()->text().isEmpty()) << "F1 did nothing";
+  scan("111");
+  ASSERT_EQ(cart_rows().size(), 1);
+  QTest::keyClick(tab->product_entry(), Qt::Key_F5);
+  EXPECT_TRUE(cart_rows().isEmpty()) << "F5 did nothing";
+  EXPECT_EQ(connect_db().scalar("SELECT COUNT(*) FROM sales_transactions").toInt(), 1);
 }
 
 TEST_F(SalesTabTest, ProductEntryKeysKeepTheirTextMeaning) {
