@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -105,6 +106,8 @@ Counts process_counts() {
   const QWidgetList top = QApplication::topLevelWidgets();
   c.top_level_widgets = top.size();
   for (QWidget* w : top) c.main_windows += qobject_cast<app::POSApp*>(w) != nullptr;
+  // Qt's pixmap cache flushes itself on a timer that runs while it holds pictures of any window.
+  QPixmapCache::clear();
   if (g_live) counts.live = {g_live->objects(), g_live->timers()};
   return counts;
 }
@@ -134,14 +137,14 @@ int cards(bool shown_only) {
   return n;
 }
 
-// The classes of which `now` holds more objects than `before`.
-std::string grown(const std::map<QString, int>& before, const std::map<QString, int>& now) {
+// The classes of which `now` holds more or fewer objects (or timers) than `before`.
+std::string changed(const std::map<QString, int>& before, const std::map<QString, int>& now) {
+  std::map<QString, int> change;
+  for (const auto& [name, n] : now) change[name] += n;
+  for (const auto& [name, n] : before) change[name] -= n;
   std::string text;
-  for (const auto& [name, n] : now) {
-    const auto it = before.find(name);
-    const int more = n - (it == before.end() ? 0 : it->second);
-    if (more > 0) text += name.toStdString() + " +" + std::to_string(more) + " ";
-  }
+  for (const auto& [name, n] : change)
+    if (n != 0) text += name.toStdString() + (n > 0 ? " +" : " ") + std::to_string(n) + " ";
   return text;
 }
 
@@ -328,8 +331,8 @@ TEST(LoginCycles, ALogoutLeavesNothingOfItsSessionBehind) {
   const ObjectCounts& settled = cashiers.objects_at_login[kFirstSessions - 1];
   for (size_t i = kFirstSessions; i < cashiers.objects_at_login.size(); ++i)
     EXPECT_EQ(cashiers.objects_at_login[i], settled)
-        << "after logout " << i + 1 << "; more than after logout " << kFirstSessions << ": "
-        << grown(cashiers.classes_at_login[kFirstSessions - 1], cashiers.classes_at_login[i]);
+        << "after logout " << i + 1 << "; against logout " << kFirstSessions << ": "
+        << changed(cashiers.classes_at_login[kFirstSessions - 1], cashiers.classes_at_login[i]);
 }
 
 }  // namespace

@@ -73,9 +73,16 @@ int LiveObjects::timers() const {
 }
 
 std::map<QString, int> LiveObjects::by_class() const {
+  QAbstractEventDispatcher* loop =
+      QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread());
   std::lock_guard lock(g_mutex);
   std::map<QString, int> counts;
-  for (QObject* object : g_live) ++counts[QString::fromLatin1(object->metaObject()->className())];
+  for (QObject* object : g_live) {
+    const QString name = QString::fromLatin1(object->metaObject()->className());
+    ++counts[name];
+    const int timers = loop ? static_cast<int>(loop->registeredTimers(object).size()) : 0;
+    if (timers > 0) counts[name + QStringLiteral("'s timers")] += timers;
+  }
   return counts;
 }
 

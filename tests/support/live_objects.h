@@ -20,7 +20,8 @@ class LiveObjects {
   int objects() const;
   // Timers of those objects still registered with the user-interface thread's event loop.
   int timers() const;
-  // The live objects by class name, for a failure message; call it on the user-interface thread
+  // The live objects by class name, and their timers ("QLineEdit's timers"), for a failure
+  // message; call it on the user-interface thread
   // while no other thread makes or destroys objects.
   std::map<QString, int> by_class() const;
 };
