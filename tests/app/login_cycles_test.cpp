@@ -3,6 +3,7 @@
 // sync cycle with the stand-in service in each session, inside the application's event loop as
 // the program runs them. A logout leaves nothing of its session behind.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -70,6 +72,15 @@ struct Counts {
 
 // Every QObject made from the test's start on, whoever owns it.
 test::LiveObjects* g_live = nullptr;
+
+// The process's resident memory in MB.
+double resident_mb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
 
 long entries(const char* folder) {
   long n = 0;
@@ -178,6 +189,7 @@ class Cashiers {
   std::vector<ProcessCounts> at_login;
   std::vector<ObjectCounts> objects_at_login;
   std::vector<std::map<QString, int>> classes_at_login;
+  std::vector<double> resident_mb_at_login;
   std::vector<int> cards_at_login;
   int polling_at_login = 0;
   bool timed_out = false;
@@ -201,6 +213,7 @@ class Cashiers {
           at_login.push_back(counts.process);
           objects_at_login.push_back(counts.live);
           classes_at_login.push_back(g_live->by_class());
+          resident_mb_at_login.push_back(resident_mb());
           cards_at_login.push_back(cards(false));
           polling_at_login += topup::flexy_poll_service().running();
         }
@@ -333,6 +346,19 @@ TEST(LoginCycles, ALogoutLeavesNothingOfItsSessionBehind) {
     EXPECT_EQ(cashiers.objects_at_login[i], settled)
         << "after logout " << i + 1 << "; against logout " << kFirstSessions << ": "
         << changed(cashiers.classes_at_login[kFirstSessions - 1], cashiers.classes_at_login[i]);
+
+    // The memory of a sync cycle goes back: twenty sessions after the tenth cost no more than what
+    // the stand-in service records of them, not the half MB each that freed memory kept in the
+    // threads' arenas cost.
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine";
+#endif
+#endif
+  const double grown = cashiers.resident_mb_at_login.back() - cashiers.resident_mb_at_login[9];
+  EXPECT_LT(grown, 4.0) << "MB more resident after logout " << kCycles << " than after logout 10";
 }
 
 }  // namespace
