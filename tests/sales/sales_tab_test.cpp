@@ -74,6 +74,19 @@ class SalesTabTest : public SalesPageTest {
 
   // A main window with the sales page and one other page, shown and active.
   SalesTab* build(const QString& lang = QStringLiteral("ar")) {
+    make_window(lang);
+    tab = new SalesTab(
+        pages, [] {}, std::nullopt);
+    pages->addWidget(tab);
+    other_page = new QLineEdit(pages);
+    pages->addWidget(other_page);
+    pages->setCurrentWidget(tab);
+    show_window();
+    wait_for_grid();
+    return tab;
+  }
+  // The window with an entry of its own above its pages, none of them made yet.
+  void make_window(const QString& lang) {
     set_language(lang);
     window = std::make_unique<QWidget>();
     window->resize(1366, 850);
@@ -82,17 +95,11 @@ class SalesTabTest : public SalesPageTest {
     layout->addWidget(other_entry);
     pages = new QStackedWidget(window.get());
     layout->addWidget(pages);
-    tab = new SalesTab(
-        pages, [] {}, std::nullopt);
-    pages->addWidget(tab);
-    other_page = new QLineEdit(pages);
-    pages->addWidget(other_page);
-    pages->setCurrentWidget(tab);
+  }
+  void show_window() {
     window->show();
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    wait_for_grid();
-    return tab;
   }
 
   void wait_for_grid() {
@@ -261,18 +268,9 @@ TEST_F(SalesTabTest, WindowKeysActOnlyWhileThePageIsShown) {
 // A cashier who logs in, scans and presses F5 at once: the page's keys act from the moment it
 // shows, before the event loop has run again.
 TEST_F(SalesTabTest, TheWindowKeysActFromThePagesFirstShow) {
-  set_language(QStringLiteral("ar"));
-  window = std::make_unique<QWidget>();
-  window->resize(1366, 850);
-  auto* layout = new QVBoxLayout(window.get());
-  other_entry = new QLineEdit(window.get());
-  layout->addWidget(other_entry);
-  pages = new QStackedWidget(window.get());
-  layout->addWidget(pages);
-  window->show();
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-
+  make_window(QStringLiteral("ar"));
+  show_window();
+  ASSERT_TRUE(window->isActiveWindow());
   tab = new SalesTab(
       pages, [] {}, std::nullopt);
   pages->addWidget(tab);
