@@ -15,10 +15,18 @@ namespace pos {
 namespace {
 
 std::atomic<SafeAfterJob> g_next_job{1};
-std::mutex g_mutex;
-std::unordered_set<SafeAfterJob> g_pending;
-// The timers of delayed jobs; only the user-interface thread reads or changes it.
-std::unordered_map<SafeAfterJob, QTimer*> g_timers;
+
+// Never destroyed: a target that goes at exit, after the statics, still finds them.
+struct Jobs {
+  std::mutex mutex;
+  std::unordered_set<SafeAfterJob> pending;
+  // The timers of delayed jobs; only the user-interface thread reads or changes them.
+  std::unordered_map<SafeAfterJob, QTimer*> timers;
+};
+Jobs& g_jobs = *new Jobs;
+std::mutex& g_mutex = g_jobs.mutex;
+std::unordered_set<SafeAfterJob>& g_pending = g_jobs.pending;
+std::unordered_map<SafeAfterJob, QTimer*>& g_timers = g_jobs.timers;
 
 bool pending(SafeAfterJob job) {
   std::lock_guard lock(g_mutex);
