@@ -4,8 +4,10 @@
 #include "app/guarded_application.h"
 #include "app/startup.h"
 #include "core/db.h"
+#include "platform/logic/memory_allocator.h"
 
 int main(int argc, char** argv) {
+  pos::platform::tune_memory_allocator();
   pos::app::GuardedApplication app(argc, argv);
   // Relative paths such as "assets/..." resolve in the program folder.
   QDir::setCurrent(pos::get_app_base_dir());

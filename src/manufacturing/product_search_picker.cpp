@@ -4,10 +4,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/format.h"
+#include "core/safe_after.h"
 #include "core/translator.h"
 #include "ui/caption.h"
 #include "ui/fonts.h"
@@ -67,7 +67,7 @@ bool ProductSearchPicker::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::FocusOut) {
       // A click on a row comes after the field lost the focus; the list waits for it.
       const QPointer<ProductSearchPicker> self(this);
-      QTimer::singleShot(150, this, [self] {
+      _safe_after(this, 150, [self] {
         if (self) self->close_list();
       });
     }

@@ -14,12 +14,12 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
 #include <exception>
 
 #include "core/format.h"
+#include "core/safe_after.h"
 #include "core/translator.h"
 #include "products_editor/catalogue_lookup.h"
 #include "products_editor/product_display_tab.h"
@@ -104,8 +104,7 @@ ProductEditorDialog::ProductEditorDialog(const Args& args, const QString& title,
   connect(prices_, &ProductPricesTab::barcode_left, this, [this] {
     if (winfo_exists()) lookup_barcode_in_shared_catalog(false);
   });
-  if (is_editing())
-    QTimer::singleShot(400, this, [this] { lookup_barcode_in_shared_catalog(true); });
+  if (is_editing()) _safe_after(this, 400, [this] { lookup_barcode_in_shared_catalog(true); });
 
   // The buttons stay under the scrolling form, in view on a low screen too.
   actions_frame = new QWidget(outer);
@@ -120,7 +119,7 @@ ProductEditorDialog::ProductEditorDialog(const Args& args, const QString& title,
            2 * scroll->frameWidth() + outside.left() + outside.right());
 
   update_carton_quantities();
-  QTimer::singleShot(100, this, [this] { update_carton_quantities(); });
+  _safe_after(this, 100, [this] { update_carton_quantities(); });
   connect(prices_, &ProductPricesTab::quantities_edited, this,
           [this] { update_carton_quantities(); });
   tab_view->setCurrentIndex(0);

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -15,6 +14,7 @@
 #include "core/db.h"
 #include "core/display_translation.h"
 #include "core/format.h"
+#include "core/safe_after.h"
 #include "core/translator.h"
 #include "sales/sales_tab_style.h"
 #include "ui/caption.h"
@@ -179,7 +179,7 @@ bool CustomerSearch::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::FocusIn: {
         // After the click has placed the cursor, so typing replaces the name shown.
         QPointer<QLineEdit> entry = entry_;
-        QTimer::singleShot(10, this, [entry] {
+        _safe_after(this, 10, [entry] {
           if (entry) entry->selectAll();
         });
         break;

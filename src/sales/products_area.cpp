@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/safe_after.h"
 #include "sales/category_strip.h"
 #include "sales/held_orders_strip.h"
 #include "sales/logic/sales_geometry.h"
@@ -35,7 +36,7 @@ ProductsArea::ProductsArea(QWidget* parent, bool is_ltr, int grid_columns,
   layout->addStretch(1);
 
   categories_->installEventFilter(this);
-  QTimer::singleShot(50, this, guarded([this] { fit_grid_height(); }));
+  _safe_after(this, 50, guarded([this] { fit_grid_height(); }));
 }
 
 bool ProductsArea::eventFilter(QObject* watched, QEvent* event) {

@@ -125,7 +125,8 @@ void SalesTab::create_widgets() {
 
   new BarcodeFocus(this, product_entry());
   on_product_search();
-  QTimer::singleShot(500, this, guarded([this] { bind_global_shortcuts(); }));
+  // The page's keys work from its first show: a cashier may scan and press F5 at once.
+  bind_global_shortcuts();
   QTimer::singleShot(0, this, guarded([this] { focus_search_field(); }));
 }
 

@@ -61,7 +61,7 @@ QTimer* start_auto_backups(QWidget* main_window, int check_ms) {
   QObject::connect(timer, &QTimer::timeout, main_window,
                    [main_window, state] { look_once(main_window, state); });
   timer->start();
-  QTimer::singleShot(5000, main_window, [main_window, state] { look_once(main_window, state); });
+  _safe_after(main_window, 5000, [main_window, state] { look_once(main_window, state); });
   return timer;
 }
 

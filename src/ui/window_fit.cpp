@@ -6,10 +6,11 @@
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <stdexcept>
+
+#include "core/safe_after.h"
 
 namespace pos {
 namespace {
@@ -75,7 +76,7 @@ void show_maximized(QWidget* window) {
   window->showMaximized();
   // A window manager busy mapping the window may answer the state with a plain one.
   const QPointer<QWidget> guard(window);
-  QTimer::singleShot(250, window, [guard] {
+  _safe_after(window, 250, [guard] {
     if (guard && guard->isVisible() && !(guard->windowState() & Qt::WindowMinimized) &&
         !guard->isMaximized()) {
       guard->setWindowState(guard->windowState() | Qt::WindowMaximized);

@@ -1,11 +1,14 @@
 // A day of cashiers changing at the till, through the program's own start-up: logins and logouts
-// typed into the login form and clicked in the sidebar, inside the application's event loop as
+// typed into the login form and clicked in the sidebar, a sale keyed in as the page shows and a
+// sync cycle with the stand-in service in each session, inside the application's event loop as
 // the program runs them. A logout leaves nothing of its session behind.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -13,17 +16,26 @@
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "app/app_sidebar.h"
 #include "app/pos_app.h"
 #include "app/startup.h"
 #include "core/db.h"
+#include "sales/qty_dialog.h"
+#include "sales/sales_tab.h"
 #include "security/logic/password_hash.h"
 #include "security/login_window.h"
+#include "support/fake_cloud_service.h"
+#include "support/live_objects.h"
+#include "support/shown_boxes.h"
 #include "support/temp_program_dir.h"
 #include "topup/logic/flexy_poll_service.h"
+#include "ui/modal_window.h"
 
 namespace pos {
 namespace {
@@ -39,6 +51,35 @@ struct ProcessCounts {
 std::ostream& operator<<(std::ostream& out, const ProcessCounts& c) {
   return out << c.files << " files, " << c.threads << " threads, " << c.top_level_widgets
              << " top-level widgets, " << c.main_windows << " main windows";
+}
+
+// The QObjects alive and their running timers.
+struct ObjectCounts {
+  long objects = 0;
+  long timers = 0;
+  bool operator==(const ObjectCounts&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ObjectCounts& c) {
+  return out << c.objects << " objects, " << c.timers << " timers";
+}
+
+struct Counts {
+  ProcessCounts process;
+  ObjectCounts live;
+  bool operator==(const Counts&) const = default;
+};
+
+// Every QObject made from the test's start on, whoever owns it.
+test::LiveObjects* g_live = nullptr;
+
+// The process's resident memory in MB.
+double resident_mb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
 
 long entries(const char* folder) {
@@ -65,28 +106,32 @@ long open_files() {
   return all - std::max(0L, database - logs);
 }
 
-ProcessCounts process_counts() {
+Counts process_counts() {
   // The shared pool keeps idle threads for a while and lets them expire on their own; joined
   // here, what is left is what someone started and did not end.
   QThreadPool::globalInstance()->waitForDone(10000);
-  ProcessCounts c;
+  Counts counts;
+  ProcessCounts& c = counts.process;
   c.files = open_files();
   c.threads = entries("/proc/self/task");
   const QWidgetList top = QApplication::topLevelWidgets();
   c.top_level_widgets = top.size();
   for (QWidget* w : top) c.main_windows += qobject_cast<app::POSApp*>(w) != nullptr;
-  return c;
+  // Qt's pixmap cache flushes itself on a timer that runs while it holds pictures of any window.
+  QPixmapCache::clear();
+  if (g_live) counts.live = {g_live->objects(), g_live->timers()};
+  return counts;
 }
 
-// The counts once they hold still: a thread just joined, or a file SQLite closes once another
-// connection's lock is released, goes a moment later.
-ProcessCounts settled_counts() {
-  ProcessCounts last = process_counts();
+// The counts once they hold still: a thread just joined, a file SQLite closes once another
+// connection's lock is released, or an object deleted later goes a moment later.
+Counts settled_counts() {
+  Counts last = process_counts();
   QElapsedTimer waited;
   waited.start();
   for (int same = 0; same < 5 && waited.elapsed() < 5000;) {
     QTest::qWait(50);
-    const ProcessCounts now = process_counts();
+    const Counts now = process_counts();
     same = now == last ? same + 1 : 0;
     last = now;
   }
@@ -105,6 +150,17 @@ int cards(bool shown_only) {
            (w->isVisible() || !shown_only);
   }
   return n;
+}
+
+// The classes of which `now` holds more or fewer objects (or timers) than `before`.
+std::string changed(const std::map<QString, int>& before, const std::map<QString, int>& now) {
+  std::map<QString, int> change;
+  for (const auto& [name, n] : now) change[name] += n;
+  for (const auto& [name, n] : before) change[name] -= n;
+  std::string text;
+  for (const auto& [name, n] : change)
+    if (n != 0) text += name.toStdString() + (n > 0 ? " +" : " ") + std::to_string(n) + " ";
+  return text;
 }
 
 void run(const QString& sql, const db::Params& params = {}) {
@@ -130,8 +186,14 @@ class Cashiers {
   const int cycles;
   int logins = 0;
   int sessions_with_a_card = 0;
+  // Sessions whose sale, keyed in as the page showed, was saved; whose sync cycle ended.
+  int sales_saved = 0;
+  int cycles_ended = 0;
   // At the login window after each logout: the counts, and the cards left on screen.
   std::vector<ProcessCounts> at_login;
+  std::vector<ObjectCounts> objects_at_login;
+  std::vector<std::map<QString, int>> classes_at_login;
+  std::vector<double> resident_mb_at_login;
   std::vector<int> cards_at_login;
   int polling_at_login = 0;
   bool timed_out = false;
@@ -151,7 +213,11 @@ class Cashiers {
         if (login == last_login_) return;
         last_login_ = login;
         if (logins > 0) {
-          at_login.push_back(settled_counts());
+          const Counts counts = settled_counts();
+          at_login.push_back(counts.process);
+          objects_at_login.push_back(counts.live);
+          classes_at_login.push_back(g_live->by_class());
+          resident_mb_at_login.push_back(resident_mb());
           cards_at_login.push_back(cards(false));
           polling_at_login += topup::flexy_poll_service().running();
         }
@@ -177,11 +243,47 @@ class Cashiers {
         return;
       }
       if (window == last_window_ || !window->isVisible() || !window->sidebar()) continue;
+      if (window != this_window_ && !late) {
+        // The cashier types into the window once it has the keyboard, which a window manager
+        // gives a new window and the offscreen screens give only when asked.
+        if (!window->isActiveWindow()) {
+          window->activateWindow();
+          return;
+        }
+        this_window_ = window;
+        sessions_with_a_card += cards(true) > 0;
+        sell(window);
+        cycle_started_ = false;
+        cycle_ended_ = false;
+      }
+      // One sync cycle, once the one the session may have started of itself is over.
+      if (!cycle_started_ && !late) {
+        cycle_started_ = window->sync_products([this] { cycle_ended_ = true; });
+        return;
+      }
+      if (!cycle_ended_ && !late) return;
+      cycles_ended += cycle_ended_;
       last_window_ = window;
-      sessions_with_a_card += cards(true) > 0;
       QTest::mouseClick(window->sidebar()->logout_btn(), Qt::LeftButton);
       return;
     }
+  }
+
+  // The cashier's first sale, keyed in at once: a scan, Enter in the quantity dialog, F5; then
+  // Escape closes the receipt's preview.
+  void sell(app::POSApp* window) {
+    auto* page = qobject_cast<sales::SalesTab*>(window->tab());
+    if (!page) return;
+    const QVariant before = connect_db().scalar("SELECT COUNT(*) FROM sales_transactions");
+    page->product_entry()->setText(QStringLiteral("7001"));
+    QTest::keyClick(page->product_entry(), Qt::Key_Return);
+    for (auto* qty : window->findChildren<sales::QtyPriceDialog*>())
+      if (qty->dialog()->winfo_exists()) QTest::keyClick(qty->price_entry(), Qt::Key_Return);
+    QTest::keyClick(page->product_entry(), Qt::Key_F5);
+    const QVariant after = connect_db().scalar("SELECT COUNT(*) FROM sales_transactions");
+    if (after.toInt() != before.toInt() + 1) return;
+    ++sales_saved;
+    if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, Qt::Key_Escape);
   }
 
   QTimer timer_;
@@ -189,6 +291,9 @@ class Cashiers {
   bool busy_ = false;
   QPointer<LoginWindow> last_login_;
   QPointer<app::POSApp> last_window_;
+  QPointer<app::POSApp> this_window_;
+  bool cycle_started_ = false;
+  bool cycle_ended_ = false;
 };
 
 TEST(LoginCycles, ALogoutLeavesNothingOfItsSessionBehind) {
@@ -199,6 +304,16 @@ TEST(LoginCycles, ALogoutLeavesNothingOfItsSessionBehind) {
   run("INSERT INTO customers (name, debt) VALUES ('Ali Market', 1500)");
   run("INSERT INTO sales_transactions (customer_name, total_amount, paid_amount, remaining_debt, "
       "due_date) VALUES ('Ali Market', 1500, 0, 1500, '2024-04-02')");
+  run("INSERT INTO products (barcode, name, price, stock) VALUES ('7001', 'Water', 40, 1000)");
+  // Each session's sale goes up with its sync cycle; nothing else is printed or shown.
+  test::FakeCloudService service(QStringLiteral("s1"), QStringLiteral("key-1"));
+  set_setting("server_url", service.base_url());
+  set_setting("website_url", service.base_url() + "/site");
+  set_setting("store_id", "s1");
+  set_setting("api_key", "key-1");
+  test::ShownBoxes boxes;
+  test::LiveObjects live;
+  g_live = &live;
 
   // As the program runs: windows come and go, the start-up decides when it ends.
   const bool quit_on_last = QApplication::quitOnLastWindowClosed();
@@ -212,6 +327,7 @@ TEST(LoginCycles, ALogoutLeavesNothingOfItsSessionBehind) {
   });
   QApplication::exec();
   QApplication::setQuitOnLastWindowClosed(quit_on_last);
+  g_live = nullptr;
 
   ASSERT_FALSE(cashiers.timed_out) << cashiers.logins << " logins in four minutes";
   ASSERT_EQ(cashiers.logins, kCycles);
@@ -220,10 +336,33 @@ TEST(LoginCycles, ALogoutLeavesNothingOfItsSessionBehind) {
   EXPECT_EQ(cashiers.cards_at_login, std::vector<int>(kCycles, 0))
       << "reminder cards left over the login window, after each logout";
   EXPECT_EQ(cashiers.polling_at_login, 0) << "the top-up requests are polled with no one logged in";
+  EXPECT_EQ(cashiers.sales_saved, kCycles) << "sessions whose first F5 saved the sale at once";
+  EXPECT_EQ(cashiers.cycles_ended, kCycles);
+  EXPECT_EQ(service.count("sales"), kCycles) << "the sessions' sales at the service";
   const ProcessCounts& first = cashiers.at_login.front();
   EXPECT_EQ(first.main_windows, 0) << "the first session's window outlives its logout";
   EXPECT_EQ(cashiers.at_login[1], first) << "after logout 2";
   EXPECT_EQ(cashiers.at_login.back(), first) << "after logout " << kCycles;
+  // What the first sessions make once (caches, the pool's helpers) stays; nothing more after.
+  constexpr size_t kFirstSessions = 3;
+  const ObjectCounts& settled = cashiers.objects_at_login[kFirstSessions - 1];
+  for (size_t i = kFirstSessions; i < cashiers.objects_at_login.size(); ++i)
+    EXPECT_EQ(cashiers.objects_at_login[i], settled)
+        << "after logout " << i + 1 << "; against logout " << kFirstSessions << ": "
+        << changed(cashiers.classes_at_login[kFirstSessions - 1], cashiers.classes_at_login[i]);
+
+    // The memory of a sync cycle goes back: twenty sessions after the tenth cost no more than what
+    // the stand-in service records of them, not the half MB each that freed memory kept in the
+    // threads' arenas cost.
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine";
+#endif
+#endif
+  const double grown = cashiers.resident_mb_at_login.back() - cashiers.resident_mb_at_login[9];
+  EXPECT_LT(grown, 4.0) << "MB more resident after logout " << kCycles << " than after logout 10";
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <memory>
 #include <thread>
 
+#include "support/live_objects.h"
+
 namespace pos {
 namespace {
 
@@ -72,6 +74,36 @@ TEST(SafeAfter, DelayedJobsRunOnceAndCanBeCancelled) {
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 0);
   EXPECT_FALSE(cancel_safe_after(*first));  // already ran
+}
+
+// An hour's re-check that a session cancels, or whose window goes, must not stay with the event
+// loop until the hour is up: its timer stops at once, and a cancel from a worker stops it too.
+TEST(SafeAfter, ACancelledJobOrOneWhoseTargetIsGoneLeavesNoTimer) {
+  const test::LiveObjects live;
+  constexpr int kHour = 3600 * 1000;
+  auto target = std::make_unique<QObject>();
+  int runs = 0;
+  const auto cancelled = _safe_after(target.get(), kHour, [&] { ++runs; });
+  const auto from_worker = _safe_after(target.get(), kHour, [&] { ++runs; });
+  const auto orphaned = _safe_after(target.get(), kHour, [&] { ++runs; });
+  ASSERT_TRUE(cancelled && from_worker && orphaned);
+  pump_until([&] { return live.timers() == 3; });
+  ASSERT_EQ(live.timers(), 3);
+
+  EXPECT_TRUE(cancel_safe_after(*cancelled));
+  EXPECT_EQ(live.timers(), 2);
+  bool cancelled_there = false;
+  std::thread([&] { cancelled_there = cancel_safe_after(*from_worker); }).join();
+  EXPECT_TRUE(cancelled_there);
+  pump_until([&] { return live.timers() == 1; });
+  EXPECT_EQ(live.timers(), 1);
+
+  target.reset();
+  pump_until([&] { return live.objects() == 0; }, 200);
+  EXPECT_EQ(live.timers(), 0);
+  EXPECT_EQ(live.objects(), 0);
+  EXPECT_FALSE(cancel_safe_after(*orphaned)) << "a job whose target is gone is gone too";
+  EXPECT_EQ(runs, 0);
 }
 
 TEST(SafeAfter, AThrowingCallbackIsReportedNotRaised) {

@@ -74,6 +74,19 @@ class SalesTabTest : public SalesPageTest {
 
   // A main window with the sales page and one other page, shown and active.
   SalesTab* build(const QString& lang = QStringLiteral("ar")) {
+    make_window(lang);
+    tab = new SalesTab(
+        pages, [] {}, std::nullopt);
+    pages->addWidget(tab);
+    other_page = new QLineEdit(pages);
+    pages->addWidget(other_page);
+    pages->setCurrentWidget(tab);
+    show_window();
+    wait_for_grid();
+    return tab;
+  }
+  // The window with an entry of its own above its pages, none of them made yet.
+  void make_window(const QString& lang) {
     set_language(lang);
     window = std::make_unique<QWidget>();
     window->resize(1366, 850);
@@ -82,18 +95,11 @@ class SalesTabTest : public SalesPageTest {
     layout->addWidget(other_entry);
     pages = new QStackedWidget(window.get());
     layout->addWidget(pages);
-    tab = new SalesTab(
-        pages, [] {}, std::nullopt);
-    pages->addWidget(tab);
-    other_page = new QLineEdit(pages);
-    pages->addWidget(other_page);
-    pages->setCurrentWidget(tab);
+  }
+  void show_window() {
     window->show();
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    tab->bind_global_shortcuts();
-    wait_for_grid();
-    return tab;
   }
 
   void wait_for_grid() {
@@ -257,6 +263,26 @@ TEST_F(SalesTabTest, WindowKeysActOnlyWhileThePageIsShown) {
   pages->setCurrentWidget(tab);
   QTest::keyClick(other_entry, Qt::Key_F2);
   EXPECT_TRUE(cart_rows().isEmpty());
+}
+
+// A cashier who logs in, scans and presses F5 at once: the page's keys act from the moment it
+// shows, before the event loop has run again.
+TEST_F(SalesTabTest, TheWindowKeysActFromThePagesFirstShow) {
+  make_window(QStringLiteral("ar"));
+  show_window();
+  ASSERT_TRUE(window->isActiveWindow());
+  tab = new SalesTab(
+      pages, [] {}, std::nullopt);
+  pages->addWidget(tab);
+  pages->setCurrentWidget(tab);
+  tab->product_entry()->setText("abc");
+  QTest::keyClick(other_entry, Qt::Key_F1);
+  EXPECT_TRUE(tab->product_entry()->text().isEmpty()) << "F1 did nothing";
+  scan("111");
+  ASSERT_EQ(cart_rows().size(), 1);
+  QTest::keyClick(tab->product_entry(), Qt::Key_F5);
+  EXPECT_TRUE(cart_rows().isEmpty()) << "F5 did nothing";
+  EXPECT_EQ(connect_db().scalar("SELECT COUNT(*) FROM sales_transactions").toInt(), 1);
 }
 
 TEST_F(SalesTabTest, ProductEntryKeysKeepTheirTextMeaning) {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "platform/logic/memory_allocator.h"
 #include "support/layout_audit.h"
 #include "support/no_printers.h"
 #include "support/temp_root.h"
@@ -11,6 +12,9 @@
 #include "ui/wheel_guard.h"
 
 int main(int argc, char** argv) {
+  // The allocator as the program sets it, before any thread, so a day of sessions measures here
+  // as it runs there.
+  pos::platform::tune_memory_allocator();
   const pos::test::TempRoot temp_root;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Tests never reach the user's own credential store, only one a test starts for itself.

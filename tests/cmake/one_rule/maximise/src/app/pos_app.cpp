@@ -2,5 +2,5 @@
 void POSApp::finish_loading() {
   show();
   setWindowState(windowState() | Qt::WindowMaximized);
-  QTimer::singleShot(150, this, [this] { setGeometry(screen()->availableGeometry()); });
+  _safe_after(this, 150, [this] { setGeometry(screen()->availableGeometry()); });
 }
