@@ -144,6 +144,8 @@ TEST_F(SyncBarTest, AnArabicLineThatStartsWithTheInformationIconReadsRightToLeft
     ASSERT_TRUE(manager->wait_for_log());
   }
   auto window = test::loaded_window(test::employee("admin", {}));
+  // The stored lines are shown from the event loop, as the bar is built.
+  test::flush_events();
   const QStringList shown = window->sync_bar()->log_label()->text().split('\n');
   ASSERT_TRUE(shown.last().contains(QChar(0x2139))) << shown.last().toStdString();
   EXPECT_TRUE(shown.last().isRightToLeft()) << "after a restart";
