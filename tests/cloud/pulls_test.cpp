@@ -447,6 +447,43 @@ TEST_F(SalesPullTest, AnOwnSaleARenameSendsAgainGoesOnlyWhereTheServiceHoldsIt) 
   EXPECT_EQ(value("SELECT debt FROM customers WHERE name = 'Karim R'").toDouble(), 250.0);
 }
 
+// A linked sale that the service lists under a name no customer here holds waits for the
+// customers pull while all its customer's records went there (a rename not yet taken here). When
+// the service still lists a sale or a payment under its name here, it left that customer there,
+// as a customer deleted elsewhere keeps her earlier sales under her last name: it follows.
+TEST_F(SalesPullTest, ASaleFollowsOntoANameNoCustomerHoldsOnlyWhenItLeftItsCustomer) {
+  exec(
+      "INSERT INTO customers (name, is_synced) VALUES ('Karim', 1), ('Nadia', 1), ('Walid', 1), "
+      "('Yacine', 1)");
+  const qint64 renamed = sale("Karim", 100, 0, "d1", "r1");
+  const qint64 left = sale("Nadia", 300, 0, "d2", "r2");
+  const qint64 stays = sale("Nadia", 200, 0, "d3", "r3");
+  const qint64 own = sale("Nadia", 50, 0, "d4");
+  const qint64 left_by_payment = sale("Walid", 80, 0, "d5", "r5");
+  const qint64 alone = sale("Yacine", 70, 0, "d6", "r6");
+  answer("/customers/history/all", QString(R"({"success": true, "sales": [
+      {"id": "r1", "customer_name": "Karim R", "total_amount": 100, "date": "d1"},
+      {"id": "r2", "customer_name": "Nadia R", "total_amount": 300, "date": "d2"},
+      {"id": "r3", "customer_name": "Nadia", "total_amount": 200, "date": "d3"},
+      {"id": "st_%1", "customer_name": "Nadia R", "total_amount": 50, "date": "d4"},
+      {"id": "r5", "customer_name": "Walid R", "total_amount": 80, "date": "d5"},
+      {"id": "r6", "customer_name": "Yacine R", "total_amount": 70, "date": "d6"}],
+      "payments": [{"customer_name": "Walid", "amount": 10, "date": "d7"},
+                   {"customer_name": "Karim R", "amount": 5, "date": "d8"}]})")
+                                       .arg(own)
+                                       .toUtf8());
+  cloud::pulls::pull_sales_and_payments_from_cloud(ctx());
+  const auto name = [](qint64 id) {
+    return value("SELECT customer_name FROM sales_transactions WHERE id = ?", {id}).toString();
+  };
+  EXPECT_EQ(name(renamed), "Karim");
+  EXPECT_EQ(name(left), "Nadia R");
+  EXPECT_EQ(name(stays), "Nadia");
+  EXPECT_EQ(name(own), "Nadia R");
+  EXPECT_EQ(name(left_by_payment), "Walid R");
+  EXPECT_EQ(name(alone), "Yacine");
+}
+
 TEST_F(SalesPullTest, ASaleWhoseDeletionWaitsIsNotBroughtBack) {
   exec("INSERT INTO deleted_records (table_name, remote_id) VALUES ('sales_transactions', 'st_4')");
   exec("INSERT INTO deleted_records (table_name, remote_id) VALUES ('sales_transactions', 'ph-8')");

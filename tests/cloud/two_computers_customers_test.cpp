@@ -69,8 +69,8 @@ class TwoComputersCustomers : public TwoComputers {
     }
   }
   // The same customers on both computers and at the service, each at its debt, with the same
-  // account on both (unless `accounts` is false), and nothing waiting.
-  void everywhere(const QSet<QString>& expected, bool accounts = true) {
+  // account on both, and nothing waiting.
+  void everywhere(const QSet<QString>& expected) {
     for (const auto* computer : {&a, &b}) {
       SCOPED_TRACE(computer == &a ? "A" : "B");
       EXPECT_EQ(customers_of(*computer), expected);
@@ -81,9 +81,7 @@ class TwoComputersCustomers : public TwoComputers {
       const QString name = customer.section('|', 0, 0);
       EXPECT_DOUBLE_EQ(service.customer_debt(name), customer.section('|', 1).toDouble())
           << qPrintable(name);
-      if (accounts) {
-        EXPECT_EQ(account(a, name), account(b, name)) << qPrintable(name);
-      }
+      EXPECT_EQ(account(a, name), account(b, name)) << qPrintable(name);
     }
   }
 };
@@ -161,7 +159,8 @@ TEST_F(TwoComputersCustomers, TwoCustomersSwapNamesAndKeepTheirRecords) {
 }
 
 // A renames Nadia, syncs and deletes her while B, which has not pulled, sells to her and takes a
-// payment: what B recorded after the deletion brings her back, and nothing waits for good.
+// payment: what B recorded after the deletion brings her back, her sale of before stays under
+// the name she had then on both computers, and nothing waits for good.
 TEST_F(TwoComputersCustomers, ARecordMadeAfterADeletionBringsTheCustomerBack) {
   tea_on_both();
   add(a, "Nadia");
@@ -180,9 +179,13 @@ TEST_F(TwoComputersCustomers, ARecordMadeAfterADeletionBringsTheCustomerBack) {
   cycle(b);
   rounds(2);
 
-  // B's statement still lists the sale of before the deletion, which the service keeps under
-  // the name it had then; her debt is the same everywhere.
-  everywhere({"Nadia|150"}, false);
+  everywhere({"Nadia|150"});
+  for (const auto* computer : {&a, &b}) {
+    SCOPED_TRACE(computer == &a ? "A" : "B");
+    EXPECT_EQ(rows(*computer,
+                   "SELECT customer_name, CAST(total_amount AS INTEGER) FROM sales_transactions"),
+              (QSet<QString>{"Nadia R|300", "Nadia|200"}));
+  }
   EXPECT_EQ(service.count("customer_payments"), 1);
   EXPECT_EQ(value(b, "SELECT COUNT(*) FROM customers WHERE remote_id <> ''"), 1);
 }

@@ -106,7 +106,16 @@ LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
   const qint64 payments_before = last_id_before(w.conn(), QStringLiteral("customer_payments"));
   // The ids the answer names more than once, each taken by its first item: few, if any.
   QSet<QString> twice, applied;
+  // The names the service files sales and payments under. A rename there moves all of a
+  // customer's records, so a sale that left a name still in use left its customer.
+  QSet<QString> names_in_use;
+  const auto name_in_use = [&](const json::Value& raw) {
+    const json::Value* name = raw.is_object() ? raw.find(QStringLiteral("customer_name")) : nullptr;
+    if (name && name->is_string()) names_in_use.insert(name->as_string());
+  };
+  for (const json::Value& raw : payments) name_in_use(raw);
   for (const json::Value& raw : sales) {
+    name_in_use(raw);
     const std::optional<QString> id = sale_id(raw);
     if (id && !id->isEmpty()) {
       const qsizetype before = server_ids.size();
@@ -127,9 +136,10 @@ LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
     const QVariant remote_param = remote ? QVariant(*remote) : QVariant();
     // A sale linked here follows the service to the customer it now stands under.
     const json::Value* customer_v = item.find(QStringLiteral("customer_name"));
-    const auto follow = [&](qint64 id) {
+    const auto follow = [&](qint64 id, const QString& here) {
       if (customer_v && customer_v->is_string())
-        sales::follow_remote_customer(conn, id, customer_v->as_string());
+        sales::follow_remote_customer(conn, id, customer_v->as_string(),
+                                      names_in_use.contains(here));
     };
     const std::optional<QString> lines =
         _items_detail_to_pipe_text(item.find(QStringLiteral("items_detail")));
@@ -159,8 +169,8 @@ LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
             "SELECT id, customer_name, is_synced, %1 FROM sales_transactions WHERE "
             "remote_id = ?")
             .arg(QLatin1String(sales::kFigureColumns));
-    static const QString figures_sql =
-        QStringLiteral("SELECT %1 FROM sales_transactions WHERE id = ?")
+    static const QString own_sql =
+        QStringLiteral("SELECT customer_name, %1 FROM sales_transactions WHERE id = ?")
             .arg(QLatin1String(sales::kFigureColumns));
     if (remote) {
       if (const auto linked = conn.fetch_one(linked_sql, {*remote})) {
@@ -169,7 +179,7 @@ LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
           sales::settle_rename_resend(conn, id, listed_name());
         else if (customer_v && customer_v->is_string() &&
                  linked->text(1) != customer_v->as_string())
-          follow(id);
+          follow(id, linked->text(1));
         if (!(*linked)[2].isNull() && linked->integer(2) != 0)
           sales::take_service_figures(conn, id, *linked, 3, figures());
         return;
@@ -179,9 +189,10 @@ LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
     if (const auto local = own_upload_id(remote, own)) {
       if (sales::link_remote_sale(conn, *local, *remote, true)) {
         sales::settle_rename_resend(conn, *local, listed_name());
-        follow(*local);
-        if (const auto stored = conn.fetch_one(figures_sql, {*local}))
-          sales::take_service_figures(conn, *local, *stored, 0, figures());
+        if (const auto stored = conn.fetch_one(own_sql, {*local})) {
+          follow(*local, stored->text(0));
+          sales::take_service_figures(conn, *local, *stored, 1, figures());
+        }
         return;
       }
       // Linked already under another id of the service.

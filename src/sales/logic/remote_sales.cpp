@@ -15,16 +15,17 @@ bool link_remote_sale(db::Connection& conn, qint64 id, const QVariant& remote_id
   return conn.changes() > 0;
 }
 
-bool follow_remote_customer(db::Connection& conn, qint64 id, const QString& customer_name) {
+bool follow_remote_customer(db::Connection& conn, qint64 id, const QString& customer_name,
+                            bool left_its_customer) {
   // A sale of a customer never moves onto the cash, online-store or walk-in name.
   if (customer_name.isEmpty() || is_reserved_customer_name(customer_name)) return false;
   conn.execute(
       QStringLiteral("UPDATE sales_transactions SET customer_name = ? WHERE id = ? AND is_synced = "
-                     "1 AND customer_name IS NOT ? AND EXISTS (SELECT 1 FROM customers WHERE name "
-                     "= ?) AND NOT EXISTS (SELECT 1 FROM customers c WHERE c.name = "
+                     "1 AND customer_name IS NOT ? AND (? OR EXISTS (SELECT 1 FROM customers "
+                     "WHERE name = ?)) AND NOT EXISTS (SELECT 1 FROM customers c WHERE c.name = "
                      "sales_transactions.customer_name AND (c.is_synced = 0 OR c.is_synced IS "
                      "NULL))"),
-      {customer_name, id, customer_name, customer_name});
+      {customer_name, id, customer_name, left_its_customer ? 1 : 0, customer_name});
   return conn.changes() > 0;
 }
 

@@ -49,11 +49,15 @@ bool link_remote_sale(db::Connection& conn, qint64 id, const QVariant& remote_id
 
 // A synced sale takes the customer the service now names it under, as after the service moved
 // it to a customer renamed here. Only a customer here of that name takes it: a rename not yet
-// taken here carries the sale along when the customers pull takes it. A sale waiting to go up
+// taken here carries the sale along when the customers pull takes it. With `left_its_customer`
+// (the service still files other records under the sale's name here, so it did not rename that
+// customer: the sale left her there, as the earlier sales of a customer deleted elsewhere stay
+// under her last name) it takes a name no customer here holds too. A sale waiting to go up
 // keeps its name, and so does one whose customer here waits with an edit of its own, which the
 // service takes at its upload. Never onto a built-in or walk-in name, which a customer's sale
 // is not. True when the row changed.
-bool follow_remote_customer(db::Connection& conn, qint64 id, const QString& customer_name);
+bool follow_remote_customer(db::Connection& conn, qint64 id, const QString& customer_name,
+                            bool left_its_customer = false);
 
 // Inserts the row synced; employee, shift and device stay null, so the drawer's expected cash
 // counts only this till's own sales. Its stock and debt effects were taken where it was made.

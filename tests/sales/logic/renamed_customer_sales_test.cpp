@@ -4,6 +4,7 @@
 // sale that the service moves to a customer renamed here.
 #include <gtest/gtest.h>
 
+#include "core/customer_names.h"
 #include "core/db.h"
 #include "sales/logic/remote_sales.h"
 #include "sales/logic/sale_store.h"
@@ -66,13 +67,18 @@ TEST_F(RenamedCustomerSales, ASyncedSaleFollowsTheServiceToACustomerOfThatNameHe
   struct Case {
     qint64 id;
     const char* name;  // the service's
+    bool left;         // the service files other records under the sale's name here
     bool follows;
   };
   const Case cases[] = {
-      {1, "Karim R", true},   // synced, and a customer here holds the name
-      {3, "Karim R", false},  // waits to go up under its own name
-      {4, "Nobody", false},   // no customer here of that name: the customers pull renames
-      {6, "Karim R", false},  // its customer waits with an edit of its own
+      {1, "Karim R", false, true},      // synced, and a customer here holds the name
+      {3, "Karim R", false, false},     // waits to go up under its own name
+      {4, "Nobody", false, false},      // no customer here of that name: the customers pull renames
+      {6, "Karim R", false, false},     // its customer waits with an edit of its own
+      {3, "Nobody", true, false},       // waits to go up
+      {6, "Nobody", true, false},       // its customer waits with an edit of its own
+      {4, kCashCustomer, true, false},  // never onto a built-in name
+      {4, "Nobody", true, true},        // it left its customer there: no rename here will carry it
   };
   {
     auto conn = connect_db();
@@ -83,11 +89,12 @@ TEST_F(RenamedCustomerSales, ASyncedSaleFollowsTheServiceToACustomerOfThatNameHe
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     auto conn = connect_db();
-    EXPECT_EQ(sales::follow_remote_customer(conn, c.id, c.name), c.follows);
+    EXPECT_EQ(sales::follow_remote_customer(conn, c.id, QString::fromUtf8(c.name), c.left),
+              c.follows);
     conn.commit();
   }
-  EXPECT_EQ(sales(), (QStringList{"1|Karim R|1", "2|Karim|1", "3|Karim|0", "4|Karim|1", "5|Karim|1",
-                                  "6|Nadia|1"}));
+  EXPECT_EQ(sales(), (QStringList{"1|Karim R|1", "2|Karim|1", "3|Karim|0", "4|Nobody|1",
+                                  "5|Karim|1", "6|Nadia|1"}));
 }
 
 }  // namespace
