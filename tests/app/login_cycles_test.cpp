@@ -15,7 +15,9 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -45,12 +47,19 @@ struct ProcessCounts {
   long threads = 0;
   long top_level_widgets = 0;
   long main_windows = 0;
-  bool operator==(const ProcessCounts&) const = default;
+  // Apart: the stand-in service runs in this process and keeps an idle connection open on its
+  // own timer for a few seconds after the last request, whoever made it.
+  long sockets = 0;
+  bool operator==(const ProcessCounts& o) const {
+    return files == o.files && threads == o.threads && top_level_widgets == o.top_level_widgets &&
+           main_windows == o.main_windows;
+  }
 };
 
 std::ostream& operator<<(std::ostream& out, const ProcessCounts& c) {
   return out << c.files << " files, " << c.threads << " threads, " << c.top_level_widgets
-             << " top-level widgets, " << c.main_windows << " main windows";
+             << " top-level widgets, " << c.main_windows << " main windows, " << c.sockets
+             << " sockets";
 }
 
 // The QObjects alive and their running timers.
@@ -94,16 +103,43 @@ long entries(const char* folder) {
 // any connection holds the file's lock, a closed one leaves its descriptor open to be reused, so
 // their number follows how many closed at once, not how many sessions ran. A live connection has
 // its write-ahead log open beside the database.
-long open_files() {
-  long all = 0, database = 0, logs = 0;
+struct OpenFiles {
+  long files = 0;
+  long sockets = 0;
+};
+
+OpenFiles open_files() {
+  long all = 0, database = 0, logs = 0, sockets = 0;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
     ++all;
     std::error_code failed;
     const std::string target = std::filesystem::read_symlink(entry.path(), failed).string();
+    // Closed while the folder was read (a worker's socket going): no longer open.
+    if (failed) {
+      --all;
+      continue;
+    }
+    if (target.starts_with("socket:")) {
+      --all;
+      ++sockets;
+      continue;
+    }
     database += target.ends_with("/pos_system.db");
     logs += target.ends_with("/pos_system.db-wal");
   }
-  return all - std::max(0L, database - logs);
+  return {all - std::max(0L, database - logs), sockets};
+}
+
+// A worker's descriptor may be closing while the folder is read: read until two readings agree.
+OpenFiles settled_open_files() {
+  OpenFiles last = open_files();
+  for (int i = 0; i < 20; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const OpenFiles now = open_files();
+    if (now.files == last.files) return now;
+    last = now;
+  }
+  return last;
 }
 
 Counts process_counts() {
@@ -112,7 +148,9 @@ Counts process_counts() {
   QThreadPool::globalInstance()->waitForDone(10000);
   Counts counts;
   ProcessCounts& c = counts.process;
-  c.files = open_files();
+  const OpenFiles open = settled_open_files();
+  c.files = open.files;
+  c.sockets = open.sockets;
   c.threads = entries("/proc/self/task");
   const QWidgetList top = QApplication::topLevelWidgets();
   c.top_level_widgets = top.size();
@@ -343,6 +381,8 @@ TEST(LoginCycles, ALogoutLeavesNothingOfItsSessionBehind) {
   EXPECT_EQ(first.main_windows, 0) << "the first session's window outlives its logout";
   EXPECT_EQ(cashiers.at_login[1], first) << "after logout 2";
   EXPECT_EQ(cashiers.at_login.back(), first) << "after logout " << kCycles;
+  for (const ProcessCounts& at : cashiers.at_login)
+    EXPECT_LE(at.sockets, first.sockets + 1) << "connections left open by the sessions";
   // What the first sessions make once (caches, the pool's helpers) stays; nothing more after.
   constexpr size_t kFirstSessions = 3;
   const ObjectCounts& settled = cashiers.objects_at_login[kFirstSessions - 1];
