@@ -1,8 +1,6 @@
 #include "cloud/sync_cycle.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 
 #include "cloud/activity_upload.h"

@@ -89,7 +89,6 @@ class CustomTreeTable : public QFrame {
   QWidget* header_spacer() const { return header_spacer_; }
   const QFont& cell_font() const { return cell_font_; }
   const QFont& button_font() const { return button_font_; }
-  const QFont& header_font() const { return header_font_; }
   // The width (as a column weight in pixels) a column needs to show `text` whole: in a body cell
   // of the current font, on the cell's button when `button`, or as its heading.
   int cell_width_for(const QString& text, bool button = false) const;

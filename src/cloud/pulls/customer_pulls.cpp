@@ -236,7 +236,7 @@ bool insert_new(db::Connection& conn, const ServiceCustomer& c) {
                      {c.name}))
     return false;
   const QString table = QStringLiteral("customers");
-  if (deletion_pending(conn, table, c.remote.isEmpty() ? c.name : c.remote) ||
+  if ((!c.remote.isEmpty() && deletion_pending(conn, table, c.remote)) ||
       deletion_pending(conn, table, c.name))
     return false;
   const json::Value& item = *c.item;

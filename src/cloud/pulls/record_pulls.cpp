@@ -169,6 +169,7 @@ LogLines apply_activity_log(PullWriter& w, const json::Value& answer) {
   // An entry with its identity is that row alone: this computer's own, or one pulled before.
   // The rows the answer names so are never taken for an entry without one.
   QSet<qint64> claimed;
+  QSet<QString> known;  // the keys of the rows here, found or inserted by this pull
   const QString by_key = QStringLiteral("SELECT id FROM activity_log WHERE service_key = ?");
   const auto key_of = [](const json::Value& entry) {
     return entry.is_object()
@@ -177,8 +178,11 @@ LogLines apply_activity_log(PullWriter& w, const json::Value& answer) {
   };
   for (const json::Value& raw : entries) {
     const QString key = key_of(raw);
-    if (key.isEmpty()) continue;
-    if (const auto row = w.conn().fetch_one(by_key, {key})) claimed.insert(row->integer(0));
+    if (key.isEmpty() || known.contains(key)) continue;
+    if (const auto row = w.conn().fetch_one(by_key, {key})) {
+      claimed.insert(row->integer(0));
+      known.insert(key);
+    }
   }
   // Entries without one have no id: two equal ones of one second are two entries, one local row
   // each, and only a row gone up from here or pulled before stands for one.
@@ -191,7 +195,7 @@ LogLines apply_activity_log(PullWriter& w, const json::Value& answer) {
       // Known by its identity; without one, by its values compared null-safely, so an entry
       // lacking a field still finds its own earlier copy.
       if (!key.isEmpty()) {
-        if (w.conn().fetch_one(by_key, {key})) return;
+        if (known.contains(key)) return;
       } else if (const auto match = first_unclaimed(
                      w.conn(),
                      QStringLiteral(
@@ -209,6 +213,7 @@ LogLines apply_activity_log(PullWriter& w, const json::Value& answer) {
           {value("user_name"), value("action_type"), value("entity_type"), value("entity_name"),
            value("details"), value("timestamp"), key.isEmpty() ? QVariant() : QVariant(key)});
       claimed.insert(w.conn().last_insert_rowid());
+      if (!key.isEmpty()) known.insert(key);
       ++added;
     });
   }
