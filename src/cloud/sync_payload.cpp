@@ -437,14 +437,16 @@ SyncPayload build_sync_payload(db::Connection& conn) {
   out.value(json::Value(std::move(categories)));
 
   // A customer the service has given an id goes with it: the service knows it by that id,
-  // whichever computer sends it and whatever name it carries.
+  // whichever computer sends it and whatever name it carries. One it deleted that goes up again
+  // for records of hers here says so, and the service counts every sale and payment under her
+  // name again: she comes back whole, not as a customer who owes nothing.
   out.key("customers");
   out.begin_array();
   {
     SentRows sent{"customers",
                   "id, name, phone, debt, credit_limit, allow_credit, debt_status, price_type, "
                   "loyalty_points, notes, commercial_register_no, tax_id_no, statistical_id_no, "
-                  "address, email, opening_debt, remote_id",
+                  "address, email, opening_debt, remote_id, brought_back",
                   {},
                   {}};
     payload.customers = read_rows(conn, sent, kPending, "ORDER BY id ASC", [&](const Cells& cells) {
@@ -457,6 +459,9 @@ SyncPayload build_sync_payload(db::Connection& conn) {
       if (!cells.text(i).isEmpty()) {
         out.key("remote_id");
         cells.write(out, i);
+      } else if (cells.row().integer(i + 1) != 0) {
+        out.key("brought_back");
+        out.value(true);
       }
       out.end_object();
     });

@@ -98,7 +98,7 @@ constexpr std::array<ColumnSpec, 5> kSupplierColumns{{
     {"opening_debt", "REAL DEFAULT 0"},
 }};
 
-constexpr std::array<ColumnSpec, 17> kCustomerColumns{{
+constexpr std::array<ColumnSpec, 18> kCustomerColumns{{
     {"phone", "TEXT"},
     {"email", "TEXT"},
     {"debt", "REAL DEFAULT 0"},
@@ -117,6 +117,9 @@ constexpr std::array<ColumnSpec, 17> kCustomerColumns{{
     {"is_synced", "INTEGER DEFAULT 1"},
     // The debt a customer was added with: a recalculation starts from it.
     {"opening_debt", "REAL DEFAULT 0"},
+    // Deleted at the service and sent up again for records of hers here: the service counts her
+    // debt again from all of them.
+    {"brought_back", "INTEGER DEFAULT 0"},
 }};
 
 #undef POS_FILL_LAST_UPDATED

@@ -43,15 +43,6 @@ class TwoComputersCustomers : public TwoComputers {
                               .arg(QString::fromUtf8(kCashCustomer),
                                    QString::fromUtf8(kOnlineStoreCustomer)));
   }
-  // The customer rows, sales, payments and deletions that wait to go up.
-  static int waiting(const test::TempProgramDir& computer) {
-    return value(computer,
-                 "SELECT (SELECT COUNT(*) FROM customers WHERE is_synced = 0 OR is_synced IS "
-                 "NULL) + (SELECT COUNT(*) FROM sales_transactions WHERE is_synced = 0 OR "
-                 "is_synced IS NULL) + (SELECT COUNT(*) FROM customer_payments WHERE is_synced = "
-                 "0 OR is_synced IS NULL) + (SELECT COUNT(*) FROM deleted_records)")
-        .toInt();
-  }
   // Samir owes 400 on both computers; B adds a new customer "Zed" and sells him 150 on credit,
   // not sent yet.
   void samir_owes_400_and_b_sells_a_new_zed_150() {

@@ -12,6 +12,7 @@
 #include "customers/logic/customer_history.h"
 #include "customers/logic/customer_records.h"
 #include "inventory/logic/purchase_store.h"
+#include "sales/logic/sale_correction.h"
 #include "sales/logic/sale_store.h"
 #include "suppliers/logic/supplier_ledger.h"
 #include "support/db_rows.h"
@@ -62,6 +63,36 @@ class TwoComputers : public ::testing::Test {
   static qint64 customer_id(const test::TempProgramDir& computer, const QString& name) {
     return value(computer, QString("SELECT id FROM customers WHERE name = '%1'").arg(name))
         .toLongLong();
+  }
+  // The id here of the sale of that total.
+  static qint64 sale_of(const test::TempProgramDir& computer, double total) {
+    return value(computer,
+                 QString("SELECT id FROM sales_transactions WHERE total_amount = %1").arg(total))
+        .toLongLong();
+  }
+  // The sale's one line set to `qty` pieces in the correction window, nothing paid.
+  static bool correct(const test::TempProgramDir& computer, qint64 sale, const QString& qty) {
+    auto conn = on(computer);
+    const auto loaded = sales::load_sale_for_edit(conn, sale);
+    if (!loaded.sale || loaded.sale->lines.size() != 1) return false;
+    const sales::EditableLine& line = loaded.sale->lines.front();
+    return !sales::save_sale_correction(
+                factory(computer), {*loaded.sale, {{line.id, qty, line.price_text}}, "0", "Ali"})
+                .refusal;
+  }
+  static bool remove_sale(const test::TempProgramDir& computer, qint64 sale) {
+    auto conn = on(computer);
+    const auto loaded = sales::load_sale_for_edit(conn, sale);
+    return loaded.sale && !sales::delete_sale(factory(computer), {*loaded.sale, "Ali"}).refusal;
+  }
+  // The customer rows, sales, payments and deletions that wait to go up.
+  static int waiting(const test::TempProgramDir& computer) {
+    return value(computer,
+                 "SELECT (SELECT COUNT(*) FROM customers WHERE is_synced = 0 OR is_synced IS "
+                 "NULL) + (SELECT COUNT(*) FROM sales_transactions WHERE is_synced = 0 OR "
+                 "is_synced IS NULL) + (SELECT COUNT(*) FROM customer_payments WHERE is_synced = "
+                 "0 OR is_synced IS NULL) + (SELECT COUNT(*) FROM deleted_records)")
+        .toInt();
   }
   static bool pay(const test::TempProgramDir& computer, const QString& name, const char* amount) {
     auto conn = on(computer);

@@ -27,27 +27,6 @@ class TwoComputersSales : public TwoComputers {
     form.name = name;
     EXPECT_TRUE(customers::add_customer(conn, form, "Ali").ok());
   }
-  // The id here of the sale of that total.
-  static qint64 sale_of(const test::TempProgramDir& computer, double total) {
-    return value(computer,
-                 QString("SELECT id FROM sales_transactions WHERE total_amount = %1").arg(total))
-        .toLongLong();
-  }
-  // The sale's one line set to `qty` pieces in the correction window, nothing paid.
-  static bool correct(const test::TempProgramDir& computer, qint64 sale, const QString& qty) {
-    auto conn = on(computer);
-    const auto loaded = sales::load_sale_for_edit(conn, sale);
-    if (!loaded.sale || loaded.sale->lines.size() != 1) return false;
-    const sales::EditableLine& line = loaded.sale->lines.front();
-    return !sales::save_sale_correction(
-                factory(computer), {*loaded.sale, {{line.id, qty, line.price_text}}, "0", "Ali"})
-                .refusal;
-  }
-  static bool remove_sale(const test::TempProgramDir& computer, qint64 sale) {
-    auto conn = on(computer);
-    const auto loaded = sales::load_sale_for_edit(conn, sale);
-    return loaded.sale && !sales::delete_sale(factory(computer), {*loaded.sale, "Ali"}).refusal;
-  }
   // Each sale as "customer|total|remaining|pieces", its pieces counted from its stored lines.
   static QSet<QString> sales_of(const test::TempProgramDir& computer) {
     QSet<QString> out;

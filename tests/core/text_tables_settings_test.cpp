@@ -61,7 +61,7 @@ log_pull_no_new log_pull_failed log_pull_error log_update_success log_update_fai
 log_activity_pulled log_supplier_transactions_pulled log_supplier_transactions_removed
 log_suppliers_pulled log_sales_payments_pulled log_sales_removed_synced
 log_customer_debts_reconciled log_customers_pulled_new log_customers_removed_synced
-log_expenses_pulled log_production_orders_pulled log_wage_employees_pulled_new
+log_customer_back_for_records log_expenses_pulled log_production_orders_pulled log_wage_employees_pulled_new
 log_wage_employees_balance_synced log_wage_employees_removed_synced log_wage_transactions_pulled
 log_pull_starting log_status_updating log_website_sync_error log_submitting_data
 log_sending_to_website log_website_update_success log_website_response_error
@@ -514,7 +514,7 @@ void expect_contiguous_run(const QString& lang, const QStringList& wanted) {
 TEST(TextTableSettings, KeysStandInListOrderInEveryLanguage) {
   const QStringList mine = words(kSettingsKeys);
   const QStringList places = words(kPlaceKeys);
-  ASSERT_EQ(mine.size(), 355);
+  ASSERT_EQ(mine.size(), 356);
   ASSERT_EQ(places.size(), 330);
   for (const QString& lang : kLangs) {
     SCOPED_TRACE(lang.toStdString());

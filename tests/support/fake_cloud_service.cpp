@@ -94,8 +94,8 @@ struct FakeCloudService::State {
   std::vector<QJsonObject> wage_entries;
   std::vector<QJsonObject> activity;  // one row per "service_key"; rows sent without one each
   std::map<QString, QJsonObject> production_orders;  // by identity
-  // Every change of a customer's debt in the order it came, for a service that keeps a debt
-  // from falling below 0 (sales removed later are not followed here).
+  // Every change of a customer's debt in the order it came, for a service that keeps a running
+  // debt on the customer's record and never below 0 (sales removed later are not followed here).
   bool debts_stop_at_zero = false;
   bool refuse_upload = false;
   std::vector<std::pair<QString, double>> debt_moves;
@@ -138,6 +138,8 @@ struct FakeCloudService::State {
                            const QJsonObject& rest);
   double supplier_debt(const QString& name) const;
   double customer_debt(const QString& name) const;
+  // The count of the sales and payments held under the name.
+  double recorded_debt(const QString& name) const;
 };
 
 FakeCloudService::FakeCloudService(const QString& store_id, const QString& api_key)
@@ -441,12 +443,15 @@ double FakeCloudService::State::supplier_debt(const QString& name) const {
 }
 
 double FakeCloudService::State::customer_debt(const QString& name) const {
+  if (!debts_stop_at_zero) return recorded_debt(name);
   double debt = 0;
-  if (debts_stop_at_zero) {
-    for (const auto& [customer, change] : debt_moves)
-      if (customer == name) debt = std::max(0.0, debt + change);
-    return debt;
-  }
+  for (const auto& [customer, change] : debt_moves)
+    if (customer == name) debt = std::max(0.0, debt + change);
+  return debt;
+}
+
+double FakeCloudService::State::recorded_debt(const QString& name) const {
+  double debt = 0;
   for (const Sale& s : sales)
     if (s.fields["customer_name"].toString() == name)
       debt += s.fields["total_amount"].toDouble() - s.fields["paid_amount"].toDouble();
@@ -584,6 +589,12 @@ QJsonArray FakeCloudService::State::upload(const QJsonObject& body, const QStrin
     c.fields = fields;
     customers[name] = c;
     customer_ids[origin] = c.id;
+    // Deleted here and brought back by a computer that still holds records of hers: her debt is
+    // counted again from every sale and payment held under her name, as if never deleted.
+    if (v["brought_back"].toBool()) {
+      std::erase_if(debt_moves, [&](const auto& move) { return move.first == name; });
+      debt_moves.emplace_back(name, recorded_debt(name));
+    }
     taken.append(QJsonObject{{"id", v["id"]}, {"remote_id", c.id}});
   }
   for (const QJsonValue& v : body["sales_transactions"].toArray()) take_sale(v, device);
@@ -678,7 +689,13 @@ void FakeCloudService::State::remove(const QString& table, const QString& id,
   if (table == "products") products.erase(id);
   if (table == "categories") categories.erase(id);
   if (table == "customers")
-    std::erase_if(customers, [&](const auto& c) { return c.second.id == id || c.first == id; });
+    std::erase_if(customers, [&](const auto& c) {
+      if (c.second.id != id && c.first != id) return false;
+      // A running debt lives on the customer's record and goes with it; her sales and payments
+      // stay under her name.
+      std::erase_if(debt_moves, [&](const auto& move) { return move.first == c.first; });
+      return true;
+    });
   if (table == "sales_transactions")
     std::erase_if(sales, [&](const Sale& s) {
       return s.id == id ||

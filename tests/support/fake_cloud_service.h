@@ -14,7 +14,9 @@
 // name counts for no one until it is sent again under a customer's name, which moves it there
 // with its debt. A sale sent again takes what it carries (a correction), its debt moving by the
 // difference; one that carries the service's id ("remote_id") is that sale, whichever computer
-// sends it, and one whose id the service no longer holds is dropped. Expenses are known by
+// sends it, and one whose id the service no longer holds is dropped. A customer deleted here
+// keeps her sales and payments under her name; one uploaded again with "brought_back" (a
+// computer still held records of hers) has her debt counted from them. Expenses are known by
 // their uuid. A repeated "Idempotency-Key" is the same record. Tombstones and deletion relays
 // remove what they name. A wrong store id or key is answered 401.
 //
@@ -62,7 +64,9 @@ class FakeCloudService {
   // The next bulk upload is answered 500 and nothing of it is kept.
   void refuse_next_upload();
   // From now on a customer's debt never falls below 0: a payment larger than what is owed at
-  // the moment it arrives is absorbed, as a service that applies each change in turn does.
+  // the moment it arrives is absorbed, as a service that applies each change in turn does. Such a
+  // service keeps the debt on the customer's record, so a deleted customer's debt goes with her;
+  // one brought back ("brought_back") has it counted again from her sales and payments.
   void keep_debts_from_falling_below_zero();
   // Every product uploaded from now on gets the same time stamp, as when a service that stamps
   // to the second takes them all within one second.

@@ -66,7 +66,8 @@ struct ServiceCustomer {
   QString remote;  // the service's id; empty for an item without one
   QString name;
   std::optional<LocalCustomer> row;
-  bool refused = false;  // an odd item: nothing of it is taken
+  bool refused = false;   // an odd item: nothing of it is taken
+  bool relinked = false;  // its row held an id the service no longer lists
 };
 
 // The service's id of a customer item: "remote_id" when set, else "id"; empty when neither.
@@ -141,6 +142,7 @@ void link(db::Connection& conn, std::vector<ServiceCustomer>& items, bool by_nam
     if (!c.remote.isEmpty() && row->remote_id != c.remote) {
       conn.execute(QStringLiteral("UPDATE customers SET remote_id = ? WHERE id = ?"),
                    {c.remote, row->id});
+      c.relinked = !row->remote_id.isEmpty();
       row->remote_id = c.remote;
     }
     c.row = std::move(row);
@@ -261,15 +263,38 @@ bool insert_new(db::Connection& conn, const ServiceCustomer& c) {
   return true;
 }
 
+// One line for each customer deleted elsewhere and back for a sale or payment this shop recorded.
+void tell_brought_back(LogLines& out, const QStringList& names) {
+  for (const QString& name : names) out << log_text("log_customer_back_for_records", {name});
+}
+
+// An item that another computer's upload brought back, now taken here under a new id.
+bool brought_back_here(const ServiceCustomer& c) {
+  const json::Value* back = c.item->find(QStringLiteral("brought_back"));
+  return back && !is_blank(back);
+}
+
+// A customer deleted here and brought back elsewhere takes back this computer's own payments of
+// hers, which the deletion left without a customer: the service counts them in her debt.
+void take_back_own_payments(db::Connection& conn, const ServiceCustomer& c) {
+  const std::vector<qint64> own = pushed_rows(
+      conn, QStringLiteral("customer_payments"), {{QStringLiteral("customer_name"), c.name}},
+      QStringLiteral("t.customer_id NOT IN (SELECT id FROM customers)"), {});
+  for (const qint64 id : own)
+    conn.execute(QStringLiteral("UPDATE customer_payments SET customer_id = ? WHERE id = ?"),
+                 {c.row->id, id});
+}
+
 struct GoneCounts {
   int removed = 0;
-  int brought_back = 0;
+  QStringList brought_back;
 };
 
 // The rows linked by an id the answer no longer names: deleted elsewhere. A row with a sale or
-// payment made here that has not gone up goes up again with them, as a new customer there; the
-// others go, only when the answer names any customer at all (an empty list may be a fault; going
-// up again loses nothing). Never a reserved one.
+// payment made here that has not gone up goes up again, marked as brought back, so that the
+// service counts every record of hers, those from before the deletion too, as for a customer
+// never deleted; the others go, only when the answer names any customer at all (an empty list
+// may be a fault; going up again loses nothing). Never a reserved one.
 GoneCounts remove_the_gone(PullWriter& w, const std::vector<ServiceCustomer>& items, bool remove) {
   GoneCounts out;
   remove = remove && !items.empty();
@@ -292,10 +317,10 @@ GoneCounts remove_the_gone(PullWriter& w, const std::vector<ServiceCustomer>& it
   for (const LocalCustomer& row : gone) {
     w.record([&] {
       if (row.records_waiting) {
-        conn.execute(QStringLiteral("UPDATE customers SET remote_id = NULL, is_synced = 0 WHERE "
-                                    "id = ? AND is_synced = 1"),
+        conn.execute(QStringLiteral("UPDATE customers SET remote_id = NULL, is_synced = 0, "
+                                    "brought_back = 1 WHERE id = ? AND is_synced = 1"),
                      {row.id});
-        if (conn.changes() > 0) ++out.brought_back;
+        if (conn.changes() > 0) out.brought_back << row.name;
       } else if (remove) {
         conn.execute(QStringLiteral("DELETE FROM customers WHERE id = ? AND is_synced = 1"),
                      {row.id});
@@ -315,13 +340,19 @@ LogLines apply_customer_debts(PullWriter& w, const json::Value& answer) {
   link(conn, items, true);
   rename_as_set(w, items);
   int updated = 0, inserted = 0;
+  QStringList back;
   for (ServiceCustomer& c : items) {
     if (c.refused) continue;
+    if (c.relinked && brought_back_here(c)) back << c.name;
     w.record([&] {
       if (!c.row) {
         if (insert_new(conn, c)) {
           c.row = local_customer(conn, QStringLiteral("c.id = ?"), {conn.last_insert_rowid()});
           ++inserted;
+          if (brought_back_here(c)) {
+            take_back_own_payments(conn, c);
+            back << c.name;
+          }
         }
         return;
       }
@@ -335,6 +366,7 @@ LogLines apply_customer_debts(PullWriter& w, const json::Value& answer) {
   if (updated > 0) out << count_line("log_customer_debts_reconciled", updated);
   if (inserted > 0) out << count_line("log_customers_pulled_new", inserted);
   if (gone.removed > 0) out << count_line("log_customers_removed_synced", gone.removed);
+  tell_brought_back(out, back + gone.brought_back);
   return out;
 }
 
@@ -359,8 +391,9 @@ LogLines apply_customer_renames(PullWriter& w, const json::Value& answer) {
     if (c.refused || !c.row || c.row->edit_waiting) continue;
     w.record([&] { take_details(w.conn(), c); });
   }
-  remove_the_gone(w, items, false);
-  return {};
+  LogLines out;
+  tell_brought_back(out, remove_the_gone(w, items, false).brought_back);
+  return out;
 }
 
 void take_uploaded_customer_ids(db::Connection& conn, const QByteArray& answer,
@@ -395,8 +428,10 @@ void take_uploaded_customer_ids(db::Connection& conn, const QByteArray& answer,
     const auto holder =
         local_customer(conn, QStringLiteral("c.remote_id = ? AND c.id <> ?"), {*remote, id});
     if (!holder) {
-      conn.execute(QStringLiteral("UPDATE customers SET remote_id = ? WHERE id = ?"),
-                   {*remote, id});
+      // Counted whole there by this upload: she is no longer one to bring back.
+      conn.execute(
+          QStringLiteral("UPDATE customers SET remote_id = ?, brought_back = 0 WHERE id = ?"),
+          {*remote, id});
       continue;
     }
     // The service took this row as the customer another row here stands for: one row, under
