@@ -1,8 +1,10 @@
 # Reads ROOT/docs/architecture.md and fails when it has fallen behind the code: a folder under
 # ROOT/src that the document does not name (as "src/<folder>/"), a source file or folder it
-# names that does not exist, a source owning a thread or using the shared pool that its section
-# on threads leaves out, a check script of ROOT/cmake (one that ends in a message of its own)
-# that its section on source checks does not name (as "cmake/<script>"), or a rule of
+# names that does not exist, a type or function it names beside a file ("`LatestLoad`
+# (`ui/latest_load.h`)") that the file does not declare, a source owning a thread or using the
+# shared pool that its section on threads leaves out, a check script of ROOT/cmake (one that
+# ends in a message of its own) that its section on source checks does not name (as
+# "cmake/<script>"), or a rule of
 # ROOT/cmake/one_rule.cmake whose one place its line on OneRule does not name in backticks, or
 # an order of calls it gives ("as `f` in `file.cpp` calls them: `a`, `b`") that f no longer
 # keeps. A name with a folder ("sales/checkout_flow.cpp", `core/db`) is looked for under ROOT/src,
@@ -159,9 +161,60 @@ if(EXISTS ${ROOT}/cmake/one_rule.cmake)
   endforeach()
 endif()
 
+string(REGEX REPLACE "\n[ \t]*" " " _flat "${_text}")
+
+# Every name given beside its file ("`LatestLoad` (`ui/latest_load.h`)") is declared there: a
+# type (a name that starts with a capital) as a class, struct, union or enum with its body, or by
+# using or typedef, and in a source also by the definitions of its members; a function by a
+# declaration or definition. A forward declaration declares nothing, and comments are not read.
+string(REGEX MATCHALL "`[A-Za-z_][A-Za-z0-9_:]*` \\(`[A-Za-z0-9_./-]+\\.(h|cpp)`" _named_beside
+       "${_flat}")
+foreach(_pair ${_named_beside})
+  string(REGEX REPLACE "^`([^`]+)`.*" "\\1" _name "${_pair}")
+  string(REGEX REPLACE "^.*\\(`([^`]+)`$" "\\1" _file "${_pair}")
+  string(REGEX REPLACE "^.*::" "" _short "${_name}")
+  string(REGEX REPLACE "^src/" "" _where "${_file}")
+  set(_path "")
+  if(_where MATCHES "/")
+    foreach(_base ${ROOT}/src ${ROOT})
+      if(NOT _path AND EXISTS ${_base}/${_where})
+        set(_path ${_base}/${_where})
+      endif()
+    endforeach()
+  else()
+    foreach(_dir src tests bench cmake)
+      if(NOT _path AND IS_DIRECTORY ${ROOT}/${_dir})
+        file(GLOB_RECURSE _found ${ROOT}/${_dir}/${_where})
+        if(_found)
+          list(GET _found 0 _path)
+        endif()
+      endif()
+    endforeach()
+  endif()
+  if(NOT _path)
+    continue()  # told above as a file that does not exist
+  endif()
+  file(READ ${_path} _code)
+  string(REGEX REPLACE "(^|[ \t\n])//[^\n]*" "\\1" _code "${_code}")
+  set(_space "[ \t\n]")
+  if(_short MATCHES "^[A-Z]")
+    set(_declares
+        "(class|struct|union|enum)${_space}+([A-Za-z_][A-Za-z0-9_]*${_space}+)?${_short}(${_space}+final)?${_space}*[:{]|using${_space}+${_short}${_space}*=|typedef[^;]*[^A-Za-z0-9_]${_short}${_space}*[;]")
+    if(_file MATCHES "\\.cpp$")
+      string(APPEND _declares "|[^A-Za-z0-9_]${_short}::")
+    endif()
+    set(_what "type")
+  else()
+    set(_declares "[A-Za-z0-9_>&*]${_space}+([A-Za-z0-9_]+::)*${_short}${_space}*\\(")
+    set(_what "function")
+  endif()
+  if(NOT _code MATCHES "${_declares}")
+    list(APPEND _faults "${_file} declares no ${_what} ${_name}, which the document names beside it")
+  endif()
+endforeach()
+
 # Every order the document gives as "as `f` in `file.cpp` calls them: `a`, `b`, ..." is the order
 # of the first calls of those names in the body of f there.
-string(REGEX REPLACE "\n[ \t]*" " " _flat "${_text}")
 string(REGEX MATCHALL "as `[A-Za-z0-9_:]+` in `[A-Za-z0-9_/]+\\.cpp` calls them: `[A-Za-z0-9_:]+`(, `[A-Za-z0-9_:]+`)+"
        _orders "${_flat}")
 foreach(_order ${_orders})

@@ -5,7 +5,8 @@
 # another form, a top-up amount read without the amount budget, a second matcher of lines to
 # products, the interface waiting for the API key, the API key read from its settings row, a
 # cloud test fixture with row helpers of its own, stored bytes decoded without utf8_text, a
-# window maximised by code of its own, a chooser's file type named in words of its own, a
+# window maximised by code of its own, a field's text selected as it takes the focus by code of
+# its own, a chooser's file type named in words of its own, a
 # record's identity at the cloud service made from the device id outside the one place that
 # gives it (joined by "+", filled into a "%1:%2" form or joined in SQL), a product marked unsent
 # or bound a mark beside the catalogue's two marks, an amount printed on a document in a form of
@@ -47,6 +48,8 @@ set(_rules
     "utf8_text|src/|QString::fromUtf8\\([A-Za-z_0-9.>\\[-]+\\]?\\.[a-zA-Z]*[dD]ata\\(\\)|QString::fromUtf8\\([^;\n]*sqlite3_column_(text|blob)|sqlite3_column_(text|blob)\\([^;]*[;]([^;]*[;])?([^;]*[;])?[^;]*QString::fromUtf8\\(|src/core/text.h,src/core/text.cpp|decodes stored or received bytes itself, which drops a leading U+FEFF: utf8_text (core/text.h) keeps every character"
     "file_filter|src/|\\(\\*\\.[A-Za-z]|[A-Za-z] \\(\\*\\)[\";]|src/ui/save_dialog.cpp|names a chooser's file type in words of its own: file_filter and image_files_filter (ui/save_dialog.h) name it in the interface language"
     "show_maximized|src/|showMaximized\\(|setWindowState\\([^;\n]*WindowMaximized|src/ui/window_fit.cpp|maximises a window itself: show_maximized (ui/window_fit.h) is the one way, and never sizes a window to the screen"
+    # A selection made within three statements of a focus event or change.
+    "select_all_on_focus|src/|(FocusIn|focusInEvent|focusChanged)([^;]*[;])?([^;]*[;])?[^;]*selectAll\\(|src/ui/select_on_focus.cpp|selects a field's text itself as it takes the focus, before a click places the cursor or after a key selected it: select_all_on_focus (ui/select_on_focus.h) selects it, by a click or a key"
     # The key joined in C++ (by "+" or a "%1:%2" form filled with the device id) or in SQL.
     "stamp_service_key|src/|[Dd]evice[A-Za-z_]*(\\([^)\n]*\\))?[ \t]*\\+[ \t]*(QLatin1Char\\(':'\\)|QStringLiteral\\(\":|\":)|%[0-9]:%[0-9][^\"\n]*\"[ \t\n]*\\)?[ \t\n]*\\.arg\\([^;]*[Dd]evice|':[a-z_%0-9]+:'|\\|\\|[ \t]*':'[ \t]*\\|\\||src/core/device_id.cpp|makes a record's identity at the service from the device id itself: stamp_service_key (core/device_id.h) gives it once, in the transaction that makes the record"
     # Any mark of the row, written or bound, is the catalogue's own.

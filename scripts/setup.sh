@@ -28,19 +28,35 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+# The package tool runs as root: itself when the script is root, else through sudo. A Debian
+# installed with a root password has no sudo; there only root can install.
+as_root=()
+can_install=1
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+  else
+    can_install=0
+  fi
+fi
+# sudo clears the environment: the setting goes through env.
+apt_install=(env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends)
 
 if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$can_install" -eq 0 ]; then
+    echo "setup: ${#missing[@]} packages are missing and there is no sudo to install them: run this again as root (su -)" >&2
+    exit 1
+  fi
   echo "setup: installing ${missing[*]}"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" "${apt_install[@]}" "${missing[@]}"
 fi
 
 # npm only fetches the font; a machine whose Node.js brings its own npm keeps it.
 if ! command -v npm >/dev/null 2>&1; then
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends npm ||
+  if [ "$can_install" -eq 0 ] || ! "${as_root[@]}" "${apt_install[@]}" npm; then
     echo "setup: npm not available"
+  fi
 fi
 
 # The Cairo font: regular and bold TTF files from the npm package. Failing here is not fatal:

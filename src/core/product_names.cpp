@@ -61,7 +61,9 @@ QString shown_unit(const QString& unit, const UnitNames& names) {
     if (lang == QLatin1String("en") && !names.en.isEmpty()) return names.en;
     if (lang == QLatin1String("fr") && !names.fr.isEmpty()) return names.fr;
   }
+  // The built-in units, as the forms offer them.
   if (unit == QStringLiteral("كرتون")) return _(QStringLiteral("carton"));
+  if (unit == QStringLiteral("قطعة")) return _(QStringLiteral("piece"));
   return unit;
 }
 

@@ -39,9 +39,10 @@ struct UnitNames {
 // "كرتون" when it names none.
 QString carton_unit_name(const QString& unit_text);
 UnitNames unit_names(const QString& unit_text, const QString& unit_en, const QString& unit_fr);
-// A line's unit as the screen and the paper show it: the product's translation for the
-// interface language when the unit is its larger unit and one is stored, the text tables' for
-// the default carton, the unit as stored otherwise. What is stored keeps the stored form.
+// A unit as the screens and the paper show it: the product's translation for the interface
+// language when the unit is its larger unit and one is stored, the text tables' for the built-in
+// units (the carton and the piece), the unit as stored otherwise. What is stored keeps the
+// stored form.
 QString shown_unit(const QString& unit, const UnitNames& names = {});
 // A line's name with its unit shown so ("Water (كرتون)" -> "Water (Carton)"); a name without a
 // unit, or whose unit reads the same, as it stands.

@@ -19,6 +19,7 @@
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/search_list.h"
+#include "ui/select_on_focus.h"
 #include "ui/text_direction.h"
 #include "ui/themed_style.h"
 #include "ui/widget_style.h"
@@ -108,6 +109,10 @@ EntryRow::EntryRow(QWidget* parent, QWidget* page, bool is_ltr, const QString& u
       field_entry(price_group_, prices, "p_price_semi", "inv_price_semi_placeholder", 80);
   p_price_ = field_entry(price_group_, prices, "p_price", "inv_price_retail_placeholder", 80);
   p_expiry_ = field_entry(price_group_, prices, "p_expiry", "inv_expiry_placeholder", 100);
+  // The quantity, cost and prices are filled from the product: a figure typed replaces them.
+  for (QLineEdit* figure :
+       {p_qty_, p_cost_, p_price_special_, p_price_wholesale_, p_price_semi_, p_price_})
+    ui::select_all_on_focus(figure);
   p_expiry_->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
 
   const Visibility optional_fields[] = {

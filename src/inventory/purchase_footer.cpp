@@ -11,6 +11,7 @@
 #include "inventory/inventory_style.h"
 #include "ui/arabic_label.h"
 #include "ui/fonts.h"
+#include "ui/select_on_focus.h"
 #include "ui/widget_style.h"
 
 namespace pos::inventory {
@@ -48,6 +49,7 @@ PurchaseFooter::PurchaseFooter(QWidget* parent, bool is_ltr, const ScaleRegistra
   row->addWidget(paid_label);
   paid_entry_ = entry(this, "paid_entry", QString(), is_ltr);
   paid_entry_->setText(QStringLiteral("0"));
+  ui::select_all_on_focus(paid_entry_);
   paid_entry_->setMinimumWidth(90);
   paid_entry_->setMaximumWidth(140);
   scaled(scale, paid_entry_, 36, 12);

@@ -20,6 +20,7 @@
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 #include "ui/modal_window.h"
+#include "ui/select_on_focus.h"
 #include "ui/widget_style.h"
 
 namespace pos::manufacturing {
@@ -324,6 +325,7 @@ void RecipeEditorDialog::add_line(const std::optional<LinePreset>& preset) {
   line->qty->setMinimumWidth(90);
   line->qty->setFont(cairo_font(12));
   line->qty->setProperty("pos_elides", true);
+  ui::select_all_on_focus(line->qty);
   apply_text_direction(line->qty);
   line->remove = small_button(line->row, _(QStringLiteral("delete")), ColorPair("#e74c3c"),
                               ColorPair("#c0392b"), 60, 32);

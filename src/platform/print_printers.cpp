@@ -23,8 +23,9 @@ QString SystemPrinters::default_printer() {
 }
 
 std::unique_ptr<PrintSurface> SystemPrinters::open_printer(const QString& name, Paper paper) {
-  // The PDF writer's own page is A4: both papers are A4 there.
-  if (name == QLatin1String(kBuiltInPdfPrinter)) return std::make_unique<PdfSurface>();
+  // The PDF writer has no paper of its own: a roll document gets the roll's width and its own
+  // length, an A4 document A4.
+  if (name == QLatin1String(kBuiltInPdfPrinter)) return std::make_unique<PdfSurface>(300, paper);
   if (name.isEmpty() || !queries_.names().contains(name)) throw PrinterNotFound(name);
   return std::make_unique<PrinterSurface>(name, paper);
 }

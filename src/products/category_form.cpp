@@ -257,7 +257,9 @@ QWidget* CategoryForm::build_name_tabs(QWidget* parent, const Look& look) {
     *entries[i] = entry;
     tab_view_->addTab(tab, ui::caption(names[i]));
   }
-  tab_view_->setCurrentIndex(0);
+  // The name in the interface language first; any other language opens on the stored name.
+  const QString lang = translator().current_language();
+  tab_view_->setCurrentIndex(lang == QLatin1String("en") ? 1 : lang == QLatin1String("fr") ? 2 : 0);
   ui::start_tabs_on_reading_side(tab_view_);
   return tab_view_;
 }

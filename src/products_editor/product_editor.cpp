@@ -247,9 +247,8 @@ void ProductEditorDialog::build_tabs() {
   prices.retail = [this] { return prices_->retail_price(); };
   prices.unit_name = [this] { return unit_block_->unit_name(); };
   prices.unit_retail = [this] { return unit_block_->retail_price(); };
-  display_ = new ProductDisplayTab(
-      rows_, start, is_editing() ? unit_block_->name_at_open() : QStringLiteral("قطعة"),
-      std::move(prices));
+  display_ =
+      new ProductDisplayTab(rows_, start, unit_block_->shown_name_at_open(), std::move(prices));
   names_ = new ProductNamesTab(rows_, other_langs_, start);
 }
 

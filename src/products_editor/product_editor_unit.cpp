@@ -23,6 +23,10 @@ void ProductEditorDialog::build_unit_tab() {
   using products::StoredProduct;
   ProductUnitBlock::Values v;
   v.unit_text = stored_ && stored_->unit ? *stored_->unit : QStringLiteral("قطعة|1");
+  if (stored_) {
+    v.unit_en = stored_->unit_en;
+    v.unit_fr = stored_->unit_fr;
+  }
   v.can_sell = stored_ && stored_->can_sell_carton;
   const QString zero = QStringLiteral("0.0");
   v.cost = stored_amount(&StoredProduct::carton_cost, zero);

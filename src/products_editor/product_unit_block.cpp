@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "core/product_names.h"
 #include "core/translator.h"
 #include "products_editor/logic/product_form_logic.h"
 #include "products_editor/picture_chooser.h"
@@ -35,12 +36,14 @@ ProductUnitBlock::ProductUnitBlock(QWidget* parent, const FormRows& rows, const 
     parent_layout->addWidget(this);
   const products::UnitText unit = products::split_unit(values.unit_text);
   name_at_open_ = unit.name;
+  shown_at_open_ =
+      shown_unit(unit.name, unit_names(values.unit_text, values.unit_en, values.unit_fr));
 
   QWidget* unit_frame = nullptr;
   QHBoxLayout* row = rows.new_row(this, &unit_frame);
   row->setContentsMargins(0, 20, 0, 20);
   QLabel* label = rows.row_label(unit_frame, _("pt_unit_of_measure"));
-  unit_name_ent = FormRows::path_entry(unit_frame, unit.name);
+  unit_name_ent = FormRows::path_entry(unit_frame, shown_at_open_);
   unit_name_ent->setPlaceholderText(_("pt_unit_name_placeholder"));
   unit_count_ent = FormRows::path_entry(unit_frame, unit.count);
   unit_count_ent->setPlaceholderText(_("pt_count_placeholder"));
@@ -49,10 +52,10 @@ ProductUnitBlock::ProductUnitBlock(QWidget* parent, const FormRows& rows, const 
   rows.pack_from_start(row, {label, unit_name_ent, unit_count_ent});
   connect(unit_count_ent, &QLineEdit::textEdited, this, &ProductUnitBlock::count_edited);
 
-  can_sell_by_unit_var =
-      new QCheckBox(ui::caption(_("pt_can_sell_by_unit",
-                                  {unit.name.isEmpty() ? _("pt_the_mentioned_unit") : unit.name})),
-                    this);
+  can_sell_by_unit_var = new QCheckBox(
+      ui::caption(_("pt_can_sell_by_unit",
+                    {shown_at_open_.isEmpty() ? _("pt_the_mentioned_unit") : shown_at_open_})),
+      this);
   can_sell_by_unit_var->setFont(cairo_font(14, true));
   can_sell_by_unit_var->setStyleSheet(kCheckStyle);
   can_sell_by_unit_var->setChecked(values.can_sell);
@@ -65,7 +68,7 @@ ProductUnitBlock::ProductUnitBlock(QWidget* parent, const FormRows& rows, const 
   details->setContentsMargins(5, 10, 5, 10);
   details->setSpacing(0);
   const auto carton_row = [&](const char* key, const QString& value) {
-    return rows.create_input(unit_details_frame, _(key, {unit.name}), value);
+    return rows.create_input(unit_details_frame, _(key, {shown_at_open_}), value);
   };
   unit_cost_ent = carton_row("pt_unit_cost", values.cost);
   unit_special_price_ent = carton_row("pt_unit_special_price", values.price_special);
@@ -106,7 +109,8 @@ void ProductUnitBlock::toggle_details() {
 }
 
 void ProductUnitBlock::fill(products::ProductForm& f) const {
-  f.unit_name = unit_name_ent->text();
+  const QString typed = unit_name_ent->text();
+  f.unit_name = typed == shown_at_open_ ? name_at_open_ : typed;
   f.unit_count = unit_count_ent->text();
   f.can_sell_carton = can_sell_by_unit_var->isChecked();
   f.carton_cost = unit_cost_ent->text();

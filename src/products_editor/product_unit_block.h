@@ -20,9 +20,11 @@ class ProductUnitBlock : public QWidget {
   Q_OBJECT
 
  public:
-  // What the form opens with: the stored unit text ("name|pieces") and the carton columns.
+  // What the form opens with: the stored unit text ("name|pieces"), the unit's translations
+  // and the carton columns.
   struct Values {
     QString unit_text;
+    QString unit_en, unit_fr;
     bool can_sell = false;
     QString cost, price_special, price_wholesale, price_semi_wholesale, price, stock, min_stock;
     QString image;
@@ -37,9 +39,11 @@ class ProductUnitBlock : public QWidget {
   // The carton quantities worked out from the piece quantities; nothing changes when they
   // cannot be.
   void update_quantities(const QString& stock, const QString& min_stock);
+  // The unit's name as the field shows it, in the interface language.
   QString unit_name() const;
   QString retail_price() const;
-  const QString& name_at_open() const { return name_at_open_; }
+  // The stored unit's name in the interface language, as the form opened.
+  const QString& shown_name_at_open() const { return shown_at_open_; }
 
  signals:
   // The number of pieces per unit was typed.
@@ -48,7 +52,10 @@ class ProductUnitBlock : public QWidget {
  private:
   void toggle_details();
 
+  // The stored name and the field's text for it: a field left as it opened keeps the stored
+  // name, whatever language shows it.
   QString name_at_open_;
+  QString shown_at_open_;
   QLineEdit* unit_name_ent = nullptr;
   QLineEdit* unit_count_ent = nullptr;
   QCheckBox* can_sell_by_unit_var = nullptr;

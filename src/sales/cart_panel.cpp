@@ -25,6 +25,7 @@
 #include "ui/custom_tree_table.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/option_menu.h"
+#include "ui/select_on_focus.h"
 #include "ui/text_direction.h"
 #include "ui/widget_style.h"
 
@@ -243,6 +244,8 @@ void CartPanel::build_summary(int cart_width) {
   paid_field_frame = entry_row(_("paid"), QStringLiteral("0.00"), paid_lbl, paid_ent);
   summary_layout_->addWidget(paid_field_frame);
   paid_ent->installEventFilter(this);
+  // It holds the total: an amount typed replaces it.
+  ui::select_all_on_focus(paid_ent);
   std::tie(new_frame, new_debt_lbl) = _debt_row(summary_frame, _("new_debt_label"));
   summary_layout_->addSpacing(5);
   due_date_frame = entry_row(_("debt_due_date_label"), _("debt_due_date_placeholder"), due_date_lbl,
@@ -355,7 +358,8 @@ void CartPanel::show_account(const CustomerAccount& account) {
     due_date_frame->hide();
     return;
   }
-  const DebtPreview preview = preview_debt(account.debt, total, *paid);
+  // What the save will store, the debt never lowered below 0 by paying beyond the total.
+  const SaleDebt preview = sale_debt(account.debt, total, *paid);
   new_debt_lbl->configure(format_amount(preview.debt_after));
   new_debt_lbl->setStyleSheet(
       QStringLiteral("color: %1;")

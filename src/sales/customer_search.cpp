@@ -5,7 +5,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -14,11 +13,11 @@
 #include "core/db.h"
 #include "core/display_translation.h"
 #include "core/format.h"
-#include "core/safe_after.h"
 #include "core/translator.h"
 #include "sales/sales_tab_style.h"
 #include "ui/caption.h"
 #include "ui/logic/bidi_text.h"
+#include "ui/select_on_focus.h"
 
 namespace pos::sales {
 
@@ -28,6 +27,8 @@ CustomerSearch::CustomerSearch(QWidget* parent, bool is_ltr) : QWidget(parent) {
   layout->setSpacing(0);
   entry_ = make_entry(this, _("customer_search"), is_ltr);
   entry_->installEventFilter(this);
+  // Typing replaces the name shown.
+  ui::select_all_on_focus(entry_);
   suggestions_frame_ = new QFrame(this);
   style_frame(suggestions_frame_, QStringLiteral("customer_suggestions_frame"),
               {"#ffffff", "#242424"}, 8);
@@ -176,14 +177,6 @@ bool CustomerSearch::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::KeyRelease:
         if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) search();
         break;
-      case QEvent::FocusIn: {
-        // After the click has placed the cursor, so typing replaces the name shown.
-        QPointer<QLineEdit> entry = entry_;
-        _safe_after(this, 10, [entry] {
-          if (entry) entry->selectAll();
-        });
-        break;
-      }
       default:
         break;
     }

@@ -24,6 +24,7 @@
 #include "ui/message_box.h"
 #include "ui/modal_window.h"
 #include "ui/option_menu.h"
+#include "ui/select_on_focus.h"
 
 namespace pos::sales {
 
@@ -53,6 +54,7 @@ QLineEdit* number_entry(const QString& text) {
   entry->setMinimumWidth(120);
   entry->setFixedHeight(35);
   entry->setAlignment(Qt::AlignCenter);
+  ui::select_all_on_focus(entry);
   return entry;
 }
 

@@ -21,6 +21,7 @@
 #include "ui/focus_return.h"
 #include "ui/message_box.h"
 #include "ui/modal_window.h"
+#include "ui/select_on_focus.h"
 #include "ui/themed_style.h"
 #include "ui/widget_style.h"
 
@@ -135,6 +136,7 @@ void ReturnsPanel::create_widgets() {
   qty_entry->setAlignment(Qt::AlignCenter);
   qty_entry->setFixedWidth(80);
   qty_entry->setText(QStringLiteral("1"));
+  ui::select_all_on_focus(qty_entry);
   grid->addWidget(product_entry, 1, product_col);
   grid->addWidget(qty_entry, 1, qty_col, is_ltr ? Qt::AlignRight : Qt::AlignLeft);
   grid->setColumnStretch(product_col, 1);

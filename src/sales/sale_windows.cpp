@@ -23,6 +23,7 @@
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
+#include "ui/select_on_focus.h"
 #include "ui/widget_style.h"
 
 namespace pos::sales {
@@ -348,6 +349,7 @@ void EditSalePopup::create_widgets() {
   paid_ent_->setFixedSize(110, 32);
   paid_ent_->setAlignment(Qt::AlignCenter);
   paid_ent_->setFont(cairo_font(13));
+  ui::select_all_on_focus(paid_ent_);
   connect(paid_ent_, &QLineEdit::textEdited, this, &EditSalePopup::recalculate);
   total_lbl_ = new QLabel(summary);
   total_lbl_->setObjectName(QStringLiteral("total_lbl"));
@@ -415,6 +417,7 @@ void EditSalePopup::add_line_row(QVBoxLayout* lines, const EditableLine& line) {
     e->setFixedWidth(90);
     e->setAlignment(Qt::AlignCenter);
     e->setFont(cairo_font(13));
+    ui::select_all_on_focus(e);
     connect(e, &QLineEdit::textEdited, this, &EditSalePopup::recalculate);
     layout->addWidget(e);
     return e;

@@ -16,6 +16,7 @@
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
+#include "ui/select_on_focus.h"
 #include "ui/widget_style.h"
 
 namespace pos::sales {
@@ -36,6 +37,7 @@ QLineEdit* make_amount_entry(QWidget* parent) {
   e->setFixedSize(220, 40);
   e->setAlignment(Qt::AlignCenter);
   e->setFont(cairo_font(14));
+  ui::select_all_on_focus(e);
   return e;
 }
 

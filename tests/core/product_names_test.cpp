@@ -44,10 +44,12 @@ TEST_F(ProductNames, PicksTheTranslationOfTheLanguageOnly) {
   EXPECT_EQ(get_localized_product_name(""), "");
 }
 
-// The product's own translation of its larger unit first, the text tables' for the default
-// carton, the stored unit otherwise; a line's name keeps its bytes when its unit reads the same.
+// The product's own translation of its larger unit first, the text tables' for the built-in
+// carton and piece, the stored unit otherwise; a line's name keeps its bytes when its unit reads
+// the same.
 TEST_F(ProductNames, ALineShowsItsUnitInTheInterfaceLanguage) {
   const QString carton = QString::fromUtf8("كرتون");
+  const QString piece = QString::fromUtf8("قطعة");
   const UnitNames box = unit_names(QString::fromUtf8("علبة|6"), " Box ", "Boîte");
   const UnitNames plain = unit_names(carton + "|12", "", "");
   struct Case {
@@ -66,6 +68,9 @@ TEST_F(ProductNames, ALineShowsItsUnitInTheInterfaceLanguage) {
       {"en", "Soda (Pack)", box, "Soda (Pack)"},
       {"en", "Soda", box, "Soda"},
       {"en", "Soda  (" + carton + ")", {}, "Soda (Carton)"},
+      {"fr", "Soda (" + piece + ")", {}, "Soda (Pièce)"},
+      {"en", "Soda (" + piece + ")", plain, "Soda (Piece)"},
+      {"ar", "Soda (" + piece + ")", {}, "Soda (" + piece + ")"},
       {"en", "Soda ()", box, "Soda ()"},
   };
   for (const Case& c : cases) {

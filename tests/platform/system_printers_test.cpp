@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
@@ -189,6 +191,117 @@ TEST(SystemPrinters, EachDocumentComesOutOnItsOwnPaperOnTheRollPrinter) {
     for (const QString& word : c.words)
       EXPECT_TRUE(job->text.contains(word))
           << word.toStdString() << " is not on the page: " << job->text.toStdString();
+  }
+}
+
+// A PDF file's pages as poppler reads them: their number, the first one's size and where its
+// words end, in millimetres, and its text.
+struct PdfPages {
+  int count = 0;
+  QSizeF page;
+  double lowest_word = 0;     // the foot of the lowest word
+  double rightmost_word = 0;  // the right end of the word furthest right
+  QString text;
+};
+
+std::optional<PdfPages> read_pdf(const QString& path) {
+  constexpr double kMmPerPt = 25.4 / 72;
+  const QString info = run_tool(QStringLiteral("pdfinfo"), {path});
+  static const QRegularExpression pages(QStringLiteral(R"(Pages:\s+(\d+))"));
+  static const QRegularExpression size(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"));
+  const auto p = pages.match(info);
+  const auto m = size.match(info);
+  if (!p.hasMatch() || !m.hasMatch()) return std::nullopt;
+  PdfPages out;
+  out.count = p.captured(1).toInt();
+  out.page = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) * kMmPerPt;
+  static const QRegularExpression word(
+      QStringLiteral(R"re(<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="([\d.]+)">)re"));
+  const QString boxes =
+      run_tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"),
+                                             QStringLiteral("1"), path, QStringLiteral("-")});
+  for (auto it = word.globalMatch(boxes); it.hasNext();) {
+    const auto w = it.next();
+    out.rightmost_word = std::max(out.rightmost_word, w.captured(1).toDouble() * kMmPerPt);
+    out.lowest_word = std::max(out.lowest_word, w.captured(2).toDouble() * kMmPerPt);
+  }
+  out.text = run_tool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
+  return out;
+}
+
+// The built-in PDF printer of a computer without printers writes a roll document as the roll
+// printer gets it: on one page the roll's width and as long as the document, never in a strip
+// at an A4 page's corner nor cut on to a second sheet.
+TEST(SystemPrinters, ThePdfPrinterWritesARollDocumentOnItsOwnPaper) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+    GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+  TempProgramDir dir;
+  const LanguageGuard french(QStringLiteral("fr"));
+  set_setting(QStringLiteral("store_name"), QStringLiteral("Épicerie Benali"));
+  platform::SystemPrinters none({[] { return QStringList{}; }, [] { return QString(); }});
+  const QString pdf = QString::fromLatin1(platform::kBuiltInPdfPrinter);
+  const auto receipt_of = [](int lines) {
+    printing::InvoiceSale sale{
+        .id = "7", .date = "2025-03-14 10:20:00", .customer = {.name = "Karim"}};
+    for (int i = 1; i <= lines; ++i) {
+      sale.lines.push_back({QStringLiteral("Article %1").arg(i), 1, 250, 250, {}});
+      sale.totals.total += 250;
+    }
+    sale.totals.paid = sale.totals.total;
+    return printing::build_invoice_document(sale);
+  };
+  const printing::InvoiceDocument short_receipt = receipt_of(1);
+  const printing::InvoiceDocument long_receipt = receipt_of(60);
+  struct Case {
+    const char* document;
+    const char* paper;
+    std::function<void(const QString&)> print;
+    double width;
+    double longer_than;  // mm
+    QString last_words;
+  };
+  const Case cases[] = {
+      {"a receipt of one line", "80mm",
+       [&](const QString& file) {
+         printing::print_receipt(short_receipt, none, {pdf, file});
+       },
+       80, 60, QStringLiteral("Article 1")},
+      {"a receipt of sixty lines", "58mm",
+       [&](const QString& file) {
+         printing::print_receipt(long_receipt, none, {pdf, file});
+       },
+       58, 297, QStringLiteral("Article 60")},
+      {"the test page", "58mm",
+       [&](const QString& file) { printing::print_test_page(pdf, "58mm", none, file); }, 58, 20,
+       QStringLiteral("Épicerie Benali")},
+      {"a customer statement", "80mm",
+       [&](const QString& file) {
+         printing::print_customer_statement(
+             {"Karim", "0555", 750, {{"2025-03-14", "1,000.00", "250.00", "750.00"}}}, none,
+             {pdf, file});
+       },
+       80, 40, QStringLiteral("750.00")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document);
+    set_setting(QStringLiteral("paper_size"), QString::fromLatin1(c.paper));
+    const QString file = dir.file(QString::fromLatin1(c.document) + ".pdf");
+    c.print(file);
+    // A copy for looking at the pages when POS_PRINT_PDF_DIR names a folder.
+    if (const QString keep = qEnvironmentVariable("POS_PRINT_PDF_DIR"); !keep.isEmpty()) {
+      QFile::remove(QDir(keep).filePath(QFileInfo(file).fileName()));
+      QFile::copy(file, QDir(keep).filePath(QFileInfo(file).fileName()));
+    }
+    const std::optional<PdfPages> got = read_pdf(file);
+    ASSERT_TRUE(got) << "no PDF file was written";
+    EXPECT_EQ(got->count, 1);
+    EXPECT_NEAR(got->page.width(), c.width, 0.5);
+    EXPECT_GT(got->page.height(), c.longer_than);
+    // The page ends a few millimetres below the last line, which is on it.
+    EXPECT_LE(got->lowest_word, got->page.height());
+    EXPECT_GT(got->lowest_word, got->page.height() - 15);
+    EXPECT_LE(got->rightmost_word, got->page.width());
+    EXPECT_TRUE(got->text.contains(c.last_words)) << got->text.toStdString();
   }
 }
 

@@ -139,6 +139,28 @@ TEST_F(CategoryManagerTest, OpeningRebuildsThePageMapsAndAnAddShowsEverywhere) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM activity_log WHERE entity_name = 'خضار'"), 1);
 }
 
+// The form opens on the tab of the name in the interface language, whether it adds a category or
+// edits one.
+TEST_F(CategoryManagerTest, TheFormOpensOnTheNameInTheInterfaceLanguage) {
+  category("مشروبات", "Drinks", "Boissons");
+  for (const char* lang : {"en", "fr", "ar"}) {
+    SCOPED_TRACE(lang);
+    CategoryManagerWindow* manager = open_manager(make_page(lang));
+    for (const bool edit : {false, true}) {
+      SCOPED_TRACE(edit ? "edit" : "add");
+      (edit ? manager->edit_button(0) : manager->add_button())->click();
+      flush_events();
+      CategoryForm* f = form();
+      ASSERT_NE(f, nullptr);
+      QLineEdit* field = f->name_entry(lang);
+      EXPECT_TRUE(f->tabs()->currentWidget()->isAncestorOf(field));
+      EXPECT_TRUE(field->isVisible());
+      f->close_modal();
+      flush_events();
+    }
+  }
+}
+
 TEST_F(CategoryManagerTest, RefusedSavesKeepTheDialogOpenAsTyped) {
   category("مشروبات");
   products::ProductsListTab* page = make_page("en");

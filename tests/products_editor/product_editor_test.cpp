@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "cloud/cloud_sync_manager.h"
 #include "core/translator.h"
@@ -225,6 +226,72 @@ TEST_F(ProductEditorTest, DeleteAsksAndThenRemovesTheProduct) {
   EXPECT_FALSE(d->winfo_exists());
   EXPECT_EQ(reloads, 1);
   EXPECT_EQ(boxes.size(), 2u);  // the two questions, no success box
+}
+
+// In English and French the form shows the unit in the interface language, in its field and in
+// every text that names it: a built-in unit as the text tables say it, another by the product's
+// own translation. A field left as it opened keeps the stored unit.
+TEST_F(ProductEditorTest, TheUnitShowsInTheInterfaceLanguageAndIsStoredAsItWas) {
+  add_product(
+      "W", "ماء",
+      {{"category_id", drinks}, {"name_en", "Water"}, {"name_fr", "Eau"}, {"unit", "كرتون|6"}});
+  add_product("J", "عصير",
+              {{"category_id", drinks},
+               {"name_en", "Juice"},
+               {"name_fr", "Jus"},
+               {"unit", "علبة|12"},
+               {"unit_en", "Box"},
+               {"unit_fr", "Boîte"}});
+  struct Case {
+    const char* lang;
+    const char* barcode;  // empty: a new product
+    const char* shown;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"en", "", "Piece", "قطعة|1"},    {"fr", "", "Pièce", "قطعة|1"},
+      {"en", "W", "Carton", "كرتون|6"}, {"fr", "W", "Carton", "كرتون|6"},
+      {"en", "J", "Box", "علبة|12"},    {"fr", "J", "Boîte", "علبة|12"},
+      {"ar", "", "قطعة", "قطعة|1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lang) + " " + c.barcode);
+    translator().set_language(c.lang);
+    const QString barcode = QString::fromUtf8(c.barcode);
+    const QString shown = QString::fromUtf8(c.shown);
+    ProductEditorDialog* d =
+        barcode.isEmpty() ? open() : open(list_row(QStringLiteral("x"), barcode));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->entry("unit_name_ent")->text(), shown);
+    QStringList texts;
+    for (const QLabel* l : d->findChildren<QLabel*>()) texts << l->text();
+    for (const QCheckBox* b : d->findChildren<QCheckBox*>()) texts << b->text();
+    for (const char* key : {"pt_can_sell_by_unit", "pt_unit_cost", "pt_unit_special_price",
+                            "pt_enable_discount_on"}) {
+      const QString said = _(key, {shown});
+      EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                              [&](const QString& t) { return t.contains(said); }))
+          << said.toStdString() << " is not on the form: " << texts.join(" | ").toStdString();
+    }
+    if (QLatin1String(c.lang) != QLatin1String("ar")) {
+      for (const char* arabic : {"قطعة", "كرتون", "علبة"})
+        for (const QString& t : texts)
+          EXPECT_FALSE(t.contains(QString::fromUtf8(arabic))) << t.toStdString();
+    }
+    const QString saved = barcode.isEmpty() ? QStringLiteral("N-") + c.lang : barcode;
+    if (barcode.isEmpty()) {
+      d->entry("barcode_ent")->setText(saved);
+      d->entry("name_ent")->setText(QStringLiteral("Salt ") + c.lang);
+      d->category_combo()->setEditText(d->category_combo()->itemText(0));
+    }
+    boxes.clear();
+    d->button("save_btn")->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, _("pt_product_saved"));
+    EXPECT_EQ(product_value(saved, "unit").toString(), QString::fromUtf8(c.stored));
+    flush_events();
+  }
+  translator().set_language("ar");
 }
 
 // A page with its own category form; the form "commits" when the test calls `commit`.

@@ -9,10 +9,12 @@
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "catalog/logic/product_lookup.h"
 #include "core/db.h"
 #include "core/display_translation.h"
+#include "core/format.h"
 #include "core/translator.h"
 #include "previews/receipt_preview.h"
 #include "sales/cart_panel.h"
@@ -305,6 +307,63 @@ TEST_F(CartPageTest, CreditLabelForTheWalkInCustomerKeepsTheCart) {
   EXPECT_EQ(boxes[0].text, "يرجى اختيار عميل مسجل لـ البيع بالأجل");  // in reading order
   EXPECT_EQ(rows().size(), 1);
   EXPECT_EQ(value("SELECT COUNT(*) FROM sales_transactions").toInt(), 0);
+}
+
+// The paid field of a credit sale holds the total. However the cashier reaches it, a click
+// anywhere in it or a key, the amount typed replaces the total, and the new-debt line shows the
+// debt the save then stores: an amount beyond the total and the earlier debt leaves none, not a
+// debt below 0.
+TEST_F(CartPageTest, AnAmountTypedInThePaidFieldReplacesTheTotal) {
+  struct Case {
+    const char* how;
+    std::function<void(QLineEdit*)> reach;
+    const char* typed;
+    double debt_after;
+  };
+  const auto click_at = [](double share) {
+    return [share](QLineEdit* paid) {
+      QTest::mouseClick(paid, Qt::LeftButton, {},
+                        QPoint(static_cast<int>(paid->width() * share), paid->height() / 2));
+    };
+  };
+  const auto focus_by = [](Qt::FocusReason reason) {
+    return [reason](QLineEdit* paid) { paid->setFocus(reason); };
+  };
+  // Ali owes 200 before each sale of 30.
+  const Case cases[] = {
+      {"a click in the middle of the amount", click_at(0.5), "10", 220},
+      {"a click before the amount", click_at(0.02), "30", 200},
+      {"a click after the amount", click_at(0.98), "100", 130},
+      {"the focus handed over by the page", focus_by(Qt::OtherFocusReason), "5", 225},
+      {"the Tab key", focus_by(Qt::TabFocusReason), "20", 210},
+      {"a click, paying beyond the total and the debt", click_at(0.5), "300100", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    {
+      auto conn = connect_db();
+      conn.execute("UPDATE customers SET debt = 200 WHERE name = 'Ali'");
+      conn.commit();
+    }
+    tab->select_customer("Ali", QString::fromUtf8(catalog::kWholesale));
+    add("222", "2");
+    QLineEdit* paid = tab->cart_panel()->paid_entry();
+    ASSERT_EQ(paid->text(), "30.00");
+    tab->product_entry()->setFocus();
+    flush_events();
+    c.reach(paid);
+    ASSERT_EQ(QApplication::focusWidget(), paid);
+    QTest::keyClicks(paid, QString::fromLatin1(c.typed));
+    EXPECT_EQ(paid->text(), QString::fromLatin1(c.typed));
+    EXPECT_EQ(said(tab->cart_panel()->new_debt_text()), format_amount(c.debt_after));
+
+    boxes.clear();
+    tab->save_sale();
+    EXPECT_DOUBLE_EQ(value("SELECT debt FROM customers WHERE name = 'Ali'").toDouble(),
+                     c.debt_after);
+    for (auto* r : window->findChildren<previews::ReceiptPreviewWindow*>()) r->close_modal();
+    flush_events();
+  }
 }
 
 // The till's own dialog and warnings, and the customer suggestions, in the interface language.

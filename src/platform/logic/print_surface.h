@@ -107,6 +107,14 @@ class PrintSurface {
   virtual int printable_width() const { return 0; }
   // Height in pixels of one page; 0 for a roll, whose page ends where the document does.
   virtual int page_height() const { return 0; }
+  // Told by a roll document once drawn, before the job ends: the roll's width and how far the
+  // document ran down it. A device whose paper has no size of its own (the PDF writer) makes its
+  // page that wide and that long, as a roll printer cuts its paper where the receipt ends; a
+  // printer keeps its own page.
+  virtual void size_roll_page(double width_mm, double length_mm) {
+    (void)width_mm;
+    (void)length_mm;
+  }
 
   // An empty output_path sends the job to the device; otherwise the document goes to that file.
   virtual void start_doc(const QString& doc_name, const QString& output_path = {}) = 0;
@@ -151,8 +159,9 @@ inline constexpr const char* kBuiltInPdfPrinter = "Print to PDF";
 
 // The paper a document is drawn for. A roll document (receipt, statement, shortage list, test
 // page) takes the printer's own page: the roll a receipt printer's driver gives by default,
-// whatever else it offers. An A4 document (delivery note, formal invoice) asks for an A4 sheet
-// on any printer, so it never comes out cut at a roll's edge.
+// whatever else it offers, and on the built-in PDF printer a page the roll's width and the
+// document's length. An A4 document (delivery note, formal invoice) asks for an A4 sheet on any
+// printer, so it never comes out cut at a roll's edge.
 enum class Paper { Roll, A4 };
 
 // The printers of the machine: names, the default one, and a surface for one of them.

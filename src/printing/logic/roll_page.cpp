@@ -21,6 +21,7 @@ RollPrinterChoice choose_roll_printer(PrinterSystem& printers, const QString& pr
 RollPage::RollPage(PrinterSystem& printers, const QString& printer_name, int paper_width_mm,
                    const QString& doc_name, const QString& output_path) {
   const double margin_mm = 3;
+  paper_width_mm_ = paper_width_mm;
   dc_ = printers.open_printer(printer_name, platform::Paper::Roll);
   dpi_x = dc_->dpi_x();
   page_width = _mm_to_px(paper_width_mm, dpi_x);
@@ -82,6 +83,7 @@ void RollPage::make_room(int height) {
 }
 
 void RollPage::finish() {
+  dc_->size_roll_page(paper_width_mm_, y * 25.4 / dpi_x + 3);
   job_->finish();
   job_.reset();
   dc_.reset();

@@ -32,7 +32,8 @@ class RollPage {
   void draw_line(const QString& text, const Font& font, unsigned flags, double height_mm = 6);
   // A dashed rule across the printable width, in the middle of a 5 mm band.
   void draw_separator();
-  // EndPage, EndDoc, then the device is released.
+  // Tells the device the roll's width and the length drawn down to the cursor and a foot of
+  // 3 mm, then EndPage, EndDoc, and the device is released.
   void finish();
 
   PrintSurface& dc() { return *dc_; }
@@ -52,9 +53,10 @@ class RollPage {
   int y = 0;
 
  private:
-  // On a device with pages (the PDF writer's A4), what would pass the foot of the page starts a
-  // new one.
+  // On a device with pages, what would pass the foot of the page starts a new one.
   void make_room(int height);
+
+  int paper_width_mm_ = 0;
 
   std::unique_ptr<PrintSurface> dc_;
   std::unique_ptr<PrintJob> job_;

@@ -3,11 +3,11 @@
 #include <array>
 #include <cstring>
 
+#include "catalog/logic/product_catalog.h"
 #include "core/display_translation.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translator.h"
-#include "reports/logic/product_labels.h"
 
 namespace pos::reports {
 
@@ -28,7 +28,9 @@ constexpr std::array<ReturnColumn, 7> kColumns = {{
 
 std::vector<ReturnRow> returns_rows(db::Connection& conn,
                                     const std::function<void(int, int)>& progress) {
-  const ProductLabels labels(conn);
+  // Each name as the receipt printed it: the product's name in the interface language, or a
+  // carton line's name with its unit in it.
+  const catalog::ProductCatalog labels(conn);
   const QString cash_customer = _(QStringLiteral("cash_customer"));
   const int count = static_cast<int>(
       conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sales_returns")).toLongLong());
@@ -47,7 +49,7 @@ std::vector<ReturnRow> returns_rows(db::Connection& conn,
                   ReturnRow r;
                   r.id = cur.integer(0);
                   if (!cur.is_null(1)) r.sale_id = cur.integer(1);
-                  r.product = labels.label(text(2));
+                  r.product = labels.product_label(cur.utf8(2));
                   if (!cur.is_null(3)) r.quantity = cur.real(3);
                   r.total = cur.real(4, 0.0);
                   r.reason = text(5);

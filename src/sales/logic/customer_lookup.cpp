@@ -33,12 +33,13 @@ CustomerAccount read_customer_account(db::Connection& conn, const QString& name)
   return {row->real(0, 0.0), row->integer(1, 0) != 0, row->real(2, 0.0)};
 }
 
-DebtPreview preview_debt(double previous_debt, double total, double paid) {
-  DebtPreview p;
-  p.unpaid = std::max(0.0, total - paid);
-  p.overpaid = std::max(0.0, paid - total);
-  p.debt_after = previous_debt + p.unpaid - p.overpaid;
-  return p;
+SaleDebt sale_debt(double previous_debt, double total, double paid) {
+  SaleDebt d;
+  d.paid = std::min(paid, total + std::max(0.0, previous_debt));
+  d.unpaid = std::max(0.0, total - d.paid);
+  d.overpaid = std::max(0.0, d.paid - total);
+  d.debt_after = previous_debt + d.unpaid - d.overpaid;
+  return d;
 }
 
 }  // namespace pos::sales

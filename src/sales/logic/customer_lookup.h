@@ -36,12 +36,16 @@ struct CustomerAccount {
 // credit and no limit.
 CustomerAccount read_customer_account(db::Connection& conn, const QString& name);
 
-struct DebtPreview {
+// What a sale on credit does to the customer's debt. The shop keeps at most the total and the
+// earlier debt of what is paid, the rest being change, so paying beyond the total lowers the debt
+// to no less than 0. save_sale stores it; the debt rows show it before the sale is saved.
+struct SaleDebt {
+  double paid = 0;        // what the shop keeps of the amount paid
   double unpaid = 0;      // what the sale leaves owing
-  double overpaid = 0;    // what the customer pays beyond the total
+  double overpaid = 0;    // what is paid beyond the total, taken off the earlier debt
   double debt_after = 0;  // earlier debt + unpaid - overpaid
 };
 
-DebtPreview preview_debt(double previous_debt, double total, double paid);
+SaleDebt sale_debt(double previous_debt, double total, double paid);
 
 }  // namespace pos::sales

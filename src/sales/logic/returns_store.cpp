@@ -50,7 +50,8 @@ FoundSale find_sale_for_return(db::Connection& conn, const QString& invoice_text
     auto it = std::find_if(found.names.begin(), found.names.end(),
                            [&](const ReturnableName& n) { return n.name == line.name; });
     if (it == found.names.end()) {
-      found.names.push_back({.name = line.name, .price = line.price, .barcode = line.barcode});
+      found.names.push_back(
+          {.name = line.name, .shown = {}, .price = line.price, .barcode = line.barcode});
       it = found.names.end() - 1;
     }
     it->sold += *line.qty;

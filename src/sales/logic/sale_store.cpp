@@ -80,9 +80,9 @@ SaveSaleResult save_sale(const ConnectionFactory& connect, const SaleRequest& re
       typed = *paid;
     }
   }
-  // The shop keeps at most the total and the earlier debt; anything beyond is change.
-  sale.paid = std::min(typed, sale.total + std::max(0.0, account.debt));
-  sale.unpaid = std::max(0.0, sale.total - sale.paid);
+  const SaleDebt debt = sale_debt(account.debt, sale.total, typed);
+  sale.paid = debt.paid;
+  sale.unpaid = debt.unpaid;
   if (!amount_in_range(sale.total) || !amount_in_range(account.debt + sale.unpaid)) {
     result.refusal = SaleRefusal::AmountOutOfRange;
     return result;
@@ -116,8 +116,8 @@ SaveSaleResult save_sale(const ConnectionFactory& connect, const SaleRequest& re
     std::optional<double> after;
     if (sale.unpaid > 0) {
       after = customers::add_to_debt(conn, request.customer, sale.unpaid);
-    } else if (sale.paid > sale.total) {
-      after = customers::settle_debt(conn, request.customer, sale.paid - sale.total);
+    } else if (debt.overpaid > 0) {
+      after = customers::settle_debt(conn, request.customer, debt.overpaid);
     } else {
       after = customers::debt_of(conn, request.customer);
     }

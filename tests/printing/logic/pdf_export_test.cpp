@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSizeF>
+#include <optional>
+#include <vector>
 
 #include "core/format.h"
 #include "core/number_to_words.h"
@@ -125,7 +128,8 @@ TEST_F(PdfExportTest, ArabicInvoiceIsWrittenWithItsAmounts) {
 }
 
 // The built-in PDF printer, as a computer without printers lists it, writes a roll document and
-// an A4 one into the file their target names; both read back.
+// an A4 one into the file their target names; both read back. Here its writer gives A4 sheets
+// to both, as a PDF driver may.
 TEST_F(PdfExportTest, TheBuiltInPdfPrinterWritesRollAndA4DocumentsIntoTheirFiles) {
   set_language("fr");
   set_setting("store_name", "Épicerie Benali");
@@ -159,6 +163,76 @@ TEST_F(PdfExportTest, TheBuiltInPdfPrinterWritesRollAndA4DocumentsIntoTheirFiles
   EXPECT_GE(pdftotext(receipt).count(QLatin1Char('\f')), 2);
   // Without a file the PDF printer has nowhere to write: nothing is left half-made.
   EXPECT_THROW(printing::print_receipt(doc, none, {pdf, {}}), PrintError);
+}
+
+// The sizes of a PDF file's pages in millimetres, as pdfinfo reads them.
+std::vector<QSizeF> page_sizes_mm(const QString& path) {
+  QProcess p;
+  p.start("pdfinfo", {"-f", "1", "-l", "99", path});
+  EXPECT_TRUE(p.waitForFinished(30000));
+  static const QRegularExpression size(
+      QStringLiteral(R"(Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts)"));
+  std::vector<QSizeF> out;
+  for (auto it = size.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+    const auto m = it.next();
+    out.push_back(QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) * (25.4 / 72));
+  }
+  return out;
+}
+
+// A roll written by the PDF writer is one page the width and length the document told, or, told
+// nothing, a receipt's width down to what it drew; one longer than a PDF reader shows goes on in
+// pieces, each holding its stretch of the roll.
+TEST_F(PdfExportTest, ARollPageIsAsLongAsItsDocumentAndALongOneGoesOnInPieces) {
+  const int dpi = 300;
+  const auto px = [](double mm) { return static_cast<int>(mm * dpi / 25.4); };
+  struct Case {
+    const char* roll;
+    std::optional<QSizeF> told;  // width and length, mm
+    double text_at;              // mm down the roll
+    std::vector<QSizeF> pages;
+    int page_of_text;
+  };
+  const Case cases[] = {
+      {"told", QSizeF(58, 120), 100, {{58, 120}}, 1},
+      {"never told", std::nullopt, 40, {{80, 40 + 10 + 3}}, 1},
+      {"longer than a page", QSizeF(80, 6200), 6100, {{80, 5000}, {80, 1200}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.roll);
+    const QString path = dir_->file(QString::fromLatin1(c.roll) + ".pdf");
+    platform::PdfSurface roll(dpi, platform::Paper::Roll);
+    EXPECT_EQ(roll.page_height(), 0);
+    roll.start_doc("Roll", path);
+    roll.start_page();
+    roll.select_font({"Cairo", 40, 400});
+    roll.draw_text("Top line", {px(3), px(3), px(50), px(13)}, 0);
+    roll.draw_text("Last line", {px(3), px(c.text_at), px(50), px(c.text_at + 10)}, 0);
+    if (c.told) roll.size_roll_page(c.told->width(), c.told->height());
+    roll.end_page();
+    roll.end_doc();
+    const std::vector<QSizeF> pages = page_sizes_mm(path);
+    ASSERT_EQ(pages.size(), c.pages.size());
+    for (size_t i = 0; i < pages.size(); ++i) {
+      EXPECT_NEAR(pages[i].width(), c.pages[i].width(), 0.5) << i;
+      EXPECT_NEAR(pages[i].height(), c.pages[i].height(), 0.5) << i;
+    }
+    QProcess text;
+    const QString page = QString::number(c.page_of_text);
+    text.start("pdftotext", {"-f", page, "-l", page, path, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains("Last line"));
+    EXPECT_TRUE(squeeze(pdftotext(path)).contains("Top line"));
+  }
+  // Drawn outside a page, or into a folder that takes no file, the roll is refused at once.
+  platform::PdfSurface roll(dpi, platform::Paper::Roll);
+  EXPECT_THROW(roll.start_doc("x", dir_->file("no/such/folder/x.pdf")), PrintError);
+  roll.start_doc("x", dir_->file("abandoned roll.pdf"));
+  EXPECT_THROW(roll.draw_text("a", {0, 0, 100, 100}, 0), PrintError);
+  roll.start_page();
+  roll.draw_text("a", {0, 0, 100, 100}, 0);
+  roll.abort_doc();
+  EXPECT_FALSE(QFile::exists(dir_->file("abandoned roll.pdf")));
 }
 
 TEST(PdfPrinterLookup, FirstNameWithThePhraseInAnyCase) {

@@ -55,6 +55,38 @@ TEST_F(ReturnsReportTest, NewestFirstWithTheCustomerOfEachSale) {
   }
 }
 
+// A returned carton line shows its unit in the interface language, as its receipt printed it:
+// a built-in unit as the text tables say it, another by the product's own translation; the
+// stored line keeps its stored form.
+TEST_F(ReturnsReportTest, ACartonLineShowsItsUnitAsTheReceiptPrintedIt) {
+  product("1", "Mineral water", 20, {}, "كرتون|12");
+  product("2", "Juice", 30, {}, "علبة|6");
+  run("UPDATE products SET unit_en = 'Box', unit_fr = 'Boîte' WHERE barcode = '2'");
+  const qint64 id = sale("Ali", "");
+  sales_return(id, "Mineral water (كرتون)", 1, 240, "2024-03-10 12:00:02");
+  sales_return(id, "Juice (علبة)", 1, 180, "2024-03-10 12:00:01");
+  sales_return(id, "Mineral water", 2, 40, "2024-03-10 12:00:00");
+  struct Case {
+    const char* lang;
+    std::vector<QString> products;
+  };
+  const Case cases[] = {
+      {"en", {"Mineral water (Carton)", "Juice (Box)", "Mineral water"}},
+      {"fr", {"Mineral water (Carton)", "Juice (Boîte)", "Mineral water"}},
+      {"ar", {"Mineral water (كرتون)", "Juice (علبة)", "Mineral water"}},
+  };
+  for (const Case& c : cases) {
+    LanguageGuard lang(c.lang);
+    std::vector<QString> products;
+    for (const ReturnRow& r : rows()) products.push_back(r.product);
+    EXPECT_EQ(products, c.products) << c.lang;
+  }
+  EXPECT_EQ(connect_db()
+                .scalar("SELECT product_name FROM sales_returns ORDER BY date DESC LIMIT 1")
+                .toString(),
+            "Mineral water (كرتون)");
+}
+
 TEST_F(ReturnsReportTest, CellTexts) {
   ReturnRow r;
   r.sale_id = 57;

@@ -78,20 +78,25 @@ TEST_F(CustomerLookupTest, AccountOfStoredNameOrNone) {
   EXPECT_EQ(nobody.credit_limit, 0.0);
 }
 
-TEST(DebtPreview, UnpaidAndOverpaidParts) {
+// What a sale on credit leaves: the shop keeps at most the total and the earlier debt, so paying
+// beyond them is change and the debt goes no lower than 0 (a credit balance stays as it was).
+TEST(SaleDebt, UnpaidAndOverpaidParts) {
   struct Case {
     double prev, total, paid;
-    double unpaid, overpaid, after;
+    double kept, unpaid, overpaid, after;
   };
   const std::vector<Case> cases = {
-      {200, 100, 30, 70, 0, 270}, {200, 100, 150, 0, 50, 150}, {200, 100, 350, 0, 250, -50},
-      {0, 100, 100, 0, 0, 0},     {0, 0, 0, 0, 0, 0},
+      {200, 100, 30, 30, 70, 0, 270},  {200, 100, 150, 150, 0, 50, 150},
+      {200, 100, 350, 300, 0, 200, 0}, {0, 100, 100, 100, 0, 0, 0},
+      {0, 0, 0, 0, 0, 0, 0},           {0, 300, 300100, 300, 0, 0, 0},
+      {-20, 100, 150, 100, 0, 0, -20}, {-20, 100, 40, 40, 60, 0, 40},
   };
   for (const auto& c : cases) {
-    const auto p = sales::preview_debt(c.prev, c.total, c.paid);
-    EXPECT_DOUBLE_EQ(p.unpaid, c.unpaid);
-    EXPECT_DOUBLE_EQ(p.overpaid, c.overpaid);
-    EXPECT_DOUBLE_EQ(p.debt_after, c.after);
+    const auto d = sales::sale_debt(c.prev, c.total, c.paid);
+    EXPECT_DOUBLE_EQ(d.paid, c.kept) << c.prev << " " << c.total << " " << c.paid;
+    EXPECT_DOUBLE_EQ(d.unpaid, c.unpaid) << c.prev << " " << c.total << " " << c.paid;
+    EXPECT_DOUBLE_EQ(d.overpaid, c.overpaid) << c.prev << " " << c.total << " " << c.paid;
+    EXPECT_DOUBLE_EQ(d.debt_after, c.after) << c.prev << " " << c.total << " " << c.paid;
   }
 }
 

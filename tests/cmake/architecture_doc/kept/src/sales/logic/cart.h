@@ -1,0 +1,7 @@
+#pragma once
+
+struct CartLine final {
+  double price = 0;
+};
+
+double line_total(const CartLine& line);
