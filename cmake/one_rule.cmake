@@ -15,7 +15,7 @@
 # built-in customer's name written beside the one place that holds it, a screen printing a
 # document without the target send_document gives it, a value fenced in a document beside
 # printing::isolated, a customers row given a service id outside the pull, a delayed call whose
-# timer outlives what it was for.
+# timer outlives what it was for, a table's columns sized beside CustomTreeTable.
 # Run as: cmake -DROOT=<project folder> -P one_rule.cmake
 
 if(NOT ROOT)
@@ -67,6 +67,8 @@ set(_rules
     "take_uploaded_customer_ids|src/|customers SET remote_id|src/cloud/pulls/customer_pulls.cpp,src/core/schema_tables.cpp|gives a customers row a service id itself: the customers pull and take_uploaded_customer_ids (cloud/pulls/customer_pulls.cpp) link one row to one id"
     # A delay of a literal other than 0, or of a name.
     "_safe_after|src/|QTimer::singleShot\\([ \t\n]*([^0 \t\n]|0[^,\n])|src/core/safe_after.cpp|schedules a delayed call with QTimer::singleShot, whose timer stays with the event loop until it fires, its target gone or not: _safe_after (core/safe_after.h) gives the timer to the target, and a cancel stops it"
+    # A body's column given a width, or the width split, anywhere but the table itself.
+    "fit_column_widths|src/|(body\\(\\)|body_)->setColumnWidth\\(|->resizeSection\\(|split_widths\\(|src/ui/custom_tree_table.cpp,src/ui/logic/column_widths.h,src/ui/logic/column_widths.cpp|sizes a table's columns itself, which cuts an amount or a date where text could give way: CustomTreeTable sizes them by fit_column_widths (ui/logic/column_widths.h)"
     "update_supplier|src/|UPDATE suppliers SET${_no_name}[ ,](debt[ \t]*=${_no_name}[ ,]is_synced|is_synced[ \t]*=${_no_name}[ ,]debt[ \t]*=)${_no_name}(WHERE|\")|-|marks a supplier unsent for a move of its debt, which sends a stale copy of its details: the ledger row and the receipt carry the move, and only an edit of the supplier (update_supplier) marks it")
 # store_profile_window.cpp reads the key on its worker, to fill the form once the credential
 # store has answered.

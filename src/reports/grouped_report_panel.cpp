@@ -85,12 +85,16 @@ GroupedReportPanel::GroupedReportPanel(QWidget* parent, bool is_ltr, const QStri
   table_panel->setFixedWidth(kTablePanelWidth);
   auto* table_box = new QVBoxLayout(table_panel);
   table_box->setContentsMargins(0, 0, 0, 0);
-  // Amount at the left and name at the right in every language.
+  // The name first in the reading order, its amount after it: the name at the right in Arabic.
   table_ = new CustomTreeTable(table_panel, {QStringLiteral("amount"), QStringLiteral("name")});
   table_->heading(QStringLiteral("name"), name_label);
   table_->heading(QStringLiteral("amount"), amount_label);
   table_->column(QStringLiteral("name"), 170, QStringLiteral("center"));
   table_->column(QStringLiteral("amount"), 130, QStringLiteral("center"));
+  if (is_ltr) {
+    table_->set_option(QStringLiteral("displaycolumns"),
+                       {QStringLiteral("name"), QStringLiteral("amount")});
+  }
   table_box->addWidget(table_);
   body->addWidget(table_panel);
   if (scaling.table) scaling.table(table_);

@@ -250,6 +250,11 @@ void CartPanel::build_summary(int cart_width) {
   summary_layout_->addSpacing(5);
   due_date_frame = entry_row(_("debt_due_date_label"), _("debt_due_date_placeholder"), due_date_lbl,
                              due_date_ent);
+  // A date and its hint ("e.g. 2026-12-31") are wider than an amount: the entry spans the three
+  // figure columns, so neither is cut.
+  auto* due_grid = static_cast<QGridLayout*>(due_date_frame->layout());
+  due_grid->removeWidget(due_date_ent);
+  due_grid->addWidget(due_date_ent, 0, is_ltr ? 1 : 0, 1, 3);
   // Shown only by the debt rows' refresh, after the new-debt row.
   summary_layout_->insertWidget(summary_layout_->indexOf(new_frame) + 1, due_date_frame);
   due_date_frame->hide();

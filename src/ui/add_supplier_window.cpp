@@ -36,11 +36,10 @@ AddSupplierWindow::AddSupplierWindow(QWidget* parent, std::optional<UserData> us
   name_entry_ = create_field(_(QStringLiteral("inv_supplier_name_field")));
   phone_entry_ =
       create_field(_(QStringLiteral("phone_number")), _(QStringLiteral("inv_phone_example")));
-  email_entry_ = create_field(_(QStringLiteral("inv_email_label")));
+  email_entry_ = create_field(_(QStringLiteral("inv_email_field")));
   address_entry_ =
       create_field(_(QStringLiteral("address")), _(QStringLiteral("inv_address_full_placeholder")));
-  debt_entry_ =
-      create_field(_(QStringLiteral("suppliers_initial_debt_placeholder")), QStringLiteral("0"));
+  debt_entry_ = create_field(_(QStringLiteral("inv_initial_debt_field")), QStringLiteral("0"));
   notes_entry_ = create_field(_(QStringLiteral("inv_notes_field")),
                               _(QStringLiteral("inv_notes_placeholder")));
   rows->addStretch(1);

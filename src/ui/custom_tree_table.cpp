@@ -68,6 +68,8 @@ CustomTreeTable::CustomTreeTable(QWidget* parent, const QStringList& columns,
   connect(model_, &QAbstractItemModel::modelReset, this, &CustomTreeTable::relayout_body);
   update_fonts();
   size_header();
+  model_->set_cell_measure(
+      [this](const QString& text, bool button) { return measured_width(text, button); });
 }
 
 void CustomTreeTable::paintEvent(QPaintEvent* event) {
@@ -167,6 +169,8 @@ void CustomTreeTable::apply_live_scale(int row_height, int font_size, int header
   size_header();
   for (QLabel* label : header_labels_) label->setFont(header_font_);
   body_->verticalHeader()->setDefaultSectionSize(row_height + 2);
+  // The cells' widths follow their font.
+  model_->measure_again();
   body_->viewport()->update();
 }
 
@@ -174,6 +178,11 @@ void CustomTreeTable::update_fonts() {
   cell_font_ = cairo_font(std::max(1, model_->font_size()));
   button_font_ = cairo_font(std::max(1, model_->font_size()), true);
   header_font_ = cairo_font(std::max(1, model_->header_font_size()), true);
+  for (const bool button : {false, true}) {
+    const QFontMetricsF metrics(button ? button_font_ : cell_font_);
+    for (size_t i = 0; i < ascii_advances_[button].size(); ++i)
+      ascii_advances_[button][i] = metrics.horizontalAdvance(QChar(static_cast<char16_t>(i + 32)));
+  }
 }
 
 void CustomTreeTable::size_header() {
@@ -214,9 +223,8 @@ void CustomTreeTable::relayout_header() {
   const int n = static_cast<int>(header_labels_.size());
   const int h = header_->height();
   const int data_w = header_->width() - SCROLLBAR_COMPENSATE_PX - DIVIDER_PX * std::max(0, n - 1);
-  std::vector<int> weights = model_->display_weights();
-  weights.resize(n, 1);
-  const std::vector<int> widths = split_widths(weights, data_w);
+  std::vector<int> widths = column_widths(data_w);
+  widths.resize(n, 0);
   int x = 0;
   for (int i = 0; i < n; ++i) {
     header_labels_[i]->setGeometry(x, 0, widths[i], h);
@@ -232,10 +240,21 @@ void CustomTreeTable::relayout_header() {
 void CustomTreeTable::relayout_body() {
   const int n = model_->columnCount();
   const int data_w = body_->viewport()->width() - DIVIDER_PX * std::max(0, n - 1);
-  const std::vector<int> widths = split_widths(model_->display_weights(), data_w);
+  const std::vector<int> widths = column_widths(data_w);
   for (int i = 0; i < n; ++i) {
     body_->setColumnWidth(i, widths[i] + (i < n - 1 ? DIVIDER_PX : 0));
   }
+}
+
+std::vector<int> CustomTreeTable::column_widths(int data_width) const {
+  const QStringList shown = model_->displaycolumns();
+  std::vector<ColumnFit> fits = model_->cell_fits();
+  fits.resize(shown.size());
+  for (qsizetype i = 0; i < shown.size(); ++i) {
+    ColumnFit& fit = fits[static_cast<size_t>(i)];
+    fit.need = std::max(fit.need, heading_width_for(model_->heading_text(shown[i])));
+  }
+  return fit_column_widths(model_->display_weights(), fits, data_width);
 }
 
 void CustomTreeTable::_on_divider_press(int left_idx, double screen_x) {

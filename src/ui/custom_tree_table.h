@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <array>
 #include <optional>
 
 #include "ui/tree_table_model.h"
@@ -93,6 +94,10 @@ class CustomTreeTable : public QFrame {
   // of the current font, on the cell's button when `button`, or as its heading.
   int cell_width_for(const QString& text, bool button = false) const;
   int heading_width_for(const QString& text) const;
+  // The pixel widths of the displayed columns in `data_width` (the room less the dividers): a
+  // column of figures or dates gets what its widest cell and its heading need before any text
+  // column is given less than its own need (ui/logic/column_widths.h).
+  std::vector<int> column_widths(int data_width) const;
   std::optional<ResizeState> resize_state() const { return resize_state_; }
 
  protected:
@@ -115,6 +120,9 @@ class CustomTreeTable : public QFrame {
   void relayout_body();
   void update_fonts();
   bool handle_body_mouse(QEvent* event);
+  // cell_width_for as the model measures every row: a text of printable ASCII is added up from
+  // its letters' advances, shaping nothing, which kerning can only make wider than drawn.
+  int measured_width(const QString& text, bool button) const;
 
   TreeTableModel* model_;
   TreeTableHeader* header_;
@@ -125,6 +133,8 @@ class CustomTreeTable : public QFrame {
   QFont cell_font_;
   QFont button_font_;
   QFont header_font_;
+  // The advances of the printable ASCII letters in the cell and the button font.
+  std::array<std::array<qreal, 95>, 2> ascii_advances_{};
   std::optional<ResizeState> resize_state_;
   int binding_count_ = 0;
 };

@@ -17,6 +17,9 @@ const ColorPair kDefaultTextColor{"#1a1a1a", "#ecf0f1"};
 constexpr int kMinDragWidth = 20;
 // More separate deleted ranges than this are published as one reset.
 constexpr int kMaxRemovalRanges = 64;
+// Rows whose text cells are measured: enough to size a page's columns, few enough that a list
+// of 100,000 names is not shaped twice.
+constexpr int kMeasuredTextRows = 2000;
 
 // "I<n>" made in one piece: every row of a long list without its own id gets one.
 QString auto_id(int n) {
@@ -44,23 +47,6 @@ std::pair<double, double> drag_widths(const ResizeState& state, double screen_x)
   moved = state.right_w - new_right;
   new_left = state.left_w + moved;
   return {new_left, new_right};
-}
-
-std::vector<int> split_widths(const std::vector<int>& weights, int data_width) {
-  std::vector<int> widths(weights.size(), 0);
-  long long total = 0;
-  for (int w : weights) total += std::max(w, 0);
-  if (total <= 0 || data_width <= 0) return widths;
-  long long cum = 0;
-  int prev_edge = 0;
-  for (size_t i = 0; i < weights.size(); ++i) {
-    cum += std::max(weights[i], 0);
-    const int edge = static_cast<int>(
-        std::floor(static_cast<double>(data_width) * static_cast<double>(cum) / total + 0.5));
-    widths[i] = edge - prev_edge;
-    prev_edge = edge;
-  }
-  return widths;
 }
 
 TreeTableModel::TreeTableModel(const QStringList& columns, const TableOptions& options,
@@ -98,6 +84,8 @@ void TreeTableModel::set_displaycolumns(const QStringList& columns) {
   displaycolumns_ = columns;
   update_value_index();
   rebuild_rows();
+  forget_measures();
+  measure_rows(0);
   endResetModel();
   emit header_changed();
 }
@@ -281,6 +269,7 @@ std::optional<RowItem> TreeTableModel::item(const QString& id,
     // Cells the new values do not reach keep their old text.
     row->cells = all_reached ? QStringList() : texts;
     emit_row_changed(*row);
+    if (row->published && measure_row(*row)) emit widths_changed();
   }
   if (tags) row->tags = *tags;
   return std::nullopt;
@@ -296,6 +285,7 @@ void TreeTableModel::delete_item(const QString& id) {
   ++holes_;
   if (selected_ && *selected_ == id) selected_.reset();
   if (holes_ > 32 && holes_ > live_) compact();
+  if (live_ == 0) forget_measures();
   schedule_flush();
 }
 
@@ -314,6 +304,7 @@ void TreeTableModel::clear() {
   indexed_ = 0;
   live_ = 0;
   holes_ = 0;
+  forget_measures();
   schedule_flush();
 }
 
@@ -450,6 +441,9 @@ void TreeTableModel::flush() {
   if (!dirty_) return;
   dirty_ = false;
   if (holes_ > 0) compact();
+  // New rows are always the tail of `rows_`.
+  size_t tail = rows_.size();
+  while (tail > 0 && !rows_[tail - 1]->published) --tail;
   // Deleted rows leave the views first, bottom up, as contiguous ranges.
   std::vector<std::pair<int, int>> ranges;
   for (int i = static_cast<int>(published_.size()) - 1; i >= 0;) {
@@ -466,6 +460,7 @@ void TreeTableModel::flush() {
     published_ = rows_;
     for (auto& row : published_) row->published = true;
     endResetModel();
+    if (measure_rows(tail)) emit widths_changed();
     return;
   }
   for (const auto& [first, last] : ranges) {
@@ -473,9 +468,6 @@ void TreeTableModel::flush() {
     published_.erase(published_.begin() + first, published_.begin() + last + 1);
     endRemoveRows();
   }
-  // New rows are always the tail of `rows_`.
-  size_t tail = rows_.size();
-  while (tail > 0 && !rows_[tail - 1]->published) --tail;
   if (tail < rows_.size()) {
     const int first = static_cast<int>(published_.size());
     const size_t need = published_.size() + (rows_.size() - tail);
@@ -486,7 +478,63 @@ void TreeTableModel::flush() {
       published_.push_back(rows_[i]);
     }
     endInsertRows();
+    if (measure_rows(tail)) emit widths_changed();
   }
+}
+
+void TreeTableModel::set_cell_measure(CellMeasure measure) { measure_ = std::move(measure); }
+
+std::vector<ColumnFit> TreeTableModel::cell_fits() const {
+  std::vector<ColumnFit> fits(displaycolumns_.size());
+  for (size_t c = 0; c < fits.size() && c < column_cells_.size(); ++c) {
+    fits[c].need = column_cells_[c].widest;
+    fits[c].figures = column_cells_[c].figures && !column_cells_[c].text;
+  }
+  return fits;
+}
+
+void TreeTableModel::measure_again() {
+  forget_measures();
+  measure_rows(0);
+  emit widths_changed();
+}
+
+void TreeTableModel::forget_measures() {
+  column_cells_.assign(displaycolumns_.size(), ColumnCells{});
+  measured_rows_ = 0;
+}
+
+bool TreeTableModel::measure_rows(size_t first) {
+  bool changed = false;
+  for (size_t i = first; i < rows_.size(); ++i) {
+    if (rows_[i] && !rows_[i]->removed) changed = measure_row(*rows_[i]) || changed;
+  }
+  return changed;
+}
+
+bool TreeTableModel::measure_row(const TableRow& row) {
+  if (!measure_) return false;
+  const int n = static_cast<int>(displaycolumns_.size());
+  if (static_cast<int>(column_cells_.size()) != n) column_cells_.resize(n);
+  const bool texts = measured_rows_ < kMeasuredTextRows;
+  ++measured_rows_;
+  bool changed = false;
+  for (int c = 0; c < n; ++c) {
+    const QString text = cell_text(row, c);
+    const CellKind kind = cell_kind(text);
+    if (kind == CellKind::blank) continue;
+    ColumnCells& cells = column_cells_[c];
+    bool& seen = kind == CellKind::text ? cells.text : cells.figures;
+    changed = changed || !seen;
+    seen = true;
+    if (kind == CellKind::text && !texts) continue;
+    const int width = measure_(text, row.build->buttons.contains(displaycolumns_[c]));
+    if (width > cells.widest) {
+      cells.widest = width;
+      changed = true;
+    }
+  }
+  return changed;
 }
 
 const TableRow* TreeTableModel::row_at(int row) const {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ui/colors.h"
+#include "ui/logic/column_widths.h"
 
 class QWidget;
 
@@ -73,8 +74,6 @@ struct ResizeState {
 int grid_weight(double width);
 // The two widths after the pointer moved to `screen_x`; always measured from the press.
 std::pair<double, double> drag_widths(const ResizeState& state, double screen_x);
-// Splits `data_width` pixels among columns strictly in proportion to their weights.
-std::vector<int> split_widths(const std::vector<int>& weights, int data_width);
 
 // Colours a row takes from its tags when it is built.
 struct RowPaint {
@@ -187,6 +186,17 @@ class TreeTableModel : public QAbstractTableModel {
   using CellSource = std::function<QString(const TableRow& row, const QString& col)>;
   void set_cell_source(CellSource source) { cell_source_ = std::move(source); }
 
+  // The pixels a cell's text takes as the view draws it (on its button when `button`): given by
+  // the view, which holds the fonts. Cells are measured as their rows are published: those of
+  // figures in every row, those of text in the first rows only, since text may be cut anyway.
+  using CellMeasure = std::function<int(const QString& text, bool button)>;
+  void set_cell_measure(CellMeasure measure);
+  // What the cells shown so far ask of each displayed column, left to right: the widest of them,
+  // and whether the column holds figures only (`cell_kind`). Headings are the view's to add.
+  std::vector<ColumnFit> cell_fits() const;
+  // Measures every row again: the view's fonts changed.
+  void measure_again();
+
   int row_height() const { return row_height_; }
   int font_size() const { return font_size_; }
   int header_font_size() const { return header_font_size_; }
@@ -222,6 +232,10 @@ class TreeTableModel : public QAbstractTableModel {
   void emit_row_changed(const TableRow& row);
   TableRow* live_row(const QString& id) const;
   void index_ids() const;
+  // Measures rows_[first, end); true when a column's fit changed.
+  bool measure_rows(size_t first);
+  bool measure_row(const TableRow& row);
+  void forget_measures();
 
   TableOptions options_;
   QStringList columns_;
@@ -245,6 +259,14 @@ class TreeTableModel : public QAbstractTableModel {
   mutable QHash<QString, TableRow*> by_id_;
   mutable size_t indexed_ = 0;
   CellSource cell_source_;
+  CellMeasure measure_;
+  struct ColumnCells {
+    int widest = 0;
+    bool figures = false;
+    bool text = false;
+  };
+  std::vector<ColumnCells> column_cells_;  // per displayed column
+  int measured_rows_ = 0;
   int live_ = 0;
   int holes_ = 0;
   int next_id_ = 0;

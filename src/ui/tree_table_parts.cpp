@@ -13,6 +13,7 @@
 #include <QStyleOptionSlider>
 #include <QTextOption>
 #include <QToolTip>
+#include <cmath>
 
 #include "ui/custom_tree_table.h"
 
@@ -195,6 +196,18 @@ int CustomTreeTable::cell_width_for(const QString& text, bool button) const {
     return advance + 2 * (kButtonTextPad + kButtonPadX) + 2;
   }
   return TreeTableDelegate::widest_line(QFontMetrics(cell_font_), text) + 2 * kCellTextPad + 2;
+}
+
+int CustomTreeTable::measured_width(const QString& text, bool button) const {
+  qreal advance = 0;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 32 || u > 126) return cell_width_for(text, button);
+    advance += ascii_advances_[button][u - 32];
+  }
+  // The same padding as cell_width_for's.
+  const int whole = static_cast<int>(std::ceil(advance));
+  return button ? whole + 2 * (kButtonTextPad + kButtonPadX) + 2 : whole + 2 * kCellTextPad + 2;
 }
 
 int CustomTreeTable::heading_width_for(const QString& text) const {

@@ -31,9 +31,9 @@ TEST(LogText, RendersInTheLanguageOfTheMomentItsTranslatedArgumentsToo) {
        "✅ Sync successful (3 products, 1 customers, 0 suppliers, 2 deletions)",
        "✅ Synchronisation réussie (3 produits, 1 clients, 0 fournisseurs, 2 suppressions)"},
       {"a translated argument", log_text("log_auto_sync_status", {log_text("enabled")}),
-       "⚙️ Auto Sync: Enabled", "⚙️ Synchro automatique: Activé"},
+       "⚙️ Auto Sync: Enabled", "⚙️ Synchro automatique : Activé"},
       {"a plain argument", log_text("log_sync_error", {LogText::plain("HTTP 502")}),
-       "❌ Sync error: HTTP 502", "❌ Erreur de synchronisation: HTTP 502"},
+       "❌ Sync error: HTTP 502", "❌ Erreur de synchronisation : HTTP 502"},
       {"a plain line", LogText::plain("as written"), "as written", "as written"},
   };
   for (const Case& c : cases) {

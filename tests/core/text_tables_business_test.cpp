@@ -32,7 +32,8 @@ inv_select_supplier_short inv_import_photo_btn inv_ocr_processing inv_unlinked_i
 inv_ocr_no_items_found inv_ocr_import_summary inv_ocr_requires_64bit inv_ocr_downloading_engine
 inv_ocr_extracting_engine inv_ocr_download_incomplete inv_select_product_first inv_check_data_error
 inv_empty_list inv_saved_success inv_new_supplier_title inv_new_supplier_heading
-inv_supplier_name_field inv_phone_example inv_address_full_placeholder inv_notes_field
+inv_supplier_name_field inv_phone_example inv_address_full_placeholder inv_email_field
+inv_initial_debt_field inv_notes_field
 inv_notes_placeholder inv_save_supplier_btn inv_enter_supplier_name inv_supplier_added_success
 inv_supplier_add_failed inv_manage_categories_title inv_categories_list_title
 inv_add_new_category_btn inv_no_categories inv_add_category_title inv_category_name_ar_label
@@ -83,7 +84,7 @@ pt_low_stock_only pt_general_category pt_apply_filter inv_facture_title inv_cust
 inv_bill_to inv_payment_method inv_col_index inv_col_designation inv_col_unit inv_col_qty
 inv_col_unit_price inv_unit_piece inv_total_ht inv_vat inv_stamp inv_total_ttc inv_amount_in_words
 inv_arreted_at inv_stamped_signed inv_date_label inv_rc_label inv_nif_label inv_nis_label
-inv_cb_label inv_address_label inv_phone_label inv_email_label inv_cash_payment inv_card_payment
+inv_cb_label inv_address_label inv_phone_label inv_cash_payment inv_card_payment
 inv_credit_payment crm_title crm_customers_subtab crm_sales_log_subtab crm_add_customer
 crm_balance_all crm_balance_has_debt crm_balance_zero crm_search_placeholder crm_date_to
 crm_date_from crm_col_actions crm_columns_dialog_title crm_columns_dialog_header crm_col_invoices
@@ -201,6 +202,8 @@ inv_new_supplier_title ¦ إضافة مورد جديد ¦ Add New Supplier ¦ Aj
 inv_supplier_name_field ¦ اسم المورد: * ¦ Supplier Name: * ¦ Nom du fournisseur : *
 inv_phone_example ¦ مثال: 0661234567 ¦ Example: 0661234567 ¦ Exemple : 0661234567
 inv_address_full_placeholder ¦ العنوان الكامل ¦ Full address ¦ Adresse complète
+inv_email_field ¦ البريد الإلكتروني: ¦ Email: ¦ E-mail :
+inv_initial_debt_field ¦ الدين الأولي: ¦ Initial debt: ¦ Dette initiale :
 inv_notes_field ¦ ملاحظات: ¦ Notes: ¦ Remarques :
 inv_notes_placeholder ¦ ملاحظات إضافية ¦ Additional notes ¦ Remarques supplémentaires
 inv_save_supplier_btn ¦ حفظ المورد ✅ ¦ Save Supplier ✅ ¦ Enregistrer le fournisseur ✅
@@ -298,7 +301,7 @@ pt_unit_retail_price ¦ ~ ¦ Retail Price ({0}) ¦ ~
 pt_unit_available_qty ¦ ~ ¦ Available Quantity ({0}) ¦ ~
 pt_unit_min_qty ¦ ~ ¦ Minimum Quantity ({0}) ¦ ~
 pt_expiry_date_label ¦ تاريخ نهاية الصلاحية ¦ Expiry Date ¦ Date de péremption
-pt_expiry_date_placeholder ¦ مثال: 2026-12-31 ¦ e.g. 2026-12-31 ¦ ex: 2026-12-31
+pt_expiry_date_placeholder ¦ مثال: 2026-12-31 ¦ e.g. 2026-12-31 ¦ ex. 2026-12-31
 pt_col_expiry ¦ نهاية الصلاحية ¦ Expiry ¦ Péremption
 pt_invalid_expiry_date ¦ صيغة تاريخ نهاية الصلاحية غير صحيحة (استخدم YYYY-MM-DD) ¦ Invalid expiry date format (use YYYY-MM-DD) ¦ Format de date de péremption invalide (utilisez AAAA-MM-JJ)
 pt_sale_price_label ¦ ~ ¦ Sale Price: {0} ¦ ~
@@ -321,7 +324,6 @@ inv_nif_label ¦ رقم التعريف الجبائي ¦ Tax ID No. (NIF) ¦ NIF
 inv_nis_label ¦ رقم التعريف الإحصائي ¦ Statistical ID No. (NIS) ¦ NIS
 inv_cb_label ¦ رقم الحساب البنكي ¦ Bank Account No. (CB) ¦ CB
 inv_address_label ¦ العنوان ¦ Address ¦ Adresse
-inv_email_label ¦ البريد الإلكتروني ¦ Email ¦ E-mail
 inv_cash_payment ¦ نقداً ¦ Cash ¦ Espèce
 inv_card_payment ¦ بطاقة ¦ Card ¦ Carte
 inv_credit_payment ¦ دين ¦ Credit ¦ Crédit
@@ -362,8 +364,8 @@ logs_search_placeholder ¦ بحث في السجل (اسم العميل، الم�
 logs_col_employee ¦ الموظف ¦ Employee ¦ Employé
 logs_col_details ¦ التفاصيل ¦ Details ¦ Détails
 logs_col_name_id ¦ الاسم/المعرف ¦ Name/ID ¦ Nom/ID
-logs_date_from_placeholder ¦ من: YYYY-MM-DD ¦ From: YYYY-MM-DD ¦ De: YYYY-MM-DD
-logs_date_to_placeholder ¦ إلى: YYYY-MM-DD ¦ To: YYYY-MM-DD ¦ À: YYYY-MM-DD
+logs_date_from_placeholder ¦ من: YYYY-MM-DD ¦ From: YYYY-MM-DD ¦ De : YYYY-MM-DD
+logs_date_to_placeholder ¦ إلى: YYYY-MM-DD ¦ To: YYYY-MM-DD ¦ À : YYYY-MM-DD
 log_sale_action ¦ بيع ¦ Sale ¦ Vente
 log_purchase_action ¦ شراء ¦ Purchase ¦ Achat
 crm_sl_col_actions ¦ الإجراءات ¦ Actions ¦ Actions
@@ -457,7 +459,7 @@ std::string trace(const QString& lang, const QString& key) {
 
 TEST(TextTableBusiness, KeysCloseTheListedRowsInListOrder) {
   const QStringList mine = words(kBusinessKeys);
-  ASSERT_EQ(mine.size(), 622);
+  ASSERT_EQ(mine.size(), 623);
   ASSERT_EQ(QSet<QString>(mine.begin(), mine.end()).size(), mine.size());
   for (const QString& lang : kLangs) {
     const QStringList& keys = table(lang).keys;

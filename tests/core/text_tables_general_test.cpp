@@ -256,7 +256,7 @@ mfg_new_order_title fr Nouvel ordre de fabrication
 mfg_recipe_label fr Recette
 mfg_no_active_recipes fr Aucune recette active
 mfg_qty_label fr Quantité à produire
-mfg_qty_placeholder fr ex: 20
+mfg_qty_placeholder fr ex. 20
 mfg_preview_title fr Aperçu de la consommation des matières premières
 mfg_estimated_cost en Estimated Cost: {0}
 mfg_confirm_btn ar تنفيذ أمر الإنتاج
@@ -355,7 +355,7 @@ final_total en Final Total: {0}
 final_total_label fr Total final :
 previous_debt_label fr Dette précédente :
 new_debt_label fr Nouvelle dette :
-paid fr Payé:
+paid fr Payé :
 cash ar نقد
 cash en Cash
 cash fr Espèces
@@ -382,7 +382,7 @@ store_address en Address: {0}
 date ar التاريخ: {0}
 date en Date: {0}
 customer en Customer: {0}
-customer fr Client: {0}
+customer fr Client : {0}
 return_title fr Retour produits ↩️
 search_btn ar بحث
 manual_add en ➕ Add Product Manually

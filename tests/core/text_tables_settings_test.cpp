@@ -165,7 +165,7 @@ store_closed en ❌ Store Closed
 store_closed fr ❌ Magasin Fermé
 phone_label ar رقم الهاتف:
 phone_label en Phone Number:
-phone_label fr Numéro de Téléphone:
+phone_label fr Numéro de Téléphone :
 status_next_sync en Next Sync: {0}s
 log_conn_retry en ⚠️ Warning: Connection failed (Attempt {0}/{1})...
 log_auto_sync_status en ⚙️ Auto Sync: {0}
@@ -219,70 +219,70 @@ store_status_changed en Store status changed to: {0}
 server_reset_log en Store data cleared from server (ID: {0})
 logd_edit_customer ar تعديل بيانات العميل: {0}
 logd_edit_customer en Edited customer data: {0}
-logd_edit_customer fr Modification des données du client: {0}
+logd_edit_customer fr Modification des données du client : {0}
 logd_delete_customer ar حذف العميل: {0}
 logd_delete_customer en Deleted customer: {0}
-logd_delete_customer fr Client supprimé: {0}
+logd_delete_customer fr Client supprimé : {0}
 logd_customer_payment ar تسجيل دفعة بقيمة {0} للعميل {1}
 logd_customer_payment en Recorded a payment of {0} for customer {1}
 logd_customer_payment fr Paiement de {0} enregistré pour le client {1}
 logd_add_customer ar إضافة عميل جديد: {0}
 logd_add_customer en Added new customer: {0}
-logd_add_customer fr Nouveau client ajouté: {0}
+logd_add_customer fr Nouveau client ajouté : {0}
 logd_store_conn_updated ar تم تحديث إعدادات الاتصال بالسيرفر (ID: {0})
 logd_store_conn_updated en Server connection settings updated (ID: {0})
-logd_store_conn_updated fr Paramètres de connexion au serveur mis à jour (ID: {0})
+logd_store_conn_updated fr Paramètres de connexion au serveur mis à jour (ID : {0})
 logd_store_status_changed ar تم تغيير حالة المتجر إلى: {0}
 logd_store_status_changed en Store status changed to: {0}
-logd_store_status_changed fr Statut du magasin changé à: {0}
+logd_store_status_changed fr Statut du magasin changé à : {0}
 logd_server_reset ar تم مسح بيانات المحل من السيرفر (ID: {0})
 logd_server_reset en Store data cleared from server (ID: {0})
-logd_server_reset fr Données du magasin effacées du serveur (ID: {0})
+logd_server_reset fr Données du magasin effacées du serveur (ID : {0})
 logd_add_expense ar إضافة مصروف جديد: {0} (القيمة: {1})
 logd_add_expense en Added new expense: {0} (Amount: {1})
-logd_add_expense fr Nouvelle dépense ajoutée: {0} (Montant: {1})
+logd_add_expense fr Nouvelle dépense ajoutée : {0} (Montant : {1})
 logd_delete_expense ar حذف مصروف: {0} (القيمة: {1})
 logd_delete_expense en Deleted expense: {0} (Amount: {1})
-logd_delete_expense fr Dépense supprimée: {0} (Montant: {1})
+logd_delete_expense fr Dépense supprimée : {0} (Montant : {1})
 logd_purchase_from_supplier ar عملية شراء من المورد: {0} (إجمالي: {1})
 logd_purchase_from_supplier en Purchase from supplier: {0} (Total: {1})
-logd_purchase_from_supplier fr Achat auprès du fournisseur: {0} (Total: {1})
+logd_purchase_from_supplier fr Achat auprès du fournisseur : {0} (Total : {1})
 logd_add_category ar تم إضافة فئة جديدة: {0}
 logd_add_category en Added new category: {0}
-logd_add_category fr Nouvelle catégorie ajoutée: {0}
+logd_add_category fr Nouvelle catégorie ajoutée : {0}
 logd_edit_category ar تم تعديل بيانات الفئة: {0}
 logd_edit_category en Edited category data: {0}
-logd_edit_category fr Données de la catégorie modifiées: {0}
+logd_edit_category fr Données de la catégorie modifiées : {0}
 logd_delete_category ar تم حذف الفئة: {0}
 logd_delete_category en Deleted category: {0}
-logd_delete_category fr Catégorie supprimée: {0}
+logd_delete_category fr Catégorie supprimée : {0}
 logd_add_product_barcode ar إضافة منتج جديد: {0} (باركود: {1})
 logd_add_product_barcode en Added new product: {0} (Barcode: {1})
-logd_add_product_barcode fr Nouveau produit ajouté: {0} (Code-barres: {1})
+logd_add_product_barcode fr Nouveau produit ajouté : {0} (Code-barres : {1})
 logd_edit_or_add_product ar {0} المنتج: {1} (باركود: {2})
 logd_edit_or_add_product en {0} product: {1} (Barcode: {2})
-logd_edit_or_add_product fr {0} du produit: {1} (Code-barres: {2})
+logd_edit_or_add_product fr {0} du produit : {1} (Code-barres : {2})
 logd_delete_product ar حذف المنتج: {0} (باركود: {1})
 logd_delete_product en Deleted product: {0} (Barcode: {1})
-logd_delete_product fr Produit supprimé: {0} (Code-barres: {1})
+logd_delete_product fr Produit supprimé : {0} (Code-barres : {1})
 logd_edit_sales_invoice ar تعديل فاتورة بيع #{0} للعميل: {1}
 logd_edit_sales_invoice en Edited sales invoice #{0} for customer: {1}
-logd_edit_sales_invoice fr Facture de vente #{0} modifiée pour le client: {1}
+logd_edit_sales_invoice fr Facture de vente #{0} modifiée pour le client : {1}
 logd_delete_sales_invoice ar حذف فاتورة بيع #{0} للعميل: {1}
 logd_delete_sales_invoice en Deleted sales invoice #{0} for customer: {1}
-logd_delete_sales_invoice fr Facture de vente #{0} supprimée pour le client: {1}
+logd_delete_sales_invoice fr Facture de vente #{0} supprimée pour le client : {1}
 logd_sale_to_customer ar عملية بيع للعميل: {0} (إجمالي: {1})
 logd_sale_to_customer en Sale to customer: {0} (Total: {1})
-logd_sale_to_customer fr Vente au client: {0} (Total: {1})
+logd_sale_to_customer fr Vente au client : {0} (Total : {1})
 logd_supplier_payment ar سداد دين للمورد: {0} (المبلغ: {1})
 logd_supplier_payment en Debt payment to supplier: {0} (Amount: {1})
-logd_supplier_payment fr Paiement de dette au fournisseur: {0} (Montant: {1})
+logd_supplier_payment fr Paiement de dette au fournisseur : {0} (Montant : {1})
 logd_edit_supplier ar تعديل بيانات المورد: {0} -> {1}
 logd_edit_supplier en Edited supplier data: {0} -> {1}
-logd_edit_supplier fr Données du fournisseur modifiées: {0} -> {1}
+logd_edit_supplier fr Données du fournisseur modifiées : {0} -> {1}
 logd_add_supplier ar إضافة مورد جديد: {0}
 logd_add_supplier en Added new supplier: {0}
-logd_add_supplier fr Nouveau fournisseur ajouté: {0}
+logd_add_supplier fr Nouveau fournisseur ajouté : {0}
 update_available_msg en A new version is available ({0}) — your current version is {1}.\nDo you want to open the download page?
 already_latest_version en You are using the latest version ({0}) ✅
 update_check_failed en Could not check for updates: {0}
@@ -308,7 +308,7 @@ save_settings_btn ar حفظ الإعدادات
 backup_settings_saved ar تم حفظ إعدادات النسخ الاحتياطي بنجاح
 debt_notification_popup_title ar تذكير
 debt_notification_line ar {0}  —  {1}  (تاريخ السداد: {2})
-expiry_notification_line fr {0}  —  Expiré (Date: {1})
+expiry_notification_line fr {0}  —  Expiré (Date : {1})
 choose_backup_folder ar اختيار مجلد الحفظ
 type ar النوع
 factory_reset ar 🗑️ إعادة ضبط النظام
@@ -316,7 +316,7 @@ confirm_factory_reset ar إعادة الضبط المصنع
 db_not_found ar قاعدة البيانات غير موجودة!
 restore_success ar تمت استعادة البيانات بنجاح. يرجى إعادة تشغيل البرنامج
 restore_failed ar فشل في استعادة البيانات: {0}
-backup_failed fr Échec de la sauvegarde: {0}
+backup_failed fr Échec de la sauvegarde : {0}
 backup_created_success ar تم إنشاء النسخة الاحتياطية بنجاح في:\n{0}
 restore_confirm_text en Are you sure? Restoring a backup will completely replace the current data.
 severe_warning en Severe Warning
@@ -339,8 +339,8 @@ print_name_checkbox en Print product name
 lang_zpl_desc en Zebra, SATO
 test_barcode_print en 🖨️ Test Barcode Print
 test_connection en Test Connection
-store_id_label fr ID du Magasin:
-api_key_label fr Clé API:
+store_id_label fr ID du Magasin :
+api_key_label fr Clé API :
 update_store_data fr Mettre à jour les données du magasin cloud
 cloud_sync_nav fr Sync Cloud
 addons_nav fr Extensions
@@ -379,7 +379,7 @@ api_key_copied en API key copied to clipboard
 store_id_copied en Store ID copied to clipboard
 submit_btn en Update Cloud Store Data Now
 disabled en Disabled
-status_direct fr Synchro: Directe
+status_direct fr Synchro : Directe
 log_auto_open en 🚀 Link Status enabled: Opening store automatically...
 log_interval_direct en ⏱️ Sync interval changed to Direct
 log_settings_saved en 💾 Server settings saved
@@ -387,7 +387,7 @@ log_website_updated ar 🚀 تم تحديث الموقع بنجاح
 log_sync_disabled en ⚠️ Sync disabled: Store not registered
 log_pull_no_new ar ℹ️ لا توجد منتجات جديدة للسحب من السيرفر
 log_pull_failed ar ⚠️ فشل سحب المنتجات: {0}
-log_pull_error fr ❌ Erreur lors de la récupération des produits: {0}
+log_pull_error fr ❌ Erreur lors de la récupération des produits : {0}
 log_supplier_transactions_pulled ar 📥 تم سحب {0} عملية مورد جديدة من السيرفر
 log_supplier_transactions_removed fr 🗑️ {0} facture(s) d'achat supprimée(s) localement (supprimée(s) depuis un autre appareil)
 log_sales_payments_pulled ar 📥 تم سحب {0} عملية بيع و{1} دفعة عميل جديدة من السيرفر
@@ -402,7 +402,7 @@ log_pull_starting fr 📥 Récupération des mises à jour des produits du serve
 log_sending_to_website ar 🌐 جاري إرسال البيانات إلى موقعك الإلكتروني...
 log_website_update_success ar 🚀 تم تحديث بيانات المحل على الموقع الإلكتروني بنجاح
 log_website_response_error ar ⚠️ الموقع الإلكتروني رد بـ {0}
-log_website_access_error fr ⚠️ Site web inaccessible: {0}
+log_website_access_error fr ⚠️ Site web inaccessible : {0}
 log_server_sync_confirmed fr ✅ Synchro confirmée avec le serveur principal
 update ar تحديث
 register ar تسجيل
@@ -447,7 +447,7 @@ plugins_status_enabled en ✅ Enabled
 plugins_status_paused en ⏸️ Paused
 plugins_deactivate_btn en ⏸️ Deactivate
 plugins_activate_local_btn en ▶️ Reactivate
-update_check_failed fr Impossible de vérifier les mises à jour: {0}
+update_check_failed fr Impossible de vérifier les mises à jour : {0}
 m_sila en M'Sila
 el_meghair en El M'Ghair
 hassi_r_mel en Hassi R'Mel
@@ -557,7 +557,7 @@ TEST(TextTableSettings, FramedAndMultiLineTextsKeepTheirShape) {
        "Warning: This action will delete all data (products, invoices, customers, reports) and "
        "reset the application to its original state"},
       {"fr",
-       "Attention: Cette action supprimera toutes les données (produits, factures, clients, "
+       "Attention : Cette action supprimera toutes les données (produits, factures, clients, "
        "rapports) et réinitialisera l'application"},
   };
   for (const auto& [lang, quoted] : warning) {
@@ -568,7 +568,7 @@ TEST(TextTableSettings, FramedAndMultiLineTextsKeepTheirShape) {
   const std::tuple<const char*, const char*, const char*> about[] = {
       {"ar", "تاريخ الإصدار: {0}", "رقم النسخة: {1}"},
       {"en", "Release Date: {0}", "Version: {1}"},
-      {"fr", "Date de sortie: {0}", "Version: {1}"},
+      {"fr", "Date de sortie : {0}", "Version : {1}"},
   };
   for (const auto& [lang, date_line, version_line] : about) {
     const QStringList lines = table(lang).text.value("about_info").split('\n');

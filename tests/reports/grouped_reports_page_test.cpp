@@ -199,6 +199,34 @@ TEST_F(GroupedReportsPageTest, SalesPageShowsTheChosenSubReportOfThePeriod) {
   EXPECT_EQ(table_names(*page), (QStringList{"Card"}));
 }
 
+// Sales by customer reads the customer first, then the amount: from the left in English and
+// French, from the right in Arabic; amounts in the hundreds of thousands stay whole beside a long
+// name, which may give up its end.
+TEST_F(GroupedReportsPageTest, TheNameComesFirstInTheReadingOrderAndTheAmountStaysWhole) {
+  run("INSERT INTO sales_transactions (customer_name, total_amount, date) VALUES "
+      "('Entreprise Nour de Distribution Alimentaire', 987654.25, '2024-03-10 08:00:00'), "
+      "('Zoe', 70, '2024-03-11 08:00:00')");
+  for (const char* lang : {"en", "fr", "ar"}) {
+    SCOPED_TRACE(lang);
+    const LanguageGuard language{QString::fromLatin1(lang)};
+    auto page = make_page();
+    page->resize(1366, 700);
+    page->show();
+    page->show_sales_reports();
+    ASSERT_TRUE(wait_for_rows(*page));
+    flush_events();
+    CustomTreeTable* table = page->grouped().tree();
+    const QList<QLabel*> headings = table->header_labels();
+    ASSERT_EQ(headings.size(), 2);
+    const int name_at = table->displaycolumns().indexOf("name");
+    const int amount_at = table->displaycolumns().indexOf("amount");
+    const bool ltr = QString::fromLatin1(lang) != "ar";
+    EXPECT_EQ(headings[name_at]->x() < headings[amount_at]->x(), ltr);
+    EXPECT_EQ(cut_cells(table, {"name"}), QStringList());
+    EXPECT_EQ(cut_headings(table), QStringList());
+  }
+}
+
 TEST_F(GroupedReportsPageTest, PurchasePaymentStatusAlwaysHasTwoRows) {
   auto page = make_page();
   page->show_purchases_report();

@@ -687,6 +687,28 @@ TEST_F(CartPageTest, TheReturnsDialogTakesTheCartonByItsEnglishNameAndRefusesOth
   EXPECT_DOUBLE_EQ(value("SELECT stock FROM products WHERE barcode='111'").toDouble(), 112);
 }
 
+// A credit sale's due date shows its hint ("ex. 2026-12-31") whole on the till screens, beside
+// the main window's sidebar, in every language.
+TEST_F(CartPageTest, TheDueDateHintShowsWhole) {
+  for (const char* lang : {"ar", "en", "fr"}) {
+    const LanguageGuard language{QString::fromLatin1(lang)};
+    for (const QSize size : {QSize(1366, 768), QSize(1280, 720)}) {
+      QWidget host;
+      auto* page = new SalesTab(
+          &host, [] {}, std::nullopt);
+      place_beside_sidebar(&host, page, std::clamp(size.width() * 14 / 100, 100, 170));
+      ASSERT_TRUE(show_on_screen(&host, size));
+      page->cart_panel()->due_date_row()->show();
+      flush_events();
+      auto* entry = page->cart_panel()->due_date_row()->findChild<QLineEdit*>();
+      ASSERT_NE(entry, nullptr);
+      EXPECT_LE(QFontMetrics(entry->font()).horizontalAdvance(entry->placeholderText()),
+                entry_text_room(entry))
+          << lang << " " << size.width() << ": " << entry->placeholderText().toStdString();
+    }
+  }
+}
+
 TEST_F(CartPageTest, ShortcutsHelpIsInTheInterfaceLanguage) {
   struct Case {
     const char* lang;

@@ -448,7 +448,7 @@ TEST_F(SettingsPagesTest, NameVersionAndReleaseLinesInThreeLanguages) {
     const char* version;
   } cases[] = {
       {"en", "Release Date: November 2026", "Version: 1.0.1"},
-      {"fr", "Date de sortie: Novembre 2026", "Version: 1.0.1"},
+      {"fr", "Date de sortie : Novembre 2026", "Version : 1.0.1"},
       {"ar", "تاريخ الإصدار: نوفمبر 2026", "رقم النسخة: 1.0.1"},
   };
   for (const auto& c : cases) {

@@ -455,6 +455,48 @@ TEST_F(SuppliersTabTest, FitsTillScreensInBothDirections) {
   }
 }
 
+// The French log at the till sizes, built after a French login and after a live switch from
+// Arabic (the window builds its pages again): a long supplier's name may give up its end, but the
+// date, the author, the figures and every heading show whole.
+TEST_F(SuppliersTabTest, TheFrenchLogShowsItsDatesFiguresAndHeadingsWhole) {
+  test::TempProgramDir dir;
+  const QString supplier = QStringLiteral("Entreprise Nour de Distribution Alimentaire");
+  test::exec_sql("INSERT INTO suppliers (name, phone, debt) VALUES (?, '0661', 940)", {supplier});
+  test::exec_sql(
+      "INSERT INTO supplier_transactions (supplier_name, type, amount, note, date, "
+      "balance_after, device_type, created_by_name) VALUES (?, 'purchase', 1440, "
+      "'1440|500|940|Tea#2#720#1440', '2026-12-29 16:32:05', 940, 'computer', ?)",
+      {supplier, QString::fromUtf8("المدير العام")});
+  for (const bool switched : {false, true}) {
+    for (const QSize size : {QSize(1366, 768), QSize(1280, 720)}) {
+      // The main window's sidebar: 14 % of its width, 100 to 170 pixels.
+      const int sidebar = std::clamp(size.width() * 14 / 100, 100, 170);
+      const std::string where = std::string(switched ? "after a switch " : "after a login ") +
+                                std::to_string(size.width()) + "x" + std::to_string(size.height());
+      if (switched) {
+        // The Arabic window first, then the French one in its place.
+        open_page(sidebar);
+        ASSERT_TRUE(test::show_on_screen(host.get(), size));
+        page->tab_view()->setCurrentIndex(1);
+        test::flush_events();
+      }
+      const test::LanguageGuard french(QStringLiteral("fr"));
+      open_page(sidebar);
+      ASSERT_TRUE(test::show_on_screen(host.get(), size));
+      page->tab_view()->setCurrentIndex(1);
+      test::flush_events();
+      CustomTreeTable* const table = page->purchase_log()->table();
+      ASSERT_EQ(table->get_children().size(), 1);
+      const QStringList texts = page->purchase_log()->row_texts(0);
+      EXPECT_EQ(texts[0], "2026-12-29 16:32:05");
+      EXPECT_EQ(texts[4], "1,440.00");
+      EXPECT_EQ(texts[6], "940.00");
+      const QStringList cut = test::cut_cells(table, {"supplier"}) + test::cut_headings(table);
+      EXPECT_TRUE(cut.isEmpty()) << where << "\n" << cut.join('\n').toStdString();
+    }
+  }
+}
+
 // Corrections from the bill window
 
 class CorrectionsTest : public SuppliersTabTest {

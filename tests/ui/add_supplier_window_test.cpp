@@ -189,13 +189,20 @@ TEST_F(SupplierTest, FormRowsSitOnTheSideOfTheLanguage) {
        true,
        Qt::AlignLeft,
        "Add New Supplier",
-       {"Supplier Name: *", "Phone Number:", "Email", "Address:", "Initial debt", "Notes:"}},
+       {"Supplier Name: *", "Phone Number:", "Email:", "Address:", "Initial debt:", "Notes:"}},
       {"ar",
        false,
        Qt::AlignRight,
        "إضافة مورد جديد",
-       {"اسم المورد: *", "رقم الهاتف:", "البريد الإلكتروني", "العنوان:", "الدين الأولي",
-        "ملاحظات:"}},
+       {"اسم المورد: *",
+        "رقم الهاتف:", "البريد الإلكتروني:", "العنوان:", "الدين الأولي:", "ملاحظات:"}},
+      // French sets each colon apart, as on its other screens.
+      {"fr",
+       true,
+       Qt::AlignLeft,
+       "Ajouter un nouveau fournisseur",
+       {"Nom du fournisseur : *",
+        "Téléphone :", "E-mail :", "Adresse :", "Dette initiale :", "Remarques :"}},
   };
   for (const Case& c : cases) {
     LanguageGuard lang(QString::fromLatin1(c.lang));

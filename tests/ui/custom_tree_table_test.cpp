@@ -123,16 +123,60 @@ TEST(CustomTreeTableLayout, ColumnsWeightedByTheirTextsShowThemWhole) {
     EXPECT_GE(table->headers_frame()->height(),
               lines * QFontMetrics(heading->font()).lineSpacing());
     if (lines == 2) {
-      // The same widths with one line for the headings cut the long one.
+      // The same widths with one line for the headings: the column of figures keeps its long
+      // heading whole on that line, and the name gives way.
       TableOptions one_line;
       Table narrow = make_table({"amount", "name"}, one_line);
       narrow->heading("amount", amount_heading);
       narrow->heading("name", "Name");
+      narrow->insert({"1,500.00", name});
       narrow->column("amount", amount);
       narrow->column("name", named);
       show(*narrow, table->width(), 300);
-      EXPECT_EQ(test::cut_headings(narrow.get()), QStringList{"amount: " + amount_heading});
+      EXPECT_EQ(test::cut_headings(narrow.get()), QStringList());
+      EXPECT_EQ(test::cut_cells(narrow.get()), QStringList{"name: " + name});
     }
+  }
+}
+
+// Short of room, a column of dates or amounts keeps what its widest value needs and the name
+// gives way, whatever their weights; after a longer amount comes in and after a larger font too.
+TEST(CustomTreeTableLayout, DatesAndAmountsStayWholeWhereTheNameGivesWay) {
+  Table table = make_table({"date", "name", "amount"});
+  for (const QString& c : table->columns()) table->heading(c, c);
+  const QString name = QString::fromUtf8("Entreprise Nour de Distribution Alimentaire");
+  const QString first = table->insert({"2026-12-29 16:32:05", name, "1,440.00"});
+  table->insert({"2026-01-02 10:00:00", "Tea", "12.00"});
+  show(*table, 3 * 130 + 2 * CustomTreeTable::DIVIDER_PX + CustomTreeTable::SCROLLBAR_COMPENSATE_PX,
+       200);
+  EXPECT_EQ(test::cut_cells(table.get(), {"name"}), QStringList());
+  EXPECT_EQ(test::cut_cells(table.get()), QStringList{"name: " + name});
+
+  table->item(first, QVariantList{"2026-12-29 16:32:05", name, "1,234,567.89"});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(test::cut_cells(table.get(), {"name"}), QStringList());
+
+  table->apply_live_scale(40, 14, 14);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(test::cut_cells(table.get(), {"name"}), QStringList());
+  EXPECT_EQ(test::cut_headings(table.get()), QStringList());
+}
+
+// Figures of every shape, measured for the whole list without being shaped, are never drawn cut
+// in the width they got.
+TEST(CustomTreeTableLayout, FiguresOfAnyShapeFitTheWidthTheyAreGiven) {
+  const QStringList figures{
+      "1,111.11",   "7.77",   "-4/4",         "44:44:44",
+      "(9,999.99)", "0.01 %", "1,440.00 DZD", QString::fromUtf8("١٬٤٤٠٫٠٠ دج"),
+      "WAVE 1"};
+  for (const int font_size : {9, 11, 15, 21}) {
+    SCOPED_TRACE(font_size);
+    TableOptions options;
+    options.font_size = font_size;
+    Table table = make_table({"figure", "name"}, options);
+    for (const QString& figure : figures) table->insert({figure, QString(80, 'n')});
+    show(*table, 400, 400);
+    EXPECT_EQ(test::cut_cells(table.get(), {"name"}), QStringList());
   }
 }
 

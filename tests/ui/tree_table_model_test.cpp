@@ -147,6 +147,65 @@ TEST(TreeTableModelValues, ItemUpdatesOnlyTheCellsTheNewValuesReach) {
   EXPECT_FALSE(model.contains("nope"));
 }
 
+// Ten pixels a letter, a hundred more on a button.
+void measure_letters(TreeTableModel& model) {
+  model.set_cell_measure([](const QString& text, bool button) {
+    return static_cast<int>(text.size()) * 10 + (button ? 100 : 0);
+  });
+}
+
+TEST(TreeTableModelFits, EachColumnKnowsItsWidestCellAndWhetherItHoldsFiguresOnly) {
+  TreeTableModel model({"name", "qty", "mixed", "paid", "act"});
+  measure_letters(model);
+  model.set_column_button("act");
+  model.insert({"Tea", "2", "12.00", "-", "Go"});
+  model.insert({"Coffee", "1,250", "Paid", "500.00", "Go"});
+  model.flush();
+  const std::vector<ColumnFit> fits = model.cell_fits();
+  ASSERT_EQ(fits.size(), 5u);
+  EXPECT_EQ(fits[0].need, 60);
+  EXPECT_FALSE(fits[0].figures);
+  EXPECT_EQ(fits[1].need, 50);
+  EXPECT_TRUE(fits[1].figures);
+  EXPECT_FALSE(fits[2].figures) << "a word among the figures makes it text";
+  EXPECT_TRUE(fits[3].figures) << "a dash for no value is neither";
+  EXPECT_EQ(fits[4].need, 120);
+  model.set_displaycolumns({"paid", "name"});
+  EXPECT_EQ(model.cell_fits()[0].need, 60);
+  EXPECT_TRUE(model.cell_fits()[0].figures);
+}
+
+// A long list is measured as it is published: a figure in a late row, one changed in place, and
+// no leftover of rows gone.
+TEST(TreeTableModelFits, FiguresOfEveryRowCountAndRowsGoneCountNoMore) {
+  TreeTableModel model({"name", "amount"});
+  measure_letters(model);
+  int changes = 0;
+  QObject::connect(&model, &TreeTableModel::widths_changed, [&] { ++changes; });
+  QString late;
+  for (int i = 0; i < 5000; ++i) {
+    const QString id = model.insert({QString::fromUtf8("Produit %1").arg(i), "9.00"});
+    if (i == 4321) late = id;
+  }
+  model.flush();
+  EXPECT_EQ(model.cell_fits()[1].need, 40);
+  EXPECT_GT(changes, 0);
+  model.item(late, QVariantList{"Produit", "1,234,567.00"});
+  EXPECT_EQ(model.cell_fits()[1].need, 120);
+  const QString another = model.insert({"Thé", "12,345.00"});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(model.cell_fits()[1].need, 120);
+
+  for (const QString& id : model.get_children()) model.delete_item(id);
+  model.insert({"Thé", "5.00"});
+  model.flush();
+  EXPECT_EQ(model.cell_fits()[1].need, 40);
+  model.clear();
+  model.flush();
+  EXPECT_EQ(model.cell_fits()[1].need, 0);
+  (void)another;
+}
+
 TEST(TreeTableModelSelection, OneRowIsHighlightedAtATime) {
   TreeTableModel model(kColumns);
   model.tag_configure("paid", {{"background", "#e8f5e9"}});

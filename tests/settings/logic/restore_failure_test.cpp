@@ -42,8 +42,8 @@ TEST(RestoreFailureText, KeepsTheFirstProblemAndCountsTheOthers) {
            more.arg(99)},
       {"en", "first\n\nsecond\nthird\n", "Failed to restore data: first" + more.arg(2)},
       {"fr", "Le fichier est endommagé (" + integrity_report(3) + ").",
-       QString::fromUtf8("Échec de la restauration: Le fichier est endommagé (On tree page 51 "
-                         "cell 0: Offset 32639 out of range 192..4092)\nAutres problèmes: 2. Le "
+       QString::fromUtf8("Échec de la restauration : Le fichier est endommagé (On tree page 51 "
+                         "cell 0: Offset 32639 out of range 192..4092)\nAutres problèmes : 2. Le "
                          "rapport complet est dans le journal du programme.")},
       {"ar", QString::fromUtf8("الملف تالف (") + integrity_report(3) + ").",
        QString::fromUtf8("فشل في استعادة البيانات: الملف تالف (On tree page 51 cell 0: Offset "
