@@ -58,6 +58,13 @@ int remove_column_width() {
   return std::max(45, QFontMetrics(cairo_font(13)).horizontalAdvance(_("delete")) + 6);
 }
 
+// A column of quantities, prices or totals in `font`: at least `least` px, and wide enough for an
+// amount in the millions, so a line's figure is never cut.
+int figure_column_width(const QFont& font, int least) {
+  return std::max(least, QFontMetrics(font).horizontalAdvance(QStringLiteral("9,999,999.99")) + 16);
+}
+int figure_column_width() { return figure_column_width(cairo_font(13), 90); }
+
 // The entries' texts as numbers, an empty text counting as 0; none for a text that is no number.
 std::optional<double> entry_number(const QLineEdit* entry) {
   const QString text = entry->text().trimmed();
@@ -127,7 +134,7 @@ void InvoiceDetailsPopup::build_content() {
         cell->setWordWrap(true);
         line->addWidget(cell, 1);
       } else {
-        cell->setFixedWidth(70);
+        cell->setFixedWidth(figure_column_width(cairo_font(12, true), 70));
         line->addWidget(cell);
       }
     }
@@ -310,9 +317,9 @@ void EditSalePopup::create_widgets() {
     }
   };
   heading(_("product"), 0);
-  heading(_("quantity"), 90);
-  heading(_("price"), 90);
-  heading(_("total"), 90);
+  heading(_("quantity"), figure_column_width());
+  heading(_("price"), figure_column_width());
+  heading(_("total"), figure_column_width());
   heading(_("delete"), remove_column_width());
   auto* header_wrap = new QVBoxLayout();
   header_wrap->setContentsMargins(20, 10, 20, 0);
@@ -414,7 +421,7 @@ void EditSalePopup::add_line_row(QVBoxLayout* lines, const EditableLine& line) {
 
   const auto entry = [&](const QString& text) {
     auto* e = new QLineEdit(text, row.frame);
-    e->setFixedWidth(90);
+    e->setFixedWidth(figure_column_width());
     e->setAlignment(Qt::AlignCenter);
     e->setFont(cairo_font(13));
     ui::select_all_on_focus(e);
@@ -426,7 +433,7 @@ void EditSalePopup::add_line_row(QVBoxLayout* lines, const EditableLine& line) {
   row.price = entry(format_amount_plain(line.price));
   row.total = new QLabel(row.frame);
   row.total->setFont(cairo_font(13));
-  row.total->setFixedWidth(90);
+  row.total->setFixedWidth(figure_column_width());
   row.total->setAlignment(Qt::AlignCenter);
   layout->addWidget(row.total);
   row.remove = flat_button(row.frame, QStringLiteral("✕"), "#e74c3c", "#c0392b", 13, 30);

@@ -15,6 +15,7 @@
 #include "ui/direct_sync_host.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
+#include "ui/select_on_focus.h"
 #include "ui/text_direction.h"
 
 namespace pos::suppliers {
@@ -35,6 +36,7 @@ EditTransactionWindow::EditTransactionWindow(QWidget* parent, const LedgerRow& r
   amount_ent_ = dialog_entry(this, body, {}, 250, 40);
   amount_ent_->setObjectName(QStringLiteral("edit_amount_entry"));
   amount_ent_->setText(format_amount_plain(row.amount));
+  ui::select_all_on_focus(amount_ent_);
   body->addSpacing(30);
   save_btn_ = dialog_button(this, body, _(QStringLiteral("suppliers_save_transaction_btn")), 200);
   save_btn_->setObjectName(QStringLiteral("edit_transaction_save_btn"));

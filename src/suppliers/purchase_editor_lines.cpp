@@ -11,6 +11,7 @@
 #include "core/product_names.h"
 #include "core/text.h"
 #include "ui/fonts.h"
+#include "ui/select_on_focus.h"
 #include "ui/text_direction.h"
 #include "ui/widget_style.h"
 
@@ -88,6 +89,7 @@ void PurchaseEditorLines::refresh_edit_items_ui() {
     r.cost->setFixedWidth(100);
     for (QLineEdit* e : {r.qty, r.cost}) {
       e->setAlignment(Qt::AlignCenter);
+      ui::select_all_on_focus(e);
       apply_text_direction(e);
     }
     r.total = new QLabel(format_amount(line.total), r.frame);

@@ -24,6 +24,7 @@
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/search_list.h"
+#include "ui/select_on_focus.h"
 #include "ui/text_direction.h"
 #include "ui/widget_style.h"
 
@@ -189,6 +190,7 @@ QWidget* PurchaseInvoiceEditor::build_footer() {
       caption(footer, _(QStringLiteral("suppliers_paid_amount_label")) + QLatin1Char(':'), 12));
   edit_paid_ent_ = entry(footer, {}, 100, "edit_paid_ent");
   edit_paid_ent_->setText(format_amount_plain(purchase_.old_paid));
+  ui::select_all_on_focus(edit_paid_ent_);
   row->addWidget(edit_paid_ent_);
   row->addStretch(1);
   update_edit_totals(0);

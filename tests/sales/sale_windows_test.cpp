@@ -338,10 +338,10 @@ TEST_F(SaleWindowsTest, AnUnknownSaleSaysSoAndOpensNothing) {
 
 TEST_F(SaleWindowsTest, BothWindowsFitTheScreens) {
   {
-    // Enough lines to need the scroll area.
+    // Enough lines to need the scroll area, their totals in the millions.
     QStringList items;
     for (int i = 0; i < 30; ++i)
-      items << QStringLiteral("منتج طويل الاسم جداً رقم %1#1#10#10").arg(i);
+      items << QStringLiteral("منتج طويل الاسم جداً رقم %1#12#102880.75#1234569").arg(i);
     auto c = connect_db();
     c.execute("UPDATE sales_transactions SET items_detail=? WHERE id=7",
               {items.join(QStringLiteral(" | "))});

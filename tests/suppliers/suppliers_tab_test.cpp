@@ -561,6 +561,39 @@ TEST_F(CorrectionsTest, DeletionAsksFirstThenRemovesTheInvoiceAndTellsTheCloud) 
   EXPECT_EQ(test::scalar_of("SELECT remote_id FROM deleted_records").toString(), "r9");
 }
 
+// The editors open holding the stored figures: a field reached by a click or a key selects its
+// whole figure, so the amount typed replaces it instead of running into it.
+TEST_F(CorrectionsTest, ATypedFigureReplacesThePrefilledOne) {
+  test::TempProgramDir dir;
+  test::LanguageGuard en("en");
+  seed_shop();
+  const auto typed_over = [](QLineEdit* field, bool by_click) {
+    if (by_click) {
+      QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+    } else {
+      field->setFocus(Qt::TabFocusReason);
+    }
+    QTest::keyClicks(field, "35");
+    return field->text();
+  };
+  PurchaseInvoiceEditor* e = editor();
+  ASSERT_NE(e, nullptr);
+  e->window()->activateWindow();
+  EXPECT_EQ(typed_over(e->lines()->qty_entry(0), true), "35");
+  EXPECT_EQ(typed_over(e->paid_entry(), false), "35");
+  EXPECT_EQ(typed_over(e->lines()->cost_entry(0), true), "35");
+  e->close_modal();
+  test::flush_events();
+
+  bill("سداد دين")->edit_button()->click();
+  test::flush_events();
+  auto* w = open_dialog<EditTransactionWindow>();
+  ASSERT_NE(w, nullptr);
+  // It opens with the focus.
+  QTest::keyClicks(w->amount_entry(), "35");
+  EXPECT_EQ(w->amount_entry()->text(), "35");
+}
+
 TEST_F(CorrectionsTest, UnreadablePurchaseIsNeitherDeletedNorOpened) {
   test::TempProgramDir dir;
   seed_shop();
