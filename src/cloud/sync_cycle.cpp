@@ -101,10 +101,10 @@ CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
         run.uploaded = true;
         run.status = answer->status;
         if (answer->status == 200 || answer->status == 201) {
+          // The service's ids of the customers it took, stored with the marks before anything
+          // else reads them.
           auto conn = connect_db();
-          run.marked = mark_sent_rows(conn, payload);
-          // The service's ids of the customers it took, stored before anything else reads them.
-          pulls::take_uploaded_customer_ids(conn, answer->body, payload);
+          run.marked = take_upload_answer(conn, payload, answer->body);
           context.add_log(log_text("log_sync_success", {payload.products, payload.customers,
                                                         payload.suppliers, payload.deletions}));
           // The payments held back for these sales and customers go now, once the launch above

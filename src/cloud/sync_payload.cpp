@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "cloud/pulls/pulls.h"
 #include "cloud/row_values.h"
 #include "core/text.h"
 #include "core/translator.h"
@@ -594,6 +595,14 @@ int mark_sent_rows(db::Connection& conn, const SyncPayload& payload) {
                      .arg(placeholders(chunk.size())),
                  chunk);
   }
+  txn.commit();
+  return marked;
+}
+
+int take_upload_answer(db::Connection& conn, const SyncPayload& payload, const QByteArray& answer) {
+  db::WriteTransaction txn(conn);
+  const int marked = mark_sent_rows(conn, payload);
+  pulls::take_uploaded_customer_ids(conn, answer, payload);
   txn.commit();
   return marked;
 }

@@ -51,6 +51,13 @@ SyncPayload build_sync_payload(db::Connection& conn);
 // Returns how many rows were marked. Throws db::DbError; nothing is then kept.
 int mark_sent_rows(db::Connection& conn, const SyncPayload& payload);
 
+// An accepted upload's answer, in one write transaction: the sent rows marked as mark_sent_rows
+// marks them, and the service's id of each customer the answer names stored as
+// pulls::take_uploaded_customer_ids stores it. A stop leaves both or neither: a row marked sent
+// without its id would never go up again, while a row left pending goes up again and gets the
+// same answer. Returns how many rows were marked. Throws db::DbError; nothing is then kept.
+int take_upload_answer(db::Connection& conn, const SyncPayload& payload, const QByteArray& answer);
+
 // Whether the upload carried rows of one of these tables.
 bool carried_rows_of(const SyncPayload& payload, std::initializer_list<const char*> tables);
 

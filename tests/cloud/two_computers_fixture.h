@@ -7,6 +7,7 @@
 
 #include "cloud/cloud_sync_manager.h"
 #include "cloud/sync_cycle.h"
+#include "core/customer_names.h"
 #include "core/db.h"
 #include "core/qstring_printer.h"
 #include "customers/logic/customer_history.h"
@@ -31,14 +32,16 @@ class TwoComputers : public ::testing::Test {
   }
 
   // One sync cycle of a computer, on this thread, as the sync loop runs it.
-  void cycle(const test::TempProgramDir& computer) {
+  cloud::CycleRun cycle(const test::TempProgramDir& computer) {
     set_app_base_dir_for_tests(computer.path());
     manager.push_state()->tuning.timeout = 0.3;
     manager.is_syncing = true;
-    cloud::run_sync(manager.request_context(), {manager.push_state(), suppliers::note_paid});
+    const cloud::CycleRun run =
+        cloud::run_sync(manager.request_context(), {manager.push_state(), suppliers::note_paid});
     manager.is_syncing = false;
     // Its sync-log lines belong to this computer's database.
     manager.wait_for_log();
+    return run;
   }
 
   static db::Connection on(const test::TempProgramDir& computer) {
@@ -156,6 +159,66 @@ class TwoComputers : public ::testing::Test {
     credit.credit_payment = true;
     credit.paid_text = "0";
     return sales::save_sale(factory(computer), credit).sale.has_value();
+  }
+
+  // Tea ("T1") at 100 on the shelf of A, not sent yet.
+  void tea_on_a() {
+    auto conn = on(a);
+    conn.execute(
+        "INSERT INTO products (barcode, name, unit, stock, cost, price, is_synced) VALUES "
+        "('T1', 'Tea', 'قطعة|1', 100, 5, 100, 0)");
+    conn.commit();
+  }
+  // Tea ("T1") at 100 on the shelf of A, and on B once it has synced.
+  void tea_on_both() {
+    tea_on_a();
+    cycle(a);
+    cycle(b);
+  }
+  static qint64 add(const test::TempProgramDir& computer, const QString& name) {
+    customers::CustomerForm form;
+    form.name = name;
+    auto conn = on(computer);
+    const auto added = customers::add_customer(conn, form, "Ali");
+    EXPECT_TRUE(added.ok()) << qPrintable(name);
+    return added.id;
+  }
+  static void rename(const test::TempProgramDir& computer, const QString& from, const QString& to) {
+    auto conn = on(computer);
+    const auto record = customers::load_customer(conn, customer_id(computer, from));
+    ASSERT_TRUE(record) << qPrintable(from);
+    customers::CustomerForm form;
+    static_cast<customers::CustomerFields&>(form) = *record;
+    form.name = to;
+    ASSERT_TRUE(customers::update_customer(conn, record->id, form, "Ali").ok());
+  }
+  // The customers of a computer other than the two built-in ones, "name|debt".
+  static QSet<QString> customers_of(const test::TempProgramDir& computer) {
+    return rows(computer, QString("SELECT name, debt FROM customers WHERE name NOT IN ('%1', '%2')")
+                              .arg(QString::fromUtf8(kCashCustomer),
+                                   QString::fromUtf8(kOnlineStoreCustomer)));
+  }
+  void rounds(int n) {
+    for (int i = 0; i < n; ++i) {
+      cycle(a);
+      cycle(b);
+    }
+  }
+  // The same customers on both computers and at the service, each at its debt, with the same
+  // account on both, and nothing waiting.
+  void everywhere(const QSet<QString>& expected) {
+    for (const auto* computer : {&a, &b}) {
+      SCOPED_TRACE(computer == &a ? "A" : "B");
+      EXPECT_EQ(customers_of(*computer), expected);
+      EXPECT_EQ(waiting(*computer), 0);
+    }
+    EXPECT_EQ(service.count("customers"), expected.size());
+    for (const QString& customer : expected) {
+      const QString name = customer.section('|', 0, 0);
+      EXPECT_DOUBLE_EQ(service.customer_debt(name), customer.section('|', 1).toDouble())
+          << qPrintable(name);
+      EXPECT_EQ(account(a, name), account(b, name)) << qPrintable(name);
+    }
   }
 
   test::TempProgramDir a;

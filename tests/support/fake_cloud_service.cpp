@@ -104,6 +104,7 @@ struct FakeCloudService::State {
   std::map<QString, int> failing;  // "METHOD suffix" -> how many more are answered 500
   // Uploads of another computer taken right after the answer to a request: "METHOD suffix".
   std::map<QString, std::pair<QJsonObject, QString>> uploads_after;
+  std::map<QString, std::function<void()>> before_answers;  // "METHOD path"
 
   QString make_id(const char* prefix) {
     return QString::fromLatin1(prefix) + QString::number(++next_id);
@@ -125,6 +126,7 @@ struct FakeCloudService::State {
   }
 
   CloudReply handle(const RecordedRequest& r);
+  CloudReply answer_request(const RecordedRequest& r);
   CloudReply handle_store(const RecordedRequest& r, const QString& suffix);
   CloudReply get(const QString& suffix, const QString& device);
   // The customer items taken, each as its own id and the service's id of the customer it is.
@@ -172,6 +174,12 @@ void FakeCloudService::fail_next(const QString& method, const QString& suffix, i
 void FakeCloudService::refuse_next_upload() {
   std::lock_guard guard(state_->mutex);
   state_->refuse_upload = true;
+}
+
+void FakeCloudService::before_answering(const QString& method, const QString& path,
+                                        std::function<void()> hook) {
+  std::lock_guard guard(state_->mutex);
+  state_->before_answers[method + ' ' + path] = std::move(hook);
 }
 
 void FakeCloudService::answer_uploads_without_customer_ids() {
@@ -253,12 +261,26 @@ int FakeCloudService::count(const QString& kind) const {
                                      {"wage_employees", int(s.employees.size())},
                                      {"wage_transactions", int(s.wage_entries.size())},
                                      {"activity", int(s.activity.size())},
+                                     {"production_orders", int(s.production_orders.size())},
                                      {"receipts", int(s.receipts.size())}};
   const auto it = sizes.find(kind);
   return it == sizes.end() ? -1 : it->second;
 }
 
 CloudReply FakeCloudService::State::handle(const RecordedRequest& r) {
+  CloudReply reply = answer_request(r);
+  std::function<void()> hook;
+  {
+    std::lock_guard guard(mutex);
+    if (const auto h = before_answers.find(r.method + ' ' + r.path); h != before_answers.end())
+      hook = h->second;
+  }
+  // Outside the lock: a hook may wait for the computer it arms.
+  if (hook) hook();
+  return reply;
+}
+
+CloudReply FakeCloudService::State::answer_request(const RecordedRequest& r) {
   const QString prefix = QStringLiteral("/stores/");
   if (!r.path.startsWith(prefix)) return answer({});
   if (r.header("X-Store-ID") != store_id || r.header("X-API-Key") != api_key)

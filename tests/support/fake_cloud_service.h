@@ -27,6 +27,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "support/cloud_stand_in.h"
@@ -54,6 +55,11 @@ class FakeCloudService {
   // two requests of this one.
   void upload_after_next_answer(const QString& method, const QString& suffix,
                                 const QByteArray& body, const QString& device);
+
+  // `hook` runs on the server thread each time a request to `method` + `path` (the whole path:
+  // "/stores/sync") has been applied, just before its answer goes: a test arms a fault for the
+  // moment the answer reaches the computer.
+  void before_answering(const QString& method, const QString& path, std::function<void()> hook);
 
   // The bulk upload's answer names, for each customer item, the service's id of the customer it
   // took the item as; from now on it names none, as a service that does not.
@@ -89,7 +95,7 @@ class FakeCloudService {
 
   // How many records of a kind it holds: "products", "categories", "customers", "suppliers",
   // "sales", "customer_payments", "supplier_transactions", "expenses", "wage_employees",
-  // "wage_transactions", "activity", "receipts".
+  // "wage_transactions", "activity", "receipts", "production_orders".
   int count(const QString& kind) const;
 
  private:

@@ -1,6 +1,8 @@
 #include "support/sqlite_faults.h"
 
+#include <signal.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -71,24 +73,35 @@ int f_close(sqlite3_file* f) {
   sqlite3_file* real = real_of(f);
   return real->pMethods->xClose(real);
 }
+// Ends the process where it stands, nothing flushed or unwound.
+void killed_here() {
+  if (fails(SqliteFault::kill)) ::kill(::getpid(), SIGKILL);
+}
+
 int f_read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
+  killed_here();
   if (fails(SqliteFault::io)) return SQLITE_IOERR_READ;
   sqlite3_file* real = real_of(f);
   return real->pMethods->xRead(real, buffer, amount, offset);
 }
 int f_write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
+  killed_here();
   if (fails(SqliteFault::io)) return SQLITE_IOERR_WRITE;
   if (fails(SqliteFault::disk_full)) return SQLITE_FULL;
   sqlite3_file* real = real_of(f);
   return real->pMethods->xWrite(real, buffer, amount, offset);
 }
 int f_truncate(sqlite3_file* f, sqlite3_int64 size) {
+  killed_here();
   if (fails(SqliteFault::io)) return SQLITE_IOERR_TRUNCATE;
   sqlite3_file* real = real_of(f);
   return real->pMethods->xTruncate(real, size);
 }
 // A test needs no file on the disk's surface, and a sweep runs a write path thousands of times.
-int f_sync(sqlite3_file*, int) { return fails(SqliteFault::io) ? SQLITE_IOERR_FSYNC : SQLITE_OK; }
+int f_sync(sqlite3_file*, int) {
+  killed_here();
+  return fails(SqliteFault::io) ? SQLITE_IOERR_FSYNC : SQLITE_OK;
+}
 int f_file_size(sqlite3_file* f, sqlite3_int64* size) {
   sqlite3_file* real = real_of(f);
   return real->pMethods->xFileSize(real, size);
@@ -205,8 +218,12 @@ int v_current_time_int64(sqlite3_vfs*, sqlite3_int64* out) {
   return g_real_vfs->xCurrentTimeInt64(g_real_vfs, out);
 }
 
+std::atomic<bool> g_files_wrapped{false};
+
 // The default file layer wrapped and made the default, once.
 void wrap_files() {
+  // Read alone once set, so an arm from a signal handler takes no lock.
+  if (g_files_wrapped.load()) return;
   static std::once_flag once;
   std::call_once(once, [] {
     g_real_vfs = sqlite3_vfs_find(nullptr);
@@ -229,6 +246,7 @@ void wrap_files() {
     vfs.xGetLastError = v_last_error;
     vfs.xCurrentTimeInt64 = v_current_time_int64;
     sqlite3_vfs_register(&vfs, 1);
+    g_files_wrapped = true;
   });
 }
 
@@ -237,9 +255,13 @@ void wrap_files() {
 bool sqlite_faults_available() { return g_memory_wrapped; }
 
 void arm_sqlite_fault(SqliteFault kind, int nth) {
+  arm_sqlite_fault_on(std::this_thread::get_id(), kind, nth);
+}
+
+void arm_sqlite_fault_on(std::thread::id thread, SqliteFault kind, int nth) {
   wrap_files();
   g_armed.kind = -1;
-  g_armed.thread = std::this_thread::get_id();
+  g_armed.thread = thread;
   g_armed.left = nth;
   g_armed.reached = false;
   g_armed.kind = static_cast<int>(kind);

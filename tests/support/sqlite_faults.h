@@ -11,12 +11,15 @@
 //   const auto r = restore_database(backup);
 //   const bool hit = disarm_sqlite_fault();  // false: the run needed fewer than n
 
+#include <thread>
+
 namespace pos::test {
 
 enum class SqliteFault {
   allocation,  // the allocation fails: SQLITE_NOMEM
   io,          // the read, write, sync or truncation fails: SQLITE_IOERR
   disk_full,   // the write or the growth fails with SQLITE_FULL, and every one after it
+  kill,        // the read, write, sync or truncation ends the process at once, as kill -9 does
 };
 
 // Whether the allocator could be wrapped (SQLite had not started before this executable's
@@ -25,6 +28,9 @@ bool sqlite_faults_available();
 
 // The `nth` call of the kind from now on fails (1: the next one).
 void arm_sqlite_fault(SqliteFault kind, int nth);
+// The same for the calls of another thread, from any thread (a service's answer arms the
+// computer that waits for it), or from a signal handler once a first arm has been made.
+void arm_sqlite_fault_on(std::thread::id thread, SqliteFault kind, int nth);
 // Nothing fails any more; true when the armed fault was reached.
 bool disarm_sqlite_fault();
 
