@@ -104,9 +104,10 @@ CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
           auto conn = connect_db();
           run.marked = mark_sent_rows(conn, payload);
           // The service's ids of the customers it took, stored before anything else reads them.
-          pulls::take_uploaded_customer_ids(conn, answer->body, payload);
+          const LogLines taken = pulls::take_uploaded_customer_ids(conn, answer->body, payload);
           context.add_log(log_text("log_sync_success", {payload.products, payload.customers,
                                                         payload.suppliers, payload.deletions}));
+          for (const LogText& line : taken) context.add_log(line);
           // The payments held back for these sales and customers go now, once the launch above
           // has ended.
           if (setup.pushes && carried_what_payments_wait_for(payload) && !unreachable() &&

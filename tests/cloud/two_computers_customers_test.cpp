@@ -10,39 +10,6 @@ namespace {
 
 class TwoComputersCustomers : public TwoComputers {
  protected:
-  // Tea ("T1") at 100 on the shelf of A, and on B once it has synced.
-  void tea_on_both() {
-    auto conn = on(a);
-    conn.execute(
-        "INSERT INTO products (barcode, name, unit, stock, cost, price, is_synced) VALUES "
-        "('T1', 'Tea', 'قطعة|1', 100, 5, 100, 0)");
-    conn.commit();
-    cycle(a);
-    cycle(b);
-  }
-  static qint64 add(const test::TempProgramDir& computer, const QString& name) {
-    customers::CustomerForm form;
-    form.name = name;
-    auto conn = on(computer);
-    const auto added = customers::add_customer(conn, form, "Ali");
-    EXPECT_TRUE(added.ok()) << qPrintable(name);
-    return added.id;
-  }
-  static void rename(const test::TempProgramDir& computer, const QString& from, const QString& to) {
-    auto conn = on(computer);
-    const auto record = customers::load_customer(conn, customer_id(computer, from));
-    ASSERT_TRUE(record) << qPrintable(from);
-    customers::CustomerForm form;
-    static_cast<customers::CustomerFields&>(form) = *record;
-    form.name = to;
-    ASSERT_TRUE(customers::update_customer(conn, record->id, form, "Ali").ok());
-  }
-  // The customers of a computer other than the two built-in ones, "name|debt".
-  static QSet<QString> customers_of(const test::TempProgramDir& computer) {
-    return rows(computer, QString("SELECT name, debt FROM customers WHERE name NOT IN ('%1', '%2')")
-                              .arg(QString::fromUtf8(kCashCustomer),
-                                   QString::fromUtf8(kOnlineStoreCustomer)));
-  }
   // The customer rows, sales, payments and deletions that wait to go up.
   static int waiting(const test::TempProgramDir& computer) {
     return value(computer,
@@ -51,22 +18,6 @@ class TwoComputersCustomers : public TwoComputers {
                  "is_synced IS NULL) + (SELECT COUNT(*) FROM customer_payments WHERE is_synced = "
                  "0 OR is_synced IS NULL) + (SELECT COUNT(*) FROM deleted_records)")
         .toInt();
-  }
-  // Samir owes 400 on both computers; B adds a new customer "Zed" and sells him 150 on credit,
-  // not sent yet.
-  void samir_owes_400_and_b_sells_a_new_zed_150() {
-    tea_on_both();
-    add(a, "Samir");
-    ASSERT_TRUE(sell_tea_on_credit(a, 4, 100));
-    rounds(1);
-    add(b, "Zed");
-    ASSERT_TRUE(sell_tea_on_credit(b, 1.5, 100, "Zed"));
-  }
-  void rounds(int n) {
-    for (int i = 0; i < n; ++i) {
-      cycle(a);
-      cycle(b);
-    }
   }
   // The same customers on both computers and at the service, each at its debt, with the same
   // account on both, and nothing waiting.

@@ -7,6 +7,7 @@
 
 #include "cloud/cloud_sync_manager.h"
 #include "cloud/sync_cycle.h"
+#include "core/customer_names.h"
 #include "core/db.h"
 #include "core/qstring_printer.h"
 #include "customers/logic/customer_history.h"
@@ -80,6 +81,55 @@ class TwoComputers : public ::testing::Test {
         .arg(h->entries.back().balance)
         .arg(statement.total_debt)
         .arg(statement.rows.empty() ? QString() : statement.rows.back().remaining);
+  }
+  // Tea ("T1") at 100 on the shelf of A, and on B once it has synced.
+  void tea_on_both() {
+    auto conn = on(a);
+    conn.execute(
+        "INSERT INTO products (barcode, name, unit, stock, cost, price, is_synced) VALUES "
+        "('T1', 'Tea', 'قطعة|1', 100, 5, 100, 0)");
+    conn.commit();
+    cycle(a);
+    cycle(b);
+  }
+  static qint64 add(const test::TempProgramDir& computer, const QString& name) {
+    customers::CustomerForm form;
+    form.name = name;
+    auto conn = on(computer);
+    const auto added = customers::add_customer(conn, form, "Ali");
+    EXPECT_TRUE(added.ok()) << qPrintable(name);
+    return added.id;
+  }
+  static void rename(const test::TempProgramDir& computer, const QString& from, const QString& to) {
+    auto conn = on(computer);
+    const auto record = customers::load_customer(conn, customer_id(computer, from));
+    ASSERT_TRUE(record) << qPrintable(from);
+    customers::CustomerForm form;
+    static_cast<customers::CustomerFields&>(form) = *record;
+    form.name = to;
+    ASSERT_TRUE(customers::update_customer(conn, record->id, form, "Ali").ok());
+  }
+  // The customers of a computer other than the two built-in ones, "name|debt".
+  static QSet<QString> customers_of(const test::TempProgramDir& computer) {
+    return rows(computer, QString("SELECT name, debt FROM customers WHERE name NOT IN ('%1', '%2')")
+                              .arg(QString::fromUtf8(kCashCustomer),
+                                   QString::fromUtf8(kOnlineStoreCustomer)));
+  }
+  void rounds(int n) {
+    for (int i = 0; i < n; ++i) {
+      cycle(a);
+      cycle(b);
+    }
+  }
+  // Samir owes 400 on both computers; B adds a new customer "Zed" and sells him 150 on credit,
+  // not sent yet.
+  void samir_owes_400_and_b_sells_a_new_zed_150() {
+    tea_on_both();
+    add(a, "Samir");
+    ASSERT_TRUE(sell_tea_on_credit(a, 4, 100));
+    rounds(1);
+    add(b, "Zed");
+    ASSERT_TRUE(sell_tea_on_credit(b, 1.5, 100, "Zed"));
   }
   // Tea ("T1") on the shelf of A at that price, Samir added there with that phone and opening
   // debt, and `qty` of tea sold to him on credit; the form he was added with.
