@@ -67,6 +67,7 @@ set(_rules
     "printing::isolated|src/printing/,src/previews/|QChar\\(0x2068\\)|src/printing/logic/print_primitives.cpp|fences a value in a document itself: printing::isolated fences it, and a name with direction marks of its own in every document"
     "take_uploaded_customer_ids|src/|customers SET remote_id|src/cloud/pulls/customer_pulls.cpp,src/core/schema_tables.cpp|gives a customers row a service id itself: the customers pull and take_uploaded_customer_ids (cloud/pulls/customer_pulls.cpp) link one row to one id"
     "take_upload_answer|src/|(mark_sent_rows|take_uploaded_customer_ids)\\(|src/cloud/sync_payload.h,src/cloud/sync_payload.cpp,src/cloud/pulls/pulls.h,src/cloud/pulls/customer_pulls.cpp|writes an upload's marks or its answer's ids on their own, so a stop between the two leaves rows sent that no upload carries again: take_upload_answer (cloud/sync_payload.h) writes both in one transaction"
+    "service_id|src/cloud/pulls/customer_pulls.cpp|id_text\\(|-|reads a customer's service id with id_text, which takes any value: service_id (cloud/pulls/pull_frame.h) takes only an id the service gives"
     # A delay of a literal other than 0, or of a name.
     "_safe_after|src/|QTimer::singleShot\\([ \t\n]*([^0 \t\n]|0[^,\n])|src/core/safe_after.cpp|schedules a delayed call with QTimer::singleShot, whose timer stays with the event loop until it fires, its target gone or not: _safe_after (core/safe_after.h) gives the timer to the target, and a cancel stops it"
     # A body's column given a width, or the width split, anywhere but the table itself.

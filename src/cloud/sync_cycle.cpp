@@ -104,9 +104,11 @@ CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
           // The service's ids of the customers it took, stored with the marks before anything
           // else reads them.
           auto conn = connect_db();
-          run.marked = take_upload_answer(conn, payload, answer->body);
+          const UploadAnswer taken = take_upload_answer(conn, payload, answer->body);
+          run.marked = taken.marked;
           context.add_log(log_text("log_sync_success", {payload.products, payload.customers,
                                                         payload.suppliers, payload.deletions}));
+          for (const LogText& line : taken.lines) context.add_log(line);
           // The payments held back for these sales and customers go now, once the launch above
           // has ended.
           if (setup.pushes && carried_what_payments_wait_for(payload) && !unreachable() &&

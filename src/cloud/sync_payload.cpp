@@ -599,12 +599,14 @@ int mark_sent_rows(db::Connection& conn, const SyncPayload& payload) {
   return marked;
 }
 
-int take_upload_answer(db::Connection& conn, const SyncPayload& payload, const QByteArray& answer) {
+UploadAnswer take_upload_answer(db::Connection& conn, const SyncPayload& payload,
+                                const QByteArray& answer) {
   db::WriteTransaction txn(conn);
-  const int marked = mark_sent_rows(conn, payload);
-  pulls::take_uploaded_customer_ids(conn, answer, payload);
+  UploadAnswer out;
+  out.marked = mark_sent_rows(conn, payload);
+  out.lines = pulls::take_uploaded_customer_ids(conn, answer, payload);
   txn.commit();
-  return marked;
+  return out;
 }
 
 bool carried_rows_of(const SyncPayload& payload, std::initializer_list<const char*> tables) {

@@ -12,6 +12,7 @@
 
 #include "core/db.h"
 #include "core/json.h"
+#include "core/log_text.h"
 
 namespace pos::cloud {
 
@@ -55,8 +56,13 @@ int mark_sent_rows(db::Connection& conn, const SyncPayload& payload);
 // marks them, and the service's id of each customer the answer names stored as
 // pulls::take_uploaded_customer_ids stores it. A stop leaves both or neither: a row marked sent
 // without its id would never go up again, while a row left pending goes up again and gets the
-// same answer. Returns how many rows were marked. Throws db::DbError; nothing is then kept.
-int take_upload_answer(db::Connection& conn, const SyncPayload& payload, const QByteArray& answer);
+// same answer. Throws db::DbError; nothing is then kept.
+struct UploadAnswer {
+  int marked = 0;  // how many rows were marked
+  LogLines lines;  // what the answer's ids did, for the sync log once the write has committed
+};
+UploadAnswer take_upload_answer(db::Connection& conn, const SyncPayload& payload,
+                                const QByteArray& answer);
 
 // Whether the upload carried rows of one of these tables.
 bool carried_rows_of(const SyncPayload& payload, std::initializer_list<const char*> tables);

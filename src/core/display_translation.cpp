@@ -31,10 +31,15 @@ bool has_supplementary(const QString& text) {
 
 }  // namespace
 
-QString translate_customer_name(const QString& name) {
+std::optional<QString> seeded_customer_key(const QString& name) {
   for (const char* key : {"cash_customer", "dorvane_online_store"})
-    if (is_arabic_text_of(name, key)) return _(QString::fromLatin1(key));
-  return name;
+    if (is_arabic_text_of(name, key)) return QString::fromLatin1(key);
+  return std::nullopt;
+}
+
+QString translate_customer_name(const QString& name) {
+  const std::optional<QString> key = seeded_customer_key(name);
+  return key ? _(*key) : name;
 }
 
 QString translate_document_customer(const QString& name) {

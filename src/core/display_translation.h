@@ -11,6 +11,9 @@ namespace pos {
 // A stored name that equals the Arabic text of a seeded name's key exactly comes back in the
 // interface language; every other text comes back unchanged.
 QString translate_customer_name(const QString& name);
+// The text key of such a seeded customer name, for a line rendered later in whatever language is
+// then current; nullopt for every other name.
+std::optional<QString> seeded_customer_key(const QString& name);
 // The customer of a sale as its documents name it: the seeded names as above; a sale without a
 // customer name and the walk-in texts web orders write ("نقدي عميل") as the documents' own
 // walk-in customer, "عميل نقدي" in Arabic and the cash customer in English and French.

@@ -13,9 +13,6 @@ namespace {
 
 class CustomerPullAnswers : public SalesPullTest {
  protected:
-  void list(const QString& items) {
-    answer("/customers", (R"({"success": true, "customers": [)" + items + "]}").toUtf8());
-  }
   static QStringList held() {
     auto conn = connect_db();
     return row_texts(conn,
@@ -24,21 +21,25 @@ class CustomerPullAnswers : public SalesPullTest {
   }
 };
 
-// An id the list names twice: its first item only, and one console line; no second row ever
-// takes the id, and no row the second item would name is renamed or removed.
-TEST_F(CustomerPullAnswers, AnIdNamedTwiceTakesItsFirstItemOnly) {
+// An id the list names twice: neither of its items is taken, so the customer it names stays as
+// it was, and one sync-log line says so; no second row ever takes the id, and no row an item
+// would name is renamed or removed.
+TEST_F(CustomerPullAnswers, AnIdNamedTwiceLeavesItsCustomerAsItWas) {
   struct Case {
     const char* items;
     QStringList want;
+    QString line;
   };
   const Case cases[] = {
       {R"({"id": 3, "name": "Nadia", "debt": 5}, {"id": 3, "name": "Walid", "debt": 7},
           {"id": 1, "name": "Samir", "debt": 4})",
-       {"Nadia|3|01|5", "Samir|1|03|4", "Walid||02|0"}},
-      // The first would rename Nadia onto the name Walid keeps: refused whole.
+       {"Nadia|3|01|1", "Samir|1|03|4", "Walid||02|0"},
+       _("log_customer_id_twice", {"Nadia", "Walid"})},
+      // The first would also rename Nadia onto the name Walid keeps.
       {R"({"id": 3, "name": "Walid", "debt": 7}, {"id": 3, "name": "Nadia", "debt": 5},
           {"id": 1, "name": "Samir", "debt": 4})",
-       {"Nadia|3|01|1", "Samir|1|03|4", "Walid||02|0"}},
+       {"Nadia|3|01|1", "Samir|1|03|4", "Walid||02|0"},
+       _("log_customer_id_twice", {"Walid", "Nadia"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.items);
@@ -47,11 +48,11 @@ TEST_F(CustomerPullAnswers, AnIdNamedTwiceTakesItsFirstItemOnly) {
         "INSERT INTO customers (id, name, phone, debt, remote_id, is_synced) VALUES "
         "(11, 'Nadia', '01', 1, '3', 1), (12, 'Walid', '02', 0, NULL, 1), "
         "(13, 'Samir', '03', 2, '1', 1)");
-    list(c.items);
-    console();
+    list_customers(c.items);
+    forget_lines();
     cloud::pulls::sync_customer_debts_from_cloud(ctx());
     EXPECT_EQ(held(), c.want);
-    EXPECT_EQ(console().count("name an id an earlier item names"), 1);
+    EXPECT_EQ(log_lines().count(c.line), 1);
     // A later edit of Walid goes up as a customer of its own.
     EXPECT_EQ(value("SELECT COUNT(*) FROM customers WHERE remote_id = '3'").toInt(), 1);
   }
@@ -62,7 +63,7 @@ TEST_F(CustomerPullAnswers, AnItemNamingOneCustomerAsAnotherIsRefused) {
   exec(
       "INSERT INTO customers (id, name, phone, debt, remote_id, is_synced) VALUES "
       "(11, 'Samir', '0550', 40, 'c1', 1), (12, 'Karim', '0661', 10, 'c2', 1)");
-  list(R"({"id": "c1", "name": "Karim", "phone": "0661", "debt": 999},
+  list_customers(R"({"id": "c1", "name": "Karim", "phone": "0661", "debt": 999},
           {"id": "c1", "name": "Samir", "phone": "0550", "debt": 40},
           {"id": "c2", "name": "Karim", "phone": "0661", "debt": 10})");
   cloud::pulls::sync_customer_debts_from_cloud(ctx());
@@ -82,10 +83,10 @@ TEST_F(CustomerPullAnswers, NoPullRenamesToOrFromABuiltInOrWalkInName) {
   exec(
       "INSERT INTO sales_transactions (customer_name, total_amount, is_synced) VALUES "
       "('Samir', 40, 0)");
-  list(QString(R"({"id": "c0", "name": "Cash R", "debt": 0},
+  list_customers(QString(R"({"id": "c0", "name": "Cash R", "debt": 0},
                   {"id": "c1", "name": "%1", "debt": 40},
                   {"id": "c2", "name": "%2", "debt": 10})")
-           .arg(walk_in, online));
+                     .arg(walk_in, online));
   const auto names = [] {
     auto conn = connect_db();
     return row_texts(conn, "SELECT name FROM customers WHERE remote_id <> ''");

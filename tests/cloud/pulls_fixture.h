@@ -17,6 +17,10 @@ class PullTest : public CloudFixture {
   void answer(const QString& path, const QByteArray& body, int status = 200) {
     cloud.on("GET", "/stores/s1" + path, {status, body});
   }
+  // The customers list the service answers, of these items.
+  void list_customers(const QString& items) {
+    answer("/customers", (R"({"success": true, "customers": [)" + items + "]}").toUtf8());
+  }
   cloud::RequestContext ctx() { return m->request_context(); }
   // Console text printed since the last call.
   QString console() {

@@ -8,19 +8,7 @@
 namespace pos {
 namespace {
 
-class TwoComputersCustomers : public TwoComputers {
- protected:
-  // Samir owes 400 on both computers; B adds a new customer "Zed" and sells him 150 on credit,
-  // not sent yet.
-  void samir_owes_400_and_b_sells_a_new_zed_150() {
-    tea_on_both();
-    add(a, "Samir");
-    ASSERT_TRUE(sell_tea_on_credit(a, 4, 100));
-    rounds(1);
-    add(b, "Zed");
-    ASSERT_TRUE(sell_tea_on_credit(b, 1.5, 100, "Zed"));
-  }
-};
+class TwoComputersCustomers : public TwoComputers {};
 
 // A renames Samir onto the name B has just given a new customer of its own: the service takes
 // B's as the renamed one, and B makes the two one row, all their records under it.

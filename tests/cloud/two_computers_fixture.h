@@ -115,6 +115,16 @@ class TwoComputers : public ::testing::Test {
         .arg(statement.total_debt)
         .arg(statement.rows.empty() ? QString() : statement.rows.back().remaining);
   }
+  // Samir owes 400 on both computers; B adds a new customer "Zed" and sells him 150 on credit,
+  // not sent yet.
+  void samir_owes_400_and_b_sells_a_new_zed_150() {
+    tea_on_both();
+    add(a, "Samir");
+    ASSERT_TRUE(sell_tea_on_credit(a, 4, 100));
+    rounds(1);
+    add(b, "Zed");
+    ASSERT_TRUE(sell_tea_on_credit(b, 1.5, 100, "Zed"));
+  }
   // Tea ("T1") on the shelf of A at that price, Samir added there with that phone and opening
   // debt, and `qty` of tea sold to him on credit; the form he was added with.
   customers::CustomerForm samir_buys_tea_on_credit(const QString& phone, const QString& opening,

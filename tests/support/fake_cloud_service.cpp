@@ -98,6 +98,7 @@ struct FakeCloudService::State {
   // debt on the customer's record and never below 0 (sales removed later are not followed here).
   bool debts_stop_at_zero = false;
   bool refuse_upload = false;
+  std::map<QString, QString> listed_under_id_of;  // a customer's name -> whose id it is listed by
   std::vector<std::pair<QString, double>> debt_moves;
   std::map<QString, CloudReply> by_key;  // Idempotency-Key -> the first answer
   std::map<QString, std::chrono::milliseconds> delays;
@@ -185,6 +186,11 @@ void FakeCloudService::before_answering(const QString& method, const QString& pa
 void FakeCloudService::answer_uploads_without_customer_ids() {
   std::lock_guard guard(state_->mutex);
   state_->upload_names_customers = false;
+}
+
+void FakeCloudService::list_customer_under_id_of(const QString& name, const QString& other) {
+  std::lock_guard guard(state_->mutex);
+  state_->listed_under_id_of[name] = other;
 }
 
 void FakeCloudService::keep_debts_from_falling_below_zero() {
@@ -532,6 +538,9 @@ CloudReply FakeCloudService::State::get(const QString& suffix, const QString& de
     for (const auto& [name, c] : customers) {
       QJsonObject item = c.fields;
       item["id"] = c.id;
+      if (const auto as = listed_under_id_of.find(name); as != listed_under_id_of.end())
+        if (const auto other = customers.find(as->second); other != customers.end())
+          item["id"] = other->second.id;
       item["debt"] = customer_debt(name);
       list.append(item);
     }

@@ -64,6 +64,9 @@ class FakeCloudService {
   // The bulk upload's answer names, for each customer item, the service's id of the customer it
   // took the item as; from now on it names none, as a service that does not.
   void answer_uploads_without_customer_ids();
+  // From now on the customers list gives the customer named `name` the id of the one named
+  // `other`, as a service at fault does: that id twice, and none for `name`.
+  void list_customer_under_id_of(const QString& name, const QString& other);
   // The next `times` requests to `method` + `suffix` (below the store path) are answered 500 and
   // not applied; a GET is tried four times in all.
   void fail_next(const QString& method, const QString& suffix, int times = 1);

@@ -1,18 +1,19 @@
 // The customers pull: the service's list applied as one set. Each item is linked to its row here
 // by the service's id (by its name only where no id can link it), the renames of the answer are
 // taken together, then the details and debts, the new customers, and last the customers gone
-// elsewhere. Before an upload only the renames and the customers gone are taken; after it, the
-// upload's answer names the service's id of each customer it took.
+// elsewhere. An item refused (an id named twice or none the service gives, a rename it cannot
+// take, a record it cannot read) leaves every row it names as it was, and its list removes no
+// one; the shop reads why in the sync log. Before an upload only the renames and the customers
+// gone are taken; after it, the upload's answer names the service's id of each customer it took.
 
 #include <QHash>
 #include <QSet>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "cloud/pulls/pulls.h"
 #include "core/customer_names.h"
-#include "core/translator.h"
+#include "core/display_translation.h"
 #include "customers/accounts/logic/customer_debt.h"
 #include "sales/logic/sale_store.h"
 
@@ -60,56 +61,111 @@ std::optional<LocalCustomer> local_customer(db::Connection& conn, const QString&
   return LocalCustomer{r->integer(0), r->text(1), r->text(2), unsynced(*r, 3), r->integer(4) != 0};
 }
 
+// Why an item is refused. Nothing of it is taken, and every row it names, by its id or by its
+// name, stays as it was in this cycle.
+enum class Refusal {
+  None,
+  Unread,       // a record that cannot be read or applied: counted as skipped
+  IdTwice,      // its id another item names too
+  OddId,        // an id that is none the service gives
+  BuiltIn,      // a rename to or from a built-in or walk-in name
+  NameBlocked,  // a rename onto a name a row here keeps
+  NameTwice,    // a rename onto a name another item takes too
+};
+
 // An item of the answer and the row here it stands for.
 struct ServiceCustomer {
   const json::Value* item = nullptr;
   QString remote;  // the service's id; empty for an item without one
   QString name;
   std::optional<LocalCustomer> row;
-  bool refused = false;   // an odd item: nothing of it is taken
-  bool relinked = false;  // its row held an id the service no longer lists
+  bool links_by_name = false;  // its row takes its id with its details
+  bool relinked = false;       // its row held an id the service no longer lists
+  Refusal refusal = Refusal::None;
+  std::optional<QString> first_name;  // the name on the first item of an id named twice
+  // A row here under the name it takes that the service holds as its customer already: made
+  // one with its row.
+  std::optional<LocalCustomer> heals;
+  // A rename onto the name of a customer deleted elsewhere, which goes first: nothing of it is
+  // taken before the next pull.
+  bool waits = false;
+  bool refused() const { return refusal != Refusal::None; }
+};
+
+// The answer's items and what the pull learnt of them.
+struct ServiceList {
+  std::vector<ServiceCustomer> items;
+  // A record unread or an item refused: a list odd in one place is no proof that anyone was
+  // deleted, so no customer is taken as gone.
+  bool odd = false;
+  QSet<qint64> frozen;  // the rows a refused item names, left as they were
+  // Whether nothing of the item is taken in this cycle: its row is held, or it waits.
+  bool holds(const ServiceCustomer& c) const {
+    return c.waits || (c.row && frozen.contains(c.row->id));
+  }
 };
 
 // The service's id of a customer item: "remote_id" when set, else "id"; empty when neither.
 QString customer_remote_id(const json::Value& item) {
   const json::Value* rid = item.find(QStringLiteral("remote_id"));
-  if (!is_blank(rid)) return *id_text(rid);
-  return id_text(item.find(QStringLiteral("id"))).value_or(QString());
+  return service_id(is_blank(rid) ? item.find(QStringLiteral("id")) : rid).value_or(QString());
 }
 
-// The items the pull takes, in the answer's order. A record that cannot be read is counted as
-// skipped by `w` (left out only, without one); an item without a name is left out; an id
-// another item named before is refused, with one console line for the answer.
-std::vector<ServiceCustomer> read_items(PullWriter* w, const json::Array& items) {
-  std::vector<ServiceCustomer> out;
-  QSet<QString> ids;
-  int twice = 0;
+// A stored name as a line names it: a built-in customer's in the language the line is read in.
+LogArg shown(const QString& name) {
+  const std::optional<QString> key = seeded_customer_key(name);
+  return key ? LogArg(log_text(*key)) : LogArg(name);
+}
+
+// The items in the answer's order, refused ones among them. A record that cannot be read is
+// counted as skipped by `w` (left out only, without one); an item without a name or an id names
+// nothing and is left out, one without a name but with an id is unread. Every item of an id
+// named twice is refused.
+ServiceList read_items(PullWriter* w, const json::Array& items) {
+  ServiceList out;
+  QHash<QString, size_t> first_of;
   for (const json::Value& raw : items) {
     const auto read = [&] {
       const json::Value& item = object_record(raw);
       const json::Value* name_v = item.find(QStringLiteral("name"));
-      if (is_blank(name_v)) return;
-      if (!name_v->is_string()) throw BadRecord("a customer name that is not a text");
-      ServiceCustomer c{&item, customer_remote_id(item), name_v->as_string(), {}, false};
-      if (!c.remote.isEmpty() && ids.contains(c.remote)) {
-        ++twice;
-        return;
+      if (!is_blank(name_v) && !name_v->is_string())
+        throw BadRecord("a customer name that is not a text");
+      ServiceCustomer c;
+      c.item = &item;
+      c.name = is_blank(name_v) ? QString() : name_v->as_string();
+      try {
+        c.remote = customer_remote_id(item);
+      } catch (const OddId&) {
+        c.refusal = Refusal::OddId;
       }
-      if (!c.remote.isEmpty()) ids.insert(c.remote);
-      out.push_back(std::move(c));
+      if (c.name.isEmpty() && !c.refused() && c.remote.isEmpty()) return;
+      if (!c.remote.isEmpty()) {
+        if (const auto first = first_of.constFind(c.remote); first != first_of.cend()) {
+          ServiceCustomer& earlier = out.items[*first];
+          if (!earlier.refused()) earlier.refusal = Refusal::IdTwice;
+          c.refusal = Refusal::IdTwice;
+          c.first_name = earlier.name;
+        } else {
+          first_of.insert(c.remote, out.items.size());
+        }
+      }
+      const bool nameless = c.name.isEmpty();
+      if (nameless) c.refusal = Refusal::Unread;
+      out.items.push_back(std::move(c));
+      if (nameless) throw BadRecord("a customer without a name");
     };
+    bool applied = false;
     if (w) {
-      w->record(read);
-      continue;
+      applied = w->record(read);
+    } else {
+      try {
+        read();
+        applied = true;
+      } catch (const BadRecord&) {
+      }
     }
-    try {
-      read();
-    } catch (const BadRecord&) {
-    }
+    out.odd = out.odd || !applied;
   }
-  if (twice > 0)
-    std::fprintf(stderr, "Customers pull: %d items name an id an earlier item names; refused\n",
-                 twice);
   return out;
 }
 
@@ -120,46 +176,104 @@ QSet<QString> ids_of(const std::vector<ServiceCustomer>& items) {
   return ids;
 }
 
+QSet<qint64> linked_rows(const std::vector<ServiceCustomer>& items) {
+  QSet<qint64> linked;
+  for (const ServiceCustomer& c : items)
+    if (c.row) linked.insert(c.row->id);
+  return linked;
+}
+
+// Who the answer names: by the service's ids, by the rows linked, by the names of the items
+// without an id.
+struct Named {
+  explicit Named(const std::vector<ServiceCustomer>& items)
+      : ids(ids_of(items)), linked(linked_rows(items)) {
+    for (const ServiceCustomer& c : items)
+      if (c.remote.isEmpty()) names_without_id.insert(c.name);
+  }
+  // A row linked by an id the answer no longer names: deleted elsewhere. Never a reserved one.
+  bool gone(const LocalCustomer& row) const {
+    return !row.remote_id.isEmpty() && !linked.contains(row.id) && !ids.contains(row.remote_id) &&
+           !names_without_id.contains(row.name) && !is_reserved_customer_name(row.name);
+  }
+  QSet<QString> ids;
+  QSet<qint64> linked;
+  QSet<QString> names_without_id;
+};
+
+// The item refused, and the rows it names held as they are: its own and the one of its name.
+void refuse(db::Connection& conn, ServiceList& list, ServiceCustomer& c, Refusal why) {
+  if (!c.refused()) c.refusal = why;
+  list.odd = true;
+  if (c.row) list.frozen.insert(c.row->id);
+  if (c.name.isEmpty()) return;
+  if (const auto holder =
+          conn.fetch_one(QStringLiteral("SELECT id FROM customers WHERE name = ?"), {c.name}))
+    list.frozen.insert(holder->integer(0));
+}
+
 // Each item to its row: the row holding its id; for an item whose id no row holds, the row of
 // its name, unless an id of the answer names that row. One row for one item. A row linked by
-// name takes the item's id.
-void link(db::Connection& conn, std::vector<ServiceCustomer>& items, bool by_name) {
-  const QSet<QString> ids = ids_of(items);
-  QSet<qint64> linked;
-  for (ServiceCustomer& c : items) {
+// name takes the item's id with its details. Then the rows the items refused so far name are
+// held.
+void link(db::Connection& conn, ServiceList& list, bool by_name) {
+  std::vector<ServiceCustomer>& items = list.items;
+  for (ServiceCustomer& c : items)
     if (!c.remote.isEmpty())
       c.row = local_customer(conn, QStringLiteral("c.remote_id = ?"), {c.remote});
-    if (c.row) linked.insert(c.row->id);
-  }
-  if (!by_name) return;
-  for (ServiceCustomer& c : items) {
-    if (c.row) continue;
-    auto row = local_customer(conn, QStringLiteral("c.name = ?"), {c.name});
-    if (!row || linked.contains(row->id) ||
-        (!row->remote_id.isEmpty() && ids.contains(row->remote_id)))
-      continue;
-    linked.insert(row->id);
-    if (!c.remote.isEmpty() && row->remote_id != c.remote) {
-      conn.execute(QStringLiteral("UPDATE customers SET remote_id = ? WHERE id = ?"),
-                   {c.remote, row->id});
-      c.relinked = !row->remote_id.isEmpty();
-      row->remote_id = c.remote;
+  if (by_name) {
+    const QSet<QString> ids = ids_of(items);
+    QSet<qint64> linked = linked_rows(items);
+    for (ServiceCustomer& c : items) {
+      if (c.row || c.refused()) continue;
+      auto row = local_customer(conn, QStringLiteral("c.name = ?"), {c.name});
+      if (!row || linked.contains(row->id) ||
+          (!row->remote_id.isEmpty() && ids.contains(row->remote_id)))
+        continue;
+      linked.insert(row->id);
+      c.links_by_name = !c.remote.isEmpty() && row->remote_id != c.remote;
+      c.relinked = c.links_by_name && !row->remote_id.isEmpty();
+      c.row = std::move(row);
     }
-    c.row = std::move(row);
   }
+  for (ServiceCustomer& c : items)
+    if (c.refused()) refuse(conn, list, c, c.refusal);
+}
+
+// A row the upload marked sent before the service's id for it was stored: the service took it
+// as a customer it holds, and the one linked row whose item carries its name is that customer.
+bool split_half(const LocalCustomer& row, const QSet<qint64>& linked, const QSet<qint64>& frozen) {
+  return !row.edit_waiting && row.remote_id.isEmpty() && !linked.contains(row.id) &&
+         !frozen.contains(row.id) && !is_reserved_customer_name(row.name);
+}
+
+// Row `from` made one with row `into`, which the service holds as one customer with `from`
+// under `name`: the payments, debts and sales of both on `into`, under that name.
+bool fold_into(db::Connection& conn, const LocalCustomer& from, const LocalCustomer& into,
+               const QString& name) {
+  if (!customers::merge_customer_into(conn, from.id, into.id)) return false;
+  if (into.name != name) {
+    conn.execute(QStringLiteral("UPDATE customers SET name = ? WHERE id = ?"), {name, into.id});
+    sales::take_service_rename_of_sales(conn, into.name, name);
+  }
+  if (from.name != name) sales::take_service_rename_of_sales(conn, from.name, name);
+  return true;
 }
 
 // The renames the answer makes, taken together, so that a swap or a chain goes through. A name
 // is blocked only by a row that keeps it after the whole answer, or that two items want; a
 // rename to or from a reserved name is odd. Such an item is refused whole: it names a customer
-// here as another. A row with an edit of its own keeps its name until its upload.
-void rename_as_set(PullWriter& w, std::vector<ServiceCustomer>& items) {
+// here as another. A row with an edit of its own keeps its name until its upload, and a held
+// row keeps it this cycle. The half of a split customer under the new name is made one with the
+// renamed row. Returns the lines of those made one.
+LogLines rename_as_set(PullWriter& w, ServiceList& list) {
   auto& conn = w.conn();
+  const Named named(list.items);
   std::vector<ServiceCustomer*> renames;
-  for (ServiceCustomer& c : items) {
-    if (!c.row || c.row->edit_waiting || c.name == c.row->name) continue;
+  for (ServiceCustomer& c : list.items) {
+    if (c.refused() || !c.row || c.row->edit_waiting || c.name == c.row->name) continue;
     if (is_reserved_customer_name(c.row->name) || is_reserved_customer_name(c.name)) {
-      c.refused = true;
+      refuse(conn, list, c, Refusal::BuiltIn);
       continue;
     }
     renames.push_back(&c);
@@ -173,34 +287,93 @@ void rename_as_set(PullWriter& w, std::vector<ServiceCustomer>& items) {
       ++wanted[c->name];
     }
     std::erase_if(renames, [&](ServiceCustomer* c) {
-      const auto holder =
-          conn.fetch_one(QStringLiteral("SELECT id FROM customers WHERE name = ?"), {c->name});
-      c->refused = wanted.value(c->name) > 1 || (holder && !moving.contains(holder->integer(0)));
-      dropped = dropped || c->refused;
-      return c->refused;
+      c->heals.reset();
+      Refusal why = Refusal::None;
+      if (!list.holds(*c)) {
+        auto holder = local_customer(conn, QStringLiteral("c.name = ?"), {c->name});
+        const bool keeps = holder && !moving.contains(holder->id);
+        if (wanted.value(c->name) > 1)
+          why = Refusal::NameTwice;
+        else if (keeps && split_half(*holder, named.linked, list.frozen))
+          c->heals = std::move(holder);
+        else if (keeps && !holder->edit_waiting && !holder->records_waiting && named.gone(*holder))
+          // Removed at the end of this pull, it leaves the name to the next one.
+          c->waits = true;
+        else if (keeps)
+          why = Refusal::NameBlocked;
+        if (why == Refusal::None && !c->waits) return false;
+        if (why != Refusal::None) refuse(conn, list, *c, why);
+      }
+      dropped = true;
+      return true;
     });
   }
-  if (renames.empty()) return;
-  bool taken = false;
-  w.record([&] {
+  if (renames.empty()) return {};
+  const bool taken = w.record([&] {
+    for (const ServiceCustomer* c : renames)
+      if (c->heals && !fold_into(conn, *c->heals, *c->row, c->name))
+        throw BadRecord("a customer to make one that is gone");
     // Each first under a name of its own that no customer holds, then under the new one.
-    const auto move = [&](ServiceCustomer& c, const QString& from, const QString& to) {
+    const auto move = [&](const ServiceCustomer& c, const QString& from, const QString& to) {
       conn.execute(QStringLiteral("UPDATE customers SET name = ? WHERE id = ?"), {to, c.row->id});
       sales::take_service_rename_of_sales(conn, from, to);
     };
     const auto passing = [](const ServiceCustomer& c) {
       return QStringLiteral("\x1f renaming %1").arg(c.row->id);
     };
-    for (ServiceCustomer* c : renames) move(*c, c->row->name, passing(*c));
-    for (ServiceCustomer* c : renames) move(*c, passing(*c), c->name);
-    taken = true;
+    for (const ServiceCustomer* c : renames)
+      if (!c->heals) move(*c, c->row->name, passing(*c));
+    for (const ServiceCustomer* c : renames)
+      if (!c->heals) move(*c, passing(*c), c->name);
   });
+  LogLines out;
   for (ServiceCustomer* c : renames) {
-    if (taken)
-      c->row->name = c->name;
-    else
-      c->refused = true;
+    if (!taken) {
+      refuse(conn, list, *c, Refusal::Unread);
+      continue;
+    }
+    if (c->heals) {
+      out << log_text(QStringLiteral("log_customers_split_healed"),
+                      {shown(c->row->name), shown(c->name)});
+      c->row->records_waiting = c->row->records_waiting || c->heals->records_waiting;
+    }
+    c->row->name = c->name;
   }
+  return out;
+}
+
+// One line for each refusal of the list, naming its customers; a name two items want once.
+LogLines refusal_lines(const ServiceList& list) {
+  LogLines out;
+  QSet<QString> names_told;
+  for (const ServiceCustomer& c : list.items) {
+    const LogArg here = shown(c.row ? c.row->name : c.name);
+    switch (c.refusal) {
+      case Refusal::IdTwice:
+        if (c.first_name && !c.first_name->isEmpty())
+          out << log_text(QStringLiteral("log_customer_id_twice"),
+                          {shown(*c.first_name), shown(c.name)});
+        break;
+      case Refusal::OddId:
+        out << log_text(QStringLiteral("log_customer_odd_id"), {shown(c.name)});
+        break;
+      case Refusal::BuiltIn:
+        out << log_text(QStringLiteral("log_customer_built_in_refused"), {here, shown(c.name)});
+        break;
+      case Refusal::NameBlocked:
+        out << log_text(QStringLiteral("log_customer_rename_blocked"), {here, shown(c.name)});
+        break;
+      case Refusal::NameTwice:
+        if (!names_told.contains(c.name))
+          out << log_text(QStringLiteral("log_customer_name_twice"), {shown(c.name)});
+        names_told.insert(c.name);
+        break;
+      case Refusal::None:
+      case Refusal::Unread:
+        break;
+    }
+  }
+  return out;
 }
 
 // The item's details on its row, save the name, which rename_as_set took.
@@ -210,13 +383,21 @@ void take_details(db::Connection& conn, const ServiceCustomer& c) {
                 details_taken(conn, table, c.row->id, kCustomerDetails, *c.item));
 }
 
+// The debt an item sends: none when absent or null; one that is no finite number makes the
+// item odd.
+std::optional<double> sent_debt(const json::Value& item) {
+  const json::Value* debt = item.find(QStringLiteral("debt"));
+  if (!debt || debt->is_null()) return std::nullopt;
+  const std::optional<double> d = number_of(debt);
+  if (!d || !std::isfinite(*d)) throw BadRecord("a debt that is not a number");
+  return d;
+}
+
 // The service's count plus the opening debt entered here, which no sale or payment at the
 // service holds; true when the debt changed.
 bool take_debt(db::Connection& conn, const ServiceCustomer& c) {
-  const json::Value* debt = c.item->find(QStringLiteral("debt"));
-  if (!debt || debt->is_null()) return false;
-  const std::optional<double> server_debt = number_of(debt);
-  if (!server_debt) throw BadRecord("a debt that is not a number");
+  const std::optional<double> server_debt = sent_debt(*c.item);
+  if (!server_debt) return false;
   const auto row = conn.fetch_one(
       QStringLiteral("SELECT debt, COALESCE(opening_debt, 0) FROM customers WHERE id = ?"),
       {c.row->id});
@@ -224,7 +405,7 @@ bool take_debt(db::Connection& conn, const ServiceCustomer& c) {
   const double opening = row->real(1);
   const double want = *server_debt + opening;
   if (std::abs(row->real(0) - want) <= 0.001) return false;
-  customers::set_debt(conn, c.row->id, opening == 0 ? param(debt).toDouble() : want);
+  customers::set_debt(conn, c.row->id, opening == 0 ? *server_debt : want);
   return true;
 }
 
@@ -242,6 +423,7 @@ bool insert_new(db::Connection& conn, const ServiceCustomer& c) {
       deletion_pending(conn, table, c.name))
     return false;
   const json::Value& item = *c.item;
+  if (!is_blank(item.find(QStringLiteral("debt")))) sent_debt(item);
   auto v = [&](const char* key, const QVariant& fallback) {
     return param_or(item, QString::fromLatin1(key), fallback);
   };
@@ -294,25 +476,20 @@ struct GoneCounts {
 // payment made here that has not gone up goes up again, marked as brought back, so that the
 // service counts every record of hers, those from before the deletion too, as for a customer
 // never deleted; the others go, only when the answer names any customer at all (an empty list
-// may be a fault; going up again loses nothing). Never a reserved one.
-GoneCounts remove_the_gone(PullWriter& w, const std::vector<ServiceCustomer>& items, bool remove) {
+// may be a fault; going up again loses nothing). Never a reserved one, and nothing at all from
+// an odd list.
+GoneCounts remove_the_gone(PullWriter& w, const ServiceList& list, bool remove) {
   GoneCounts out;
+  if (list.odd) return out;
+  const std::vector<ServiceCustomer>& items = list.items;
   remove = remove && !items.empty();
   auto& conn = w.conn();
-  const QSet<QString> ids = ids_of(items);
-  QSet<qint64> linked;
-  QSet<QString> names_without_id;
-  for (const ServiceCustomer& c : items) {
-    if (c.row) linked.insert(c.row->id);
-    if (c.remote.isEmpty()) names_without_id.insert(c.name);
-  }
+  const Named named(items);
   std::vector<LocalCustomer> gone;
   for (const db::Row& r : conn.execute(
            kLocalColumns + QStringLiteral(" WHERE c.is_synced = 1 AND c.remote_id <> ''"))) {
     const LocalCustomer row{r.integer(0), r.text(1), r.text(2), false, r.integer(4) != 0};
-    if (!linked.contains(row.id) && !ids.contains(row.remote_id) &&
-        !names_without_id.contains(row.name) && !is_reserved_customer_name(row.name))
-      gone.push_back(row);
+    if (named.gone(row)) gone.push_back(row);
   }
   for (const LocalCustomer& row : gone) {
     w.record([&] {
@@ -331,38 +508,54 @@ GoneCounts remove_the_gone(PullWriter& w, const std::vector<ServiceCustomer>& it
   return out;
 }
 
+// The answer's customers linked and renamed as one set, the rows the refused items name held.
+ServiceList linked_and_renamed(PullWriter& w, const json::Value& answer, bool full,
+                               LogLines& lines) {
+  // A record the full pull cannot take either is counted there, not before the upload.
+  ServiceList list =
+      read_items(full ? &w : nullptr, list_member(answer, QStringLiteral("customers"), true));
+  link(w.conn(), list, full);
+  lines << rename_as_set(w, list);
+  return list;
+}
+
 }  // namespace
 
 LogLines apply_customer_debts(PullWriter& w, const json::Value& answer) {
   auto& conn = w.conn();
-  std::vector<ServiceCustomer> items =
-      read_items(&w, list_member(answer, QStringLiteral("customers"), true));
-  link(conn, items, true);
-  rename_as_set(w, items);
+  LogLines made_one;
+  ServiceList list = linked_and_renamed(w, answer, true, made_one);
   int updated = 0, inserted = 0;
   QStringList back;
-  for (ServiceCustomer& c : items) {
-    if (c.refused) continue;
-    if (c.relinked && brought_back_here(c)) back << c.name;
-    w.record([&] {
+  for (ServiceCustomer& c : list.items) {
+    if (c.refused() || list.holds(c)) continue;
+    bool is_back = false;
+    const bool applied = w.record([&] {
       if (!c.row) {
         if (insert_new(conn, c)) {
           c.row = local_customer(conn, QStringLiteral("c.id = ?"), {conn.last_insert_rowid()});
           ++inserted;
           if (brought_back_here(c)) {
             take_back_own_payments(conn, c);
-            back << c.name;
+            is_back = true;
           }
         }
         return;
       }
+      if (c.links_by_name)
+        conn.execute(QStringLiteral("UPDATE customers SET remote_id = ? WHERE id = ?"),
+                     {c.remote, c.row->id});
+      is_back = c.relinked && brought_back_here(c);
       if (c.row->edit_waiting) return;
       take_details(conn, c);
       if (!c.row->records_waiting && take_debt(conn, c)) ++updated;
     });
+    list.odd = list.odd || !applied;
+    if (applied && is_back) back << c.name;
   }
-  const GoneCounts gone = remove_the_gone(w, items, true);
-  LogLines out;
+  const GoneCounts gone = remove_the_gone(w, list, true);
+  LogLines out = made_one;
+  out << refusal_lines(list);
   if (updated > 0) out << count_line("log_customer_debts_reconciled", updated);
   if (inserted > 0) out << count_line("log_customers_pulled_new", inserted);
   if (gone.removed > 0) out << count_line("log_customers_removed_synced", gone.removed);
@@ -382,49 +575,58 @@ bool customer_records_pending(db::Connection& conn) {
 }
 
 LogLines apply_customer_renames(PullWriter& w, const json::Value& answer) {
-  // A record the full pull cannot take either is counted there, not here.
-  std::vector<ServiceCustomer> items =
-      read_items(nullptr, list_member(answer, QStringLiteral("customers"), true));
-  link(w.conn(), items, false);
-  rename_as_set(w, items);
-  for (const ServiceCustomer& c : items) {
-    if (c.refused || !c.row || c.row->edit_waiting) continue;
-    w.record([&] { take_details(w.conn(), c); });
+  // What it refuses the full pull after the upload refuses again and tells.
+  LogLines made_one;
+  ServiceList list = linked_and_renamed(w, answer, false, made_one);
+  for (const ServiceCustomer& c : list.items) {
+    if (c.refused() || !c.row || list.holds(c) || c.row->edit_waiting) continue;
+    list.odd = !w.record([&] { take_details(w.conn(), c); }) || list.odd;
   }
-  LogLines out;
-  tell_brought_back(out, remove_the_gone(w, items, false).brought_back);
+  LogLines out = made_one;
+  tell_brought_back(out, remove_the_gone(w, list, false).brought_back);
   return out;
 }
 
-void take_uploaded_customer_ids(db::Connection& conn, const QByteArray& answer,
-                                const SyncPayload& payload) {
+LogLines take_uploaded_customer_ids(db::Connection& conn, const QByteArray& answer,
+                                    const SyncPayload& payload) {
   std::optional<json::Value> body = read_answer(answer);
-  if (!body || !body->is_object()) return;
+  if (!body || !body->is_object()) return {};
   const json::Value* list = body->find(QStringLiteral("customers"));
-  if (!list || !list->is_array()) return;
+  if (!list || !list->is_array()) return {};
   QSet<qint64> sent;
   for (const SentRows& rows : payload.sent)
     if (QLatin1String(rows.table) == QLatin1String("customers"))
       for (const qint64 id : rows.rowids) sent.insert(id);
+  LogLines out;
   db::WriteTransaction txn(conn);
   QSet<qint64> taken;
   for (const json::Value& entry : list->as_array()) {
     if (!entry.is_object()) continue;
     std::optional<QString> local, remote;
+    bool odd = false;
     try {
-      local = id_text(entry.find(QStringLiteral("id")));
-      remote = id_text(entry.find(QStringLiteral("remote_id")));
-    } catch (const BadRecord&) {
+      local = service_id(entry.find(QStringLiteral("id")));
+    } catch (const OddId&) {
       continue;
+    }
+    try {
+      remote = service_id(entry.find(QStringLiteral("remote_id")));
+    } catch (const OddId&) {
+      odd = true;
     }
     bool whole = false;
     const qint64 id = local ? local->toLongLong(&whole) : 0;
     // Only an item this upload carried, once.
-    if (!whole || !remote || remote->isEmpty() || !sent.contains(id) || taken.contains(id))
-      continue;
+    if (!whole || (!remote && !odd) || !sent.contains(id) || taken.contains(id)) continue;
     taken.insert(id);
     const auto row = local_customer(conn, QStringLiteral("c.id = ?"), {id});
-    if (!row || row->remote_id == *remote) continue;
+    if (!row) continue;
+    // The row stays without an id; the customers pull links it by its name.
+    if (odd) {
+      out << log_text(QStringLiteral("log_customer_odd_id"), {shown(row->name)});
+      continue;
+    }
+    if (row->remote_id == *remote) continue;
     const auto holder =
         local_customer(conn, QStringLiteral("c.remote_id = ? AND c.id <> ?"), {*remote, id});
     if (!holder) {
@@ -437,19 +639,17 @@ void take_uploaded_customer_ids(db::Connection& conn, const QByteArray& answer,
     // The service took this row as the customer another row here stands for: one row, under
     // the name the service now holds, the one the later of the two items carried.
     if (is_reserved_customer_name(row->name) || is_reserved_customer_name(holder->name)) {
-      std::fprintf(stderr, "Bulk upload: a built-in customer taken as another; not merged\n");
+      out << log_text(QStringLiteral("log_customer_built_in_refused"),
+                      {shown(row->name), shown(holder->name)});
       continue;
     }
     const QString name = sent.contains(holder->id) && holder->id > id ? holder->name : row->name;
-    if (!customers::merge_customer_into(conn, id, holder->id)) continue;
-    if (holder->name != name) {
-      conn.execute(QStringLiteral("UPDATE customers SET name = ? WHERE id = ?"),
-                   {name, holder->id});
-      sales::take_service_rename_of_sales(conn, holder->name, name);
-    }
-    if (row->name != name) sales::take_service_rename_of_sales(conn, row->name, name);
+    if (fold_into(conn, *row, *holder, name))
+      out << log_text(QStringLiteral("log_customers_merged"),
+                      {shown(row->name), shown(holder->name), shown(name)});
   }
   txn.commit();
+  return out;
 }
 
 }  // namespace pos::cloud::pulls

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <thread>
@@ -66,13 +68,15 @@ void PullWriter::begin() {
   chunk_started_ = std::chrono::steady_clock::now();
 }
 
-void PullWriter::record(const std::function<void()>& apply) {
+bool PullWriter::record(const std::function<void()>& apply) {
   // Opened by the first record, so whatever an applier prepares before it holds no lock.
   if (!txn_) begin();
+  bool applied = false;
   try {
     db::Savepoint one(conn_, QStringLiteral("pull_record"));
     apply();
     one.release();
+    applied = true;
   } catch (const BadRecord&) {
     ++skipped_;
   } catch (const db::DbError& e) {
@@ -87,6 +91,7 @@ void PullWriter::record(const std::function<void()>& apply) {
     txn_.reset();
     std::this_thread::sleep_for(kChunkPause);
   }
+  return applied;
 }
 
 void PullWriter::commit() {
@@ -230,6 +235,34 @@ std::optional<QString> id_text(const json::Value* v) {
   if (v->is_double()) return number_text(v->as_double());
   if (v->is_bool()) return QString(v->as_bool() ? "True" : "False");
   throw BadRecord("an id that is a list or object");
+}
+
+bool is_service_id(const QString& id) {
+  constexpr qsizetype kLongest = 64;
+  if (id.isEmpty() || id.size() > kLongest) return false;
+  return std::all_of(id.cbegin(), id.cend(), [](QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
+           u == u'-' || u == u'_';
+  });
+}
+
+std::optional<QString> service_id(const json::Value* v) {
+  if (!v || v->is_null()) return std::nullopt;
+  if (v->is_int()) return QString::number(v->as_int());
+  // A whole number that a double holds exactly; past 2^53 it may stand for another.
+  constexpr double kExact = 9007199254740992.0;
+  if (v->is_double()) {
+    const double d = v->as_double();
+    if (std::isfinite(d) && d == std::trunc(d) && std::abs(d) <= kExact)
+      return QString::number(qint64(d));
+    throw OddId("an id that is no whole number");
+  }
+  if (!v->is_string()) throw OddId("an id that is neither a text nor a number");
+  const QString& id = v->as_string();
+  if (id.isEmpty()) return std::nullopt;
+  if (!is_service_id(id)) throw OddId("an id that is no short printable token");
+  return id;
 }
 
 std::optional<double> number_of(const json::Value* v) {

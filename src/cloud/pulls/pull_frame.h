@@ -40,6 +40,11 @@ inline constexpr std::chrono::milliseconds kChunkPause{2};
 struct BadRecord : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+// A record whose id is none the service gives (service_id): refused with the id. A pull that does
+// not tell it apart skips and counts it as any bad record.
+struct OddId : BadRecord {
+  using BadRecord::BadRecord;
+};
 
 // The write side of one run: one open write transaction at a time, begun by the first record
 // and committed at the end of each chunk and at the end.
@@ -53,8 +58,8 @@ class PullWriter {
 
   db::Connection& conn() { return conn_; }
   // Applies one record; a BadRecord or database error inside it undoes that record only and
-  // counts it as skipped. Commits the chunk once it is full.
-  void record(const std::function<void()>& apply);
+  // counts it as skipped. Commits the chunk once it is full. True when the record was applied.
+  bool record(const std::function<void()>& apply);
   void commit();
   int skipped() const { return skipped_; }
 
@@ -119,6 +124,13 @@ QVariant param(const json::Value* value);
 QVariant param_or(const json::Value& item, const QString& key, const QVariant& fallback);
 // The text form of an id: "42" for 42, the text itself, nullopt for absent or null.
 std::optional<QString> id_text(const json::Value* value);
+// Whether a text is an id the service gives: a short printable token of ASCII letters, digits,
+// "-" and "_", 1 to 64 characters. A record carrying any other is refused with it.
+bool is_service_id(const QString& id);
+// The member as the service's id: nullopt when absent, null or ""; a whole number in its decimal
+// form; a text that is_service_id takes. OddId for anything else (a blank, a path, a direction
+// mark, "1e+308", a boolean, a long text, a list).
+std::optional<QString> service_id(const json::Value* value);
 // A number, a boolean, or a text holding a number; nullopt for anything else.
 std::optional<double> number_of(const json::Value* value);
 // Whether the sync mark in column `i` of a stored row says the row waits to be sent (0 or NULL).

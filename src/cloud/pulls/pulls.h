@@ -30,16 +30,18 @@ LogLines apply_customer_debts(PullWriter& w, const json::Value& answer);
 bool customer_records_pending(db::Connection& conn);
 // The same answer applied to the names and details of the customers linked here by their ids,
 // save those with an edit of their own waiting, the renames taken as one set; and a customer
-// gone elsewhere whose sale or payment here waits goes up again with it. Nothing else, no
-// sync-log line.
+// gone elsewhere whose sale or payment here waits goes up again with it. Nothing else; its only
+// sync-log lines are those of the customers it made one, the full pull telling what it refuses.
 LogLines apply_customer_renames(PullWriter& w, const json::Value& answer);
 // After an accepted bulk upload, in one write transaction: the service's id of each customer item
 // the upload carried, as the answer names it ("customers": [{"id", "remote_id"}]), stored on
 // the row at once. Where the service took two rows here as one customer they become one row,
-// their sales and payments under the name it holds; a built-in customer is never merged. An
-// answer without that list changes nothing: the customers pull links those rows by name.
-void take_uploaded_customer_ids(db::Connection& conn, const QByteArray& answer,
-                                const SyncPayload& payload);
+// their sales and payments under the name it holds; a built-in customer is never merged, and an
+// id that is none the service gives is never stored. An answer without that list changes
+// nothing: the customers pull links those rows by name. The sync-log lines of the rows made one
+// and of what it refused, for the caller to write once the transaction has committed.
+LogLines take_uploaded_customer_ids(db::Connection& conn, const QByteArray& answer,
+                                    const SyncPayload& payload);
 
 LogLines apply_expenses(PullWriter& w, const json::Value& answer);
 LogLines apply_production_orders(PullWriter& w, const json::Value& answer);
