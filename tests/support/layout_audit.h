@@ -3,6 +3,10 @@
 // see whole — a widget outside its window or screen, cut off by its parent, or a label, button,
 // entry or drop-down whose text does not fit its rectangle.
 //
+// It also reports a text, figure or control that a floating widget (one put beside its parent's
+// layout, as a card placed by hand) lies over, and a table's figure (an amount, a quantity, a
+// date) drawn cut short.
+//
 // Widget tests run on the offscreen platform with one 800 x 800 primary screen (as Qt's default)
 // and one screen of each audited size beside it; `show_on_screen` moves a window onto one.
 // A widget whose text is cut on purpose (it elides) says so with the dynamic property
@@ -30,6 +34,21 @@ namespace pos::test {
 
 inline constexpr std::array<QSize, 3> kAuditSizes = {QSize(1280, 720), QSize(1366, 768),
                                                      QSize(1920, 1080)};
+
+// Figure columns of tables that give up part of their figures today: the widths of a table's
+// figure columns are mended apart, and each entry goes when that lands. `language` null and
+// `screen_width` 0 stand for every language and every screen. Any other cut figure is reported.
+struct AwaitedFigures {
+  const char* owner;  // the class of the widget that holds the table
+  const char* column;
+  const char* language;
+  int screen_width;
+};
+inline constexpr AwaitedFigures kFiguresAwaitingWidths[] = {
+    // The products list's 13-digit barcodes and expiry dates, in every language and size.
+    {"pos::products::ProductsTable", "barcode", nullptr, 0},
+    {"pos::products::ProductsTable", "expiry", nullptr, 0},
+};
 
 // One look of a window under audit: the interface language, the appearance mode and the till
 // screen. Every page and dialog passes the audit in each of `audit_cases()`.
