@@ -235,7 +235,14 @@ void POSApp::create_layout() {
   connect(sidebar, &AppSidebar::page_requested, this,
           [this](const QString& key) { show_page(key); });
   connect(sidebar, &AppSidebar::logout_requested, this, &POSApp::logout);
-  timers_->attach_layout(sidebar, body);
+  // The reminder card's own room below the page, beside the sidebar: the page ends above the
+  // card instead of lying under it. Hidden while there is no card.
+  auto* card_room = new QWidget(body);
+  card_room->setObjectName(QStringLiteral("reminder_room"));
+  auto* card_row = new QHBoxLayout(card_room);
+  card_row->setContentsMargins(0, 8, 0, 10);
+  card_room->hide();
+  timers_->attach_layout(sidebar, card_room);
 
   auto* pages = new PageHost(
       body, [this](const PageSpec& spec, QWidget* parent) { return spec.build(*this, parent); });
@@ -247,6 +254,7 @@ void POSApp::create_layout() {
   auto* content_column = new QVBoxLayout();
   content_column->setContentsMargins(0, 20, 0, 0);
   content_column->addWidget(pages, 1);
+  content_column->addWidget(card_room);
   // Physical sides: the sidebar on the start side, the content area on the end side, 20 pixels
   // from the sidebar and from the window edge.
   if (layout.ltr) {

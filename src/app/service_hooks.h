@@ -20,10 +20,9 @@ struct ReminderLine {
 struct ReminderHooks {
   // The due debts, expired products and low stock; may throw (database errors).
   std::function<std::vector<ReminderLine>()> build_notification_lines;
-  // Shows the pop-up over the main window, in its part `area` above the sync bar and clear of
-  // `sidebar` (either may be null), and returns it.
-  std::function<QWidget*(QWidget* main_window, QWidget* area, QWidget* sidebar,
-                         const std::vector<ReminderLine>& lines)>
+  // Builds the card as a child of `room`, open or `folded`, and returns it; the main window lays
+  // it out in that room.
+  std::function<QWidget*(QWidget* room, const std::vector<ReminderLine>& lines, bool folded)>
       show_popup;
 };
 

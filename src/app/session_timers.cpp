@@ -1,5 +1,6 @@
 #include "app/session_timers.h"
 
+#include <QLayout>
 #include <QWidget>
 #include <algorithm>
 #include <exception>
@@ -16,9 +17,9 @@ namespace pos::app {
 
 SessionTimers::SessionTimers(QWidget* window) : QObject(window), window_(window) { self_ = this; }
 
-void SessionTimers::attach_layout(AppSidebar* sidebar, QWidget* area) {
+void SessionTimers::attach_layout(AppSidebar* sidebar, QWidget* card_room) {
   sidebar_ = sidebar;
-  area_ = area;
+  card_room_ = card_room;
   // Each layout build starts one refresh chain; the chain of an older layout stops.
   run_resource_refresh(++generation_);
   if (debt_notification_popup_) show_reminders(true);
@@ -67,12 +68,29 @@ void SessionTimers::show_reminders(bool rebuild) {
     if (!hooks.build_notification_lines || !hooks.show_popup) return;
     const auto lines = hooks.build_notification_lines();
     if (lines.empty() && !rebuild) return;
+    // A fresh card keeps the form the user left the one it replaces in (a live switch, the next
+    // check): folded, the page keeps its height.
+    const bool folded =
+        debt_notification_popup_ && debt_notification_popup_->property("folded").toBool();
     if (debt_notification_popup_) delete debt_notification_popup_.data();
-    if (!lines.empty())
-      debt_notification_popup_ = hooks.show_popup(window_, area_.data(), sidebar_.data(), lines);
+    if (lines.empty() || !card_room_) return;
+    debt_notification_popup_ = hooks.show_popup(card_room_, lines, folded);
+    put_in_room(debt_notification_popup_);
   } catch (const std::exception& e) {
     std::cerr << "Debt notification error: " << e.what() << std::endl;
   }
+}
+
+void SessionTimers::put_in_room(QWidget* card) {
+  if (!card || !card_room_) return;
+  if (QLayout* row = card_room_->layout()) row->addWidget(card);
+  card_room_->show();
+  QPointer<QWidget> room = card_room_;
+  // The pointer to the card is cleared before its destroyed signal: an old card replaced by a
+  // new one leaves the room shown.
+  connect(card, &QObject::destroyed, this, [this, room] {
+    if (room && !debt_notification_popup_) room->hide();
+  });
 }
 
 }  // namespace pos::app

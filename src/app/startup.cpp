@@ -109,11 +109,10 @@ void install_reminder_hooks() {
       out.push_back({l.icon, l.text, l.color});
     return out;
   };
-  hooks.show_popup = [](QWidget* main_window, QWidget* area, QWidget* sidebar,
-                        const std::vector<ReminderLine>& lines) {
+  hooks.show_popup = [](QWidget* room, const std::vector<ReminderLine>& lines, bool folded) {
     std::vector<reminders::NotificationLine> shown;
     for (const auto& l : lines) shown.push_back({l.icon, l.text, l.color});
-    return reminders::show_notification_popup(main_window, shown, sidebar, area);
+    return reminders::show_notification_popup(room, shown, folded);
   };
   set_reminder_hooks(std::move(hooks));
 }

@@ -101,9 +101,10 @@ QWidget* ProductionOrderForm::build_input_panel(const ComponentScaling& scale) {
   title->setAlignment(Qt::AlignCenter);
   ui_style::set_text_color(title, kAccentText);
   if (scale.widget) scale.widget(title, std::nullopt, std::nullopt, 18, true);
-  col->addSpacing(20);
+  // Tight enough for the fields to keep their lines on a 720-px screen with the reminder card up.
+  col->addSpacing(12);
   col->addWidget(title);
-  col->addSpacing(20);
+  col->addSpacing(12);
 
   auto* fields = new QVBoxLayout;
   fields->setContentsMargins(20, 0, 20, 0);
@@ -130,7 +131,8 @@ QWidget* ProductionOrderForm::build_input_panel(const ComponentScaling& scale) {
   preview_scroll->setObjectName(QStringLiteral("preview_frame"));
   preview_scroll->setWidgetResizable(true);
   preview_scroll->setFrameShape(QFrame::NoFrame);
-  preview_scroll->setMinimumHeight(120);
+  // It scrolls: a short page takes its height, never the fields' around it.
+  preview_scroll->setMinimumHeight(0);
   preview_box_ = new QWidget(preview_scroll);
   preview_box_->setObjectName(QStringLiteral("preview_box"));
   preview_box_->setAttribute(Qt::WA_StyledBackground);
@@ -148,13 +150,13 @@ QWidget* ProductionOrderForm::build_input_panel(const ComponentScaling& scale) {
   ui_style::set_text_color(total_cost_lbl_, kSuccess);
   show_cost(0);
 
-  fields->addSpacing(10);
+  fields->addSpacing(6);
   fields->addWidget(recipe_lbl);
   fields->addWidget(recipe_menu_);
-  fields->addSpacing(10);
+  fields->addSpacing(6);
   fields->addWidget(qty_lbl);
   fields->addWidget(qty_entry_);
-  fields->addSpacing(15);
+  fields->addSpacing(8);
   fields->addWidget(preview_lbl);
   fields->addWidget(preview_scroll, 1);
   fields->addSpacing(5);
@@ -180,7 +182,7 @@ QWidget* ProductionOrderForm::build_input_panel(const ComponentScaling& scale) {
   confirm_btn_->setEnabled(false);
   if (scale.widget) scale.widget(confirm_btn_, 45, std::nullopt, std::nullopt, true);
   auto* confirm_row = new QHBoxLayout;
-  confirm_row->setContentsMargins(20, 20, 20, 5);
+  confirm_row->setContentsMargins(20, 12, 20, 5);
   confirm_row->addWidget(confirm_btn_);
   col->addLayout(confirm_row);
 
@@ -193,7 +195,7 @@ QWidget* ProductionOrderForm::build_input_panel(const ComponentScaling& scale) {
     scale.widget(print_req_btn_, 38, std::nullopt, std::nullopt, true);
   }
   auto* secondary = new QHBoxLayout;
-  secondary->setContentsMargins(20, 0, 20, 15);
+  secondary->setContentsMargins(20, 0, 20, 10);
   secondary->setSpacing(8);
   if (is_ltr_) {
     secondary->addWidget(excel_btn_, 1);

@@ -1,19 +1,14 @@
 #include "reminders/reminder_popup.h"
 
-#include <QAbstractButton>
-#include <QAbstractSpinBox>
-#include <QApplication>
-#include <QComboBox>
-#include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/translator.h"
 #include "ui/colors.h"
@@ -25,6 +20,8 @@ namespace pos::reminders {
 namespace {
 
 constexpr const char* kFoldText = "▾";
+constexpr QMargins kMargins(12, 6, 12, 8);
+constexpr int kHeaderGap = 2;
 constexpr const char* kUnfoldText = "▴";
 
 QPushButton* header_button(const QString& text, const char* name, QWidget* parent) {
@@ -43,77 +40,66 @@ QPushButton* header_button(const QString& text, const char* name, QWidget* paren
   return button;
 }
 
-// What a cashier presses or types in; the rows of a list are reached by scrolling it.
-bool is_control(const QWidget* w) {
-  return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
-         qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
-         qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
-}
-
 }  // namespace
 
-DebtNotificationPopup::DebtNotificationPopup(QWidget* app, std::vector<NotificationLine> lines,
-                                             QWidget* keep_clear, QWidget* area)
-    : QWidget(area ? area : app),
-      keep_clear_(keep_clear),
-      lines_(std::move(lines)),
-      is_ltr_(pos::is_ltr()) {
+DebtNotificationPopup::DebtNotificationPopup(QWidget* room, std::vector<NotificationLine> lines,
+                                             bool folded)
+    : QWidget(room), lines_(std::move(lines)), is_ltr_(pos::is_ltr()) {
   setObjectName(QStringLiteral("debt_notification_popup"));
   // The card paints its own rounded corners; around them the page shows.
   setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_NoMousePropagation);
   setFocusPolicy(Qt::NoFocus);
-  const int shown = std::min<int>(static_cast<int>(lines_.size()), kPopupMaxLines);
-  const int extra = static_cast<int>(lines_.size()) - shown;
+  // As wide as its room, as tall as its rows.
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
   auto* col = new QVBoxLayout(this);
-  col->setContentsMargins(12, 10, 12, 12);
-  col->setSpacing(0);
-  auto* header_row = new QWidget(this);
-  auto* header = new QHBoxLayout(header_row);
-  header->setContentsMargins(0, 0, 0, 4);
+  col->setContentsMargins(kMargins);
+  col->setSpacing(kHeaderGap);
+  header_row_ = new QWidget(this);
+  auto* header = new QHBoxLayout(header_row_);
+  header->setContentsMargins(0, 0, 0, 0);
   header->setSpacing(4);
   auto* title =
       new QLabel(QStringLiteral("⚠ ") + _(QStringLiteral("debt_notification_popup_title")), this);
   title->setFont(cairo_font(14, true));
   title->setStyleSheet(QStringLiteral("color: #ecf0f1;"));
-  // Folded, the title row still tells how many lines wait.
+  // The title row always tells how many lines wait, and open, how many of them it leaves out.
   count_ = new QLabel(QStringLiteral("(%1)").arg(lines_.size()), this);
   count_->setObjectName(QStringLiteral("reminder_count"));
   count_->setFont(cairo_font(13, true));
   count_->setStyleSheet(QStringLiteral("color: #f1c40f;"));
+  more_ = new QLabel(this);
+  more_->setObjectName(QStringLiteral("reminder_more"));
+  more_->setFont(cairo_font(11));
+  more_->setStyleSheet(QStringLiteral("color: #bdc3c7;"));
   fold_btn_ = header_button(QString::fromUtf8(kFoldText), "fold_btn", this);
-  connect(fold_btn_, &QPushButton::clicked, this, [this] {
-    user_fold_ = !folded_;
-    _apply_geometry();
-  });
+  connect(fold_btn_, &QPushButton::clicked, this, [this] { set_folded(!folded_); });
   close_btn_ = header_button(QStringLiteral("✕"), "close_btn", this);
   connect(close_btn_, &QPushButton::clicked, this, &QWidget::deleteLater);
-  if (is_ltr_) {
-    header->addWidget(title);
-    header->addWidget(count_);
-    header->addStretch(1);
-    header->addWidget(fold_btn_);
-    header->addWidget(close_btn_);
-  } else {
-    header->addWidget(close_btn_);
-    header->addWidget(fold_btn_);
-    header->addStretch(1);
-    header->addWidget(count_);
-    header->addWidget(title);
+  // Physical sides, as the lines below: the title at the language's start.
+  QList<QWidget*> start_side = {title, count_, more_};
+  QList<QWidget*> end_side = {fold_btn_, close_btn_};
+  if (!is_ltr_) {
+    std::reverse(start_side.begin(), start_side.end());
+    std::reverse(end_side.begin(), end_side.end());
+    std::swap(start_side, end_side);
   }
-  col->addWidget(header_row);
+  for (QWidget* w : start_side) header->addWidget(w);
+  header->addStretch(1);
+  for (QWidget* w : end_side) header->addWidget(w);
+  col->addWidget(header_row_);
 
   body_ = new QWidget(this);
-  auto* body = new QVBoxLayout(body_);
-  body->setContentsMargins(0, 0, 0, 0);
-  body->setSpacing(0);
+  grid_ = new QGridLayout(body_);
+  grid_->setContentsMargins(0, 0, 0, 0);
+  grid_->setHorizontalSpacing(kColumnGap);
+  grid_->setVerticalSpacing(0);
   const Qt::Alignment start =
       (is_ltr_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter;
-  QList<QLabel*> shown_lines;
-  int widest = 0;
-  for (int i = 0; i < shown; ++i) {
+  const int kept = std::min<int>(static_cast<int>(lines_.size()), kPopupMaxLines);
+  for (int i = 0; i < kept; ++i) {
     const NotificationLine& line = lines_[i];
     auto* label = new QLabel(ic(line.icon) + QLatin1Char(' ') + line.text, body_);
     label->setObjectName(QStringLiteral("reminder_line"));
@@ -121,116 +107,75 @@ DebtNotificationPopup::DebtNotificationPopup(QWidget* app, std::vector<Notificat
     label->setAlignment(start);
     label->setMinimumHeight(kPopupLineHeight);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(line.color));
-    widest = std::max(widest, label->sizeHint().width());
-    body->addWidget(label);
-    shown_lines << label;
+    widest_ = std::max(widest_, label->sizeHint().width());
+    // A line longer than its column wraps, never cut.
+    label->setWordWrap(true);
+    line_labels_ << label;
   }
-  // A long line (a name, a translation) widens the card; one longer still wraps, never cut.
-  const QMargins margins = col->contentsMargins();
-  const int width = popup_width(widest + margins.left() + margins.right());
-  for (QLabel* label : shown_lines) label->setWordWrap(true);
-  if (extra > 0) {
-    auto* more = new QLabel(QStringLiteral("+") + QString::number(extra), body_);
-    more->setObjectName(QStringLiteral("reminder_more"));
-    more->setFont(cairo_font(11));
-    more->setAlignment(start);
-    more->setFixedHeight(20);
-    more->setStyleSheet(QStringLiteral("color: #bdc3c7;"));
-    body->addWidget(more);
-  }
-  body->addStretch(1);
-  col->addWidget(body_, 1);
-  count_->hide();
-  open_size_ = QSize(width, std::max(popup_height(static_cast<int>(lines_.size())),
-                                     col->totalHeightForWidth(width)));
-  count_->show();
-  const QSize row = header_row->sizeHint();
-  folded_size_ = QSize(std::min(width, row.width() + margins.left() + margins.right()),
-                       row.height() + margins.top() + margins.bottom());
-  set_folded(false);
-  // Any widget of the area shown, hidden, moved or resized may bring a control under the card,
-  // or move the card's corner (the sync bar unfolded, the sidebar widened, the window
-  // maximised).
-  qApp->installEventFilter(this);
-  _apply_geometry();
+  col->addWidget(body_);
+  // Until the room gives it its width: one column of the widest line.
+  lay_out_lines(widest_ + kMargins.left() + kMargins.right());
+  set_folded(folded);
   show();
 }
 
 QStringList DebtNotificationPopup::line_texts() const {
   QStringList out;
-  for (QLabel* l : findChildren<QLabel*>(QStringLiteral("reminder_line"))) out << l->text();
+  for (QLabel* l : line_labels_)
+    if (!l->isHidden()) out << l->text();
   return out;
 }
 
 void DebtNotificationPopup::set_folded(bool folded) {
   folded_ = folded;
   body_->setVisible(!folded);
-  count_->setVisible(folded);
+  more_->setVisible(!folded && grid_shown_.left_out > 0);
   fold_btn_->setText(QString::fromUtf8(folded ? kUnfoldText : kFoldText));
-  setFixedSize(folded ? folded_size_ : open_size_);
+  setFixedHeight(folded ? folded_height() : open_height_);
 }
 
-std::vector<QRect> DebtNotificationPopup::page_controls() const {
-  std::vector<QRect> out;
-  QWidget* inside = parentWidget();
-  for (QWidget* w : inside->findChildren<QWidget*>()) {
-    if (!is_control(w) || !w->isVisible() || !w->isEnabled() || isAncestorOf(w)) continue;
-    // Only the part its scroll areas and panels leave on view.
-    QRect shown(w->mapTo(inside, QPoint(0, 0)), w->size());
-    for (QWidget* p = w->parentWidget(); p && p != inside && !shown.isEmpty();
-         p = p->parentWidget())
-      shown &= QRect(p->mapTo(inside, QPoint(0, 0)), p->size());
-    if (!shown.isEmpty()) out.push_back(shown);
+int DebtNotificationPopup::folded_height() const {
+  return header_row_->sizeHint().height() + kMargins.top() + kMargins.bottom();
+}
+
+void DebtNotificationPopup::lay_out_lines(int width) {
+  const int inside = width - kMargins.left() - kMargins.right();
+  const CardGrid grid = card_grid(static_cast<int>(lines_.size()), widest_, inside);
+  if (grid.columns != grid_shown_.columns || grid.shown != grid_shown_.shown ||
+      grid.column_width != grid_shown_.column_width) {
+    for (QLabel* label : line_labels_) grid_->removeWidget(label);
+    for (int c = 0; c < grid_->columnCount(); ++c) grid_->setColumnStretch(c, 0);
+    for (int i = 0; i < line_labels_.size(); ++i) {
+      QLabel* label = line_labels_[i];
+      if (i >= grid.shown) {
+        label->hide();
+        continue;
+      }
+      const int column = i % grid.columns;
+      // Along the reading direction: the first line at the start side.
+      grid_->addWidget(label, i / grid.columns, is_ltr_ ? column : grid.columns - 1 - column);
+      label->show();
+    }
+    for (int c = 0; c < grid.columns; ++c) grid_->setColumnStretch(c, 1);
+    grid_shown_ = grid;
   }
-  return out;
-}
-
-void DebtNotificationPopup::_apply_geometry() {
-  QWidget* inside = parentWidget();
-  if (!inside) return;
-  CardRoom room;
-  room.area = inside->rect();
-  room.is_ltr = is_ltr_;
-  if (keep_clear_ && keep_clear_->isVisibleTo(keep_clear_->window()))
-    room.keep_clear =
-        QRect(inside->mapFromGlobal(keep_clear_->mapToGlobal(QPoint(0, 0))), keep_clear_->size());
-  room.controls = page_controls();
-  const CardPlace place = place_card(room, open_size_, folded_size_, user_fold_);
-  if (place.folded != folded_) set_folded(place.folded);
-  setGeometry(place.rect);
-  // Above the page, beneath the window's dialogs, which cover all of its content.
-  raise();
-}
-
-void DebtNotificationPopup::schedule_geometry() {
-  if (placement_due_) return;
-  placement_due_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        placement_due_ = false;
-        _apply_geometry();
-      },
-      Qt::QueuedConnection);
-}
-
-bool DebtNotificationPopup::eventFilter(QObject* watched, QEvent* e) {
-  const QEvent::Type type = e->type();
-  if (type != QEvent::Resize && type != QEvent::Move && type != QEvent::Show &&
-      type != QEvent::Hide && type != QEvent::LayoutRequest)
-    return false;
-  if (!watched->isWidgetType()) return false;
-  auto* w = static_cast<QWidget*>(watched);
-  QWidget* inside = parentWidget();
-  if (!inside || w == this || isAncestorOf(w)) return false;
-  if (w == inside || w == keep_clear_) {
-    // The corner moved: the card goes with it at once, before the area is drawn again.
-    if (type == QEvent::Resize) _apply_geometry();
-  } else if (!inside->isAncestorOf(w)) {
-    return false;
+  more_->setText(QStringLiteral("+") + QString::number(grid.left_out));
+  more_->setVisible(!folded_ && grid.left_out > 0);
+  // Each row as tall as its tallest line at the column's width.
+  int rows_height = 0;
+  for (int row = 0; row * grid.columns < grid.shown; ++row) {
+    int tallest = kPopupLineHeight;
+    for (int i = row * grid.columns; i < std::min(grid.shown, (row + 1) * grid.columns); ++i)
+      tallest = std::max(tallest, line_labels_[i]->heightForWidth(grid.column_width));
+    rows_height += tallest;
   }
-  schedule_geometry();
-  return false;
+  open_height_ = folded_height() + kHeaderGap + rows_height;
+  if (!folded_) setFixedHeight(open_height_);
+}
+
+void DebtNotificationPopup::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (event->size().width() != event->oldSize().width()) lay_out_lines(width());
 }
 
 void DebtNotificationPopup::paintEvent(QPaintEvent*) {
@@ -243,9 +188,9 @@ void DebtNotificationPopup::paintEvent(QPaintEvent*) {
   p.drawPath(card);
 }
 
-QWidget* show_notification_popup(QWidget* app, const std::vector<NotificationLine>& lines,
-                                 QWidget* keep_clear, QWidget* area) {
-  return new DebtNotificationPopup(app, lines, keep_clear, area);
+QWidget* show_notification_popup(QWidget* room, const std::vector<NotificationLine>& lines,
+                                 bool folded) {
+  return new DebtNotificationPopup(room, lines, folded);
 }
 
 }  // namespace pos::reminders

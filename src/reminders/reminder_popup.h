@@ -1,18 +1,17 @@
 #pragma once
-// The reminder card: a part of the main window's content (of its part above the sync bar, when
-// that is given), in its bottom corner on the language's start side beside the sidebar, at most
-// eight coloured lines and a count of the rest. It lies beneath every dialog of the window, and
-// moves to the other bottom corner or folds to its title row where it would cover a control of
-// the page shown. It never takes the focus, so the cashier's next scan still goes to the barcode
-// entry.
+// The reminder card: a title row, then its first coloured lines in a grid of at most two rows,
+// and a count of the rest. It is an ordinary widget, as wide as the room the main window's layout
+// gives it and as tall as its rows, open or folded to its title row: it never lies over a page,
+// and lies beneath every dialog of the window. It never takes the focus, so the cashier's next scan
+// still goes to the barcode entry.
 
-#include <QPointer>
+#include <QList>
 #include <QWidget>
-#include <optional>
 #include <vector>
 
 #include "reminders/logic/reminders.h"
 
+class QGridLayout;
 class QLabel;
 class QPushButton;
 
@@ -20,50 +19,50 @@ namespace pos::reminders {
 
 class DebtNotificationPopup : public QWidget {
   Q_OBJECT
+  // Read by the main window, which builds the card again in the same form after a live switch.
+  Q_PROPERTY(bool folded READ folded)
 
  public:
-  // `keep_clear`: the sidebar, which the card never covers. `area`: the part of `app` the card
-  // stands in, as its child (above the sync bar); all of `app` when null. The card is placed
-  // again whenever the area, the sidebar or what the area shows changes.
-  DebtNotificationPopup(QWidget* app, std::vector<NotificationLine> lines,
-                        QWidget* keep_clear = nullptr, QWidget* area = nullptr);
+  // A child of `room`, which lays it out; open unless `folded`.
+  DebtNotificationPopup(QWidget* room, std::vector<NotificationLine> lines, bool folded = false);
 
   QPushButton* close_button() const { return close_btn_; }
-  // Folds the card to its title row, or opens it again; the user's choice holds from then on.
+  // Folds the card to its title row, or opens it again; its room follows its size.
   QPushButton* fold_button() const { return fold_btn_; }
   bool folded() const { return folded_; }
+  // The lines shown, open, in their grid: the room's width decides the columns.
+  const CardGrid& grid() const { return grid_shown_; }
   QStringList line_texts() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // Places the card in its area among the page's controls and raises it over the page.
-  void _apply_geometry();
-  // The same, once the events in hand are handled (a page laying itself out).
-  void schedule_geometry();
   void set_folded(bool folded);
-  // What the page shown needs to reach, in the area's coordinates, as much as is on view.
-  std::vector<QRect> page_controls() const;
+  int folded_height() const;
+  // Puts the lines in the grid that a card `width` px wide holds, and takes the height it needs.
+  void lay_out_lines(int width);
 
-  QPointer<QWidget> keep_clear_;
   std::vector<NotificationLine> lines_;
   bool is_ltr_;
   bool folded_ = false;
-  bool placement_due_ = false;
-  std::optional<bool> user_fold_;
-  QSize open_size_;
-  QSize folded_size_;
+  int widest_ = 0;
+  int open_height_ = 0;
+  CardGrid grid_shown_{.columns = 0};
+  QWidget* header_row_ = nullptr;
   QWidget* body_ = nullptr;
+  QGridLayout* grid_ = nullptr;
+  QList<QLabel*> line_labels_;
   QLabel* count_ = nullptr;
+  QLabel* more_ = nullptr;
   QPushButton* fold_btn_ = nullptr;
   QPushButton* close_btn_ = nullptr;
 };
 
-// Builds the card in `app` (in `area` when given) and shows it; the caller keeps the pointer to
+// Builds the card as a child of `room`, which lays it out; the caller keeps the pointer to
 // replace it later.
-QWidget* show_notification_popup(QWidget* app, const std::vector<NotificationLine>& lines,
-                                 QWidget* keep_clear = nullptr, QWidget* area = nullptr);
+QWidget* show_notification_popup(QWidget* room, const std::vector<NotificationLine>& lines,
+                                 bool folded = false);
 
 }  // namespace pos::reminders

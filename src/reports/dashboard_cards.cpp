@@ -103,10 +103,11 @@ void DashboardCards::create_card(QWidget* parent, const CardSpec& spec, StatIcon
   frame->setObjectName(QStringLiteral("card"));
   set_themed_style(frame, QStringLiteral("QFrame#card { background: %1; border-radius: 15px; }"),
                    {kReportFill});
-  // At least 100 px, and as tall as the title's and the value's lines at their scaled fonts.
-  frame->setMinimumHeight(100);
   frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   auto* row = new QHBoxLayout(frame);
+  // At least 100 px, and as tall as the title's and the value's lines at their scaled fonts: a
+  // minimum height of the frame itself would let a short page squeeze it below its lines.
+  row->addStrut(100);
   row->setDirection(is_ltr_ ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
   row->setContentsMargins(15, 0, 15, 0);
   row->setSpacing(15);

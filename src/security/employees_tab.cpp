@@ -17,6 +17,7 @@
 #include "security/logic/employee_store.h"
 #include "security/logic/permissions.h"
 #include "ui/caption.h"
+#include "ui/elided_label.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/page_frame.h"
@@ -190,7 +191,8 @@ void EmployeesTab::load_employees() {
       line->addWidget(w);
       line->addSpacing(10);
     };
-    auto* name = new QLabel(translate_employee_name(e.full_name), row);
+    // A long name gives up its end in its column; the tooltip shows it whole.
+    auto* name = new ElidedLabel(translate_employee_name(e.full_name), 1, row);
     name->setObjectName(QStringLiteral("name_lbl"));
     name->setFixedWidth(200);
     name->setFont(cairo_font(kDefaultFontPointSize, true));

@@ -96,10 +96,9 @@ class ReminderTest : public ::testing::Test {
       if (probe_.fail) throw std::runtime_error("no such table: sales_transactions");
       return probe_.lines;
     };
-    hooks.show_popup = [this](QWidget* owner, QWidget*, QWidget*,
-                              const std::vector<app::ReminderLine>&) {
+    hooks.show_popup = [this](QWidget* room, const std::vector<app::ReminderLine>&, bool) {
       ++probe_.popups;
-      auto* popup = new QLabel("reminder", owner);
+      auto* popup = new QLabel("reminder", room);
       popup->show();
       return popup;
     };
@@ -197,8 +196,8 @@ class ReminderCardTest : public ::testing::Test {
 };
 
 // The card lies in the window beside the sidebar, never over its logout button or user line, on
-// the side the language puts the sidebar, and above the sync bar, folded or unfolded; in the
-// program's font and without it, whose texts make the sidebar wider.
+// the side the language puts the sidebar, below the page and above the sync bar, folded or
+// unfolded; in the program's font and without it, whose texts make the sidebar wider.
 TEST_F(ReminderCardTest, TheCardStandsClearOfTheSidebarAndTheSyncBarOnEveryTillScreen) {
   for (const test::ProgramFont font : test::kProgramFonts) {
     SCOPED_TRACE(test::font_name(font));
@@ -217,8 +216,9 @@ TEST_F(ReminderCardTest, TheCardStandsClearOfTheSidebarAndTheSyncBarOnEveryTillS
         const QRect shown = on_screen(popup);
         EXPECT_FALSE(shown.intersects(side)) << "card " << shown.x() << "+" << shown.width()
                                              << ", sidebar " << side.x() << "+" << side.width();
-        EXPECT_LE(shown.bottom() + 20, sync.top() - 1)
+        EXPECT_LT(shown.bottom(), sync.top())
             << "card down to " << shown.bottom() << ", sync bar from " << sync.top();
+        EXPECT_LT(on_screen(window.page_host()).bottom(), shown.top()) << "the page ends above";
         EXPECT_TRUE(on_screen(&window).contains(shown));
         window.sync_bar()->toggle_sync_bar();
       }
@@ -227,28 +227,29 @@ TEST_F(ReminderCardTest, TheCardStandsClearOfTheSidebarAndTheSyncBarOnEveryTillS
   }
 }
 
-// Where the card stands in its window: in a bottom corner of the part beside the sidebar and
-// above the sync bar, 20 px from its edges.
-void expect_in_a_corner(app::POSApp& window, const QWidget* popup, const char* when) {
+// Where the card stands in its window: in its room below the page, as wide as the page, 20 px
+// from the sidebar and from the window's other edge, just above the sync bar.
+void expect_in_its_room(app::POSApp& window, const QWidget* popup, const char* when) {
   SCOPED_TRACE(when);
   ASSERT_TRUE(popup && popup->isVisible());
   const QRect side = on_screen(window.sidebar());
   const QRect shown = on_screen(popup);
+  const QRect page = on_screen(window.page_host());
   const int bottom = window.sync_bar() ? on_screen(window.sync_bar()).top() - 1
                                        : on_screen(window.centralWidget()).bottom();
-  EXPECT_EQ(shown.bottom() + 20, bottom) << "card down to " << shown.bottom();
+  EXPECT_EQ(shown.bottom() + 10, bottom) << "card down to " << shown.bottom();
+  EXPECT_LT(page.bottom(), shown.top());
+  EXPECT_EQ(shown.left(), page.left());
+  EXPECT_EQ(shown.right(), page.right());
   const bool sidebar_left = side.center().x() < on_screen(&window).center().x();
-  const int beside = sidebar_left ? side.right() + 1 : side.left() - 1;
-  const int far = sidebar_left ? on_screen(&window).right() : on_screen(&window).left();
   const int near_x = sidebar_left ? shown.left() - 20 : shown.right() + 20;
   const int far_x = sidebar_left ? shown.right() + 20 : shown.left() - 20;
-  EXPECT_TRUE(near_x == beside || far_x == far)
-      << "card " << shown.x() << "+" << shown.width() << ", sidebar " << side.x() << "+"
-      << side.width() << ", window " << on_screen(&window).x() << "+" << window.width();
+  EXPECT_EQ(near_x, sidebar_left ? side.right() + 1 : side.left() - 1);
+  EXPECT_EQ(far_x, sidebar_left ? on_screen(&window).right() : on_screen(&window).left());
 }
 
 // The first main window of the day is shown maximised before the card is built, and a window
-// manager may maximise it later still: either way the card stands in its corner as soon as the
+// manager may maximise it later still: either way the card stands in its room as soon as the
 // window is drawn, and it goes along when the window moves.
 TEST_F(ReminderCardTest, TheCardIsPlacedRightAtTheFirstShowOfAMaximisedWindow) {
   for (const QSize& size : test::kAuditSizes) {
@@ -256,11 +257,11 @@ TEST_F(ReminderCardTest, TheCardIsPlacedRightAtTheFirstShowOfAMaximisedWindow) {
     auto window = test::loaded_window(test::employee("admin", {}), {}, test::audit_screen(size));
     test::flush_events();
     ASSERT_TRUE(window->isMaximized());
-    expect_in_a_corner(*window, card(*window), "at the first show");
+    expect_in_its_room(*window, card(*window), "at the first show");
 
     window->showNormal();
     test::flush_events();
-    expect_in_a_corner(*window, card(*window), "restored");
+    expect_in_its_room(*window, card(*window), "restored");
     const QPoint offset = on_screen(card(*window)).topLeft() - window->mapToGlobal(QPoint(0, 0));
     window->move(window->pos() + QPoint(30, 20));
     test::flush_events();
@@ -269,7 +270,7 @@ TEST_F(ReminderCardTest, TheCardIsPlacedRightAtTheFirstShowOfAMaximisedWindow) {
 
     window->showMaximized();
     test::flush_events();
-    expect_in_a_corner(*window, card(*window), "maximised again");
+    expect_in_its_room(*window, card(*window), "maximised again");
   }
 }
 
@@ -398,7 +399,7 @@ TEST_F(ReminderCardTest, TheWindowWithTheCardUpPassesTheLayoutAudit) {
 }
 
 // A live switch of the language builds the card again: its lines in the new language, beside
-// the sidebar where the new language puts it, over the content and not over the cart's side.
+// the sidebar where the new language puts it, below the page.
 TEST_F(ReminderCardTest, TheCardFollowsALiveLanguageSwitch) {
   auto window = test::loaded_window(test::employee("admin", {}));
   window->show();
@@ -413,15 +414,17 @@ TEST_F(ReminderCardTest, TheCardFollowsALiveLanguageSwitch) {
   EXPECT_FALSE(arabic) << "the card of the old language is gone";
   QPointer<reminders::DebtNotificationPopup> english = card(*window);
   ASSERT_TRUE(english);
-  ASSERT_EQ(english->line_texts().size(), 3);
+  // The 800-px test screen's room holds one column: two lines and the count of the third.
+  ASSERT_EQ(english->line_texts().size(), 2);
+  EXPECT_EQ(english->findChild<QLabel*>("reminder_more")->text(), "+1");
   for (const QString& line : english->line_texts()) {
     EXPECT_TRUE(line.contains(kCustomer)) << line.toStdString();
     EXPECT_TRUE(line.contains("(Due: ")) << line.toStdString();
   }
   EXPECT_EQ(test::arabic_texts(english), QStringList());
   const QRect side = on_screen(window->sidebar());
-  EXPECT_FALSE(english->geometry().intersects(side));
-  EXPECT_LT(side.x(), english->geometry().x()) << "English puts the sidebar, and the card, left";
+  EXPECT_FALSE(on_screen(english).intersects(side));
+  EXPECT_LT(side.x(), on_screen(english).x()) << "English puts the sidebar, and the card, left";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "customers/sales_log_view.h"
 #include "sales/sales_tab.h"
 #include "support/layout_audit.h"
+#include "support/long_texts_shop.h"
 #include "support/temp_program_dir.h"
 #include "support/till_shop.h"
 #include "ui/modal_window.h"
@@ -25,6 +26,7 @@ class LongTextsFitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     seed_till_shop();
+    seed_long_texts_shop();
     auto conn = connect_db();
     conn.execute(
         "INSERT INTO sales_transactions (customer_name, date, total_amount, paid_amount, "
@@ -45,7 +47,7 @@ TEST_F(LongTextsFitTest, TheSalesLogShowsItsUserCellWhole) {
     ASSERT_NE(page, nullptr);
     page->show_sales_log_view();
     CrmTable* table = page->sales_log_view()->table();
-    ASSERT_TRUE(wait_until([table] { return table->row_count() == 1; }));
+    ASSERT_TRUE(wait_until([table] { return table->row_count() == 3; }));
     wait_layout_settled(&window);
     // Only a customer's name may give up its end (its tooltip shows it whole).
     const QStringList cut = cut_cells(table, {"customer"});

@@ -21,6 +21,7 @@
 #include "sales/products_area.h"
 #include "sales/sales_tab.h"
 #include "support/layout_audit.h"
+#include "support/long_texts_shop.h"
 #include "support/shown_boxes.h"
 #include "support/temp_program_dir.h"
 #include "support/till_shop.h"
@@ -33,7 +34,10 @@ namespace {
 
 class SalesScreenFitTest : public ::testing::Test {
  protected:
-  void SetUp() override { seed_till_shop(); }
+  void SetUp() override {
+    seed_till_shop();
+    seed_long_texts_shop();
+  }
   void TearDown() override { translator().set_language(QStringLiteral("ar")); }
 
   static ModalWindow* newest_dialog(QWidget* window) {

@@ -17,6 +17,7 @@
 #include "security/employee_stats_dialog.h"
 #include "security/employees_tab.h"
 #include "support/layout_audit.h"
+#include "support/long_texts_shop.h"
 #include "support/shown_boxes.h"
 #include "support/temp_program_dir.h"
 
@@ -69,7 +70,8 @@ TEST_F(ScreenFitTest, TheMainWindowOpensMaximisedAtStartAndAfterLogout) {
   } starts[] = {{"first start", 400}, {"after a logout", 0}};
   for (const auto& start : starts) {
     SCOPED_TRACE(start.what);
-    auto window = loaded_window(employee(QStringLiteral("admin"), {}), {first_page(start.build_ms)});
+    auto window =
+        loaded_window(employee(QStringLiteral("admin"), {}), {first_page(start.build_ms)});
     QTest::qWait(400);
     flush_events();
     EXPECT_TRUE(window->isMaximized());
@@ -120,9 +122,10 @@ TEST_F(ScreenFitTest, MainWindowEmployeesPageAndItsDialogs) {
   });
 }
 
-// Every page the administrator can open, as it first shows in the main window: later pages are
-// held to the same rule as the ones above.
+// Every page the administrator can open, as it first shows in the main window in a shop filled
+// with long texts: later pages are held to the same rule as the ones above.
 TEST_F(ScreenFitTest, EveryPageOfTheSidebarFitsEveryTillScreen) {
+  seed_long_texts_shop();
   const UserData admin = employee(QStringLiteral("admin"), {}, 1, QStringLiteral("Admin"));
   on_every_till_screen(admin, [&](app::POSApp& main_window) {
     app::POSApp* window = &main_window;

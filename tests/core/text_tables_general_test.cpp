@@ -257,7 +257,7 @@ mfg_recipe_label fr Recette
 mfg_no_active_recipes fr Aucune recette active
 mfg_qty_label fr Quantité à produire
 mfg_qty_placeholder fr ex. 20
-mfg_preview_title fr Aperçu de la consommation des matières premières
+mfg_preview_title fr Matières premières consommées
 mfg_estimated_cost en Estimated Cost: {0}
 mfg_confirm_btn ar تنفيذ أمر الإنتاج
 mfg_history_title ar سجل أوامر الإنتاج

@@ -1,5 +1,5 @@
-// The reminder card and the activity log page on screen: size, place and focus of the card; the
-// log page's filters, its loads off the user-interface thread, scaling and layout.
+// The reminder card and the activity log page on screen: the card's grid in its room, its fold
+// and focus; the log page's filters, its loads off the user-interface thread, scaling and layout.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -36,45 +36,114 @@ std::vector<NotificationLine> lines(int n) {
   return out;
 }
 
-TEST(ReminderCard, SizeCountPlaceAndFocus) {
-  for (const auto& [n, height, more] : std::vector<std::tuple<int, int, QString>>{
-           {1, 100, ""}, {8, 310, ""}, {9, 330, "+1"}, {20, 330, "+12"}}) {
-    QWidget app;
-    auto* popup = new DebtNotificationPopup(&app, lines(n));
-    EXPECT_EQ(popup->height(), height) << n;
-    EXPECT_EQ(popup->line_texts().size(), std::min(n, 8));
-    auto* more_label = popup->findChild<QLabel*>(QStringLiteral("reminder_more"));
-    EXPECT_EQ(more_label ? more_label->text() : QString(), more);
+// A window laid out as the main window's content: a page above and the card's room below it.
+struct CardHost {
+  QWidget window;
+  QWidget* page = nullptr;
+  QWidget* room = nullptr;
+
+  explicit CardHost(QSize size) {
+    window.resize(size);
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    page = new QWidget(&window);
+    column->addWidget(page, 1);
+    room = new QWidget(&window);
+    new QVBoxLayout(room);
+    room->layout()->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(room);
   }
-  for (const char* lang : test::kAuditLanguages) {
-    pos::test::LanguageGuard guard(lang);
-    QWidget app;
-    app.setGeometry(100, 50, 600, 700);  // inside the 800 x 800 test screen
-    auto* entry = new QLineEdit(&app);
-    app.show();
-    app.activateWindow();
-    entry->setFocus();
-    ASSERT_TRUE(pos::test::wait_until([&] { return QApplication::focusWidget() == entry; }));
-    auto* popup = new DebtNotificationPopup(&app, lines(3));
-    ASSERT_TRUE(
-        pos::test::wait_until([&] { return popup->geometry().width() == 360 && popup->y() != 0; }));
-    // A part of the window, in its coordinates, never a window of its own.
-    EXPECT_FALSE(popup->isWindow());
-    const int expected_x = QString::fromLatin1(lang) != "ar" ? 20 : 600 - 380;
-    EXPECT_EQ(popup->geometry(), QRect(expected_x, 700 - 160 - 20, 360, 160)) << lang;
-    pos::test::expect_layout_clean(popup, "reminder card");
-    // The card never keeps the focus.
-    EXPECT_TRUE(pos::test::wait_until([&] { return QApplication::focusWidget() == entry; }));
-    EXPECT_TRUE(popup->testAttribute(Qt::WA_ShowWithoutActivating));
-    popup->close_button()->click();
+  // On the largest till screen, at its own size.
+  void show() { ASSERT_TRUE(pos::test::show_on_screen(&window, pos::test::kAuditSizes[2], false)); }
+  DebtNotificationPopup* add(std::vector<NotificationLine> lines, bool folded = false) {
+    auto* card = new DebtNotificationPopup(room, std::move(lines), folded);
+    room->layout()->addWidget(card);
     pos::test::flush_events();
-    EXPECT_TRUE(app.findChildren<DebtNotificationPopup*>().isEmpty());
+    return card;
+  }
+};
+
+std::vector<NotificationLine> due_lines(int n) {
+  std::vector<NotificationLine> out;
+  for (int i = 0; i < n; ++i)
+    out.push_back({QStringLiteral("💰"),
+                   _("debt_notification_line",
+                     {QStringLiteral("Boulangerie Ben Youcef %1").arg(i),
+                      QStringLiteral("125,000.00 DZD"), QStringLiteral("2026-12-28")}),
+                   QStringLiteral("#f1c40f")});
+  return out;
+}
+
+// Open, the card shows its first lines in as many columns as its room's width holds, in two
+// rows at most, and counts the rest in its title row; the page above keeps the rest of the
+// height and never lies under the card.
+TEST(ReminderCard, ShowsItsFirstLinesInTheColumnsItsRoomHoldsAndCountsTheRest) {
+  struct Case {
+    const char* language;
+    int width;
+    int lines;
+    int shown;
+    QString more;
+  } cases[] = {
+      {"fr", 1100, 1, 1, ""},  {"fr", 1100, 3, 3, ""},   {"fr", 1100, 9, 4, "+5"},
+      {"fr", 1600, 3, 3, ""},  {"fr", 1600, 8, 6, "+2"}, {"ar", 1900, 20, 6, "+14"},
+      {"fr", 700, 4, 2, "+2"},
+  };
+  for (const Case& c : cases) {
+    pos::test::LanguageGuard guard(c.language);
+    SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.width) + " px, " +
+                 std::to_string(c.lines) + " lines");
+    CardHost host(QSize(c.width, 700));
+    host.show();
+    DebtNotificationPopup* card = host.add(due_lines(c.lines));
+    ASSERT_TRUE(pos::test::wait_until([&] { return card->width() == c.width; }));
+    pos::test::flush_events();
+    EXPECT_EQ(card->line_texts().size(), c.shown);
+    auto* more = card->findChild<QLabel*>(QStringLiteral("reminder_more"));
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->isVisible() ? more->text() : QString(), c.more);
+    EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("reminder_count"))->text(),
+              QStringLiteral("(%1)").arg(c.lines));
+    // Two rows of lines under the title row at most: the page keeps the rest.
+    EXPECT_LE(card->height(), 2 * kPopupLineHeight + 60);
+    EXPECT_LT(host.page->geometry().bottom(), card->mapTo(&host.window, QPoint()).y());
+    // The first line at the language's start side.
+    const auto shown = card->findChildren<QLabel*>(QStringLiteral("reminder_line"));
+    const QLabel* first = shown.first();
+    const int first_x = first->mapTo(card, QPoint()).x();
+    for (const QLabel* other : shown) {
+      if (other->isHidden() || other->y() != first->y() || other == first) continue;
+      const int x = other->mapTo(card, QPoint()).x();
+      EXPECT_EQ(first_x < x, QString::fromLatin1(c.language) != "ar");
+    }
+    pos::test::expect_layout_clean(&host.window, "the card in its room");
   }
 }
 
-// A due-debt line in French runs past the card's usual width: the card widens for it, and a line
-// longer than the widest card wraps; no line is cut at the card's edge.
-TEST(ReminderCard, ALongLineWidensTheCardOrWrapsNeverCut) {
+// The card never takes the focus, is a part of its window, never a window of its own, and its
+// close button removes it.
+TEST(ReminderCard, NeverTakesTheFocusAndClosesOnItsButton) {
+  for (const char* lang : test::kAuditLanguages) {
+    pos::test::LanguageGuard guard(lang);
+    CardHost host(QSize(1000, 700));
+    auto* entry = new QLineEdit(host.page);
+    host.show();
+    host.window.activateWindow();
+    entry->setFocus();
+    ASSERT_TRUE(pos::test::wait_until([&] { return QApplication::focusWidget() == entry; }));
+    DebtNotificationPopup* card = host.add(lines(3));
+    EXPECT_FALSE(card->isWindow());
+    EXPECT_TRUE(pos::test::wait_until([&] { return QApplication::focusWidget() == entry; }));
+    EXPECT_TRUE(card->testAttribute(Qt::WA_ShowWithoutActivating));
+    card->close_button()->click();
+    pos::test::flush_events();
+    EXPECT_TRUE(host.window.findChildren<DebtNotificationPopup*>().isEmpty());
+  }
+}
+
+// A due-debt line in French runs long: it shows on one line in its column, and a line longer than
+// its column wraps in it; no line is cut at its column's edge.
+TEST(ReminderCard, ALongLineWrapsInItsColumnNeverCut) {
   pos::test::LanguageGuard guard("fr");
   const QString due =
       _("debt_notification_line", {QStringLiteral("Boulangerie Ben Youcef"),
@@ -82,77 +151,65 @@ TEST(ReminderCard, ALongLineWidensTheCardOrWrapsNeverCut) {
   struct Case {
     const char* what;
     QString text;
-    bool widened;
     bool wraps;
   } cases[] = {
-      {"a due date", due, true, false},
+      {"a due date", due, false},
       {"a very long name", due + QStringLiteral(" — Boulangerie et pâtisserie du centre-ville"),
-       true, true},
-      {"a short line", QStringLiteral("Lait"), false, false},
+       true},
+      {"a short line", QStringLiteral("Lait"), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    QWidget app;
-    app.setGeometry(0, 0, 1280, 720);
-    app.show();
-    auto* popup =
-        new DebtNotificationPopup(&app, {{QStringLiteral("💰"), c.text, QStringLiteral("#f1c40f")}});
-    ASSERT_TRUE(pos::test::wait_until([&] { return popup->y() != 0; }));
-    EXPECT_EQ(popup->width() > kPopupWidth, c.widened) << popup->width();
-    EXPECT_LE(popup->width(), kPopupMaxWidth);
-    auto* line = popup->findChild<QLabel*>(QStringLiteral("reminder_line"));
+    CardHost host(QSize(1280, 720));
+    host.show();
+    DebtNotificationPopup* card =
+        host.add({{QStringLiteral("💰"), c.text, QStringLiteral("#f1c40f")},
+                  {QStringLiteral("📦"), QStringLiteral("Lait"), QStringLiteral("#ff6b6b")}});
+    auto* line = card->findChild<QLabel*>(QStringLiteral("reminder_line"));
     ASSERT_TRUE(line);
     // Whole: on one line within the label, or wrapped to lines the label is tall enough for.
     const int one_line = line->fontMetrics().horizontalAdvance(line->text());
     EXPECT_EQ(one_line > line->contentsRect().width(), c.wraps) << one_line;
     EXPECT_LE(line->heightForWidth(line->width()), line->height());
-    pos::test::expect_layout_clean(popup, c.what);
-    delete popup;
+    pos::test::expect_layout_clean(&host.window, c.what);
   }
 }
 
-// A control shown under the card moves it to the other corner, one there too folds it to its
-// title row; the user may open it again, and that choice holds.
-TEST(ReminderCard, StandsWhereThePageLeavesRoomElseFolds) {
+// Folded, the card is its title row and the page above takes back the height of its lines;
+// opened again, the page gives it back. The count stays in the title row both ways.
+TEST(ReminderCard, FoldingGivesThePageBackTheHeightOfTheLines) {
   pos::test::LanguageGuard guard("en");
-  QWidget app;
-  app.setGeometry(0, 0, 1000, 700);
-  auto* start_button = new QPushButton(QStringLiteral("Save"), &app);
-  start_button->setGeometry(100, 560, 120, 36);
-  start_button->hide();
-  auto* end_button = new QPushButton(QStringLiteral("Print"), &app);
-  end_button->setGeometry(800, 560, 120, 36);
-  end_button->hide();
-  app.show();
-  auto* popup = new DebtNotificationPopup(&app, lines(3));
-  pos::test::flush_events();
-  EXPECT_EQ(popup->geometry(), QRect(20, 520, 360, 160));
-  EXPECT_FALSE(popup->folded());
+  CardHost host(QSize(1000, 700));
+  host.show();
+  DebtNotificationPopup* card = host.add(lines(3));
+  const int open_page = host.page->height();
+  const int open_card = card->height();
+  EXPECT_FALSE(card->folded());
+  EXPECT_EQ(card->line_texts().size(), 3);
 
-  start_button->show();
+  card->fold_button()->click();
   pos::test::flush_events();
-  EXPECT_EQ(popup->geometry(), QRect(620, 520, 360, 160)) << "the other corner";
-  end_button->show();
-  pos::test::flush_events();
-  EXPECT_TRUE(popup->folded());
-  EXPECT_EQ(popup->geometry().bottom(), 700 - 20 - 1);
-  for (QPushButton* b : {start_button, end_button})
-    EXPECT_FALSE(popup->geometry().intersects(b->geometry())) << b->text().toStdString();
-  EXPECT_TRUE(popup->findChild<QLabel*>(QStringLiteral("reminder_count"))->isVisible());
-  EXPECT_EQ(popup->findChild<QLabel*>(QStringLiteral("reminder_count"))->text(), "(3)");
-  EXPECT_FALSE(popup->findChild<QLabel*>(QStringLiteral("reminder_line"))->isVisible());
-  pos::test::expect_layout_clean(popup, "folded card");
+  EXPECT_TRUE(card->folded());
+  EXPECT_LT(card->height(), open_card);
+  EXPECT_EQ(host.page->height(), open_page + open_card - card->height());
+  EXPECT_TRUE(card->findChild<QLabel*>(QStringLiteral("reminder_count"))->isVisible());
+  EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("reminder_count"))->text(), "(3)");
+  EXPECT_FALSE(card->findChild<QLabel*>(QStringLiteral("reminder_line"))->isVisible());
+  EXPECT_EQ(card->fold_button()->text(), QString::fromUtf8("▴"));
+  pos::test::expect_layout_clean(&host.window, "folded card");
 
-  popup->fold_button()->click();
+  card->fold_button()->click();
   pos::test::flush_events();
-  EXPECT_FALSE(popup->folded()) << "opened by the user";
-  EXPECT_TRUE(popup->findChild<QLabel*>(QStringLiteral("reminder_line"))->isVisible());
-  app.resize(1000, 690);
-  pos::test::flush_events();
-  EXPECT_FALSE(popup->folded()) << "the user's choice holds";
-  popup->fold_button()->click();
-  pos::test::flush_events();
-  EXPECT_TRUE(popup->folded());
+  EXPECT_FALSE(card->folded());
+  EXPECT_EQ(card->height(), open_card);
+  EXPECT_EQ(host.page->height(), open_page);
+  EXPECT_TRUE(card->findChild<QLabel*>(QStringLiteral("reminder_line"))->isVisible());
+
+  // Built folded, as after a live switch of a folded card.
+  delete card;
+  card = host.add(lines(3), true);
+  EXPECT_TRUE(card->folded());
+  EXPECT_FALSE(card->findChild<QLabel*>(QStringLiteral("reminder_line"))->isVisible());
 }
 
 class LogsTabTest : public ::testing::Test {

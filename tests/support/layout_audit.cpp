@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +25,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -35,6 +39,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QThread>
 #include <QToolButton>
 #include <QWindow>
@@ -480,6 +485,104 @@ void check_overlaps(const QList<QWidget*>& widgets, const QWidget* window, QStri
   }
 }
 
+bool layout_holds(const QLayout* layout, const QWidget* w) {
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (item->widget() == w) return true;
+    if (item->layout() && layout_holds(item->layout(), w)) return true;
+  }
+  return false;
+}
+
+// A widget put on a page beside its parent's layout rather than in it (a card placed by hand):
+// it stands where it was put, over whatever the layout lays out there. A dialog's cover and a
+// suggestion list lie over the page on purpose, and a drawing that lets the clicks through (a
+// dialog's rounded edge) is no card.
+bool floats(const QWidget* w) {
+  const QWidget* parent = w->parentWidget();
+  if (!parent || w->isWindow() || !parent->layout() || qobject_cast<const QMainWindow*>(parent) ||
+      w->testAttribute(Qt::WA_TransparentForMouseEvents))
+    return false;
+  if (qobject_cast<const DimOverlay*>(w) || qobject_cast<const SearchList*>(w)) return false;
+  return !layout_holds(parent->layout(), w);
+}
+
+// Where a text, figure or control shows what a cashier reads or uses, in window pixels.
+QRect content_rect(const QWidget* w, const QWidget* window) {
+  if (auto* label = qobject_cast<const QLabel*>(w)) {
+    if (!label->pixmap().isNull()) return visible_part(w, window);
+    return label->text().isEmpty() ? QRect() : label_text_rect(label, window);
+  }
+  if (auto* view = qobject_cast<const QAbstractItemView*>(w)) return visible_part(view, window);
+  if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+      qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+      qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+      qobject_cast<const QTabBar*>(w))
+    return visible_part(w, window);
+  return QRect();
+}
+
+// A text, figure or control with a floating widget over it (or under it, which hides the
+// floating one's own): the reminder card laid over a purchase's total.
+void check_covered(const QList<QWidget*>& widgets, const QWidget* window, QStringList& out) {
+  QList<const QWidget*> floating;
+  for (const QWidget* w : widgets)
+    if (floats(w)) floating << w;
+  if (floating.isEmpty()) return;
+  for (const QWidget* w : widgets) {
+    const QRect shows = content_rect(w, window);
+    if (shows.isEmpty()) continue;
+    const QWidget* layer = layer_of(w, window);
+    for (const QWidget* f : floating) {
+      if (f == w || f->isAncestorOf(w) || w->isAncestorOf(f) || layer_of(f, window) != layer)
+        continue;
+      const QRect both = shows & visible_part(f, window);
+      if (both.width() < 3 || both.height() < 3) continue;
+      out << describe_widget(w) + QStringLiteral(": covered by the floating %1 (%2x%3 px)")
+                                      .arg(describe_widget(f))
+                                      .arg(both.width())
+                                      .arg(both.height());
+    }
+  }
+}
+
+// An amount, a quantity, a date or a time, with a currency around it at most: what a cashier
+// must read whole.
+bool is_figure(const QString& text) {
+  QString t;
+  for (const QChar c : text)
+    if (c.category() != QChar::Other_Format) t += c;
+  for (const char* word : {"DZD", "DA"}) t.remove(QString::fromLatin1(word));
+  t.remove(QString::fromUtf8("دج"));
+  int digits = 0;
+  for (const QChar c : t) {
+    if (c.isDigit())
+      ++digits;
+    else if (!c.isSpace() && !QStringLiteral(",.:-/%+").contains(c) && c != QChar(0x2212))
+      return false;
+  }
+  return digits > 0;
+}
+
+// The cells of a table that hold a figure and are drawn cut short.
+void check_table_figures(CustomTreeTable* table, QStringList& out) {
+  const QStringList shown = table->displaycolumns();
+  const auto* delegate = static_cast<const TreeTableDelegate*>(table->body()->itemDelegate());
+  for (const QString& id : table->get_children()) {
+    const TableRow* row = table->model()->find(id);
+    if (!row) continue;
+    for (int c = 0; c < shown.size(); ++c) {
+      const QModelIndex index = table->model()->index(row->pos, c);
+      const QRect cell = table->body()->visualRect(index);
+      if (cell.isEmpty() || !delegate->is_cut(index, cell)) continue;
+      const QString text = table->model()->cell_text(*row, c);
+      if (!is_figure(text)) continue;
+      out << describe_widget(table) +
+                 QStringLiteral(": column %1: figure \"%2\" cut").arg(shown[c], text);
+    }
+  }
+}
+
 }  // namespace
 
 std::string AuditCase::name() const {
@@ -656,8 +759,13 @@ QStringList audit_layout(QWidget* window) {
       if (!qobject_cast<QComboBox*>(e->parentWidget())) check_line_edit(e, out);
     } else if (auto* c = qobject_cast<QComboBox*>(w))
       check_combo(c, out);
+    if (auto* table = qobject_cast<CustomTreeTable*>(w)) {
+      table->model()->flush();
+      check_table_figures(table, out);
+    }
   }
   check_overlaps(audited, window, out);
+  check_covered(audited, window, out);
   return out;
 }
 

@@ -3,6 +3,10 @@
 // see whole — a widget outside its window or screen, cut off by its parent, or a label, button,
 // entry or drop-down whose text does not fit its rectangle.
 //
+// It also reports a text, figure or control that a floating widget (one put beside its parent's
+// layout, as a card placed by hand) lies over, and a table's figure (an amount, a quantity, a
+// date) drawn cut short.
+//
 // Widget tests run on the offscreen platform with one 800 x 800 primary screen (as Qt's default)
 // and one screen of each audited size beside it; `show_on_screen` moves a window onto one.
 // A widget whose text is cut on purpose (it elides) says so with the dynamic property

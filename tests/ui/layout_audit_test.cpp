@@ -119,6 +119,40 @@ TEST(LayoutAudit, AWellLaidOutWindowHasNoProblem) {
   }
 }
 
+// A card put over a page beside its parent's layout hides the total and the button beneath it;
+// the same card laid out in the layout, and a dialog's rounded edge drawn over its content, hide
+// nothing.
+TEST(LayoutAudit, ReportsWhatAFloatingCardLiesOver) {
+  for (const bool laid_out : {false, true}) {
+    SCOPED_TRACE(laid_out ? "in the layout" : "floating");
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* total = new QLabel(QStringLiteral("Total : 1,440.00 DZD"), &window);
+    total->setObjectName("total");
+    column->addWidget(total);
+    auto* save = new QPushButton(QStringLiteral("Save"), &window);
+    save->setObjectName("save");
+    column->addWidget(save);
+    column->addStretch(1);
+    auto* card = new QLabel(QStringLiteral("Reminder (1)"), &window);
+    card->setObjectName("card");
+    if (laid_out) column->addWidget(card);
+    auto* edge = new QWidget(&window);
+    edge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ASSERT_TRUE(show_on_screen(&window, kAuditSizes[1], false));
+    edge->setGeometry(window.rect());
+    if (!laid_out) {
+      card->setGeometry(total->geometry().united(save->geometry()));
+      card->raise();
+    }
+    const QStringList problems = audit_layout(&window);
+    EXPECT_EQ(mentions(problems, "'total' \"Total : 1,440.00 DZD\": covered"), !laid_out)
+        << problems.join('\n').toStdString();
+    EXPECT_EQ(mentions(problems, "'save' \"Save\": covered"), !laid_out);
+    EXPECT_FALSE(mentions(problems, "covered by the floating QWidget"));
+  }
+}
+
 TEST(LayoutAudit, ReportsCutTextsAndWidgetsOutsideTheWindow) {
   QWidget window;
   window.resize(400, 300);

@@ -69,86 +69,18 @@ std::vector<NotificationLine> build_notification_lines(const ConnectionFactory& 
   return lines;
 }
 
-int popup_height(int line_count) {
-  const int shown = std::min(line_count, kPopupMaxLines);
-  return 70 + kPopupLineHeight * shown + (line_count > kPopupMaxLines ? 20 : 0);
-}
-
-int popup_width(int widest_line) { return std::clamp(widest_line, kPopupWidth, kPopupMaxWidth); }
-
-namespace {
-
-// The part of the window the card may stand in, beside the sidebar; `left` comes in as the
-// language's start side and goes out as the side the card starts from.
-QRect free_area(const QRect& app_area, const QRect& screen_area, const QRect& keep_clear,
-                bool& left) {
-  QRect area = screen_area.isEmpty() ? app_area : app_area.intersected(screen_area);
-  if (!keep_clear.isEmpty() && keep_clear.intersects(area)) {
-    // The sidebar's physical side decides, whatever the language says.
-    left = keep_clear.center().x() < area.center().x();
-    if (left)
-      area.setLeft(keep_clear.right() + 1);
-    else
-      area.setRight(keep_clear.left() - 1);
-  }
-  return area;
-}
-
-// Between the card and a control it stands above.
-constexpr int kCardGap = 6;
-
-QRect bottom_corner(const QRect& area, QSize card, bool left) {
-  const int x = left ? area.x() + 20 : area.x() + area.width() - card.width() - 20;
-  const int y = area.y() + area.height() - card.height() - 20;
-  return QRect(QPoint(x, y), card);
-}
-
-}  // namespace
-
-QRect popup_geometry(const QRect& app_area, QSize card, bool is_ltr, const QRect& screen_area,
-                     const QRect& keep_clear) {
-  bool left = is_ltr;
-  const QRect area = free_area(app_area, screen_area, keep_clear, left);
-  return bottom_corner(area, card, left);
-}
-
-CardPlace place_card(const CardRoom& room, QSize open, QSize folded, std::optional<bool> fold) {
-  bool left = room.is_ltr;
-  const QRect area = free_area(room.area, QRect(), room.keep_clear, left);
-  const auto covering = [&room](const QRect& spot) {
-    std::vector<QRect> out;
-    for (const QRect& c : room.controls)
-      if (c.intersects(spot)) out.push_back(c);
-    return out;
-  };
-  std::vector<bool> forms = {false, true};
-  if (fold) forms = {*fold};
-  for (const bool f : forms) {
-    for (const bool at_left : {left, !left}) {
-      const QRect spot = bottom_corner(area, f ? folded : open, at_left);
-      if (covering(spot).empty()) return {spot, f};
-    }
-  }
-  // Up the side, just above what each spot would cover, while the area's margin allows.
-  const bool f = forms.back();
-  CardPlace fewest{bottom_corner(area, f ? folded : open, left), f};
-  size_t fewest_count = covering(fewest.rect).size();
-  for (const bool at_left : {left, !left}) {
-    QRect spot = bottom_corner(area, f ? folded : open, at_left);
-    if (const size_t n = covering(spot).size(); n < fewest_count) {
-      fewest = {spot, f};
-      fewest_count = n;
-    }
-    while (true) {
-      const std::vector<QRect> under = covering(spot);
-      if (under.empty()) return {spot, f};
-      int top = under.front().top();
-      for (const QRect& c : under) top = std::min(top, c.top());
-      spot.moveBottom(top - kCardGap);
-      if (spot.top() < area.top() + 20) break;
-    }
-  }
-  return fewest;
+CardGrid card_grid(int line_count, int widest_line, int room_width) {
+  CardGrid grid;
+  const int column = std::clamp(widest_line, 1, kPopupMaxWidth);
+  const int fit = std::max(1, (room_width + kColumnGap) / (column + kColumnGap));
+  const int lines = std::min(std::max(line_count, 0), kPopupMaxLines);
+  // As few rows as the lines need, then as few columns as those rows need.
+  const int rows = std::clamp((lines + fit - 1) / fit, 1, kOpenRows);
+  grid.columns = std::clamp((lines + rows - 1) / rows, 1, fit);
+  grid.shown = std::min(lines, grid.columns * rows);
+  grid.left_out = std::max(line_count, 0) - grid.shown;
+  grid.column_width = std::max(1, (room_width - (grid.columns - 1) * kColumnGap) / grid.columns);
+  return grid;
 }
 
 }  // namespace pos::reminders

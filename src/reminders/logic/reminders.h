@@ -3,10 +3,8 @@
 // at or below their minimum stock, as one ordered list of display lines.
 
 #include <QDate>
-#include <QRect>
 #include <QString>
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "core/db.h"
@@ -46,42 +44,25 @@ std::vector<LowStockRow> get_low_stock_products(db::Connection& conn);
 std::vector<NotificationLine> build_notification_lines(const ConnectionFactory& connect,
                                                        const QDate& today);
 
-// The pop-up's size for `line_count` lines: 70 + kPopupLineHeight a shown line (8 at most),
-// + 20 when some are left out; taller where a long line wraps.
-inline constexpr int kPopupWidth = 360;
-// A line wider than the card widens it up to this much, then wraps.
-inline constexpr int kPopupMaxWidth = 560;
+// The card stands in a room of the main window's layout, as wide as the page above it and only
+// as tall as it must be, so that the page keeps its height: open, it shows its lines in as many
+// columns as the room's width holds, in at most kOpenRows rows, and counts the rest.
+inline constexpr int kPopupMaxLines = 8;
+inline constexpr int kOpenRows = 2;
 // A line's height: the tallest emoji of the icons needs 28 px.
 inline constexpr int kPopupLineHeight = 30;
-inline constexpr int kPopupMaxLines = 8;
-int popup_height(int line_count);
-// The card's width for lines whose widest needs `widest_line` px (its margins included):
-// kPopupWidth at least, kPopupMaxWidth at most.
-int popup_width(int widest_line);
-// A card of that size in the main window's inner area (screen coordinates): the bottom corner of
-// the start side, 20 px from its edges; moved inside the screen's free area `screen_area` (when
-// given) where the window reaches past it. With the sidebar's rectangle `keep_clear`, the start
-// side is the content area's beside it, so the card never covers logout or the user line.
-QRect popup_geometry(const QRect& app_area, QSize card, bool is_ltr,
-                     const QRect& screen_area = QRect(), const QRect& keep_clear = QRect());
+// A column is as wide as the widest line, up to this much; a longer line wraps in it.
+inline constexpr int kPopupMaxWidth = 560;
+inline constexpr int kColumnGap = 24;
 
-// What the card is placed among, all in the coordinates of the window's content area.
-struct CardRoom {
-  QRect area;        // the content area
-  QRect keep_clear;  // the sidebar
-  bool is_ltr = true;
-  std::vector<QRect> controls;  // what the page shown needs within reach
+struct CardGrid {
+  int columns = 1;
+  int shown = 0;     // the first lines, in reading order along the rows
+  int left_out = 0;  // counted in the title row
+  int column_width = 0;
 };
-struct CardPlace {
-  QRect rect;
-  bool folded = false;
-};
-// The first spot that covers none of the controls: open in popup_geometry's corner, open in the
-// other bottom corner, then folded (`folded`, its title row) in the same two, then folded higher
-// up the start side and then the other, just above each control it would cover. Where every
-// spot covers one, the bottom corner where the folded card covers fewest. `fold`, the user's own
-// choice, keeps that form.
-CardPlace place_card(const CardRoom& room, QSize open, QSize folded,
-                     std::optional<bool> fold = std::nullopt);
+// The grid of `line_count` lines whose widest needs `widest_line` px, in a room `room_width` px
+// wide (inside the card's margins).
+CardGrid card_grid(int line_count, int widest_line, int room_width);
 
 }  // namespace pos::reminders

@@ -1,10 +1,8 @@
 // Reminders: which debts, expiries and low stocks remind, in what order and words; the pop-up's
-// size and place; the log viewer's statement and its translated rows.
+// size; the log viewer's statement and its translated rows.
 #include "reminders/logic/reminders.h"
 
 #include <gtest/gtest.h>
-
-#include <optional>
 
 #include "core/db.h"
 #include "reminders/logic/log_viewer.h"
@@ -117,113 +115,36 @@ TEST(ReminderLines, ReadInTheInterfaceLanguagesOrderWhateverTheNamesScript) {
   }
 }
 
-TEST(ReminderPopup, HeightAndPlaceFollowTheLinesAndTheLanguage) {
-  EXPECT_EQ(popup_height(1), 100);
-  EXPECT_EQ(popup_height(8), 310);
-  EXPECT_EQ(popup_height(9), 330);
-  EXPECT_EQ(popup_height(20), 330);
-  const QRect app(100, 50, 1200, 800);
-  const QSize three(kPopupWidth, popup_height(3));
-  EXPECT_EQ(popup_geometry(app, three, true), QRect(120, 670, 360, 160));
-  EXPECT_EQ(popup_geometry(app, three, false), QRect(920, 670, 360, 160));
-  // A wider card keeps to the same corner.
-  EXPECT_EQ(popup_geometry(app, QSize(500, 190), false), QRect(780, 640, 500, 190));
-  // A window taller than its 768-px screen (with a 40-px task bar): the card stays above the bar.
-  const QRect screen(0, 0, 1366, 728);
-  EXPECT_EQ(popup_geometry(QRect(33, 0, 1300, 850), three, true, screen), QRect(53, 548, 360, 160));
-  EXPECT_EQ(popup_geometry(QRect(33, 0, 1300, 850), three, false, screen),
-            QRect(953, 548, 360, 160));
-  EXPECT_EQ(popup_geometry(app, three, true, QRect(0, 0, 1920, 1080)), QRect(120, 670, 360, 160));
-  // Beside a sidebar the card takes the content area's corner next to it, whichever side the
-  // sidebar stands on and whatever the language.
-  struct Beside {
-    QRect sidebar;
-    bool is_ltr;
-    QRect expected;
-  };
-  const Beside beside[] = {
-      {QRect(100, 50, 260, 800), true, QRect(380, 670, 360, 160)},
-      {QRect(100, 50, 260, 800), false, QRect(380, 670, 360, 160)},
-      {QRect(1040, 50, 260, 800), false, QRect(660, 670, 360, 160)},
-      {QRect(1040, 50, 260, 800), true, QRect(660, 670, 360, 160)},
-  };
-  for (const Beside& b : beside) {
-    const QRect card = popup_geometry(app, three, b.is_ltr, QRect(), b.sidebar);
-    EXPECT_EQ(card, b.expected) << b.sidebar.x() << (b.is_ltr ? " ltr" : " rtl");
-    EXPECT_FALSE(card.intersects(b.sidebar));
-  }
-  // A long line widens the card up to its limit; past it the line wraps.
-  EXPECT_EQ(popup_width(200), kPopupWidth);
-  EXPECT_EQ(popup_width(450), 450);
-  EXPECT_EQ(popup_width(900), kPopupMaxWidth);
-}
-
-// The card stands open in its corner beside the sidebar where no control of the page lies, else
-// in the other corner, else folded there, else folded just above what it would cover.
-TEST(ReminderPopup, TheCardTakesTheFirstSpotThatCoversNoControl) {
-  const QRect area(0, 0, 1200, 700);
-  const QRect left_bar(0, 0, 200, 700);
-  const QSize open(400, 160);
-  const QSize folded(200, 60);
-  const QRect start_low(300, 650, 100, 30);
-  const QRect end_low(900, 650, 100, 30);
-  const QRect start_high(300, 540, 100, 30);
-  const QRect end_high(900, 540, 100, 30);
+// The open card's grid: as many columns of the widest line as its room holds, two rows at most,
+// as few rows and then columns as the lines need, the rest counted.
+TEST(ReminderCardGrid, ColumnsFollowTheRoomAndTheRestIsCounted) {
   struct Case {
-    const char* what;
-    std::vector<QRect> controls;
-    std::optional<bool> fold;
-    QRect keep_clear;
-    bool is_ltr;
-    CardPlace expected;
+    int lines;
+    int widest;
+    int room;
+    int columns;
+    int shown;
+    int left_out;
   } cases[] = {
-      {"nothing in the way", {}, {}, left_bar, true, {QRect(220, 520, 400, 160), false}},
-      {"the sidebar on the right",
-       {},
-       {},
-       QRect(1000, 0, 200, 700),
-       false,
-       {QRect(580, 520, 400, 160), false}},
-      {"a control in the start corner",
-       {start_high},
-       {},
-       left_bar,
-       true,
-       {QRect(780, 520, 400, 160), false}},
-      {"controls in both corners, low enough to fold above",
-       {start_high, end_high},
-       {},
-       left_bar,
-       true,
-       {QRect(220, 620, 200, 60), true}},
-      {"controls at the very bottom of both sides",
-       {start_low, end_low},
-       {},
-       left_bar,
-       true,
-       {QRect(220, 585, 200, 60), true}},
-      {"the user keeps it open",
-       {start_high, end_high},
-       false,
-       left_bar,
-       true,
-       {QRect(220, 375, 400, 160), false}},
-      {"the user folded it", {}, true, left_bar, true, {QRect(220, 620, 200, 60), true}},
-      {"a page of controls from edge to edge",
-       {QRect(200, 0, 1000, 700)},
-       {},
-       left_bar,
-       true,
-       {QRect(220, 620, 200, 60), true}},
+      {1, 400, 1000, 1, 1, 0},    // one line, one column
+      {3, 400, 1000, 2, 3, 0},    // two rows of two hold three
+      {9, 400, 1000, 2, 4, 5},    // two columns fit: four shown
+      {8, 400, 1700, 4, 8, 0},    // four columns: two rows of four
+      {5, 400, 1700, 3, 5, 0},    // two rows of three, not four and one
+      {20, 400, 2500, 4, 8, 12},  // never more than eight, in two rows of four
+      {4, 400, 300, 1, 2, 2},     // a room narrower than a line: one column
+      {2, 900, 1200, 2, 2, 0},    // a long line's column is at most the widest card's
+      {0, 400, 1000, 1, 0, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const CardPlace place = place_card(
-        {.area = area, .keep_clear = c.keep_clear, .is_ltr = c.is_ltr, .controls = c.controls},
-        open, folded, c.fold);
-    EXPECT_EQ(place.rect, c.expected.rect);
-    EXPECT_EQ(place.folded, c.expected.folded);
-    EXPECT_FALSE(place.rect.intersects(c.keep_clear));
+    SCOPED_TRACE(std::to_string(c.lines) + " lines in " + std::to_string(c.room) + " px");
+    const CardGrid grid = card_grid(c.lines, c.widest, c.room);
+    EXPECT_EQ(grid.columns, c.columns);
+    EXPECT_EQ(grid.shown, c.shown);
+    EXPECT_EQ(grid.left_out, c.left_out);
+    EXPECT_EQ(grid.column_width * grid.columns + (grid.columns - 1) * kColumnGap <= c.room ||
+                  grid.columns == 1,
+              true);
   }
 }
 

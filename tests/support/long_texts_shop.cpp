@@ -1,0 +1,100 @@
+#include "support/long_texts_shop.h"
+
+#include "core/db.h"
+
+namespace pos::test {
+
+void seed_long_texts_shop() {
+  auto conn = connect_db();
+  const QString supplier = QString::fromUtf8(kLongSupplier);
+  const QString customer = QString::fromUtf8(kLongCustomer);
+  const QString arabic_customer = QString::fromUtf8("مؤسسة النور للتوزيع الغذائي بالجملة والتجزئة");
+  const QString admin = QString::fromUtf8(kDefaultAdminName);
+  const QString date = QString::fromUtf8(kLongDate);
+
+  conn.execute(
+      "INSERT INTO products (barcode, name, name_en, name_fr, price, cost, stock, min_stock, "
+      "expiry_date) VALUES (?, ?, ?, ?, 1440, 1234.5, 1234, 5, '2026-12-31')",
+      {QString::fromUtf8(kLongProductBarcode),
+       QString::fromUtf8("زيت زيتون بكر ممتاز معصور على البارد عبوة خمسة لترات"),
+       QStringLiteral("Extra virgin olive oil, cold pressed, five-litre can"),
+       QStringLiteral("Huile d'olive vierge extra pressée à froid, bidon de cinq litres")});
+  conn.execute(
+      "INSERT INTO products (barcode, name, name_en, name_fr, price, cost, stock, min_stock) "
+      "VALUES ('6139876543211', ?, 'Semolina, fine, 25 kg sack', 'Semoule fine, sac de 25 kg', "
+      "2450, 2100, 3, 10)",
+      {QString::fromUtf8("سميد رقيق كيس 25 كغ")});
+
+  conn.execute("INSERT INTO suppliers (name, phone, email, address, debt) VALUES (?, ?, ?, ?, 940)",
+               {supplier, QStringLiteral("0661 23 45 67"),
+                QStringLiteral("commandes@nour-distribution-alimentaire.dz"),
+                QStringLiteral("Zone industrielle de Rouiba, lot 112, Alger")});
+  const QString items = QStringLiteral(
+                            "[{\"barcode\": \"%1\", \"name\": \"Huile d'olive vierge extra\", "
+                            "\"qty\": 1, \"cost\": 1440, \"total\": 1440}]")
+                            .arg(QString::fromUtf8(kLongProductBarcode));
+  conn.execute(
+      "INSERT INTO purchase_receipts (supplier_name, total_amount, paid_amount, remaining_debt, "
+      "items_json, date, device_type, created_by_name) VALUES (?, 1440, 500, 940, ?, ?, "
+      "'computer', ?)",
+      {supplier, items, date, admin});
+  conn.execute(
+      "INSERT INTO supplier_transactions (supplier_name, type, amount, note, date, "
+      "balance_after, device_type, created_by_name) VALUES (?, 'purchase', 1440, '', ?, 1440, "
+      "'computer', ?)",
+      {supplier, date, admin});
+  conn.execute(
+      "INSERT INTO supplier_transactions (supplier_name, type, amount, note, date, "
+      "balance_after, device_type, created_by_name) VALUES (?, ?, 500, '', ?, 940, 'computer', ?)",
+      {supplier, QString::fromUtf8("سداد دين"), date, admin});
+
+  for (const QString& name : {customer, arabic_customer})
+    conn.execute(
+        "INSERT INTO customers (name, phone, debt, credit_limit) VALUES (?, '0555 12 34 56', "
+        "1234567.89, 2000000)",
+        {name});
+  // A large sale on credit, due already, so the reminder card shows it; and a cash one.
+  conn.execute(
+      "INSERT INTO sales_transactions (customer_name, total_amount, paid_amount, payment_method, "
+      "remaining_debt, due_date, date, items_detail, device_type, created_by_name) VALUES (?, "
+      "1236007.89, 1440, 'credit', 1234567.89, '2026-12-29', ?, ?, 'computer', ?)",
+      {customer, date,
+       QStringLiteral("Huile d'olive vierge extra#858#1440#1235520#%1")
+           .arg(QString::fromUtf8(kLongProductBarcode)),
+       admin});
+  conn.execute(
+      "INSERT INTO sales_transactions (customer_name, total_amount, paid_amount, payment_method, "
+      "remaining_debt, due_date, date, items_detail, device_type, created_by_name) VALUES (?, "
+      "1440, 1440, 'cash', 0, '', ?, ?, 'computer', ?)",
+      {arabic_customer, date,
+       QStringLiteral("Huile d'olive vierge extra#1#1440#1440#%1")
+           .arg(QString::fromUtf8(kLongProductBarcode)),
+       admin});
+  conn.execute(
+      "INSERT INTO customer_payments (customer_id, amount, note, date) SELECT id, 1440, '', ? "
+      "FROM customers WHERE name = ?",
+      {date, customer});
+
+  conn.execute("INSERT INTO expenses (title, amount, note, date) VALUES (?, 1234567.89, ?, ?)",
+               {QStringLiteral("Loyer du local commercial et charges"),
+                QStringLiteral("Loyer de décembre, électricité et eau du dépôt"), date});
+  conn.execute(
+      "INSERT INTO wage_employees (name, phone, monthly_salary, balance, notes) VALUES (?, "
+      "'0770 98 76 54', 45000, 1440, '')",
+      {QStringLiteral("Mohamed Amine Benyoucef Boulahrouz")});
+  conn.execute(
+      "INSERT INTO wage_transactions (employee_id, type, amount, note, date) SELECT MAX(id), "
+      "'due', 45000, '', ? FROM wage_employees",
+      {date});
+  conn.execute(
+      "INSERT INTO employees (username, password, role, full_name, permissions) VALUES "
+      "('caissiere_principale', '', 'cashier', 'Nour El Houda Benali-Mansouri', 'pos')");
+  conn.execute(
+      "INSERT INTO activity_log (user_name, action_type, entity_type, entity_name, details, "
+      "timestamp) VALUES (?, 'إضافة', 'فاتورة شراء', ?, ?, ?)",
+      {admin + QStringLiteral("#computer"), supplier,
+       QStringLiteral("1,440.00 DZD, payé 500.00 DZD, reste 940.00 DZD"), date});
+  conn.commit();
+}
+
+}  // namespace pos::test

@@ -1,0 +1,21 @@
+#pragma once
+// A shop filled as a busy one reads, for the layout audits: long supplier, customer, product and
+// user names, amounts in the thousands and millions, full dates with their times, in the rows
+// every page lists, and reminders due. The audits fill their pages with it, so a text or figure
+// that only a short test text left whole shows cut.
+
+#include <QString>
+
+namespace pos::test {
+
+inline constexpr const char* kLongSupplier = "Entreprise Nour de Distribution Alimentaire";
+inline constexpr const char* kLongCustomer = "Boulangerie et Pâtisserie Ben Youcef du Centre-Ville";
+// The default administrator's stored name, shown as "Directeur Général" in French.
+inline constexpr const char* kDefaultAdminName = "المدير العام";
+inline constexpr const char* kLongDate = "2026-12-29 16:32:05";
+inline constexpr const char* kLongProductBarcode = "6139876543210";
+
+// Into the current program folder's database; commits. Adds to what is there.
+void seed_long_texts_shop();
+
+}  // namespace pos::test
