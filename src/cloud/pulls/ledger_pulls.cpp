@@ -5,6 +5,7 @@
 #include <QSet>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "catalog/logic/product_rows.h"
 #include "catalog/logic/stock_move.h"
@@ -340,11 +341,16 @@ LogLines apply_supplier_transactions(PullWriter& w, const json::Value& answer) {
   if (!conn.table_columns(QStringLiteral("supplier_transactions"))
            .contains(QStringLiteral("remote_id")))
     conn.execute(QStringLiteral("ALTER TABLE supplier_transactions ADD COLUMN remote_id TEXT"));
+  // The entries go in passes, each once (an entry that fails in one pass is counted once, not
+  // again in the next); one whose id cannot be read is skipped here.
+  std::vector<bool> done(items.size(), false);
   QSet<QString> server_ids;
-  for (const json::Value& raw : items)
-    if (raw.is_object())
-      if (const auto id = id_text(raw.find(QStringLiteral("id"))); id && !id->isEmpty())
+  for (size_t i = 0; i < items.size(); ++i)
+    done[i] = !w.read([&] {
+      if (!items[i].is_object()) return;
+      if (const auto id = id_text(items[i].find(QStringLiteral("id"))); id && !id->isEmpty())
         server_ids.insert(*id);
+    });
   int added = 0, updated = 0, removed = 0;
   // Rows matched in this run, each to one entry of the answer.
   QSet<qint64> claimed;
@@ -354,9 +360,7 @@ LogLines apply_supplier_transactions(PullWriter& w, const json::Value& answer) {
   // The entries whose id a row here carries go first, then those a row here holds word for
   // word, then the rest, so that a look-alike never takes a row that is another's copy.
   enum class Pass { by_id, as_copy, by_values };
-  std::vector<bool> done(items.size(), false);
   auto apply_entry = [&](size_t i, Pass pass) {
-    // An entry that fails in one pass is counted once, not again in the next.
     done[i] = true;
     const json::Value& item = object_record(items[i]);
     QVariant type = param(item.find(QStringLiteral("type")));

@@ -89,6 +89,16 @@ void PullWriter::record(const std::function<void()>& apply) {
   }
 }
 
+bool PullWriter::read(const std::function<void()>& read_one) {
+  try {
+    read_one();
+    return true;
+  } catch (const BadRecord&) {
+    ++skipped_;
+    return false;
+  }
+}
+
 void PullWriter::commit() {
   if (txn_) txn_->commit();
   txn_.reset();
