@@ -12,6 +12,7 @@ namespace pos {
 namespace {
 
 using test::PullTest;
+using test::SalesPullTest;
 
 struct GuardCase {
   const char* what;
@@ -39,6 +40,14 @@ TEST_F(PullTest, ABadRecordAmongGoodOnesIsSkippedAndCountedInEveryPull) {
            {"id": {"id": 1}, "type": "purchase", "supplier_name": "S", "amount": 1, "date": "d1"},
            {"id": "t2", "type": "purchase", "supplier_name": "S", "amount": 2, "date": "d2"}]})",
        1, "SELECT COUNT(*) FROM supplier_transactions WHERE remote_id = 't2'", 1},
+      {"sales", cloud::pulls::pull_sales_and_payments_from_cloud, "/customers/history/all",
+       "sales_transactions",
+       R"({"success": true, "sales": [
+           {"id": {"id": 1}, "customer_name": "a", "total_amount": 1, "date": "d1"},
+           7,
+           {"id": "r2", "customer_name": "a", "total_amount": 2, "paid_amount": 2,
+            "remaining_debt": 0, "date": "d2"}]})",
+       2, "SELECT COUNT(*) FROM sales_transactions WHERE remote_id = 'r2'", 1},
   };
   for (const GuardCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -49,6 +58,29 @@ TEST_F(PullTest, ABadRecordAmongGoodOnesIsSkippedAndCountedInEveryPull) {
     EXPECT_EQ(value(c.taken).toInt(), c.rows);
     EXPECT_EQ(log_lines().filter(_("log_pull_records_skipped", {c.name, c.bad})).size(), 2);
   }
+}
+
+// A sale whose id cannot be read may be any sale here: no sale goes as deleted elsewhere in that
+// pull. A sale whose id reads but whose record does not is listed: its sale here stays.
+TEST_F(SalesPullTest, AnUnreadableSaleRemovesNoSaleHere) {
+  const qint64 gone = sale("a", 10, 10, "d1", "r1");
+  const qint64 listed = sale("a", 20, 20, "d3", "r3");
+  answer("/customers/history/all", R"({"success": true, "sales": [
+      {"id": ["r1"], "customer_name": "a", "total_amount": 10, "date": "d1"},
+      {"id": "r3", "customer_name": {"name": "a"}, "total_amount": 20, "date": "d3"}]})");
+  cloud::pulls::pull_sales_and_payments_from_cloud(ctx());
+  const auto here = [](qint64 id) {
+    return value("SELECT COUNT(*) FROM sales_transactions WHERE id = ?", {id}).toInt() == 1;
+  };
+  EXPECT_TRUE(here(gone));
+  EXPECT_TRUE(here(listed));
+  EXPECT_TRUE(log_lines().contains(_("log_pull_records_skipped", {"sales_transactions", 2})));
+
+  answer("/customers/history/all", R"({"success": true, "sales": [
+      {"id": "r3", "customer_name": {"name": "a"}, "total_amount": 20, "date": "d3"}]})");
+  cloud::pulls::pull_sales_and_payments_from_cloud(ctx());
+  EXPECT_FALSE(here(gone));
+  EXPECT_TRUE(here(listed));
 }
 
 // An employee the list names by its id, though without a name, is still there: it stays active.
