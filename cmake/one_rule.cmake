@@ -9,7 +9,8 @@
 # its own, a chooser's file type named in words of its own, a
 # record's identity at the cloud service made from the device id outside the one place that
 # gives it (joined by "+", filled into a "%1:%2" form or joined in SQL), a product marked unsent
-# or bound a mark beside the catalogue's two marks, an amount printed on a document in a form of
+# or bound a mark beside the catalogue's two marks, a sale's amounts written beside the one write
+# that checks them, an amount printed on a document in a form of
 # its own, a move of a supplier's debt that marks the supplier unsent, in whichever order its
 # statement sets them, a document that opens its printer beside the roll page and the A4 page, a
 # built-in customer's name written beside the one place that holds it, a screen printing a
@@ -55,6 +56,8 @@ set(_rules
     "stamp_service_key|src/|[Dd]evice[A-Za-z_]*(\\([^)\n]*\\))?[ \t]*\\+[ \t]*(QLatin1Char\\(':'\\)|QStringLiteral\\(\":|\":)|%[0-9]:%[0-9][^\"\n]*\"[ \t\n]*\\)?[ \t\n]*\\.arg\\([^;]*[Dd]evice|':[a-z_%0-9]+:'|\\|\\|[ \t]*':'[ \t]*\\|\\||src/core/device_id.cpp|makes a record's identity at the service from the device id itself: stamp_service_key (core/device_id.h) gives it once, in the transaction that makes the record"
     # Any mark of the row, written or bound, is the catalogue's own.
     "whole_row_unsent|src/catalog/|is_synced[ \t]*=[ \t]*[0?:@]|src/catalog/logic/product_rows.cpp|marks a product unsent itself: whole_row_unsent and stock_move_unsent (catalog/logic/product_rows.h) tell a stock move from an edit"
+    # A sale's total, paid or remaining amount set by a statement of its own.
+    "write_sale_figures|src/|UPDATE sales_transactions SET[^\"\n]*[ ,](total_amount|paid_amount|remaining_debt)[ \t]*=|src/sales/logic/sale_figures.cpp|writes a sale's amounts itself, unchecked: write_sale_figures (sales/logic/sale_figures.h) refuses those figures_fault finds and moves the debt after the sale with them"
     "printing::money|src/printing/|format_currency\\(|src/printing/logic/print_primitives.cpp|prints an amount in a form of its own: printing::money keeps its figure whole with its sign"
     # A screen's call of a document that names no target: the settings' printer, never asked.
     "send_document|src/,-/logic/|print_receipt\\([^;\n]*printers(_?\\(\\))?\\)[ \t]*[;]|print_delivery_receipt\\([^;\n]*printers(_?\\(\\))?\\)[ \t]*[;]|print_customer_statement\\([^;\n]*printers(_?\\(\\))?\\)[ \t]*[;]|print_test_page\\([^;\n]*printers(_?\\(\\))?\\)[ \t]*[;]|print_materials_requirements\\([^;\n]*printers(_?\\(\\))?\\)[ \t]*[;]|print_formal_invoice\\([^,;\n]*,[ \t]*\\{\\}|-|sends a document to a printer without its target, so the built-in PDF printer never asks for its file: send_document (printing/send_document.h) resolves the printer and asks"

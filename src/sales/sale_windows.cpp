@@ -482,6 +482,9 @@ void EditSalePopup::show_refusal(const CorrectionResult& result) {
     case CorrectionRefusal::InvalidPaid:
       text = _("sale_edit_invalid_paid");
       break;
+    case CorrectionRefusal::InvalidFigures:
+      text = _("sale_edit_invalid_figures");
+      break;
     case CorrectionRefusal::BelowReturned:
       text = _("sale_edit_below_returned", {result.line_name});
       break;

@@ -222,15 +222,19 @@ TEST_F(SaleWindowsTest, RefusalsKeepTheEditorOpenAndWriteNothing) {
   LanguageGuard guard("en");
   struct Case {
     const char* qty;
+    const char* price;  // none: as loaded
     const char* expected;
   };
   const Case cases[] = {
-      {"0", "The quantity must be greater than zero: Tea"},
-      {"two", "Invalid value in item: Tea"},
+      {"0", nullptr, "The quantity must be greater than zero: Tea"},
+      {"two", nullptr, "Invalid value in item: Tea"},
+      {"2", "-500",
+       "The corrected total is below zero or larger than any sale can hold; nothing was saved"},
   };
   for (const Case& c : cases) {
     QPointer<sales::EditSalePopup> e = editor();
     e->rows()[0].qty->setText(c.qty);
+    if (c.price) e->rows()[0].price->setText(c.price);
     e->save_button()->click();
     ASSERT_TRUE(e);
     EXPECT_EQ(boxes.back().text, QString::fromUtf8(c.expected));

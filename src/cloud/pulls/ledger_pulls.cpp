@@ -3,8 +3,10 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "catalog/logic/product_rows.h"
 #include "catalog/logic/stock_move.h"
@@ -78,259 +80,442 @@ std::optional<QString> _items_detail_to_pipe_text(const json::Value* items) {
 
 namespace {
 
-// The local id a "st_" id names: this computer's own upload. nullopt for any other id; a "st_"
-// id whose rest is no number names no row.
-std::optional<qint64> own_upload_id(const std::optional<QString>& remote, bool& own) {
-  own = remote && remote->startsWith(QStringLiteral("st_"));
-  if (!own) return std::nullopt;
-  bool ok = false;
-  const qint64 local = remote->mid(3).toLongLong(&ok);
-  return ok ? std::optional<qint64>(local) : std::nullopt;
-}
+// --- The sales list, read once ---------------------------------------------------------------
 
-std::optional<QString> sale_id(const json::Value& raw) {
-  return raw.is_object() ? id_text(raw.find(QStringLiteral("id"))) : std::nullopt;
-}
+// A sale of the list as far as every step needs it of every sale before the first is taken:
+// its identity. The rest of it is read with its own record (read_sale), so that a long history
+// is not held twice over.
+struct ListedSale {
+  const json::Value* item = nullptr;
+  std::optional<QString> remote;  // the service's id as it came; none when it sent none
+  bool own = false;               // an "st_" id: this computer's own upload
+  std::optional<qint64> local;    // the sale here that id names; none when its rest is no number
+};
 
-}  // namespace
-
-LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
-  const json::Array& sales = list_member(answer, QStringLiteral("sales"), false);
-  const json::Array& payments = list_member(answer, QStringLiteral("payments"), false);
-  int inserted = 0, paid = 0, removed = 0, waiting = 0;
-  QSet<QString> server_ids;
-  // Rows taken in this run, each by one record: this computer's sales that the answer names by
-  // their "st_" ids from the start, so that no look-alike takes them.
-  QSet<qint64> claimed;
-  const qint64 sales_before = last_id_before(w.conn(), QStringLiteral("sales_transactions"));
-  const qint64 payments_before = last_id_before(w.conn(), QStringLiteral("customer_payments"));
-  // The ids the answer names more than once, each taken by its first item: few, if any.
-  QSet<QString> twice, applied;
+struct SalesList {
+  // In the answer's order; an id named twice is taken by its first item.
+  std::vector<ListedSale> sales;
+  QSet<QString> ids;  // the service's ids the list names
+  // This computer's own sales that the list names by their "st_" ids, taken from the start, so
+  // that no look-alike takes them.
+  QSet<qint64> own;
   // The names the service files sales and payments under. A rename there moves all of a
   // customer's records, so a sale that left a name still in use left its customer.
   QSet<QString> names_in_use;
+  // A sale whose id cannot be read may be any sale here: none is taken as deleted elsewhere.
+  bool unreadable = false;
+};
+
+SalesList read_list(PullWriter& w, const json::Array& sales, const json::Array& payments) {
+  SalesList list;
   const auto name_in_use = [&](const json::Value& raw) {
     const json::Value* name = raw.is_object() ? raw.find(QStringLiteral("customer_name")) : nullptr;
-    if (name && name->is_string()) names_in_use.insert(name->as_string());
+    if (name && name->is_string()) list.names_in_use.insert(name->as_string());
   };
   for (const json::Value& raw : payments) name_in_use(raw);
   for (const json::Value& raw : sales) {
     name_in_use(raw);
-    const std::optional<QString> id = sale_id(raw);
-    if (id && !id->isEmpty()) {
-      const qsizetype before = server_ids.size();
-      server_ids.insert(*id);
-      if (server_ids.size() == before) twice.insert(*id);
-    }
-    bool own = false;
-    if (const auto local = own_upload_id(id, own)) claimed.insert(*local);
+    const bool read = w.read([&] {
+      ListedSale s;
+      s.item = &object_record(raw);
+      s.remote = id_text(raw.find(QStringLiteral("id")));
+      if (s.remote && !s.remote->isEmpty()) {
+        const qsizetype before = list.ids.size();
+        list.ids.insert(*s.remote);
+        if (list.ids.size() == before) return;
+      }
+      s.own = s.remote && s.remote->startsWith(QStringLiteral("st_"));
+      bool whole = false;
+      const qint64 local = s.own ? s.remote->mid(3).toLongLong(&whole) : 0;
+      if (whole) {
+        s.local = local;
+        list.own.insert(local);
+      }
+      list.sales.push_back(std::move(s));
+    });
+    if (!read) list.unreadable = true;
   }
-  auto apply_sale = [&](const json::Value& raw) {
-    const json::Value& item = object_record(raw);
-    auto& conn = w.conn();
-    const std::optional<QString> remote = id_text(item.find(QStringLiteral("id")));
-    if (remote && twice.contains(*remote)) {
-      if (applied.contains(*remote)) return;
-      applied.insert(*remote);
-    }
-    const QVariant remote_param = remote ? QVariant(*remote) : QVariant();
-    // A sale linked here follows the service to the customer it now stands under.
-    const json::Value* customer_v = item.find(QStringLiteral("customer_name"));
-    const auto follow = [&](qint64 id, const QString& here) {
-      if (customer_v && customer_v->is_string())
-        sales::follow_remote_customer(conn, id, customer_v->as_string(),
-                                      names_in_use.contains(here));
-    };
-    const std::optional<QString> lines =
-        _items_detail_to_pipe_text(item.find(QStringLiteral("items_detail")));
-    auto or_zero = [&](const char* key) {
-      const json::Value* v = item.find(QString::fromLatin1(key));
-      return v ? param(v) : QVariant(0);
-    };
-    // The figures the service holds, as an insert writes them; a key it left out keeps what is
-    // stored. Made only for a sale linked here.
-    const auto figures = [&] {
-      const auto sent = [&](const char* key) {
-        const json::Value* v = item.find(QString::fromLatin1(key));
-        return v ? std::optional<QVariant>(param(v)) : std::nullopt;
-      };
-      return sales::SaleFigures{sent("total_amount"),
-                                sent("paid_amount"),
-                                sent("remaining_debt"),
-                                item.find(QStringLiteral("items_detail"))
-                                    ? std::optional<QVariant>(lines ? QVariant(*lines) : QVariant())
-                                    : std::nullopt,
-                                sent("payment_method"),
-                                sent("due_date")};
-    };
-    const auto listed_name = [&] { return customer_v ? param(customer_v) : QVariant(); };
-    static const QString linked_sql =
-        QStringLiteral(
-            "SELECT id, customer_name, is_synced, %1 FROM sales_transactions WHERE "
-            "remote_id = ?")
-            .arg(QLatin1String(sales::kFigureColumns));
-    static const QString own_sql =
-        QStringLiteral("SELECT customer_name, %1 FROM sales_transactions WHERE id = ?")
-            .arg(QLatin1String(sales::kFigureColumns));
-    if (remote) {
-      if (const auto linked = conn.fetch_one(linked_sql, {*remote})) {
-        const qint64 id = linked->integer(0);
-        if (linked->integer(2) == sales::kResendOnceListed)
-          sales::settle_rename_resend(conn, id, listed_name());
-        else if (customer_v && customer_v->is_string() &&
-                 linked->text(1) != customer_v->as_string())
-          follow(id, linked->text(1));
-        if (!(*linked)[2].isNull() && linked->integer(2) != 0)
-          sales::take_service_figures(conn, id, *linked, 3, figures());
-        return;
-      }
-    }
-    bool own = false;
-    if (const auto local = own_upload_id(remote, own)) {
-      if (sales::link_remote_sale(conn, *local, *remote, true)) {
-        sales::settle_rename_resend(conn, *local, listed_name());
-        if (const auto stored = conn.fetch_one(own_sql, {*local})) {
-          follow(*local, stored->text(0));
-          sales::take_service_figures(conn, *local, *stored, 1, figures());
-        }
-        return;
-      }
-      // Linked already under another id of the service.
-      if (conn.fetch_one(QStringLiteral("SELECT 1 FROM sales_transactions WHERE id = ?"), {*local}))
-        return;
-    }
-    const QVariant customer = param(item.find(QStringLiteral("customer_name")));
-    const QVariant total = param(item.find(QStringLiteral("total_amount")));
-    const QVariant date = param(item.find(QStringLiteral("date")));
-    if (!own) {
-      // Only a row no id can link: uploaded from here and not named by the answer, or pulled
-      // earlier from a record without an id. A sale not yet uploaded is never another's.
-      if (const auto match = first_unclaimed(
-              conn,
-              QStringLiteral("SELECT id FROM sales_transactions WHERE customer_name = ? AND "
-                             "total_amount = ? AND date = ? AND remote_id IS NULL AND "
-                             "is_synced = 1 AND id <= ? ORDER BY id"),
-              {customer, total, date, sales_before}, claimed)) {
-        sales::link_remote_sale(conn, *match, remote_param, false);
-        claimed.insert(*match);
-        return;
-      }
-    }
-    // Deleted here, and the deletion has not reached the service yet.
-    if (remote && deletion_pending(conn, QStringLiteral("sales_transactions"), *remote)) return;
-    sales::insert_remote_sale(
-        conn,
-        {customer, or_zero("total_amount"), or_zero("paid_amount"), or_zero("remaining_debt"),
-         param(item.find(QStringLiteral("payment_method"))), lines ? QVariant(*lines) : QVariant(),
-         date, param(item.find(QStringLiteral("due_date"))), remote_param});
-    claimed.insert(conn.last_insert_rowid());
-    ++inserted;
+  return list;
+}
+
+// A sale of the list as its record reads, in the values the columns here take.
+struct ServiceSale {
+  const ListedSale* listed = nullptr;
+  QVariant customer;                     // null when it names none
+  std::optional<QString> customer_name;  // the same when it is a text: the name a sale follows
+  QVariant date;
+  sales::SaleFigures figures;  // a key it left out keeps what is stored
+};
+
+// BadRecord for a value that is a list or an object.
+ServiceSale read_sale(const ListedSale& listed) {
+  const json::Value& item = *listed.item;
+  const auto sent = [&](const char* key) {
+    const json::Value* v = item.find(QString::fromLatin1(key));
+    return v ? std::optional<QVariant>(param(v)) : std::nullopt;
   };
-  // This computer's own sales first, then the others, so that a look-alike never takes one.
-  for (const json::Value& raw : sales) {
-    bool own = false;
-    own_upload_id(sale_id(raw), own);
-    if (own) w.record([&] { apply_sale(raw); });
+  const json::Value* customer = item.find(QStringLiteral("customer_name"));
+  const json::Value* lines = item.find(QStringLiteral("items_detail"));
+  std::optional<QVariant> lines_value;
+  if (lines) {
+    const std::optional<QString> text = _items_detail_to_pipe_text(lines);
+    lines_value = text ? QVariant(*text) : QVariant();
   }
-  for (const json::Value& raw : sales) {
-    bool own = false;
-    own_upload_id(sale_id(raw), own);
-    if (!own) w.record([&] { apply_sale(raw); });
+  ServiceSale s;
+  s.listed = &listed;
+  s.customer = param(customer);
+  if (customer && customer->is_string()) s.customer_name = customer->as_string();
+  s.date = param(item.find(QStringLiteral("date")));
+  s.figures = {sent("total_amount"),   sent("paid_amount"),    sent("remaining_debt"),
+               std::move(lines_value), sent("payment_method"), sent("due_date")};
+  return s;
+}
+
+// --- The steps of one sale -------------------------------------------------------------------
+
+// The sale here a listed sale stands for, and how it was found.
+struct SaleHere {
+  enum class By {
+    nothing,        // none: the sale is new here
+    id,             // linked by the service's id
+    own_id,         // this computer's own sale, which its "st_" id links now
+    own_elsewhere,  // this computer's own sale, linked already under another id: left alone
+    values,         // a sale no id can link, found by its customer, total and date
+  };
+  By by = By::nothing;
+  qint64 id = 0;
+  // By id or own id: its id, customer_name, is_synced and remote_id, then kFigureColumns.
+  std::optional<db::Row> row;
+};
+constexpr int kHereFigures = 4;
+
+const QString& here_sql(bool by_remote) {
+  static const QString head = QStringLiteral(
+                                  "SELECT id, customer_name, is_synced, remote_id, %1 FROM "
+                                  "sales_transactions WHERE ")
+                                  .arg(QLatin1String(sales::kFigureColumns));
+  static const QString remote = head + QStringLiteral("remote_id = ?");
+  static const QString local = head + QStringLiteral("id = ?");
+  return by_remote ? remote : local;
+}
+
+// Link: reads only, so that a sale refused for its figures leaves its row as it was.
+SaleHere find_here(db::Connection& conn, const ServiceSale& s, const QSet<qint64>& claimed,
+                   qint64 sales_before) {
+  using By = SaleHere::By;
+  const ListedSale& l = *s.listed;
+  if (l.remote)
+    if (auto row = conn.fetch_one(here_sql(true), {*l.remote}))
+      return {By::id, row->integer(0), std::move(row)};
+  if (l.local) {
+    auto row = conn.fetch_one(here_sql(false), {*l.local});
+    if (!row) return {};
+    const By by = row->is_null(3) ? By::own_id : By::own_elsewhere;
+    return {by, row->integer(0), std::move(row)};
   }
-  if (!sales.empty()) {
-    // Read as ids only: a long history is not held twice over.
-    std::vector<qint64> gone;
-    w.conn().each_row(QStringLiteral("SELECT id, remote_id FROM sales_transactions WHERE remote_id "
-                                     "IS NOT NULL AND ") +
-                          sales::kSyncedSale,
-                      {}, [&](const db::RowCursor& r) {
-                        const std::string_view id = r.utf8(1);
-                        if (!server_ids.contains(utf8_text(id))) gone.push_back(r.integer(0));
-                      });
-    for (const qint64 gone_id : gone) {
-      w.record([&] {
-        auto& conn = w.conn();
-        const auto sale = conn.fetch_one(
-            QStringLiteral("SELECT id, remote_id, customer_name, total_amount, paid_amount, "
-                           "items_detail FROM sales_transactions WHERE id = ? AND ") +
-                sales::kSyncedSale,
-            {gone_id});
-        if (!sale) return;
-        const QByteArray lines = sale->text(5).toUtf8();
-        std::vector<std::pair<double, QString>> returns;
-        each_line_record(
-            std::string_view(lines.constData(), size_t(lines.size())),
-            [&](const LineFields& f) {
-              double qty = 0;
-              if (f.size() < 5 || f[4].empty() || !read_number(f[1], qty)) return;
-              returns.emplace_back(qty, utf8_text(f[4]));
-            },
-            LineBars::spaced_else_bare);
-        for (const auto& [qty, barcode] : returns)
-          catalog::restore_stock_from_cloud(conn, barcode, qty);
-        const QString customer = sale->text(2);
-        const double owed = sale->real(3, 0) - sale->real(4, 0);
-        if (!customer.isEmpty() && customer != QString::fromUtf8(kWalkInCustomer) && owed != 0)
-          customers::settle_debt(conn, customer, owed);
-        if (sales::delete_synced_sale(conn, gone_id)) ++removed;
-      });
-    }
-    // A marked sale the list did not name, not even to remove it (never linked here), is not the
-    // service's to move: it stays as sent.
-    w.record([&] { sales::end_rename_resends(w.conn()); });
+  if (l.own) return {};
+  // Only a row no id can link: uploaded from here and not named by the answer, or pulled
+  // earlier from a record without an id. A sale not yet uploaded is never another's.
+  static const QString look_alike = QStringLiteral(
+      "SELECT id FROM sales_transactions WHERE customer_name = ? AND total_amount = ? AND date = "
+      "? AND remote_id IS NULL AND is_synced = 1 AND id <= ? ORDER BY id");
+  if (const auto match = first_unclaimed(
+          conn, look_alike,
+          {s.customer, s.figures.total_amount.value_or(QVariant()), s.date, sales_before}, claimed))
+    return {By::values, *match, {}};
+  return {};
+}
+
+// Whether the sale here takes the service's figures: one with no edit waiting here, but not an
+// own sale that a rename sends up again now, under the name it holds here.
+bool takes_figures(const ServiceSale& s, const SaleHere& here) {
+  if (here.by != SaleHere::By::id && here.by != SaleHere::By::own_id) return false;
+  const db::Row& row = *here.row;
+  if (row.is_null(2)) return false;
+  if (row.integer(2) == sales::kResendOnceListed) return same_value(row[1], s.customer);
+  return row.integer(2) == 1;
+}
+
+// Check: the figures the sale would hold, each the service's over the one stored here.
+std::optional<sales::FiguresFault> figures_refused(const ServiceSale& s, const SaleHere& here) {
+  if (here.by == SaleHere::By::nothing) return sales::figures_fault(s.figures);
+  if (!takes_figures(s, here)) return std::nullopt;
+  const db::Row& row = *here.row;
+  return sales::figures_fault(s.figures,
+                              {row[kHereFigures], row[kHereFigures + 1], row[kHereFigures + 2]});
+}
+
+// The link written; and an own sale a rename marked to go up again settled by the name the list
+// files it under.
+void take_link(db::Connection& conn, const ServiceSale& s, const SaleHere& here,
+               QSet<qint64>& claimed) {
+  const ListedSale& l = *s.listed;
+  switch (here.by) {
+    case SaleHere::By::own_id:
+      sales::link_remote_sale(conn, here.id, *l.remote, true);
+      sales::settle_rename_resend(conn, here.id, s.customer);
+      break;
+    case SaleHere::By::id:
+      if (here.row->integer(2) == sales::kResendOnceListed)
+        sales::settle_rename_resend(conn, here.id, s.customer);
+      break;
+    case SaleHere::By::values:
+      sales::link_remote_sale(conn, here.id, l.remote ? QVariant(*l.remote) : QVariant(), false);
+      claimed.insert(here.id);
+      break;
+    case SaleHere::By::nothing:
+    case SaleHere::By::own_elsewhere:
+      break;
   }
-  // Payments have no id of their own: each local payment stands for one equal record. One
-  // that waits to be sent holds back an equal record too, which may be its own copy whose
-  // answer was lost; the next cycle tells them apart.
-  QSet<qint64> paid_claimed;
+}
+
+// A sale linked here follows the service to the customer it now stands under.
+void follow_customer(db::Connection& conn, const ServiceSale& s, const SaleHere& here,
+                     const QSet<QString>& names_in_use) {
+  if (!s.customer_name) return;
+  const bool own = here.by == SaleHere::By::own_id;
+  const bool linked = here.by == SaleHere::By::id &&
+                      here.row->integer(2) != sales::kResendOnceListed &&
+                      here.row->text(1) != *s.customer_name;
+  if (own || linked)
+    sales::follow_remote_customer(conn, here.id, *s.customer_name,
+                                  names_in_use.contains(here.row->text(1)));
+}
+
+void take_figures(db::Connection& conn, const ServiceSale& s, const SaleHere& here) {
+  if (takes_figures(s, here))
+    sales::take_service_figures(conn, here.id, *here.row, kHereFigures, s.figures);
+}
+
+void insert_new(db::Connection& conn, const ServiceSale& s) {
+  const sales::SaleFigures& f = s.figures;
+  const ListedSale& l = *s.listed;
+  sales::insert_remote_sale(
+      conn, {s.customer, f.total_amount.value_or(0), f.paid_amount.value_or(0),
+             f.remaining_debt.value_or(0), f.payment_method.value_or(QVariant()),
+             f.items_detail.value_or(QVariant()), s.date, f.due_date.value_or(QVariant()),
+             l.remote ? QVariant(*l.remote) : QVariant()});
+}
+
+// A sale refused for its figures, as the sync log names it.
+struct RefusedSale {
+  QString id;
+  QString customer;
+  QString date;
+  sales::FiguresFault fault;
+};
+
+// The shop is told of each refused sale, the first few by name.
+constexpr int kNamedRefusals = 10;
+
+LogText refusal_line(const RefusedSale& r) {
+  const char* reason = "log_sale_figures_not_a_number";
+  switch (r.fault) {
+    case sales::FiguresFault::not_a_number:
+      break;
+    case sales::FiguresFault::out_of_range:
+      reason = "log_sale_figures_out_of_range";
+      break;
+    case sales::FiguresFault::negative:
+      reason = "log_sale_figures_negative";
+      break;
+    case sales::FiguresFault::do_not_add_up:
+      reason = "log_sale_figures_do_not_add_up";
+      break;
+  }
+  return log_text(QStringLiteral("log_sale_refused_figures"),
+                  {r.id, r.customer, r.date, log_text(QString::fromLatin1(reason))});
+}
+
+struct SalesTaken {
+  int inserted = 0;
+  std::vector<RefusedSale> refused;
+};
+
+// One sale of the list, in its steps: which sale here it stands for, its figures checked, then
+// the link, its customer and its figures, or the sale inserted when it is new here. A sale
+// refused for its figures leaves the sale here whole as it was.
+void take_sale(db::Connection& conn, const ListedSale& listed, const SalesList& list,
+               QSet<qint64>& claimed, qint64 sales_before, SalesTaken& taken) {
+  const ServiceSale s = read_sale(listed);
+  const SaleHere here = find_here(conn, s, claimed, sales_before);
+  if (here.by == SaleHere::By::own_elsewhere) return;
+  // Deleted here, and the deletion has not reached the service yet.
+  if (here.by == SaleHere::By::nothing && listed.remote &&
+      deletion_pending(conn, QStringLiteral("sales_transactions"), *listed.remote))
+    return;
+  if (const auto fault = figures_refused(s, here)) {
+    taken.refused.push_back(
+        {listed.remote.value_or(QString()), s.customer.toString(), s.date.toString(), *fault});
+    return;
+  }
+  take_link(conn, s, here, claimed);
+  follow_customer(conn, s, here, list.names_in_use);
+  take_figures(conn, s, here);
+  if (here.by != SaleHere::By::nothing) return;
+  insert_new(conn, s);
+  claimed.insert(conn.last_insert_rowid());
+  ++taken.inserted;
+}
+
+// The synced sales the list no longer names: deleted elsewhere, they go with their effects
+// (their stock back, their customer's debt settled). Read as ids only: a long history is not
+// held twice over.
+int remove_the_gone(PullWriter& w, const SalesList& list) {
+  std::vector<qint64> gone;
+  w.conn().each_row(QStringLiteral("SELECT id, remote_id FROM sales_transactions WHERE remote_id "
+                                   "IS NOT NULL AND ") +
+                        sales::kSyncedSale,
+                    {}, [&](const db::RowCursor& r) {
+                      if (!list.ids.contains(utf8_text(r.utf8(1)))) gone.push_back(r.integer(0));
+                    });
+  int removed = 0;
+  for (const qint64 gone_id : gone) {
+    w.record([&] {
+      auto& conn = w.conn();
+      const auto sale = conn.fetch_one(
+          QStringLiteral("SELECT id, remote_id, customer_name, total_amount, paid_amount, "
+                         "items_detail FROM sales_transactions WHERE id = ? AND ") +
+              sales::kSyncedSale,
+          {gone_id});
+      if (!sale) return;
+      const QByteArray lines = sale->text(5).toUtf8();
+      std::vector<std::pair<double, QString>> returns;
+      each_line_record(
+          std::string_view(lines.constData(), size_t(lines.size())),
+          [&](const LineFields& f) {
+            double qty = 0;
+            if (f.size() < 5 || f[4].empty() || !read_number(f[1], qty)) return;
+            returns.emplace_back(qty, utf8_text(f[4]));
+          },
+          LineBars::spaced_else_bare);
+      for (const auto& [qty, barcode] : returns)
+        catalog::restore_stock_from_cloud(conn, barcode, qty);
+      const QString customer = sale->text(2);
+      const double owed = sale->real(3, 0) - sale->real(4, 0);
+      if (!customer.isEmpty() && customer != QString::fromUtf8(kWalkInCustomer) && owed != 0)
+        customers::settle_debt(conn, customer, owed);
+      if (sales::delete_synced_sale(conn, gone_id)) ++removed;
+    });
+  }
+  return removed;
+}
+
+// --- Payments --------------------------------------------------------------------------------
+
+struct ServicePayment {
+  QVariant customer;
+  QVariant amount;
+  QVariant date;
+  QVariant note;
+};
+
+ServicePayment read_payment(const json::Value& raw) {
+  const json::Value& item = object_record(raw);
+  const json::Value* name = item.find(QStringLiteral("customer_name"));
+  if (is_blank(name)) throw BadRecord("a payment without a customer");
+  const json::Value* amount = item.find(QStringLiteral("amount"));
+  return {param(name), amount ? param(amount) : QVariant(0),
+          param(item.find(QStringLiteral("date"))), param(item.find(QStringLiteral("note")))};
+}
+
+struct PaymentsTaken {
+  int inserted = 0;
+  int waiting = 0;
+};
+
+// Payments have no id of their own: each local payment stands for one equal record. One that
+// waits to be sent holds back an equal record too, which may be its own copy whose answer was
+// lost; the next cycle tells them apart.
+PaymentsTaken take_payments(PullWriter& w, const json::Array& payments) {
+  PaymentsTaken taken;
+  QSet<qint64> claimed;
+  const qint64 payments_before = last_id_before(w.conn(), QStringLiteral("customer_payments"));
   for (const json::Value& raw : payments) {
     w.record([&] {
-      const json::Value& item = object_record(raw);
+      const ServicePayment p = read_payment(raw);
       auto& conn = w.conn();
-      const json::Value* name = item.find(QStringLiteral("customer_name"));
-      if (is_blank(name)) throw BadRecord("a payment without a customer");
-      const json::Value* amount_v = item.find(QStringLiteral("amount"));
-      const QVariant amount = amount_v ? param(amount_v) : QVariant(0);
-      const QVariant date = param(item.find(QStringLiteral("date")));
-      const QVariant note = param(item.find(QStringLiteral("note")));
       const auto customer =
-          conn.fetch_one(QStringLiteral("SELECT id FROM customers WHERE name = ?"), {param(name)});
+          conn.fetch_one(QStringLiteral("SELECT id FROM customers WHERE name = ?"), {p.customer});
       std::optional<qint64> match;
       if (customer)
         match = first_unclaimed(
             conn,
             QStringLiteral("SELECT id FROM customer_payments WHERE customer_id = ? AND amount IS "
                            "? AND date IS ? AND id <= ? ORDER BY note IS ? DESC, id"),
-            {customer->integer(0), amount, date, payments_before, note}, paid_claimed);
+            {customer->integer(0), p.amount, p.date, payments_before, p.note}, claimed);
       // A payment sent from here and changed since stays as it is here.
       if (!match)
         match = first_unclaimed(pushed_rows(conn, QStringLiteral("customer_payments"),
-                                            {{QStringLiteral("customer_name"), param(name)},
-                                             {QStringLiteral("amount"), amount},
-                                             {QStringLiteral("date"), date}}),
-                                paid_claimed);
+                                            {{QStringLiteral("customer_name"), p.customer},
+                                             {QStringLiteral("amount"), p.amount},
+                                             {QStringLiteral("date"), p.date}}),
+                                claimed);
       if (match) {
-        paid_claimed.insert(*match);
+        claimed.insert(*match);
         return;
       }
       if (!customer) {
         // The customers pull comes later in the cycle; the payment comes with the next one.
-        ++waiting;
+        ++taken.waiting;
         return;
       }
       conn.execute(QStringLiteral("INSERT INTO customer_payments (customer_id, amount, note, date, "
                                   "is_synced) VALUES (?, ?, ?, ?, 1)"),
-                   {customer->integer(0), amount, note, date});
-      paid_claimed.insert(conn.last_insert_rowid());
-      ++paid;
+                   {customer->integer(0), p.amount, p.note, p.date});
+      claimed.insert(conn.last_insert_rowid());
+      ++taken.inserted;
     });
   }
+  return taken;
+}
+
+// The sales list read once, then each sale in its steps (this computer's own first, so that a
+// look-alike never takes one), the sales gone elsewhere, and the payments. `tell_refusals`: the
+// sales refused for their figures are named in the sync log; the pull before the upload leaves
+// that to the cycle's own pull after it, so the shop reads it once a cycle.
+LogLines apply_sales(PullWriter& w, const json::Value& answer, bool tell_refusals) {
+  const json::Array& sales = list_member(answer, QStringLiteral("sales"), false);
+  const json::Array& payments = list_member(answer, QStringLiteral("payments"), false);
+  const SalesList list = read_list(w, sales, payments);
+  // Rows taken in this run, each by one record.
+  QSet<qint64> claimed = list.own;
+  const qint64 sales_before = last_id_before(w.conn(), QStringLiteral("sales_transactions"));
+  SalesTaken taken;
+  for (const bool own : {true, false})
+    for (const ListedSale& listed : list.sales)
+      if (listed.own == own)
+        w.record([&] { take_sale(w.conn(), listed, list, claimed, sales_before, taken); });
+  int removed = 0;
+  if (!sales.empty()) {
+    if (!list.unreadable) removed = remove_the_gone(w, list);
+    // A marked sale the list did not name, not even to remove it (never linked here), is not the
+    // service's to move: it stays as sent.
+    w.record([&] { sales::end_rename_resends(w.conn()); });
+  }
+  const PaymentsTaken paid = take_payments(w, payments);
   LogLines out;
-  if (inserted + paid > 0)
-    out << log_text(QStringLiteral("log_sales_payments_pulled"), {inserted, paid});
+  if (taken.inserted + paid.inserted > 0)
+    out << log_text(QStringLiteral("log_sales_payments_pulled"), {taken.inserted, paid.inserted});
   if (removed > 0) out << count_line("log_sales_removed_synced", removed);
-  if (waiting > 0) out << count_line("log_payments_wait_for_customer", waiting);
+  if (paid.waiting > 0) out << count_line("log_payments_wait_for_customer", paid.waiting);
+  if (tell_refusals) {
+    const int named = std::min(int(taken.refused.size()), kNamedRefusals);
+    for (int i = 0; i < named; ++i) out << refusal_line(taken.refused[size_t(i)]);
+    if (int(taken.refused.size()) > named)
+      out << count_line("log_sales_refused_more", int(taken.refused.size()) - named);
+  }
   return out;
+}
+
+}  // namespace
+
+LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer) {
+  return apply_sales(w, answer, true);
+}
+
+LogLines apply_sales_before_upload(PullWriter& w, const json::Value& answer) {
+  return apply_sales(w, answer, false);
 }
 
 LogLines apply_supplier_transactions(PullWriter& w, const json::Value& answer) {
@@ -340,11 +525,16 @@ LogLines apply_supplier_transactions(PullWriter& w, const json::Value& answer) {
   if (!conn.table_columns(QStringLiteral("supplier_transactions"))
            .contains(QStringLiteral("remote_id")))
     conn.execute(QStringLiteral("ALTER TABLE supplier_transactions ADD COLUMN remote_id TEXT"));
+  // The entries go in passes, each once (an entry that fails in one pass is counted once, not
+  // again in the next); one whose id cannot be read is skipped here.
+  std::vector<bool> done(items.size(), false);
   QSet<QString> server_ids;
-  for (const json::Value& raw : items)
-    if (raw.is_object())
-      if (const auto id = id_text(raw.find(QStringLiteral("id"))); id && !id->isEmpty())
+  for (size_t i = 0; i < items.size(); ++i)
+    done[i] = !w.read([&] {
+      if (!items[i].is_object()) return;
+      if (const auto id = id_text(items[i].find(QStringLiteral("id"))); id && !id->isEmpty())
         server_ids.insert(*id);
+    });
   int added = 0, updated = 0, removed = 0;
   // Rows matched in this run, each to one entry of the answer.
   QSet<qint64> claimed;
@@ -354,9 +544,7 @@ LogLines apply_supplier_transactions(PullWriter& w, const json::Value& answer) {
   // The entries whose id a row here carries go first, then those a row here holds word for
   // word, then the rest, so that a look-alike never takes a row that is another's copy.
   enum class Pass { by_id, as_copy, by_values };
-  std::vector<bool> done(items.size(), false);
   auto apply_entry = [&](size_t i, Pass pass) {
-    // An entry that fails in one pass is counted once, not again in the next.
     done[i] = true;
     const json::Value& item = object_record(items[i]);
     QVariant type = param(item.find(QStringLiteral("type")));

@@ -94,6 +94,16 @@ bool PullWriter::record(const std::function<void()>& apply) {
   return applied;
 }
 
+bool PullWriter::read(const std::function<void()>& read_one) {
+  try {
+    read_one();
+    return true;
+  } catch (const BadRecord&) {
+    ++skipped_;
+    return false;
+  }
+}
+
 void PullWriter::commit() {
   if (txn_) txn_->commit();
   txn_.reset();

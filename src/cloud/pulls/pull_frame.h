@@ -60,6 +60,10 @@ class PullWriter {
   // Applies one record; a BadRecord or database error inside it undoes that record only and
   // counts it as skipped. Commits the chunk once it is full. True when the record was applied.
   bool record(const std::function<void()>& apply);
+  // Reads one record of the answer into what the steps after it take: a BadRecord inside it
+  // counts the record as skipped, and the steps never see it. It writes nothing, so it opens no
+  // transaction and takes no room in a chunk. True when the record was read.
+  bool read(const std::function<void()>& read_one);
   void commit();
   int skipped() const { return skipped_; }
 

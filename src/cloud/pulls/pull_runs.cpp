@@ -37,7 +37,8 @@ const std::vector<Entry>& entries() {
   return all;
 }
 
-// The customers pull, which a cycle may run before its upload.
+// The sales and customers pulls, which a cycle may run before its upload.
+constexpr int kSales = 4;
 constexpr int kCustomers = 5;
 
 void run(const RequestContext& context, int i) {
@@ -61,7 +62,7 @@ void pull_products_under_stock_moves(const RequestContext& c) {
 void pull_activity_log_from_cloud(const RequestContext& c) { run(c, 1); }
 void pull_suppliers_from_server(const RequestContext& c) { run(c, 2); }
 void pull_supplier_transactions_from_cloud(const RequestContext& c) { run(c, 3); }
-void pull_sales_and_payments_from_cloud(const RequestContext& c) { run(c, 4); }
+void pull_sales_and_payments_from_cloud(const RequestContext& c) { run(c, kSales); }
 void sync_customer_debts_from_cloud(const RequestContext& c) { run(c, kCustomers); }
 void take_customer_renames(const RequestContext& c, CustomersAnswer& kept) {
   QString sends_waiting;
@@ -81,7 +82,7 @@ void settle_sale_resends(const RequestContext& c) {
     auto conn = connect_db();
     if (!sales::rename_resends_waiting(conn)) return;
   }
-  pull_sales_and_payments_from_cloud(c);
+  run_pull(c, entries().at(kSales).spec, apply_sales_before_upload);
 }
 void pull_expenses_from_cloud(const RequestContext& c) { run(c, 6); }
 void pull_production_orders_from_cloud(const RequestContext& c) { run(c, 7); }

@@ -24,7 +24,12 @@ LogLines apply_products_under_stock_moves(PullWriter& w, const json::Value& answ
 LogLines apply_activity_log(PullWriter& w, const json::Value& answer);
 LogLines apply_suppliers(PullWriter& w, const json::Value& answer);
 LogLines apply_supplier_transactions(PullWriter& w, const json::Value& answer);
+// A sale whose figures no sale may hold (sales::figures_fault) is refused whole: the sale here
+// keeps its values, and a sync-log line names it.
 LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer);
+// The same before the upload (settle_sale_resends), which leaves the lines naming refused sales
+// to the cycle's own sales pull after it.
+LogLines apply_sales_before_upload(PullWriter& w, const json::Value& answer);
 LogLines apply_customer_debts(PullWriter& w, const json::Value& answer);
 // Whether a sale or payment of a customer the service knows waits to go up.
 bool customer_records_pending(db::Connection& conn);

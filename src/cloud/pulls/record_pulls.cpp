@@ -2,6 +2,7 @@
 // production orders, activity log, wage employees and their transactions.
 
 #include <cmath>
+#include <vector>
 
 #include "cloud/pulls/pulls.h"
 #include "core/clock.h"
@@ -163,39 +164,48 @@ LogLines apply_production_orders(PullWriter& w, const json::Value& answer) {
   return added > 0 ? LogLines{count_line("log_production_orders_pulled", added)} : LogLines{};
 }
 
+namespace {
+
+// An entry of the activity list, read once: the entry and its identity ("device:activity_log:id",
+// empty for an entry without one).
+struct ActivityEntry {
+  const json::Value* item = nullptr;
+  QString key;
+};
+
+}  // namespace
+
 LogLines apply_activity_log(PullWriter& w, const json::Value& answer) {
   int added = 0;
-  const json::Array& entries = list_member(answer, QStringLiteral("activity"), false);
+  std::vector<ActivityEntry> entries;
+  for (const json::Value& raw : list_member(answer, QStringLiteral("activity"), false))
+    w.read([&] {
+      const json::Value& item = object_record(raw);
+      entries.push_back(
+          {&item, id_text(item.find(QStringLiteral("service_key"))).value_or(QString())});
+    });
   // An entry with its identity is that row alone: this computer's own, or one pulled before.
   // The rows the answer names so are never taken for an entry without one.
   QSet<qint64> claimed;
   QSet<QString> known;  // the keys of the rows here, found or inserted by this pull
   const QString by_key = QStringLiteral("SELECT id FROM activity_log WHERE service_key = ?");
-  const auto key_of = [](const json::Value& entry) {
-    return entry.is_object()
-               ? id_text(entry.find(QStringLiteral("service_key"))).value_or(QString())
-               : QString();
-  };
-  for (const json::Value& raw : entries) {
-    const QString key = key_of(raw);
-    if (key.isEmpty() || known.contains(key)) continue;
-    if (const auto row = w.conn().fetch_one(by_key, {key})) {
+  for (const ActivityEntry& e : entries) {
+    if (e.key.isEmpty() || known.contains(e.key)) continue;
+    if (const auto row = w.conn().fetch_one(by_key, {e.key})) {
       claimed.insert(row->integer(0));
-      known.insert(key);
+      known.insert(e.key);
     }
   }
   // Entries without one have no id: two equal ones of one second are two entries, one local row
   // each, and only a row gone up from here or pulled before stands for one.
   const qint64 activity_before = last_id_before(w.conn(), QStringLiteral("activity_log"));
-  for (const json::Value& raw : entries) {
+  for (const ActivityEntry& e : entries) {
     w.record([&] {
-      const json::Value& item = object_record(raw);
-      auto value = [&](const char* key) { return param(item.find(QString::fromLatin1(key))); };
-      const QString key = key_of(item);
+      auto value = [&](const char* key) { return param(e.item->find(QString::fromLatin1(key))); };
       // Known by its identity; without one, by its values compared null-safely, so an entry
       // lacking a field still finds its own earlier copy.
-      if (!key.isEmpty()) {
-        if (known.contains(key)) return;
+      if (!e.key.isEmpty()) {
+        if (known.contains(e.key)) return;
       } else if (const auto match = first_unclaimed(
                      w.conn(),
                      QStringLiteral(
@@ -211,9 +221,9 @@ LogLines apply_activity_log(PullWriter& w, const json::Value& answer) {
                          "entity_name, details, timestamp, service_key, is_synced) VALUES (?, ?, "
                          "?, ?, ?, ?, ?, 1)"),
           {value("user_name"), value("action_type"), value("entity_type"), value("entity_name"),
-           value("details"), value("timestamp"), key.isEmpty() ? QVariant() : QVariant(key)});
+           value("details"), value("timestamp"), e.key.isEmpty() ? QVariant() : QVariant(e.key)});
       claimed.insert(w.conn().last_insert_rowid());
-      if (!key.isEmpty()) known.insert(key);
+      if (!e.key.isEmpty()) known.insert(e.key);
       ++added;
     });
   }
@@ -235,9 +245,11 @@ LogLines apply_wage_employees(PullWriter& w, const json::Value& answer) {
           break;
         }
       }
-      const json::Value* name = item.find(QStringLiteral("name"));
-      if (is_blank(name) || remote.isEmpty()) return;
+      if (remote.isEmpty()) return;
+      // Listed, whatever else of it can be taken: it is not gone.
       server_ids.insert(remote);
+      const json::Value* name = item.find(QStringLiteral("name"));
+      if (is_blank(name)) return;
       const std::optional<double> balance_number =
           is_blank(item.find(QStringLiteral("balance")))
               ? std::optional<double>(0.0)

@@ -141,23 +141,27 @@ CorrectionResult save_sale_correction(const std::function<db::Connection()>& con
   const QString paid_text = request.paid_text.trimmed();
   const auto paid = paid_text.isEmpty() ? std::optional<double>(0.0) : parse_amount(paid_text);
   if (!paid || *paid < 0) return {CorrectionRefusal::InvalidPaid, {}};
+  double total = 0;
+  for (const Kept& k : kept) total += k.qty * k.price;
+  const double remaining = std::max(0.0, total - *paid);
+  // A line of a negative price, or quantities and prices each in range, can make a total no
+  // sale may hold.
+  if (figures_fault({total, *paid, remaining, {}, {}, {}}))
+    return {CorrectionRefusal::InvalidFigures, {}};
 
   auto conn = connect();
   db::WriteTransaction tx(conn);
   if (!unchanged_since_loaded(conn, loaded)) return {CorrectionRefusal::ChangedSinceOpened, {}};
   const QString now = clock::now_stamp();
   QList<QStringList> records;
-  double total = 0;
   for (const Kept& k : kept) {
     QString barcode;
     move_line(conn, *k.stored, k.stored->qty - k.qty, now, &barcode);
     const double line_total = k.qty * k.price;
-    total += line_total;
     records << QStringList{k.stored->name, number_text(k.qty), number_text(k.price),
                            number_text(line_total), barcode};
   }
   for (const EditableLine* line : removed) move_line(conn, *line, line->qty, now);
-  const double remaining = std::max(0.0, total - *paid);
   const double old_remaining = loaded.remaining_debt.toDouble();
   const double delta = remaining - old_remaining;
   if (loaded.customer_name != QString::fromUtf8(kWalkInCustomer) && delta != 0)

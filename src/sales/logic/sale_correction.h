@@ -66,6 +66,7 @@ enum class CorrectionRefusal {
   InvalidValue,        // a quantity or price that is not a number
   NonPositiveQty,      // a quantity of 0 or less
   InvalidPaid,         // a paid text that is not a number, or below 0
+  InvalidFigures,      // a total no sale may hold (figures_fault): below 0 or out of range
   BelowReturned,       // a quantity below what was already returned of it
   RemovedWithReturns,  // a removed line that has returns
   HasReturns,          // a deletion of a sale with returns

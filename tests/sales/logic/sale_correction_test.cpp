@@ -150,6 +150,43 @@ TEST_F(SaleCorrectionTest, RefusalsLeaveEverythingAsItWas) {
   EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM activity_log").toInt(), 0);
 }
 
+// Each entry a number in range, the lines may still make a total no sale may hold: the
+// correction is refused and nothing moves. A line of a negative price under a total of 0 or more
+// (a discount) is a sale's own.
+TEST_F(SaleCorrectionTest, ATotalNoSaleMayHoldIsRefused) {
+  const qint64 id = sale("Ali", "Tea#5#10#50#A1 | Sugar#2#3#6#B1", 56, 0, 56);
+  const SaleForEdit s = load(id);
+  const struct {
+    const char* what;
+    const char* qty;
+    const char* price;
+  } cases[] = {{"below zero", "5", "-20"}, {"beyond the amount cap", "1000000", "10000000"}};
+  const auto row = [&] {
+    return conn()
+        .fetch_one(
+            "SELECT total_amount, remaining_debt, items_detail, is_synced FROM "
+            "sales_transactions WHERE id = ?",
+            {id})
+        ->values();
+  };
+  const QVariantList before = row();
+  for (const auto& c : cases) {
+    auto lines = as_loaded(s);
+    lines[0].qty_text = c.qty;
+    lines[0].price_text = c.price;
+    EXPECT_EQ(save(s, lines, "0").refusal, CorrectionRefusal::InvalidFigures) << c.what;
+    EXPECT_EQ(stock("A1"), 100) << c.what;
+    EXPECT_EQ(debt("Ali"), 600) << c.what;
+    EXPECT_EQ(row(), before) << c.what;
+  }
+  EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM activity_log").toInt(), 0);
+  auto lines = as_loaded(s);
+  lines[1].price_text = "-2";
+  const auto r = save(s, lines, "0");
+  ASSERT_FALSE(r.refusal);
+  EXPECT_EQ(r.new_total, 46);
+}
+
 TEST_F(SaleCorrectionTest, ReturnsBoundWhatACorrectionOrADeletionMayDo) {
   const qint64 id = sale("Ali", "Tea#5#10#50#A1 | Sugar#2#3#6#B1", 56, 56, 0);
   run("INSERT INTO sales_returns (sale_id, product_name, quantity, price, total) VALUES (?, "
