@@ -13,8 +13,9 @@
 # statement sets them, a document that opens its printer beside the roll page and the A4 page, a
 # built-in customer's name written beside the one place that holds it, a screen printing a
 # document without the target send_document gives it, a value fenced in a document beside
-# printing::isolated, a value fenced anywhere beside fenced, a customers row given a service id
-# outside the pull, a delayed call whose timer outlives what it was for.
+# printing::isolated, a value fenced anywhere beside fenced, the form of an own sale's id at the
+# service made or read beside remote_sales, a customers row given a service id outside the pull,
+# a delayed call whose timer outlives what it was for.
 # Run as: cmake -DROOT=<project folder> -P one_rule.cmake
 
 if(NOT ROOT)
@@ -60,6 +61,8 @@ set(_rules
     # A finished text handed to a line, or as one of its arguments.
     "log_text|src/|(LogText::plain|log_text)\\(([^;]*[^A-Za-z0-9_:>.])?_\\(|-|makes a sync-log line of a translated text, which keeps the language it was made in: log_text (core/log_text.h) keeps the key and arguments, a translated argument made by log_text too"
     "is_built_in_customer|src/|العميل النقدي|دورفان \\(المتجر|src/core/customer_names.h|writes a built-in customer's name itself: kCashCustomer and kOnlineStoreCustomer (core/customer_names.h) hold the names, and is_built_in_customer tells them"
+    # The form itself in a literal, in C++ or SQL.
+    "is_service_sale_id|src/|[\"']st_|src/sales/logic/remote_sales.cpp|makes or reads the id of an own sale at the service itself: is_service_sale_id, own_upload_id, sale_of_own_upload_id and holds_no_service_sale_id (sales/logic/remote_sales.h) hold its form"
     "printing::isolated|src/printing/,src/previews/|QChar\\(0x2068\\)|[^_A-Za-z0-9]fenced\\(|src/printing/logic/print_primitives.cpp|fences a value in a document itself: printing::isolated fences it, and a name with direction marks of its own in every document"
     # An opening isolate and its closing mark in one statement, as characters or in a literal.
     "fenced|src/|(QChar\\((0x206[678]|k[A-Za-z]*Isolate)\\)|\\\\u206[678])[^;]*(QChar\\((0x2069|kPop[A-Za-z]*)\\)|\\\\u2069)|src/core/bidi_fence.cpp|fences a value itself, which a direction control left open inside it breaks: fenced (core/bidi_fence.h) balances the value's own controls and closes the fence"

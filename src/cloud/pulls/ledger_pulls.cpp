@@ -81,11 +81,8 @@ namespace {
 // The local id a "st_" id names: this computer's own upload. nullopt for any other id; a "st_"
 // id whose rest is no number names no row.
 std::optional<qint64> own_upload_id(const std::optional<QString>& remote, bool& own) {
-  own = remote && remote->startsWith(QStringLiteral("st_"));
-  if (!own) return std::nullopt;
-  bool ok = false;
-  const qint64 local = remote->mid(3).toLongLong(&ok);
-  return ok ? std::optional<qint64>(local) : std::nullopt;
+  own = remote && sales::is_own_upload_id(*remote);
+  return own ? sales::sale_of_own_upload_id(*remote) : std::nullopt;
 }
 
 std::optional<QString> sale_id(const json::Value& raw) {
