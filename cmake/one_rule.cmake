@@ -15,9 +15,11 @@
 # statement sets them, a document that opens its printer beside the roll page and the A4 page, a
 # built-in customer's name written beside the one place that holds it, a screen printing a
 # document without the target send_document gives it, a value fenced in a document beside
-# printing::isolated, a customers row given a service id outside the pull, an upload's marks
-# written apart from its answer's ids, a delayed call whose timer outlives what it was for, a
-# table's columns sized beside CustomTreeTable.
+# printing::isolated, a value fenced anywhere beside fenced, a customer's name written beside
+# the forms and the pull, the form of an own sale's id at the service made or read beside
+# remote_sales, a customers row given a service id outside the pull, an upload's marks written
+# apart from its answer's ids, a delayed call whose timer outlives what it was for, a table's
+# columns sized beside CustomTreeTable.
 # Run as: cmake -DROOT=<project folder> -P one_rule.cmake
 
 if(NOT ROOT)
@@ -33,6 +35,7 @@ endif()
 # over lines joined into one, so a statement written over two lines is read as one. A pattern
 # keeps to one line unless it says otherwise: its negated classes leave out "\n".
 set(_no_name "([^\"\nWn]|n[^a\"\nW])*")
+set(_no_where "([^\"\nW]|W[^H\"\n])*")
 set(_rules
     "platform::kPictureCap|src/|kPictureCap[ \t]*=|src/platform/logic/picture_file.h|defines a picture size cap: platform::kPictureCap is the one"
     "platform::kPictureCap|src/|constexpr[^=\n]*=[ \t]*platform::kPictureCap|-|renames platform::kPictureCap: use it as it is"
@@ -67,7 +70,13 @@ set(_rules
     # A finished text handed to a line, or as one of its arguments.
     "log_text|src/|(LogText::plain|log_text)\\(([^;]*[^A-Za-z0-9_:>.])?_\\(|-|makes a sync-log line of a translated text, which keeps the language it was made in: log_text (core/log_text.h) keeps the key and arguments, a translated argument made by log_text too"
     "is_built_in_customer|src/|العميل النقدي|دورفان \\(المتجر|src/core/customer_names.h|writes a built-in customer's name itself: kCashCustomer and kOnlineStoreCustomer (core/customer_names.h) hold the names, and is_built_in_customer tells them"
-    "printing::isolated|src/printing/,src/previews/|QChar\\(0x2068\\)|src/printing/logic/print_primitives.cpp|fences a value in a document itself: printing::isolated fences it, and a name with direction marks of its own in every document"
+    # A customers row inserted, or a SET list before its WHERE that writes the name.
+    "names_a_reserved_customer|src/|(INSERT|REPLACE)( OR [A-Z]+)? INTO customers[ \t]*\\(|UPDATE customers SET${_no_where}[ ,(]name[ \t]*=|src/customers/logic/customer_records.cpp,src/cloud/pulls/customer_pulls.cpp,src/core/schema_defaults.cpp|writes a customer's name beside the forms and the pull, which may make a customer under a built-in or walk-in name: add_customer and update_customer refuse what names_a_reserved_customer (core/customer_names.h) finds, the customers pull what is_reserved_customer_name finds"
+    # The form itself in a literal, in C++ or SQL.
+    "is_service_sale_id|src/|[\"']st_|src/sales/logic/remote_sales.cpp|makes or reads the id of an own sale at the service itself: is_service_sale_id, own_upload_id, sale_of_own_upload_id and holds_no_service_sale_id (sales/logic/remote_sales.h) hold its form"
+    "printing::isolated|src/printing/,src/previews/|QChar\\(0x2068\\)|[^_A-Za-z0-9]fenced\\(|src/printing/logic/print_primitives.cpp|fences a value in a document itself: printing::isolated fences it, and a name with direction marks of its own in every document"
+    # An opening isolate and its closing mark in one statement, as characters or in a literal.
+    "fenced|src/|(QChar\\((0x206[678]|k[A-Za-z]*Isolate)\\)|\\\\u206[678])[^;]*(QChar\\((0x2069|kPop[A-Za-z]*)\\)|\\\\u2069)|src/core/bidi_fence.cpp|fences a value itself, which a direction control left open inside it breaks: fenced (core/bidi_fence.h) balances the value's own controls and closes the fence"
     "take_uploaded_customer_ids|src/|customers SET remote_id|src/cloud/pulls/customer_pulls.cpp,src/core/schema_tables.cpp|gives a customers row a service id itself: the customers pull and take_uploaded_customer_ids (cloud/pulls/customer_pulls.cpp) link one row to one id"
     "take_upload_answer|src/|(mark_sent_rows|take_uploaded_customer_ids)\\(|src/cloud/sync_payload.h,src/cloud/sync_payload.cpp,src/cloud/pulls/pulls.h,src/cloud/pulls/customer_pulls.cpp|writes an upload's marks or its answer's ids on their own, so a stop between the two leaves rows sent that no upload carries again: take_upload_answer (cloud/sync_payload.h) writes both in one transaction"
     "service_id|src/cloud/pulls/customer_pulls.cpp|id_text\\(|-|reads a customer's service id with id_text, which takes any value: service_id (cloud/pulls/pull_frame.h) takes only an id the service gives"

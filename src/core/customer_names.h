@@ -28,4 +28,11 @@ inline bool is_reserved_customer_name(const QString& stored_name) {
   return is_built_in_customer(stored_name) || stored_name == QString::fromUtf8(kWalkInCustomer);
 }
 
+// A name no form gives a customer: a reserved one, or one that a reserved customer shows in any
+// interface language ("Cash Customer", "Client Espèces", "عميل نقدي", the online store's), in
+// whatever case, spacing or invisible marks. A customer under it would read as one of them on
+// screens and documents, and the pulls refuse the reserved names. A customer stored under a
+// shown name before the forms refused it is an ordinary one to the pulls, which keep her records.
+bool names_a_reserved_customer(const QString& name);
+
 }  // namespace pos

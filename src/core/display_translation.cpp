@@ -4,6 +4,7 @@
 #include <atomic>
 #include <initializer_list>
 
+#include "core/bidi_fence.h"
 #include "core/customer_names.h"
 #include "core/translator.h"
 
@@ -116,8 +117,6 @@ QString strip_unsupported_emoji(const QString& text) {
 
 QString isolate_left_to_right_emoji(const QString& text) {
   constexpr char16_t kEmojiStyle = 0xFE0F;
-  constexpr char16_t kFirstStrongIsolate = 0x2068;
-  constexpr char16_t kPopIsolate = 0x2069;
   if (!text.contains(QChar(kEmojiStyle))) return text;
   QString out;
   qsizetype copied = 0;
@@ -133,9 +132,7 @@ QString isolate_left_to_right_emoji(const QString& text) {
     if (QChar::direction(cp) != QChar::DirL) continue;
     if (at > 0 && text[at - 1] == QChar(kFirstStrongIsolate)) continue;  // already isolated
     out += QStringView(text).mid(copied, at - copied);
-    out += QChar(kFirstStrongIsolate);
-    out += QStringView(text).mid(at, i + 1 - at);
-    out += QChar(kPopIsolate);
+    out += fenced(text.mid(at, i + 1 - at));
     copied = i + 1;
   }
   if (copied == 0) return text;

@@ -269,6 +269,9 @@ bool CustomerFormCard::refused(const customers::CustomerOutcome& out,
     case CustomerRefusal::SeededDelete:
       show_warning(nullptr, _("warning"), _("crm_seeded_customer_delete"));
       break;
+    case CustomerRefusal::ReservedName:
+      show_warning(nullptr, _("warning"), _("crm_reserved_customer_name"));
+      break;
     default:
       show_error(nullptr, _("error"), _("crm_customer_gone"));
       break;

@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/bidi_fence.h"
 #include "core/translator.h"
 #include "products/logic/table_prefs.h"
 #include "ui/custom_tree_table.h"
@@ -23,7 +24,7 @@ QVariantList table_values(const QStringList& cells) {
   values.reserve(cells.size());
   for (const QString& cell : cells) values << cell;
   if (cells.size() > 5 && cells[5].contains(QChar(0x0336)))
-    values[5] = QChar(0x2066) + cells[5] + QChar(0x2069);
+    values[5] = fenced(cells[5], kLeftToRightIsolate);
   return values;
 }
 

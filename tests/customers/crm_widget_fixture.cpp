@@ -2,6 +2,7 @@
 
 #include "core/db.h"
 #include "core/translator.h"
+#include "customers/customer_windows.h"
 #include "customers/customers_view.h"
 #include "customers/sales_log_view.h"
 #include "support/widget_test_util.h"
@@ -64,6 +65,12 @@ CRMTab* CrmWidgetTest::make_page(CrmServices services) {
   window->show();
   flush_events();
   return page;
+}
+
+CRMTab* CrmWidgetTest::page_with_windows() {
+  CrmServices s;
+  s.customer_windows = customer_record_windows({});
+  return make_page(s);
 }
 
 bool CrmWidgetTest::wait_customers_rows(int count) {

@@ -12,6 +12,7 @@
 
 #include "customers/crm_tab.h"
 #include "support/temp_program_dir.h"
+#include "support/widget_test_util.h"
 #include "ui/message_box.h"
 
 namespace pos::test {
@@ -31,6 +32,17 @@ class CrmWidgetTest : public ::testing::Test {
   void add_sale(const QString& customer, const QString& date, double total);
   // A window with a sidebar and the page filling the rest.
   CRMTab* make_page(CrmServices services = {});
+  // The same, the page opening the program's add, edit and account windows.
+  CRMTab* page_with_windows();
+  // The first visible widget of that kind in the window, once the queued events have run.
+  template <typename T>
+  T* shown() {
+    flush_events();
+    for (T* w : window->findChildren<T*>()) {
+      if (w->isVisible()) return w;
+    }
+    return nullptr;
+  }
   // Waits until the view on screen shows a load.
   bool wait_customers_rows(int count);
   bool wait_sales_rows(int count);

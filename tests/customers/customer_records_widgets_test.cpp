@@ -43,19 +43,6 @@ class CustomerRecordsWidgetTest : public CrmWidgetTest {
   qint64 customer_id(const QString& name) {
     return connect_db().scalar("SELECT id FROM customers WHERE name=?", {name}).toLongLong();
   }
-  template <typename T>
-  T* shown() {
-    flush_events();
-    for (T* w : window->findChildren<T*>()) {
-      if (w->isVisible()) return w;
-    }
-    return nullptr;
-  }
-  CRMTab* page_with_windows() {
-    CrmServices s;
-    s.customer_windows = customer_record_windows({});
-    return make_page(s);
-  }
 };
 
 TEST_F(CustomerRecordsWidgetTest, EveryWindowFitsTillScreensInBothDirections) {

@@ -124,13 +124,9 @@ SalesList read_list(PullWriter& w, const json::Array& sales, const json::Array& 
         list.ids.insert(*s.remote);
         if (list.ids.size() == before) return;
       }
-      s.own = s.remote && s.remote->startsWith(QStringLiteral("st_"));
-      bool whole = false;
-      const qint64 local = s.own ? s.remote->mid(3).toLongLong(&whole) : 0;
-      if (whole) {
-        s.local = local;
-        list.own.insert(local);
-      }
+      s.own = s.remote && sales::is_own_upload_id(*s.remote);
+      if (s.own) s.local = sales::sale_of_own_upload_id(*s.remote);
+      if (s.local) list.own.insert(*s.local);
       list.sales.push_back(std::move(s));
     });
     if (!read) list.unreadable = true;

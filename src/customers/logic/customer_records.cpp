@@ -28,6 +28,16 @@ CustomerOutcome refused(CustomerRefusal why) {
   return out;
 }
 
+// Why a customer cannot go from `old_name` (empty for a new one) to `name`, if she cannot. The
+// sales screen and old sales stand for a reserved name, so a rename away from it would take
+// their sales along, and a customer under one would pass for it.
+std::optional<CustomerRefusal> name_refusal(const QString& old_name, const QString& name) {
+  if (name == old_name) return std::nullopt;
+  if (is_reserved_customer_name(old_name)) return CustomerRefusal::SeededRename;
+  if (names_a_reserved_customer(name)) return CustomerRefusal::ReservedName;
+  return std::nullopt;
+}
+
 // The amount of a text that may be left empty; nullopt when it is not a number.
 std::optional<double> amount_or(const QString& text, double empty_value) {
   if (text.trimmed().isEmpty()) return empty_value;
@@ -73,6 +83,7 @@ CustomerOutcome add_customer(db::Connection& conn, const CustomerForm& form,
                              const QString& employee_name) {
   const QString name = form.name.trimmed();
   if (name.isEmpty()) return refused(CustomerRefusal::NameRequired);
+  if (const auto why = name_refusal(QString(), name)) return refused(*why);
   const auto opening = amount_or(form.opening_debt_text, 0.0);
   if (!opening) return refused(CustomerRefusal::InvalidOpeningDebt);
   const auto limit = amount_or(form.credit_limit_text, 1000.0);
@@ -110,9 +121,7 @@ CustomerOutcome update_customer(db::Connection& conn, qint64 id, const CustomerF
       conn.fetch_one(QStringLiteral("SELECT name, debt FROM customers WHERE id=?"), {id});
   if (!current) return refused(CustomerRefusal::NotFound);
   const QString old_name = current->text(0);
-  if (is_built_in_customer(old_name) && name != old_name) {
-    return refused(CustomerRefusal::SeededRename);
-  }
+  if (const auto why = name_refusal(old_name, name)) return refused(*why);
   conn.execute(
       QStringLiteral("UPDATE customers SET name=?, phone=?, email=?, notes=?, credit_limit=?, "
                      "allow_credit=?, debt_status=?, price_type=?, commercial_register_no=?, "

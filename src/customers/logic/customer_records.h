@@ -39,9 +39,10 @@ enum class CustomerRefusal {
   NameRequired,        // nothing left of the name after trimming
   InvalidOpeningDebt,  // not a number ("1,000", letters, "inf")
   InvalidCreditLimit,
-  SeededRename,
+  SeededRename,  // a built-in customer, or the walk-in name's, whose sales a rename would take
   SeededDelete,
-  NotFound,               // the row is gone (deleted meanwhile)
+  ReservedName,  // a new name a built-in or walk-in customer holds or shows in some language
+  NotFound,      // the row is gone (deleted meanwhile)
   DebtNeedsConfirmation,  // delete of a customer who still owes; see `debt`
   BlankAmount,            // a payment of nothing, 0 or less
   InvalidAmount,          // a payment that is not a number
@@ -71,6 +72,8 @@ std::optional<CustomerRecord> load_customer(db::Connection& conn, qint64 id);
 // An amount typed into these forms; nullopt when it is not a finite number.
 std::optional<double> read_amount(const QString& text);
 
+// No customer is made under, renamed to or renamed away from a reserved name
+// (names_a_reserved_customer, is_reserved_customer_name; core/customer_names.h).
 CustomerOutcome add_customer(db::Connection& conn, const CustomerForm& form,
                              const QString& employee_name);
 // A rename carries into the names on the customer's sales in the same transaction.

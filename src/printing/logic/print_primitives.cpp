@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/bidi_fence.h"
 #include "core/db.h"
 #include "core/format.h"
 #include "core/text.h"
@@ -95,29 +96,16 @@ bool document_is_rtl() {
   return lang != QLatin1String("en") && lang != QLatin1String("fr");
 }
 
-namespace {
-
-// Whether the text holds a mark that turns the direction of what follows it: an embedding, an
-// override or an isolate (U+202A-U+202E, U+2066-U+2069).
-bool turns_direction(const QString& value) {
-  return std::any_of(value.begin(), value.end(), [](QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
-  });
-}
-
-}  // namespace
-
 QString isolated(const QString& value) {
   // Left-to-right documents read their Latin and digit values in order as they are; a value
   // with its own direction marks is fenced in every document, so they end with it.
-  if (value.isEmpty() || (!document_is_rtl() && !turns_direction(value))) return value;
-  return QChar(0x2068) + value + QChar(0x2069);
+  if (value.isEmpty() || (!document_is_rtl() && !holds_direction_controls(value))) return value;
+  return fenced(value);
 }
 
 QString figure(const QString& value) {
   if (value.isEmpty() || !document_is_rtl()) return value;
-  return QChar(0x2066) + value + QChar(0x2069);
+  return fenced(value, kLeftToRightIsolate);
 }
 
 QString money(double value) {

@@ -88,8 +88,10 @@ bool document_is_rtl();
 // isolated run (U+2068 ... U+2069): it keeps its own order whatever the line's direction, so
 // "16/00-1234567B21" and "12 rue Didouche" print as written in an Arabic document. Unchanged in
 // left-to-right documents and when empty, save a value holding direction marks of its own (a
-// name from another computer with U+202E), which every document fences so that they end with it.
-// Every document draws a name that came from outside through this.
+// name from another computer with U+202E), which every document fences so that they end with it:
+// those it leaves open are closed inside the fence and those that close nothing of its own are
+// dropped, so the text after the value keeps its place. Every document draws a name that came
+// from outside through this.
 QString isolated(const QString& value);
 
 // A figure of a line that holds several ("3.0", "-48.00", "1,500.00") as a left-to-right

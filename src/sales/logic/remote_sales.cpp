@@ -5,6 +5,34 @@
 
 namespace pos::sales {
 
+namespace {
+
+const QString kOwnUploadPrefix = QStringLiteral("st_");
+
+}  // namespace
+
+bool is_service_sale_id(const QString& remote_id) {
+  return !remote_id.isEmpty() && !is_own_upload_id(remote_id);
+}
+
+bool is_own_upload_id(const QString& remote_id) { return remote_id.startsWith(kOwnUploadPrefix); }
+
+QString own_upload_id(qint64 id) { return kOwnUploadPrefix + QString::number(id); }
+
+std::optional<qint64> sale_of_own_upload_id(const QString& remote_id) {
+  if (!is_own_upload_id(remote_id)) return std::nullopt;
+  bool ok = false;
+  const qint64 id = remote_id.mid(kOwnUploadPrefix.size()).toLongLong(&ok);
+  return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+QString holds_no_service_sale_id(const QString& column) {
+  return QStringLiteral("(COALESCE(%1, '') = '' OR substr(%1, 1, %2) = '%3')")
+      .arg(column)
+      .arg(kOwnUploadPrefix.size())
+      .arg(kOwnUploadPrefix);
+}
+
 bool link_remote_sale(db::Connection& conn, qint64 id, const QVariant& remote_id,
                       bool only_unlinked) {
   conn.execute(only_unlinked ? QStringLiteral("UPDATE sales_transactions SET remote_id = ? WHERE "

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 #include "core/db.h"
 #include "sales/logic/sale_figures.h"
@@ -21,12 +22,23 @@ inline const QString kSyncedSale = QStringLiteral("is_synced IN (1, 2)");
 inline constexpr const char* kFigureColumns =
     "total_amount, paid_amount, remaining_debt, items_detail, payment_method, due_date";
 
-// Whether a sale's `remote_id` is an id the service gave it (a sale pulled from another computer
-// or the phone), by which the service knows it whichever computer names it; an "st_" id names
-// this computer's own upload, which the service knows by its `service_key`.
-inline bool is_service_sale_id(const QString& remote_id) {
-  return !remote_id.isEmpty() && !remote_id.startsWith(QStringLiteral("st_"));
-}
+// The ids of a sale at the service. The service gives each sale made on another computer or
+// the phone an id of its own, by which it knows it whichever computer names it; to the computer
+// that uploaded a sale it gives that sale back under an id made of its local id ("st_" and the
+// number), and knows it by its `service_key`. These functions alone make and read that form.
+
+// Whether a sale's `remote_id` is an id the service gave it; none and an own upload's are not.
+bool is_service_sale_id(const QString& remote_id);
+// Whether the id has the form of an own upload's, its rest a number or not.
+bool is_own_upload_id(const QString& remote_id);
+// The id under which the service gives back this computer's upload of sale `id`.
+QString own_upload_id(qint64 id);
+// The sale here that an own upload's id names; nullopt for any other id, and for one of that
+// form whose rest is no number, which names no sale.
+std::optional<qint64> sale_of_own_upload_id(const QString& remote_id);
+// A condition of SQL, true where `column` holds no id the service gave: NULL, empty or an own
+// upload's, as is_service_sale_id tells it.
+QString holds_no_service_sale_id(const QString& column);
 
 // A sale made on another device, its values as the service sent them (null where it sent
 // none).

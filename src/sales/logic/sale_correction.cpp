@@ -14,6 +14,7 @@
 #include "core/tombstone.h"
 #include "customers/accounts/logic/customer_debt.h"
 #include "sales/logic/cart.h"
+#include "sales/logic/remote_sales.h"
 #include "sales/logic/sale_figures.h"
 #include "sales/logic/sold_lines.h"
 
@@ -202,8 +203,7 @@ CorrectionResult delete_sale(const std::function<db::Connection()>& connect,
     if (!remote_id.isEmpty())
       write_tombstone(conn, QStringLiteral("sales_transactions"), remote_id);
     else if (sync->integer(1) != 0)  // synced, or waiting only for the look after a rename
-      write_tombstone(conn, QStringLiteral("sales_transactions"),
-                      QStringLiteral("st_") + QString::number(loaded.id));
+      write_tombstone(conn, QStringLiteral("sales_transactions"), own_upload_id(loaded.id));
   }
   conn.execute(QStringLiteral("DELETE FROM sales_transactions WHERE id = ?"), {loaded.id});
   if (conn.changes() == 0) return {CorrectionRefusal::ChangedSinceOpened, {}};

@@ -181,15 +181,14 @@ void rename_sales_customer(db::Connection& conn, const QString& old_name, const 
 
 void take_service_rename_of_sales(db::Connection& conn, const QString& old_name,
                                   const QString& name) {
-  // Own sales carry the identity they were made with and come back, if at all, under their "st_"
-  // id; a sale pulled from the service carries the service's id. Sent as they are, one the
-  // service no longer holds would be made again there: the sales pull looks first.
-  conn.execute(
-      QStringLiteral("UPDATE sales_transactions SET customer_name = ?, is_synced = CASE WHEN "
-                     "is_synced = 1 AND service_key <> '' AND (remote_id IS NULL OR "
-                     "substr(remote_id, 1, 3) = 'st_') THEN ? ELSE is_synced END WHERE "
-                     "customer_name = ?"),
-      {name, kResendOnceListed, old_name});
+  // Own sales carry the identity they were made with and come back, if at all, under their
+  // upload's id; a sale pulled from the service carries the service's id. Sent as they are, one
+  // the service no longer holds would be made again there: the sales pull looks first.
+  conn.execute(QStringLiteral("UPDATE sales_transactions SET customer_name = ?, is_synced = CASE "
+                              "WHEN is_synced = 1 AND service_key <> '' AND %1 THEN ? ELSE "
+                              "is_synced END WHERE customer_name = ?")
+                   .arg(holds_no_service_sale_id(QStringLiteral("remote_id"))),
+               {name, kResendOnceListed, old_name});
 }
 
 }  // namespace pos::sales

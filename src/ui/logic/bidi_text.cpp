@@ -50,13 +50,10 @@ QString fix_arabic_bidi(const QString& text) {
 
 QString ltr_isolate(const QString& value) {
   if (value.isEmpty() || translator().current_language() != QLatin1String("ar")) return value;
-  return QChar(0x2066) + value + QChar(0x2069);
+  return fenced(value, kLeftToRightIsolate);
 }
 
-QString isolated(const QString& part) {
-  if (part.isEmpty()) return part;
-  return QChar(kFirstStrongIsolate) + part + QChar(kPopDirectionalIsolate);
-}
+QString isolated(const QString& part) { return fenced(part); }
 
 QString in_interface_direction(const QString& text) {
   const bool rtl = translator().current_language() == QLatin1String("ar");

@@ -5,14 +5,12 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/bidi_fence.h"
+
 namespace pos {
 
 inline constexpr char16_t kRightToLeftMark = 0x200F;
 inline constexpr char16_t kLeftToRightMark = 0x200E;
-inline constexpr char16_t kLeftToRightIsolate = 0x2066;
-inline constexpr char16_t kRightToLeftIsolate = 0x2067;
-inline constexpr char16_t kFirstStrongIsolate = 0x2068;
-inline constexpr char16_t kPopDirectionalIsolate = 0x2069;
 
 // In the Arabic interface: a right-to-left mark in front and left-to-right marks around every
 // run of digits (any script), "." and ",", so numbers keep their order and their place. A text
@@ -31,7 +29,8 @@ QString ltr_isolate(const QString& value);
 
 // A name or a figure set inside a sentence (a customer's name, a supplier's, a product's, an
 // amount): in a first-strong isolate, so its own script never draws the words and figures
-// beside it into its direction ("150.00" after an Arabic name in a French line stays French).
+// beside it into its direction ("150.00" after an Arabic name in a French line stays French),
+// nor do direction marks of its own that it leaves open (`fenced`).
 QString isolated(const QString& part);
 // A shown text whose names are already isolated, laid out in the interface's direction: that
 // direction's mark in front and the whole in an isolate of that direction (open to the end of

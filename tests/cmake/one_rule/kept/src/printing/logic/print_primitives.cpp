@@ -4,4 +4,4 @@ A4Page _create_a4_dc(PrinterSystem& printers, const QString& printer_name) {
   page.dc = printers.open_printer(printer_name, platform::Paper::A4);
   return page;
 }
-QString isolated(const QString& value) { return QChar(0x2068) + value + QChar(0x2069); }
+QString isolated(const QString& value) { return fenced(value); }

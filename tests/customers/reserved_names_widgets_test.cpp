@@ -1,0 +1,67 @@
+// The add and edit cards refuse a built-in customer's name in the interface language of the
+// moment, stay open with what was typed, and write nothing.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/db.h"
+#include "core/translator.h"
+#include "crm_widget_fixture.h"
+#include "customers/customer_form_card.h"
+
+namespace pos::test {
+namespace {
+
+using ReservedNamesWidgetTest = CrmWidgetTest;
+
+TEST_F(ReservedNamesWidgetTest, TheFormsSayWhyInTheInterfaceLanguage) {
+  const struct {
+    const char* lang;
+    const char* name;  // as a cashier of that language might type it
+    const char* says;  // a part of the warning
+  } cases[] = {
+      {"ar", "عميل نقدي", "مدمج في البرنامج"},
+      {"en", "Cash Customer", "built into the program"},
+      {"fr", "Client Espèces", "intégré au programme"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lang);
+    set_language(c.lang);
+    messages.clear();
+    add_customer("Karim", 0);
+    CRMTab* page = page_with_windows();
+    page->add_customer_window();
+    CustomerFormCard* add = shown<CustomerFormCard>();
+    ASSERT_TRUE(add);
+    add->entry("name")->setText(QString::fromUtf8(c.name));
+    add->save_button()->click();
+    EXPECT_TRUE(add->isVisible());
+    EXPECT_EQ(add->entry("name")->text(), QString::fromUtf8(c.name));
+    add->close_modal();
+
+    const qint64 karim =
+        connect_db().scalar("SELECT id FROM customers WHERE name = 'Karim'").toLongLong();
+    page->show_edit(karim);
+    CustomerFormCard* edit = shown<CustomerFormCard>();
+    ASSERT_TRUE(edit && edit->is_edit());
+    edit->entry("name")->setText(QString::fromUtf8(c.name));
+    edit->save_button()->click();
+    EXPECT_TRUE(edit->isVisible());
+    edit->close_modal();
+
+    ASSERT_EQ(messages.size(), 2u);
+    for (const ShownMessage& m : messages) {
+      EXPECT_EQ(m.kind, MessageKind::Warning);
+      EXPECT_EQ(m.text, _("crm_reserved_customer_name"));
+      EXPECT_TRUE(m.text.contains(QString::fromUtf8(c.says))) << m.text.toStdString();
+    }
+    EXPECT_EQ(connect_db().scalar("SELECT group_concat(name) FROM customers").toString(), "Karim");
+    auto conn = connect_db();
+    conn.execute("DELETE FROM customers");
+    conn.commit();
+  }
+}
+
+}  // namespace
+}  // namespace pos::test
