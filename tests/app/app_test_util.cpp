@@ -52,4 +52,13 @@ void on_every_till_screen(const UserData& user, const std::function<void(app::PO
   translator().set_language(QStringLiteral("ar"));
 }
 
+QRect on_screen(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+QRect on_view(const QWidget* w) {
+  QRect shown = on_screen(w);
+  for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+    shown &= on_screen(p);
+  return shown;
+}
+
 }  // namespace pos::test

@@ -2,6 +2,7 @@
 // Helpers for main-window tests: an employee record, a window whose loading screen takes no
 // time, and waiting on the event loop.
 
+#include <QRect>
 #include <QScreen>
 #include <QString>
 #include <QStringList>
@@ -30,5 +31,10 @@ std::unique_ptr<app::POSApp> loaded_window(const UserData& user,
 // `body` once for each till screen of the layout audit in Arabic and in English, with a main
 // window of `user` past its loading and maximised on that screen; Arabic again afterwards.
 void on_every_till_screen(const UserData& user, const std::function<void(app::POSApp&)>& body);
+
+// Where `w` stands on the screen.
+QRect on_screen(const QWidget* w);
+// The part of `w` on view inside its scroll areas and panels, on the screen.
+QRect on_view(const QWidget* w);
 
 }  // namespace pos::test

@@ -33,14 +33,6 @@ namespace {
 
 QRect in_window(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint()), w->size()); }
 
-// What of `w` is on view inside its scroll areas and panels, in window pixels.
-QRect on_view(const QWidget* w) {
-  QRect shown = in_window(w);
-  for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
-    shown &= in_window(p);
-  return shown;
-}
-
 class CardFitTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,7 +58,7 @@ class CardFitTest : public ::testing::Test {
   }
   // Fails with what of `w` the card lies over.
   static void expect_clear_of_card(app::POSApp& window, const QWidget* w, const char* what) {
-    const QRect over = on_view(w) & in_window(card(window));
+    const QRect over = on_view(w) & on_screen(card(window));
     EXPECT_TRUE(over.isEmpty()) << what << " under the card (" << over.width() << "x"
                                 << over.height() << " px)";
   }

@@ -38,6 +38,9 @@
 namespace pos {
 namespace {
 
+using test::on_screen;
+using test::on_view;
+
 class LoadingTest : public ::testing::Test {
  protected:
   void TearDown() override { translator().set_language("ar"); }
@@ -154,16 +157,6 @@ TEST_F(ReminderTest, AFailingCheckIsPrintedAndTheWindowGoesOn) {
   EXPECT_NE(err.find("Debt notification error: no such table: sales_transactions"),
             std::string::npos);
   EXPECT_EQ(window->session_timers()->debt_notification_popup(), nullptr);
-}
-
-QRect on_screen(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
-
-// The part of `w` on view inside its scroll areas and panels, on the screen.
-QRect on_view(const QWidget* w) {
-  QRect shown = on_screen(w);
-  for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
-    shown &= on_screen(p);
-  return shown;
 }
 
 // The program's own reminder check, over a real main window, on what the database holds due.
