@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cloud/device_identity.h"
+#include "cloud/pulls/pull_frame.h"
 #include "cloud/row_values.h"
 #include "core/device_id.h"
 #include "core/json.h"
@@ -411,6 +412,7 @@ void keep_local(db::Connection& conn, const KindSpec& k, qint64 id, const QStrin
         log_text("log_push_change_kept_local", {log_text(QString::fromUtf8(k.label)), id}));
 }
 
+// The id the answer gives the row, when it is one the service gives (service_id); 0 names none.
 std::optional<QString> answer_id(const net::Response& answer, const Send& s, bool& failed) {
   const auto doc = json::parse(QString::fromUtf8(answer.body));
   if (!doc || !doc->is_object()) {
@@ -418,18 +420,16 @@ std::optional<QString> answer_id(const net::Response& answer, const Send& s, boo
     return std::nullopt;
   }
   const json::Value* id = doc->find(QString::fromUtf8(s.id_key));
-  if (!id || id->is_null()) return std::nullopt;
-  QString text;
-  if (id->is_string()) {
-    text = id->as_string();
-  } else if (id->is_number()) {
-    if (id->as_double() == 0) return std::nullopt;
-    text = json::dump(*id);
-  } else {
+  if (id && id->is_number() && id->as_double() == 0) return std::nullopt;
+  try {
+    return pulls::service_id(id);
+  } catch (const pulls::OddId& e) {
+    // The service took the record: sent again, it would give the same answer. The row is kept
+    // as sent without an id, as after an answer that names none.
+    std::fprintf(stderr, "Push to %s: %s in the answer, not kept\n", qUtf8Printable(s.suffix),
+                 e.what());
     return std::nullopt;
   }
-  if (text.isEmpty()) return std::nullopt;
-  return text;
 }
 
 bool accepted_status(const Send& s, int status) {

@@ -87,7 +87,7 @@ namespace {
 // is not held twice over.
 struct ListedSale {
   const json::Value* item = nullptr;
-  std::optional<QString> remote;  // the service's id as it came; none when it sent none
+  std::optional<QString> remote;  // the service's id; none when it sent none
   bool own = false;               // an "st_" id: this computer's own upload
   std::optional<qint64> local;    // the sale here that id names; none when its rest is no number
 };
@@ -102,7 +102,8 @@ struct SalesList {
   // The names the service files sales and payments under. A rename there moves all of a
   // customer's records, so a sale that left a name still in use left its customer.
   QSet<QString> names_in_use;
-  // A sale whose id cannot be read may be any sale here: none is taken as deleted elsewhere.
+  // A sale whose id cannot be read, or is none the service gives, may be any sale here: none is
+  // taken as deleted elsewhere.
   bool unreadable = false;
 };
 
@@ -118,8 +119,8 @@ SalesList read_list(PullWriter& w, const json::Array& sales, const json::Array& 
     const bool read = w.read([&] {
       ListedSale s;
       s.item = &object_record(raw);
-      s.remote = id_text(raw.find(QStringLiteral("id")));
-      if (s.remote && !s.remote->isEmpty()) {
+      s.remote = service_id(raw.find(QStringLiteral("id")));
+      if (s.remote) {
         const qsizetype before = list.ids.size();
         list.ids.insert(*s.remote);
         if (list.ids.size() == before) return;
@@ -522,15 +523,18 @@ LogLines apply_supplier_transactions(PullWriter& w, const json::Value& answer) {
            .contains(QStringLiteral("remote_id")))
     conn.execute(QStringLiteral("ALTER TABLE supplier_transactions ADD COLUMN remote_id TEXT"));
   // The entries go in passes, each once (an entry that fails in one pass is counted once, not
-  // again in the next); one whose id cannot be read is skipped here.
+  // again in the next); one whose id cannot be read, or is none the service gives, is skipped
+  // here, and may stand for any row here: no row goes as gone elsewhere in this pull.
   std::vector<bool> done(items.size(), false);
   QSet<QString> server_ids;
-  for (size_t i = 0; i < items.size(); ++i)
+  bool unreadable = false;
+  for (size_t i = 0; i < items.size(); ++i) {
     done[i] = !w.read([&] {
       if (!items[i].is_object()) return;
-      if (const auto id = id_text(items[i].find(QStringLiteral("id"))); id && !id->isEmpty())
-        server_ids.insert(*id);
+      if (const auto id = service_id(items[i].find(QStringLiteral("id")))) server_ids.insert(*id);
     });
+    if (done[i]) unreadable = true;
+  }
   int added = 0, updated = 0, removed = 0;
   // Rows matched in this run, each to one entry of the answer.
   QSet<qint64> claimed;
@@ -545,8 +549,8 @@ LogLines apply_supplier_transactions(PullWriter& w, const json::Value& answer) {
     const json::Value& item = object_record(items[i]);
     QVariant type = param(item.find(QStringLiteral("type")));
     if (type.toString() == QStringLiteral("payment")) type = QStringLiteral("سداد دين");
-    const std::optional<QString> id = id_text(item.find(QStringLiteral("id")));
-    const bool has_id = id && !id->isEmpty();
+    const std::optional<QString> id = service_id(item.find(QStringLiteral("id")));
+    const bool has_id = id.has_value();
     const QVariant name = param(item.find(QStringLiteral("supplier_name")));
     const QVariant amount = param(item.find(QStringLiteral("amount")));
     const QVariant date = param(item.find(QStringLiteral("date")));
@@ -645,12 +649,14 @@ LogLines apply_supplier_transactions(PullWriter& w, const json::Value& answer) {
         w.record([&] { apply_entry(i, pass); });
   const bool paired = conn.table_columns(QStringLiteral("supplier_transactions"))
                           .contains(QStringLiteral("receipt_id"));
-  const std::vector<db::Row> local = conn.execute(
-      QStringLiteral("SELECT id, supplier_name, amount, date, remote_id, ") +
-      (paired ? QStringLiteral("receipt_id") : QStringLiteral("NULL")) +
-      QStringLiteral(" FROM supplier_transactions WHERE type IN ('purchase', 'شراء مشتريات') AND "
-                     "is_synced = 1"));
   // Gone elsewhere: only a row that carries the service's id can be missed from the list.
+  const std::vector<db::Row> local =
+      unreadable
+          ? std::vector<db::Row>()
+          : conn.execute(QStringLiteral("SELECT id, supplier_name, amount, date, remote_id, ") +
+                         (paired ? QStringLiteral("receipt_id") : QStringLiteral("NULL")) +
+                         QStringLiteral(" FROM supplier_transactions WHERE type IN ('purchase', "
+                                        "'شراء مشتريات') AND is_synced = 1"));
   for (const db::Row& r : local) {
     const QString remote = r.text(4);
     if (remote.isEmpty() || server_ids.contains(remote)) continue;
@@ -726,7 +732,7 @@ QHash<QString, QString> store_record_pictures(const json::Array& records) {
       continue;
     QString barcode;
     try {
-      barcode = id_text(barcode_v).value_or(QString());
+      barcode = key_text(barcode_v).value_or(QString());
       if (!image->is_string()) throw std::runtime_error("the picture is not a text");
       paths.insert(barcode,
                    store_pulled_picture(picture_text_bytes(image->as_string()),
@@ -761,7 +767,7 @@ std::optional<QString> record_barcode(const json::Value& raw) {
   const json::Value* v = raw.find(QStringLiteral("barcode"));
   if (is_blank(v)) return std::nullopt;
   try {
-    return id_text(v);
+    return key_text(v);
   } catch (const BadRecord&) {
     return std::nullopt;
   }
@@ -780,7 +786,7 @@ ProductCounts apply_product_records(PullWriter& w, const json::Array& records) {
       const json::Value& item = object_record(raw);
       const json::Value* barcode_v = item.find(QStringLiteral("barcode"));
       if (is_blank(barcode_v)) return;
-      const QString barcode = *id_text(barcode_v);
+      const QString barcode = *key_text(barcode_v);
       const json::Value* name = item.find(QStringLiteral("name"));
       if (is_blank(name)) throw BadRecord("a product without name");
       QVariant category;

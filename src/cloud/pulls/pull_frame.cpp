@@ -238,13 +238,13 @@ QVariant param_or(const json::Value& item, const QString& key, const QVariant& f
   return is_blank(v) ? fallback : param(v);
 }
 
-std::optional<QString> id_text(const json::Value* v) {
+std::optional<QString> key_text(const json::Value* v) {
   if (!v || v->is_null()) return std::nullopt;
   if (v->is_string()) return v->as_string();
   if (v->is_int()) return QString::number(v->as_int());
   if (v->is_double()) return number_text(v->as_double());
   if (v->is_bool()) return QString(v->as_bool() ? "True" : "False");
-  throw BadRecord("an id that is a list or object");
+  throw BadRecord("a key that is a list or object");
 }
 
 bool is_service_id(const QString& id) {

@@ -126,8 +126,10 @@ const json::Array& list_member(const json::Value& answer, const QString& key, bo
 QVariant param(const json::Value* value);
 // The member as a parameter, or `fallback` when blank.
 QVariant param_or(const json::Value& item, const QString& key, const QVariant& fallback);
-// The text form of an id: "42" for 42, the text itself, nullopt for absent or null.
-std::optional<QString> id_text(const json::Value* value);
+// The text form of a key a record carries that is no id the service gives (a barcode, an
+// activity row's service_key): "42" for 42, the text itself, nullopt for absent or null. An id the
+// service gives is read by service_id alone, which takes no other form.
+std::optional<QString> key_text(const json::Value* value);
 // Whether a text is an id the service gives: a short printable token of ASCII letters, digits,
 // "-" and "_", 1 to 64 characters. A record carrying any other is refused with it.
 bool is_service_id(const QString& id);

@@ -97,12 +97,12 @@ LogLines apply_expenses(PullWriter& w, const json::Value& answer) {
       auto& conn = w.conn();
       const QVariant title =
           param_or(item, QStringLiteral("title"), param(item.find(QStringLiteral("name"))));
-      const std::optional<QString> uuid = id_text(item.find(QStringLiteral("uuid")));
+      const std::optional<QString> uuid = service_id(item.find(QStringLiteral("uuid")));
       const json::Value* amount = item.find(QStringLiteral("amount"));
       // A missing amount is stored as 0, and found again as 0.
       const QVariant stored_amount = amount ? param(amount) : QVariant(0);
       const QVariant date = param(item.find(QStringLiteral("date")));
-      if (uuid && !uuid->isEmpty()) {
+      if (uuid) {
         if (conn.fetch_one(QStringLiteral("SELECT 1 FROM expenses WHERE uuid = ?"), {*uuid}))
           return;
         // A deleted expense waits to be removed on the service: it must not come back here.
@@ -123,7 +123,7 @@ LogLines apply_expenses(PullWriter& w, const json::Value& answer) {
                          "VALUES (?, ?, ?, ?, ?, 1)"),
           {title, stored_amount,
            param_or(item, QStringLiteral("note"), param(item.find(QStringLiteral("notes")))), date,
-           param(item.find(QStringLiteral("uuid")))});
+           uuid ? QVariant(*uuid) : QVariant()});
       claimed.insert(conn.last_insert_rowid());
       ++added;
     });
@@ -136,9 +136,9 @@ LogLines apply_production_orders(PullWriter& w, const json::Value& answer) {
   for (const json::Value& raw : list_member(answer, QStringLiteral("production_orders"), true)) {
     w.record([&] {
       const json::Value& item = object_record(raw);
-      const std::optional<QString> remote = id_text(item.find(QStringLiteral("id")));
+      const std::optional<QString> remote = service_id(item.find(QStringLiteral("id")));
       // Without an id the order could never be recognised again: it would come every cycle.
-      if (!remote || remote->isEmpty()) throw BadRecord("a production order without id");
+      if (!remote) throw BadRecord("a production order without id");
       if (w.conn().fetch_one(QStringLiteral("SELECT id FROM production_orders WHERE remote_id = ?"),
                              {*remote}))
         return;
@@ -182,7 +182,7 @@ LogLines apply_activity_log(PullWriter& w, const json::Value& answer) {
     w.read([&] {
       const json::Value& item = object_record(raw);
       entries.push_back(
-          {&item, id_text(item.find(QStringLiteral("service_key"))).value_or(QString())});
+          {&item, key_text(item.find(QStringLiteral("service_key"))).value_or(QString())});
     });
   // An entry with its identity is that row alone: this computer's own, or one pulled before.
   // The rows the answer names so are never taken for an entry without one.
@@ -230,24 +230,41 @@ LogLines apply_activity_log(PullWriter& w, const json::Value& answer) {
   return added > 0 ? LogLines{count_line("log_activity_pulled", added)} : LogLines{};
 }
 
+namespace {
+
+// An employee of the list and the service's id it carries: "remote_id" when set, else "id".
+struct ListedEmployee {
+  const json::Value* item = nullptr;
+  QString remote;
+};
+
+}  // namespace
+
 LogLines apply_wage_employees(PullWriter& w, const json::Value& answer) {
   int inserted = 0, updated = 0, deactivated = 0;
+  // Listed, whatever else of it can be taken: it is not gone. One whose id cannot be read, or is
+  // none the service gives, may be any employee here: none goes in this pull.
   QSet<QString> server_ids;
+  bool unreadable = false;
+  std::vector<ListedEmployee> listed;
   for (const json::Value& raw : list_member(answer, QStringLiteral("employees"), true)) {
-    w.record([&] {
+    unreadable |= !w.read([&] {
       const json::Value& item = object_record(raw);
-      auto& conn = w.conn();
-      QString remote;
       for (const char* key : {"remote_id", "id"}) {
         const json::Value* v = item.find(QString::fromLatin1(key));
-        if (!is_blank(v)) {
-          remote = *id_text(v);
-          break;
-        }
+        if (is_blank(v)) continue;
+        const QString remote = service_id(v).value_or(QString());
+        server_ids.insert(remote);
+        listed.push_back({&item, remote});
+        return;
       }
-      if (remote.isEmpty()) return;
-      // Listed, whatever else of it can be taken: it is not gone.
-      server_ids.insert(remote);
+    });
+  }
+  for (const ListedEmployee& e : listed) {
+    w.record([&] {
+      const json::Value& item = *e.item;
+      const QString& remote = e.remote;
+      auto& conn = w.conn();
       const json::Value* name = item.find(QStringLiteral("name"));
       if (is_blank(name)) return;
       const std::optional<double> balance_number =
@@ -304,7 +321,7 @@ LogLines apply_wage_employees(PullWriter& w, const json::Value& answer) {
   for (const db::Row& r : w.conn().execute(
            QStringLiteral("SELECT id, remote_id FROM wage_employees WHERE remote_id IS NOT NULL "
                           "AND is_active = 1 AND is_synced = 1"))) {
-    if (server_ids.contains(r.text(1))) continue;
+    if (unreadable || server_ids.contains(r.text(1))) continue;
     w.record([&] {
       w.conn().execute(QStringLiteral("UPDATE wage_employees SET is_active = 0 WHERE id = ?"),
                        {r.integer(0)});
