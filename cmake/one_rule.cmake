@@ -19,7 +19,8 @@
 # the forms and the pull, the form of an own sale's id at the service made or read beside
 # remote_sales, a customers row given a service id outside the pull, an upload's marks written
 # apart from its answer's ids, a service id read by a reader that takes any value, a delayed call
-# whose timer outlives what it was for, a table's columns sized beside CustomTreeTable.
+# whose timer outlives what it was for, a table's columns sized beside CustomTreeTable, a
+# translated text closed by a colon of its own.
 # Run as: cmake -DROOT=<project folder> -P one_rule.cmake
 
 if(NOT ROOT)
@@ -85,6 +86,8 @@ set(_rules
     "_safe_after|src/|QTimer::singleShot\\([ \t\n]*([^0 \t\n]|0[^,\n])|src/core/safe_after.cpp|schedules a delayed call with QTimer::singleShot, whose timer stays with the event loop until it fires, its target gone or not: _safe_after (core/safe_after.h) gives the timer to the target, and a cancel stops it"
     # A body's column given a width, or the width split, anywhere but the table itself.
     "fit_column_widths|src/|(body\\(\\)|body_)->setColumnWidth\\(|->resizeSection\\(|split_widths\\(|src/ui/custom_tree_table.cpp,src/ui/logic/column_widths.h,src/ui/logic/column_widths.cpp|sizes a table's columns itself, which cuts an amount or a date where text could give way: CustomTreeTable sizes them by fit_column_widths (ui/logic/column_widths.h)"
+    # A translated text and a colon added to it in one statement, or a "%1:" form it fills.
+    "colon_label|src/|(^|[^A-Za-z0-9_])_\\([^;]*\\+=?[ \t\n]*(QLatin1Char\\(':'\\)|QChar\\(u?':'\\)|u?':'|(QStringLiteral\\(|QLatin1String\\(|QString\\()?u?\" ?: ?\")|\"%[0-9] ?:[^;]*[^A-Za-z0-9_]_\\(|src/core/colon_label.cpp|closes a translated text with a colon itself, which French sets apart: colon_label, colon_closed and colon_line (core/colon_label.h) close it as the interface language writes it"
     "update_supplier|src/|UPDATE suppliers SET${_no_name}[ ,](debt[ \t]*=${_no_name}[ ,]is_synced|is_synced[ \t]*=${_no_name}[ ,]debt[ \t]*=)${_no_name}(WHERE|\")|-|marks a supplier unsent for a move of its debt, which sends a stale copy of its details: the ledger row and the receipt carry the move, and only an edit of the supplier (update_supplier) marks it")
 # store_profile_window.cpp reads the key on its worker, to fill the form once the credential
 # store has answered.

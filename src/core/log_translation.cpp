@@ -6,6 +6,7 @@
 #include <exception>
 #include <vector>
 
+#include "core/colon_label.h"
 #include "core/db.h"
 #include "core/display_translation.h"
 #include "core/format.h"
@@ -223,20 +224,16 @@ std::optional<QString> translate_store_data(const QString& text) {
   const QString name_label_ar = arabic_text("name_label", "الاسم");
   const QString activity_label_ar = arabic_text("activity_label", "النشاط");
   const QString phone_label_ar = arabic_text("phone_label", "رقم الهاتف:");
-  // The colon after each name as the phone's label has it: French sets it apart by a space.
-  const QString colon = _(QStringLiteral("phone_label")).endsWith(QStringLiteral(" :"))
-                            ? QStringLiteral(" :")
-                            : QStringLiteral(":");
   for (QString& part : parts) {
     const QString name_prefix = name_label_ar + QLatin1Char(':');
     const QString activity_prefix = activity_label_ar + QLatin1Char(':');
     if (part.startsWith(name_prefix)) {
       const QString raw = part.mid(name_prefix.size());
       const int lead = leading_space(raw);
-      part = _(QStringLiteral("name_label")) + colon + raw.left(lead) +
+      part = colon_closed(_(QStringLiteral("name_label"))) + raw.left(lead) +
              translate_log_store_name(raw.mid(lead));
     } else if (part.startsWith(activity_prefix)) {
-      part = _(QStringLiteral("activity_label")) + colon + part.mid(activity_prefix.size());
+      part = colon_closed(_(QStringLiteral("activity_label"))) + part.mid(activity_prefix.size());
     } else if (part.startsWith(phone_label_ar)) {
       part = _(QStringLiteral("phone_label")) + part.mid(phone_label_ar.size());
     }

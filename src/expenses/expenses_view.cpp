@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/colon_label.h"
 #include "core/format.h"
 #include "core/translator.h"
 #include "expenses/date_filter_row.h"
@@ -116,10 +117,10 @@ QWidget* ExpensesView::build_entry_panel(const ComponentScaling& scale) {
     }
     return e;
   };
-  title_ent_ = add_field(_(QStringLiteral("expenses_name_label")) + QStringLiteral(":"),
+  title_ent_ = add_field(colon_label(_(QStringLiteral("expenses_name_label"))),
                          _(QStringLiteral("expenses_name_placeholder")));
-  amount_ent_ = add_field(amount_heading() + QStringLiteral(":"), QStringLiteral("0.00"));
-  note_ent_ = add_field(_(QStringLiteral("expenses_note_label")) + QStringLiteral(":"),
+  amount_ent_ = add_field(colon_label(amount_heading()), QStringLiteral("0.00"));
+  note_ent_ = add_field(colon_label(_(QStringLiteral("expenses_note_label"))),
                         _(QStringLiteral("expenses_note_placeholder")));
   title_ent_->setObjectName(QStringLiteral("title_ent"));
   amount_ent_->setObjectName(QStringLiteral("amount_ent"));
@@ -229,8 +230,8 @@ QWidget* ExpensesView::build_list_panel(const ComponentScaling& scale) {
 QLabel* ExpensesView::total_label() const { return total_lbl_; }
 
 void ExpensesView::show_total(double total) {
-  total_lbl_->configure(_(QStringLiteral("expenses_total_label")) + QStringLiteral(": ") +
-                        format_currency(total));
+  total_lbl_->configure(
+      colon_line(_(QStringLiteral("expenses_total_label")), format_currency(total)));
 }
 
 void ExpensesView::load_expenses() {

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/colon_label.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translator.h"
@@ -318,8 +319,8 @@ void WageEmployeeDetails::refresh_balance_and_history() {
     auto conn = connect_db();
     const auto employee = load_wage_employee(conn, emp_id_);
     const double balance = employee ? employee->balance : 0;
-    balance_lbl_->configure(_(QStringLiteral("wages_current_balance")) + QStringLiteral(": ") +
-                            format_currency(balance));
+    balance_lbl_->configure(
+        colon_line(_(QStringLiteral("wages_current_balance")), format_currency(balance)));
     ui_style::set_text_color(balance_lbl_, balance > 0 ? kDanger : kSuccess);
     for (const QString& id : hist_tree_->get_children()) hist_tree_->delete_item(id);
     for (const WageHistoryRow& r : wage_history(conn, emp_id_)) {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/colon_label.h"
 #include "core/db.h"
 #include "core/format.h"
 #include "core/translator.h"
@@ -274,8 +275,8 @@ void EntryRow::on_p_search_change() {
   for (const PurchaseProduct& p : p_results_) {
     names << p.display_name(lang);
     // A long name gives way; the stock is what the buyer looks for.
-    stocks << QStringLiteral(" (") + _(QStringLiteral("stock")) + QStringLiteral(": ") +
-                  p.stock_text + QLatin1Char(')');
+    stocks << QStringLiteral(" (") + colon_line(_(QStringLiteral("stock")), p.stock_text) +
+                  QLatin1Char(')');
   }
   results_->show_rows(p_search_, names, stocks);
 }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/colon_label.h"
 #include "core/format.h"
 #include "core/safe_after.h"
 #include "core/translator.h"
@@ -24,8 +25,8 @@ constexpr int kMaxListHeight = 190;
 QString row_text(const ProductSearchRow& row) {
   const QString lang = translator().current_language();
   return in_interface_direction(isolated(localized_product_name(row, lang)) + QStringLiteral(" (") +
-                                _(QStringLiteral("stock")) + QStringLiteral(": ") +
-                                format_quantity(row.stock) + QStringLiteral(")"));
+                                colon_line(_(QStringLiteral("stock")), format_quantity(row.stock)) +
+                                QStringLiteral(")"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/clock.h"
+#include "core/colon_label.h"
 #include "core/db.h"
 #include "core/format.h"
 #include "core/translator.h"
@@ -109,15 +110,15 @@ QWidget* ProductionOrderForm::build_input_panel(const ComponentScaling& scale) {
   auto* fields = new QVBoxLayout;
   fields->setContentsMargins(20, 0, 20, 0);
   fields->setSpacing(5);
-  QLabel* recipe_lbl = field_label(
-      panel, _(QStringLiteral("mfg_recipe_label")) + QStringLiteral(":"), 13, false, is_ltr_);
+  QLabel* recipe_lbl =
+      field_label(panel, colon_label(_(QStringLiteral("mfg_recipe_label"))), 13, false, is_ltr_);
   recipe_menu_ = new QComboBox(panel);
   recipe_menu_->setObjectName(QStringLiteral("recipe_menu"));
   recipe_menu_->setFont(cairo_font(12));
   recipe_menu_->addItem(_(QStringLiteral("mfg_no_active_recipes")));
   apply_text_direction(recipe_menu_);
-  QLabel* qty_lbl = field_label(panel, _(QStringLiteral("mfg_qty_label")) + QStringLiteral(":"), 13,
-                                false, is_ltr_);
+  QLabel* qty_lbl =
+      field_label(panel, colon_label(_(QStringLiteral("mfg_qty_label"))), 13, false, is_ltr_);
   qty_entry_ = new QLineEdit(panel);
   qty_entry_->setObjectName(QStringLiteral("qty_entry"));
   qty_entry_->setPlaceholderText(_(QStringLiteral("mfg_qty_placeholder")));
@@ -125,8 +126,8 @@ QWidget* ProductionOrderForm::build_input_panel(const ComponentScaling& scale) {
   qty_entry_->setFont(cairo_font(0));
   apply_text_direction(qty_entry_);
   qty_entry_->setAlignment((is_ltr_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute);
-  QLabel* preview_lbl = field_label(
-      panel, _(QStringLiteral("mfg_preview_title")) + QStringLiteral(":"), 13, true, is_ltr_);
+  QLabel* preview_lbl =
+      field_label(panel, colon_label(_(QStringLiteral("mfg_preview_title"))), 13, true, is_ltr_);
   auto* preview_scroll = new QScrollArea(panel);
   preview_scroll->setObjectName(QStringLiteral("preview_frame"));
   preview_scroll->setWidgetResizable(true);
@@ -339,10 +340,10 @@ void ProductionOrderForm::update_preview() {
                                ? _(QStringLiteral("mfg_material_not_found"), {line.barcode})
                                : _(row.sufficient ? QStringLiteral("mfg_status_ok")
                                                   : QStringLiteral("mfg_status_insufficient"));
-    const QString text = isolated(material_display_name(line, lang)) + QStringLiteral(": ") +
-                         format_quantity(row.needed) + QStringLiteral(" / ") +
-                         _(QStringLiteral("stock")) + QLatin1Char(' ') +
-                         format_quantity(line.stock) + QStringLiteral(" — ") + status;
+    const QString text =
+        colon_line(isolated(material_display_name(line, lang)), format_quantity(row.needed)) +
+        QStringLiteral(" / ") + _(QStringLiteral("stock")) + QLatin1Char(' ') +
+        format_quantity(line.stock) + QStringLiteral(" — ") + status;
     auto* label = new QLabel(in_interface_direction(text), preview_box_);
     label->setFont(cairo_font(11));
     label->setWordWrap(true);

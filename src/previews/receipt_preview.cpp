@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "core/colon_label.h"
 #include "core/format.h"
 #include "core/translator.h"
 #include "previews/preview_layout.h"
@@ -91,7 +92,7 @@ void ReceiptPreviewWindow::build_content(QWidget* parent) {
   };
   const printing::InvoiceTotals& t = doc.totals;
   const TotalLine lines[] = {
-      {_(QStringLiteral("total")) + QLatin1Char(':'), "total", t.total,
+      {colon_label(_(QStringLiteral("total"))), "total", t.total,
        QString::fromLatin1(kAccentColor)},
       {_(QStringLiteral("paid")), "paid", t.paid, {}},
       {_(QStringLiteral("previous_debt_label")), "previous_debt", t.previous_debt, {}},

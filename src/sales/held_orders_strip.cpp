@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/colon_label.h"
 #include "core/db.h"
 #include "core/display_translation.h"
 #include "core/format.h"
@@ -62,8 +63,7 @@ void HeldOrdersStrip::refresh() {
     emit refreshed();
     return;
   }
-  auto* title =
-      new QLabel(QStringLiteral("⏸ ") + _("pending_orders_title") + QLatin1Char(':'), this);
+  auto* title = new QLabel(QStringLiteral("⏸ ") + colon_label(_("pending_orders_title")), this);
   title->setFont(cairo_font(12, true));
   title->setStyleSheet(QStringLiteral("color: gray;"));
   title->setContentsMargins(is_ltr_ ? 0 : 10, 5, is_ltr_ ? 10 : 0, 5);

@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/colon_label.h"
 #include "core/db.h"
 #include "core/format.h"
 #include "core/text.h"
@@ -127,7 +128,7 @@ void ReturnsPanel::create_widgets() {
   const int qty_col = _col_pos(0, 2);
   auto* product_lbl = new QLabel(_("product_name"), manual_card);
   product_lbl->setFont(cairo_font(12));
-  auto* qty_lbl = new QLabel(_("quantity") + QLatin1Char(':'), manual_card);
+  auto* qty_lbl = new QLabel(colon_label(_("quantity")), manual_card);
   qty_lbl->setFont(cairo_font(12));
   grid->addWidget(product_lbl, 0, product_col, start);
   grid->addWidget(qty_lbl, 0, qty_col, start);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/colon_label.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translator.h"
@@ -163,12 +164,14 @@ void ShiftDialogs::show_close_dialog(const ActiveShift& shift) {
   auto* col = new QVBoxLayout;
   col->setContentsMargins(20, 0, 20, 0);
   col->setSpacing(0);
-  auto* opening = new ArabicLabel(d, _(QStringLiteral("cash_register_opening_cash_label")) +
-                                         QStringLiteral(": ") + format_currency(shift.start_cash));
+  auto* opening =
+      new ArabicLabel(d, colon_line(_(QStringLiteral("cash_register_opening_cash_label")),
+                                    format_currency(shift.start_cash)));
   opening->setFont(cairo_font(13));
   opening->setAlignment(Qt::AlignCenter);
-  auto* expected_lbl = new ArabicLabel(d, _(QStringLiteral("cash_register_expected_cash_label")) +
-                                              QStringLiteral(": ") + format_currency(expected));
+  auto* expected_lbl =
+      new ArabicLabel(d, colon_line(_(QStringLiteral("cash_register_expected_cash_label")),
+                                    format_currency(expected)));
   expected_lbl->setFont(cairo_font(15, true));
   expected_lbl->setAlignment(Qt::AlignCenter);
   ui_style::set_text_color(expected_lbl, kAccentText);
@@ -213,8 +216,8 @@ void ShiftDialogs::update_diff(double expected) {
     return;
   }
   const double diff = *counted - expected;
-  diff_->configure(_(QStringLiteral("cash_register_difference_label")) + QStringLiteral(": ") +
-                   signed_money(diff));
+  diff_->configure(
+      colon_line(_(QStringLiteral("cash_register_difference_label")), signed_money(diff)));
   diff_->setProperty("color", difference_color(diff));
   ui_style::set_text_color(diff_, ColorPair(difference_color(diff)));
 }

@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "core/clock.h"
+#include "core/colon_label.h"
 #include "core/translator.h"
 #include "settings/app_settings_rows.h"
 #include "settings/settings_cards.h"
@@ -106,8 +107,8 @@ QWidget* AppSettingsPage::build_card(QWidget* parent) {
   date_format_combo_ =
       choice_combo(QStringLiteral("date_format_combo"), date_formats,
                    settings::shown_date_format(tab_.get_setting(QStringLiteral("date_format"))));
-  QWidget* date_col = field_column(
-      row1, from_left_, field_label_text(_(QStringLiteral("date_format"))), date_format_combo_);
+  QWidget* date_col = field_column(row1, from_left_, colon_label(_(QStringLiteral("date_format"))),
+                                   date_format_combo_);
   auto* example = new TextLabel(settings::date_example(clock::now().date()), date_col);
   example->setObjectName(QStringLiteral("date_example"));
   example->setFont(cairo_font(10));
@@ -117,20 +118,18 @@ QWidget* AppSettingsPage::build_card(QWidget* parent) {
   time_format_combo_ =
       choice_combo(QStringLiteral("time_format_combo"), settings::time_format_choices(),
                    settings::stored_time_format(tab_.get_setting(QStringLiteral("time_format"))));
-  field_column(row1, from_left_, field_label_text(_(QStringLiteral("time_format"))),
-               time_format_combo_);
+  field_column(row1, from_left_, colon_label(_(QStringLiteral("time_format"))), time_format_combo_);
 
   // Row 2: currency and decimal places; row 2b: the zakat threshold.
   QBoxLayout* row2 = card_row(card, from_left_);
   currency_combo_ =
       choice_combo(QStringLiteral("currency_combo"), settings::currency_choices(),
                    settings::stored_currency(tab_.get_setting(QStringLiteral("currency"))));
-  field_column(row2, from_left_, field_label_text(_(QStringLiteral("currency"))), currency_combo_);
+  field_column(row2, from_left_, colon_label(_(QStringLiteral("currency"))), currency_combo_);
   decimal_combo_ = choice_combo(
       QStringLiteral("decimal_combo"), settings::decimal_place_choices(),
       settings::stored_decimal_places(tab_.get_setting(QStringLiteral("decimal_places"))));
-  field_column(row2, from_left_, field_label_text(_(QStringLiteral("decimal_places"))),
-               decimal_combo_);
+  field_column(row2, from_left_, colon_label(_(QStringLiteral("decimal_places"))), decimal_combo_);
 
   QBoxLayout* row2b = card_row(card, from_left_);
   zakat_nisab_ent_ = new QLineEdit;
@@ -140,7 +139,7 @@ QWidget* AppSettingsPage::build_card(QWidget* parent) {
   zakat_nisab_ent_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   zakat_nisab_ent_->setText(
       settings::shown_zakat_nisab(tab_.get_setting(QStringLiteral("zakat_nisab"))));
-  field_column(row2b, from_left_, field_label_text(_(QStringLiteral("settings_zakat_nisab_label"))),
+  field_column(row2b, from_left_, colon_label(_(QStringLiteral("settings_zakat_nisab_label"))),
                zakat_nisab_ent_);
 
   build_language_rows(card);
@@ -153,7 +152,7 @@ void AppSettingsPage::build_language_rows(QWidget* card) {
   auto* row3 = new QWidget(card);
   auto* lang_col = new QVBoxLayout(row3);
   lang_col->setContentsMargins(30, 15, 30, 15);
-  auto* heading = new TextLabel(field_label_text(_(QStringLiteral("language"))), row3);
+  auto* heading = new TextLabel(colon_label(_(QStringLiteral("language"))), row3);
   heading->setObjectName(QStringLiteral("language_heading"));
   heading->setFont(cairo_font(13, true));
   heading->setAlignment(start | Qt::AlignVCenter);

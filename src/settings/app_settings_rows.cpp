@@ -13,7 +13,6 @@
 #include "settings/settings_style.h"
 #include "ui/caption.h"
 #include "ui/fonts.h"
-#include "ui/logic/bidi_text.h"
 #include "ui/option_menu.h"
 #include "ui/themed_style.h"
 #include "ui/widget_style.h"
@@ -27,15 +26,6 @@ QBoxLayout* card_row(QWidget* card, bool from_left) {
   row->setSpacing(20);
   card->layout()->addWidget(frame);
   return row;
-}
-
-QString field_label_text(const QString& name) {
-  const QString lang = translator().current_language();
-  if (lang == QLatin1String("fr")) return name + QStringLiteral(" :");
-  // The marks keep the closing colon at the name's left on a left-to-right label.
-  if (lang == QLatin1String("ar"))
-    return QChar(kRightToLeftMark) + name + QLatin1Char(':') + QChar(kRightToLeftMark);
-  return name + QLatin1Char(':');
 }
 
 QWidget* field_column(QBoxLayout* row, bool from_left, const QString& label_text,

@@ -16,10 +16,9 @@ namespace pos::settings_ui {
 
 // A row of the card: columns side by side from the start side, padding 30 across and 15 down.
 QBoxLayout* card_row(QWidget* card, bool from_left);
-// A column of a card row with its line of field label and control; returns the column.
+// A column of a card row with its line of field label (closed by `colon_label`) and control;
+// returns the column.
 QWidget* field_column(QBoxLayout* row, bool from_left, const QString& label_text, QWidget* control);
-// The field label text: the name closed by its colon as the interface language writes it.
-QString field_label_text(const QString& name);
 
 // Three radio buttons, one per interface language.
 class LanguageOptions : public QFrame {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/colon_label.h"
 #include "core/format.h"
 #include "core/product_names.h"
 #include "core/translator.h"
@@ -79,10 +80,10 @@ QWidget* BillDetailsWindow::build_header(const LedgerDisplayRow& row, bool is_lt
   line->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
   line->setSpacing(10);
   const QString type_label = transaction_type_label(row.row.type);
-  QString title = row.supplier_name.isEmpty()
-                      ? _(QStringLiteral("suppliers_transaction_details_title")) +
-                            QStringLiteral(": ") + type_label
-                      : row.supplier_name;
+  QString title =
+      row.supplier_name.isEmpty()
+          ? colon_line(_(QStringLiteral("suppliers_transaction_details_title")), type_label)
+          : row.supplier_name;
   if (row.purchase_number) {
     title += QLatin1Char(' ') + _(QStringLiteral("suppliers_invoice_number_suffix"),
                                   {QString::number(*row.purchase_number)});

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "core/colon_label.h"
 #include "core/db.h"
 #include "core/format.h"
 #include "core/translator.h"
@@ -31,7 +32,7 @@ EditTransactionWindow::EditTransactionWindow(QWidget* parent, const LedgerRow& r
   body->addSpacing(20);
   body->addWidget(dialog_heading(this, _(QStringLiteral("suppliers_edit_transaction_header"))));
   body->addSpacing(20);
-  dialog_label(this, body, _(QStringLiteral("suppliers_col_payment_amount")) + QLatin1Char(':'));
+  dialog_label(this, body, colon_label(_(QStringLiteral("suppliers_col_payment_amount"))));
   body->addSpacing(5);
   amount_ent_ = dialog_entry(this, body, {}, 250, 40);
   amount_ent_->setObjectName(QStringLiteral("edit_amount_entry"));

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "core/colon_label.h"
 #include "core/db.h"
 #include "core/format.h"
 #include "core/text.h"
@@ -187,7 +188,7 @@ QWidget* PurchaseInvoiceEditor::build_footer() {
   row->addWidget(edit_total_lbl_);
   row->addSpacing(20);
   row->addWidget(
-      caption(footer, _(QStringLiteral("suppliers_paid_amount_label")) + QLatin1Char(':'), 12));
+      caption(footer, colon_label(_(QStringLiteral("suppliers_paid_amount_label"))), 12));
   edit_paid_ent_ = entry(footer, {}, 100, "edit_paid_ent");
   edit_paid_ent_->setText(format_amount_plain(purchase_.old_paid));
   ui::select_all_on_focus(edit_paid_ent_);

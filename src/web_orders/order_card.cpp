@@ -7,10 +7,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/colon_label.h"
 #include "core/translator.h"
 #include "ui/arabic_label.h"
 #include "ui/caption.h"
 #include "ui/fonts.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/widget_style.h"
 
 namespace pos::web_orders {
@@ -102,8 +104,7 @@ OrderCard::OrderCard(QWidget* parent, std::shared_ptr<WebOrder> order, bool is_l
   auto* customer = new QWidget(this);
   auto* customer_layout = row_layout(customer, 15, 2, 15, 2, is_ltr_);
   customer_layout->addWidget(text_label(
-      customer, _("web_orders_customer_label") + QStringLiteral(": ") + order_->customer_name(),
-      13));
+      customer, colon_line(_("web_orders_customer_label"), isolated(order_->customer_name())), 13));
   customer_layout->addStretch(1);
   layout_->addWidget(customer);
 
@@ -117,8 +118,7 @@ OrderCard::OrderCard(QWidget* parent, std::shared_ptr<WebOrder> order, bool is_l
     ui_style::style_button(call, "#2ecc71", "#27ae60", "white", 6);
     connect(call, &QPushButton::clicked, this, [this, phone] { emit call_requested(phone); });
     row_l->addWidget(call);
-    row_l->addWidget(
-        text_label(row, _("web_orders_phone_label") + QStringLiteral(": ") + phone, 13));
+    row_l->addWidget(text_label(row, colon_line(_("web_orders_phone_label"), isolated(phone)), 13));
     row_l->addStretch(1);
     layout_->addWidget(row);
   }
@@ -144,8 +144,7 @@ OrderCard::OrderCard(QWidget* parent, std::shared_ptr<WebOrder> order, bool is_l
     ui_style::style_button(map, "#3498db", "#2980b9", "white", 6);
     connect(map, &QPushButton::clicked, this, [this, address] { emit map_requested(address); });
     row_l->addWidget(map);
-    auto* label =
-        text_label(row, _("web_orders_address_label") + QStringLiteral(": ") + address, 13);
+    auto* label = text_label(row, colon_line(_("web_orders_address_label"), isolated(address)), 13);
     label->setWordWrap(true);
     label->setMaximumWidth(500);
     label->setAlignment(start | Qt::AlignVCenter);

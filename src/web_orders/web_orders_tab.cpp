@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "cloud/cloud_sync_manager.h"
+#include "core/colon_label.h"
 #include "core/db.h"
 #include "core/safe_after.h"
 #include "core/translator.h"
@@ -399,10 +400,10 @@ void WebOrdersTab::_print_order(const std::shared_ptr<WebOrder>& order) {
   try {
     previews::show_receipt_preview(this, printing::build_invoice_document(preview_sale(*order)));
   } catch (const WebOrderError& e) {
-    show_error(window(), _("error"), _("web_orders_save_error") + QStringLiteral(": ") + e.text());
+    show_error(window(), _("error"), colon_line(_("web_orders_save_error"), e.text()));
   } catch (const std::exception& e) {
     show_error(window(), _("error"),
-               _("web_orders_save_error") + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+               colon_line(_("web_orders_save_error"), QString::fromUtf8(e.what())));
   }
 }
 
@@ -419,11 +420,11 @@ void WebOrdersTab::_save_as_invoice(const std::shared_ptr<WebOrder>& order) {
   try {
     sale = save_as_invoice([] { return connect_db(); }, *order, employee_name_);
   } catch (const WebOrderError& e) {
-    show_error(owner, _("error"), _("web_orders_save_error") + QStringLiteral(": ") + e.text());
+    show_error(owner, _("error"), colon_line(_("web_orders_save_error"), e.text()));
     return;
   } catch (const std::exception& e) {
     show_error(owner, _("error"),
-               _("web_orders_save_error") + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+               colon_line(_("web_orders_save_error"), QString::fromUtf8(e.what())));
     return;
   }
   if (sale.outcome == WebSale::Outcome::NoLines) {

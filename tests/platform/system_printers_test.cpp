@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/colon_label.h"
 #include "core/db.h"
 #include "core/translator.h"
 #include "platform/logic/print_pdf.h"
@@ -148,7 +149,8 @@ TEST(SystemPrinters, EachDocumentComesOutOnItsOwnPaperOnTheRollPrinter) {
                                         .totals = {.total = 1750, .paid = 1750}});
   const printing::InvoiceLine& line = doc.lines.front();
   // The customer's register number, in the far half of the customer box.
-  const QString rc = _(QStringLiteral("inv_rc_label")) + QStringLiteral(": 16/00-1234567B21");
+  const QString rc =
+      colon_line(_(QStringLiteral("inv_rc_label")), QStringLiteral("16/00-1234567B21"));
 
   // Sizes in points: 80 x 200 mm is the roll driver's default page, A4 595 x 842.
   const QSizeF roll_page(226.77, 566.93);

@@ -5,6 +5,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 
+#include "core/colon_label.h"
 #include "core/format.h"
 #include "core/number_to_words.h"
 #include "core/translator.h"
@@ -108,14 +109,14 @@ TEST_F(FormalInvoicePreviewTest, WordsHeadingsAndPaymentFollowTheLanguage) {
     QWidget* body = p->scroll();
     EXPECT_EQ(texts_in(body, "words_box"),
               (QStringList{_("inv_amount_in_words"), amount_to_words(4003.5, lang)}));
-    EXPECT_TRUE(
-        texts_in(body, "client_near")
-            .contains(_("inv_payment_method") + ": " + printing::isolated(_("inv_cash_payment"))));
+    EXPECT_TRUE(texts_in(body, "client_near")
+                    .contains(colon_line(_("inv_payment_method"),
+                                         printing::isolated(_("inv_cash_payment")))));
     EXPECT_EQ(body->findChild<QLabel*>("title")->text(), _("inv_facture_title") + " 15 / 2025");
     EXPECT_EQ(body->findChildren<QWidget*>("item_row")[0]->findChild<QLabel*>("unit")->text(),
               _("inv_unit_piece"));
-    EXPECT_TRUE(
-        texts_in(body, "totals_box").contains(_("inv_total_ttc") + ": " + printing::money(4003.5)));
+    EXPECT_TRUE(texts_in(body, "totals_box")
+                    .contains(colon_line(_("inv_total_ttc"), printing::money(4003.5))));
     close(p);
   }
   set_language("fr");

@@ -4,6 +4,7 @@
 
 #include <QBoxLayout>
 
+#include "core/colon_label.h"
 #include "core/db.h"
 #include "core/format.h"
 #include "core/translator.h"
@@ -63,7 +64,7 @@ TEST_F(ReceiptPreviewTest, ShowsTheSaleInEachLanguage) {
         _("quantity"),
         _("price"),
         _("total"),
-        _("total") + ":",
+        colon_label(_("total")),
         _("paid"),
         _("previous_debt_label"),
         _("new_debt_label"),
@@ -95,6 +96,18 @@ TEST_F(ReceiptPreviewTest, EnglishTextsAndAmountsReadAsTheShopExpects) {
                         "Total:", "Paid:", "Previous Debt:", "New Debt:"})
     EXPECT_TRUE(texts.contains(e)) << e;
   EXPECT_EQ(amount_of(p->scroll(), "total"), "4,003.50 DZD");
+}
+
+// French sets each colon apart, the one code closes as much as those of the text tables.
+TEST_F(ReceiptPreviewTest, FrenchTotalsSetEveryColonApart) {
+  set_language("fr");
+  auto* p = open(saved_sale());
+  const QStringList texts = label_texts(p->scroll());
+  for (const char* e : {"Total :", "Payé :", "Dette précédente :", "Nouvelle dette :"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(e))) << e;
+  EXPECT_FALSE(texts.contains("Total:"));
+  p->close_modal();
+  settle();
 }
 
 TEST_F(ReceiptPreviewTest, ACartSaleShowsPricesAsTheCartWroteThemAndThePreviousDebt) {
@@ -132,7 +145,7 @@ TEST_F(ReceiptPreviewTest, LinesAndColumnsStartAtTheReadingSide) {
     QLabel* total = find_label(body, _("total"));
     EXPECT_EQ(ltr, left_in(product, body) < left_in(total, body));
     QWidget* line = body->findChild<QWidget*>("total");
-    QLabel* caption = find_label(line, _("total") + ":");
+    QLabel* caption = find_label(line, colon_label(_("total")));
     EXPECT_EQ(ltr, left_in(caption, line) < left_in(line->findChild<ArabicLabel*>(), line));
     // Product names keep to the start edge of their cell.
     QLabel* name = find_label(body, "Thé vert");

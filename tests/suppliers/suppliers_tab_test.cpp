@@ -529,6 +529,19 @@ class CorrectionsTest : public SuppliersTabTest {
     test::flush_events();
     return open_dialog<PurchaseInvoiceEditor>();
   }
+  // The editor of the ledger's payment row.
+  EditTransactionWindow* row_editor() {
+    bill("سداد دين")->edit_button()->click();
+    test::flush_events();
+    return open_dialog<EditTransactionWindow>();
+  }
+  // The page closed and the shop emptied, for a case that seeds it again.
+  void clear_shop() {
+    host.reset();
+    for (const char* table :
+         {"suppliers", "supplier_transactions", "products", "purchase_receipts"})
+      test::exec_sql(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+  }
   static double stock(const char* barcode) {
     auto c = connect_db();
     return c.scalar("SELECT stock FROM products WHERE barcode = ?", {barcode}).toDouble();
@@ -585,9 +598,7 @@ TEST_F(CorrectionsTest, ATypedFigureReplacesThePrefilledOne) {
   e->close_modal();
   test::flush_events();
 
-  bill("سداد دين")->edit_button()->click();
-  test::flush_events();
-  auto* w = open_dialog<EditTransactionWindow>();
+  auto* w = row_editor();
   ASSERT_NE(w, nullptr);
   // It opens with the focus.
   QTest::keyClicks(w->amount_entry(), "35");
@@ -710,6 +721,43 @@ TEST_F(CorrectionsTest, LedgerRowEditorCorrectsAPayment) {
   EXPECT_EQ(host->calls, QStringList{"sync"});
 }
 
+// The editors' amount fields are named as the text tables name fields: French sets the colon
+// apart, Arabic keeps it at the name's end between right-to-left marks.
+TEST_F(CorrectionsTest, TheEditorsNameTheirAmountsWithTheLanguagesColon) {
+  test::TempProgramDir dir;
+  const struct {
+    const char* lang;
+    const char* paid;
+    const char* payment;
+  } cases[] = {
+      {"fr", "Montant payé :", "Montant du paiement :"},
+      {"en", "Amount Paid:", "Payment Amount:"},
+      {"ar", "<المبلغ المدفوع:<", "<مبلغ الدفع:<"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lang);
+    test::LanguageGuard guard(QString::fromLatin1(c.lang));
+    seed_shop();
+    const auto shown = [](QWidget* w) {
+      QStringList texts;
+      for (const QLabel* label : w->findChildren<QLabel*>()) texts << label->text();
+      return texts;
+    };
+    PurchaseInvoiceEditor* e = editor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(shown(e).contains(test::marks(QString::fromUtf8(c.paid))))
+        << shown(e).join('|').toStdString();
+    e->close_modal();
+    test::flush_events();
+    auto* w = row_editor();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(shown(w).contains(test::marks(QString::fromUtf8(c.payment))))
+        << shown(w).join('|').toStdString();
+    w->close_modal();
+    clear_shop();
+  }
+}
+
 TEST_F(CorrectionsTest, EditorsFitTillScreensInBothDirections) {
   test::TempProgramDir dir;
   for (const char* lang : test::kAuditLanguages) {
@@ -735,11 +783,7 @@ TEST_F(CorrectionsTest, EditorsFitTillScreensInBothDirections) {
       bill("سداد دين")->edit_button()->click();
       audit("ledger row editor");
       open_dialog<EditTransactionWindow>()->close_modal();
-      host.reset();
-      test::exec_sql("DELETE FROM suppliers");
-      test::exec_sql("DELETE FROM supplier_transactions");
-      test::exec_sql("DELETE FROM products");
-      test::exec_sql("DELETE FROM purchase_receipts");
+      clear_shop();
     }
   }
 }

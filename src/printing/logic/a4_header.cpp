@@ -1,6 +1,7 @@
 #include <QFileInfo>
 #include <iostream>
 
+#include "core/colon_label.h"
 #include "core/translator.h"
 #include "platform/logic/print_image.h"
 #include "printing/logic/a4_headers.h"
@@ -53,7 +54,7 @@ int _draw_store_header(PrintSurface& dc, const StoreIdentity& store, int left, i
   dc.select_font(font_normal);
   for (const auto& [value, label_key] : identity) {
     if (value.isEmpty()) continue;
-    const QString line = _(QString::fromLatin1(label_key)) + QStringLiteral(": ") + isolated(value);
+    const QString line = colon_line(_(QString::fromLatin1(label_key)), isolated(value));
     _draw_text(dc, line, {left, y, right, y + mm(5)}, rtl_flags);
     y += mm(5) * text_line_count(line);
   }

@@ -1,5 +1,6 @@
 #include "printing/logic/invoice_document.h"
 
+#include "core/colon_label.h"
 #include "core/db.h"
 #include "core/display_translation.h"
 #include "core/format.h"
@@ -80,7 +81,7 @@ InvoiceDocument build_invoice_document(const InvoiceSale& sale) {
 namespace {
 
 QString labelled(const char* key, const QString& value) {
-  return _(QString::fromLatin1(key)) + QStringLiteral(": ") + isolated(value);
+  return colon_line(_(QString::fromLatin1(key)), isolated(value));
 }
 
 void add_filled(QStringList& lines, const char* key, const QString& value) {
@@ -115,13 +116,11 @@ FormalInvoiceTexts formal_invoice_texts(const InvoiceDocument& doc) {
   add_filled(t.customer_far, "inv_nif_label", doc.customer.nif);
   add_filled(t.customer_far, "inv_nis_label", doc.customer.nis);
 
-  t.tax_lines << _(QStringLiteral("inv_total_ht")) + QStringLiteral(": ") + money(doc.tax.total_ht)
-              << rate_label("inv_vat", doc.tax.vat_rate) + QStringLiteral(": ") +
-                     money(doc.tax.vat_amount)
-              << rate_label("inv_stamp", doc.tax.stamp_rate) + QStringLiteral(": ") +
-                     money(doc.tax.timbre_amount);
-  t.total_ttc_line =
-      _(QStringLiteral("inv_total_ttc")) + QStringLiteral(": ") + money(doc.tax.total_ttc);
+  t.tax_lines << colon_line(_(QStringLiteral("inv_total_ht")), money(doc.tax.total_ht))
+              << colon_line(rate_label("inv_vat", doc.tax.vat_rate), money(doc.tax.vat_amount))
+              << colon_line(rate_label("inv_stamp", doc.tax.stamp_rate),
+                            money(doc.tax.timbre_amount));
+  t.total_ttc_line = colon_line(_(QStringLiteral("inv_total_ttc")), money(doc.tax.total_ttc));
   t.amount_in_words = amount_to_words(doc.tax.total_ttc, translator().current_language());
 
   QStringList footer;

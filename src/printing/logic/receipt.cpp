@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <iostream>
 
+#include "core/colon_label.h"
 #include "core/db.h"
 #include "core/format.h"
 #include "core/translator.h"
@@ -70,7 +71,7 @@ void _print_one_copy(const InvoiceDocument& doc, const QString& printer_name,
   page.draw_separator();
 
   const InvoiceTotals& t = doc.totals;
-  page.draw_line(_(QStringLiteral("total")) + QStringLiteral(": ") + money(t.total), page.font_bold,
+  page.draw_line(colon_line(_(QStringLiteral("total")), money(t.total)), page.font_bold,
                  page.rtl_flags, 6);
   page.draw_line(_(QStringLiteral("paid")) + QStringLiteral(" ") + money(t.paid), page.font_normal,
                  page.rtl_flags, 5);

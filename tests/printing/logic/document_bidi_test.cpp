@@ -71,10 +71,11 @@ TEST_F(DocumentBidiTest, ArabicInvoiceKeepsRegisterNumbersAndAddressesInOrder) {
 }
 
 TEST_F(DocumentBidiTest, FrenchAndEnglishInvoicesReadLeftToRight) {
-  for (const char* lang : {"fr", "en"}) {
+  const std::pair<const char*, const char*> dates[] = {{"fr", "Date : 2025-03-14 10:20:00"},
+                                                       {"en", "Date: 2025-03-14 10:20:00"}};
+  for (const auto& [lang, date] : dates) {
     const QString text = formal_invoice_text(lang);
-    EXPECT_TRUE(text.contains(QStringLiteral("Date: 2025-03-14 10:20:00"))) << lang << "\n"
-                                                                            << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(date))) << lang << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("16/00-1234567B21"))) << lang;
   }
 }

@@ -185,6 +185,19 @@ TEST_F(RollTest, ArabicLinesReadRightToLeftWhileTheStoreBlockStaysCentred) {
   EXPECT_EQ(s.text_call("شكراً لزيارتكم").flags, kCentre);
 }
 
+// French sets the colon of every total apart, the one the receipt closes as much as those of
+// its text tables.
+TEST_F(RollTest, FrenchTotalsSetEveryColonApart) {
+  set_language("fr");
+  print_receipt(sale(), *printers_);
+  const RecordingSurface& s = surface();
+  for (const QString& line :
+       {"Total : " + printing::money(300.0), "Payé : " + printing::money(200.0),
+        "Dette précédente : " + printing::money(50.0),
+        "Nouvelle dette : " + printing::money(150.0)})
+    EXPECT_NO_THROW(s.text_call(line)) << line.toStdString();
+}
+
 TEST_F(RollTest, EmptyFieldsPrintTheirDefaults) {
   set_setting("invoice_footer", "");
   print_receipt(printing::build_invoice_document({.lines = {{"Soap", 1.0, 2.5, 2.5, {}}}}),
