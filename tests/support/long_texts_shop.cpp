@@ -38,11 +38,14 @@ void seed_long_texts_shop() {
       "items_json, date, device_type, created_by_name) VALUES (?, 1440, 500, 940, ?, ?, "
       "'computer', ?)",
       {supplier, items, date, admin});
+  // Its ledger row as a purchase writes it (the debt before, paid and after, then the lines),
+  // and the payment made on it.
   conn.execute(
       "INSERT INTO supplier_transactions (supplier_name, type, amount, note, date, "
-      "balance_after, device_type, created_by_name) VALUES (?, 'purchase', 1440, '', ?, 1440, "
-      "'computer', ?)",
-      {supplier, date, admin});
+      "balance_after, items_json, device_type, created_by_name) VALUES (?, 'purchase', 1440, "
+      "?, ?, 1440, ?, 'computer', ?)",
+      {supplier, QStringLiteral("0|0|1440|Huile d'olive vierge extra#1#1440#1440"), date, items,
+       admin});
   conn.execute(
       "INSERT INTO supplier_transactions (supplier_name, type, amount, note, date, "
       "balance_after, device_type, created_by_name) VALUES (?, ?, 500, '', ?, 940, 'computer', ?)",
