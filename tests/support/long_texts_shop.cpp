@@ -92,6 +92,13 @@ void seed_long_texts_shop() {
   conn.execute(
       "INSERT INTO employees (username, password, role, full_name, permissions) VALUES "
       "('caissiere_principale', '', 'cashier', 'Nour El Houda Benali-Mansouri', 'pos')");
+  // Her day's shift, closed short.
+  conn.execute(
+      "INSERT INTO shifts (employee_id, employee_name, start_time, end_time, start_cash, "
+      "end_cash, expected_cash, difference, status) SELECT id, full_name, '2026-12-29 08:00:00', "
+      "?, 150000, 1234567.89, 1236007.89, -1440, 'closed' FROM employees WHERE username = "
+      "'caissiere_principale'",
+      {date});
   conn.execute(
       "INSERT INTO activity_log (user_name, action_type, entity_type, entity_name, details, "
       "timestamp) VALUES (?, 'إضافة', 'فاتورة شراء', ?, ?, ?)",
