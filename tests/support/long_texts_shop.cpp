@@ -4,21 +4,28 @@
 
 namespace pos::test {
 
-void seed_long_texts_shop() {
+void seed_long_texts_shop(const QString& stamp) {
   auto conn = connect_db();
   const QString supplier = QString::fromUtf8(kLongSupplier);
   const QString customer = QString::fromUtf8(kLongCustomer);
   const QString arabic_customer = QString::fromUtf8("مؤسسة النور للتوزيع الغذائي بالجملة والتجزئة");
   const QString admin = QString::fromUtf8(kDefaultAdminName);
-  const QString date = QString::fromUtf8(kLongDate);
+  const QString& date = stamp;
+  const QString day = stamp.left(10);
 
   conn.execute(
+      "INSERT INTO categories (name, name_en, name_fr) VALUES (?, 'Oils and imported fine "
+      "groceries', 'Huiles et produits d''épicerie fine importés')",
+      {QString::fromUtf8("زيوت ومواد غذائية أساسية مستوردة")});
+  const qint64 category = conn.last_insert_rowid();
+  conn.execute(
       "INSERT INTO products (barcode, name, name_en, name_fr, price, cost, stock, min_stock, "
-      "expiry_date) VALUES (?, ?, ?, ?, 1440, 1234.5, 1234, 5, '2026-12-31')",
+      "expiry_date, category_id) VALUES (?, ?, ?, ?, 1440, 1234.5, 1234, 5, '2026-12-31', ?)",
       {QString::fromUtf8(kLongProductBarcode),
        QString::fromUtf8("زيت زيتون بكر ممتاز معصور على البارد عبوة خمسة لترات"),
        QStringLiteral("Extra virgin olive oil, cold pressed, five-litre can"),
-       QStringLiteral("Huile d'olive vierge extra pressée à froid, bidon de cinq litres")});
+       QStringLiteral("Huile d'olive vierge extra pressée à froid, bidon de cinq litres"),
+       category});
   conn.execute(
       "INSERT INTO products (barcode, name, name_en, name_fr, price, cost, stock, min_stock) "
       "VALUES ('6139876543211', ?, 'Semolina, fine, 25 kg sack', 'Semoule fine, sac de 25 kg', "
@@ -60,8 +67,8 @@ void seed_long_texts_shop() {
   conn.execute(
       "INSERT INTO sales_transactions (customer_name, total_amount, paid_amount, payment_method, "
       "remaining_debt, due_date, date, items_detail, device_type, created_by_name) VALUES (?, "
-      "1236007.89, 1440, 'credit', 1234567.89, '2026-12-29', ?, ?, 'computer', ?)",
-      {customer, date,
+      "1236007.89, 1440, 'credit', 1234567.89, ?, ?, ?, 'computer', ?)",
+      {customer, day, date,
        QStringLiteral("Huile d'olive vierge extra#858#1440#1235520#%1")
            .arg(QString::fromUtf8(kLongProductBarcode)),
        admin});
@@ -76,6 +83,13 @@ void seed_long_texts_shop() {
   conn.execute(
       "INSERT INTO customer_payments (customer_id, amount, note, date) SELECT id, 1440, '', ? "
       "FROM customers WHERE name = ?",
+      {date, customer});
+  // Part of the credit sale brought back.
+  conn.execute(
+      "INSERT INTO sales_returns (sale_id, product_name, quantity, price, total, reason, date) "
+      "SELECT id, 'Huile d''olive vierge extra', 12, 1440, 17280, 'Bidons abîmés pendant la "
+      "livraison, remplacés par le fournisseur', ? FROM sales_transactions WHERE customer_name = "
+      "?",
       {date, customer});
 
   conn.execute("INSERT INTO expenses (title, amount, note, date) VALUES (?, 1234567.89, ?, ?)",
@@ -95,10 +109,10 @@ void seed_long_texts_shop() {
   // Her day's shift, closed short.
   conn.execute(
       "INSERT INTO shifts (employee_id, employee_name, start_time, end_time, start_cash, "
-      "end_cash, expected_cash, difference, status) SELECT id, full_name, '2026-12-29 08:00:00', "
-      "?, 150000, 1234567.89, 1236007.89, -1440, 'closed' FROM employees WHERE username = "
+      "end_cash, expected_cash, difference, status) SELECT id, full_name, ?, ?, 150000, "
+      "1234567.89, 1236007.89, -1440, 'closed' FROM employees WHERE username = "
       "'caissiere_principale'",
-      {date});
+      {day + QStringLiteral(" 08:00:00"), date});
   conn.execute(
       "INSERT INTO activity_log (user_name, action_type, entity_type, entity_name, details, "
       "timestamp) VALUES (?, 'إضافة', 'فاتورة شراء', ?, ?, ?)",
