@@ -61,7 +61,7 @@ int remove_column_width() {
 // A column of quantities, prices or totals in `font`: at least `least` px, and wide enough for an
 // amount in the millions, so a line's figure is never cut.
 int figure_column_width(const QFont& font, int least) {
-  return std::max(least, QFontMetrics(font).horizontalAdvance(QStringLiteral("9,999,999.99")) + 16);
+  return figure_width(font, 9999999.99, 16, least);
 }
 int figure_column_width() { return figure_column_width(cairo_font(13), 90); }
 
