@@ -32,6 +32,31 @@ void seed_long_texts_shop(const QString& stamp) {
       "2450, 2100, 3, 10)",
       {QString::fromUtf8("سميد رقيق كيس 25 كغ")});
 
+  // The workshop: a raw material, the product made of it by its recipe, and a run of it.
+  conn.execute(
+      "INSERT INTO products (barcode, name, name_en, name_fr, price, cost, stock, min_stock, "
+      "is_raw_material) VALUES ('6139876543212', ?, 'Soft wheat flour, type 55, 50 kg sack', "
+      "'Farine de blé tendre type 55, sac de 50 kg', 0, 4250.75, 1234.5, 10, 1)",
+      {QString::fromUtf8("دقيق القمح اللين من النوع 55 كيس 50 كغ")});
+  conn.execute(
+      "INSERT INTO products (barcode, name, name_en, name_fr, price, cost, stock, min_stock) "
+      "VALUES ('6139876543213', ?, 'Hand-rolled fine couscous, 5 kg pack', 'Couscous fin roulé "
+      "à la main, paquet de 5 kg', 5250, 4250.75, 1234, 5)",
+      {QString::fromUtf8("كسكس رقيق مفتول باليد كيس 5 كغ")});
+  conn.execute(
+      "INSERT INTO recipes (finished_barcode, name) VALUES ('6139876543213', 'Couscous fin roulé "
+      "à la main, recette de la maison')");
+  const qint64 recipe = conn.last_insert_rowid();
+  conn.execute(
+      "INSERT INTO recipe_items (recipe_id, raw_barcode, qty_per_unit) VALUES (?, "
+      "'6139876543212', 0.1)",
+      {recipe});
+  conn.execute(
+      "INSERT INTO production_orders (recipe_id, finished_barcode, finished_name, produced_qty, "
+      "unit_cost, total_cost, items_json, date) VALUES (?, '6139876543213', 'Couscous fin roulé "
+      "à la main, paquet de 5 kg', 1234, 425.08, 524548.72, '[]', ?)",
+      {recipe, date});
+
   conn.execute("INSERT INTO suppliers (name, phone, email, address, debt) VALUES (?, ?, ?, ?, 940)",
                {supplier, QStringLiteral("0661 23 45 67"),
                 QStringLiteral("commandes@nour-distribution-alimentaire.dz"),
