@@ -143,6 +143,22 @@ void seed_long_texts_shop(const QString& stamp) {
       "timestamp) VALUES (?, 'إضافة', 'فاتورة شراء', ?, ?, ?)",
       {admin + QStringLiteral("#computer"), supplier,
        QStringLiteral("1,440.00 DZD, payé 500.00 DZD, reste 940.00 DZD"), date});
+  // The shop's identity as its documents and settings show it.
+  const struct {
+    const char* key;
+    const char* value;
+  } identity[] = {
+      {"store_name", "Supérette Nour El Houda, alimentation générale et produits du terroir"},
+      {"store_phone", "0661 23 45 67 / 023 45 67 89"},
+      {"store_email", "contact@superette-nour-el-houda-alimentation.dz"},
+      {"store_address", "Cité des 1200 logements, bâtiment 14, local 3, Bab Ezzouar, Alger"},
+      {"commercial_register_no", "16/00-1234567 B 21"},
+      {"store_tax_no", "001216123456789"},
+      {"statistical_id_no", "001216010203045"},
+      {"bank_account_no", "00799999001234567890"},
+  };
+  for (const auto& [key, value] : identity)
+    set_setting(conn, QString::fromLatin1(key), QString::fromUtf8(value));
   conn.commit();
 }
 
