@@ -38,19 +38,16 @@ TEST_F(FloorPlanTest, PageAndDetailsFitEveryScreenInBothDirections) {
       ASSERT_TRUE(page->selected_line_id());
       flush_events();
       test::expect_layout_clean(window.get(), "floor plan");
-      click({60, 60});
-      ASSERT_TRUE(detail());
-      flush_events();
-      test::expect_layout_clean(window.get(), "table details");
-      detail()->close_modal();
-      flush_events();
-      EXPECT_TRUE(floor()->hasFocus()) << lang << " " << size.width();
-      click({420, 60});
-      ASSERT_TRUE(detail());
-      flush_events();
-      test::expect_layout_clean(window.get(), "the hall's table details");
-      detail()->close_modal();
-      flush_events();
+      // Table 12, then the hall's.
+      for (const QPoint at : {QPoint(60, 60), QPoint(420, 60)}) {
+        click(at);
+        ASSERT_TRUE(detail());
+        flush_events();
+        test::expect_layout_clean(window.get(), "table details at " + std::to_string(at.x()));
+        detail()->close_modal();
+        flush_events();
+        EXPECT_TRUE(floor()->hasFocus()) << lang << " " << size.width();
+      }
     }
   }
 }

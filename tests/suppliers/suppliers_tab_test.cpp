@@ -455,25 +455,19 @@ TEST_F(SuppliersTabTest, FitsTillScreensInBothDirections) {
                                                        : "long supplier's payment");
         open_dialog<BillDetailsWindow>()->close_modal();
       }
-      bar()->set_selected_name(long_supplier);
-      page->payment_window();
-      test::flush_events();
-      audit("long supplier's payment window");
-      open_dialog<PaymentDialog>()->close_modal();
-      page->edit_supplier_window();
-      test::flush_events();
-      audit("long supplier's edit");
-      open_dialog<EditSupplierDialog>()->close_modal();
-      bar()->set_selected_name("Ali Tea");
-      page->payment_window();
-      test::flush_events();
-      audit("payment");
-      open_dialog<PaymentDialog>()->close_modal();
-      page->edit_supplier_window();
-      test::flush_events();
-      audit("edit");
-      open_dialog<EditSupplierDialog>()->close_modal();
-      test::flush_events();
+      for (const QString& name : {long_supplier, QStringLiteral("Ali Tea")}) {
+        SCOPED_TRACE(name.toStdString());
+        bar()->set_selected_name(name);
+        page->payment_window();
+        test::flush_events();
+        audit("payment");
+        open_dialog<PaymentDialog>()->close_modal();
+        page->edit_supplier_window();
+        test::flush_events();
+        audit("edit");
+        open_dialog<EditSupplierDialog>()->close_modal();
+        test::flush_events();
+      }
     }
   }
 }
