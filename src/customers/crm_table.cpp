@@ -126,6 +126,10 @@ CrmTable::CrmTable(QWidget* parent, const std::vector<customers::ColumnDef>& def
       row_step_(row_step),
       button_size_(button_size) {
   body()->setItemDelegate(new CrmTableDelegate(this, body()));
+  // The model measures the cells by their texts, so a column of figures gets the width of its
+  // longest one before a text column.
+  model()->set_cell_source(
+      [this](const TableRow& row, const QString& col) { return cell_of(row, col); });
   for (const auto& d : defs_) {
     heading(d.key, _(d.heading_key));
     column(d.key, d.weight);

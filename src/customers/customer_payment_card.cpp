@@ -33,6 +33,8 @@ CustomerPaymentCard::CustomerPaymentCard(QWidget* details, qint64 customer_id,
   auto* name = new ArabicLabel(this, translate_customer_name(stored_name));
   name->setFont(cairo_font(16, true));
   name->setAlignment(Qt::AlignCenter);
+  // A long name takes a second line rather than being cut by the card.
+  name->setWordWrap(true);
   name->setContentsMargins(0, 5, 0, 0);
   ui_style::set_text_color(name, ColorPair("#2c3e50", "#ecf0f1"));
   body()->addWidget(name);

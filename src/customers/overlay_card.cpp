@@ -113,10 +113,18 @@ bool OverlayCard::eventFilter(QObject* watched, QEvent* event) {
   return QFrame::eventFilter(watched, event);
 }
 
+bool OverlayCard::event(QEvent* event) {
+  // A text that wraps (a long name) asks for more height than the card was given.
+  if (event->type() == QEvent::LayoutRequest) recentre();
+  return QFrame::event(event);
+}
+
 void OverlayCard::recentre() {
   // Taller cards than a small screen keep their save bar in view: the body scrolls instead.
   const int w = std::max(200, std::min(wanted_.width(), cover_->width() - 40));
-  const int h = std::max(200, std::min(wanted_.height(), cover_->height() - 40));
+  const int content = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w)
+                                                    : layout()->totalMinimumSize().height();
+  const int h = std::max(200, std::min(std::max(wanted_.height(), content), cover_->height() - 40));
   setGeometry((cover_->width() - w) / 2, (cover_->height() - h) / 2, w, h);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The cards the customer windows lay inside another window: a cover over the whole of it that
-// swallows clicks, and a rounded card at its centre, of the asked size but never larger than
-// the cover less 40, with a title and a close mark above its body. A card is an in-window
-// dialog: it stands on its window's dialog stack from its opening to its removal, so Escape
-// closes it first and no key of what lies beneath acts while it is open.
+// swallows clicks, and a rounded card at its centre, of the asked size (taller when what it
+// holds needs it) but never larger than the cover less 40, with a title and a close mark above
+// its body. A card is an in-window dialog: it stands on its window's dialog stack from its
+// opening to its removal, so Escape closes it first and no key of what lies beneath acts while
+// it is open.
 
 #include <QColor>
 #include <QFrame>
@@ -47,6 +48,7 @@ class OverlayCard : public QFrame, public ModalEntry {
   void close_clicked();
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 

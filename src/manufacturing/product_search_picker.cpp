@@ -38,6 +38,8 @@ ProductSearchPicker::ProductSearchPicker(QWidget* parent, const QString& placeho
   entry_->setPlaceholderText(placeholder);
   entry_->setMinimumWidth(width);
   entry_->setFont(cairo_font(12));
+  // A long product name scrolls inside the field.
+  entry_->setProperty("pos_elides", true);
   apply_text_direction(entry_);
   entry_->installEventFilter(this);
 }
@@ -47,8 +49,13 @@ ProductSearchPicker::~ProductSearchPicker() {
 }
 
 void ProductSearchPicker::set_selected(const ProductSearchRow& row, const QString& shown_text) {
-  entry_->setText(shown_text);
+  show_name(shown_text);
   selected_row_ = row;
+}
+
+void ProductSearchPicker::show_name(const QString& name) {
+  entry_->setText(name);
+  entry_->setCursorPosition(0);
 }
 
 bool ProductSearchPicker::list_open() const { return list_ && list_->isVisible(); }
@@ -168,7 +175,7 @@ void ProductSearchPicker::refresh_ui() {
 
 void ProductSearchPicker::select(const ProductSearchRow& row) {
   selected_row_ = row;
-  entry_->setText(localized_product_name(row, translator().current_language()));
+  show_name(localized_product_name(row, translator().current_language()));
   close_list();
   if (on_select_) on_select_(row);
 }

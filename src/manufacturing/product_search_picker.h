@@ -34,6 +34,9 @@ class ProductSearchPicker : public QObject {
   const std::optional<ProductSearchRow>& get_selected() const { return selected_row_; }
   // Shows a product loaded from elsewhere as the pick, without searching.
   void set_selected(const ProductSearchRow& row, const QString& shown_text);
+  // Puts a product's name in the field, without searching: a name longer than the field shows
+  // from its start, the rest reached by moving in it.
+  void show_name(const QString& name);
 
   // The list as it stands, for tests.
   bool list_open() const;

@@ -22,6 +22,7 @@
 #include "ui/arabic_label.h"
 #include "ui/caption.h"
 #include "ui/custom_tree_table.h"
+#include "ui/eliding_combo_box.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
@@ -112,7 +113,7 @@ QWidget* ProductionOrderForm::build_input_panel(const ComponentScaling& scale) {
   fields->setSpacing(5);
   QLabel* recipe_lbl =
       field_label(panel, colon_label(_(QStringLiteral("mfg_recipe_label"))), 13, false, is_ltr_);
-  recipe_menu_ = new QComboBox(panel);
+  recipe_menu_ = new ElidingComboBox(panel);
   recipe_menu_->setObjectName(QStringLiteral("recipe_menu"));
   recipe_menu_->setFont(cairo_font(12));
   recipe_menu_->addItem(_(QStringLiteral("mfg_no_active_recipes")));

@@ -336,7 +336,7 @@ void RecipeEditorDialog::add_line(const std::optional<LinePreset>& preset) {
   for (QWidget* w : parts)
     h->addWidget(w, w == line->picker->entry() ? 2 : (w == line->qty ? 1 : 0));
   if (preset) {
-    line->picker->entry()->setText(preset->name);
+    line->picker->show_name(preset->name);
     line->barcode = preset->barcode;
     line->name = preset->name;
     line->qty->setText(format_amount_plain(preset->qty_per_unit));

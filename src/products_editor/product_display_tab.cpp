@@ -154,8 +154,9 @@ ProductDisplayTab::DiscountGroup ProductDisplayTab::discount_group(const QString
   const int indent = kIconWidth + kIconGap;
   d->setContentsMargins(rows_.from_right() ? 0 : indent, 5, rows_.from_right() ? indent : 0, 0);
   g.price = new QLineEdit(price, g.details);
-  g.price->setFixedSize(100, 35);
   g.price->setFont(cairo_font(14));
+  // A carton's price runs into the tens of millions.
+  g.price->setFixedSize(figure_width(g.price->font(), 99999999.99, 16, 100), 35);
   g.price->setAlignment(Qt::AlignCenter);
   auto* caption = new QLabel(_("pt_discounted_price_label"), g.details);
   caption->setFont(cairo_font(13));

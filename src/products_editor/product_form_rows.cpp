@@ -95,6 +95,11 @@ QLineEdit* FormRows::create_input(QWidget* parent_widget, const QString& label,
   return entry;
 }
 
+void FormRows::show_name(QLineEdit* entry) {
+  entry->setProperty("pos_elides", true);
+  entry->setCursorPosition(0);
+}
+
 QLineEdit* FormRows::path_entry(QWidget* parent, const QString& text) {
   auto* entry = new QLineEdit(text, parent);
   entry->setFixedHeight(38);

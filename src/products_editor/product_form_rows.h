@@ -30,6 +30,9 @@ class FormRows {
   // One labelled entry row; the row is reachable from the entry's "row" property.
   QLineEdit* create_input(QWidget* parent_widget, const QString& label,
                           const QString& default_text = QString(), int width = 380) const;
+  // Makes `entry` a name's: a name longer than the entry shows from its start, its end reached
+  // by moving in it (it scrolls, as a cut text does).
+  static void show_name(QLineEdit* entry);
   // A centred entry of the form's height for paths and unit texts.
   static QLineEdit* path_entry(QWidget* parent, const QString& text);
 

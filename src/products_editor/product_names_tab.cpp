@@ -17,9 +17,11 @@ ProductNamesTab::ProductNamesTab(const FormRows& rows, const QStringList& langua
   layout->setSpacing(0);
   const QHash<QString, const char*> name_keys = {
       {"ar", "name_ar_product"}, {"en", "name_en_product"}, {"fr", "name_fr_product"}};
-  for (const QString& code : languages)
-    name_ents_.insert(code,
-                      rows.create_input(this, _(name_keys.value(code)), v.other_names.value(code)));
+  for (const QString& code : languages) {
+    QLineEdit* name = rows.create_input(this, _(name_keys.value(code)), v.other_names.value(code));
+    FormRows::show_name(name);
+    name_ents_.insert(code, name);
+  }
   layout->addSpacing(10);
   auto* sep_box = new QWidget(this);
   auto* sep_layout = new QHBoxLayout(sep_box);

@@ -41,6 +41,7 @@ ProductPricesTab::ProductPricesTab(const FormRows& rows, const products::Product
   };
   barcode_ent = input("barcode_ent", "pt_barcode", v.barcode);
   name_ent = input("name_ent", "inv_col_product_name", v.name);
+  FormRows::show_name(name_ent);
   cost_ent = input("cost_ent", "pt_product_cost", v.cost);
   price_special_ent = input("price_special_ent", "pt_special_price", v.price_special);
   price_wholesale_ent = input("price_wholesale_ent", "pt_wholesale_price", v.price_wholesale);
@@ -135,7 +136,10 @@ void ProductPricesTab::fill(products::ProductForm& f) const {
 
 QString ProductPricesTab::barcode() const { return barcode_ent->text(); }
 QString ProductPricesTab::name() const { return name_ent->text(); }
-void ProductPricesTab::set_name(const QString& name) { name_ent->setText(name); }
+void ProductPricesTab::set_name(const QString& name) {
+  name_ent->setText(name);
+  FormRows::show_name(name_ent);
+}
 QString ProductPricesTab::picture_path() const { return picture_->path(); }
 void ProductPricesTab::set_picture_path(const QString& path) { picture_->set_path(path); }
 QString ProductPricesTab::retail_price() const { return price_retail_ent->text(); }

@@ -61,7 +61,7 @@ int remove_column_width() {
 // A column of quantities, prices or totals in `font`: at least `least` px, and wide enough for an
 // amount in the millions, so a line's figure is never cut.
 int figure_column_width(const QFont& font, int least) {
-  return std::max(least, QFontMetrics(font).horizontalAdvance(QStringLiteral("9,999,999.99")) + 16);
+  return figure_width(font, 9999999.99, 16, least);
 }
 int figure_column_width() { return figure_column_width(cairo_font(13), 90); }
 
@@ -78,7 +78,7 @@ std::optional<double> entry_number(const QLineEdit* entry) {
 // Details
 
 InvoiceDetailsPopup::InvoiceDetailsPopup(QWidget* parent, qint64 invoice_id)
-    : ModalWindow(parent, QString(), 450, 650), invoice_id_(invoice_id) {
+    : ModalWindow(parent, QString(), 500, 650), invoice_id_(invoice_id) {
   setObjectName(QStringLiteral("invoice_details_popup"));
   try {
     auto conn = connect_db();
@@ -92,6 +92,8 @@ InvoiceDetailsPopup::InvoiceDetailsPopup(QWidget* parent, qint64 invoice_id)
                                : _("cash_customer");
   lbl_title()->setText(_("sh_invoice_details_title_customer", {customer}));
   build_content();
+  // A long customer's name takes more lines in the title.
+  heighten_to_content();
   focus_force();
 }
 
@@ -190,7 +192,7 @@ void InvoiceDetailsPopup::build_content() {
   summary_row(_("previous_debt_label"), totals.previous_debt, false, nullptr, 14);
   summary_row(_("new_debt_label"), totals.remaining, true, "#e74c3c", 14);
 
-  // Two rows: the three texts side by side are wider than the 450-pixel card.
+  // Two rows: the three texts side by side are wider than the 500-pixel card.
   auto* buttons = new QWidget(card);
   auto* bar = new QGridLayout(buttons);
   bar->setContentsMargins(0, 6, 0, 0);
@@ -294,6 +296,8 @@ void EditSalePopup::create_widgets() {
   info->setObjectName(QStringLiteral("info_row"));
   info->setFont(cairo_font(13));
   info->setAlignment(start);
+  // A long customer's name goes on to a second line.
+  info->setWordWrap(true);
   info->setContentsMargins(20, 10, 20, 5);
   ui_style::set_text_color(info, ColorPair("gray"));
   body->addWidget(info);

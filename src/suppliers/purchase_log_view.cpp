@@ -156,6 +156,8 @@ void PurchaseLogView::build_table() {
   }
   table_->set_option(QStringLiteral("displaycolumns"), shown);
   table_->set_column_button(QStringLiteral("actions"), ColorPair("#720eec"), ColorPair("#5a0bb8"));
+  // A long supplier's name gives up its end (its tool tip shows it) before who wrote the row.
+  table_->model()->set_gives_way_first(QStringLiteral("supplier"));
   fit_columns();
   // Rows carry only their record's index as their id; the texts are made when drawn, so a log
   // of any length costs only its visible rows.

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "core/format.h"
+
 namespace pos {
 
 QFont cairo_font(int point_size, bool bold) {
@@ -30,10 +32,15 @@ int line_height_at_least(const QFont& font, int floor) {
   return std::max(floor, QFontMetrics(font).height());
 }
 
+int figure_width(const QFont& font, double widest, int padding, int least) {
+  return std::max(least, QFontMetrics(font).horizontalAdvance(format_amount(widest)) + padding);
+}
+
 QFont font_fitting_height(QFont font, const QString& text, int height) {
   const auto tall = [&text](const QFont& f) {
-    return QFontMetrics(f).boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop,
-                                        text).height();
+    return QFontMetrics(f)
+        .boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text)
+        .height();
   };
   while (font.pointSize() > 6 && tall(font) > height) font.setPointSize(font.pointSize() - 1);
   return font;

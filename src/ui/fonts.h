@@ -18,6 +18,10 @@ QFont cairo_font_px(int pixel_size, bool bold = false);
 // fallback font cuts Cairo's taller lines.
 int line_height_at_least(const QFont& font, int floor);
 
+// The pixels a field or column of figures needs, in `font`, to show `widest` written as the
+// screens write amounts, with `padding` for its frame: at least `least`.
+int figure_width(const QFont& font, double widest, int padding, int least);
+
 // `font` at its point size, or smaller until `text` in it (a sign drawn as text, whose glyph may
 // come from a taller fallback font) is no taller than `height`.
 QFont font_fitting_height(QFont font, const QString& text, int height);

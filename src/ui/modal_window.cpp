@@ -381,10 +381,16 @@ void ModalWindow::fit_height() {
   if (!overlay_ || !layout_) return;
   // What the wrapped texts lack at their laid-out widths, added to the height.
   int lacking = 0;
+  // The least height of the content counts each wrapped text at one line: the lines they take
+  // beyond it are added (the rows beneath a title of three lines were laid over one another).
+  int least = layout_->totalMinimumSize().height();
   for (const QLabel* label : findChildren<QLabel*>()) {
-    if (label->wordWrap() && label->isVisibleTo(this))
-      lacking += std::max(0, label->heightForWidth(label->width()) - label->height());
+    if (!label->wordWrap() || !label->isVisibleTo(this)) continue;
+    const int wrapped = label->heightForWidth(label->width());
+    lacking += std::max(0, wrapped - label->height());
+    least += std::max(0, wrapped - label->minimumSizeHint().height());
   }
+  lacking = std::max(lacking, least - height());
   const int need = std::min(height() + lacking, std::max(overlay_->height() - 40, 200));
   if (need <= height()) return;
   setFixedHeight(need);

@@ -490,6 +490,8 @@ std::vector<ColumnFit> TreeTableModel::cell_fits() const {
     fits[c].need = column_cells_[c].widest;
     fits[c].figures = column_cells_[c].figures && !column_cells_[c].text;
   }
+  for (size_t c = 0; c < fits.size(); ++c)
+    fits[c].gives_way = gives_way_.contains(displaycolumns_[static_cast<qsizetype>(c)]);
   return fits;
 }
 

@@ -194,6 +194,9 @@ class TreeTableModel : public QAbstractTableModel {
   // What the cells shown so far ask of each displayed column, left to right: the widest of them,
   // and whether the column holds figures only (`cell_kind`). Headings are the view's to add.
   std::vector<ColumnFit> cell_fits() const;
+  // A text column that gives way before the other text columns when the table is short of room
+  // (`ColumnFit::gives_way`): a name, whose cut cells show it whole in their tool tips.
+  void set_gives_way_first(const QString& col) { gives_way_ << col; }
   // Measures every row again: the view's fonts changed.
   void measure_again();
 
@@ -266,6 +269,7 @@ class TreeTableModel : public QAbstractTableModel {
     bool text = false;
   };
   std::vector<ColumnCells> column_cells_;  // per displayed column
+  QStringList gives_way_;
   int measured_rows_ = 0;
   int live_ = 0;
   int holes_ = 0;

@@ -258,6 +258,12 @@ QString TreeTableDelegate::shown_text(const TableRow& row, int column) const {
 
 QFont TreeTableDelegate::shown_font(const TableRow&, int, int) const { return table_->cell_font(); }
 
+QFont TreeTableDelegate::drawn_font(const QModelIndex& index, const QRect& cell) const {
+  const TableRow* row = table_->model()->row_at(index.row());
+  if (!row) return table_->cell_font();
+  return shown_font(*row, index.column(), text_room(content_rect(cell, index.column())).width());
+}
+
 bool TreeTableDelegate::is_cut(const QModelIndex& index, const QRect& cell) const {
   const TableRow* row = table_->model()->row_at(index.row());
   if (!row) return false;

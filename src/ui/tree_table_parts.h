@@ -122,6 +122,8 @@ class TreeTableDelegate : public QStyledItemDelegate {
   // True when the body cell at `index`, drawn in `cell` (its rect in the viewport), shows its
   // text cut short; such a cell shows its whole text in a tooltip.
   bool is_cut(const QModelIndex& index, const QRect& cell) const;
+  // The font the body cell at `index`, drawn in `cell`, shows its text in.
+  QFont drawn_font(const QModelIndex& index, const QRect& cell) const;
   bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                  const QModelIndex& index) override;
 

@@ -370,7 +370,11 @@ TEST_F(CarPartsCatalogTabTest, LookupsGoToTheCallbackOnlyWhileThePageExists) {
 TEST_F(CarPartsCatalogTabTest, ThePageWithCardsFitsEveryScreen) {
   answer_parts(R"([{"name": "فلتر زيت محرك", "manufacturer": "Renault", "reference_number": "77 01",
                     "compatible_models": "Clio, Megane, Kangoo"},
-                   {"name": "Plaquettes de frein avant"}])");
+                   {"name": "Plaquettes de frein avant"},
+                   {"name": "Kit de distribution complet avec pompe à eau et galets tendeurs",
+                    "manufacturer": "Société Nationale des Véhicules Industriels",
+                    "reference_number": "SNVI-1234567-890-ABCDEF",
+                    "compatible_models": "Peugeot 206, 207, 208, 301, 308, Partner, Expert, Boxer"}])");
   for (const char* lang : {"ar", "en", "fr"}) {
     test::LanguageGuard language(lang);
     for (const QSize size : test::kAuditSizes) {
@@ -378,7 +382,7 @@ TEST_F(CarPartsCatalogTabTest, ThePageWithCardsFitsEveryScreen) {
       new QVBoxLayout(window.get());
       open_page(&manager);
       ASSERT_TRUE(test::show_on_screen(window.get(), size));
-      ASSERT_EQ(cards().size(), 2);
+      ASSERT_EQ(cards().size(), 3);
       test::wait_layout_settled(window.get());
       test::expect_layout_clean(window.get(), "car parts catalogue");
       EXPECT_TRUE(named("search_entry")->hasFocus() || !window->isActiveWindow());

@@ -217,10 +217,13 @@ TEST_F(CatalogPickersTest, PickersFitEveryScreen) {
       "GET", "/parts-catalog/manufacturers",
       {200, R"({"manufacturers": [{"id": 1, "name": "Renault"}, {"id": 2, "name": "Mercedes-Benz"},
                                        {"id": 3, "name": "Peugeot"}, {"id": 4, "name": "Volkswagen"},
-                                       {"id": 5, "name": "Dacia"}]})"});
+                                       {"id": 5, "name": "Dacia"},
+                                       {"id": 6, "name": "Société Nationale des Véhicules Industriels"}]})"});
   cloud.on("GET", "/parts-catalog/models",
            {200, R"({"models": [{"model_name": "Clio", "year_from": 1998, "year_to": 2004},
-                                {"model_name": "Megane"}, {"model_name": "Kangoo", "year_to": 2010}]})"});
+                                {"model_name": "Megane"}, {"model_name": "Kangoo", "year_to": 2010},
+                                {"model_name": "Megane Grandtour Estate Phase II", "year_from": 2008,
+                                 "year_to": 2016}]})"});
   for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard language(lang);
     for (const QSize size : test::kAuditSizes) {

@@ -17,6 +17,7 @@
 #include "support/fake_key_store.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
+#include "support/long_texts_shop.h"
 #include "support/shown_boxes.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
@@ -185,7 +186,9 @@ TEST_F(StoreProfileWindowTest, TheCopyButtonsCopyWhatTheEntriesHold) {
                                   _("copy") + " | " + _("api_key_copied")}));
 }
 
+// Its fields prefilled with the long-texts shop's identity.
 TEST_F(StoreProfileWindowTest, TheWindowFitsEveryScreenInEachLanguage) {
+  test::seed_long_texts_shop();
   for (const QString lang : {"ar", "en", "fr"}) {
     test::LanguageGuard language(lang);
     for (const QSize size : test::kAuditSizes) {

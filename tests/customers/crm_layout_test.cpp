@@ -10,6 +10,7 @@
 #include "customers/customers_view.h"
 #include "customers/sales_log_view.h"
 #include "support/layout_audit.h"
+#include "support/long_texts_shop.h"
 #include "support/widget_test_util.h"
 
 namespace pos::test {
@@ -28,9 +29,11 @@ CrmServices every_window() {
 }
 
 // French too: its longer words squeezed the sales log's buttons to "Recherche" and "Actualise".
+// The shop's long names, debts in the millions and full dates beside a short one.
 TEST_F(CrmWidgetTest, BothViewsFitTillScreensInBothDirections) {
   add_customer("Ali", 12.5);
   add_sale("Ali", "2024-05-01 10:00:00", 10);
+  seed_long_texts_shop();
   for (const char* lang : {"ar", "en", "fr"}) {
     set_language(lang);
     for (const QSize& size : kAuditSizes) {
@@ -38,7 +41,7 @@ TEST_F(CrmWidgetTest, BothViewsFitTillScreensInBothDirections) {
         CRMTab* page = make_page(every_window());
         if (sales_log) page->show_sales_log_view();
         ASSERT_TRUE(show_on_screen(window.get(), size));
-        ASSERT_TRUE(sales_log ? wait_sales_rows(1) : wait_customers_rows(1));
+        ASSERT_TRUE(sales_log ? wait_sales_rows(3) : wait_customers_rows(3));
         flush_events();
         expect_layout_clean(window.get(), sales_log ? "sales log" : "customers");
         if (sales_log) {
@@ -55,6 +58,7 @@ TEST_F(CrmWidgetTest, BothViewsFitTillScreensInBothDirections) {
 TEST_F(CrmWidgetTest, TheCustomersCellsShowWholeAtTillSizes) {
   add_customer("Ali", 12.5);
   add_customer("Sara", 0);
+  seed_long_texts_shop();
   {
     auto conn = connect_db();
     conn.execute(
@@ -67,7 +71,7 @@ TEST_F(CrmWidgetTest, TheCustomersCellsShowWholeAtTillSizes) {
     for (const QSize& size : kAuditSizes) {
       CRMTab* page = make_page(every_window());
       ASSERT_TRUE(show_on_screen(window.get(), size));
-      ASSERT_TRUE(wait_customers_rows(2));
+      ASSERT_TRUE(wait_customers_rows(4));
       flush_events();
       const QStringList cut = cut_cells(page->customers_view()->table(), {"name"});
       EXPECT_TRUE(cut.isEmpty()) << lang << " " << size.width() << "\n"

@@ -28,6 +28,7 @@
 #include "printing/logic/print_failure.h"
 #include "support/db_rows.h"
 #include "support/layout_audit.h"
+#include "support/long_texts_shop.h"
 #include "support/reading_order.h"
 #include "support/shown_texts.h"
 #include "support/widget_test_util.h"
@@ -45,16 +46,15 @@ class CustomerRecordsWidgetTest : public CrmWidgetTest {
   }
 };
 
+// The windows of the shop's long-named customer, whose debt and credit sale run into the
+// millions, with a payment in the account's history (its row has colours of its own).
 TEST_F(CustomerRecordsWidgetTest, EveryWindowFitsTillScreensInBothDirections) {
-  add_customer("Ali", 400);
-  add_sale("Ali", "2025-01-01 10:00:00", 250);
-  // A payment in the account's history: its row has colours of its own.
-  auto conn = connect_db();
-  conn.execute(
-      "INSERT INTO customer_payments (customer_id, amount, note, date) VALUES (?, 100, "
-      "'', '2025-01-02 09:00:00')",
-      {customer_id("Ali")});
-  conn.commit();
+  seed_long_texts_shop();
+  const qint64 customer = customer_id(QString::fromUtf8(kLongCustomer));
+  const qint64 sale = connect_db()
+                          .scalar("SELECT id FROM sales_transactions WHERE customer_name = ?",
+                                  {QString::fromUtf8(kLongCustomer)})
+                          .toLongLong();
   for (const AuditCase& c : audit_cases()) {
     const AuditCaseScope scope(c);
     {
@@ -72,19 +72,19 @@ TEST_F(CustomerRecordsWidgetTest, EveryWindowFitsTillScreensInBothDirections) {
       ASSERT_TRUE(add);
       audit("add", add->save_button());
       add->close_modal();
-      page->show_edit(customer_id("Ali"));
+      page->show_edit(customer);
       CustomerFormCard* edit = shown<CustomerFormCard>();
       ASSERT_TRUE(edit && edit->is_edit());
       audit("edit", edit->delete_button());
       edit->close_modal();
-      page->show_details(customer_id("Ali"));
+      page->show_details(customer);
       auto* details = shown<CustomerDetailsWindow>();
       ASSERT_TRUE(details);
       audit("details", details->recalculate_button());
       details->record_payment_window();
       audit("payment", details->payment_card()->confirm_button());
       details->payment_card()->close_modal();
-      details->show_invoice_popup(1);
+      details->show_invoice_popup(sale);
       ASSERT_TRUE(details->sale_popup());
       audit("sale", details->sale_popup()->print_button());
       details->sale_popup()->remove();

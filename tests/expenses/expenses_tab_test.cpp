@@ -20,6 +20,7 @@
 #include "expenses_fixture.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
+#include "support/long_texts_shop.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
 #include "ui/custom_tree_table.h"
@@ -198,11 +199,14 @@ TEST_F(ExpensesTabTest, SidesFollowTheLanguageAndTheColumnsNever) {
 TEST_F(ExpensesTabTest, FitsTillScreensInBothDirections) {
   add(QStringLiteral("A rather long expense title for the monthly rent of the shop"), 123456.78,
       QStringLiteral("2024-05-01 10:00:00"));
+  // The rent of the millions with its long note, and the period's total of them.
+  test::seed_long_texts_shop();
   for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard guard(lang);
     for (const QSize& size : test::kAuditSizes) {
       open_page();
       ASSERT_TRUE(test::show_on_screen(host.get(), size));
+      ASSERT_EQ(page->expenses_view()->table()->get_children().size(), 2);
       test::expect_layout_clean(host.get());
     }
   }

@@ -16,6 +16,7 @@
 #include "expenses_fixture.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
+#include "support/long_texts_shop.h"
 #include "ui/arabic_label.h"
 #include "ui/custom_tree_table.h"
 #include "ui/modal_window.h"
@@ -226,6 +227,10 @@ TEST_F(WagesViewTest, RefreshWaitsForTheCycleOrReloadsAtOnceWithoutACloudHost) {
 
 TEST_F(WagesViewTest, EveryWindowFitsTillScreensInBothDirections) {
   const qint64 id = employee("A salaried employee with a rather long name", 123456.78);
+  // The shop's employee, with a due of the month in the details' history.
+  test::seed_long_texts_shop();
+  const qint64 shop_employee =
+      connect_db().scalar("SELECT MAX(id) FROM wage_employees").toLongLong();
   for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard guard(lang);
     for (const QSize& size : test::kAuditSizes) {
@@ -243,6 +248,11 @@ TEST_F(WagesViewTest, EveryWindowFitsTillScreensInBothDirections) {
       view->open_details()->payment_button()->click();
       test::flush_events();
       audit("amount dialog");
+      top_dialog(window())->close_modal();
+      view->open_details()->close_modal();
+      view->open_employee_details(shop_employee);
+      test::flush_events();
+      audit("the shop's employee's details");
     }
   }
 }

@@ -29,6 +29,7 @@
 #include "products_editor/product_editor.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
+#include "support/long_texts_shop.h"
 #include "support/open_dialogs.h"
 #include "support/shown_boxes.h"
 #include "support/temp_program_dir.h"
@@ -453,6 +454,8 @@ TEST_F(InventoryCategoriesTest, DialogsFitTillScreensInBothDirectionsAndTheFormS
   const qint64 food = category("طعام", "Food");
   exec("INSERT INTO products (barcode, name, price, category_id) VALUES ('1', 'Rice', 5, ?)",
        {food});
+  // A category whose names are long in every language, in its form too.
+  test::seed_long_texts_shop();
   for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard guard(lang);
     for (const QSize& size : test::kAuditSizes) {
@@ -462,7 +465,7 @@ TEST_F(InventoryCategoriesTest, DialogsFitTillScreensInBothDirectionsAndTheFormS
       CategoryManagerWindow* manager = open_manager();
       QStringList problems = test::audit_layout(host.get());
       EXPECT_TRUE(problems.isEmpty()) << where << " manager\n" << problems.join('\n').toStdString();
-      for (int row : {-1, 0}) {
+      for (int row = -1; row < manager->row_count(); ++row) {
         if (row < 0) {
           manager->add_button()->click();
         } else {

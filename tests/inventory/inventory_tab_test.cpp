@@ -27,6 +27,7 @@
 #include "inventory/supplier_row.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
+#include "support/long_texts_shop.h"
 #include "support/page_test_host.h"
 #include "support/reading_order.h"
 #include "support/shown_boxes.h"
@@ -652,17 +653,29 @@ TEST_F(InventoryTabTest, FitsTillScreensInBothDirections) {
   test::exec_sql(
       "INSERT INTO suppliers (name, phone, debt) VALUES ('Ali Benali Distribution', '0662', "
       "1232352.35)");
+  // The long supplier with a line of the millions, paid in part.
+  test::seed_long_texts_shop();
+  const QString long_supplier = QString::fromUtf8(test::kLongSupplier);
+  const qint64 long_supplier_id =
+      test::scalar_of(
+          QStringLiteral("SELECT id FROM suppliers WHERE name = '%1'").arg(long_supplier))
+          .toLongLong();
   for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard guard(lang);
     for (const QSize& size : test::kAuditSizes) {
       open_page(std::max(100, std::min(170, static_cast<int>(size.width() * 0.14))));
       ASSERT_TRUE(test::show_on_screen(host.get(), size));
       // A line with a long name, and the results list open under the supplier field.
-      supplier()->select_supplier(1, "Ali Tea");
+      supplier()->select_supplier(long_supplier_id, long_supplier);
       choose_product("LONG1");
       set(entry()->qty_entry(), "1234.5");
       set(entry()->cost_entry(), "98765.25");
       test::press_key(entry()->qty_entry(), Qt::Key_Return);
+      choose_product(QString::fromLatin1(test::kLongProductBarcode));
+      set(entry()->qty_entry(), "858");
+      set(entry()->cost_entry(), "1440");
+      test::press_key(entry()->qty_entry(), Qt::Key_Return);
+      set(form()->footer()->paid_entry(), "500");
       set(supplier()->entry(), "Ali");
       ASSERT_TRUE(supplier()->results()->is_open());
       const QString where = QString("%1 %2x%3").arg(lang).arg(size.width()).arg(size.height());

@@ -20,6 +20,7 @@
 #include "platform/logic/shell_open.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
+#include "support/long_texts_shop.h"
 #include "support/shown_boxes.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
@@ -214,7 +215,10 @@ TEST_F(ManufacturingTabTest, AnEmployeeWithoutThePermissionIsRefused) {
   EXPECT_EQ(page->orders_form(), nullptr);
 }
 
+// With the shop's long recipe chosen too: its material's long name and the large quantities
+// in the preview, a past run of the thousands in the history.
 TEST_F(ManufacturingTabTest, FitsTillScreensInBothDirections) {
+  pos::test::seed_long_texts_shop();
   for (const char* lang : pos::test::kAuditLanguages) {
     pos::test::LanguageGuard guard(lang);
     for (const QSize& size : pos::test::kAuditSizes) {
@@ -222,6 +226,13 @@ TEST_F(ManufacturingTabTest, FitsTillScreensInBothDirections) {
       form()->qty_entry()->setText("5");
       ASSERT_TRUE(pos::test::show_on_screen(host.get(), size));
       pos::test::expect_layout_clean(host.get());
+      QComboBox* recipes = form()->recipe_menu();
+      ASSERT_EQ(recipes->count(), 2);
+      recipes->setCurrentIndex(recipes->currentIndex() == 0 ? 1 : 0);
+      form()->on_recipe_selected(recipes->currentText());
+      form()->qty_entry()->setText("12345");
+      pos::test::flush_events();
+      pos::test::expect_layout_clean(host.get(), "long recipe");
     }
   }
 }

@@ -19,6 +19,7 @@
 #include "manufacturing/recipe_dialogs.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
+#include "support/long_texts_shop.h"
 #include "support/shown_boxes.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
@@ -253,6 +254,8 @@ TEST_F(RecipesWidgetsTest, EveryWindowFitsTillScreensInBothDirections) {
   test::product("F", "A finished product with a long name", 3.0, 0.0, false);
   test::product("M", "Sugar", 10.0, 1.0);
   test::recipe("F", "", {{"M", 2}});
+  // The shop's raw material, long in every language, and its recipe.
+  pos::test::seed_long_texts_shop();
   for (const char* lang : pos::test::kAuditLanguages) {
     pos::test::LanguageGuard guard(lang);
     for (const QSize& size : pos::test::kAuditSizes) {
@@ -272,6 +275,9 @@ TEST_F(RecipesWidgetsTest, EveryWindowFitsTillScreensInBothDirections) {
       page->recipe_manager()->edit_button(0)->click();
       page->recipe_manager()->editor()->add_material_button()->click();
       audit("recipe editor");
+      page->recipe_manager()->editor()->close_modal();
+      page->recipe_manager()->edit_button(1)->click();
+      audit("the long recipe's editor");
     }
   }
 }

@@ -314,7 +314,9 @@ TEST_F(PreviewTest, ExportWithoutAPdfPrinterShowsTheMessageAndWritesNothing) {
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].kind, MessageKind::Error);
   EXPECT_EQ(boxes_[0].title, "PDF Export Error");
-  EXPECT_EQ(boxes_[0].text, "The printer \"Microsoft Print to PDF\" is not enabled on this computer. Enable it in Windows Settings > Devices > Printers & scanners, then try again.");
+  EXPECT_EQ(boxes_[0].text,
+            "The printer \"Microsoft Print to PDF\" is not enabled on this computer. Enable it in "
+            "Windows Settings > Devices > Printers & scanners, then try again.");
   EXPECT_TRUE(p->winfo_exists());
 }
 

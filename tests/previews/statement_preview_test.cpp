@@ -11,6 +11,7 @@
 #include "printing/logic/print_failure.h"
 #include "printing/logic/print_primitives.h"
 #include "support/layout_audit.h"
+#include "support/long_texts_shop.h"
 
 namespace pos::test {
 namespace {
@@ -85,15 +86,25 @@ TEST_F(StatementPreviewTest, PrintSendsTheStatementOrSaysWhyNot) {
 TEST_F(StatementPreviewTest, FitsTillScreensInBothDirections) {
   printing::CustomerStatement many = ali();
   for (int i = 0; i < 40; ++i) many.rows.push_back({"2025-02-01 10:00:00", "10.00", "", "10.00"});
+  // A long name whose debt and lines run into the millions.
+  printing::CustomerStatement large = {QString::fromUtf8(kLongCustomer),
+                                       "0555 12 34 56",
+                                       1234567.89,
+                                       {{kLongDate, "1,236,007.89", "1,440.00", "1,234,567.89"},
+                                        {kLongDate, "", "1,440.00", "1,233,127.89"},
+                                        {kLongDate, "1,440.00", "0.00", "1,234,567.89"}}};
   for (const char* lang : kAuditLanguages) {
     set_language(lang);
     for (const QSize& size : kAuditSizes) {
       ASSERT_TRUE(show_on_screen(window_.get(), size));
-      auto* p = open(many);
-      expect_layout_clean(window_.get(), "statement preview");
-      EXPECT_TRUE(fully_in_view(p->btn_print())) << lang << " " << size.width();
-      p->close_modal();
-      settle();
+      for (const auto* statement : {&many, &large}) {
+        auto* p = open(*statement);
+        expect_layout_clean(window_.get(),
+                            "statement preview of " + statement->customer_name.toStdString());
+        EXPECT_TRUE(fully_in_view(p->btn_print())) << lang << " " << size.width();
+        p->close_modal();
+        settle();
+      }
     }
   }
 }

@@ -329,7 +329,8 @@ TEST_F(CategoryManagerTest, TheEditorsQuickAddOpensThePagesFormAndSelectsTheNewC
 
 TEST_F(CategoryManagerTest, ManagerDialogsAndPickerFitTillScreensInBothDirections) {
   const qint64 drinks = category("مشروبات طويلة الاسم جدا للتجربة على الشاشة",
-                                 "Drinks with a rather long English name for the list");
+                                 "Drinks with a rather long English name for the list",
+                                 "Boissons et jus de fruits au nom assez long pour la liste");
   category("طعام", "Food");
   add_product("1", "Cola", {{"category_id", drinks}});
   for (const char* lang : kAuditLanguages) {

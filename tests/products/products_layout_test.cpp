@@ -8,6 +8,7 @@
 #include "products/search_row.h"
 #include "products_widget_fixture.h"
 #include "support/layout_audit.h"
+#include "support/long_texts_shop.h"
 #include "support/widget_test_util.h"
 
 namespace pos::test {
@@ -19,6 +20,8 @@ TEST_F(ProductsWidgetTest, ThePageAndItsDialogsFitTillScreensInBothDirections) {
   ASSERT_TRUE(image.save(dir->file("p.png")));
   add_product("1", "Apple", {{"image_path", dir->file("p.png")}, {"expiry_date", "2026-01-01"}});
   add_product("2", QString::fromUtf8("تفاح أحمر طويل الاسم جدا"), {{"stock", 1}});
+  // Long names in every language, prices and stocks in the thousands, a long category.
+  seed_long_texts_shop();
   for (const char* lang : kAuditLanguages) {
     for (const QSize& size : kAuditSizes) {
       products::ProductsListTab* page = make_page(lang);

@@ -9,6 +9,7 @@
 #include "products/tools_progress_dialog.h"
 #include "products_widget_fixture.h"
 #include "support/layout_audit.h"
+#include "support/long_texts_shop.h"
 #include "support/widget_test_util.h"
 
 namespace pos::test {
@@ -16,6 +17,8 @@ namespace {
 
 TEST_F(ProductsWidgetTest, TheToolsDialogsFitTillScreensInBothDirections) {
   add_product("1", "Apple");
+  // The filter's drop-downs hold the long category.
+  seed_long_texts_shop();
   for (const char* lang : kAuditLanguages) {
     for (const QSize& size : kAuditSizes) {
       products::ProductsListTab* page = make_page(lang);

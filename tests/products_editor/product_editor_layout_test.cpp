@@ -49,18 +49,32 @@ class ProductEditorLayoutTest : public test::EditorDialogTest {
     EditorDialogTest::SetUp();
     drinks = add_category("مشروبات", "Drinks");
     // Every optional part shown: carton unit sold, both discounts on, an expiry date empty so
-    // its hint shows.
+    // its hint shows; long names and every figure in the millions, as its fields open.
     add_product("111", "عصير برتقال طبيعي",
-                {{"name_en", "Natural orange juice"},
+                {{"name_en", "Natural orange juice, no added sugar, family bottle 1.5 l"},
+                 {"name_fr", "Jus d'orange naturel sans sucre ajouté, bouteille familiale 1,5 l"},
                  {"category_id", drinks},
                  {"unit", "كرتونة|12"},
                  {"can_sell_carton", 1},
                  {"show_on_website", 1},
                  {"is_discounted", 1},
-                 {"discounted_price", 9.5},
+                 {"discounted_price", 1233999.5},
                  {"carton_is_discounted", 1},
-                 {"carton_discounted_price", 100},
-                 {"price", 12.25}});
+                 {"carton_discounted_price", 14807993.75},
+                 {"price", 1234567.89},
+                 {"cost", 1234500.25},
+                 {"price_special", 1234000.75},
+                 {"price_wholesale", 1200000.5},
+                 {"price_semi_wholesale", 1210000.25},
+                 {"stock", 123456},
+                 {"min_stock", 1234},
+                 {"carton_cost", 14814003.25},
+                 {"carton_price", 14814814.68},
+                 {"carton_price_special", 14808009.25},
+                 {"carton_price_wholesale", 14400006.5},
+                 {"carton_price_semi_wholesale", 14520003.25},
+                 {"carton_stock", 10288},
+                 {"carton_min_stock", 102}});
   }
   void TearDown() override {
     EXPECT_TRUE(products::wait_for_shared_catalog_idle(std::chrono::seconds(20)));

@@ -20,6 +20,7 @@
 #include "reminders/reminder_popup.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
+#include "support/long_texts_shop.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
 #include "ui/custom_tree_table.h"
@@ -318,12 +319,16 @@ TEST_F(LogsTabTest, ScalesWithThePageUpToItsLimit) {
   EXPECT_EQ(page->search_entry()->font().pointSize(), 19);
 }
 
+// With the shop's purchase in the log: the default administrator's name on the computer, a long
+// supplier, its figures and full date.
 TEST_F(LogsTabTest, SidesFollowTheLanguageAndFitsTillScreens) {
+  pos::test::seed_long_texts_shop();
   for (const char* lang : test::kAuditLanguages) {
     pos::test::LanguageGuard guard(lang);
     for (const QSize& size : pos::test::kAuditSizes) {
       open_page();
       ASSERT_TRUE(pos::test::show_on_screen(host.get(), size));
+      ASSERT_FALSE(page->table()->get_children().isEmpty());
       pos::test::expect_layout_clean(host.get());
       const int search_x = page->search_entry()->mapTo(page, QPoint(0, 0)).x();
       EXPECT_EQ(search_x < page->width() / 2, QString::fromLatin1(lang) != "ar") << lang;

@@ -16,6 +16,7 @@
 #include "reports/zakat_page.h"
 #include "reports_fixture.h"
 #include "support/layout_audit.h"
+#include "support/long_texts_shop.h"
 #include "support/widget_test_util.h"
 
 namespace pos::test {
@@ -23,6 +24,8 @@ namespace {
 
 class ReportsLayoutTest : public ReportsTest {
  protected:
+  // The long-texts shop's rows on the fixed clock's day, before its time.
+  static constexpr const char* kShopDay = "2024-03-10 14:32:05";
   // The screen in `window` beside the widest sidebar the main window allows.
   static SalesHistoryTab* page_beside_sidebar(QWidget& window, QSize size) {
     auto* row = new QHBoxLayout(&window);
@@ -39,6 +42,8 @@ class ReportsLayoutTest : public ReportsTest {
 TEST_F(ReportsLayoutTest, DashboardFitsEveryScreenInBothDirections) {
   run("INSERT INTO sales_transactions (total_amount, payment_method, date) VALUES "
       "(123456789.5, 'نقد', '2024-03-10 08:00:00')");
+  // The long-texts shop's day is the clock's: its sales, purchase and rent in the tiles.
+  seed_long_texts_shop(kShopDay);
   for (const char* lang : kAuditLanguages) {
     LanguageGuard guard(lang);
     for (const QSize& size : kAuditSizes) {
@@ -83,6 +88,7 @@ TEST_F(ReportsLayoutTest, SalesAndPurchasePagesFitEveryScreen) {
         "VALUES (?, 'نقد', ?, '2024-03-10 08:00:00')",
         {QString("عميل باسم طويل جداً للتجربة رقم %1").arg(i), 1234567.25 * (i + 1)});
   }
+  seed_long_texts_shop(kShopDay);
   for (const char* lang : kAuditLanguages) {
     LanguageGuard guard(lang);
     for (const QSize& size : kAuditSizes) {
@@ -123,6 +129,7 @@ TEST_F(ReportsLayoutTest, ZakatReturnsProfitStaffAndStockPagesFitEveryScreen) {
         "'2024-03-10 12:00:00')",
         {i + 1});
   }
+  seed_long_texts_shop(kShopDay);
   for (const char* lang : kAuditLanguages) {
     LanguageGuard guard(lang);
     for (const QSize& size : kAuditSizes) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/db.h"
 #include "floor_fixture.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
@@ -18,6 +19,16 @@ using test::flush_events;
 TEST_F(FloorPlanTest, PageAndDetailsFitEveryScreenInBothDirections) {
   insert_table("12", 40, 40);
   insert_line(10, 300, 600, 300);
+  // A table of a hall, with a long label and a hundred and twenty seats.
+  const qint64 hall = insert_table("1280", 400, 40);
+  {
+    auto c = connect_db();
+    c.execute(
+        "UPDATE restaurant_tables SET label = 'Salle des fêtes, côté jardin et terrasse "
+        "couverte', capacity = 120 WHERE id = ?",
+        {hall});
+    c.commit();
+  }
   for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard guard(lang);
     for (const QSize& size : test::kAuditSizes) {
@@ -27,13 +38,16 @@ TEST_F(FloorPlanTest, PageAndDetailsFitEveryScreenInBothDirections) {
       ASSERT_TRUE(page->selected_line_id());
       flush_events();
       test::expect_layout_clean(window.get(), "floor plan");
-      click({60, 60});
-      ASSERT_TRUE(detail());
-      flush_events();
-      test::expect_layout_clean(window.get(), "table details");
-      detail()->close_modal();
-      flush_events();
-      EXPECT_TRUE(floor()->hasFocus()) << lang << " " << size.width();
+      // Table 12, then the hall's.
+      for (const QPoint at : {QPoint(60, 60), QPoint(420, 60)}) {
+        click(at);
+        ASSERT_TRUE(detail());
+        flush_events();
+        test::expect_layout_clean(window.get(), "table details at " + std::to_string(at.x()));
+        detail()->close_modal();
+        flush_events();
+        EXPECT_TRUE(floor()->hasFocus()) << lang << " " << size.width();
+      }
     }
   }
 }

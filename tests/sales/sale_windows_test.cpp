@@ -18,6 +18,7 @@
 #include "sales_fixture.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
+#include "support/long_texts_shop.h"
 #include "support/shown_texts.h"
 #include "support/widget_test_util.h"
 
@@ -351,6 +352,11 @@ TEST_F(SaleWindowsTest, BothWindowsFitTheScreens) {
               {items.join(QStringLiteral(" | "))});
     c.commit();
   }
+  seed_long_texts_shop();
+  const qint64 long_sale = connect_db()
+                               .scalar("SELECT id FROM sales_transactions WHERE customer_name = ?",
+                                       {QString::fromUtf8(kLongCustomer)})
+                               .toLongLong();
   for (const char* lang : {"ar", "en", "fr"}) {
     LanguageGuard guard(lang);
     for (const QSize& size : kAuditSizes) {
@@ -363,14 +369,18 @@ TEST_F(SaleWindowsTest, BothWindowsFitTheScreens) {
         flush_events();
         expect_layout_clean(&host, what);
       };
-      auto* details = new sales::InvoiceDetailsPopup(inner, 7);
-      audit("details");
-      details->close_modal();
-      sales::EditSalePopup* e = sales::EditSalePopup::open(inner, 7);
-      ASSERT_NE(e, nullptr);
-      audit("editor");
-      e->close_modal();
-      flush_events();
+      // Its many lines, then the long-named customer's credit sale of the millions.
+      for (const qint64 id : {qint64{7}, long_sale}) {
+        SCOPED_TRACE(id);
+        auto* details = new sales::InvoiceDetailsPopup(inner, id);
+        audit("details");
+        details->close_modal();
+        sales::EditSalePopup* e = sales::EditSalePopup::open(inner, id);
+        ASSERT_NE(e, nullptr);
+        audit("editor");
+        e->close_modal();
+        flush_events();
+      }
     }
   }
 }

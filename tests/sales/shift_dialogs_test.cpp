@@ -19,6 +19,7 @@
 #include "sales_fixture.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
+#include "support/long_texts_shop.h"
 #include "support/widget_test_util.h"
 #include "ui/logic/bidi_text.h"
 
@@ -193,6 +194,8 @@ TEST_F(ShiftDialogsTest, AllThreeDialogsFitTillScreens) {
         "950, 1000, -50, 'closed')");
     c.commit();
   }
+  // A long name's shift whose figures run into the millions, in the history too.
+  seed_long_texts_shop();
   for (const char* lang : kAuditLanguages) {
     LanguageGuard guard(lang);
     for (const QSize& size : kAuditSizes) {
@@ -213,11 +216,12 @@ TEST_F(ShiftDialogsTest, AllThreeDialogsFitTillScreens) {
       {
         auto c = connect_db();
         c.execute(
-            "INSERT INTO shifts (employee_name, start_cash, status) VALUES ('Ali', 5, 'open')");
+            "INSERT INTO shifts (employee_name, start_cash, status) VALUES ('Ali', 150000, "
+            "'open')");
         c.commit();
       }
       shift.open_cash_register_dialog();
-      shift.amount_entry()->setText("3");
+      shift.amount_entry()->setText("1234567.89");
       audit("close");
       shift.dialog()->close_modal();
       {

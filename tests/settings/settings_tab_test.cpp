@@ -27,6 +27,7 @@
 #include "settings/store_logo_card.h"
 #include "settings/store_settings_page.h"
 #include "support/layout_audit.h"
+#include "support/long_texts_shop.h"
 #include "support/setting_faults.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
@@ -540,7 +541,9 @@ TEST_F(SettingsTabTest, FieldNamesAreTranslatedAndClosedByTheirColonInEveryLangu
   }
 }
 
+// The store page with the long-texts shop's identity in its fields.
 TEST_F(SettingsTabTest, EveryPageFitsTheTillScreensInEveryLanguage) {
+  test::seed_long_texts_shop();
   for (const char* lang : {"ar", "en", "fr"}) {
     for (const char* key : {"app", "store"}) {
       for (const QSize& size : test::kAuditSizes) {

@@ -26,6 +26,7 @@
 #include "suppliers/purchase_log_view.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
+#include "support/long_texts_shop.h"
 #include "support/page_test_host.h"
 #include "support/shown_boxes.h"
 #include "support/temp_program_dir.h"
@@ -410,6 +411,8 @@ TEST_F(SuppliersTabTest, FitsTillScreensInBothDirections) {
       "balance_after, device_type, created_by_name) VALUES (?, 'purchase', 1500, "
       "'1500|0|1500|Tea#2#750#1500', '2026-01-04 10:00:00', 1500, 'computer', ?)",
       {QString::fromUtf8("شركة النور للتجارة"), QString::fromUtf8("المدير العام")});
+  test::seed_long_texts_shop();
+  const QString long_supplier = QString::fromUtf8(test::kLongSupplier);
   for (const test::AuditCase& c : test::audit_cases()) {
     const test::AuditCaseScope scope(c);
     {
@@ -433,24 +436,38 @@ TEST_F(SuppliersTabTest, FitsTillScreensInBothDirections) {
       audit("log");
       // Every cell and heading shows whole in each language: an Arabic supplier's name, who
       // wrote the row in French ("Ordinateur (Directeur Général)"), a payment's kind and the
-      // longer French headings, which may wrap once.
+      // longer French headings, which may wrap once. Only the long supplier's name may give up
+      // its end, before any other text (its tooltip shows it whole).
       CustomTreeTable* const log_table = page->purchase_log()->table();
-      const QStringList cut = test::cut_cells(log_table) + test::cut_headings(log_table);
+      QStringList cut = test::cut_cells(log_table) + test::cut_headings(log_table);
+      cut.removeAll(QStringLiteral("supplier: ") + long_supplier);
       EXPECT_TRUE(cut.isEmpty()) << where.toStdString() << "\n" << cut.join('\n').toStdString();
       page->show_bill_details_refactored(page->purchase_log()->records().back());
       test::flush_events();
       audit("bill");
       open_dialog<BillDetailsWindow>()->close_modal();
-      bar()->set_selected_name("Ali Tea");
-      page->payment_window();
-      test::flush_events();
-      audit("payment");
-      open_dialog<PaymentDialog>()->close_modal();
-      page->edit_supplier_window();
-      test::flush_events();
-      audit("edit");
-      open_dialog<EditSupplierDialog>()->close_modal();
-      test::flush_events();
+      // The long supplier's purchase and payment, and its windows.
+      for (const LedgerDisplayRow& r : page->purchase_log()->records()) {
+        if (r.supplier_name != long_supplier) continue;
+        page->show_bill_details_refactored(r);
+        test::flush_events();
+        audit(r.row.type == QStringLiteral("purchase") ? "long supplier's bill"
+                                                       : "long supplier's payment");
+        open_dialog<BillDetailsWindow>()->close_modal();
+      }
+      for (const QString& name : {long_supplier, QStringLiteral("Ali Tea")}) {
+        SCOPED_TRACE(name.toStdString());
+        bar()->set_selected_name(name);
+        page->payment_window();
+        test::flush_events();
+        audit("payment");
+        open_dialog<PaymentDialog>()->close_modal();
+        page->edit_supplier_window();
+        test::flush_events();
+        audit("edit");
+        open_dialog<EditSupplierDialog>()->close_modal();
+        test::flush_events();
+      }
     }
   }
 }
@@ -512,18 +529,21 @@ class CorrectionsTest : public SuppliersTabTest {
         "('Ali Tea', 1500, '2026-01-02 10:00:00', 'r9')");
     open_page();
   }
-  const LedgerDisplayRow& record(const char* type) {
+  // The first record of that type, of that supplier when named.
+  const LedgerDisplayRow& record(const char* type, const QString& supplier = {}) {
     for (const auto& r : page->purchase_log()->records())
-      if (r.row.type == QString::fromUtf8(type)) return r;
+      if (r.row.type == QString::fromUtf8(type) &&
+          (supplier.isEmpty() || r.supplier_name == supplier))
+        return r;
     ADD_FAILURE() << type;
     return page->purchase_log()->records().front();
   }
-  BillDetailsWindow* bill(const char* type) {
-    page->show_bill_details_refactored(record(type));
+  BillDetailsWindow* bill(const char* type, const QString& supplier = {}) {
+    page->show_bill_details_refactored(record(type, supplier));
     return open_dialog<BillDetailsWindow>();
   }
-  PurchaseInvoiceEditor* editor() {
-    BillDetailsWindow* b = bill("purchase");
+  PurchaseInvoiceEditor* editor(const QString& supplier = {}) {
+    BillDetailsWindow* b = bill("purchase", supplier);
     if (!b) return nullptr;
     b->edit_button()->click();
     test::flush_events();
@@ -759,10 +779,12 @@ TEST_F(CorrectionsTest, TheEditorsNameTheirAmountsWithTheLanguagesColon) {
 }
 
 TEST_F(CorrectionsTest, EditorsFitTillScreensInBothDirections) {
-  test::TempProgramDir dir;
+  const QString long_supplier = QString::fromUtf8(test::kLongSupplier);
   for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard guard(lang);
     for (const QSize& size : test::kAuditSizes) {
+      test::TempProgramDir dir;
+      test::seed_long_texts_shop();
       seed_shop();
       test::exec_sql(
           "UPDATE products SET name_en = 'Ceylon tea from the high gardens' WHERE barcode = "
@@ -775,15 +797,23 @@ TEST_F(CorrectionsTest, EditorsFitTillScreensInBothDirections) {
         EXPECT_TRUE(problems.isEmpty()) << where.toStdString() << " " << what << "\n"
                                         << problems.join('\n').toStdString();
       };
-      PurchaseInvoiceEditor* e = editor();
+      PurchaseInvoiceEditor* e = editor(QStringLiteral("Ali Tea"));
       ASSERT_NE(e, nullptr);
       test::type_into(e->search_entry(), "Co");
       audit("invoice editor");
       e->close_modal();
-      bill("سداد دين")->edit_button()->click();
+      bill("سداد دين", QStringLiteral("Alia"))->edit_button()->click();
       audit("ledger row editor");
       open_dialog<EditTransactionWindow>()->close_modal();
-      clear_shop();
+      // The long supplier's purchase and payment.
+      e = editor(long_supplier);
+      ASSERT_NE(e, nullptr);
+      audit("long supplier's invoice editor");
+      e->close_modal();
+      bill("سداد دين", long_supplier)->edit_button()->click();
+      audit("long supplier's ledger row editor");
+      open_dialog<EditTransactionWindow>()->close_modal();
+      host.reset();
     }
   }
 }

@@ -266,8 +266,12 @@ void check_item_rows(const QAbstractItemView* view, QStringList& out) {
       in_view = true;
       const QString text = index.data(Qt::DisplayRole).toString();
       if (text.isEmpty()) continue;
+      // A table's own cells are drawn in the font its delegate picks for them.
+      const auto* table_cells = qobject_cast<const TreeTableDelegate*>(view->itemDelegate());
       const QVariant font = index.data(Qt::FontRole);
-      const QFontMetrics fm(font.isValid() ? font.value<QFont>() : view->font());
+      const QFontMetrics fm(table_cells      ? table_cells->drawn_font(index, cell)
+                            : font.isValid() ? font.value<QFont>()
+                                             : view->font());
       const int need = text_lines_height(fm, text);
       if (need > cell.height() + kSlack)
         out << describe_widget(view) +

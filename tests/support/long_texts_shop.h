@@ -15,7 +15,9 @@ inline constexpr const char* kDefaultAdminName = "المدير العام";
 inline constexpr const char* kLongDate = "2026-12-29 16:32:05";
 inline constexpr const char* kLongProductBarcode = "6139876543210";
 
-// Into the current program folder's database; commits. Adds to what is there.
-void seed_long_texts_shop();
+// Into the current program folder's database; commits. Adds to what is there. Its rows are of
+// `stamp` ("yyyy-MM-dd hh:mm:ss"): a page that shows a period of a fixed clock gets them on its
+// day.
+void seed_long_texts_shop(const QString& stamp = QString::fromUtf8(kLongDate));
 
 }  // namespace pos::test

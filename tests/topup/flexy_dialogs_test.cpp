@@ -446,8 +446,12 @@ TEST_F(OffersWindow, BothWindowsFitTillScreens) {
     for (const QSize& size : test::kAuditSizes) {
       ASSERT_TRUE(test::show_on_screen(&window, size));
       engine.session = std::make_shared<FakeSession>();
-      session().steps = {{true, "1- Internet 1 Go\n2- Appels illimites\n3- SMS", true}};
-      FlexyDialog* d = open("0771234567", "100");
+      // A large top-up and the operator's menu as it reads: long offers with their prices.
+      session().steps = {{true,
+                          "1- Forfait Internet 4G 100 Go valable 30 jours a 2000 DA\n2- Appels "
+                          "illimites vers tous les reseaux nationaux 1500 DA\n3- SMS",
+                          true}};
+      FlexyDialog* d = open("0771234567", "12500");
       test::expect_layout_clean(&window, std::string("top-up ") + lang);
       d->offers_button()->click();
       flush_events();

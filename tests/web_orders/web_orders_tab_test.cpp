@@ -377,7 +377,13 @@ TEST_F(WebOrdersTabTest, LayoutIsCleanAtEverySize) {
        orders_body(
            QByteArray(kPending) +
            R"(, {"order_number": 2, "customer_phone": "0555", "address": "Rue 5, Alger", "wc_status": "out-for-delivery"},
-               {"order_number": 3, "customer_name": "Sara", "local_status": "held"})")});
+               {"order_number": 3, "customer_name": "Sara", "local_status": "held"},
+               {"order_number": 123456, "customer_name": "Boulangerie et Pâtisserie Ben Youcef du Centre-Ville",
+                "customer_phone": "0555 12 34 56", "address": "Zone industrielle de Rouiba, lot 112, Alger",
+                "wc_status": "processing", "currency": "DZD", "store_subtotal": 1235520, "shipping_total": 1440,
+                "items": [{"sku": "6139876543210", "name": "Huile d'olive vierge extra pressée à froid, bidon de cinq litres",
+                           "qty": 858, "price": 1440, "total": 1235520}]},
+               {"order_number": 123457, "customer_name": "Mohamed Amine Benyoucef Boulahrouz", "local_status": "held"})")});
   for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard guard(lang);
     for (const QSize& size : test::kAuditSizes) {

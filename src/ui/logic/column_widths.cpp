@@ -172,20 +172,40 @@ std::vector<int> fit_column_widths(const std::vector<int>& weights,
     const double per_weight = highest_level(top, room, sum);
     for (size_t i = 0; i < n; ++i) x[i] = std::max(need[i], per_weight * w[i]);
   } else if (figure_need <= room) {
-    // The figures whole; the text columns cut down from the widest to what is left.
+    // The figures whole; the text columns cut down from the widest to what is left: only those
+    // that give way first while the others fit whole.
+    double kept_need = 0;
+    bool any_gives_way = false;
+    for (size_t i = 0; i < n && i < fits.size(); ++i) {
+      if (figures[i]) continue;
+      if (fits[i].gives_way) {
+        any_gives_way = true;
+      } else {
+        kept_need += need[i];
+      }
+    }
+    const bool first_only = any_gives_way && figure_need + kept_need <= room;
+    const auto cut = [&](size_t i) {
+      return !figures[i] && (!first_only || (i < fits.size() && fits[i].gives_way));
+    };
     double widest_text = 0;
+    double fixed = 0;
     for (size_t i = 0; i < n; ++i) {
-      if (!figures[i]) widest_text = std::max(widest_text, need[i]);
+      if (cut(i)) {
+        widest_text = std::max(widest_text, need[i]);
+      } else {
+        fixed += need[i];
+      }
     }
     const auto sum = [&](double cap) {
       double s = 0;
       for (size_t i = 0; i < n; ++i) {
-        if (!figures[i]) s += std::min(need[i], cap);
+        if (cut(i)) s += std::min(need[i], cap);
       }
       return s;
     };
-    const double cap = highest_level(widest_text, room - figure_need, sum);
-    for (size_t i = 0; i < n; ++i) x[i] = figures[i] ? need[i] : std::min(need[i], cap);
+    const double cap = highest_level(widest_text, room - fixed, sum);
+    for (size_t i = 0; i < n; ++i) x[i] = cut(i) ? std::min(need[i], cap) : need[i];
   } else {
     // No way to show the figures whole: everything shrinks alike.
     for (size_t i = 0; i < n; ++i) x[i] = need[i] * room / total_need;

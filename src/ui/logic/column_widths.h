@@ -27,12 +27,16 @@ std::vector<int> split_widths(const std::vector<int>& weights, int data_width);
 struct ColumnFit {
   int need = 0;
   bool figures = false;
+  // A text column that gives way before the other text columns: a name whose tool tip shows
+  // it whole, beside texts that read wrong cut (who wrote a row).
+  bool gives_way = false;
 };
 
 // The pixel widths of the columns, adding up to `data_width`. While every column gets its need
 // from the weights' proportions, they are the proportions; with room for every need, no column
 // is given less than its need and the rest follows the weights; short of room, every figure
-// column keeps its need and the text columns share what is left, the widest cut down first.
+// column keeps its need and the text columns share what is left, the widest cut down first
+// (those that give way first alone, while the others fit whole beside them).
 // Only when the figures alone are wider than the table does every column shrink by its need.
 std::vector<int> fit_column_widths(const std::vector<int>& weights,
                                    const std::vector<ColumnFit>& fits, int data_width);

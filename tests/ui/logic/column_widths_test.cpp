@@ -96,6 +96,24 @@ TEST(ColumnWidths, ShortOfRoomTheFiguresStayWholeAndTheWidestTextGivesFirst) {
   EXPECT_LT(tight[1], 224);
 }
 
+// The French log at 1280 pixels with a long supplier: the name gives up its end first, and who
+// wrote the row keeps its need; with no room for that, both come down to one level again.
+TEST(ColumnWidths, AColumnThatGivesWayFirstIsCutBeforeTheOtherTexts) {
+  ColumnFit supplier = text(301);
+  supplier.gives_way = true;
+  const std::vector<ColumnFit> log = {figures(160), text(212),   supplier,    text(135),
+                                      figures(71),  figures(88), figures(71), text(82)};
+  std::vector<int> weights;
+  for (const ColumnFit& f : log) weights.push_back(f.need);
+  EXPECT_EQ(fit_column_widths(weights, log, 992),
+            (std::vector<int>{160, 212, 173, 135, 71, 88, 71, 82}));
+  const std::vector<int> tight = fit_column_widths(weights, log, 800);
+  EXPECT_EQ(sum(tight), 800);
+  EXPECT_EQ(tight[0], 160);
+  EXPECT_LE(std::abs(tight[1] - tight[2]), 1);
+  EXPECT_LT(tight[1], 212);
+}
+
 TEST(ColumnWidths, FiguresWiderThanTheTableShrinkWithEverythingByTheirNeeds) {
   const std::vector<int> widths =
       fit_column_widths({1, 1, 1}, {figures(300), figures(100), text(100)}, 250);
