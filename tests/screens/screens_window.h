@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QString>
 #include <cstdio>
 #include <memory>
@@ -44,6 +45,9 @@ inline std::unique_ptr<app::POSApp> open_admin_window(const char* tool) {
   auto window = std::make_unique<app::POSApp>(user, std::move(options));
   bool loaded = false;
   QObject::connect(window.get(), &app::POSApp::interface_loaded, [&loaded] { loaded = true; });
+  // Xvfb runs no window manager to carry out the maximising: the window takes the screen's
+  // room itself, as a maximised window has it.
+  window->setGeometry(window->screen()->availableGeometry());
   window->showMaximized();
   if (!test::wait_until([&] { return loaded; }, 20000)) {
     std::fprintf(stderr, "%s: the main window did not load\n", tool);
