@@ -241,10 +241,15 @@ void link(db::Connection& conn, ServiceList& list, bool by_name) {
 }
 
 // A row the upload marked sent before the service's id for it was stored: the service took it
-// as a customer it holds, and the one linked row whose item carries its name is that customer.
+// as a customer it holds.
+bool sent_without_id(const LocalCustomer& row) {
+  return !row.edit_waiting && row.remote_id.isEmpty() && !is_reserved_customer_name(row.name);
+}
+
+// Such a row that no item links: the one linked row whose item carries its name is that
+// customer.
 bool split_half(const LocalCustomer& row, const QSet<qint64>& linked, const QSet<qint64>& frozen) {
-  return !row.edit_waiting && row.remote_id.isEmpty() && !linked.contains(row.id) &&
-         !frozen.contains(row.id) && !is_reserved_customer_name(row.name);
+  return sent_without_id(row) && !linked.contains(row.id) && !frozen.contains(row.id);
 }
 
 // Row `from` made one with row `into`, which the service holds as one customer with `from`
@@ -520,6 +525,25 @@ ServiceList linked_and_renamed(PullWriter& w, const json::Value& answer, bool fu
 }
 
 }  // namespace
+
+std::vector<CustomerRow> rows_sent_without_id(db::Connection& conn) {
+  std::vector<CustomerRow> out;
+  for (const db::Row& r :
+       conn.execute(kLocalColumns + QStringLiteral(" WHERE COALESCE(c.remote_id, '') = ''"))) {
+    const LocalCustomer row{r.integer(0), r.text(1), r.text(2), unsynced(r, 3), r.integer(4) != 0};
+    if (sent_without_id(row)) out.push_back({row.id, row.name});
+  }
+  return out;
+}
+
+bool heal_split_half(db::Connection& conn, qint64 half, qint64 into) {
+  const auto from = local_customer(conn, QStringLiteral("c.id = ?"), {half});
+  const auto to = local_customer(conn, QStringLiteral("c.id = ?"), {into});
+  if (!from || !to || !sent_without_id(*from) || to->remote_id.isEmpty() ||
+      is_reserved_customer_name(to->name))
+    return false;
+  return fold_into(conn, *from, *to, to->name);
+}
 
 LogLines apply_customer_debts(PullWriter& w, const json::Value& answer) {
   auto& conn = w.conn();
