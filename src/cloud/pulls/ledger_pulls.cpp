@@ -432,34 +432,39 @@ LogLines heal_split_halves(PullWriter& w, const SalesList& list, const json::Arr
       continue;
     listed_payments.push_back({name->as_string(), param(amount), param(date)});
   }
-  LogLines out;
-  for (const CustomerRow& half : halves) {
+  // The customers the list files the half's own records under, other than the half itself.
+  const auto filed_under = [&](const CustomerRow& half) {
     QSet<QString> under;
-    for (const db::Row& r : conn.execute(
-             QStringLiteral("SELECT id FROM sales_transactions WHERE customer_name = ?"),
-             {half.name}))
+    for (const db::Row& r :
+         conn.execute(QStringLiteral("SELECT id FROM sales_transactions WHERE customer_name = ?"),
+                      {half.name}))
       if (const auto listed = own_listed.constFind(r.integer(0)); listed != own_listed.cend())
         under.insert(*listed);
-    for (const qint64 id : pushed_rows(conn, QStringLiteral("customer_payments"), {},
-                                       QStringLiteral("t.customer_id = ?"), {half.id})) {
-      const auto paid = conn.fetch_one(
-          QStringLiteral("SELECT amount, date FROM customer_payments WHERE id = ?"), {id});
-      if (!paid) continue;
+    for (const db::Row& paid :
+         conn.execute(QStringLiteral("SELECT id, amount, date FROM customer_payments WHERE "
+                                     "customer_id = ?"),
+                      {half.id})) {
+      if (!acknowledged(conn, QStringLiteral("customer_payments"), paid.integer(0))) continue;
       for (const ListedPayment& p : listed_payments)
-        if (p.customer != half.name && same_value((*paid)[0], p.amount) &&
-            same_value((*paid)[1], p.date))
-          under.insert(p.customer);
+        if (same_value(paid[1], p.amount) && same_value(paid[2], p.date)) under.insert(p.customer);
     }
     under.remove(half.name);
-    if (under.size() != 1) continue;
-    const QString into_name = *under.cbegin();
-    const auto into = conn.fetch_one(
-        QStringLiteral("SELECT id FROM customers WHERE name = ? AND COALESCE(remote_id, '') <> ''"),
-        {into_name});
-    if (!into) continue;
-    bool healed = false;
-    w.record([&] { healed = heal_split_half(conn, half.id, into->integer(0)); });
-    if (healed) out << log_text(QStringLiteral("log_customers_split_healed"), {half.name, into_name});
+    return under;
+  };
+  LogLines out;
+  for (const CustomerRow& half : halves) {
+    std::optional<QString> into_name;
+    w.record([&] {
+      const QSet<QString> under = filed_under(half);
+      if (under.size() != 1) return;
+      const auto into = conn.fetch_one(
+          QStringLiteral("SELECT id FROM customers WHERE name = ? AND COALESCE(remote_id, '') <> "
+                         "''"),
+          {*under.cbegin()});
+      if (into && heal_split_half(conn, half.id, into->integer(0))) into_name = *under.cbegin();
+    });
+    if (into_name)
+      out << log_text(QStringLiteral("log_customers_split_healed"), {half.name, *into_name});
   }
   return out;
 }
