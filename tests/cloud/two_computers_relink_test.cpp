@@ -142,6 +142,11 @@ TEST(TwoComputersRelink, APaymentADeletionLeftIsHersAgainWhenSheComesBack) {
   const LogText back = log_text("log_customer_back_for_records", {"Nadia"});
   EXPECT_EQ(Relink::logged(world.a, back), 1);
   EXPECT_EQ(Relink::logged(world.b, back), 1);
+  // A pulled one payment when B took the 100 and one when B took the 50; the 50 waited one cycle
+  // for her, the 100 never.
+  EXPECT_EQ(Relink::logged(world.a, log_text("log_sales_payments_pulled", {0, 1})), 2);
+  EXPECT_EQ(Relink::logged(world.a, log_text("log_payments_wait_for_customer", {1})), 1);
+  EXPECT_EQ(Relink::logged(world.a, log_text("log_payments_wait_for_customer", {2})), 0);
 }
 
 // Yara's own sale (and payment), which the service lists under Yara B, follow her on B: Yara
