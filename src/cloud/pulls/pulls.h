@@ -54,8 +54,8 @@ struct CustomerRow {
   qint64 id = 0;
   QString name;
 };
-// The rows an upload marked sent before the service's id for each was stored (as the previous
-// version could leave them): the service took each as a customer it holds.
+// The rows an upload marked sent before the service's id for each was stored (an answer whose
+// ids were never kept leaves them so): the service took each as a customer it holds.
 std::vector<CustomerRow> rows_sent_without_id(db::Connection& conn);
 // Such a row `half` made one with the customer linked here as `into`, whom the service took it
 // as: the payments, debts and sales of both on `into`, under her name, as the customers pull
