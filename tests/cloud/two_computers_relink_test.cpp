@@ -93,7 +93,8 @@ class Relink : public test::FaultableFiles, public TwoComputers {
   // The previous version left B's file split: B made Yara, sold her 60 on credit (and took
   // `paid`), and its upload marked her sent without the id the service gave, B's customers pull
   // failing in that cycle. A renamed her "Yara B" there; B took "Yara B" from the list as a
-  // customer of its own beside Yara, and sold "Yara B" 25 on credit.
+  // customer of its own beside Yara, and sold "Yara B" 25 on credit: her debt counts Yara's
+  // records, her statement does not.
   void yara_split_on_b(const char* paid) {
     tea_on_both();
     service.answer_uploads_without_customer_ids();
@@ -112,6 +113,8 @@ class Relink : public test::FaultableFiles, public TwoComputers {
     const double owed = 60 - QString(paid).toDouble();
     ASSERT_EQ(customers_of(b),
               (QSet<QString>{QString("Yara|%1").arg(owed), QString("Yara B|%1").arg(owed + 25)}));
+    // Yara B's statement holds only her sale of 25.
+    ASSERT_EQ(account(b, "Yara B"), "25 25 25 25.00");
   }
 
   // After the next cycles: one Yara B at `debt` on both computers and at the service, her
