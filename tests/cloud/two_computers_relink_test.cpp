@@ -13,7 +13,6 @@
 
 #include "answer_faults.h"
 #include "core/log_text.h"
-#include "core/translator.h"
 #include "two_computers_fixture.h"
 
 namespace pos {
