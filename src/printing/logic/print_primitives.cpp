@@ -121,6 +121,13 @@ int text_line_count(const QString& text) {
   return std::max(1, static_cast<int>(split_lines(text).size()));
 }
 
+int wrapped_line_count(PrintSurface& dc, const QString& text, const Rect& rect, unsigned flags) {
+  const unsigned wrapping = (flags | DT_WORDBREAK) & ~DT_SINGLELINE;
+  const int one_line = std::max(1, dc.measure_text_height(QStringLiteral("X"), rect, wrapping));
+  const int height = dc.measure_text_height(text, rect, wrapping);
+  return std::max(text_line_count(text), (height + one_line / 2) / one_line);
+}
+
 QString plain_text(const QVariant& value, const QString& missing) {
   if (!value.isValid()) return missing;
   return value_text(value);

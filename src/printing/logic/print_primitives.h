@@ -110,6 +110,11 @@ QString money(double value);
 // breaks pushes what follows down by that many lines.
 int text_line_count(const QString& text);
 
+// Lines a text takes drawn with word breaks in the width of `rect`, in the selected font and with
+// `flags` (at least one, and at least its own line breaks): a long name goes on in as many lines
+// as it needs within its column, and what follows it moves down that many.
+int wrapped_line_count(PrintSurface& dc, const QString& text, const Rect& rect, unsigned flags);
+
 // Plain text form of a mapping value: texts as they are, integers as digits, reals with at least
 // one decimal ("2.0"); `missing` for an absent value.
 QString plain_text(const QVariant& value, const QString& missing = {});

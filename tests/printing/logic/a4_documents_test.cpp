@@ -286,7 +286,7 @@ TEST_F(A4Test, FormalInvoiceFollowsTheWorkedGeometry) {
   }
   // Rows 92 px apart; prices with two decimals; the quantity in its plain form.
   EXPECT_EQ(s.text_call("Item 1").rect, (Rect{354, 956, 1062, 1048}));
-  EXPECT_EQ(s.text_call("Item 1").flags, 0x100u);
+  EXPECT_EQ(s.text_call("Item 1").flags, 0x110u);  // wrapped within its column
   EXPECT_EQ(s.text_call("Item 3").rect.top, 1140);
   EXPECT_NO_THROW(s.text_call("12.50"));
   EXPECT_EQ(s.text_call("2.0").flags, 0x101u);
@@ -332,7 +332,7 @@ TEST_F(A4Test, FormalInvoiceInArabicRunsTheColumnsFromTheRight) {
   printing::print_formal_invoice(invoice(1), "", "", *printers_);
   const RecordingSurface& s = surface();
   EXPECT_EQ(s.text_call(_("inv_col_index")).rect, (Rect{2126, 856, 2303, 956}));
-  EXPECT_EQ(s.text_call("Item 1").flags, 0x20102u);
+  EXPECT_EQ(s.text_call("Item 1").flags, 0x20112u);
   // Totals at the left, the amount in words at the right.
   EXPECT_EQ(s.find_text(_("inv_total_ht") + ": ")->rect.left, 177 + 23);
   EXPECT_EQ(s.find_text(_("inv_total_ttc") + ": ")->flags, 0x26u);
@@ -441,9 +441,11 @@ TEST_F(A4Test, FormalInvoiceCustomerBoxGrowsWithTheIdentifiers) {
   sale.customer = {"Karim", "Oran", "RC1", "NIF1", "NIS1"};
   printing::print_formal_invoice(printing::build_invoice_document(sale), "", "", *printers_);
   const RecordingSurface& s = surface();
-  EXPECT_EQ(s.calls_of(Op::Rectangle)[0].rect, (Rect{177, 558, 2303, 558 + 4 * 76 + 35}));
+  // The far column's third line is longer than its half at the recording surface's glyph width
+  // (half the font's height): it wraps into a second line and the box grows by it.
+  EXPECT_EQ(s.calls_of(Op::Rectangle)[0].rect, (Rect{177, 558, 2303, 558 + 5 * 76 + 35}));
   EXPECT_EQ(s.text_call(_("inv_nis_label") + ": NIS1").rect,
-            (Rect{1240 + 35, 675 + 2 * 76, 2303 - 35, 675 + 3 * 76}));
+            (Rect{1240 + 35, 675 + 2 * 76, 2303 - 35, 675 + 4 * 76}));
 }
 
 TEST_F(A4Test, FormalInvoiceWithManyRowsContinuesAndEndsWithTotalsOnTheLastPage) {
