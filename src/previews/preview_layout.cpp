@@ -82,6 +82,24 @@ QLabel* make_cell(const QString& text, const QFont& font, int min_width, const Q
   return label;
 }
 
+QLabel* make_name_cell(const QString& text, const QFont& font, int min_width,
+                       Qt::Alignment text_start) {
+  QLabel* label = make_cell(text, font, min_width);
+  label->setWordWrap(true);
+  label->setAlignment(text_start | Qt::AlignVCenter);
+  // Takes what the figures leave, and grows downwards with its lines.
+  label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  return label;
+}
+
+void align_columns(const std::vector<std::vector<QLabel*>>& columns) {
+  for (const std::vector<QLabel*>& column : columns) {
+    int width = 0;
+    for (const QLabel* cell : column) width = std::max(width, cell->sizeHint().width());
+    for (QLabel* cell : column) cell->setFixedWidth(width);
+  }
+}
+
 QWidget* make_frame(QWidget* parent) { return new QWidget(parent); }
 
 QWidget* make_box(const QString& name, const QString& background, int radius, int border_width,
