@@ -18,8 +18,9 @@ using platform::RecordingSurface;
 using platform::Rect;
 using Op = RecordedCall::Op;
 
-constexpr unsigned kRtlNoClip = 0x20102;
-constexpr unsigned kLtrNoClip = 0x100;
+// Wrapped within the margins, not clipped.
+constexpr unsigned kRtlNoClip = 0x20112;
+constexpr unsigned kLtrNoClip = 0x110;
 
 class A4Test : public PrintingTest {
  protected:
@@ -96,7 +97,7 @@ TEST_F(A4Test, StoreHeaderEndsAfterTheFilledIdentityLines) {
               c.expected_y);
     const auto& title = dc.text_call("Title");
     EXPECT_EQ(title.rect, (Rect{177, c.expected_y - 118, 2303, c.expected_y - 118 + 94}));
-    EXPECT_EQ(title.flags, 0x101u);
+    EXPECT_EQ(title.flags, 0x111u);
     EXPECT_EQ(title.font.height, 59);
   }
 }
@@ -146,7 +147,8 @@ TEST_F(A4Test, DeliveryNoteFollowsTheWorkedGeometry) {
   EXPECT_EQ(qty_head.flags, 0x1u);
   EXPECT_EQ(s.text_call("Product").rect, (Rect{177, 801, 2303, 871}));
   EXPECT_EQ(s.text_call(QString(90, '-')).rect, (Rect{177, 883, 2303, 930}));
-  EXPECT_EQ(s.text_call("Item 1").rect, (Rect{177, 942, 2303, 1012}));
+  // Names keep 2 mm clear of the quantity band.
+  EXPECT_EQ(s.text_call("Item 1").rect, (Rect{177, 942, 1949 - 23, 1012}));
   EXPECT_EQ(s.text_call("Item 2").rect.top, 1024);
   // Quantities in their plain form inside the 30 mm band.
   const auto qtys = s.texts();
