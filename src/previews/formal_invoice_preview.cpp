@@ -42,10 +42,10 @@ RowCells make_row_cells(const Direction& dir, const QStringList& values, bool bo
   const QString text_color = bold ? QString::fromLatin1(kAccentColor) : QString();
   RowCells cells;
   for (int i = 0; i < static_cast<int>(std::size(kTableColumns)); ++i) {
-    QLabel* label = i == kNameColumn
-                        ? make_name_cell(values[i], font, kTableColumns[i].min_width,
-                                         dir.text_start)
-                        : make_cell(values[i], font, kTableColumns[i].min_width, text_color);
+    QLabel* label =
+        i == kNameColumn
+            ? make_name_cell(values[i], font, kTableColumns[i].min_width, dir.text_start)
+            : make_cell(values[i], font, kTableColumns[i].min_width, text_color);
     if (i == kNameColumn) style_label(label, font, text_color);
     if (i != kNameColumn) label->setAlignment(Qt::AlignCenter);
     label->setObjectName(QString::fromLatin1(kTableColumns[i].name));
@@ -197,12 +197,12 @@ void FormalInvoicePreviewWindow::build_content(QWidget* parent) {
   // Item table: each figure column as wide as its widest figure, the name wrapping in what is
   // left.
   std::vector<RowCells> rows;
-  rows.push_back(make_row_cells(
-      dir,
-      {_(QStringLiteral("inv_col_index")), _(QStringLiteral("inv_col_designation")),
-       _(QStringLiteral("inv_col_total")), _(QStringLiteral("inv_col_unit_price")),
-       _(QStringLiteral("inv_col_unit")), _(QStringLiteral("inv_col_qty"))},
-      true));
+  rows.push_back(
+      make_row_cells(dir,
+                     {_(QStringLiteral("inv_col_index")), _(QStringLiteral("inv_col_designation")),
+                      _(QStringLiteral("inv_col_total")), _(QStringLiteral("inv_col_unit_price")),
+                      _(QStringLiteral("inv_col_unit")), _(QStringLiteral("inv_col_qty"))},
+                     true));
   int idx = 0;
   for (const printing::InvoiceLine& line : doc.lines) {
     ++idx;

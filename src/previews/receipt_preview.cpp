@@ -57,10 +57,10 @@ void ReceiptPreviewWindow::build_content(QWidget* parent) {
   const char* keys[] = {"product", "quantity", "price", "total"};
   std::vector<std::vector<QLabel*>> columns(4);
   for (int i = 0; i < 4; ++i) {
-    QLabel* cell = i == 0 ? make_name_cell(_(QString::fromLatin1(keys[i])), cairo(12, true),
-                                           kCellWidths[i], Qt::AlignHCenter)
-                          : make_cell(_(QString::fromLatin1(keys[i])), cairo(12, true),
-                                      kCellWidths[i]);
+    QLabel* cell =
+        i == 0 ? make_name_cell(_(QString::fromLatin1(keys[i])), cairo(12, true), kCellWidths[i],
+                                Qt::AlignHCenter)
+               : make_cell(_(QString::fromLatin1(keys[i])), cairo(12, true), kCellWidths[i]);
     cell->setAlignment(Qt::AlignCenter);
     columns[i].push_back(cell);
   }

@@ -17,17 +17,14 @@
 namespace pos::test {
 namespace {
 
-const char* const kCabinet = "Refrigerated display cabinet, stainless steel, four glass doors";
-const char* const kCustomer =
-    "Entreprise Nour de Distribution Alimentaire et équipements Frigorifiques";
-
 printing::InvoiceDocument cabinet_sale() {
   return printing::build_invoice_document(
       {.id = "512",
        .date = QString::fromUtf8(kLongDate),
-       .customer = {.name = QString::fromUtf8(kCustomer)},
-       .lines = {{QString::fromUtf8(kCabinet), 1, 1250000, 1250000, {}}},
-       .totals = {.total = 1250000, .paid = 1250000},
+       .customer = {.name = QString::fromUtf8(kLongCompanyName)},
+       .lines =
+           {{QString::fromUtf8(kLongProductName), 1, kLongProductPrice, kLongProductPrice, {}}},
+       .totals = {.total = kLongProductPrice, .paid = kLongProductPrice},
        .payment_label = QStringLiteral("Espèces")});
 }
 
@@ -82,7 +79,7 @@ TEST_F(WholeFiguresTest, APreviewShowsEveryFigureWholeAtEveryTillSize) {
                 << text.toStdString();
         }
         // The name keeps to its column, over as many lines as it takes.
-        QLabel* name = find_label(p->scroll(), QString::fromUtf8(kCabinet));
+        QLabel* name = find_label(p->scroll(), QString::fromUtf8(kLongProductName));
         ASSERT_NE(name, nullptr);
         EXPECT_TRUE(name->wordWrap());
         p->close_modal();

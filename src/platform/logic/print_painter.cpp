@@ -45,9 +45,8 @@ QTextOption text_option(unsigned flags) {
   QTextOption option(align);
   option.setTextDirection((flags & kTextRtlReading) ? Qt::RightToLeft : Qt::LeftToRight);
   // A word longer than the width breaks inside it rather than run past the edge.
-  option.setWrapMode((flags & kTextWordBreak) && !single
-                         ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                         : QTextOption::NoWrap);
+  option.setWrapMode((flags & kTextWordBreak) && !single ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                         : QTextOption::NoWrap);
   return option;
 }
 

@@ -14,8 +14,8 @@ int _draw_store_header(PrintSurface& dc, const StoreIdentity& store, int left, i
   int y = mm(15);
   const bool is_rtl = document_is_rtl();
   // A long name or address goes on in the next lines, never past the margins.
-  const unsigned rtl_flags = (is_rtl ? (DT_RTLREADING | DT_RIGHT) : DT_LEFT) | DT_NOCLIP |
-                             DT_WORDBREAK;
+  const unsigned rtl_flags =
+      (is_rtl ? (DT_RTLREADING | DT_RIGHT) : DT_LEFT) | DT_NOCLIP | DT_WORDBREAK;
   const unsigned center_flags = DT_CENTER | DT_NOCLIP | DT_WORDBREAK;
   const Font font_title{QStringLiteral("Arial"), mm(6), 700};
   const Font font_doc_title{QStringLiteral("Arial"), mm(5), 700};

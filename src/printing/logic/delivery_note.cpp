@@ -20,8 +20,8 @@ void print_delivery_receipt(const InvoiceDocument& doc, PrinterSystem& printers,
 
   const bool is_rtl = document_is_rtl();
   // A long date, customer or product name goes on in the next lines within its place.
-  const unsigned rtl_flags = (is_rtl ? (DT_RTLREADING | DT_RIGHT) : DT_LEFT) | DT_NOCLIP |
-                             DT_WORDBREAK;
+  const unsigned rtl_flags =
+      (is_rtl ? (DT_RTLREADING | DT_RIGHT) : DT_LEFT) | DT_NOCLIP | DT_WORDBREAK;
   const Font font_bold{QStringLiteral("Arial"), mm(3.5), 700};
   const Font font_normal{QStringLiteral("Arial"), mm(3.2), 400};
   const int qty_x0 = is_rtl ? a4.left : a4.right - mm(30);

@@ -13,6 +13,15 @@
 
 namespace pos::printing {
 
+namespace {
+
+// Lines a text holds by its line breaks alone (at least one).
+int text_line_count(const QString& text) {
+  return std::max(1, static_cast<int>(split_lines(text).size()));
+}
+
+}  // namespace
+
 int _mm_to_px(double mm, int dpi) { return static_cast<int>(mm * dpi / 25.4); }
 
 int _pt_to_px(double pt, int dpi) { return static_cast<int>(std::lround(pt * dpi / 72.0)); }
@@ -115,10 +124,6 @@ QString money(double value) {
   const qsizetype at = text.indexOf(amount);
   if (at < 0) return isolated(text);
   return isolated(text.left(at) + figure(amount) + text.mid(at + amount.size()));
-}
-
-int text_line_count(const QString& text) {
-  return std::max(1, static_cast<int>(split_lines(text).size()));
 }
 
 int wrapped_line_count(PrintSurface& dc, const QString& text, const Rect& rect, unsigned flags) {

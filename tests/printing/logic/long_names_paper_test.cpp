@@ -135,18 +135,15 @@ QString ink_outside(const QImage& page, double from_pt, double to_pt) {
   return {};
 }
 
-const char* const kCabinet = "Refrigerated display cabinet, stainless steel, four glass doors";
 const char* const kArabicCabinet = "خزانة عرض مبردة من الفولاذ المقاوم للصدأ بأربعة أبواب زجاجية";
-const char* const kCustomer =
-    "Entreprise Nour de Distribution Alimentaire et équipements Frigorifiques";
 
 printing::InvoiceDocument cabinet_sale(const QString& name) {
   return printing::build_invoice_document(
       {.id = "512",
        .date = QString::fromUtf8(kLongDate),
-       .customer = {.name = QString::fromUtf8(kCustomer)},
-       .lines = {{name, 1, 1250000, 1250000, {}}},
-       .totals = {.total = 1250000, .paid = 1250000},
+       .customer = {.name = QString::fromUtf8(kLongCompanyName)},
+       .lines = {{name, 1, kLongProductPrice, kLongProductPrice, {}}},
+       .totals = {.total = kLongProductPrice, .paid = kLongProductPrice},
        .payment_label = QStringLiteral("Espèces")});
 }
 
@@ -173,8 +170,7 @@ class LongNamesOnPaper : public PrintingTest {
     register_print_fonts();
   }
   // The document written to a PDF file on that paper; its path.
-  QString write(const PaperCase& paper, const printing::InvoiceDocument& doc,
-                const QString& name) {
+  QString write(const PaperCase& paper, const printing::InvoiceDocument& doc, const QString& name) {
     const QString path = dir_->file(name + QStringLiteral(".pdf"));
     const QString pdf = QString::fromLatin1(platform::kBuiltInPdfPrinter);
     if (QString::fromLatin1(paper.paper) == QLatin1String("A4")) {
@@ -196,8 +192,10 @@ TEST_F(LongNamesOnPaper, TheNameWrapsWholeAndVisibleAndNothingPassesTheMargins) 
     const char* lang;
     const char* name;
   };
-  const NameCase names[] = {
-      {"en", kCabinet}, {"fr", kCabinet}, {"ar", kCabinet}, {"ar", kArabicCabinet}};
+  const NameCase names[] = {{"en", kLongProductName},
+                            {"fr", kLongProductName},
+                            {"ar", kLongProductName},
+                            {"ar", kArabicCabinet}};
   int n = 0;
   for (const PaperCase& paper : papers) {
     for (const NameCase& c : names) {
