@@ -231,19 +231,22 @@ TEST_F(LongNamesOnPaper, TheNameWrapsWholeAndVisibleAndNothingPassesTheMargins) 
               << w.text.toStdString() << " under " << other.text.toStdString();
         }
       }
-      // The whole name: each of its Latin words, or every letter of an Arabic one (those the page
-      // holds beyond the same sale's page with a short name).
+      // The whole names: each Latin word of the product's and the customer's, or every letter of
+      // an Arabic product name (those the page holds beyond the same sale's page with a short
+      // name).
+      QStringList latin_words = QString::fromUtf8(kLongCompanyName).split(QLatin1Char(' '));
       if (arabic(name)) {
         const QString short_path =
             write(paper, cabinet_sale(QStringLiteral("X")), QStringLiteral("short%1").arg(n));
         const int letters = plain_word(name).remove(QLatin1Char(' ')).size();
         EXPECT_EQ(letter_count(pages), letter_count(read_pages(short_path)) + letters - 1);
       } else {
-        for (const QString& word : name.split(QLatin1Char(' '))) {
-          EXPECT_TRUE(std::any_of(page.words.begin(), page.words.end(),
-                                  [&](const Box& b) { return b.text == word; }))
-              << "missing: " << word.toStdString() << " in " << words_of(page).toStdString();
-        }
+        latin_words << name.split(QLatin1Char(' '));
+      }
+      for (const QString& word : latin_words) {
+        EXPECT_TRUE(std::any_of(page.words.begin(), page.words.end(),
+                                [&](const Box& b) { return b.text == plain_word(word); }))
+            << "missing: " << word.toStdString() << " in " << words_of(page).toStdString();
       }
     }
   }
