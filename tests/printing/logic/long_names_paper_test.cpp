@@ -135,6 +135,10 @@ QString ink_outside(const QImage& page, double from_pt, double to_pt) {
   return {};
 }
 
+// Longer than the delivery note's line beside its quantity band.
+const char* const kCabinetInFull =
+    "Refrigerated display cabinet, stainless steel, four glass doors, LED lighting, digital "
+    "thermostat, lockable castors, 2000 litres, 220-240 V, two metres wide, 380 kg";
 const char* const kArabicCabinet = "خزانة عرض مبردة من الفولاذ المقاوم للصدأ بأربعة أبواب زجاجية";
 
 printing::InvoiceDocument cabinet_sale(const QString& name) {
@@ -195,7 +199,8 @@ TEST_F(LongNamesOnPaper, TheNameWrapsWholeAndVisibleAndNothingPassesTheMargins) 
   const NameCase names[] = {{"en", kLongProductName},
                             {"fr", kLongProductName},
                             {"ar", kLongProductName},
-                            {"ar", kArabicCabinet}};
+                            {"ar", kArabicCabinet},
+                            {"fr", kCabinetInFull}};
   int n = 0;
   for (const PaperCase& paper : papers) {
     for (const NameCase& c : names) {
