@@ -220,7 +220,7 @@ TEST_F(A4Test, FormalHeaderWorkedExamples) {
     EXPECT_EQ(name.text_color, (platform::Color{114, 14, 236}));
     EXPECT_EQ(name.font.face, "Cairo Bold");
     EXPECT_EQ(name.font.height, 124);
-    EXPECT_EQ(name.flags, 0u);  // clipped, not wrapped
+    EXPECT_EQ(name.flags, 0x10u);  // wrapped within its box
   }
 }
 
@@ -243,9 +243,11 @@ TEST_F(A4Test, FormalHeaderColumnsFollowTheReadingSide) {
     const int mid = (band_left + band_right) / 2;
     const auto& rc = *dc.find_text(_("inv_rc_label"));
     const auto& nis = *dc.find_text(_("inv_nis_label"));
-    EXPECT_EQ(rc.rect, (Rect{rtl ? mid : band_left, 301, rtl ? band_right : mid, 377}));
-    EXPECT_EQ(nis.rect, (Rect{rtl ? band_left : mid, 301, rtl ? mid : band_right, 377}));
-    EXPECT_EQ(rc.flags, rtl ? 0x20002u : 0u);
+    // Each line is wider than its half beside the logo at the recording surface's glyph width
+    // (half the font's height): it wraps into a second line.
+    EXPECT_EQ(rc.rect, (Rect{rtl ? mid : band_left, 301, rtl ? band_right : mid, 301 + 2 * 76}));
+    EXPECT_EQ(nis.rect, (Rect{rtl ? band_left : mid, 301, rtl ? mid : band_right, 301 + 2 * 76}));
+    EXPECT_EQ(rc.flags, rtl ? 0x20012u : 0x10u);
   }
 }
 

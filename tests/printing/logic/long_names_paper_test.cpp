@@ -172,6 +172,8 @@ class LongNamesOnPaper : public PrintingTest {
   void SetUp() override {
     PrintingTest::SetUp();
     register_print_fonts();
+    // The shop's own long name, address and identifiers head every document.
+    seed_long_texts_shop();
   }
   // The document written to a PDF file on that paper; its path.
   QString write(const PaperCase& paper, const printing::InvoiceDocument& doc, const QString& name) {
