@@ -56,10 +56,9 @@ void DeliveryReceiptPreviewWindow::build_content(QWidget* parent) {
         margins(25));
   // A long customer name goes on in the next lines rather than widen the slip past its window.
   QLabel* confirm =
-      make_label(_(QStringLiteral("delivery_confirm_text"), {doc.customer.name}), cairo(15, true));
+      make_wrapped_label(_(QStringLiteral("delivery_confirm_text"), {doc.customer.name}),
+                         cairo(15, true), dir.text_start);
   confirm->setObjectName(QStringLiteral("confirm"));
-  confirm->setWordWrap(true);
-  confirm->setAlignment(dir.text_start | Qt::AlignTop);
   stack(parent, confirm, Fill::Stretch, margins(25, 5, 15));
 
   stack(parent,

@@ -131,8 +131,10 @@ void FormalInvoicePreviewWindow::build_content(QWidget* parent) {
     text_col->setObjectName(QStringLiteral("header_text_col"));
     const QString& store_name = doc.store.name;
     if (!store_name.isEmpty())
-      stack(text_col, make_label(store_name, cairo(24, true), QString::fromLatin1(kAccentColor)),
-            dir.anchor_start, margins(0, 0, 4));
+      stack(text_col,
+            make_wrapped_label(store_name, cairo(24, true), dir.text_start,
+                               QString::fromLatin1(kAccentColor)),
+            Fill::Stretch, margins(0, 0, 4));
     auto* grid = make_frame();
     auto* near_col = make_frame();
     near_col->setObjectName(QStringLiteral("near_col"));
@@ -141,8 +143,8 @@ void FormalInvoicePreviewWindow::build_content(QWidget* parent) {
     for (const auto& [column, lines] :
          {std::pair{near_col, &texts.store_near}, std::pair{far_col, &texts.store_far}}) {
       for (const QString& line : *lines)
-        stack(column, make_label(line, cairo(13), QStringLiteral("gray")), dir.anchor_start,
-              margins_xy(0, 1));
+        stack(column, make_wrapped_label(line, cairo(13), dir.text_start, QStringLiteral("gray")),
+              Fill::Stretch, margins_xy(0, 1));
     }
     {
       SideRow columns(grid);
@@ -184,7 +186,8 @@ void FormalInvoicePreviewWindow::build_content(QWidget* parent) {
   for (const auto& [column, lines] :
        {std::pair{client_near, &texts.customer_near}, std::pair{client_far, &texts.customer_far}}) {
     for (const QString& line : *lines)
-      stack(column, make_label(line, cairo(14)), dir.anchor_start, margins_xy(0, 1));
+      stack(column, make_wrapped_label(line, cairo(14), dir.text_start), Fill::Stretch,
+            margins_xy(0, 1));
   }
   {
     SideRow columns(client_grid);

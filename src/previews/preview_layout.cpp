@@ -74,6 +74,14 @@ QLabel* make_label(const QString& text, const QFont& font, const QString& color)
   return label;
 }
 
+QLabel* make_wrapped_label(const QString& text, const QFont& font, Qt::Alignment text_start,
+                           const QString& color) {
+  QLabel* label = make_label(text, font, color);
+  label->setWordWrap(true);
+  label->setAlignment(text_start | Qt::AlignTop);
+  return label;
+}
+
 QLabel* make_cell(const QString& text, const QFont& font, int min_width, const QString& color) {
   auto* label = new CellLabel(min_width);
   label->setTextFormat(Qt::PlainText);

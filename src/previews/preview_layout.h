@@ -47,6 +47,11 @@ QFont cairo(int size, bool bold = false, bool italic = false);
 // A label in that font; `color` empty keeps the theme's text colour. Its background is
 // transparent so the frame under it shows.
 QLabel* make_label(const QString& text, const QFont& font, const QString& color = {});
+// A label whose text wraps within its column's width, from `text_start`: a long name goes on in
+// the next lines instead of widening the document past its window. Stacked with Fill::Stretch,
+// as a label placed against an edge gets one line's height.
+QLabel* make_wrapped_label(const QString& text, const QFont& font, Qt::Alignment text_start,
+                           const QString& color = {});
 // A table cell: at least `min_width` wide, wider when its text needs it (never cut).
 QLabel* make_cell(const QString& text, const QFont& font, int min_width, const QString& color = {});
 // A table cell for a name: at least `min_width` wide, taking the row's free width, and its text

@@ -48,6 +48,8 @@ TEST_F(WholeFiguresTest, APreviewShowsEveryFigureWholeAtEveryTillSize) {
          return new previews::DeliveryReceiptPreviewWindow(w, d, p);
        }},
   };
+  // The shop's own long name, address and identifiers head the documents.
+  seed_long_texts_shop();
   for (const char* lang : kAuditLanguages) {
     set_language(lang);
     const printing::InvoiceDocument sale = cabinet_sale();
