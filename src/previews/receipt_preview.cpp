@@ -49,8 +49,10 @@ void ReceiptPreviewWindow::build_content(QWidget* parent) {
   stack(parent, make_separator(), Fill::Stretch, margins_xy(20, 10));
   stack(parent, make_label(_(QStringLiteral("date"), {doc.date}), cairo(12)), dir.anchor_start,
         margins(20));
-  stack(parent, make_label(_(QStringLiteral("customer"), {doc.customer.name}), cairo(12)),
-        dir.anchor_start, margins(20, 0, 10));
+  stack(parent,
+        make_wrapped_label(_(QStringLiteral("customer"), {doc.customer.name}), cairo(12),
+                           dir.text_start),
+        Fill::Stretch, margins(20, 0, 10));
 
   // Table: every cell from the start side, the heading band over the rows. The name takes what
   // the figures leave and wraps there; each figure column is as wide as its widest figure.
