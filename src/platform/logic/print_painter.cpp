@@ -196,9 +196,12 @@ int PainterSurface::measure_text_height(const QString& text, const Rect& rect, u
   QString laid = text_for(text, flags);
   laid.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
   laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  const double width = std::max(1, rect.width());
+  // A line that fits takes one line: most do, and laying a text out costs more than its width.
+  if (!laid.contains(QChar::LineSeparator) && fm.horizontalAdvance(laid) <= width)
+    return static_cast<int>(std::ceil(fm.height()));
   QTextLayout layout(laid, qfont_);
   layout.setTextOption(text_option(flags));
-  const double width = std::max(1, rect.width());
   const double leading = fm.leading();
   double height = 0;
   layout.beginLayout();
