@@ -14,6 +14,12 @@ inline constexpr const char* kLongCustomer = "Boulangerie et Pâtisserie Ben You
 inline constexpr const char* kDefaultAdminName = "المدير العام";
 inline constexpr const char* kLongDate = "2026-12-29 16:32:05";
 inline constexpr const char* kLongProductBarcode = "6139876543210";
+
+// Into the current program folder's database; commits. Adds to what is there. Its rows are of
+// `stamp` ("yyyy-MM-dd hh:mm:ss"): a page that shows a period of a fixed clock gets them on its
+// day.
+void seed_long_texts_shop(const QString& stamp = QString::fromUtf8(kLongDate));
+
 // A product's name wider than a document's name column, sold at a price in the millions, and a
 // company's name wider than half an A4 page.
 inline constexpr const char* kLongProductName =
@@ -21,10 +27,5 @@ inline constexpr const char* kLongProductName =
 inline constexpr double kLongProductPrice = 1250000;
 inline constexpr const char* kLongCompanyName =
     "Entreprise Nour de Distribution Alimentaire et équipements Frigorifiques";
-
-// Into the current program folder's database; commits. Adds to what is there. Its rows are of
-// `stamp` ("yyyy-MM-dd hh:mm:ss"): a page that shows a period of a fixed clock gets them on its
-// day.
-void seed_long_texts_shop(const QString& stamp = QString::fromUtf8(kLongDate));
 
 }  // namespace pos::test
