@@ -40,7 +40,7 @@ bool names_a_reserved_customer(const QString& name);
 // customer to the pulls, which keep her records, who reads as a built-in one on some screens and
 // is to be renamed.
 inline bool reads_as_reserved_customer(const QString& stored_name) {
-  return !is_reserved_customer_name(stored_name) && names_a_reserved_customer(stored_name);
+  return names_a_reserved_customer(stored_name) && !is_reserved_customer_name(stored_name);
 }
 
 }  // namespace pos

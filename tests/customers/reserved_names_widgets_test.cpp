@@ -1,5 +1,6 @@
 // The add and edit cards refuse a built-in customer's name in the interface language of the
-// moment, stay open with what was typed, and write nothing.
+// moment, stay open with what was typed, and write nothing; a customer an older version let take
+// one is marked in the list until her card renames her.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
