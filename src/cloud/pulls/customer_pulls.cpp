@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "cloud/pulls/customers_to_rename.h"
 #include "cloud/pulls/pulls.h"
 #include "core/customer_names.h"
 #include "core/display_translation.h"
@@ -69,6 +70,7 @@ enum class Refusal {
   IdTwice,      // its id another item names too
   OddId,        // an id that is none the service gives
   BuiltIn,      // a rename to or from a built-in or walk-in name
+  ShownName,    // a rename onto a name a built-in or walk-in customer shows
   NameBlocked,  // a rename onto a name a row here keeps
   NameTwice,    // a rename onto a name another item takes too
 };
@@ -267,10 +269,10 @@ bool fold_into(db::Connection& conn, const LocalCustomer& from, const LocalCusto
 
 // The renames the answer makes, taken together, so that a swap or a chain goes through. A name
 // is blocked only by a row that keeps it after the whole answer, or that two items want; a
-// rename to or from a reserved name is odd. Such an item is refused whole: it names a customer
-// here as another. A row with an edit of its own keeps its name until its upload, and a held
-// row keeps it this cycle. The half of a split customer under the new name is made one with the
-// renamed row. Returns the lines of those made one.
+// rename to or from a reserved name, or onto a name a reserved customer shows, is odd. Such an item
+// is refused whole: it names a customer here as another. A row with an edit of its own keeps its
+// name until its upload, and a held row keeps it this cycle. The half of a split customer under the
+// new name is made one with the renamed row. Returns the lines of those made one.
 LogLines rename_as_set(PullWriter& w, ServiceList& list) {
   auto& conn = w.conn();
   const Named named(list.items);
@@ -279,6 +281,12 @@ LogLines rename_as_set(PullWriter& w, ServiceList& list) {
     if (c.refused() || !c.row || c.row->edit_waiting || c.name == c.row->name) continue;
     if (is_reserved_customer_name(c.row->name) || is_reserved_customer_name(c.name)) {
       refuse(conn, list, c, Refusal::BuiltIn);
+      continue;
+    }
+    // Under it she would read as that customer on screens; a new customer pulled under it
+    // keeps her records, as a rename away from it goes through.
+    if (names_a_reserved_customer(c.name)) {
+      refuse(conn, list, c, Refusal::ShownName);
       continue;
     }
     renames.push_back(&c);
@@ -364,6 +372,9 @@ LogLines refusal_lines(const ServiceList& list) {
         break;
       case Refusal::BuiltIn:
         out << log_text(QStringLiteral("log_customer_built_in_refused"), {here, shown(c.name)});
+        break;
+      case Refusal::ShownName:
+        out << log_text(QStringLiteral("log_customer_rename_shown_refused"), {here, c.name});
         break;
       case Refusal::NameBlocked:
         out << log_text(QStringLiteral("log_customer_rename_blocked"), {here, shown(c.name)});
@@ -584,6 +595,7 @@ LogLines apply_customer_debts(PullWriter& w, const json::Value& answer) {
   if (inserted > 0) out << count_line("log_customers_pulled_new", inserted);
   if (gone.removed > 0) out << count_line("log_customers_removed_synced", gone.removed);
   tell_brought_back(out, back + gone.brought_back);
+  out << tell_customers_to_rename(w);
   return out;
 }
 
