@@ -29,7 +29,8 @@ class CrmTable : public CustomTreeTable {
   };
 
   // `defs` in definition order: the first stands at the end edge. Rows are `row_height` high
-  // plus `row_step` pixels per step; the actions cell holds buttons of `button_size`.
+  // plus `row_step` pixels per step; the actions cell holds buttons of `button_size`, wider where
+  // their texts need it, and its column keeps their width.
   CrmTable(QWidget* parent, const std::vector<customers::ColumnDef>& defs, bool is_ltr,
            int row_height, int row_step, QSize button_size);
 
@@ -99,6 +100,11 @@ class CrmTable : public CustomTreeTable {
   void watch_headings();
   void apply_sizes();
   bool on_actions_click(const QString& row_id, const TableEvent& event);
+  std::vector<Action> shown_actions() const;
+  // A button's width: its given one, or what its text needs when wider.
+  int action_width(Action which) const;
+  // The actions column keeps the width of its buttons whole.
+  void update_actions_need();
 
   std::vector<customers::ColumnDef> defs_;
   QStringList keys_;
