@@ -285,12 +285,17 @@ std::vector<CrmTable::Action> CrmTable::shown_actions() const {
 }
 
 int CrmTable::action_width(Action which) const {
-  return std::max(button_size_.width(),
-                  QFontMetrics(action_font()).horizontalAdvance(action_text(which)) +
-                      2 * kActionTextPad);
+  return action_widths_[which == Action::edit ? 0 : 1];
 }
 
 void CrmTable::update_actions_need() {
+  // Measured once rather than on every paint of a row.
+  for (Action which : {Action::edit, Action::details}) {
+    action_widths_[which == Action::edit ? 0 : 1] =
+        std::max(button_size_.width(),
+                 QFontMetrics(action_font()).horizontalAdvance(action_text(which)) +
+                     2 * kActionTextPad);
+  }
   // Stacked, the buttons need the widest of them: a narrow table keeps them whole so.
   int need = 0;
   for (Action which : shown_actions()) need = std::max(need, action_width(which));

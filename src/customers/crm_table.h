@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -103,7 +104,7 @@ class CrmTable : public CustomTreeTable {
   std::vector<Action> shown_actions() const;
   // A button's width: its given one, or what its text needs when wider.
   int action_width(Action which) const;
-  // The actions column keeps the width of its buttons whole.
+  // Measures the buttons; the actions column keeps their width whole.
   void update_actions_need();
 
   std::vector<customers::ColumnDef> defs_;
@@ -116,6 +117,7 @@ class CrmTable : public CustomTreeTable {
   QString red_key_;
   CellText text_;
   IsRed red_;
+  std::array<int, 2> action_widths_{};  // Edit's, Details'
   bool show_edit_ = true;
   bool show_details_ = true;
   int delta_ = 0;
