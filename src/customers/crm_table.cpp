@@ -291,10 +291,9 @@ int CrmTable::action_width(Action which) const {
 void CrmTable::update_actions_need() {
   // Measured once rather than on every paint of a row.
   for (Action which : {Action::edit, Action::details}) {
-    action_widths_[which == Action::edit ? 0 : 1] =
-        std::max(button_size_.width(),
-                 QFontMetrics(action_font()).horizontalAdvance(action_text(which)) +
-                     2 * kActionTextPad);
+    action_widths_[which == Action::edit ? 0 : 1] = std::max(
+        button_size_.width(),
+        QFontMetrics(action_font()).horizontalAdvance(action_text(which)) + 2 * kActionTextPad);
   }
   // Stacked, the buttons need the widest of them: a narrow table keeps them whole so.
   int need = 0;

@@ -219,8 +219,7 @@ void CategoryManagerWindow::add_row(const ManagedCategory& category) {
   auto* name = new ElidedLabel(shown, 1, frame);
   name->setObjectName(QStringLiteral("category_name_lbl"));
   name->setFont(cairo_font(14, true));
-  name->setAlignment(Qt::AlignAbsolute | (ltr ? Qt::AlignLeft : Qt::AlignRight) |
-                     Qt::AlignVCenter);
+  name->setAlignment(Qt::AlignAbsolute | (ltr ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
   name->setMinimumWidth(60);
   row.name = name;
   line->addSpacing(6);

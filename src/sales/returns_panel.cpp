@@ -362,8 +362,8 @@ void ReturnsPanel::on_product_key_release(int key) {
     }
   }
   if (suggestion_list.isEmpty()) return;
-  suggestions_frame->setFixedHeight(
-      std::min(kSuggestionHeight * static_cast<int>(suggestion_list.size()), 5 * kSuggestionHeight));
+  suggestions_frame->setFixedHeight(std::min(
+      kSuggestionHeight * static_cast<int>(suggestion_list.size()), 5 * kSuggestionHeight));
   auto* layout = static_cast<QVBoxLayout*>(suggestions_frame->layout());
   for (const QString& name : suggestion_list) {
     auto* b = new QPushButton(ui::caption(name), suggestions_frame);

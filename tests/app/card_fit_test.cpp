@@ -140,8 +140,8 @@ TEST_F(CardFitTest, TheReturnsDialogKeepsItsConfirmInViewWithItsSuggestionsOpen)
     // The cabinet and four of its parts on the same sale.
     QStringList lines;
     for (const char* part : {"", ", glass door", ", shelf", ", compressor", ", door seal"})
-      lines << QStringLiteral("%1%2#1#1000#1000#").arg(QString::fromUtf8(kCabinetName),
-                                                        QString::fromLatin1(part));
+      lines << QStringLiteral("%1%2#1#1000#1000#")
+                   .arg(QString::fromUtf8(kCabinetName), QString::fromLatin1(part));
     auto conn = connect_db();
     conn.execute("UPDATE sales_transactions SET items_detail = ? WHERE id = ?",
                  {lines.join(QStringLiteral(" | ")), sale});

@@ -25,6 +25,7 @@
 #include "inventory/purchase_lines.h"
 #include "inventory/stock_table.h"
 #include "inventory/supplier_row.h"
+#include "suppliers/logic/purchase_record.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
 #include "support/long_texts_shop.h"
@@ -33,7 +34,6 @@
 #include "support/shown_boxes.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
-#include "suppliers/logic/purchase_record.h"
 #include "ui/add_supplier_window.h"
 #include "ui/custom_tree_table.h"
 #include "ui/direct_sync_host.h"
@@ -648,7 +648,8 @@ TEST_F(InventoryTabTest, ThePaidEntryStaysPutAsTheTotalGrows) {
   test::seed_cabinet_sale();
   const QString supplier_name = QString::fromUtf8(test::kCabinetSupplier);
   const qint64 supplier_id =
-      connect_db().scalar(QStringLiteral("SELECT id FROM suppliers WHERE name = ?"), {supplier_name})
+      connect_db()
+          .scalar(QStringLiteral("SELECT id FROM suppliers WHERE name = ?"), {supplier_name})
           .toLongLong();
   for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard guard(lang);

@@ -8,6 +8,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -19,7 +20,6 @@
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QGuiApplication>
-#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QImage>
@@ -609,10 +609,11 @@ void check_cell_buttons(CustomTreeTable* table, QStringList& out) {
       for (const auto& b : delegate->cell_buttons(index, cell)) {
         const int need = QFontMetrics(b.font).horizontalAdvance(plain(b.text));
         if (need <= b.rect.width() - kSlack) continue;
-        out << describe_widget(table) + QStringLiteral(": column %1: button \"%2\" %3 px wide in %4 px")
-                                            .arg(shown[c], b.text)
-                                            .arg(need)
-                                            .arg(b.rect.width());
+        out << describe_widget(table) +
+                   QStringLiteral(": column %1: button \"%2\" %3 px wide in %4 px")
+                       .arg(shown[c], b.text)
+                       .arg(need)
+                       .arg(b.rect.width());
         reported << c;
         break;
       }
@@ -639,16 +640,14 @@ void check_squeezed_scroll(const QAbstractScrollArea* area, QStringList& out) {
     }
   }
   if (shown_part->height() >= 3 * line) return;
-  out << describe_widget(area) +
-             QStringLiteral(": scrolls in %1 px, under three lines of %2 px")
-                 .arg(shown_part->height())
-                 .arg(line);
+  out << describe_widget(area) + QStringLiteral(": scrolls in %1 px, under three lines of %2 px")
+                                     .arg(shown_part->height())
+                                     .arg(line);
 }
 
 // Inside a dialog: the form laid on a window's cover, or a dialog window of its own.
 bool in_dialog(const QWidget* w, const QWidget* window) {
-  if (qobject_cast<const QDialog*>(window) || qobject_cast<const ModalWindow*>(window))
-    return true;
+  if (qobject_cast<const QDialog*>(window) || qobject_cast<const ModalWindow*>(window)) return true;
   for (const QWidget* p = w; p && p != window; p = p->parentWidget()) {
     if (qobject_cast<const ModalWindow*>(p) || qobject_cast<const DimOverlay*>(p->parentWidget()))
       return true;
