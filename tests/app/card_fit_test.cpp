@@ -117,6 +117,37 @@ TEST_F(CardFitTest, TheCardLiesOverNeitherThePurchaseTotalNorTheDashboardsFigure
   });
 }
 
+// With the card open beside the purchase page, the paid entry stands where it stood whether the
+// bill is empty or 1,000 cabinets of 1,250,000: a click aimed at it lands in it.
+TEST_F(CardFitTest, ThePaidEntryStaysPutBesideTheCardAsTheTotalGrows) {
+  seed_cabinet_sale();
+  on_every_till_screen(admin_, [&](app::POSApp& window) {
+    ASSERT_TRUE(window.show_page(QStringLiteral("inventory")));
+    set_form(window, "open");
+    auto* purchases = qobject_cast<inventory::InventoryTab*>(window.tab());
+    ASSERT_NE(purchases, nullptr);
+    inventory::PurchaseForm* form = purchases->purchase_form();
+    const auto placed = [&] {
+      wait_layout_settled(&window, 3000);
+      return on_screen(form->footer()->paid_entry());
+    };
+    const QRect empty_bill = placed();
+    suppliers::PurchaseLine line;
+    line.barcode = QString::fromLatin1(kCabinetBarcode);
+    line.name = QString::fromUtf8(kCabinetName);
+    line.qty = 1000;
+    line.cost = line.piece_cost = kCabinetPrice;
+    line.total = line.qty * line.cost;
+    line.unit_label = QStringLiteral("Unit");
+    form->lines_list()->add_line(line);
+    form->update_debt_calculation();
+    ASSERT_TRUE(form->footer()->total_label()->text().contains(QStringLiteral("1,250,000,000")));
+    EXPECT_EQ(placed(), empty_bill);
+    expect_clear_of_card(window, form->footer()->paid_entry(), "the paid entry");
+    expect_layout_clean(&window, "purchase of 1,250,000,000, the card open");
+  });
+}
+
 // Every page the administrator opens, filled with long texts, with the card open and folded:
 // nothing covered, cut or clipped.
 TEST_F(CardFitTest, EveryPageWithTheCardOpenAndFoldedPassesTheFilledAudit) {
