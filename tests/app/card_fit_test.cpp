@@ -1,7 +1,8 @@
 // The reminder card over a shop filled with long texts, in the main window on every till screen
 // in each language: open or folded, it lies over no text, figure or control of any page, the
 // purchase's total and the dashboard's figures among them, and after live switches of the
-// language it is drawn whole in the form it had.
+// language it is drawn whole in the form it had. Open, it leaves the paid entry in its place,
+// the returns dialog's confirm in view and the workshop's preview its lines.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
