@@ -27,6 +27,13 @@ struct ActionStyle {
 };
 const ActionStyle kEdit{"crm_edit_btn", "#f39c12", "#d35400"};
 const ActionStyle kDetails{"crm_details_btn", "#720eec", "#6609c2"};
+// Room at each side of a button's text.
+constexpr int kActionTextPad = 8;
+
+QFont action_font() { return cairo_font(12, true); }
+QString action_text(CrmTable::Action which) {
+  return _(QString::fromLatin1((which == CrmTable::Action::edit ? kEdit : kDetails).text_key));
+}
 
 class CrmTableDelegate : public TreeTableDelegate {
  public:
@@ -47,7 +54,7 @@ class CrmTableDelegate : public TreeTableDelegate {
     painter->save();
     painter->setClipRect(cell);
     if (col == kActions) {
-      paint_actions(painter, option, cell);
+      paint_actions(painter, option, index);
     } else {
       const QRect room = text_room(cell);
       painter->setFont(shown_font(*row, index.column(), room.width()));
@@ -79,21 +86,33 @@ class CrmTableDelegate : public TreeTableDelegate {
     return font;
   }
 
+ public:
+  std::vector<CellButton> cell_buttons(const QModelIndex& index,
+                                       const QRect& cell_rect) const override {
+    if (table_->model()->displaycolumns().value(index.column()) != kActions) return {};
+    const QRect cell = content_rect(cell_rect.adjusted(0, 1, 0, -1), index.column());
+    std::vector<CellButton> out;
+    for (const auto& [which, rect] : table_->action_rects(cell))
+      out.push_back({rect, action_text(which), action_font(), static_cast<int>(which)});
+    return out;
+  }
+
  private:
   void paint_actions(QPainter* painter, const QStyleOptionViewItem& option,
-                     const QRect& cell) const {
+                     const QModelIndex& index) const {
     const QPoint mouse = table_->body()->viewport()->mapFromGlobal(QCursor::pos());
     const bool hovered_row = option.state & QStyle::State_MouseOver;
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setFont(cairo_font(12, true));
-    for (const auto& [which, rect] : table_->action_rects(cell)) {
-      const ActionStyle& style = which == CrmTable::Action::edit ? kEdit : kDetails;
-      const bool hover = hovered_row && rect.contains(mouse);
+    painter->setFont(action_font());
+    for (const CellButton& b : cell_buttons(index, option.rect)) {
+      const ActionStyle& style =
+          static_cast<CrmTable::Action>(b.id) == CrmTable::Action::edit ? kEdit : kDetails;
+      const bool hover = hovered_row && b.rect.contains(mouse);
       painter->setPen(Qt::NoPen);
       painter->setBrush(QColor(QString::fromLatin1(hover ? style.hover : style.fill)));
-      painter->drawRoundedRect(QRectF(rect), 8, 8);
+      painter->drawRoundedRect(QRectF(b.rect), 8, 8);
       painter->setPen(Qt::white);
-      painter->drawText(rect, Qt::AlignCenter, _(QString::fromLatin1(style.text_key)));
+      painter->drawText(b.rect, Qt::AlignCenter, b.text);
     }
   }
 
@@ -140,6 +159,7 @@ CrmTable::CrmTable(QWidget* parent, const std::vector<customers::ColumnDef>& def
   connect(model(), &TreeTableModel::header_changed, this, &CrmTable::watch_headings);
   set_visible_defs(defs_);
   apply_sizes();
+  update_actions_need();
 }
 
 void CrmTable::watch_headings() {
@@ -193,6 +213,7 @@ std::optional<CrmTable::CellFont> CrmTable::own_font(const QString& key) const {
 void CrmTable::set_actions_shown(bool edit, bool details) {
   show_edit_ = edit;
   show_details_ = details;
+  update_actions_need();
   body()->viewport()->update();
 }
 
@@ -256,23 +277,62 @@ bool CrmTable::is_red(const QString& row_id) const {
   return row && is_red_row(*row);
 }
 
-std::vector<std::pair<CrmTable::Action, QRect>> CrmTable::action_rects(const QRect& cell) const {
+std::vector<CrmTable::Action> CrmTable::shown_actions() const {
   std::vector<Action> shown;
   if (show_edit_) shown.push_back(Action::edit);
   if (show_details_) shown.push_back(Action::details);
+  return shown;
+}
+
+int CrmTable::action_width(Action which) const {
+  return action_widths_[which == Action::edit ? 0 : 1];
+}
+
+void CrmTable::update_actions_need() {
+  // Measured once rather than on every paint of a row.
+  for (Action which : {Action::edit, Action::details}) {
+    action_widths_[which == Action::edit ? 0 : 1] = std::max(
+        button_size_.width(),
+        QFontMetrics(action_font()).horizontalAdvance(action_text(which)) + 2 * kActionTextPad);
+  }
+  // Stacked, the buttons need the widest of them: a narrow table keeps them whole so.
+  int need = 0;
+  for (Action which : shown_actions()) need = std::max(need, action_width(which));
+  model()->set_drawn_need(kActions, need + 2 * kButtonGap);
+}
+
+std::vector<std::pair<CrmTable::Action, QRect>> CrmTable::action_rects(const QRect& cell) const {
+  const std::vector<Action> shown = shown_actions();
   std::vector<std::pair<Action, QRect>> out;
   if (shown.empty()) return out;
   const int n = static_cast<int>(shown.size());
-  // Narrow cells shrink the buttons rather than cut them.
-  const int w = std::min(button_size_.width(), (cell.width() - (n - 1) * kButtonGap) / n);
+  std::vector<int> widths;
+  int want = (n - 1) * kButtonGap;
+  for (Action which : shown) {
+    widths.push_back(action_width(which));
+    want += widths.back();
+  }
+  if (want > cell.width() && n > 1) {
+    // Too narrow side by side: one above the other, Edit on top.
+    const int h = std::min(button_size_.height(), (cell.height() - (n + 1) * kButtonGap) / n);
+    int y = cell.y() + (cell.height() - n * h - (n - 1) * kButtonGap) / 2;
+    for (int i = 0; i < n; ++i) {
+      const int w = std::min(widths[static_cast<size_t>(i)], cell.width() - 2 * kButtonGap);
+      out.emplace_back(shown[static_cast<size_t>(i)],
+                       QRect(cell.x() + (cell.width() - w) / 2, y, w, h));
+      y += h + kButtonGap;
+    }
+    return out;
+  }
   const int h = std::min(button_size_.height(), cell.height());
-  const int total = n * w + (n - 1) * kButtonGap;
-  const int left = cell.x() + (cell.width() - total) / 2;
   const int top = cell.y() + (cell.height() - h) / 2;
-  for (int i = 0; i < n; ++i) {
-    // Edit is outermost on the end side: the right in left-to-right languages.
-    const int slot = is_ltr_ ? n - 1 - i : i;
-    out.emplace_back(shown[i], QRect(left + slot * (w + kButtonGap), top, w, h));
+  // Edit is outermost on the end side: the right in left-to-right languages.
+  int x = cell.x() + (cell.width() - want) / 2;
+  out.resize(shown.size());
+  for (int slot = 0; slot < n; ++slot) {
+    const auto i = static_cast<size_t>(is_ltr_ ? n - 1 - slot : slot);
+    out[i] = {shown[i], QRect(x, top, widths[i], h)};
+    x += widths[i] + kButtonGap;
   }
   return out;
 }
@@ -284,9 +344,8 @@ QRect CrmTable::action_rect(const QString& row_id, Action which) const {
   model()->flush();
   const QModelIndex index = model()->index(row->pos, col);
   const auto* delegate = static_cast<const TreeTableDelegate*>(body()->itemDelegate());
-  const QRect cell = delegate->content_rect(body()->visualRect(index).adjusted(0, 1, 0, -1), col);
-  for (const auto& [w, rect] : action_rects(cell)) {
-    if (w == which) return rect;
+  for (const auto& b : delegate->cell_buttons(index, body()->visualRect(index))) {
+    if (static_cast<Action>(b.id) == which) return b.rect;
   }
   return {};
 }

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -29,7 +30,8 @@ class CrmTable : public CustomTreeTable {
   };
 
   // `defs` in definition order: the first stands at the end edge. Rows are `row_height` high
-  // plus `row_step` pixels per step; the actions cell holds buttons of `button_size`.
+  // plus `row_step` pixels per step; the actions cell holds buttons of `button_size`, wider where
+  // their texts need it, and its column keeps their width.
   CrmTable(QWidget* parent, const std::vector<customers::ColumnDef>& defs, bool is_ltr,
            int row_height, int row_step, QSize button_size);
 
@@ -99,6 +101,11 @@ class CrmTable : public CustomTreeTable {
   void watch_headings();
   void apply_sizes();
   bool on_actions_click(const QString& row_id, const TableEvent& event);
+  std::vector<Action> shown_actions() const;
+  // A button's width: its given one, or what its text needs when wider.
+  int action_width(Action which) const;
+  // Measures the buttons; the actions column keeps their width whole.
+  void update_actions_need();
 
   std::vector<customers::ColumnDef> defs_;
   QStringList keys_;
@@ -110,6 +117,7 @@ class CrmTable : public CustomTreeTable {
   QString red_key_;
   CellText text_;
   IsRed red_;
+  std::array<int, 2> action_widths_{};  // Edit's, Details'
   bool show_edit_ = true;
   bool show_details_ = true;
   int delta_ = 0;

@@ -207,6 +207,9 @@ QWidget* CustomersView::build_table() {
   inside->setContentsMargins(10, 10, 10, 5);
   table_ = new CrmTable(card, customers::customer_column_defs(), is_ltr_, 60, 0, QSize(80, 32));
   table_->set_cell_font(QStringLiteral("name"), {13, true});
+  // Short of room, the name gives up its end first (its tool tip shows it whole): the row's
+  // buttons and statuses read whole.
+  table_->model()->set_gives_way_first(QStringLiteral("name"));
   table_->set_red_column(QStringLiteral("debt"));
   table_->set_records(&records_, &customers::customer_cell, &customers::debt_is_red);
   table_->set_delta(customers::load_font_delta(customers::kCustomersFontDeltaKey));

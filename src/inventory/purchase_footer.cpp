@@ -23,8 +23,9 @@ PurchaseFooter::PurchaseFooter(QWidget* parent, bool is_ltr, const ScaleRegistra
   QHBoxLayout* row = start_row(is_ltr, 8);
   setLayout(row);
   row->setContentsMargins(15, 8, 15, 8);
-  // The two figures one above the other, so large amounts leave room for the paid entry and
-  // the save button on the narrowest screens.
+  // The two figures one above the other at the start, growing into the stretch towards the
+  // paid entry; the entry and the save button hold to the end edge, so neither moves as the
+  // total grows (a click aimed at the entry would land elsewhere).
   auto* figures = new QVBoxLayout;
   figures->setSpacing(0);
   total_lbl_ = new ArabicLabel(this);
@@ -42,6 +43,7 @@ PurchaseFooter::PurchaseFooter(QWidget* parent, bool is_ltr, const ScaleRegistra
   figures->addWidget(total_lbl_);
   figures->addWidget(new_debt_lbl_);
   row->addLayout(figures);
+  row->addStretch(1);
   row->addSpacing(20);
   QLabel* paid_label = caption(this, _(QStringLiteral("inv_paid_amount_label")), 12);
   paid_label->setObjectName(QStringLiteral("paid_amount_lbl"));
@@ -50,11 +52,10 @@ PurchaseFooter::PurchaseFooter(QWidget* parent, bool is_ltr, const ScaleRegistra
   paid_entry_ = entry(this, "paid_entry", QString(), is_ltr);
   paid_entry_->setText(QStringLiteral("0"));
   ui::select_all_on_focus(paid_entry_);
-  paid_entry_->setMinimumWidth(90);
-  paid_entry_->setMaximumWidth(140);
+  paid_entry_->setFixedWidth(140);
   scaled(scale, paid_entry_, 36, 12);
-  row->addWidget(paid_entry_, 1);
-  row->addStretch(1);
+  row->addWidget(paid_entry_);
+  row->addSpacing(12);
   save_btn_ = button(this, "confirm_purchase_btn", _(QStringLiteral("inv_confirm_purchase_btn")),
                      kPrimaryColor, ColorPair("#5f0dc7"), 13);
   save_btn_->setFixedHeight(40);

@@ -104,9 +104,9 @@ QWidget* ProductionOrderForm::build_input_panel(const ComponentScaling& scale) {
   ui_style::set_text_color(title, kAccentText);
   if (scale.widget) scale.widget(title, std::nullopt, std::nullopt, 18, true);
   // Tight enough for the fields to keep their lines on a 720-px screen with the reminder card up.
-  col->addSpacing(12);
+  col->addSpacing(10);
   col->addWidget(title);
-  col->addSpacing(12);
+  col->addSpacing(10);
 
   auto* fields = new QVBoxLayout;
   fields->setContentsMargins(20, 0, 20, 0);
@@ -152,13 +152,22 @@ QWidget* ProductionOrderForm::build_input_panel(const ComponentScaling& scale) {
   ui_style::set_text_color(total_cost_lbl_, kSuccess);
   show_cost(0);
 
+  // Each caption beside its field, so the preview keeps its lines on a 720-px screen with the
+  // reminder card up.
+  const auto beside = [this](QLabel* caption, QWidget* field) {
+    caption->setWordWrap(false);
+    auto* line = new QHBoxLayout;
+    line->setDirection(is_ltr_ ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
+    line->setSpacing(8);
+    line->addWidget(caption);
+    line->addWidget(field, 1);
+    return line;
+  };
   fields->addSpacing(6);
-  fields->addWidget(recipe_lbl);
-  fields->addWidget(recipe_menu_);
+  fields->addLayout(beside(recipe_lbl, recipe_menu_));
+  fields->addSpacing(4);
+  fields->addLayout(beside(qty_lbl, qty_entry_));
   fields->addSpacing(6);
-  fields->addWidget(qty_lbl);
-  fields->addWidget(qty_entry_);
-  fields->addSpacing(8);
   fields->addWidget(preview_lbl);
   fields->addWidget(preview_scroll, 1);
   fields->addSpacing(5);

@@ -81,8 +81,11 @@ void CategoryManagerWindow::build_fixed_part() {
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(0);
 
-  // The same sides in every language.
+  // The title where the language starts reading, the add button at the other end.
+  const bool ltr = is_ltr();
+  const Qt::Alignment start = Qt::AlignAbsolute | (ltr ? Qt::AlignLeft : Qt::AlignRight);
   auto* header = new QHBoxLayout();
+  header->setDirection(ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
   header->setContentsMargins(0, 0, 0, 0);
   const QString add_text = _(QStringLiteral("inv_add_new_category_btn"));
   add_btn_ = new QPushButton(ui::caption(add_text), main);
@@ -96,10 +99,10 @@ void CategoryManagerWindow::build_fixed_part() {
   auto* title = new QLabel(_(QStringLiteral("inv_categories_list_title")), main);
   title->setObjectName(QStringLiteral("categories_title"));
   title->setFont(cairo_font(20, true));
-  title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  header->addWidget(add_btn_);
-  header->addStretch(1);
+  title->setAlignment(start | Qt::AlignVCenter);
   header->addWidget(title);
+  header->addStretch(1);
+  header->addWidget(add_btn_);
   column->addLayout(header);
   column->addSpacing(10 + 10);
 
@@ -173,10 +176,12 @@ void CategoryManagerWindow::add_row(const ManagedCategory& category) {
   ui_style::style_panel(frame, ColorPair("#f8f9fa", "#1a1a1a"), 10);
   row.frame = frame;
   auto* line = new QHBoxLayout(frame);
+  // In reading order: name, count, picture, edit, delete.
+  const bool ltr = is_ltr();
+  line->setDirection(ltr ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight);
   line->setContentsMargins(10, 0, 10, 0);
   line->setSpacing(4);
 
-  // Left to right in every language: delete, edit, picture, count, name.
   row.remove = icon_button(frame, ic(QStringLiteral("🗑️")), "#e74c3c", "#c0392b");
   row.remove->setObjectName(QStringLiteral("delete_category_btn"));
   row.edit = icon_button(frame, QStringLiteral("✏️"), "#3498db", "#2980b9");
@@ -214,7 +219,7 @@ void CategoryManagerWindow::add_row(const ManagedCategory& category) {
   auto* name = new ElidedLabel(shown, 1, frame);
   name->setObjectName(QStringLiteral("category_name_lbl"));
   name->setFont(cairo_font(14, true));
-  name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  name->setAlignment(Qt::AlignAbsolute | (ltr ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
   name->setMinimumWidth(60);
   row.name = name;
   line->addSpacing(6);

@@ -59,6 +59,9 @@ QLineEdit* entry(QWidget* parent, const QString& placeholder, bool ltr) {
 
 bool is_enter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
+// A suggestion's row: the height of its line of text.
+constexpr int kSuggestionHeight = 30;
+
 }  // namespace
 
 ReturnsPanel::ReturnsPanel(ModalWindow* parent_dialog, std::function<void()> refresh,
@@ -193,12 +196,16 @@ void ReturnsPanel::create_widgets() {
   custom_reason_ent = entry(body, _("custom_reason"), is_ltr);
   column->addWidget(custom_reason_ent);
 
-  confirm_btn = new QPushButton(ui::caption(_("confirm_return")), body);
+  column->addStretch(1);
+  // Beneath the scrolling body: Confirm Return stays whole in view whatever opens above it.
+  confirm_btn = new QPushButton(ui::caption(_("confirm_return")), parent);
   confirm_btn->setFixedHeight(50);
   confirm_btn->setFont(cairo_font(18, true));
   style_confirm_border(0);
-  column->addWidget(confirm_btn);
-  column->addStretch(1);
+  auto* foot = new QHBoxLayout();
+  foot->setContentsMargins(10, 6, 10, 10);
+  foot->addWidget(confirm_btn);
+  parent->content_layout()->addLayout(foot);
 
   connect(search_btn, &QPushButton::clicked, this, guarded([this] { search_invoice(); }));
   connect(add_btn, &QPushButton::clicked, this, guarded([this] { add_manual_item(); }));
@@ -355,11 +362,12 @@ void ReturnsPanel::on_product_key_release(int key) {
     }
   }
   if (suggestion_list.isEmpty()) return;
-  suggestions_frame->setFixedHeight(std::min(30 * static_cast<int>(suggestion_list.size()), 150));
+  suggestions_frame->setFixedHeight(std::min(
+      kSuggestionHeight * static_cast<int>(suggestion_list.size()), 5 * kSuggestionHeight));
   auto* layout = static_cast<QVBoxLayout*>(suggestions_frame->layout());
   for (const QString& name : suggestion_list) {
     auto* b = new QPushButton(ui::caption(name), suggestions_frame);
-    b->setFixedHeight(25);
+    b->setFixedHeight(kSuggestionHeight);
     b->setFont(cairo_font(12));
     b->setFlat(true);
     b->setStyleSheet(QStringLiteral("text-align: %1; background: transparent;")

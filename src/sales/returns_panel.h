@@ -49,6 +49,7 @@ class ReturnsPanel : public QObject {
   QLineEdit* product_field() const { return product_entry; }
   QLineEdit* qty_field() const { return qty_entry; }
   QComboBox* reason_field() const { return reason_combo; }
+  QPushButton* confirm_button() const { return confirm_btn; }
   QString total_text() const;
   std::optional<qint64> sale_id() const { return current_sale_id; }
   const QStringList& offered_names() const { return suggestion_list; }

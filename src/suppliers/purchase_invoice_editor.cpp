@@ -51,10 +51,10 @@ QLabel* caption(QWidget* parent, const QString& text, int size, bool bold = fals
   return l;
 }
 
-// Widgets placed from the end side: the right edge in English and French, the left in Arabic.
-QHBoxLayout* end_side_row(QWidget* frame, bool is_ltr) {
+// Widgets in reading order: from the left edge in English and French, the right in Arabic.
+QHBoxLayout* reading_row(QWidget* frame, bool is_ltr) {
   auto* row = new QHBoxLayout(frame);
-  row->setDirection(is_ltr ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight);
+  row->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
   return row;
 }
 
@@ -144,7 +144,7 @@ PurchaseInvoiceEditor::PurchaseInvoiceEditor(QWidget* parent, PurchaseForEdit pu
 
 QWidget* PurchaseInvoiceEditor::build_search_row() {
   auto* frame = new QWidget(this);
-  QHBoxLayout* row = end_side_row(frame, is_ltr_);
+  QHBoxLayout* row = reading_row(frame, is_ltr_);
   row->setContentsMargins(20, 5, 20, 5);
   row->setSpacing(6);
   row->addWidget(caption(frame, _(QStringLiteral("suppliers_product_search_label")), 12));
@@ -179,13 +179,15 @@ QWidget* PurchaseInvoiceEditor::build_footer() {
   auto* footer = new QFrame(this);
   footer->setObjectName(QStringLiteral("edit_invoice_footer"));
   ui_style::style_panel(footer, ColorPair("#f1f2f6", "#2b2b2b"), 10);
-  QHBoxLayout* row = end_side_row(footer, is_ltr_);
+  QHBoxLayout* row = reading_row(footer, is_ltr_);
   row->setContentsMargins(20, 10, 20, 10);
   row->setSpacing(8);
   edit_total_lbl_ = new ArabicLabel(footer);
   edit_total_lbl_->setObjectName(QStringLiteral("edit_total_lbl"));
   edit_total_lbl_->setFont(cairo_font(14, true));
   row->addWidget(edit_total_lbl_);
+  // The total grows into the stretch: the paid entry holds to the end edge wherever it is.
+  row->addStretch(1);
   row->addSpacing(20);
   row->addWidget(
       caption(footer, colon_label(_(QStringLiteral("suppliers_paid_amount_label"))), 12));
@@ -193,7 +195,6 @@ QWidget* PurchaseInvoiceEditor::build_footer() {
   edit_paid_ent_->setText(format_amount_plain(purchase_.old_paid));
   ui::select_all_on_focus(edit_paid_ent_);
   row->addWidget(edit_paid_ent_);
-  row->addStretch(1);
   update_edit_totals(0);
   return footer;
 }

@@ -490,9 +490,23 @@ std::vector<ColumnFit> TreeTableModel::cell_fits() const {
     fits[c].need = column_cells_[c].widest;
     fits[c].figures = column_cells_[c].figures && !column_cells_[c].text;
   }
-  for (size_t c = 0; c < fits.size(); ++c)
-    fits[c].gives_way = gives_way_.contains(displaycolumns_[static_cast<qsizetype>(c)]);
+  for (size_t c = 0; c < fits.size(); ++c) {
+    const QString& col = displaycolumns_[static_cast<qsizetype>(c)];
+    fits[c].gives_way = gives_way_.contains(col);
+    // A button shows its whole text or none: its column keeps its need.
+    if (build_->buttons.contains(col)) fits[c].figures = true;
+    if (const auto drawn = drawn_needs_.constFind(col); drawn != drawn_needs_.constEnd()) {
+      fits[c].need = std::max(fits[c].need, drawn.value());
+      fits[c].figures = true;
+    }
+  }
   return fits;
+}
+
+void TreeTableModel::set_drawn_need(const QString& col, int pixels) {
+  if (drawn_needs_.value(col, -1) == pixels) return;
+  drawn_needs_.insert(col, pixels);
+  if (displaycolumns_.contains(col)) emit widths_changed();
 }
 
 void TreeTableModel::measure_again() {

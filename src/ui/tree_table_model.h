@@ -197,6 +197,9 @@ class TreeTableModel : public QAbstractTableModel {
   // A text column that gives way before the other text columns when the table is short of room
   // (`ColumnFit::gives_way`): a name, whose cut cells show it whole in their tool tips.
   void set_gives_way_first(const QString& col) { gives_way_ << col; }
+  // A column whose cells draw buttons of their own rather than a measured text: the least width
+  // they need, kept whole as a figure column's need is (a button cut reads as another word).
+  void set_drawn_need(const QString& col, int pixels);
   // Measures every row again: the view's fonts changed.
   void measure_again();
 
@@ -270,6 +273,7 @@ class TreeTableModel : public QAbstractTableModel {
   };
   std::vector<ColumnCells> column_cells_;  // per displayed column
   QStringList gives_way_;
+  QHash<QString, int> drawn_needs_;
   int measured_rows_ = 0;
   int live_ = 0;
   int holes_ = 0;

@@ -25,6 +25,15 @@ constexpr int kButtonRadius = 6;
 constexpr int kButtonPadX = 4;
 constexpr int kButtonTextPad = 12;
 constexpr int kCellTextPad = 4;
+
+// A cell's button: as wide as its text and padding, never past the cell's own padding.
+QRect button_rect(const QRect& cell, int row_height, int text_advance) {
+  const int h = std::max(22, row_height - 12);
+  const int w = std::min(std::max(text_advance + 2 * kButtonTextPad, h),
+                         std::max(0, cell.width() - 2 * kButtonPadX));
+  return QRect(cell.x() + (cell.width() - w) / 2, cell.y() + (cell.height() - h) / 2, w, h);
+}
+
 // Laid-out texts kept per font: a few screens of a wide table.
 constexpr qsizetype kMaxLaidOutTexts = 2048;
 
@@ -291,6 +300,19 @@ bool TreeTableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
   return true;
 }
 
+std::vector<TreeTableDelegate::CellButton> TreeTableDelegate::cell_buttons(
+    const QModelIndex& index, const QRect& cell_rect) const {
+  const TableRow* row = table_->model()->row_at(index.row());
+  if (!row) return {};
+  const QString& col = table_->model()->displaycolumns().value(index.column());
+  if (!row->build->buttons.contains(col)) return {};
+  const QRect cell = content_rect(cell_rect.adjusted(0, 1, 0, -1), index.column());
+  const QString text = table_->model()->cell_text(*row, index.column());
+  const QFont& font = table_->button_font();
+  return {{button_rect(cell, row->build->row_height, QFontMetrics(font).horizontalAdvance(text)),
+           text, font}};
+}
+
 const TreeTableDelegate::LaidOutText& TreeTableDelegate::laid_out(QPainter* painter,
                                                                   const QString& text,
                                                                   bool button) const {
@@ -366,10 +388,7 @@ void TreeTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   if (button != row->build->buttons.constEnd()) {
     painter->setFont(table_->button_font());
     const LaidOutText& laid = laid_out(painter, text, true);
-    const int h = std::max(22, row->build->row_height - 12);
-    const int text_w = laid.advance + 2 * kButtonTextPad;
-    const int w = std::min(std::max(text_w, h), std::max(0, cell.width() - 2 * kButtonPadX));
-    const QRect br(cell.x() + (cell.width() - w) / 2, cell.y() + (cell.height() - h) / 2, w, h);
+    const QRect br = button_rect(cell, row->build->row_height, laid.advance);
     const bool hover = option.state & QStyle::State_MouseOver;
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);

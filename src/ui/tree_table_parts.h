@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "ui/colors.h"
 
@@ -126,6 +127,17 @@ class TreeTableDelegate : public QStyledItemDelegate {
   QFont drawn_font(const QModelIndex& index, const QRect& cell) const;
   bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                  const QModelIndex& index) override;
+
+  // A button drawn in a body cell: where it stands in the viewport, its text and its font.
+  struct CellButton {
+    QRect rect;
+    QString text;
+    QFont font;
+    int id = 0;  // which of the cell's buttons, for a table that draws several
+  };
+  // The buttons the body cell at `index` draws, the cell being at `cell` in the viewport (the
+  // view's rect for it): what is painted and what a click hits come from here.
+  virtual std::vector<CellButton> cell_buttons(const QModelIndex& index, const QRect& cell) const;
 
  protected:
   // The text a body cell shows (none for a button) and the font it is drawn in with `room`

@@ -25,6 +25,7 @@
 #include "inventory/purchase_lines.h"
 #include "inventory/stock_table.h"
 #include "inventory/supplier_row.h"
+#include "suppliers/logic/purchase_record.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
 #include "support/long_texts_shop.h"
@@ -638,6 +639,55 @@ TEST_F(InventoryTabTest, AStockRefillThatFailsSaysWhyAndKeepsTheRows) {
   test::type_into(stock->search_entry(), "Tea");
   wait_refill();
   EXPECT_EQ(stock->table()->get_children().size(), 1);
+}
+
+// The paid entry and its caption stand where they stood whatever the figures beside them: a
+// click aimed at the entry lands in it with a bill of 0 and of 1,250,000,000, in each language
+// at each till size, the long supplier chosen.
+TEST_F(InventoryTabTest, ThePaidEntryStaysPutAsTheTotalGrows) {
+  test::seed_cabinet_sale();
+  const QString supplier_name = QString::fromUtf8(test::kCabinetSupplier);
+  const qint64 supplier_id =
+      connect_db()
+          .scalar(QStringLiteral("SELECT id FROM suppliers WHERE name = ?"), {supplier_name})
+          .toLongLong();
+  for (const char* lang : test::kAuditLanguages) {
+    test::LanguageGuard guard(lang);
+    for (const QSize& size : test::kAuditSizes) {
+      const std::string where = std::string(lang) + " " + std::to_string(size.width());
+      open_page(std::max(100, std::min(170, static_cast<int>(size.width() * 0.14))));
+      ASSERT_TRUE(test::show_on_screen(host.get(), size));
+      supplier()->select_supplier(supplier_id, supplier_name);
+      PurchaseFooter* footer = form()->footer();
+      auto* caption = footer->findChild<QLabel*>(QStringLiteral("paid_amount_lbl"));
+      ASSERT_NE(caption, nullptr);
+      const auto placed = [&] {
+        test::flush_events();
+        const auto at = [&](const QWidget* w) {
+          return QRect(w->mapTo(host.get(), QPoint()), w->size());
+        };
+        return std::pair{at(footer->paid_entry()), at(caption)};
+      };
+      const auto empty_bill = placed();
+      suppliers::PurchaseLine line;
+      line.barcode = QString::fromLatin1(test::kCabinetBarcode);
+      line.name = QString::fromUtf8(test::kCabinetName);
+      line.qty = 1000;
+      line.cost = line.piece_cost = test::kCabinetPrice;
+      line.total = line.qty * line.cost;
+      line.unit_label = QStringLiteral("Unit");
+      lines()->add_line(line);
+      form()->update_debt_calculation();
+      ASSERT_TRUE(footer->total_label()->text().contains(QStringLiteral("1,250,000,000.00")))
+          << footer->total_label()->text().toStdString();
+      const auto large_bill = placed();
+      EXPECT_EQ(large_bill.first, empty_bill.first) << where << " paid entry";
+      EXPECT_EQ(large_bill.second, empty_bill.second) << where << " its caption";
+      EXPECT_TRUE(test::fully_in_view(footer->paid_entry())) << where;
+      EXPECT_TRUE(test::fully_in_view(footer->total_label())) << where;
+      EXPECT_TRUE(test::fully_in_view(footer->save_button())) << where;
+    }
+  }
 }
 
 TEST_F(InventoryTabTest, FitsTillScreensInBothDirections) {

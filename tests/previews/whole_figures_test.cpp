@@ -21,10 +21,10 @@ printing::InvoiceDocument cabinet_sale() {
   return printing::build_invoice_document(
       {.id = "512",
        .date = QString::fromUtf8(kLongDate),
-       .customer = {.name = QString::fromUtf8(kLongCompanyName)},
+       .customer = {.name = QString::fromUtf8(kCabinetSupplier)},
        .lines =
-           {{QString::fromUtf8(kLongProductName), 1, kLongProductPrice, kLongProductPrice, {}}},
-       .totals = {.total = kLongProductPrice, .paid = kLongProductPrice},
+           {{QString::fromUtf8(kCabinetName), 1, kCabinetPrice, kCabinetPrice, {}}},
+       .totals = {.total = kCabinetPrice, .paid = kCabinetPrice},
        .payment_label = QStringLiteral("Espèces")});
 }
 
@@ -81,7 +81,7 @@ TEST_F(WholeFiguresTest, APreviewShowsEveryFigureWholeAtEveryTillSize) {
                 << text.toStdString();
         }
         // The name keeps to its column, over as many lines as it takes.
-        QLabel* name = find_label(p->scroll(), QString::fromUtf8(kLongProductName));
+        QLabel* name = find_label(p->scroll(), QString::fromUtf8(kCabinetName));
         ASSERT_NE(name, nullptr);
         EXPECT_TRUE(name->wordWrap());
         p->close_modal();

@@ -778,6 +778,38 @@ TEST_F(CorrectionsTest, TheEditorsNameTheirAmountsWithTheLanguagesColon) {
   }
 }
 
+// The invoice editor's paid entry stands where it stood whatever the total beside it: the
+// cabinet added at 1,000 x 1,250,000 moves it by no pixel, in each language at each till size.
+TEST_F(CorrectionsTest, ThePaidEntryStaysPutAsTheTotalGrows) {
+  for (const char* lang : test::kAuditLanguages) {
+    test::LanguageGuard guard(lang);
+    for (const QSize& size : test::kAuditSizes) {
+      SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
+      test::TempProgramDir dir;
+      test::seed_cabinet_sale();
+      seed_shop();
+      ASSERT_TRUE(test::show_on_screen(host.get(), size));
+      PurchaseInvoiceEditor* e = editor(QStringLiteral("Ali Tea"));
+      ASSERT_NE(e, nullptr);
+      const auto placed = [&] {
+        test::flush_events();
+        return QRect(e->paid_entry()->mapTo(host.get(), QPoint()), e->paid_entry()->size());
+      };
+      const QRect before = placed();
+      e->search_entry()->setText(QString::fromUtf8(test::kCabinetName));
+      e->qty_entry()->setText(QStringLiteral("1000"));
+      e->cost_entry()->setText(QStringLiteral("1250000"));
+      e->add_to_edit_list();
+      ASSERT_TRUE(e->total_text().contains(QStringLiteral("1,250,001,500.00")))
+          << e->total_text().toStdString();
+      EXPECT_EQ(placed(), before);
+      EXPECT_TRUE(test::fully_in_view(e->paid_entry()));
+      e->close_modal();
+      host.reset();
+    }
+  }
+}
+
 TEST_F(CorrectionsTest, EditorsFitTillScreensInBothDirections) {
   const QString long_supplier = QString::fromUtf8(test::kLongSupplier);
   for (const char* lang : test::kAuditLanguages) {

@@ -8,8 +8,10 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -32,7 +34,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -587,6 +591,124 @@ void check_table_figures(CustomTreeTable* table, QStringList& out) {
   }
 }
 
+// The buttons a table draws in its cells (a customer's Edit and Details): each shows its text
+// whole, never "étai" for "Détails". One line per column.
+void check_cell_buttons(CustomTreeTable* table, QStringList& out) {
+  const QStringList shown = table->displaycolumns();
+  const auto* delegate = static_cast<const TreeTableDelegate*>(table->body()->itemDelegate());
+  const QRect view = table->body()->viewport()->rect();
+  QSet<int> reported;
+  for (const QString& id : table->get_children()) {
+    const TableRow* row = table->model()->find(id);
+    if (!row) continue;
+    for (int c = 0; c < shown.size(); ++c) {
+      if (reported.contains(c)) continue;
+      const QModelIndex index = table->model()->index(row->pos, c);
+      const QRect cell = table->body()->visualRect(index);
+      if (cell.isEmpty() || !cell.intersects(view)) continue;
+      for (const auto& b : delegate->cell_buttons(index, cell)) {
+        const int need = QFontMetrics(b.font).horizontalAdvance(plain(b.text));
+        if (need <= b.rect.width() - kSlack) continue;
+        out << describe_widget(table) +
+                   QStringLiteral(": column %1: button \"%2\" %3 px wide in %4 px")
+                       .arg(shown[c], b.text)
+                       .arg(need)
+                       .arg(b.rect.width());
+        reported << c;
+        break;
+      }
+    }
+  }
+}
+
+// A scrolling box squeezed to a line or two: what it lists cannot be read without scrolling
+// line by line (a consumption preview under a card that took the page's height).
+void check_squeezed_scroll(const QAbstractScrollArea* area, QStringList& out) {
+  if (!area->verticalScrollBar()->isVisible()) return;
+  // An entry of several lines grows its own scroll bar on purpose as text is typed.
+  if (qobject_cast<const QTextEdit*>(area) || qobject_cast<const QPlainTextEdit*>(area)) return;
+  const QWidget* shown_part = area->viewport();
+  int line = QFontMetrics(area->font()).lineSpacing();
+  if (auto* view = qobject_cast<const QAbstractItemView*>(area); view && view->model()) {
+    const QModelIndex first = view->model()->index(0, 0, view->rootIndex());
+    if (first.isValid()) line = std::max(line, view->visualRect(first).height());
+  } else if (auto* scroll = qobject_cast<const QScrollArea*>(area); scroll && scroll->widget()) {
+    // The rows it holds, in their own font.
+    for (const QWidget* w : scroll->widget()->findChildren<QWidget*>()) {
+      if (w->isVisibleTo(scroll->widget()))
+        line = std::max(line, QFontMetrics(w->font()).lineSpacing());
+    }
+  }
+  if (shown_part->height() >= 3 * line) return;
+  out << describe_widget(area) + QStringLiteral(": scrolls in %1 px, under three lines of %2 px")
+                                     .arg(shown_part->height())
+                                     .arg(line);
+}
+
+// Inside a dialog: the form laid on a window's cover, or a dialog window of its own.
+bool in_dialog(const QWidget* w, const QWidget* window) {
+  if (qobject_cast<const QDialog*>(window) || qobject_cast<const ModalWindow*>(window)) return true;
+  for (const QWidget* p = w; p && p != window; p = p->parentWidget()) {
+    if (qobject_cast<const ModalWindow*>(p) || qobject_cast<const DimOverlay*>(p->parentWidget()))
+      return true;
+  }
+  return false;
+}
+
+// The reading direction of a row: a label of words (a title, a name) stands at the start side
+// of the buttons beside it in its row, as the language reads (a list's name at the right of
+// its buttons in English read backwards).
+void check_row_direction(const QWidget* window, const QList<QWidget*>& widgets, QStringList& out) {
+  const bool ltr = is_ltr();
+  QSet<const QLayout*> seen;
+  for (const QWidget* w : widgets) {
+    const QWidget* parent = w->parentWidget();
+    // A dialog's own rows: what a page lays out is audited by its own tests' sides.
+    if (!in_dialog(w, window)) continue;
+    if (!parent || !parent->layout()) continue;
+    QList<const QLayout*> rows;
+    std::function<void(const QLayout*)> collect = [&](const QLayout* l) {
+      if (auto* box = qobject_cast<const QBoxLayout*>(l);
+          box && (box->direction() == QBoxLayout::LeftToRight ||
+                  box->direction() == QBoxLayout::RightToLeft))
+        rows << l;
+      for (int i = 0; i < l->count(); ++i)
+        if (l->itemAt(i)->layout()) collect(l->itemAt(i)->layout());
+    };
+    if (seen.contains(parent->layout())) continue;
+    seen << parent->layout();
+    collect(parent->layout());
+    for (const QLayout* row : rows) {
+      QList<const QLabel*> words;
+      QList<const QPushButton*> buttons;
+      for (int i = 0; i < row->count(); ++i) {
+        QWidget* item = row->itemAt(i)->widget();
+        if (!item || !item->isVisibleTo(window)) continue;
+        if (auto* label = qobject_cast<const QLabel*>(item)) {
+          const QString text = label->pixmap().isNull() ? label->text() : QString();
+          if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) &&
+              !is_figure(text))
+            words << label;
+        } else if (auto* b = qobject_cast<const QPushButton*>(item)) {
+          buttons << b;
+        }
+      }
+      for (const QLabel* label : words) {
+        const QRect l(label->mapTo(window, QPoint()), label->size());
+        for (const QPushButton* b : buttons) {
+          const QRect r(b->mapTo(window, QPoint()), b->size());
+          if (ltr ? l.left() < r.left() : l.right() > r.right()) continue;
+          out << describe_widget(label) +
+                     QStringLiteral(": stands at the %1 of %2, against the reading direction")
+                         .arg(ltr ? QStringLiteral("right") : QStringLiteral("left"),
+                              describe_widget(b));
+          break;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::string AuditCase::name() const {
@@ -766,8 +888,11 @@ QStringList audit_layout(QWidget* window) {
     if (auto* table = qobject_cast<CustomTreeTable*>(w)) {
       table->model()->flush();
       check_table_figures(table, out);
+      check_cell_buttons(table, out);
     }
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) check_squeezed_scroll(area, out);
   }
+  check_row_direction(window, audited, out);
   check_overlaps(audited, window, out);
   check_covered(audited, window, out);
   return out;

@@ -162,4 +162,25 @@ void seed_long_texts_shop(const QString& stamp) {
   conn.commit();
 }
 
+qint64 seed_cabinet_sale(const QString& stamp) {
+  auto conn = connect_db();
+  const QString name = QString::fromUtf8(kCabinetName);
+  const QString barcode = QString::fromLatin1(kCabinetBarcode);
+  conn.execute(
+      "INSERT INTO products (barcode, name, name_en, name_fr, price, cost, stock, min_stock) "
+      "VALUES (?, ?, ?, ?, ?, 980000, 12, 1)",
+      {barcode, name, name, name, kCabinetPrice});
+  conn.execute("INSERT INTO suppliers (name, phone, debt) VALUES (?, '0661 98 76 54', 0)",
+               {QString::fromUtf8(kCabinetSupplier)});
+  conn.execute(
+      "INSERT INTO sales_transactions (customer_name, total_amount, paid_amount, payment_method, "
+      "remaining_debt, due_date, date, items_detail, device_type) VALUES (?, ?, ?, 'cash', 0, '', "
+      "?, ?, 'computer')",
+      {QString::fromUtf8(kLongCustomer), kCabinetPrice, kCabinetPrice, stamp,
+       QStringLiteral("%1#1#%2#%2#%3").arg(name).arg(kCabinetPrice, 0, 'f', 0).arg(barcode)});
+  const qint64 sale = conn.last_insert_rowid();
+  conn.commit();
+  return sale;
+}
+
 }  // namespace pos::test

@@ -20,12 +20,16 @@ inline constexpr const char* kLongProductBarcode = "6139876543210";
 // day.
 void seed_long_texts_shop(const QString& stamp = QString::fromUtf8(kLongDate));
 
-// A product's name wider than a document's name column, sold at a price in the millions, and a
-// company's name wider than half an A4 page.
-inline constexpr const char* kLongProductName =
+// The longest a shop keeper types: a product of 1,250,000 named the same in every language,
+// and its supplier.
+inline constexpr const char* kCabinetName =
     "Refrigerated display cabinet, stainless steel, four glass doors";
-inline constexpr double kLongProductPrice = 1250000;
-inline constexpr const char* kLongCompanyName =
+inline constexpr const char* kCabinetBarcode = "6139876543230";
+inline constexpr double kCabinetPrice = 1250000;
+inline constexpr const char* kCabinetSupplier =
     "Entreprise Nour de Distribution Alimentaire et équipements Frigorifiques";
+// Adds the cabinet, its supplier and a cash sale of one cabinet to the long customer, of
+// `stamp`; commits and returns the sale's number.
+qint64 seed_cabinet_sale(const QString& stamp = QString::fromUtf8(kLongDate));
 
 }  // namespace pos::test

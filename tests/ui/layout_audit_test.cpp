@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -23,6 +24,7 @@
 #include "core/translator.h"
 #include "support/widget_test_util.h"
 #include "ui/colors.h"
+#include "ui/custom_tree_table.h"
 #include "ui/modal_window.h"
 #include "ui/search_list.h"
 #include "ui/themed_style.h"
@@ -328,6 +330,70 @@ TEST(LayoutAudit, ReportsElidedSuggestionsAndCellsTallerThanTheirRow) {
   EXPECT_TRUE(mentions(problems, "suggestion 0 elided")) << problems.join('\n').toStdString();
   EXPECT_TRUE(mentions(problems, "row 0 column 0")) << problems.join('\n').toStdString();
   EXPECT_FALSE(mentions(problems, "row 1 column 0")) << problems.join('\n').toStdString();
+}
+
+// A button drawn in a table's cell with its text cut ("étai" for "Détails"), a list squeezed to
+// a line with its scroll bar, and in a dialog a title read backwards, at the far side of its
+// row's button. Their well-made twins pass: the same button in a wide table, the list with room
+// for its lines, the title before its button, and the same row in Arabic.
+TEST(LayoutAudit, ReportsCutCellButtonsSqueezedListsAndRowsAgainstTheReadingDirection) {
+  for (const char* lang : {"en", "ar"}) {
+    SCOPED_TRACE(lang);
+    translator().set_language(QString::fromLatin1(lang));
+    QDialog window;
+    window.resize(900, 500);
+    const auto table = [&](const char* name, int width) {
+      auto* t = new CustomTreeTable(&window, {QStringLiteral("name"), QStringLiteral("open")});
+      t->setObjectName(QString::fromLatin1(name));
+      t->heading(QStringLiteral("name"), QStringLiteral("N"));
+      t->heading(QStringLiteral("open"), QStringLiteral("B"));
+      t->set_column_button(QStringLiteral("open"));
+      t->insert({QStringLiteral("Ali"), QStringLiteral("Open the details")});
+      t->setGeometry(10, 10, width, 120);
+      return t;
+    };
+    table("narrow_table", 90);
+    table("wide_table", 400)->move(10, 140);
+    const auto list = [&](const char* name, int height) {
+      auto* area = new QScrollArea(&window);
+      area->setObjectName(QString::fromLatin1(name));
+      auto* body = new QWidget(area);
+      auto* lines = new QVBoxLayout(body);
+      for (int i = 0; i < 10; ++i) lines->addWidget(new QLabel(QStringLiteral("Flour %1").arg(i)));
+      area->setWidget(body);
+      area->setWidgetResizable(true);
+      area->setGeometry(450, 10, 200, height);
+      return area;
+    };
+    list("squeezed_list", 40);
+    list("roomy_list", 200)->move(450, 60);
+    const auto row = [&](const char* name, bool title_first, int y) {
+      auto* strip = new QWidget(&window);
+      auto* line = new QHBoxLayout(strip);
+      auto* title = new QLabel(QStringLiteral("Categories"), strip);
+      title->setObjectName(QString::fromLatin1(name));
+      auto* add = new QPushButton(QStringLiteral("Add"), strip);
+      if (title_first) line->addWidget(title);
+      line->addWidget(add);
+      line->addStretch(1);
+      if (!title_first) line->addWidget(title);
+      strip->setGeometry(450, y, 400, 50);
+    };
+    row("title_last", false, 300);
+    row("title_first", true, 360);
+    ASSERT_TRUE(show_on_screen(&window, kAuditSizes[1], false));
+    const QStringList problems = audit_layout(&window);
+    const std::string all = problems.join('\n').toStdString();
+    EXPECT_TRUE(mentions(problems, "'narrow_table': column open: button \"Open the details\""))
+        << all;
+    EXPECT_FALSE(mentions(problems, "wide_table")) << all;
+    EXPECT_TRUE(mentions(problems, "'squeezed_list': scrolls in")) << all;
+    EXPECT_FALSE(mentions(problems, "roomy_list")) << all;
+    const bool ltr = std::string(lang) == "en";
+    EXPECT_EQ(mentions(problems, "'title_last' \"Categories\": stands at the right"), ltr) << all;
+    EXPECT_EQ(mentions(problems, "'title_first' \"Categories\": stands at the left"), !ltr) << all;
+  }
+  translator().set_language(QStringLiteral("ar"));
 }
 
 // A drop-down whose list would open black: dark text on black in the light mode.

@@ -145,9 +145,9 @@ printing::InvoiceDocument cabinet_sale(const QString& name) {
   return printing::build_invoice_document(
       {.id = "512",
        .date = QString::fromUtf8(kLongDate),
-       .customer = {.name = QString::fromUtf8(kLongCompanyName)},
-       .lines = {{name, 1, kLongProductPrice, kLongProductPrice, {}}},
-       .totals = {.total = kLongProductPrice, .paid = kLongProductPrice},
+       .customer = {.name = QString::fromUtf8(kCabinetSupplier)},
+       .lines = {{name, 1, kCabinetPrice, kCabinetPrice, {}}},
+       .totals = {.total = kCabinetPrice, .paid = kCabinetPrice},
        .payment_label = QStringLiteral("Espèces")});
 }
 
@@ -198,9 +198,9 @@ TEST_F(LongNamesOnPaper, TheNameWrapsWholeAndVisibleAndNothingPassesTheMargins) 
     const char* lang;
     const char* name;
   };
-  const NameCase names[] = {{"en", kLongProductName},
-                            {"fr", kLongProductName},
-                            {"ar", kLongProductName},
+  const NameCase names[] = {{"en", kCabinetName},
+                            {"fr", kCabinetName},
+                            {"ar", kCabinetName},
                             {"ar", kArabicCabinet},
                             {"fr", kCabinetInFull}};
   int n = 0;
@@ -241,7 +241,7 @@ TEST_F(LongNamesOnPaper, TheNameWrapsWholeAndVisibleAndNothingPassesTheMargins) 
       // The whole names: each Latin word of the product's and the customer's, or every letter of
       // an Arabic product name (those the page holds beyond the same sale's page with a short
       // name).
-      QStringList latin_words = QString::fromUtf8(kLongCompanyName).split(QLatin1Char(' '));
+      QStringList latin_words = QString::fromUtf8(kCabinetSupplier).split(QLatin1Char(' '));
       if (arabic(name)) {
         const QString short_path =
             write(paper, cabinet_sale(QStringLiteral("X")), QStringLiteral("short%1").arg(n));
