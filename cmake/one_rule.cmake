@@ -20,7 +20,8 @@
 # remote_sales, a customers row given a service id outside the pull, an upload's marks written
 # apart from its answer's ids, a service id read by a reader that takes any value, a delayed call
 # whose timer outlives what it was for, a table's columns sized beside CustomTreeTable, a
-# translated text closed by a colon of its own.
+# translated text closed by a colon of its own, a transaction begun or ended by a statement of its
+# own.
 # Run as: cmake -DROOT=<project folder> -P one_rule.cmake
 
 if(NOT ROOT)
@@ -88,6 +89,8 @@ set(_rules
     "fit_column_widths|src/|(body\\(\\)|body_)->setColumnWidth\\(|->resizeSection\\(|split_widths\\(|src/ui/custom_tree_table.cpp,src/ui/logic/column_widths.h,src/ui/logic/column_widths.cpp|sizes a table's columns itself, which cuts an amount or a date where text could give way: CustomTreeTable sizes them by fit_column_widths (ui/logic/column_widths.h)"
     # A translated text and a colon added to it in one statement, or a "%1:" form it fills.
     "colon_label|src/|(^|[^A-Za-z0-9_])_\\([^;]*\\+=?[ \t\n]*(QLatin1Char\\(':'\\)|QChar\\(u?':'\\)|u?':'|(QStringLiteral\\(|QLatin1String\\(|QString\\()?u?\" ?: ?\")|\"%[0-9] ?:[^;]*[^A-Za-z0-9_]_\\(|src/core/colon_label.cpp|closes a translated text with a colon itself, which French sets apart: colon_label, colon_closed and colon_line (core/colon_label.h) close it as the interface language writes it"
+    # A literal that is a transaction's own statement, as the wrapper runs them.
+    "db::WriteTransaction|src/|\"(BEGIN|COMMIT|END|ROLLBACK|SAVEPOINT|RELEASE)(\"| [A-Z])|src/core/db.cpp|begins or ends a transaction with a statement of its own, which the wrapper cannot follow: db::WriteTransaction, db::ReadSnapshot and db::Savepoint (core/db.h) begin and end them, a WriteTransaction never nests into a read snapshot, and a transaction that cannot be rolled back closes its connection"
     "update_supplier|src/|UPDATE suppliers SET${_no_name}[ ,](debt[ \t]*=${_no_name}[ ,]is_synced|is_synced[ \t]*=${_no_name}[ ,]debt[ \t]*=)${_no_name}(WHERE|\")|-|marks a supplier unsent for a move of its debt, which sends a stale copy of its details: the ledger row and the receipt carry the move, and only an edit of the supplier (update_supplier) marks it")
 # store_profile_window.cpp reads the key on its worker, to fill the form once the credential
 # store has answered.
