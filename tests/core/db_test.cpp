@@ -223,6 +223,17 @@ TEST(Connection, AWriteReportedDoneIsKeptWhereverATransactionsEndRunsOutOfMemory
   };
   // Each run returns the keys it reported committed; an error reports none.
   using Run = std::function<QStringList(db::Connection&, const QString&)>;
+  // A write, and inside it one left unfinished in the scope `undone` opens.
+  using Undone = std::function<void(db::Connection&, const QString&)>;
+  const auto undone_inside = [&](const Undone& undone) -> Run {
+    return [=](db::Connection& c, const QString& key) {
+      db::WriteTransaction txn(c);
+      put(c, key);
+      undone(c, key + "-undone");
+      txn.commit();
+      return QStringList{key};
+    };
+  };
   const std::pair<const char*, Run> runs[] = {
       {"a write after a read snapshot",
        [&](db::Connection& c, const QString& key) {
@@ -235,28 +246,14 @@ TEST(Connection, AWriteReportedDoneIsKeptWhereverATransactionsEndRunsOutOfMemory
          txn.commit();
          return QStringList{key};
        }},
-      {"a nested write undone",
-       [&](db::Connection& c, const QString& key) {
-         db::WriteTransaction txn(c);
+      {"a nested write undone", undone_inside([&](db::Connection& c, const QString& key) {
+         const db::WriteTransaction inner(c);
          put(c, key);
-         {
-           const db::WriteTransaction inner(c);
-           put(c, key + "-undone");
-         }
-         txn.commit();
-         return QStringList{key};
-       }},
-      {"a savepoint undone",
-       [&](db::Connection& c, const QString& key) {
-         db::WriteTransaction txn(c);
+       })},
+      {"a savepoint undone", undone_inside([&](db::Connection& c, const QString& key) {
+         const db::Savepoint one(c, "one");
          put(c, key);
-         {
-           const db::Savepoint one(c, "one");
-           put(c, key + "-undone");
-         }
-         txn.commit();
-         return QStringList{key};
-       }},
+       })},
   };
   int closed = 0;
   for (const auto& [what, run] : runs) {
