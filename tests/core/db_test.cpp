@@ -344,6 +344,41 @@ TEST(ReadSnapshot, ReadsBetweenCommitsOfOthersSeeOneState) {
   EXPECT_EQ(writer.scalar("SELECT COUNT(*) FROM t").toInt(), 3);
 }
 
+// A write inside a read snapshot would be rolled back with it: each way of writing is refused
+// there, and the connection writes once the snapshot has ended.
+TEST(ReadSnapshot, AWriteInsideItIsRefused) {
+  test::TempProgramDir dir(false);
+  auto c = connect_db();
+  c.execute("CREATE TABLE t (v INTEGER)");
+  const std::pair<const char*, std::function<void(db::Connection&)>> writes[] = {
+      {"a write transaction",
+       [](db::Connection& conn) {
+         db::WriteTransaction txn(conn);
+         conn.execute("INSERT INTO t VALUES (1)");
+         txn.commit();
+       }},
+      {"a statement", [](db::Connection& conn) { conn.execute("INSERT INTO t VALUES (1)"); }},
+      {"a savepoint",
+       [](db::Connection& conn) {
+         db::Savepoint one(conn, "one");
+         conn.execute("INSERT INTO t VALUES (1)");
+         one.release();
+       }},
+  };
+  for (const auto& [what, write] : writes) {
+    {
+      const db::ReadSnapshot snapshot(c);
+      c.scalar("SELECT COUNT(*) FROM t");
+      EXPECT_THROW(write(c), db::DbError) << what;
+    }
+    EXPECT_FALSE(c.in_transaction()) << what;
+  }
+  db::WriteTransaction txn(c);
+  c.execute("INSERT INTO t VALUES (2)");
+  txn.commit();
+  EXPECT_EQ(connect_db().scalar("SELECT group_concat(v) FROM t").toString(), "2");
+}
+
 TEST(Connection, SecondWriterWaitsForTheFirstThenSucceeds) {
   test::TempProgramDir dir(false);
   {
