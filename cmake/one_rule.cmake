@@ -22,7 +22,8 @@
 # apart from its answer's ids, a service id read by a reader that takes any value, a delayed call
 # whose timer outlives what it was for, a table's columns sized beside CustomTreeTable, a
 # translated text closed by a colon of its own, a report naming a customer beside the one label
-# that tells customers apart by their stored names.
+# that tells customers apart by their stored names, a transaction begun or ended by a statement of
+# its own.
 # Run as: cmake -DROOT=<project folder> -P one_rule.cmake
 
 if(NOT ROOT)
@@ -95,6 +96,8 @@ set(_rules
     "colon_label|src/|(^|[^A-Za-z0-9_])_\\([^;]*\\+=?[ \t\n]*(QLatin1Char\\(':'\\)|QChar\\(u?':'\\)|u?':'|(QStringLiteral\\(|QLatin1String\\(|QString\\()?u?\" ?: ?\")|\"%[0-9] ?:[^;]*[^A-Za-z0-9_]_\\(|src/core/colon_label.cpp|closes a translated text with a colon itself, which French sets apart: colon_label, colon_closed and colon_line (core/colon_label.h) close it as the interface language writes it"
     # A report that shows a customer by a translation of its own may group by what it shows.
     "customer_label|src/reports/|translate_customer_name\\(|src/reports/logic/grouped_reports.cpp|names a customer in a report itself, which may sum two customers that show alike as one: customer_identity tells them apart by the stored name and customer_label (reports/logic/grouped_reports.h) shows it"
+    # A literal that is a transaction's own statement, as the wrapper runs them.
+    "db::WriteTransaction|src/|\"(BEGIN|COMMIT|END|ROLLBACK|SAVEPOINT|RELEASE)(\"| [A-Z])|src/core/db.cpp|begins or ends a transaction with a statement of its own, which the wrapper cannot follow: db::WriteTransaction, db::ReadSnapshot and db::Savepoint (core/db.h) begin and end them, a WriteTransaction never nests into a read snapshot, and a transaction that cannot be rolled back closes its connection"
     "update_supplier|src/|UPDATE suppliers SET${_no_name}[ ,](debt[ \t]*=${_no_name}[ ,]is_synced|is_synced[ \t]*=${_no_name}[ ,]debt[ \t]*=)${_no_name}(WHERE|\")|-|marks a supplier unsent for a move of its debt, which sends a stale copy of its details: the ledger row and the receipt carry the move, and only an edit of the supplier (update_supplier) marks it")
 # store_profile_window.cpp reads the key on its worker, to fill the form once the credential
 # store has answered.

@@ -79,10 +79,12 @@ CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
       SyncPayload payload;
       QString device;
       {
-        // Read in one read transaction, closed before the request goes out.
+        // Read in one read transaction, closed before the request goes out. The device id
+        // first: it may be written, and a read transaction that cannot end closes the
+        // connection, which the payload read needs no more.
         auto conn = connect_db();
-        payload = build_sync_payload(conn);
         device = device_id(conn);
+        payload = build_sync_payload(conn);
       }
       if (payload.empty()) {
         pull = false;

@@ -448,13 +448,13 @@ std::optional<QString> bring_copy_forward(const QString& copy) {
   }
   try {
     auto db = db::Connection::open(copy);
-    db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    db::WriteTransaction txn(db);
     carry_counters(db, counters);
     bring_forward(db);
     // The start opens the index only; a restore reads it whole, as it reads the whole file.
     rebuild_product_search_if_damaged(db);
     if (auto missing = missing_from_layout(db)) return _("restore_not_program", {*missing});
-    db.commit();
+    txn.commit();
     stand_alone(db);
   } catch (const std::exception& e) {
     return step_failure(e);
@@ -475,7 +475,7 @@ std::optional<QString> prepare_copy(const QString& copy) {
     }
     const std::vector<db::Row> counters = live_counters(live);
     auto db = db::Connection::open(copy);
-    db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    db::WriteTransaction txn(db);
     if (device) {
       db.execute(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES "
                                 "('device_id', ?)"),
@@ -484,7 +484,7 @@ std::optional<QString> prepare_copy(const QString& copy) {
       db.execute(QStringLiteral("DELETE FROM settings WHERE key='device_id'"));
     }
     carry_counters(db, counters);
-    db.commit();
+    txn.commit();
     stand_alone(db);
   } catch (const std::exception& e) {
     return _("restore_incomplete", {QString::fromUtf8(e.what())});

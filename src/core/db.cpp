@@ -46,6 +46,10 @@ constexpr int kBusyTimeoutMs = 30000;
 constexpr size_t kStatementCacheLimit = 64;
 constexpr const char* kTransactionGone =
     "the transaction was rolled back before its commit; nothing of it was stored";
+constexpr const char* kClosedStuck =
+    "the connection was closed, as its transaction could not be rolled back";
+constexpr const char* kWriteInSnapshot =
+    "a write inside a read snapshot, which is rolled back, would be lost";
 
 // The first word of a statement after white space and comments, as a view into it; read for
 // every statement run, so nothing is copied.
@@ -201,11 +205,14 @@ Connection::Connection(Connection&& other) noexcept
       cache_(std::move(other.cache_)),
       reuse_key_(other.reuse_key_),
       open_txn_(other.open_txn_),
+      snapshot_(other.snapshot_),
+      stuck_rc_(other.stuck_rc_),
       interrupt_(std::move(other.interrupt_)) {
   other.db_ = nullptr;
   other.cache_.clear();
   other.reuse_key_ = 0;
   other.open_txn_ = false;
+  other.snapshot_ = false;
 }
 
 Connection& Connection::operator=(Connection&& other) noexcept {
@@ -215,11 +222,14 @@ Connection& Connection::operator=(Connection&& other) noexcept {
     cache_ = std::move(other.cache_);
     reuse_key_ = other.reuse_key_;
     open_txn_ = other.open_txn_;
+    snapshot_ = other.snapshot_;
+    stuck_rc_ = other.stuck_rc_;
     interrupt_ = std::move(other.interrupt_);
     other.db_ = nullptr;
     other.cache_.clear();
     other.reuse_key_ = 0;
     other.open_txn_ = false;
+    other.snapshot_ = false;
   }
   return *this;
 }
@@ -300,6 +310,7 @@ std::atomic<int> g_reuse_generation{0};
 
 void Connection::close() {
   open_txn_ = false;
+  snapshot_ = false;
   if (!db_) return;
   // No interrupter may reach the handle once it is closed or kept for another operation.
   sqlite3_progress_handler(db_, 0, nullptr, nullptr);
@@ -329,8 +340,26 @@ void Connection::fail(int rc) const {
   throw DbError(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc), rc);
 }
 
+void Connection::fail_closed() const {
+  if (stuck_rc_ != 0)
+    throw DbError(std::string(kClosedStuck) + " (" + sqlite3_errstr(stuck_rc_) + ")", stuck_rc_);
+  throw DbError("Cannot operate on a closed database.", SQLITE_MISUSE);
+}
+
+void Connection::close_stuck(int rc) {
+  // Never kept for the next operation: closing the handle is what ends the transaction.
+  reuse_key_ = 0;
+  close();
+  stuck_rc_ = rc;
+}
+
+void Connection::check_writable() const {
+  if (snapshot_ && db_ && !sqlite3_get_autocommit(db_))
+    throw DbError(kWriteInSnapshot, SQLITE_MISUSE);
+}
+
 void Connection::check_open() const {
-  if (!db_) throw DbError("Cannot operate on a closed database.", SQLITE_MISUSE);
+  if (!db_) fail_closed();
   // SQLite ends a transaction on its own after some errors (a trigger's RAISE(ROLLBACK), no
   // memory, I/O): every later statement would run outside it, so none is run until the caller
   // rolls back.
@@ -340,10 +369,11 @@ void Connection::check_open() const {
 void Connection::note_transaction(const QString& sql) {
   const bool in_txn = !sqlite3_get_autocommit(db_);
   if (in_txn || ends_transaction(sql)) open_txn_ = in_txn;
+  if (!in_txn) snapshot_ = false;
 }
 
 sqlite3_stmt* Connection::prepare(const QString& sql) {
-  if (!db_) throw DbError("Cannot operate on a closed database.", SQLITE_MISUSE);
+  if (!db_) fail_closed();
   if (interrupt_ && interrupt_->interrupted.load()) throw DbError("interrupted", SQLITE_INTERRUPT);
   sqlite3_stmt* stmt = kept_statement(sql);
   // Reset in case a throw left it stepped; no bindings are cleared, as every use binds all.
@@ -552,12 +582,18 @@ std::function<void()> Connection::interrupter() const {
 
 std::vector<Row> Connection::execute(const QString& sql, const Params& params) {
   check_open();
-  if (begins_transaction(sql) && sqlite3_get_autocommit(db_)) {
-    // IMMEDIATE: a deferred BEGIN that first reads (the schema of a fresh connection) is refused
-    // its write at once, without waiting, when another connection commits in between.
-    const int rc = run_kept(QStringLiteral("BEGIN IMMEDIATE"));
-    if (rc != SQLITE_OK) fail(rc);
-    open_txn_ = true;
+  const bool writes = begins_transaction(sql);
+  if (sqlite3_get_autocommit(db_)) {
+    snapshot_ = false;
+    if (writes) {
+      // IMMEDIATE: a deferred BEGIN that first reads (the schema of a fresh connection) is
+      // refused its write at once, without waiting, when another connection commits in between.
+      const int rc = run_kept(QStringLiteral("BEGIN IMMEDIATE"));
+      if (rc != SQLITE_OK) fail(rc);
+      open_txn_ = true;
+    }
+  } else if (writes) {
+    check_writable();
   }
   BoundTexts texts;
   sqlite3_stmt* stmt = prepare_bound(sql, params, texts);
@@ -606,6 +642,7 @@ QVariant Connection::scalar(const QString& sql, const Params& params) {
 
 void Connection::execute_script(const QString& sql) {
   check_open();
+  check_writable();
   char* err = nullptr;
   const QByteArray s = sql.toUtf8();
   const int rc = sqlite3_exec(db_, s.constData(), nullptr, nullptr, &err);
@@ -619,7 +656,7 @@ void Connection::execute_script(const QString& sql) {
 }
 
 void Connection::commit() {
-  if (!db_) throw DbError("Cannot operate on a closed database.", SQLITE_MISUSE);
+  if (!db_) fail_closed();
   if (sqlite3_get_autocommit(db_)) {
     // Nothing begun is nothing to commit; a transaction begun and gone is a lost write.
     const bool lost = open_txn_;
@@ -629,14 +666,35 @@ void Connection::commit() {
   }
   const int rc = run_kept(QStringLiteral("COMMIT"));
   open_txn_ = !sqlite3_get_autocommit(db_);
+  if (!open_txn_) snapshot_ = false;
   if (rc != SQLITE_OK) fail(rc);
 }
 
 void Connection::rollback() {
   open_txn_ = false;
+  snapshot_ = false;
   if (!db_ || sqlite3_get_autocommit(db_)) return;
   const int rc = sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) fail(rc);
+  // Left open, the transaction would take every later statement of this connection, a
+  // WriteTransaction's as a mere savepoint, and lose them with it.
+  if (rc != SQLITE_OK || !sqlite3_get_autocommit(db_))
+    close_stuck(rc != SQLITE_OK ? rc : SQLITE_ERROR);
+}
+
+void Connection::undo_savepoint(const QString& name) {
+  // A transaction SQLite ended itself is already undone; open_txn_ tells the caller's commit.
+  if (!db_ || sqlite3_get_autocommit(db_)) return;
+  try {
+    execute(QStringLiteral("ROLLBACK TO ") + name);
+    execute(QStringLiteral("RELEASE ") + name);
+    return;
+  } catch (...) {
+    // Called from destructors: whatever failed, the transaction ends below.
+  }
+  rollback();
+  // The caller still counts on its transaction: every statement and its commit fail until it
+  // rolls back.
+  if (db_) open_txn_ = true;
 }
 
 bool Connection::in_transaction() const { return db_ && !sqlite3_get_autocommit(db_); }
@@ -660,18 +718,13 @@ QStringList Connection::table_columns(const QString& table) {
 }
 
 Savepoint::Savepoint(Connection& conn, QString name) : conn_(conn), name_(std::move(name)) {
+  conn_.check_writable();
   if (!conn_.in_transaction()) conn_.execute(QStringLiteral("BEGIN"));
   conn_.execute(QStringLiteral("SAVEPOINT ") + name_);
 }
 
 Savepoint::~Savepoint() {
-  if (released_) return;
-  try {
-    conn_.execute(QStringLiteral("ROLLBACK TO ") + name_);
-    conn_.execute(QStringLiteral("RELEASE ") + name_);
-  } catch (...) {
-    // The transaction is already gone (an I/O error rolls it back whole).
-  }
+  if (!released_) conn_.undo_savepoint(name_);
 }
 
 void Savepoint::release() {
@@ -682,19 +735,17 @@ void Savepoint::release() {
 ReadSnapshot::ReadSnapshot(Connection& conn) : conn_(conn) {
   if (conn_.in_transaction()) return;
   conn_.execute(QStringLiteral("BEGIN"));
+  conn_.snapshot_ = true;
   began_ = true;
 }
 
 ReadSnapshot::~ReadSnapshot() {
-  if (!began_) return;
-  try {
-    conn_.rollback();
-  } catch (...) {
-    // Nothing was written; a read transaction that cannot end ends with its connection.
-  }
+  // Once its transaction has ended, whatever is open belongs to someone else.
+  if (began_ && conn_.snapshot_) conn_.rollback();
 }
 
 WriteTransaction::WriteTransaction(Connection& conn) : conn_(conn) {
+  conn_.check_writable();
   nested_ = conn_.in_transaction();
   conn_.execute(nested_ ? QStringLiteral("SAVEPOINT write_transaction")
                         : QStringLiteral("BEGIN IMMEDIATE"));
@@ -702,18 +753,10 @@ WriteTransaction::WriteTransaction(Connection& conn) : conn_(conn) {
 
 WriteTransaction::~WriteTransaction() {
   if (done_) return;
-  try {
-    if (nested_) {
-      if (conn_.in_transaction()) {
-        conn_.execute(QStringLiteral("ROLLBACK TO write_transaction"));
-        conn_.execute(QStringLiteral("RELEASE write_transaction"));
-      }
-    } else {
-      conn_.rollback();
-    }
-  } catch (...) {
-    // The transaction is already gone (an I/O error rolls it back whole).
-  }
+  if (nested_)
+    conn_.undo_savepoint(QStringLiteral("write_transaction"));
+  else
+    conn_.rollback();
 }
 
 void WriteTransaction::commit() {

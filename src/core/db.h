@@ -1,6 +1,8 @@
 #pragma once
 // The one SQLite wrapper of the program: one connection per operation, an implicit
-// transaction opened by the first data-changing statement, rolled back unless committed.
+// transaction opened by the first data-changing statement, rolled back unless committed. A
+// transaction that cannot be rolled back closes its connection, so no later statement lands in
+// it unseen.
 
 #include <QString>
 #include <QStringList>
@@ -179,6 +181,8 @@ class Connection {
   // Throws when the transaction this connection began was ended by SQLite itself (a trigger's
   // RAISE(ROLLBACK), out of memory, I/O error): what it held is not stored.
   void commit();
+  // Ends the open transaction, whatever it takes: when ROLLBACK itself fails (no memory for the
+  // statement) the connection is closed, which ends it, and every later statement on it throws.
   void rollback();
   bool in_transaction() const;
   qint64 last_insert_rowid() const;
@@ -205,10 +209,22 @@ class Connection {
   sqlite3_stmt* prepare_bound(const QString& sql, const Params& params, BoundTexts& texts);
   void close();
   friend Connection pos::connect_db();
+  friend class Savepoint;
+  friend class ReadSnapshot;
+  friend class WriteTransaction;
   [[noreturn]] void fail(int rc) const;
+  // Throws for a closed connection: why it was closed, when its transaction could not end.
+  [[noreturn]] void fail_closed() const;
   // Throws when closed, or when the transaction this connection began is gone.
   void check_open() const;
+  // Throws inside a read snapshot's transaction, which is rolled back: a write there is lost.
+  void check_writable() const;
   void note_transaction(const QString& sql);
+  // Undoes a savepoint's statements. When that fails they could be committed with the caller's
+  // transaction: it is rolled back whole, and its commit and later statements say so.
+  void undo_savepoint(const QString& name);
+  // Closes a connection whose transaction `rc` kept from ending: closing rolls it back.
+  void close_stuck(int rc);
 
   sqlite3* db_ = nullptr;
   StatementCache cache_;
@@ -216,6 +232,10 @@ class Connection {
   int reuse_key_ = 0;
   // This connection began a transaction that neither commit() nor rollback() has ended yet.
   bool open_txn_ = false;
+  // The open transaction is a ReadSnapshot's, which only reads.
+  bool snapshot_ = false;
+  // SQLite's code of the failure that kept a transaction from ending and closed the connection.
+  int stuck_rc_ = 0;
   // Shared with interrupters; forgets the handle when the connection closes.
   std::shared_ptr<InterruptState> interrupt_;
 };
@@ -224,8 +244,9 @@ class Connection {
 bool begins_transaction(const QString& sql);
 
 // A group of statements that lands whole or not at all inside the caller's transaction: undone
-// unless released. Without an open transaction one is begun, and left open for the caller's
-// commit. `name` is a fixed identifier, never outside input.
+// unless released; when the undo fails, the caller's transaction is rolled back whole and its
+// commit throws. Without an open transaction one is begun, and left open for the caller's
+// commit. Refused inside a read snapshot. `name` is a fixed identifier, never outside input.
 class Savepoint {
  public:
   Savepoint(Connection& conn, QString name);
@@ -242,7 +263,9 @@ class Savepoint {
 
 // The reads of one report see one state of the database: a read transaction from the first read
 // on, ended when this goes out of scope, so a sale saved meanwhile is either wholly in every
-// figure or in none. Inside a transaction the caller opened it adds nothing.
+// figure or in none. Inside a transaction the caller opened it adds nothing. No write is taken
+// on the connection while its own transaction is open (it would be rolled back with it), and
+// when that transaction cannot be rolled back the connection is closed.
 class ReadSnapshot {
  public:
   explicit ReadSnapshot(Connection& conn);
@@ -257,8 +280,8 @@ class ReadSnapshot {
 
 // A write that reads what it changes (a balance, a stock, a duplicate check): the write lock is
 // taken before the first read (BEGIN IMMEDIATE), so no other connection can change what was read
-// before the commit. Rolled back unless committed. Inside an open transaction it is a savepoint
-// of the caller's transaction, and commit() only releases it.
+// before the commit. Rolled back unless committed. Inside the caller's write transaction it is a
+// savepoint of it, and commit() only releases it; inside a read snapshot it is refused.
 class WriteTransaction {
  public:
   explicit WriteTransaction(Connection& conn);

@@ -62,7 +62,7 @@ Layout layout_of(db::Connection& conn) {
 const Layout& program_layout() {
   static const Layout layout = [] {
     auto conn = db::Connection::open(QStringLiteral(":memory:"));
-    conn.execute(QStringLiteral("BEGIN"));
+    const db::WriteTransaction txn(conn);
     bring_forward(conn);
     return layout_of(conn);
   }();
@@ -76,7 +76,7 @@ void init_db() {
   // One write transaction for the whole run: taken at once (waiting on the busy timeout), so a
   // second start-up call never finds its read snapshot outdated when it first writes; on an
   // up-to-date file it writes nothing.
-  conn.execute(QStringLiteral("BEGIN IMMEDIATE"));
+  db::WriteTransaction txn(conn);
 
   // Without these tables nothing else can work, so their errors reach the caller.
   schema::create_base_tables(conn);
@@ -88,7 +88,7 @@ void init_db() {
   } catch (const std::exception& e) {
     schema::print_line(QStringLiteral("Migration Notice: ") + QString::fromUtf8(e.what()));
   }
-  conn.commit();
+  txn.commit();
 }
 
 void bring_forward(db::Connection& conn) {

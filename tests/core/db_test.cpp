@@ -207,6 +207,93 @@ TEST(Connection, ATransactionEndedBySqliteFailsItsCommitAndLaterStatements) {
   }
 }
 
+// A transaction whose end fails (no memory for the ROLLBACK of a read snapshot, or for the
+// ROLLBACK TO of a write undone inside the caller's) must take no later statement into it: each
+// allocation of a run fails in turn, then the same connection writes once more, and every write
+// reported committed is in the file, every other one is not.
+TEST(Connection, AWriteReportedDoneIsKeptWhereverATransactionsEndRunsOutOfMemory) {
+  ASSERT_TRUE(test::sqlite_faults_available());
+  test::TempProgramDir dir(false);
+  {
+    auto c = connect_db();
+    c.execute("CREATE TABLE t (k TEXT PRIMARY KEY)");
+  }
+  const auto put = [](db::Connection& c, const QString& key) {
+    c.execute("INSERT INTO t VALUES (?)", {key});
+  };
+  // Each run returns the keys it reported committed; an error reports none.
+  using Run = std::function<QStringList(db::Connection&, const QString&)>;
+  // A write, and inside it one left unfinished in the scope `undone` opens.
+  using Undone = std::function<void(db::Connection&, const QString&)>;
+  const auto undone_inside = [&](const Undone& undone) -> Run {
+    return [=](db::Connection& c, const QString& key) {
+      db::WriteTransaction txn(c);
+      put(c, key);
+      undone(c, key + "-undone");
+      txn.commit();
+      return QStringList{key};
+    };
+  };
+  const std::pair<const char*, Run> runs[] = {
+      {"a write after a read snapshot",
+       [&](db::Connection& c, const QString& key) {
+         {
+           const db::ReadSnapshot snapshot(c);
+           c.scalar("SELECT COUNT(*) FROM t");
+         }
+         db::WriteTransaction txn(c);
+         put(c, key);
+         txn.commit();
+         return QStringList{key};
+       }},
+      {"a nested write undone", undone_inside([&](db::Connection& c, const QString& key) {
+         const db::WriteTransaction inner(c);
+         put(c, key);
+       })},
+      {"a savepoint undone", undone_inside([&](db::Connection& c, const QString& key) {
+         const db::Savepoint one(c, "one");
+         put(c, key);
+       })},
+  };
+  int closed = 0;
+  for (const auto& [what, run] : runs) {
+    for (int n = 1;; ++n) {
+      const QString key = QStringLiteral("%1-%2").arg(QString::fromLatin1(what)).arg(n);
+      QStringList done;
+      bool reached = false;
+      {
+        // A new connection each time: its statements are prepared under the fault too.
+        auto c = db::Connection::open(db_path());
+        test::arm_sqlite_fault(test::SqliteFault::allocation, n);
+        try {
+          done = run(c, key);
+        } catch (const db::DbError&) {
+        }
+        reached = test::disarm_sqlite_fault();
+        if (!c.handle()) ++closed;
+        try {
+          db::WriteTransaction txn(c);
+          put(c, key + "-later");
+          txn.commit();
+          done << key + "-later";
+        } catch (const db::DbError&) {
+        }
+      }
+      auto check = connect_db();
+      QStringList stored;
+      for (const db::Row& row :
+           check.execute("SELECT k FROM t WHERE substr(k, 1, length(?)) = ? ORDER BY k",
+                         {key + "-", key + "-"}))
+        stored << row.text(0);
+      if (check.fetch_one("SELECT 1 FROM t WHERE k = ?", {key})) stored.prepend(key);
+      EXPECT_EQ(stored, done) << what << " at allocation " << n;
+      if (!reached) break;
+    }
+  }
+  // The sweep met a read snapshot that could not end.
+  EXPECT_GT(closed, 0);
+}
+
 TEST(Connection, CommitWithNothingBegunOrAfterRollbackIsQuiet) {
   test::TempProgramDir dir(false);
   auto c = connect_db();
@@ -255,6 +342,41 @@ TEST(ReadSnapshot, ReadsBetweenCommitsOfOthersSeeOneState) {
   EXPECT_TRUE(reader.in_transaction());
   reader.commit();
   EXPECT_EQ(writer.scalar("SELECT COUNT(*) FROM t").toInt(), 3);
+}
+
+// A write inside a read snapshot would be rolled back with it: each way of writing is refused
+// there, and the connection writes once the snapshot has ended.
+TEST(ReadSnapshot, AWriteInsideItIsRefused) {
+  test::TempProgramDir dir(false);
+  auto c = connect_db();
+  c.execute("CREATE TABLE t (v INTEGER)");
+  const std::pair<const char*, std::function<void(db::Connection&)>> writes[] = {
+      {"a write transaction",
+       [](db::Connection& conn) {
+         db::WriteTransaction txn(conn);
+         conn.execute("INSERT INTO t VALUES (1)");
+         txn.commit();
+       }},
+      {"a statement", [](db::Connection& conn) { conn.execute("INSERT INTO t VALUES (1)"); }},
+      {"a savepoint",
+       [](db::Connection& conn) {
+         db::Savepoint one(conn, "one");
+         conn.execute("INSERT INTO t VALUES (1)");
+         one.release();
+       }},
+  };
+  for (const auto& [what, write] : writes) {
+    {
+      const db::ReadSnapshot snapshot(c);
+      c.scalar("SELECT COUNT(*) FROM t");
+      EXPECT_THROW(write(c), db::DbError) << what;
+    }
+    EXPECT_FALSE(c.in_transaction()) << what;
+  }
+  db::WriteTransaction txn(c);
+  c.execute("INSERT INTO t VALUES (2)");
+  txn.commit();
+  EXPECT_EQ(connect_db().scalar("SELECT group_concat(v) FROM t").toString(), "2");
 }
 
 TEST(Connection, SecondWriterWaitsForTheFirstThenSucceeds) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/format.h"
 #include "core/text.h"
 #include "sales/logic/remote_sales.h"
 
@@ -49,11 +50,14 @@ std::optional<double> known(const std::optional<QVariant>& given, const QVariant
   return d && amount_in_range(*d) ? d : std::nullopt;
 }
 
-// Whether the remaining debt is the total less the paid amount, to the cent, and 0 for an
-// overpayment; false when one of them is not known.
+// Whether the remaining debt is the total less the paid amount, and 0 for an overpayment, in
+// cents as a statement prints them (40.006 prints 40.01 beside a total of 40.00); false when
+// one of them is not known.
 bool adds_up(std::optional<double> total, std::optional<double> paid,
              std::optional<double> remaining) {
-  return total && paid && remaining && std::abs(*remaining - std::max(0.0, *total - *paid)) < 0.01;
+  // Adding 0 makes a -0 debt 0, which prints so.
+  return total && paid && remaining &&
+         format_fixed(*remaining + 0.0, 2) == format_fixed(std::max(0.0, *total - *paid), 2);
 }
 
 }  // namespace

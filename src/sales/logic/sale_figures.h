@@ -33,13 +33,14 @@ enum class FiguresFault {
   not_a_number,  // none, a text that is no number, NaN
   out_of_range,  // infinite, or beyond any amount the till takes (kMaxAmount)
   negative,
-  do_not_add_up,  // the remaining debt is not max(0, total - paid) to the cent
+  do_not_add_up,  // the remaining debt is not max(0, total - paid) in cents, as printed
 };
 
 // The one check of a sale's amounts, before any of them is stored. Each amount given must be a
 // number from 0 to kMaxAmount (a text counts as the number it reads as, as the column stores
-// it), and the remaining debt must be the total less the paid amount, to the cent, and 0 where
-// more was paid than the total (an overpayment, which a sale here may hold): over the three
+// it), and the remaining debt must be the total less the paid amount in cents, each rounded as
+// a statement prints it (half to even), and 0 where more was paid than the total (an
+// overpayment, which a sale here may hold): over the three
 // given, or, where some are left out, over them with the ones `stored` holds, when those add
 // up. None: the figures may stand.
 std::optional<FiguresFault> figures_fault(const SaleFigures& figures,

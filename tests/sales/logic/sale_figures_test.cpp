@@ -1,5 +1,5 @@
 // A sale's amounts are checked once, before any is written: numbers from 0 to the amount cap,
-// the remaining debt the total less what was paid (0 for an overpayment), to the cent.
+// the remaining debt the total less what was paid (0 for an overpayment), in cents as printed.
 #include "sales/logic/sale_figures.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +44,11 @@ TEST(SaleFiguresCheck, AmountsAreNumbersInRangeThatAddUp) {
       {"a debt larger than the sale", 40.0, 0.0, 4000.0, {}, FiguresFault::do_not_add_up},
       {"a debt left by an overpayment", 40.0, 50.0, 10.0, {}, FiguresFault::do_not_add_up},
       {"two cents off", 40.0, 0.0, 40.02, {}, FiguresFault::do_not_add_up},
+      // As a statement prints them, in cents: 40.004 prints 40.00, 40.006 prints 40.01.
+      {"mills that print as the total", 40.0, 0.0, 40.004, {}, {}},
+      {"mills that print a cent over", 40.0, 0.0, 40.006, {}, FiguresFault::do_not_add_up},
+      {"mills that print a cent under", 40.0, 0.0, 39.994, {}, FiguresFault::do_not_add_up},
+      {"a debt of -0 after a whole payment", 40.0, 40.0, -0.0, {}, {}},
       // Some left out: over what the sale holds.
       {"the debt alone", {}, {}, 4000.0, kSound, FiguresFault::do_not_add_up},
       {"the total alone", 400.0, {}, {}, kSound, FiguresFault::do_not_add_up},

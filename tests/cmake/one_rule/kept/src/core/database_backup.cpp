@@ -12,3 +12,9 @@ QString clock_text(int hours, int minutes) {
                                                                           QLatin1Char('0'));
 }
 // The cap is written once, as 10 * 1024 * 1024, in picture_file.h.
+// A trigger's body ends with END, inside a literal that starts with CREATE; a word searched for.
+const char* const kTrigger =
+    "CREATE TRIGGER t AFTER INSERT ON a BEGIN "
+    "DELETE FROM b; "
+    "END";
+int body_at(const QString& sql) { return sql.indexOf(QLatin1String(" BEGIN ")); }
