@@ -18,7 +18,8 @@
 // keeps her sales and payments under her name; one uploaded again with "brought_back" (a
 // computer still held records of hers) has her debt counted from them. Expenses are known by
 // their uuid. A repeated "Idempotency-Key" is the same record. Tombstones and deletion relays
-// remove what they name, but a customer's that carries a debt other than hers here. A wrong store id or key is answered 401.
+// remove what they name, but a customer's that carries a debt other than hers here. A wrong store
+// id or key is answered 401.
 //
 //   FakeCloudService service("s1", "key-1");
 //   manager.set_server_url(service.base_url());

@@ -461,11 +461,11 @@ bool insert_new(db::Connection& conn, const ServiceCustomer& c,
                      "tax_id_no, statistical_id_no, address, remote_id, last_updated, "
                      "opening_debt, is_synced) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                      "?, ?, ?, ?, 1)"),
-      {row_id ? QVariant(*row_id) : QVariant(), c.name, v("phone", QString("")), v("email", QString("")), debt_value,
-       v("credit_limit", 1000), v("notes", QString("")), v("allow_credit", 0),
-       v("debt_status", QStringLiteral("دين حي")), v("default_price_type", QStringLiteral("تجزئة")),
-       v("commercial_register_no", QString("")), v("tax_id_no", QString("")),
-       v("statistical_id_no", QString("")), v("address", QString("")),
+      {row_id ? QVariant(*row_id) : QVariant(), c.name, v("phone", QString("")),
+       v("email", QString("")), debt_value, v("credit_limit", 1000), v("notes", QString("")),
+       v("allow_credit", 0), v("debt_status", QStringLiteral("دين حي")),
+       v("default_price_type", QStringLiteral("تجزئة")), v("commercial_register_no", QString("")),
+       v("tax_id_no", QString("")), v("statistical_id_no", QString("")), v("address", QString("")),
        c.remote.isEmpty() ? QVariant() : QVariant(c.remote),
        param(item.find(QStringLiteral("last_updated"))), opening});
   return true;
@@ -649,9 +649,8 @@ void keep_kept_customers(db::Connection& conn, const QByteArray& answer,
   // An answer without the list says nothing of them: the next customers pull tells.
   std::optional<QSet<QString>> kept;
   const std::optional<json::Value> body = read_answer(answer);
-  const json::Value* list = body && body->is_object()
-                                ? body->find(QStringLiteral("kept_customers"))
-                                : nullptr;
+  const json::Value* list =
+      body && body->is_object() ? body->find(QStringLiteral("kept_customers")) : nullptr;
   if (list && list->is_array()) {
     kept.emplace();
     for (const json::Value& id : list->as_array()) {
