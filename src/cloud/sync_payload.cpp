@@ -231,35 +231,30 @@ constexpr const char* kProductColumns =
 // The item's keys in order, each with the column it is read from.
 constexpr std::pair<const char*, int> kProductHead[] = {
     {"barcode", 0}, {"name", 1}, {"price", 2}, {"cost", 3}, {"stock", 4}};
-constexpr std::pair<const char*, int> kProductPrices[] = {{"price_special", 7},
-                                                          {"price_wholesale", 8},
-                                                          {"price_semi_wholesale", 9},
-                                                          {"show_on_website", 10},
-                                                          {"show_price_on_website", 11},
-                                                          {"is_discounted", 12},
-                                                          {"discounted_price", 13},
-                                                          {"is_pinned", 14},
-                                                          {"unit", 16},
-                                                          {"can_sell_carton", 15},
-                                                          {"sell_by_carton", 15},
-                                                          {"can_sell_by_unit", 15}};
-constexpr std::pair<const char*, int> kProductCarton[] = {{"carton_cost", 17},
-                                                          {"carton_price_retail", 18},
-                                                          {"carton_price_special", 19},
-                                                          {"carton_price_wholesale", 20},
-                                                          {"carton_price_semi_wholesale", 21},
-                                                          {"carton_stock", 22},
-                                                          {"carton_min_stock", 23},
-                                                          {"carton_is_discounted", 25},
-                                                          {"carton_discounted_price", 26},
-                                                          {"name_en", 27},
-                                                          {"name_fr", 28},
-                                                          {"unit_en", 29},
-                                                          {"unit_fr", 30},
-                                                          {"is_raw_material", 31},
-                                                          {"expiry_date", 32},
-                                                          {"show_expiry_on_website", 33},
-                                                          {"min_stock", 34}};
+constexpr std::pair<const char*, int> kProductPrices[] = {
+    {"price_special", 7},      {"price_wholesale", 8}, {"price_semi_wholesale", 9},
+    {"show_on_website", 10},   {"show_price_on_website", 11},
+    {"is_discounted", 12},     {"discounted_price", 13}, {"is_pinned", 14},
+    {"unit", 16},              {"can_sell_carton", 15}, {"sell_by_carton", 15},
+    {"can_sell_by_unit", 15}};
+constexpr std::pair<const char*, int> kProductCarton[] = {
+    {"carton_cost", 17},
+    {"carton_price_retail", 18},
+    {"carton_price_special", 19},
+    {"carton_price_wholesale", 20},
+    {"carton_price_semi_wholesale", 21},
+    {"carton_stock", 22},
+    {"carton_min_stock", 23},
+    {"carton_is_discounted", 25},
+    {"carton_discounted_price", 26},
+    {"name_en", 27},
+    {"name_fr", 28},
+    {"unit_en", 29},
+    {"unit_fr", 30},
+    {"is_raw_material", 31},
+    {"expiry_date", 32},
+    {"show_expiry_on_website", 33},
+    {"min_stock", 34}};
 
 template <size_t N>
 void write_columns(json::Writer& out, const Cells& cells,
@@ -433,9 +428,8 @@ SyncPayload build_sync_payload(db::Connection& conn) {
   out.begin_array();
   {
     SentRows sent{"products", kProductColumns, {}, {}};
-    payload.products =
-        read_rows(conn, sent, kPending, "ORDER BY rowid ASC",
-                  [&](const Cells& cells) { write_product(out, cells, category_names); });
+    payload.products = read_rows(conn, sent, kPending, "ORDER BY rowid ASC",
+                                 [&](const Cells& cells) { write_product(out, cells, category_names); });
     payload.sent.push_back(std::move(sent));
   }
   out.end_array();
@@ -527,25 +521,25 @@ SyncPayload build_sync_payload(db::Connection& conn) {
   // customer's carries the debt shown here when she was deleted.
   out.key("deleted_records");
   out.begin_array();
-  conn.each_row(
-      QStringLiteral("SELECT id, table_name, remote_id, debt_seen FROM deleted_records WHERE "
-                     "(table_name IS NULL OR table_name NOT IN ('purchase_receipts', "
-                     "'supplier_transactions', 'wage_employees', 'expenses')) AND "
-                     "COALESCE(kept, 0) = 0 ORDER BY id"),
-      {}, [&](const db::RowCursor& r) {
-        payload.tombstone_ids.push_back(r.integer(0));
-        const Cells cells(r, 4);
-        out.begin_object();
-        out.key("table");
-        cells.write(out, 1);
-        out.key("id");
-        cells.write(out, 2);
-        if (r.kind(3) != Kind::null && cells.text(1) == QLatin1String("customers")) {
-          out.key("debt_seen");
-          cells.write(out, 3);
-        }
-        out.end_object();
-      });
+  conn.each_row(QStringLiteral(
+                    "SELECT id, table_name, remote_id, debt_seen FROM deleted_records WHERE "
+                    "(table_name IS NULL OR table_name NOT IN ('purchase_receipts', "
+                    "'supplier_transactions', 'wage_employees', 'expenses')) AND "
+                    "COALESCE(kept, 0) = 0 ORDER BY id"),
+                {}, [&](const db::RowCursor& r) {
+                  payload.tombstone_ids.push_back(r.integer(0));
+                  const Cells cells(r, 4);
+                  out.begin_object();
+                  out.key("table");
+                  cells.write(out, 1);
+                  out.key("id");
+                  cells.write(out, 2);
+                  if (r.kind(3) != Kind::null && cells.text(1) == QLatin1String("customers")) {
+                    out.key("debt_seen");
+                    cells.write(out, 3);
+                  }
+                  out.end_object();
+                });
   out.end_array();
   payload.deletions = int(payload.tombstone_ids.size());
 
@@ -582,8 +576,8 @@ int mark_sent_rows(db::Connection& conn, const SyncPayload& payload) {
       for (size_t i = start; i < end; ++i) chunk.push_back(sent.rowids[i]);
       // A row changed since it was read keeps its pending mark and goes in the next upload.
       db::Params unchanged;
-      conn.each_row(select_with_rowid(sent) +
-                        QStringLiteral(" WHERE rowid IN (%1)").arg(placeholders(chunk.size())),
+      conn.each_row(select_with_rowid(sent) + QStringLiteral(" WHERE rowid IN (%1)")
+                                                  .arg(placeholders(chunk.size())),
                     chunk, [&](const db::RowCursor& r) {
                       const qint64 rowid = r.integer(columns);
                       const auto at = sent_at.find(rowid);
