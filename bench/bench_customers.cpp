@@ -31,8 +31,8 @@ constexpr int kSales = 1000000;
 void fill_shop() {
   auto conn = pos::connect_db();
   conn.execute_script(
-      "DROP INDEX idx_sales_cust_date; DROP INDEX idx_sales_cust_date_amounts; "
-      "DROP INDEX idx_sales_date");
+      "DROP INDEX IF EXISTS idx_sales_cust_date_amounts; "
+      "DROP INDEX IF EXISTS idx_sales_date");
   conn.execute("DELETE FROM customers");
   conn.execute(
       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "

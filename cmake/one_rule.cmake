@@ -16,11 +16,13 @@
 # built-in customer's name written beside the one place that holds it, a screen printing a
 # document without the target send_document gives it, a value fenced in a document beside
 # printing::isolated, a value fenced anywhere beside fenced, a customer's name written beside
-# the forms and the pull, the form of an own sale's id at the service made or read beside
+# the forms and the pull, a name matched as a reserved customer's beside the one match, the form of
+# an own sale's id at the service made or read beside
 # remote_sales, a customers row given a service id outside the pull, an upload's marks written
 # apart from its answer's ids, a customer's deletion written without the debt shown here, a service id read by a reader that takes any value, a delayed call
 # whose timer outlives what it was for, a table's columns sized beside CustomTreeTable, a
-# translated text closed by a colon of its own.
+# translated text closed by a colon of its own, a report naming a customer beside the one label
+# that tells customers apart by their stored names.
 # Run as: cmake -DROOT=<project folder> -P one_rule.cmake
 
 if(NOT ROOT)
@@ -72,7 +74,10 @@ set(_rules
     "log_text|src/|(LogText::plain|log_text)\\(([^;]*[^A-Za-z0-9_:>.])?_\\(|-|makes a sync-log line of a translated text, which keeps the language it was made in: log_text (core/log_text.h) keeps the key and arguments, a translated argument made by log_text too"
     "is_built_in_customer|src/|العميل النقدي|دورفان \\(المتجر|src/core/customer_names.h|writes a built-in customer's name itself: kCashCustomer and kOnlineStoreCustomer (core/customer_names.h) hold the names, and is_built_in_customer tells them"
     # A customers row inserted, or a SET list before its WHERE that writes the name.
-    "names_a_reserved_customer|src/|(INSERT|REPLACE)( OR [A-Z]+)? INTO customers[ \t]*\\(|UPDATE customers SET${_no_where}[ ,(]name[ \t]*=|src/customers/logic/customer_records.cpp,src/cloud/pulls/customer_pulls.cpp,src/core/schema_defaults.cpp|writes a customer's name beside the forms and the pull, which may make a customer under a built-in or walk-in name: add_customer and update_customer refuse what names_a_reserved_customer (core/customer_names.h) finds, the customers pull what is_reserved_customer_name finds"
+    "names_a_reserved_customer|src/|(INSERT|REPLACE)( OR [A-Z]+)? INTO customers[ \t]*\\(|UPDATE customers SET${_no_where}[ ,(]name[ \t]*=|src/customers/logic/customer_records.cpp,src/cloud/pulls/customer_pulls.cpp,src/core/schema_defaults.cpp|writes a customer's name beside the forms and the pull, which may make a customer under a built-in or walk-in name: add_customer and update_customer refuse what names_a_reserved_customer (core/customer_names.h) finds, the customers pull what is_reserved_customer_name finds and a rename onto what names_a_reserved_customer finds"
+    # A name brought to how it reads (its case folded, its marks or tatweel dropped) beside the
+    # one match.
+    "names_a_reserved_customer|src/|toCaseFolded\\(|Other_Format|0x0640|\\\\u0640|src/core/customer_names.cpp|reads a name as a reserved customer's itself, which a lookalike passes: names_a_reserved_customer (core/customer_names.h) is the one match of a name that passes for a built-in or walk-in customer, its case, tatweel, format marks and spaces read as the screens show them"
     # The form itself in a literal, in C++ or SQL.
     "is_service_sale_id|src/|[\"']st_|src/sales/logic/remote_sales.cpp|makes or reads the id of an own sale at the service itself: is_service_sale_id, own_upload_id, sale_of_own_upload_id and holds_no_service_sale_id (sales/logic/remote_sales.h) hold its form"
     "printing::isolated|src/printing/,src/previews/|QChar\\(0x2068\\)|[^_A-Za-z0-9]fenced\\(|src/printing/logic/print_primitives.cpp|fences a value in a document itself: printing::isolated fences it, and a name with direction marks of its own in every document"
@@ -89,6 +94,8 @@ set(_rules
     "fit_column_widths|src/|(body\\(\\)|body_)->setColumnWidth\\(|->resizeSection\\(|split_widths\\(|src/ui/custom_tree_table.cpp,src/ui/logic/column_widths.h,src/ui/logic/column_widths.cpp|sizes a table's columns itself, which cuts an amount or a date where text could give way: CustomTreeTable sizes them by fit_column_widths (ui/logic/column_widths.h)"
     # A translated text and a colon added to it in one statement, or a "%1:" form it fills.
     "colon_label|src/|(^|[^A-Za-z0-9_])_\\([^;]*\\+=?[ \t\n]*(QLatin1Char\\(':'\\)|QChar\\(u?':'\\)|u?':'|(QStringLiteral\\(|QLatin1String\\(|QString\\()?u?\" ?: ?\")|\"%[0-9] ?:[^;]*[^A-Za-z0-9_]_\\(|src/core/colon_label.cpp|closes a translated text with a colon itself, which French sets apart: colon_label, colon_closed and colon_line (core/colon_label.h) close it as the interface language writes it"
+    # A report that shows a customer by a translation of its own may group by what it shows.
+    "customer_label|src/reports/|translate_customer_name\\(|src/reports/logic/grouped_reports.cpp|names a customer in a report itself, which may sum two customers that show alike as one: customer_identity tells them apart by the stored name and customer_label (reports/logic/grouped_reports.h) shows it"
     "update_supplier|src/|UPDATE suppliers SET${_no_name}[ ,](debt[ \t]*=${_no_name}[ ,]is_synced|is_synced[ \t]*=${_no_name}[ ,]debt[ \t]*=)${_no_name}(WHERE|\")|-|marks a supplier unsent for a move of its debt, which sends a stale copy of its details: the ledger row and the receipt carry the move, and only an edit of the supplier (update_supplier) marks it")
 # store_profile_window.cpp reads the key on its worker, to fill the form once the credential
 # store has answered.

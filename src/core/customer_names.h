@@ -28,11 +28,19 @@ inline bool is_reserved_customer_name(const QString& stored_name) {
   return is_built_in_customer(stored_name) || stored_name == QString::fromUtf8(kWalkInCustomer);
 }
 
-// A name no form gives a customer: a reserved one, or one that a reserved customer shows in any
-// interface language ("Cash Customer", "Client Espèces", "عميل نقدي", the online store's), in
-// whatever case, spacing or invisible marks. A customer under it would read as one of them on
-// screens and documents, and the pulls refuse the reserved names. A customer stored under a
-// shown name before the forms refused it is an ordinary one to the pulls, which keep her records.
+// A name no form gives a customer and no rename from the service takes: a reserved one, or one
+// that a reserved customer shows in any interface language ("Cash Customer", "Client Espèces",
+// "عميل نقدي", the online store's), in whatever case, with whatever spaces, tatweel or invisible
+// marks (Unicode Cf), a mark standing in for a space too. A customer under it would read as one
+// of them on screens and documents. The one match of these names: every check of a name that
+// passes for a reserved one asks it.
 bool names_a_reserved_customer(const QString& name);
+
+// A customer stored under such a name before the forms and the pulls refused it: an ordinary
+// customer to the pulls, which keep her records, who reads as a built-in one on some screens and
+// is to be renamed.
+inline bool reads_as_reserved_customer(const QString& stored_name) {
+  return names_a_reserved_customer(stored_name) && !is_reserved_customer_name(stored_name);
+}
 
 }  // namespace pos

@@ -11,7 +11,9 @@
 #include <exception>
 
 #include "cloud/cloud_sync_manager.h"
+#include "core/customer_names.h"
 #include "core/db.h"
+#include "core/display_translation.h"
 #include "core/format.h"
 #include "core/translator.h"
 #include "customers/crm_style.h"
@@ -33,6 +35,12 @@ using customers::CustomerRefusal;
 // Rows shown only when their visibility setting is "1".
 bool optional_row_shown(const char* setting) {
   return get_setting(QString::fromLatin1(setting), QStringLiteral("1")) == QLatin1String("1");
+}
+
+// A built-in customer keeps the stored name the sales screen sells to: her card shows it in the
+// interface language, as every screen does, and it cannot be edited.
+bool keeps_stored_name(const std::optional<customers::CustomerRecord>& existing) {
+  return existing && is_reserved_customer_name(existing->name);
 }
 
 }  // namespace
@@ -125,7 +133,10 @@ QWidget* CustomerFormCard::picker_row(QVBoxLayout* rows, const char* label_key,
 void CustomerFormCard::build_rows(QVBoxLayout* rows) {
   const customers::CustomerRecord blank;
   const customers::CustomerRecord& c = existing_ ? *existing_ : blank;
-  create_row_field(rows, "name", "crm_name_label", c.name);
+  const bool fixed = keeps_stored_name(existing_);
+  QLineEdit* name = create_row_field(rows, "name", "crm_name_label",
+                                     fixed ? translate_customer_name(c.name) : c.name);
+  name->setReadOnly(fixed);
   create_row_field(rows, "phone", "crm_phone_label", c.phone);
   create_row_field(rows, "email", "crm_email_label", c.email);
   create_row_field(rows, "notes", "crm_notes_label", c.notes, _("crm_notes_placeholder"));
@@ -234,7 +245,8 @@ customers::CustomerForm CustomerFormCard::gathered() const {
     return e ? e->text() : QString();
   };
   customers::CustomerForm f;
-  f.name = text("name");
+  // The shown name of a built-in customer is no name to store.
+  f.name = keeps_stored_name(existing_) ? existing_->name : text("name");
   f.phone = text("phone");
   f.email = text("email");
   f.notes = text("notes");

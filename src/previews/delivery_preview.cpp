@@ -20,9 +20,8 @@ QWidget* make_line(const QString& qty, const QString& name, const QFont& font, c
   qty_cell->setObjectName(QStringLiteral("qty"));
   qty_cell->setAlignment(Qt::AlignCenter);
   row.place(qty_cell, dir.start, margins_xy(5, qty_margin_y));
-  QLabel* name_cell = make_label(name, font);
+  QLabel* name_cell = make_name_cell(name, font, 0, dir.text_start);
   name_cell->setObjectName(QStringLiteral("name"));
-  name_cell->setAlignment(dir.text_start | Qt::AlignVCenter);
   row.place(name_cell, dir.end, margins(10), true);
   return line;
 }
@@ -55,10 +54,12 @@ void DeliveryReceiptPreviewWindow::build_content(QWidget* parent) {
         Fill::Center, margins(0, 5, 15));
   stack(parent, make_label(_(QStringLiteral("date"), {doc.date}), cairo(13)), dir.anchor_start,
         margins(25));
-  stack(
-      parent,
-      make_label(_(QStringLiteral("delivery_confirm_text"), {doc.customer.name}), cairo(15, true)),
-      dir.anchor_start, margins(25, 5, 15));
+  // A long customer name goes on in the next lines rather than widen the slip past its window.
+  QLabel* confirm =
+      make_wrapped_label(_(QStringLiteral("delivery_confirm_text"), {doc.customer.name}),
+                         cairo(15, true), dir.text_start);
+  confirm->setObjectName(QStringLiteral("confirm"));
+  stack(parent, confirm, Fill::Stretch, margins(25, 5, 15));
 
   stack(parent,
         make_line(_(QStringLiteral("quantity")), _(QStringLiteral("product")), cairo(13, true), dir,

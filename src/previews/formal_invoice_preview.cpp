@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QResizeEvent>
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "core/translator.h"
 #include "previews/preview_layout.h"
@@ -22,32 +24,45 @@ QWidget* make_rounded_box(const QString& name) {
   return make_box(name, resolve_color(kBoxFill), 12, 1, resolve_color(kBoxBorder));
 }
 
-struct RowValues {
-  QString idx, name, unit, qty, price, total;
+// The item table's columns from the reading start: index, name, then from the far end total,
+// price, unit and quantity, each at least this wide.
+struct TableColumn {
+  const char* name;
+  int min_width;
 };
+constexpr TableColumn kTableColumns[] = {{"idx", 30},   {"name", 0},  {"total", 75},
+                                         {"price", 75}, {"unit", 55}, {"qty", 50}};
+constexpr int kNameColumn = 1;
 
-void build_row(QWidget* parent, const Direction& dir, const RowValues& values, bool bold,
-               const QString& bg) {
-  QWidget* row = bg.isEmpty() ? make_frame() : make_box(QStringLiteral("heading_row"), bg);
-  if (bg.isEmpty()) row->setObjectName(QStringLiteral("item_row"));
+// Cells of one row in the order of kTableColumns.
+using RowCells = std::vector<QLabel*>;
+
+RowCells make_row_cells(const Direction& dir, const QStringList& values, bool bold) {
   const QFont font = cairo(14, bold);
   const QString text_color = bold ? QString::fromLatin1(kAccentColor) : QString();
+  RowCells cells;
+  for (int i = 0; i < static_cast<int>(std::size(kTableColumns)); ++i) {
+    QLabel* label =
+        i == kNameColumn
+            ? make_name_cell(values[i], font, kTableColumns[i].min_width, dir.text_start)
+            : make_cell(values[i], font, kTableColumns[i].min_width, text_color);
+    if (i == kNameColumn) style_label(label, font, text_color);
+    if (i != kNameColumn) label->setAlignment(Qt::AlignCenter);
+    label->setObjectName(QString::fromLatin1(kTableColumns[i].name));
+    cells.push_back(label);
+  }
+  return cells;
+}
+
+void build_row(QWidget* parent, const Direction& dir, const RowCells& cells, const QString& bg) {
+  QWidget* row = bg.isEmpty() ? make_frame() : make_box(QStringLiteral("heading_row"), bg);
+  if (bg.isEmpty()) row->setObjectName(QStringLiteral("item_row"));
   {
-    SideRow cells(row);
-    const auto cell = [&](const QString& text, int width, const char* name) {
-      QLabel* label = make_cell(text, font, width, text_color);
-      label->setObjectName(QString::fromLatin1(name));
-      label->setAlignment(Qt::AlignCenter);
-      return label;
-    };
-    cells.place(cell(values.idx, 30, "idx"), dir.start, margins_xy(2, 3));
-    cells.place(cell(values.total, 75, "total"), dir.end, margins(2));
-    cells.place(cell(values.price, 75, "price"), dir.end, margins(2));
-    cells.place(cell(values.unit, 55, "unit"), dir.end, margins(2));
-    cells.place(cell(values.qty, 50, "qty"), dir.end, margins(2));
-    QLabel* name = cell(values.name, 0, "name");
-    name->setAlignment(dir.text_start | Qt::AlignVCenter);
-    cells.place(name, dir.start, margins(8), true);
+    SideRow places(row);
+    places.place(cells[0], dir.start, margins_xy(2, 3));
+    for (int i = 2; i < static_cast<int>(cells.size()); ++i)
+      places.place(cells[i], dir.end, margins(2));
+    places.place(cells[kNameColumn], dir.start, margins(8), true);
   }
   stack(parent, row, Fill::Stretch, margins(20));
 }
@@ -116,8 +131,10 @@ void FormalInvoicePreviewWindow::build_content(QWidget* parent) {
     text_col->setObjectName(QStringLiteral("header_text_col"));
     const QString& store_name = doc.store.name;
     if (!store_name.isEmpty())
-      stack(text_col, make_label(store_name, cairo(24, true), QString::fromLatin1(kAccentColor)),
-            dir.anchor_start, margins(0, 0, 4));
+      stack(text_col,
+            make_wrapped_label(store_name, cairo(24, true), dir.text_start,
+                               QString::fromLatin1(kAccentColor)),
+            Fill::Stretch, margins(0, 0, 4));
     auto* grid = make_frame();
     auto* near_col = make_frame();
     near_col->setObjectName(QStringLiteral("near_col"));
@@ -126,8 +143,8 @@ void FormalInvoicePreviewWindow::build_content(QWidget* parent) {
     for (const auto& [column, lines] :
          {std::pair{near_col, &texts.store_near}, std::pair{far_col, &texts.store_far}}) {
       for (const QString& line : *lines)
-        stack(column, make_label(line, cairo(13), QStringLiteral("gray")), dir.anchor_start,
-              margins_xy(0, 1));
+        stack(column, make_wrapped_label(line, cairo(13), dir.text_start, QStringLiteral("gray")),
+              Fill::Stretch, margins_xy(0, 1));
     }
     {
       SideRow columns(grid);
@@ -169,7 +186,8 @@ void FormalInvoicePreviewWindow::build_content(QWidget* parent) {
   for (const auto& [column, lines] :
        {std::pair{client_near, &texts.customer_near}, std::pair{client_far, &texts.customer_far}}) {
     for (const QString& line : *lines)
-      stack(column, make_label(line, cairo(14)), dir.anchor_start, margins_xy(0, 1));
+      stack(column, make_wrapped_label(line, cairo(14), dir.text_start), Fill::Stretch,
+            margins_xy(0, 1));
   }
   {
     SideRow columns(client_grid);
@@ -179,20 +197,32 @@ void FormalInvoicePreviewWindow::build_content(QWidget* parent) {
   stack(client_box, client_grid, Fill::Stretch, margins(12, 0, 6));
   stack(parent, client_box, Fill::Stretch, margins(20, 6, 6));
 
-  // Item table.
-  build_row(parent, dir,
-            {_(QStringLiteral("inv_col_index")), _(QStringLiteral("inv_col_designation")),
-             _(QStringLiteral("inv_col_unit")), _(QStringLiteral("inv_col_qty")),
-             _(QStringLiteral("inv_col_unit_price")), _(QStringLiteral("inv_col_total"))},
-            true, QStringLiteral("#EDE7FA"));
+  // Item table: each figure column as wide as its widest figure, the name wrapping in what is
+  // left.
+  std::vector<RowCells> rows;
+  rows.push_back(
+      make_row_cells(dir,
+                     {_(QStringLiteral("inv_col_index")), _(QStringLiteral("inv_col_designation")),
+                      _(QStringLiteral("inv_col_total")), _(QStringLiteral("inv_col_unit_price")),
+                      _(QStringLiteral("inv_col_unit")), _(QStringLiteral("inv_col_qty"))},
+                     true));
   int idx = 0;
   for (const printing::InvoiceLine& line : doc.lines) {
     ++idx;
-    build_row(parent, dir,
-              {QString::number(idx), line.name, line.unit_text(), line.quantity_text(),
-               line.unit_price_text(), line.line_total_text()},
-              false, {});
+    rows.push_back(make_row_cells(dir,
+                                  {QString::number(idx), line.name, line.line_total_text(),
+                                   line.unit_price_text(), line.unit_text(), line.quantity_text()},
+                                  false));
   }
+  std::vector<std::vector<QLabel*>> columns;
+  for (int i = 0; i < static_cast<int>(std::size(kTableColumns)); ++i) {
+    if (i == kNameColumn) continue;
+    columns.emplace_back();
+    for (const RowCells& cells : rows) columns.back().push_back(cells[i]);
+  }
+  align_columns(columns);
+  for (size_t r = 0; r < rows.size(); ++r)
+    build_row(parent, dir, rows[r], r == 0 ? QStringLiteral("#EDE7FA") : QString());
   const int filler_h =
       std::max(0, kInvoiceMinRows - static_cast<int>(doc.lines.size())) * kInvoiceRowHeight;
   if (filler_h > 0)

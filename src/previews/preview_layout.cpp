@@ -74,12 +74,38 @@ QLabel* make_label(const QString& text, const QFont& font, const QString& color)
   return label;
 }
 
+QLabel* make_wrapped_label(const QString& text, const QFont& font, Qt::Alignment text_start,
+                           const QString& color) {
+  QLabel* label = make_label(text, font, color);
+  label->setWordWrap(true);
+  label->setAlignment(text_start | Qt::AlignTop);
+  return label;
+}
+
 QLabel* make_cell(const QString& text, const QFont& font, int min_width, const QString& color) {
   auto* label = new CellLabel(min_width);
   label->setTextFormat(Qt::PlainText);
   label->setText(text);
   style_label(label, font, color);
   return label;
+}
+
+QLabel* make_name_cell(const QString& text, const QFont& font, int min_width,
+                       Qt::Alignment text_start) {
+  QLabel* label = make_cell(text, font, min_width);
+  label->setWordWrap(true);
+  label->setAlignment(text_start | Qt::AlignVCenter);
+  // Takes what the figures leave, and grows downwards with its lines.
+  label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  return label;
+}
+
+void align_columns(const std::vector<std::vector<QLabel*>>& columns) {
+  for (const std::vector<QLabel*>& column : columns) {
+    int width = 0;
+    for (const QLabel* cell : column) width = std::max(width, cell->sizeHint().width());
+    for (QLabel* cell : column) cell->setFixedWidth(width);
+  }
 }
 
 QWidget* make_frame(QWidget* parent) { return new QWidget(parent); }

@@ -47,8 +47,21 @@ QFont cairo(int size, bool bold = false, bool italic = false);
 // A label in that font; `color` empty keeps the theme's text colour. Its background is
 // transparent so the frame under it shows.
 QLabel* make_label(const QString& text, const QFont& font, const QString& color = {});
+// A label whose text wraps within its column's width, from `text_start`: a long name goes on in
+// the next lines instead of widening the document past its window. Stacked with Fill::Stretch,
+// as a label placed against an edge gets one line's height.
+QLabel* make_wrapped_label(const QString& text, const QFont& font, Qt::Alignment text_start,
+                           const QString& color = {});
 // A table cell: at least `min_width` wide, wider when its text needs it (never cut).
 QLabel* make_cell(const QString& text, const QFont& font, int min_width, const QString& color = {});
+// A table cell for a name: at least `min_width` wide, taking the row's free width, and its text
+// wrapped into as many lines as it needs there (a long name never widens the table past its
+// window, never cut), from the reading start.
+QLabel* make_name_cell(const QString& text, const QFont& font, int min_width,
+                       Qt::Alignment text_start);
+// Gives every cell of a column the width of its widest one, so that a figure shows whole and the
+// heading stands over its figures: `columns[i]` holds column i's cells, heading included.
+void align_columns(const std::vector<std::vector<QLabel*>>& columns);
 // Colour and transparency of an existing label (also an ArabicLabel).
 void style_label(QLabel* label, const QFont& font, const QString& color = {});
 

@@ -1,6 +1,7 @@
 #include "previews/receipt_preview.h"
 
 #include <QLabel>
+#include <vector>
 
 #include "core/colon_label.h"
 #include "core/format.h"
@@ -48,34 +49,49 @@ void ReceiptPreviewWindow::build_content(QWidget* parent) {
   stack(parent, make_separator(), Fill::Stretch, margins_xy(20, 10));
   stack(parent, make_label(_(QStringLiteral("date"), {doc.date}), cairo(12)), dir.anchor_start,
         margins(20));
-  stack(parent, make_label(_(QStringLiteral("customer"), {doc.customer.name}), cairo(12)),
-        dir.anchor_start, margins(20, 0, 10));
+  stack(parent,
+        make_wrapped_label(_(QStringLiteral("customer"), {doc.customer.name}), cairo(12),
+                           dir.text_start),
+        Fill::Stretch, margins(20, 0, 10));
 
-  // Table: every cell from the start side, the heading band over the rows.
-  auto* heading = make_box(QStringLiteral("table_heading"), resolve_color({"#f0f0f0", "#2b2b2b"}));
-  {
-    SideRow row(heading);
-    const char* keys[] = {"product", "quantity", "price", "total"};
-    for (int i = 0; i < 4; ++i) {
-      QLabel* cell = make_cell(_(QString::fromLatin1(keys[i])), cairo(12, true), kCellWidths[i]);
-      cell->setAlignment(Qt::AlignCenter);
-      row.place(cell, dir.start, i == 0 ? margins_xy(2, 5) : margins(2));
-    }
+  // Table: every cell from the start side, the heading band over the rows. The name takes what
+  // the figures leave and wraps there; each figure column is as wide as its widest figure.
+  const char* keys[] = {"product", "quantity", "price", "total"};
+  std::vector<std::vector<QLabel*>> columns(4);
+  for (int i = 0; i < 4; ++i) {
+    QLabel* cell =
+        i == 0 ? make_name_cell(_(QString::fromLatin1(keys[i])), cairo(12, true), kCellWidths[i],
+                                Qt::AlignHCenter)
+               : make_cell(_(QString::fromLatin1(keys[i])), cairo(12, true), kCellWidths[i]);
+    cell->setAlignment(Qt::AlignCenter);
+    columns[i].push_back(cell);
   }
-  stack(parent, heading, Fill::Stretch, margins(15, 5, 0));
-
   for (const printing::InvoiceLine& line : doc.lines) {
     const QString cells[] = {line.name, line.quantity_text(), line.unit_price_text(),
                              line.line_total_text()};
+    for (int i = 0; i < 4; ++i) {
+      QLabel* cell = i == 0 ? make_name_cell(cells[i], cairo(12), kCellWidths[i], dir.text_start)
+                            : make_cell(cells[i], cairo(12), kCellWidths[i]);
+      if (i > 0) cell->setAlignment(Qt::AlignCenter);
+      columns[i].push_back(cell);
+    }
+  }
+  align_columns({columns[1], columns[2], columns[3]});
+
+  auto* heading = make_box(QStringLiteral("table_heading"), resolve_color({"#f0f0f0", "#2b2b2b"}));
+  {
+    SideRow row(heading);
+    for (int i = 0; i < 4; ++i)
+      row.place(columns[i][0], dir.start, i == 0 ? margins_xy(2, 5) : margins(2), i == 0);
+  }
+  stack(parent, heading, Fill::Stretch, margins(15, 5, 0));
+
+  for (size_t r = 1; r <= doc.lines.size(); ++r) {
     auto* row_frame = make_frame();
     row_frame->setObjectName(QStringLiteral("item_row"));
     {
       SideRow row(row_frame);
-      for (int i = 0; i < 4; ++i) {
-        QLabel* cell = make_cell(cells[i], cairo(12), kCellWidths[i]);
-        cell->setAlignment(i == 0 ? (dir.text_start | Qt::AlignVCenter) : Qt::AlignCenter);
-        row.place(cell, dir.start, margins(2));
-      }
+      for (int i = 0; i < 4; ++i) row.place(columns[i][r], dir.start, margins(2), i == 0);
     }
     stack(parent, row_frame, Fill::Stretch, margins_xy(15, 1));
   }

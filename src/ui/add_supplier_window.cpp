@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "core/colon_label.h"
 #include "core/translator.h"
 #include "ui/caption.h"
 #include "ui/direct_sync_host.h"
@@ -36,7 +37,7 @@ AddSupplierWindow::AddSupplierWindow(QWidget* parent, std::optional<UserData> us
   name_entry_ = create_field(_(QStringLiteral("inv_supplier_name_field")));
   phone_entry_ =
       create_field(_(QStringLiteral("phone_number")), _(QStringLiteral("inv_phone_example")));
-  email_entry_ = create_field(_(QStringLiteral("inv_email_field")));
+  email_entry_ = create_field(colon_label(_(QStringLiteral("inv_email_label"))));
   address_entry_ =
       create_field(_(QStringLiteral("address")), _(QStringLiteral("inv_address_full_placeholder")));
   debt_entry_ = create_field(_(QStringLiteral("inv_initial_debt_field")), QStringLiteral("0"));

@@ -83,6 +83,35 @@ TEST_P(CustomerSyncLines, EachEventIsToldOncePerCycle) {
             (QStringList{"Hadi B|130", "Zed|400"}));
 }
 
+// Nadia's sale waits for the upload, so the cycle reads the list before it too: the refused
+// rename is told once in each cycle, the customer to rename once at all, in the interface
+// language.
+TEST_P(CustomerSyncLines, TheRefusalIsToldOnceACycleAndTheNameToChangeOnce) {
+  const LanguageGuard language(GetParam());
+  exec(
+      "INSERT INTO customers (id, name, debt, remote_id, is_synced) VALUES "
+      "(11, 'Nadia', 0, 'n1', 1), (12, 'Cash Customer', 70, 'c2', 1)");
+  exec(
+      "INSERT INTO sales_transactions (customer_name, total_amount, remaining_debt, "
+      "is_synced) VALUES ('Nadia', 360, 360, 0)");
+  cloud.on("POST", "/stores/sync", {200, R"({"success": true})"});
+  cloud.on("GET", "/stores/s1/customers", {200, R"({"success": true, "customers": [
+      {"id": "n1", "name": "Cash Customer", "debt": 360},
+      {"id": "c2", "name": "Cash Customer", "debt": 70}]})"});
+  const QString refused = _("log_customer_rename_shown_refused", {"Nadia", "Cash Customer"});
+  const QString rename = _("log_customer_to_rename", {"Cash Customer"});
+  EXPECT_FALSE(refused.startsWith("log_"));
+  EXPECT_FALSE(rename.startsWith("log_"));
+  const QStringList first = cycle_lines();
+  const QStringList second = cycle_lines();
+  EXPECT_EQ(first.count(refused), 1) << qPrintable(first.join('\n'));
+  EXPECT_EQ(second.count(refused), 1) << qPrintable(second.join('\n'));
+  EXPECT_EQ(first.count(rename), 1) << qPrintable(first.join('\n'));
+  EXPECT_EQ(second.count(rename), 0) << qPrintable(second.join('\n'));
+  EXPECT_EQ(value("SELECT name FROM customers WHERE id = 11").toString(), "Nadia");
+  EXPECT_EQ(value("SELECT customer_name FROM sales_transactions").toString(), "Nadia");
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, CustomerSyncLines, ::testing::Values("ar", "en", "fr"));
 
 }  // namespace

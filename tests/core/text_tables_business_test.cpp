@@ -32,10 +32,10 @@ inv_select_supplier_short inv_import_photo_btn inv_ocr_processing inv_unlinked_i
 inv_ocr_no_items_found inv_ocr_import_summary inv_ocr_requires_64bit inv_ocr_downloading_engine
 inv_ocr_extracting_engine inv_ocr_download_incomplete inv_select_product_first inv_check_data_error
 inv_empty_list inv_saved_success inv_new_supplier_title inv_new_supplier_heading
-inv_supplier_name_field inv_phone_example inv_address_full_placeholder inv_email_field
-inv_initial_debt_field inv_notes_field
-inv_notes_placeholder inv_save_supplier_btn inv_enter_supplier_name inv_supplier_added_success
-inv_supplier_add_failed inv_manage_categories_title inv_categories_list_title
+inv_supplier_name_field inv_phone_example inv_address_full_placeholder inv_initial_debt_field
+inv_notes_field inv_notes_placeholder inv_save_supplier_btn inv_enter_supplier_name
+inv_supplier_added_success inv_supplier_add_failed inv_manage_categories_title
+inv_categories_list_title
 inv_add_new_category_btn inv_no_categories inv_add_category_title inv_category_name_ar_label
 inv_category_name_en_label inv_category_name_fr_label inv_category_name_ar_placeholder
 inv_category_name_en_placeholder inv_category_name_fr_placeholder inv_category_image_label
@@ -84,7 +84,7 @@ pt_low_stock_only pt_general_category pt_apply_filter inv_facture_title inv_cust
 inv_bill_to inv_payment_method inv_col_index inv_col_designation inv_col_unit inv_col_qty
 inv_col_unit_price inv_unit_piece inv_total_ht inv_vat inv_stamp inv_total_ttc inv_amount_in_words
 inv_arreted_at inv_stamped_signed inv_date_label inv_rc_label inv_nif_label inv_nis_label
-inv_cb_label inv_address_label inv_phone_label inv_cash_payment inv_card_payment
+inv_cb_label inv_address_label inv_phone_label inv_email_label inv_cash_payment inv_card_payment
 inv_credit_payment crm_title crm_customers_subtab crm_sales_log_subtab crm_add_customer
 crm_balance_all crm_balance_has_debt crm_balance_zero crm_search_placeholder crm_date_to
 crm_date_from crm_col_actions crm_columns_dialog_title crm_columns_dialog_header crm_col_invoices
@@ -202,7 +202,6 @@ inv_new_supplier_title ¦ إضافة مورد جديد ¦ Add New Supplier ¦ Aj
 inv_supplier_name_field ¦ اسم المورد: * ¦ Supplier Name: * ¦ Nom du fournisseur : *
 inv_phone_example ¦ مثال: 0661234567 ¦ Example: 0661234567 ¦ Exemple : 0661234567
 inv_address_full_placeholder ¦ العنوان الكامل ¦ Full address ¦ Adresse complète
-inv_email_field ¦ البريد الإلكتروني: ¦ Email: ¦ E-mail :
 inv_initial_debt_field ¦ الدين الأولي: ¦ Initial debt: ¦ Dette initiale :
 inv_notes_field ¦ ملاحظات: ¦ Notes: ¦ Remarques :
 inv_notes_placeholder ¦ ملاحظات إضافية ¦ Additional notes ¦ Remarques supplémentaires
@@ -324,6 +323,7 @@ inv_nif_label ¦ رقم التعريف الجبائي ¦ Tax ID No. (NIF) ¦ NIF
 inv_nis_label ¦ رقم التعريف الإحصائي ¦ Statistical ID No. (NIS) ¦ NIS
 inv_cb_label ¦ رقم الحساب البنكي ¦ Bank Account No. (CB) ¦ CB
 inv_address_label ¦ العنوان ¦ Address ¦ Adresse
+inv_email_label ¦ البريد الإلكتروني ¦ Email ¦ E-mail
 inv_cash_payment ¦ نقداً ¦ Cash ¦ Espèce
 inv_card_payment ¦ بطاقة ¦ Card ¦ Carte
 inv_credit_payment ¦ دين ¦ Credit ¦ Crédit

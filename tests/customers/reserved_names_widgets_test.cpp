@@ -1,5 +1,6 @@
 // The add and edit cards refuse a built-in customer's name in the interface language of the
-// moment, stay open with what was typed, and write nothing.
+// moment, stay open with what was typed, and write nothing; a customer an older version let take
+// one is marked in the list until her card renames her.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include "core/translator.h"
 #include "crm_widget_fixture.h"
 #include "customers/customer_form_card.h"
+#include "customers/customers_view.h"
 
 namespace pos::test {
 namespace {
@@ -61,6 +63,41 @@ TEST_F(ReservedNamesWidgetTest, TheFormsSayWhyInTheInterfaceLanguage) {
     conn.execute("DELETE FROM customers");
     conn.commit();
   }
+}
+
+// A customer an older version let take such a name shows it marked in the list, and her edit card
+// renames her away from it.
+TEST_F(ReservedNamesWidgetTest, TheListMarksACustomerToRenameAndHerCardRenamesHer) {
+  set_language("en");
+  add_customer("Cash Customer", 0);
+  add_customer("Karim", 0);
+  CRMTab* page = page_with_windows();
+  ASSERT_TRUE(wait_customers_rows(2));
+  const auto names = [page] {
+    QStringList out;
+    CrmTable* table = page->customers_view()->table();
+    for (const QString& row : table->get_children()) out << table->cell(row, "name");
+    return out;
+  };
+  EXPECT_EQ(names(), (QStringList{_("crm_customer_to_rename", {"Cash Customer"}), "Karim"}));
+
+  const qint64 her =
+      connect_db().scalar("SELECT id FROM customers WHERE name = 'Cash Customer'").toLongLong();
+  page->show_edit(her);
+  CustomerFormCard* edit = shown<CustomerFormCard>();
+  ASSERT_TRUE(edit && edit->is_edit());
+  edit->entry("name")->setText("Samira");
+  edit->save_button()->click();
+  flush_events();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages.front().kind, MessageKind::Info);
+  ASSERT_TRUE(wait_customers_rows(2));
+  EXPECT_TRUE(wait_until(
+      [&] {
+        return names() == QStringList{"Samira", "Karim"};
+      },
+      5000))
+      << qPrintable(names().join('|'));
 }
 
 }  // namespace

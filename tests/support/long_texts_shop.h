@@ -20,4 +20,12 @@ inline constexpr const char* kLongProductBarcode = "6139876543210";
 // day.
 void seed_long_texts_shop(const QString& stamp = QString::fromUtf8(kLongDate));
 
+// A product's name wider than a document's name column, sold at a price in the millions, and a
+// company's name wider than half an A4 page.
+inline constexpr const char* kLongProductName =
+    "Refrigerated display cabinet, stainless steel, four glass doors";
+inline constexpr double kLongProductPrice = 1250000;
+inline constexpr const char* kLongCompanyName =
+    "Entreprise Nour de Distribution Alimentaire et équipements Frigorifiques";
+
 }  // namespace pos::test

@@ -194,8 +194,9 @@ TEST_F(SupplierTest, FormRowsSitOnTheSideOfTheLanguage) {
        false,
        Qt::AlignRight,
        "إضافة مورد جديد",
-       {"اسم المورد: *",
-        "رقم الهاتف:", "البريد الإلكتروني:", "العنوان:", "الدين الأولي:", "ملاحظات:"}},
+       // The e-mail label is closed by colon_label, between right-to-left marks.
+       {"اسم المورد: *", "رقم الهاتف:", test::marks("<البريد الإلكتروني:<"),
+        "العنوان:", "الدين الأولي:", "ملاحظات:"}},
       // French sets each colon apart, as on its other screens.
       {"fr",
        true,

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "cloud/pulls/customers_to_rename.h"
 #include "cloud/pulls/pulls.h"
 #include "core/customer_names.h"
 #include "core/display_translation.h"
@@ -69,6 +70,7 @@ enum class Refusal {
   IdTwice,      // its id another item names too
   OddId,        // an id that is none the service gives
   BuiltIn,      // a rename to or from a built-in or walk-in name
+  ShownName,    // a rename onto a name a built-in or walk-in customer shows
   NameBlocked,  // a rename onto a name a row here keeps
   NameTwice,    // a rename onto a name another item takes too
 };
@@ -241,10 +243,15 @@ void link(db::Connection& conn, ServiceList& list, bool by_name) {
 }
 
 // A row the upload marked sent before the service's id for it was stored: the service took it
-// as a customer it holds, and the one linked row whose item carries its name is that customer.
+// as a customer it holds.
+bool sent_without_id(const LocalCustomer& row) {
+  return !row.edit_waiting && row.remote_id.isEmpty() && !is_reserved_customer_name(row.name);
+}
+
+// Such a row that no item links: the one linked row whose item carries its name is that
+// customer.
 bool split_half(const LocalCustomer& row, const QSet<qint64>& linked, const QSet<qint64>& frozen) {
-  return !row.edit_waiting && row.remote_id.isEmpty() && !linked.contains(row.id) &&
-         !frozen.contains(row.id) && !is_reserved_customer_name(row.name);
+  return sent_without_id(row) && !linked.contains(row.id) && !frozen.contains(row.id);
 }
 
 // Row `from` made one with row `into`, which the service holds as one customer with `from`
@@ -262,10 +269,10 @@ bool fold_into(db::Connection& conn, const LocalCustomer& from, const LocalCusto
 
 // The renames the answer makes, taken together, so that a swap or a chain goes through. A name
 // is blocked only by a row that keeps it after the whole answer, or that two items want; a
-// rename to or from a reserved name is odd. Such an item is refused whole: it names a customer
-// here as another. A row with an edit of its own keeps its name until its upload, and a held
-// row keeps it this cycle. The half of a split customer under the new name is made one with the
-// renamed row. Returns the lines of those made one.
+// rename to or from a reserved name, or onto a name a reserved customer shows, is odd. Such an item
+// is refused whole: it names a customer here as another. A row with an edit of its own keeps its
+// name until its upload, and a held row keeps it this cycle. The half of a split customer under the
+// new name is made one with the renamed row. Returns the lines of those made one.
 LogLines rename_as_set(PullWriter& w, ServiceList& list) {
   auto& conn = w.conn();
   const Named named(list.items);
@@ -274,6 +281,12 @@ LogLines rename_as_set(PullWriter& w, ServiceList& list) {
     if (c.refused() || !c.row || c.row->edit_waiting || c.name == c.row->name) continue;
     if (is_reserved_customer_name(c.row->name) || is_reserved_customer_name(c.name)) {
       refuse(conn, list, c, Refusal::BuiltIn);
+      continue;
+    }
+    // Under it she would read as that customer on screens; a new customer pulled under it
+    // keeps her records, as a rename away from it goes through.
+    if (names_a_reserved_customer(c.name)) {
+      refuse(conn, list, c, Refusal::ShownName);
       continue;
     }
     renames.push_back(&c);
@@ -359,6 +372,9 @@ LogLines refusal_lines(const ServiceList& list) {
         break;
       case Refusal::BuiltIn:
         out << log_text(QStringLiteral("log_customer_built_in_refused"), {here, shown(c.name)});
+        break;
+      case Refusal::ShownName:
+        out << log_text(QStringLiteral("log_customer_rename_shown_refused"), {here, c.name});
         break;
       case Refusal::NameBlocked:
         out << log_text(QStringLiteral("log_customer_rename_blocked"), {here, shown(c.name)});
@@ -566,6 +582,25 @@ ServiceList linked_and_renamed(PullWriter& w, const json::Value& answer, bool fu
 
 }  // namespace
 
+std::vector<CustomerRow> rows_sent_without_id(db::Connection& conn) {
+  std::vector<CustomerRow> out;
+  for (const db::Row& r :
+       conn.execute(kLocalColumns + QStringLiteral(" WHERE COALESCE(c.remote_id, '') = ''"))) {
+    const LocalCustomer row{r.integer(0), r.text(1), r.text(2), unsynced(r, 3), r.integer(4) != 0};
+    if (sent_without_id(row)) out.push_back({row.id, row.name});
+  }
+  return out;
+}
+
+bool heal_split_half(db::Connection& conn, qint64 half, qint64 into) {
+  const auto from = local_customer(conn, QStringLiteral("c.id = ?"), {half});
+  const auto to = local_customer(conn, QStringLiteral("c.id = ?"), {into});
+  if (!from || !to || !sent_without_id(*from) || to->remote_id.isEmpty() ||
+      is_reserved_customer_name(to->name))
+    return false;
+  return fold_into(conn, *from, *to, to->name);
+}
+
 LogLines apply_customer_debts(PullWriter& w, const json::Value& answer) {
   auto& conn = w.conn();
   LogLines made_one;
@@ -616,6 +651,7 @@ LogLines apply_customer_debts(PullWriter& w, const json::Value& answer) {
   if (gone.removed > 0) out << count_line("log_customers_removed_synced", gone.removed);
   tell_brought_back(out, back + gone.brought_back);
   for (const QString& name : kept) out << log_text("log_customer_kept_for_records", {name});
+  out << tell_customers_to_rename(w);
   return out;
 }
 

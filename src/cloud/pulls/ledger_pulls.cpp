@@ -398,6 +398,77 @@ int remove_the_gone(PullWriter& w, const SalesList& list) {
   return removed;
 }
 
+// --- Halves of a split customer --------------------------------------------------------------
+
+// The rows an upload marked sent before the service's id for each was stored, each made one with
+// the customer the service took it as: the one linked here under whose name the list files this
+// computer's own sales and payments of the row, while it files nothing under the row's own name
+// (a rename there moves every record of a customer). A row whose records the list files under
+// two names is left as it is. Returns the lines of those made one.
+LogLines heal_split_halves(PullWriter& w, const SalesList& list, const json::Array& payments) {
+  auto& conn = w.conn();
+  std::vector<CustomerRow> halves = rows_sent_without_id(conn);
+  std::erase_if(halves, [&](const CustomerRow& h) { return list.names_in_use.contains(h.name); });
+  if (halves.empty()) return {};
+  // This computer's own sales by their rows here, under the names the list files them.
+  QHash<qint64, QString> own_listed;
+  for (const ListedSale& s : list.sales) {
+    const json::Value* name = s.item->find(QStringLiteral("customer_name"));
+    if (s.local && name && name->is_string()) own_listed.insert(*s.local, name->as_string());
+  }
+  // The payments listed, as the values they are known by.
+  struct ListedPayment {
+    QString customer;
+    QVariant amount, date;
+  };
+  std::vector<ListedPayment> listed_payments;
+  for (const json::Value& raw : payments) {
+    if (!raw.is_object()) continue;
+    const json::Value* name = raw.find(QStringLiteral("customer_name"));
+    const json::Value* amount = raw.find(QStringLiteral("amount"));
+    const json::Value* date = raw.find(QStringLiteral("date"));
+    if (!name || !name->is_string() || !amount || !amount->is_number() ||
+        (date && !date->is_string() && !date->is_null()))
+      continue;
+    listed_payments.push_back({name->as_string(), param(amount), param(date)});
+  }
+  // The customers the list files the half's own records under, other than the half itself.
+  const auto filed_under = [&](const CustomerRow& half) {
+    QSet<QString> under;
+    for (const db::Row& r :
+         conn.execute(QStringLiteral("SELECT id FROM sales_transactions WHERE customer_name = ?"),
+                      {half.name}))
+      if (const auto listed = own_listed.constFind(r.integer(0)); listed != own_listed.cend())
+        under.insert(*listed);
+    for (const db::Row& paid :
+         conn.execute(QStringLiteral("SELECT id, amount, date FROM customer_payments WHERE "
+                                     "customer_id = ?"),
+                      {half.id})) {
+      if (!acknowledged(conn, QStringLiteral("customer_payments"), paid.integer(0))) continue;
+      for (const ListedPayment& p : listed_payments)
+        if (same_value(paid[1], p.amount) && same_value(paid[2], p.date)) under.insert(p.customer);
+    }
+    under.remove(half.name);
+    return under;
+  };
+  LogLines out;
+  for (const CustomerRow& half : halves) {
+    std::optional<QString> into_name;
+    w.record([&] {
+      const QSet<QString> under = filed_under(half);
+      if (under.size() != 1) return;
+      const auto into = conn.fetch_one(
+          QStringLiteral("SELECT id FROM customers WHERE name = ? AND COALESCE(remote_id, '') <> "
+                         "''"),
+          {*under.cbegin()});
+      if (into && heal_split_half(conn, half.id, into->integer(0))) into_name = *under.cbegin();
+    });
+    if (into_name)
+      out << log_text(QStringLiteral("log_customers_split_healed"), {half.name, *into_name});
+  }
+  return out;
+}
+
 // --- Payments --------------------------------------------------------------------------------
 
 struct ServicePayment {
@@ -421,13 +492,28 @@ struct PaymentsTaken {
   int waiting = 0;
 };
 
+// The customers deleted here whose payments stay, each row under her id: the ids, as a JSON
+// list. Read once for a pull, from the payments' index alone (a few ms at 200,000 payments);
+// none is the usual case.
+QString ids_left_behind(db::Connection& conn) {
+  QStringList ids;
+  for (const db::Row& r : conn.execute(
+           QStringLiteral("SELECT DISTINCT customer_id FROM customer_payments WHERE customer_id IS "
+                          "NOT NULL AND customer_id NOT IN (SELECT id FROM customers)")))
+    ids << QString::number(r.integer(0));
+  return ids.isEmpty() ? QString() : QStringLiteral("[") + ids.join(',') + QStringLiteral("]");
+}
+
 // Payments have no id of their own: each local payment stands for one equal record. One that
 // waits to be sent holds back an equal record too, which may be its own copy whose answer was
-// lost; the next cycle tells them apart.
+// lost; the next cycle tells them apart. A payment row a deletion here left without its customer
+// is still the record it stood for: it is hers again once she is back under the name the list
+// files it, never a second row.
 PaymentsTaken take_payments(PullWriter& w, const json::Array& payments) {
   PaymentsTaken taken;
   QSet<qint64> claimed;
   const qint64 payments_before = last_id_before(w.conn(), QStringLiteral("customer_payments"));
+  const QString left_behind = ids_left_behind(w.conn());
   for (const json::Value& raw : payments) {
     w.record([&] {
       const ServicePayment p = read_payment(raw);
@@ -441,6 +527,18 @@ PaymentsTaken take_payments(PullWriter& w, const json::Array& payments) {
             QStringLiteral("SELECT id FROM customer_payments WHERE customer_id = ? AND amount IS "
                            "? AND date IS ? AND id <= ? ORDER BY note IS ? DESC, id"),
             {customer->integer(0), p.amount, p.date, payments_before, p.note}, claimed);
+      if (!match && !left_behind.isEmpty()) {
+        match = first_unclaimed(
+            conn,
+            QStringLiteral("SELECT id FROM customer_payments p WHERE customer_id IN (SELECT value "
+                           "FROM json_each(?)) AND amount IS ? AND date IS ? AND id <= ? AND NOT "
+                           "EXISTS (SELECT 1 FROM customers c WHERE c.id = p.customer_id) ORDER "
+                           "BY note IS ? DESC, id"),
+            {left_behind, p.amount, p.date, payments_before, p.note}, claimed);
+        if (match && customer)
+          conn.execute(QStringLiteral("UPDATE customer_payments SET customer_id = ? WHERE id = ?"),
+                       {customer->integer(0), *match});
+      }
       // A payment sent from here and changed since stays as it is here.
       if (!match)
         match = first_unclaimed(pushed_rows(conn, QStringLiteral("customer_payments"),
@@ -475,6 +573,7 @@ LogLines apply_sales(PullWriter& w, const json::Value& answer, bool tell_refusal
   const json::Array& sales = list_member(answer, QStringLiteral("sales"), false);
   const json::Array& payments = list_member(answer, QStringLiteral("payments"), false);
   const SalesList list = read_list(w, sales, payments);
+  const LogLines healed = heal_split_halves(w, list, payments);
   // Rows taken in this run, each by one record.
   QSet<qint64> claimed = list.own;
   const qint64 sales_before = last_id_before(w.conn(), QStringLiteral("sales_transactions"));
@@ -491,7 +590,7 @@ LogLines apply_sales(PullWriter& w, const json::Value& answer, bool tell_refusal
     w.record([&] { sales::end_rename_resends(w.conn()); });
   }
   const PaymentsTaken paid = take_payments(w, payments);
-  LogLines out;
+  LogLines out = healed;
   if (taken.inserted + paid.inserted > 0)
     out << log_text(QStringLiteral("log_sales_payments_pulled"), {taken.inserted, paid.inserted});
   if (removed > 0) out << count_line("log_sales_removed_synced", removed);

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "cloud/pulls/customers_answer.h"
 #include "cloud/pulls/pull_frame.h"
@@ -54,6 +55,20 @@ LogLines take_uploaded_customer_ids(db::Connection& conn, const QByteArray& answ
 // one for that pull to tell: one it lists was kept, one it does not was deleted.
 void keep_kept_customers(db::Connection& conn, const QByteArray& answer,
                          const SyncPayload& payload);
+
+// A customers row as the halves of a split customer name it.
+struct CustomerRow {
+  qint64 id = 0;
+  QString name;
+};
+// The rows an upload marked sent before the service's id for each was stored (an answer whose
+// ids were never kept leaves them so): the service took each as a customer it holds.
+std::vector<CustomerRow> rows_sent_without_id(db::Connection& conn);
+// Such a row `half` made one with the customer linked here as `into`, whom the service took it
+// as: the payments, debts and sales of both on `into`, under her name, as the customers pull
+// heals a half under the name of a rename. False, and nothing changed, when either row is gone
+// or is no such row.
+bool heal_split_half(db::Connection& conn, qint64 half, qint64 into);
 
 LogLines apply_expenses(PullWriter& w, const json::Value& answer);
 LogLines apply_production_orders(PullWriter& w, const json::Value& answer);

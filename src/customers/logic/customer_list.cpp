@@ -1,5 +1,6 @@
 #include "customers/logic/customer_list.h"
 
+#include "core/customer_names.h"
 #include "core/display_translation.h"
 #include "core/format.h"
 #include "core/text.h"
@@ -77,12 +78,16 @@ std::vector<CustomerListRow> load_customer_rows(db::Connection& conn,
     c.inv_count = r.integer(9);
     c.total_sales = r.real(10);
     c.period_debt = r.real(11);
+    c.to_rename = reads_as_reserved_customer(c.name);
   });
   return out;
 }
 
 QString customer_cell(const CustomerListRow& row, const QString& key) {
-  if (key == QLatin1String("name")) return translate_customer_name(row.name);
+  if (key == QLatin1String("name")) {
+    const QString name = translate_customer_name(row.name);
+    return row.to_rename ? _(QStringLiteral("crm_customer_to_rename"), {name}) : name;
+  }
   if (key == QLatin1String("debt")) return format_amount(row.debt);
   if (key == QLatin1String("invoices")) return QString::number(row.inv_count);
   if (key == QLatin1String("sales")) return format_amount(row.total_sales);

@@ -47,6 +47,9 @@ struct CustomerListRow {
   qint64 inv_count = 0;
   double total_sales = 0;
   double period_debt = 0;
+  // Under a name a built-in customer shows (reads_as_reserved_customer): her name cell says she
+  // is to be renamed.
+  bool to_rename = false;
 };
 
 // Runs the statement; rows in the order SQLite returns them (ascending id).

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QRegularExpression>
+#include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
@@ -43,7 +44,8 @@ QTextOption text_option(unsigned flags) {
   align |= (single && (flags & kTextVCenter)) ? Qt::AlignVCenter : Qt::AlignTop;
   QTextOption option(align);
   option.setTextDirection((flags & kTextRtlReading) ? Qt::RightToLeft : Qt::LeftToRight);
-  option.setWrapMode((flags & kTextWordBreak) && !single ? QTextOption::WordWrap
+  // A word longer than the width breaks inside it rather than run past the edge.
+  option.setWrapMode((flags & kTextWordBreak) && !single ? QTextOption::WrapAtWordBoundaryOrAnywhere
                                                          : QTextOption::NoWrap);
   return option;
 }
@@ -189,10 +191,28 @@ void PainterSurface::draw_text(const QString& text, const Rect& rect, unsigned f
 int PainterSurface::measure_text_height(const QString& text, const Rect& rect, unsigned flags) {
   const QFontMetricsF fm(qfont_);
   if (flags & kTextSingleLine) return static_cast<int>(std::ceil(fm.height()));
-  int qt_flags = Qt::AlignLeft | Qt::AlignTop;
-  if (flags & kTextWordBreak) qt_flags |= Qt::TextWordWrap;
-  const QRectF box(0, 0, std::max(1, rect.width()), 1e7);
-  return static_cast<int>(std::ceil(fm.boundingRect(box, qt_flags, text).height()));
+  // Laid out as draw_text lays it out (the same text, wrap mode and line steps), so a measured
+  // text takes exactly the lines it is given.
+  QString laid = text_for(text, flags);
+  laid.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+  laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  const double width = std::max(1, rect.width());
+  // A line that fits takes one line: most do, and laying a text out costs more than its width.
+  if (!laid.contains(QChar::LineSeparator) && fm.horizontalAdvance(laid) <= width)
+    return static_cast<int>(std::ceil(fm.height()));
+  QTextLayout layout(laid, qfont_);
+  layout.setTextOption(text_option(flags));
+  const double leading = fm.leading();
+  double height = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    height = std::ceil(height + leading);
+    line.setPosition(QPointF(0, height));
+    height += line.height();
+  }
+  layout.endLayout();
+  return static_cast<int>(std::ceil(std::max(height, fm.height())));
 }
 
 void PainterSurface::move_to(int x, int y) { pos_ = QPointF(x, y); }

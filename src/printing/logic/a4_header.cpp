@@ -13,9 +13,10 @@ int _draw_store_header(PrintSurface& dc, const StoreIdentity& store, int left, i
   const auto mm = [dpi_x](double v) { return _mm_to_px(v, dpi_x); };
   int y = mm(15);
   const bool is_rtl = document_is_rtl();
+  // A long name or address goes on in the next lines, never past the margins.
   const unsigned rtl_flags =
-      is_rtl ? (DT_RTLREADING | DT_RIGHT | DT_NOCLIP) : (DT_LEFT | DT_NOCLIP);
-  const unsigned center_flags = DT_CENTER | DT_NOCLIP;
+      (is_rtl ? (DT_RTLREADING | DT_RIGHT) : DT_LEFT) | DT_NOCLIP | DT_WORDBREAK;
+  const unsigned center_flags = DT_CENTER | DT_NOCLIP | DT_WORDBREAK;
   const Font font_title{QStringLiteral("Arial"), mm(6), 700};
   const Font font_doc_title{QStringLiteral("Arial"), mm(5), 700};
   const Font font_normal{QStringLiteral("Arial"), mm(3.2), 400};
@@ -48,21 +49,24 @@ int _draw_store_header(PrintSurface& dc, const StoreIdentity& store, int left, i
   };
 
   dc.select_font(font_title);
+  const int name_lines = wrapped_line_count(dc, store_name, {left, y, right, y}, rtl_flags);
   _draw_text(dc, store_name, {left, y, right, y + mm(8)}, rtl_flags);
-  y += mm(9) * text_line_count(store_name);
+  y += mm(9) * name_lines;
 
   dc.select_font(font_normal);
   for (const auto& [value, label_key] : identity) {
     if (value.isEmpty()) continue;
     const QString line = colon_line(_(QString::fromLatin1(label_key)), isolated(value));
+    const int lines = wrapped_line_count(dc, line, {left, y, right, y}, rtl_flags);
     _draw_text(dc, line, {left, y, right, y + mm(5)}, rtl_flags);
-    y += mm(5) * text_line_count(line);
+    y += mm(5) * lines;
   }
   y += mm(5);
 
   dc.select_font(font_doc_title);
+  const int title_lines = wrapped_line_count(dc, title, {left, y, right, y}, center_flags);
   _draw_text(dc, title, {left, y, right, y + mm(8)}, center_flags);
-  y += mm(10) * text_line_count(title);
+  y += mm(10) * title_lines;
   return y;
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <numeric>
 #include <set>
 
 #include "core/db.h"
@@ -64,8 +65,25 @@ void print_formal_invoice(const InvoiceDocument& doc, const QString& printer_nam
   const QStringList& near_lines = texts.customer_near;
   const QStringList& far_lines = texts.customer_far;
 
-  const int box_h =
-      line_h * (static_cast<int>(std::max(near_lines.size(), far_lines.size())) + 1) + w(3);
+  const int mid = (left + right) / 2;
+  const int near_x0 = is_rtl ? mid : left;
+  const int near_x1 = is_rtl ? right : mid;
+  const int far_x0 = is_rtl ? left : mid;
+  const int far_x1 = is_rtl ? mid : right;
+  // A long name goes on in its own half: the box grows by the lines it takes.
+  const unsigned wrap_flags = align_flags | DT_WORDBREAK;
+  dc.select_font(font_normal);
+  const auto line_counts = [&](const QStringList& lines, int x0, int x1) {
+    std::vector<int> counts;
+    for (const QString& line : lines)
+      counts.push_back(wrapped_line_count(dc, line, {x0 + w(3), 0, x1 - w(3), 0}, wrap_flags));
+    return counts;
+  };
+  const std::vector<int> near_counts = line_counts(near_lines, near_x0, near_x1);
+  const std::vector<int> far_counts = line_counts(far_lines, far_x0, far_x1);
+  const int rows = std::max(std::accumulate(near_counts.begin(), near_counts.end(), 0),
+                            std::accumulate(far_counts.begin(), far_counts.end(), 0));
+  const int box_h = line_h * (rows + 1) + w(3);
   _draw_round_box(dc, {left, y, right, y + box_h});
   int inner_y = y + w(3);
   dc.select_font(font_bold);
@@ -73,21 +91,17 @@ void print_formal_invoice(const InvoiceDocument& doc, const QString& printer_nam
              {left + w(3), inner_y, right - w(3), inner_y + w(6.5)}, align_flags);
   inner_y += w(7);
   dc.select_font(font_normal);
-  const int mid = (left + right) / 2;
-  const int near_x0 = is_rtl ? mid : left;
-  const int near_x1 = is_rtl ? right : mid;
-  const int far_x0 = is_rtl ? left : mid;
-  const int far_x1 = is_rtl ? mid : right;
-  int y_line = inner_y;
-  for (const QString& line : near_lines) {
-    _draw_text(dc, line, {near_x0 + w(3), y_line, near_x1 - w(3), y_line + line_h}, align_flags);
-    y_line += line_h;
-  }
-  y_line = inner_y;
-  for (const QString& line : far_lines) {
-    _draw_text(dc, line, {far_x0 + w(3), y_line, far_x1 - w(3), y_line + line_h}, align_flags);
-    y_line += line_h;
-  }
+  const auto draw_column = [&](const QStringList& lines, const std::vector<int>& counts, int x0,
+                               int x1) {
+    int y_line = inner_y;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      const int height = line_h * counts[i];
+      _draw_text(dc, lines[i], {x0 + w(3), y_line, x1 - w(3), y_line + height}, wrap_flags);
+      y_line += height;
+    }
+  };
+  draw_column(near_lines, near_counts, near_x0, near_x1);
+  draw_column(far_lines, far_counts, far_x0, far_x1);
   y += box_h + w(3);
 
   // Column bounds from the reading start.
@@ -150,7 +164,9 @@ void print_formal_invoice(const InvoiceDocument& doc, const QString& printer_nam
   for (const InvoiceLine& line : doc.lines) {
     ++index;
     const QString& name = line.name;
-    const int height = row_h * text_line_count(name);
+    // The name wraps within its column; the row is as tall as its lines.
+    const Rect name_column{bounds[1].first, 0, bounds[1].second, 0};
+    const int height = row_h * wrapped_line_count(dc, name, name_column, align_flags);
     if (y + height > page_bottom && y > table_top + header_h) {
       close_table_part(table_top, y);
       job.new_page();
@@ -162,7 +178,8 @@ void print_formal_invoice(const InvoiceDocument& doc, const QString& printer_nam
                               line.quantity_text(),   line.unit_text(),
                               line.unit_price_text(), line.line_total_text()};
     for (size_t i = 0; i < bounds.size(); ++i) {
-      const unsigned flags = i == 1 ? (align_flags | DT_NOCLIP) : (DT_CENTER | DT_NOCLIP);
+      const unsigned flags =
+          i == 1 ? (align_flags | DT_WORDBREAK | DT_NOCLIP) : (DT_CENTER | DT_NOCLIP);
       _draw_text(dc, values[i], {bounds[i].first, y, bounds[i].second, y + height}, flags);
     }
     y += height;

@@ -12,8 +12,9 @@ int _draw_formal_header(PrintSurface& dc, const StoreIdentity& store,
                         bool is_rtl) {
   const auto w = [dpi_x](double v) { return _mm_to_px(v, dpi_x); };
   int y = w(15);
-  // Cut at the box, never wrapped: the grid columns must not run into each other.
-  const unsigned flags = is_rtl ? (DT_RTLREADING | DT_RIGHT) : DT_LEFT;
+  // Wrapped within its box: a long name or address goes on in the next lines, never into the
+  // other column or past the page.
+  const unsigned flags = (is_rtl ? (DT_RTLREADING | DT_RIGHT) : DT_LEFT) | DT_WORDBREAK;
   const int logo_w = w(30);
   const Font font_name{QStringLiteral("Cairo Bold"), w(10.5), 700};
   const Font font_info{QStringLiteral("Cairo SemiBold"), w(6), 600};
@@ -48,9 +49,11 @@ int _draw_formal_header(PrintSurface& dc, const StoreIdentity& store,
 
   dc.select_font(font_name);
   dc.set_text_color(COLOR_HEADER_TEXT);
-  _draw_text(dc, store.name, {band_left, y, band_right, y + w(10.5)}, flags);
+  const int name_h =
+      w(10.5) * wrapped_line_count(dc, store.name, {band_left, y, band_right, y}, flags);
+  _draw_text(dc, store.name, {band_left, y, band_right, y + name_h}, flags);
   dc.set_text_color(platform::kBlack);
-  y += w(10.5);
+  y += name_h;
 
   const int mid = (band_left + band_right) / 2;
   const int near_x0 = is_rtl ? mid : band_left;
@@ -63,8 +66,9 @@ int _draw_formal_header(PrintSurface& dc, const StoreIdentity& store,
   const auto column = [&](const QStringList& lines, int x0, int x1) {
     int cy = y;
     for (const QString& line : lines) {
-      _draw_text(dc, line, {x0, cy, x1, cy + h}, flags);
-      cy += h;
+      const int line_h = h * wrapped_line_count(dc, line, {x0, cy, x1, cy}, flags);
+      _draw_text(dc, line, {x0, cy, x1, cy + line_h}, flags);
+      cy += line_h;
     }
     return cy;
   };

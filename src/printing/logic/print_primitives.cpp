@@ -13,6 +13,15 @@
 
 namespace pos::printing {
 
+namespace {
+
+// Lines a text holds by its line breaks alone (at least one).
+int text_line_count(const QString& text) {
+  return std::max(1, static_cast<int>(split_lines(text).size()));
+}
+
+}  // namespace
+
 int _mm_to_px(double mm, int dpi) { return static_cast<int>(mm * dpi / 25.4); }
 
 int _pt_to_px(double pt, int dpi) { return static_cast<int>(std::lround(pt * dpi / 72.0)); }
@@ -117,8 +126,11 @@ QString money(double value) {
   return isolated(text.left(at) + figure(amount) + text.mid(at + amount.size()));
 }
 
-int text_line_count(const QString& text) {
-  return std::max(1, static_cast<int>(split_lines(text).size()));
+int wrapped_line_count(PrintSurface& dc, const QString& text, const Rect& rect, unsigned flags) {
+  const unsigned wrapping = (flags | DT_WORDBREAK) & ~DT_SINGLELINE;
+  const int one_line = std::max(1, dc.measure_text_height(QStringLiteral("X"), rect, wrapping));
+  const int height = dc.measure_text_height(text, rect, wrapping);
+  return std::max(text_line_count(text), (height + one_line / 2) / one_line);
 }
 
 QString plain_text(const QVariant& value, const QString& missing) {

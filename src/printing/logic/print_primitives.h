@@ -106,9 +106,11 @@ QString figure(const QString& value);
 // ("دج -50.00", never "50.00- دج").
 QString money(double value);
 
-// Lines a text takes when drawn without word breaks (at least one): a text that holds line
-// breaks pushes what follows down by that many lines.
-int text_line_count(const QString& text);
+// Lines a text takes drawn with word breaks in the width of `rect`, in the selected font and with
+// `flags` (at least one, and at least its own line breaks): a long name goes on in as many lines
+// as it needs within its column, and what follows it moves down that many. The one measure of a
+// printed text's lines, so none is counted by its line breaks alone.
+int wrapped_line_count(PrintSurface& dc, const QString& text, const Rect& rect, unsigned flags);
 
 // Plain text form of a mapping value: texts as they are, integers as digits, reals with at least
 // one decimal ("2.0"); `missing` for an absent value.

@@ -47,9 +47,12 @@ RollPage::RollPage(PrinterSystem& printers, const QString& printer_name, int pap
 void RollPage::draw_line(const QString& text, const Font& font, unsigned flags, double height_mm) {
   dc_->select_font(font);
   const int line_h = _mm_to_px(height_mm, dpi_x);
-  make_room(line_h * text_line_count(text));
-  _draw_text(*dc_, text, {left, y, right, y + 3 * line_h}, flags);
-  y += line_h * text_line_count(text);
+  // A text wider than the roll goes on in the next lines, never past the printable edge.
+  const unsigned wrapping = flags | DT_WORDBREAK;
+  const int lines = wrapped_line_count(*dc_, text, {left, y, right, y}, wrapping);
+  make_room(line_h * lines);
+  _draw_text(*dc_, text, {left, y, right, y + (lines + 2) * line_h}, wrapping);
+  y += line_h * lines;
 }
 
 void RollPage::draw_separator() {

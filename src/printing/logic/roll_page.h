@@ -27,8 +27,9 @@ class RollPage {
   RollPage(PrinterSystem& printers, const QString& printer_name, int paper_width_mm,
            const QString& doc_name, const QString& output_path = {});
 
-  // One line at the cursor in a box three lines tall; the cursor moves down one line per line
-  // of text, so a text with line breaks never runs into the next line.
+  // One line at the cursor, wrapped within the margins, in a box two lines taller than it; the
+  // cursor moves down one line per line of text, so a text with line breaks or one wider than
+  // the roll never runs into the next line.
   void draw_line(const QString& text, const Font& font, unsigned flags, double height_mm = 6);
   // A dashed rule across the printable width, in the middle of a 5 mm band.
   void draw_separator();

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "catalog/logic/product_catalog.h"
+#include "core/customer_names.h"
 #include "core/display_translation.h"
 #include "core/text.h"
 #include "core/translator.h"
@@ -281,6 +282,14 @@ void sort_by_amount(GroupedRows& rows) {
                    [](const GroupedRow& a, const GroupedRow& b) { return a.amount > b.amount; });
 }
 
+QString customer_identity(const QString& stored_name) {
+  return stored_name.isEmpty() ? QString::fromUtf8(kCashCustomer) : stored_name;
+}
+
+QString customer_label(const QString& stored_name) {
+  return translate_customer_name(customer_identity(stored_name));
+}
+
 QString payment_method_label(const QString& stored) {
   if (stored.isEmpty()) return _(QStringLiteral("rpt_unspecified"));
   const QString key = get_key(stored).value_or(stored);
@@ -295,16 +304,16 @@ QString payment_method_label(const QString& stored) {
 // keeps SQLite from walking a whole (column, date) index for the grouping, so a period is read
 // through the day index.
 GroupedRows sales_by_customer(db::Connection& conn, const ReportPeriod& period) {
-  const QString cash_customer = _(QStringLiteral("cash_customer"));
-  return grouped_sums(
+  // Summed by who the customer is, labelled once summed.
+  GroupedRows rows = grouped_sums(
       conn,
       with_where(QStringLiteral("SELECT customer_name, SUM(total_amount) as total "
                                 "FROM sales_transactions st"),
                  period,
                  QStringLiteral("GROUP BY +customer_name ORDER BY total DESC, customer_name")),
-      period, [&](const QString& name) {
-        return name.isEmpty() ? cash_customer : translate_customer_name(name);
-      });
+      period, &customer_identity);
+  for (GroupedRow& row : rows) row.label = customer_label(row.label);
+  return rows;
 }
 
 GroupedRows sales_by_payment_method(db::Connection& conn, const ReportPeriod& period) {

@@ -31,6 +31,14 @@ void sort_by_amount(GroupedRows& rows);
 // cash / card / credit when the label reads as one of them in any language, else as stored.
 QString payment_method_label(const QString& stored);
 
+// The customer of a sale as the reports tell customers apart: her name as stored, a sale without
+// one the cash customer's. Never her shown name: two customers may show alike in a language (one
+// stored as "Cash Customer" and the cash customer on English screens), and each keeps her row.
+QString customer_identity(const QString& stored_name);
+// A customer's row label: a built-in customer's name in the interface language, any other as
+// stored. The rows of two customers that show alike stay two.
+QString customer_label(const QString& stored_name);
+
 // The sales reports take a period of form sale_date, the purchase reports one of receipt_date.
 GroupedRows sales_by_customer(db::Connection& conn, const ReportPeriod& period);
 GroupedRows sales_by_payment_method(db::Connection& conn, const ReportPeriod& period);

@@ -3,9 +3,7 @@
 #include <QHash>
 #include <string>
 
-#include "core/display_translation.h"
 #include "core/text.h"
-#include "core/translator.h"
 #include "reports/logic/line_profit.h"
 
 namespace pos::reports {
@@ -23,7 +21,6 @@ class ProfitSums {
   ProfitSums(db::Connection& conn, ProfitGrouping grouping)
       : grouping_(grouping), catalog_(conn, grouping == ProfitGrouping::category) {
     if (grouping_ == ProfitGrouping::category) categories_.emplace(conn);
-    if (by_customer()) cash_customer_ = _(QStringLiteral("cash_customer"));
     // About one distinct line per product: no rehash while the lines come in.
     reserve_line_pairs(lines_, catalog_.size());
     if (grouping_ == ProfitGrouping::product) {
@@ -56,6 +53,9 @@ class ProfitSums {
   }
 
   GroupedRows take() {
+    // Customers are summed by who they are and labelled once summed.
+    if (by_customer())
+      for (GroupedRow& row : rows_) row.label = customer_label(row.label);
     sort_by_amount(rows_);
     return std::move(rows_);
   }
@@ -81,8 +81,7 @@ class ProfitSums {
   int customer_group(std::string_view stored) {
     auto it = customers_.find(stored);
     if (it == customers_.end()) {
-      const QString name = text_of(stored);
-      const int group = group_of(name.isEmpty() ? cash_customer_ : translate_customer_name(name));
+      const int group = group_of(customer_identity(text_of(stored)));
       it = customers_.emplace(std::string(stored), group).first;
     }
     return it->second;
@@ -102,9 +101,8 @@ class ProfitSums {
   ProfitGrouping grouping_;
   LineCosts catalog_;
   std::optional<CategoryLabels> categories_;  // by category only
-  QString cash_customer_;
   GroupedRows rows_;
-  QHash<QString, int> group_of_label_;  // group + 1
+  QHash<QString, int> group_of_label_;  // group + 1; by customer, keyed by her identity
   int sale_group_ = 0;
   ByLinePair<Line> lines_;
   ByBytes<Line> returned_;  // by returned name

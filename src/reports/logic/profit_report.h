@@ -23,8 +23,9 @@ std::optional<ProfitGrouping> profit_grouping(const QString& value);
 ReportPeriod profit_period(const ReportFilter& filter, const QDateTime& now);
 
 // Groups largest first; equal totals keep the order they were first met in (sales, then the
-// returns). Labels are in the interface language; a sale without customer is the cash customer,
-// a product without category "No Category". Throws on a failed read.
+// returns). Labels are in the interface language; customers are told apart by customer_identity,
+// a sale without customer is the cash customer, a product without category "No Category". Throws
+// on a failed read.
 GroupedRows profit_rows(db::Connection& conn, const ReportPeriod& period, ProfitGrouping grouping);
 
 // One return of a period as the profit and staff figures subtract it: the returned total and the

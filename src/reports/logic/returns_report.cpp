@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "catalog/logic/product_catalog.h"
-#include "core/display_translation.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translator.h"
+#include "reports/logic/grouped_reports.h"
 
 namespace pos::reports {
 
@@ -31,7 +31,6 @@ std::vector<ReturnRow> returns_rows(db::Connection& conn,
   // Each name as the receipt printed it: the product's name in the interface language, or a
   // carton line's name with its unit in it.
   const catalog::ProductCatalog labels(conn);
-  const QString cash_customer = _(QStringLiteral("cash_customer"));
   const int count = static_cast<int>(
       conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sales_returns")).toLongLong());
   std::vector<ReturnRow> rows;
@@ -57,8 +56,7 @@ std::vector<ReturnRow> returns_rows(db::Connection& conn,
                   const QString stored = text(7);
                   auto known = customers.constFind(stored);
                   if (known == customers.constEnd()) {
-                    known = customers.insert(
-                        stored, stored.isEmpty() ? cash_customer : translate_customer_name(stored));
+                    known = customers.insert(stored, customer_label(stored));
                   }
                   r.customer = *known;
                   rows.push_back(std::move(r));

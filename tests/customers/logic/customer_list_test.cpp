@@ -179,6 +179,33 @@ TEST_F(CustomersTest, CellTexts) {
   EXPECT_FALSE(customer_cells(rows[2]).debt_red) << "an overpayment is black";
 }
 
+// A customer stored under a name a built-in customer shows, in any language and as a lookalike,
+// is marked to be renamed in every interface language; the built-in customer and a name that
+// only holds such words are not.
+TEST_F(CustomersTest, ACustomerUnderANameABuiltInCustomerShowsIsMarkedToBeRenamed) {
+  const char* const marked[] = {"Cash Customer", "عميل نقدي", "Client\u200FEspèces", "عميـل نقدي"};
+  const char* const plain[] = {"Cash Customer 2", "نقدي", "Karim"};
+  for (const char* name : marked) add_customer(QString::fromUtf8(name), QVariant(), 0.0);
+  for (const char* name : plain) add_customer(QString::fromUtf8(name), QVariant(), 0.0);
+  add_customer(QString::fromUtf8("العميل النقدي"), QVariant(), 0.0);
+  for (const char* lang : {"ar", "en", "fr"}) {
+    SCOPED_TRACE(lang);
+    set_language(lang);
+    const auto rows = load_customer_rows(conn(), {"", "2000-01-01", "2100-01-01"});
+    for (const char* name : marked) {
+      const QString n = QString::fromUtf8(name);
+      EXPECT_EQ(customer_cell(row_named(rows, n), "name"), _("crm_customer_to_rename", {n}));
+    }
+    for (const char* name : plain) {
+      EXPECT_EQ(customer_cell(row_named(rows, QString::fromUtf8(name)), "name"),
+                QString::fromUtf8(name));
+    }
+    EXPECT_EQ(customer_cell(row_named(rows, QString::fromUtf8("العميل النقدي")), "name"),
+              _("cash_customer"));
+  }
+  EXPECT_NE(_("crm_customer_to_rename", {"x"}), "crm_customer_to_rename");
+}
+
 }  // namespace
 }  // namespace pos::customers
 

@@ -38,6 +38,21 @@ const char* const kReserved[] = {
     "CLIENT ESPÈCES",
     "\u200FCash\u00A0Customer\u2069",
     "عميل\u200C نقدي",
+    // Lookalikes: a mark in place of a space, tatweel, spaces of other kinds, marks inside a
+    // word (a soft hyphen, a joiner, a tag character).
+    "عميل\u200Fنقدي",
+    "عميـل نقدي",
+    "العميـل النقدي",
+    "العميل\u0640 النقدي",
+    "نقدي\u2066\u2069عميل",
+    "دورفان\u2005(المتجر\u200Bالالكتروني)",
+    "Cash\u200BCustomer",
+    "Cash\u2003\u2003Customer\t",
+    "C\u00ADash\u2060 Customer",
+    "\U000E0041Cash Customer",
+    "Client\u200EEspèces",
+    "CLIENT\u3000\u200FESPÈCES",
+    "Dorvane (Boutique\u202Fen ligne)",
 };
 
 const char* const kInterfaceLanguages[] = {"ar", "en", "fr"};
@@ -54,7 +69,8 @@ TEST_F(ReservedNamesTest, NoCustomerIsAddedUnderAReservedName) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM customers"), 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM activity_log"), 0);
   // Names that only hold such words are names like any other.
-  for (const char* name : {"Cash Customer 2", "نقدي", "Karim (Online Store)", "Client"}) {
+  for (const char* name : {"Cash Customer 2", "نقدي", "Karim (Online Store)", "Client",
+                           "CashCustomer", "عميلنقدي", "عميل نقدي ممتاز", "Client Espèces Nord"}) {
     EXPECT_TRUE(customers::add_customer(conn(), named(QString::fromUtf8(name)), "Ali").ok())
         << name;
   }

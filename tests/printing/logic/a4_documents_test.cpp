@@ -18,8 +18,9 @@ using platform::RecordingSurface;
 using platform::Rect;
 using Op = RecordedCall::Op;
 
-constexpr unsigned kRtlNoClip = 0x20102;
-constexpr unsigned kLtrNoClip = 0x100;
+// Wrapped within the margins, not clipped.
+constexpr unsigned kRtlNoClip = 0x20112;
+constexpr unsigned kLtrNoClip = 0x110;
 
 class A4Test : public PrintingTest {
  protected:
@@ -96,7 +97,7 @@ TEST_F(A4Test, StoreHeaderEndsAfterTheFilledIdentityLines) {
               c.expected_y);
     const auto& title = dc.text_call("Title");
     EXPECT_EQ(title.rect, (Rect{177, c.expected_y - 118, 2303, c.expected_y - 118 + 94}));
-    EXPECT_EQ(title.flags, 0x101u);
+    EXPECT_EQ(title.flags, 0x111u);
     EXPECT_EQ(title.font.height, 59);
   }
 }
@@ -146,7 +147,8 @@ TEST_F(A4Test, DeliveryNoteFollowsTheWorkedGeometry) {
   EXPECT_EQ(qty_head.flags, 0x1u);
   EXPECT_EQ(s.text_call("Product").rect, (Rect{177, 801, 2303, 871}));
   EXPECT_EQ(s.text_call(QString(90, '-')).rect, (Rect{177, 883, 2303, 930}));
-  EXPECT_EQ(s.text_call("Item 1").rect, (Rect{177, 942, 2303, 1012}));
+  // Names keep 2 mm clear of the quantity band.
+  EXPECT_EQ(s.text_call("Item 1").rect, (Rect{177, 942, 1949 - 23, 1012}));
   EXPECT_EQ(s.text_call("Item 2").rect.top, 1024);
   // Quantities in their plain form inside the 30 mm band.
   const auto qtys = s.texts();
@@ -218,7 +220,7 @@ TEST_F(A4Test, FormalHeaderWorkedExamples) {
     EXPECT_EQ(name.text_color, (platform::Color{114, 14, 236}));
     EXPECT_EQ(name.font.face, "Cairo Bold");
     EXPECT_EQ(name.font.height, 124);
-    EXPECT_EQ(name.flags, 0u);  // clipped, not wrapped
+    EXPECT_EQ(name.flags, 0x10u);  // wrapped within its box
   }
 }
 
@@ -241,9 +243,11 @@ TEST_F(A4Test, FormalHeaderColumnsFollowTheReadingSide) {
     const int mid = (band_left + band_right) / 2;
     const auto& rc = *dc.find_text(_("inv_rc_label"));
     const auto& nis = *dc.find_text(_("inv_nis_label"));
-    EXPECT_EQ(rc.rect, (Rect{rtl ? mid : band_left, 301, rtl ? band_right : mid, 377}));
-    EXPECT_EQ(nis.rect, (Rect{rtl ? band_left : mid, 301, rtl ? mid : band_right, 377}));
-    EXPECT_EQ(rc.flags, rtl ? 0x20002u : 0u);
+    // Each line is wider than its half beside the logo at the recording surface's glyph width
+    // (half the font's height): it wraps into a second line.
+    EXPECT_EQ(rc.rect, (Rect{rtl ? mid : band_left, 301, rtl ? band_right : mid, 301 + 2 * 76}));
+    EXPECT_EQ(nis.rect, (Rect{rtl ? band_left : mid, 301, rtl ? mid : band_right, 301 + 2 * 76}));
+    EXPECT_EQ(rc.flags, rtl ? 0x20012u : 0x10u);
   }
 }
 
@@ -286,7 +290,7 @@ TEST_F(A4Test, FormalInvoiceFollowsTheWorkedGeometry) {
   }
   // Rows 92 px apart; prices with two decimals; the quantity in its plain form.
   EXPECT_EQ(s.text_call("Item 1").rect, (Rect{354, 956, 1062, 1048}));
-  EXPECT_EQ(s.text_call("Item 1").flags, 0x100u);
+  EXPECT_EQ(s.text_call("Item 1").flags, 0x110u);  // wrapped within its column
   EXPECT_EQ(s.text_call("Item 3").rect.top, 1140);
   EXPECT_NO_THROW(s.text_call("12.50"));
   EXPECT_EQ(s.text_call("2.0").flags, 0x101u);
@@ -332,7 +336,7 @@ TEST_F(A4Test, FormalInvoiceInArabicRunsTheColumnsFromTheRight) {
   printing::print_formal_invoice(invoice(1), "", "", *printers_);
   const RecordingSurface& s = surface();
   EXPECT_EQ(s.text_call(_("inv_col_index")).rect, (Rect{2126, 856, 2303, 956}));
-  EXPECT_EQ(s.text_call("Item 1").flags, 0x20102u);
+  EXPECT_EQ(s.text_call("Item 1").flags, 0x20112u);
   // Totals at the left, the amount in words at the right.
   EXPECT_EQ(s.find_text(_("inv_total_ht") + ": ")->rect.left, 177 + 23);
   EXPECT_EQ(s.find_text(_("inv_total_ttc") + ": ")->flags, 0x26u);
@@ -441,9 +445,11 @@ TEST_F(A4Test, FormalInvoiceCustomerBoxGrowsWithTheIdentifiers) {
   sale.customer = {"Karim", "Oran", "RC1", "NIF1", "NIS1"};
   printing::print_formal_invoice(printing::build_invoice_document(sale), "", "", *printers_);
   const RecordingSurface& s = surface();
-  EXPECT_EQ(s.calls_of(Op::Rectangle)[0].rect, (Rect{177, 558, 2303, 558 + 4 * 76 + 35}));
+  // The far column's third line is longer than its half at the recording surface's glyph width
+  // (half the font's height): it wraps into a second line and the box grows by it.
+  EXPECT_EQ(s.calls_of(Op::Rectangle)[0].rect, (Rect{177, 558, 2303, 558 + 5 * 76 + 35}));
   EXPECT_EQ(s.text_call(_("inv_nis_label") + ": NIS1").rect,
-            (Rect{1240 + 35, 675 + 2 * 76, 2303 - 35, 675 + 3 * 76}));
+            (Rect{1240 + 35, 675 + 2 * 76, 2303 - 35, 675 + 4 * 76}));
 }
 
 TEST_F(A4Test, FormalInvoiceWithManyRowsContinuesAndEndsWithTotalsOnTheLastPage) {

@@ -19,9 +19,10 @@ using printing::print_customer_statement;
 using printing::print_materials_requirements;
 using printing::print_receipt;
 
-constexpr unsigned kRtl = 0x20102;  // right-aligned, right-to-left reading, not clipped
-constexpr unsigned kLtr = 0x100;
-constexpr unsigned kCentre = 0x101;
+// Every line wraps within the margins and is not clipped.
+constexpr unsigned kRtl = 0x20112;  // right-aligned, right-to-left reading
+constexpr unsigned kLtr = 0x110;
+constexpr unsigned kCentre = 0x111;
 // A dashed rule, as lines_of lists it.
 const QString kRule = QStringLiteral("<rule>");
 
@@ -391,10 +392,11 @@ TEST_F(RollTest, RequirementsListFollowsTheWorkedGeometry) {
       {"Bread — Quantity to Produce: 5", 164, 164 + 3 * 39, 24, kLtr},
       {kRule, 203, 242, 0, 0},
       {"Flour", 242, 242 + 3 * 39, 26, kLtr},
-      {"Needed: 1,200 / Available: 200 / Shortfall: 1,000.50", 281, 281 + 3 * 39, 24, kLtr},
-      {"42", 320, 320 + 3 * 39, 26, kLtr},
-      {"Needed: 3 / Available: 1 / Shortfall: 2", 359, 359 + 3 * 39, 24, kLtr},
-      {kRule, 398, 437, 0, 0},
+      // Wider than the roll at half the font's height a letter: it goes on in a second line.
+      {"Needed: 1,200 / Available: 200 / Shortfall: 1,000.50", 281, 281 + 4 * 39, 24, kLtr},
+      {"42", 359, 359 + 3 * 39, 26, kLtr},
+      {"Needed: 3 / Available: 1 / Shortfall: 2", 398, 398 + 3 * 39, 24, kLtr},
+      {kRule, 437, 476, 0, 0},
   };
   expect_lines(s, expected);
 }

@@ -1,0 +1,3 @@
+bool looks_like_the_cash_customer(const QString& name) {
+  return name.simplified().toCaseFolded() == QStringLiteral("cash customer");
+}
