@@ -39,28 +39,34 @@ struct Step {
   const char* path;
   bool (DeletedWhileBRecords::*done)();
   SqliteFault fault;
-  int stride;  // every how many calls a fault lands
-  int kills;   // a kill lands at one of the first that many file calls
+  int stride;  // every how many calls a fault lands; for a kill, at one of the first that many
 };
 
 void PrintTo(const Step& step, std::ostream* out) { *out << step.name; }
 
-// The answer's write takes a few file writes and well over a thousand allocations; the taking
-// back a few dozen file reads and writes.
-const Step kSteps[] = {
+// The answer's write takes a few file writes and about a hundred allocations; the taking back a
+// few dozen file reads and writes.
+const Step kFaults[] = {
     {"TheUploadsAnswer", "POST", "/stores/sync", &DeletedWhileBRecords::answer_written,
-     SqliteFault::io, 1, 6},
+     SqliteFault::io, 1},
     {"TheUploadsAnswerOutOfMemory", "POST", "/stores/sync", &DeletedWhileBRecords::answer_written,
-     SqliteFault::allocation, 17, 0},
+     SqliteFault::allocation, 17},
     {"TheTakingBack", "GET", "/stores/s1/customers", &DeletedWhileBRecords::back_on_a,
-     SqliteFault::io, 2, 30},
+     SqliteFault::io, 2},
+};
+const Step kKills[] = {
+    {"TheUploadsAnswer", "POST", "/stores/sync", &DeletedWhileBRecords::answer_written,
+     SqliteFault::kill, 6},
+    {"TheTakingBack", "GET", "/stores/s1/customers", &DeletedWhileBRecords::back_on_a,
+     SqliteFault::kill, 30},
 };
 
-class KeptCustomerStops : public ::testing::TestWithParam<Step> {};
+class KeptCustomerFaults : public ::testing::TestWithParam<Step> {};
+class KeptCustomerKills : public ::testing::TestWithParam<Step> {};
 
 // One fresh pair of computers for each point: A's cycle ends at a failed call there, and the
 // next cycles end right.
-TEST_P(KeptCustomerStops, AFailedCallAtEachPointEndsRight) {
+TEST_P(KeptCustomerFaults, AFailedCallAtEachPointEndsRight) {
   const Step& step = GetParam();
   int points = 0;
   for (int nth = 1;; nth += step.stride) {
@@ -86,12 +92,11 @@ TEST_P(KeptCustomerStops, AFailedCallAtEachPointEndsRight) {
 
 // A's cycle runs as a child process killed at a random file read, write or sync from the
 // answer on; the computers go on without it. A line of its sync log may go with it.
-TEST_P(KeptCustomerStops, AKillAtRandomPointsEndsRight) {
+TEST_P(KeptCustomerKills, AKillAtRandomPointsEndsRight) {
   const Step& step = GetParam();
-  if (step.kills == 0) GTEST_SKIP() << "one kill run per step";
   int killed = 0;
   for (int round = 0; round < 3; ++round) {
-    const int nth = 1 + QRandomGenerator::global()->bounded(step.kills);
+    const int nth = 1 + QRandomGenerator::global()->bounded(step.stride);
     SCOPED_TRACE(testing::Message() << "killed at call " << nth);
     DeletedWhileBRecords world;
     world.deleted_on_a_while_b_records();
@@ -105,7 +110,9 @@ TEST_P(KeptCustomerStops, AKillAtRandomPointsEndsRight) {
   EXPECT_GT(killed, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, KeptCustomerStops, ::testing::ValuesIn(kSteps),
+INSTANTIATE_TEST_SUITE_P(Steps, KeptCustomerFaults, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Steps, KeptCustomerKills, ::testing::ValuesIn(kKills),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
