@@ -517,21 +517,27 @@ SyncPayload build_sync_payload(db::Connection& conn) {
                "total_cost", "items_json", "employee_id", "date", "service_key"});
 
   // The deletions the relays send, and deleted expenses (the service keeps what it recorded),
-  // never go in the bulk upload.
+  // never go in the bulk upload; nor a customer's that went once and that the service kept. A
+  // customer's carries the debt shown here when she was deleted.
   out.key("deleted_records");
   out.begin_array();
   conn.each_row(QStringLiteral(
-                    "SELECT id, table_name, remote_id FROM deleted_records WHERE table_name IS "
-                    "NULL OR table_name NOT IN ('purchase_receipts', 'supplier_transactions', "
-                    "'wage_employees', 'expenses') ORDER BY id"),
+                    "SELECT id, table_name, remote_id, debt_seen FROM deleted_records WHERE "
+                    "(table_name IS NULL OR table_name NOT IN ('purchase_receipts', "
+                    "'supplier_transactions', 'wage_employees', 'expenses')) AND "
+                    "COALESCE(kept, 0) = 0 ORDER BY id"),
                 {}, [&](const db::RowCursor& r) {
                   payload.tombstone_ids.push_back(r.integer(0));
-                  const Cells cells(r, 3);
+                  const Cells cells(r, 4);
                   out.begin_object();
                   out.key("table");
                   cells.write(out, 1);
                   out.key("id");
                   cells.write(out, 2);
+                  if (r.kind(3) != Kind::null && cells.text(1) == QLatin1String("customers")) {
+                    out.key("debt_seen");
+                    cells.write(out, 3);
+                  }
                   out.end_object();
                 });
   out.end_array();
@@ -591,7 +597,8 @@ int mark_sent_rows(db::Connection& conn, const SyncPayload& payload) {
     const size_t end = std::min(payload.tombstone_ids.size(), start + size_t(kKeysPerStatement));
     db::Params chunk;
     for (size_t i = start; i < end; ++i) chunk.push_back(payload.tombstone_ids[i]);
-    conn.execute(QStringLiteral("DELETE FROM deleted_records WHERE id IN (%1)")
+    conn.execute(QStringLiteral("DELETE FROM deleted_records WHERE id IN (%1) AND "
+                                "COALESCE(kept, 0) = 0")
                      .arg(placeholders(chunk.size())),
                  chunk);
   }
@@ -603,6 +610,8 @@ UploadAnswer take_upload_answer(db::Connection& conn, const SyncPayload& payload
                                 const QByteArray& answer) {
   db::WriteTransaction txn(conn);
   UploadAnswer out;
+  // Before the marks, which remove the other deletions sent.
+  pulls::keep_kept_customers(conn, answer, payload);
   out.marked = mark_sent_rows(conn, payload);
   out.lines = pulls::take_uploaded_customer_ids(conn, answer, payload);
   txn.commit();

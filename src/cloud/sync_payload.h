@@ -43,18 +43,21 @@ struct SyncPayload {
 
 // Reads everything in one read transaction on `conn` and writes nothing. Leaves out what other
 // roads carry: the tombstones the deletion relays send and the deleted expenses kept here, and
-// the phone purchases edited here that wait for their edit relay. Throws db::DbError.
+// the phone purchases edited here that wait for their edit relay; and a customer's deletion
+// the service kept. A customer's deletion carries `debt_seen`. Throws db::DbError.
 SyncPayload build_sync_payload(db::Connection& conn);
 
 // After an accepted upload, in one write transaction: marks synced the sent rows that still
 // hold what was sent, found by row id (a row put in a deleted one's place counts only when it
-// holds the very same), and deletes the sent tombstones. Long lists go in several statements.
+// holds the very same), and deletes the sent tombstones but the customers' the service kept.
+// Long lists go in several statements.
 // Returns how many rows were marked. Throws db::DbError; nothing is then kept.
 int mark_sent_rows(db::Connection& conn, const SyncPayload& payload);
 
 // An accepted upload's answer, in one write transaction: the sent rows marked as mark_sent_rows
-// marks them, and the service's id of each customer the answer names stored as
-// pulls::take_uploaded_customer_ids stores it. A stop leaves both or neither: a row marked sent
+// marks them, the service's id of each customer the answer names stored as
+// pulls::take_uploaded_customer_ids stores it, and the customers' deletions the service kept
+// kept here (pulls::keep_kept_customers). A stop leaves all or none: a row marked sent
 // without its id would never go up again, while a row left pending goes up again and gets the
 // same answer. Throws db::DbError; nothing is then kept.
 struct UploadAnswer {

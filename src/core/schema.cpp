@@ -34,6 +34,7 @@ void later_steps(db::Connection& conn) {
   migrate_employee_columns(conn);
   migrate_suppliers(conn);
   migrate_customers(conn);
+  migrate_tombstones(conn);
   create_manufacturing_tables(conn);
   add_service_keys(conn);
   _key_activity_log_once(conn);

@@ -122,6 +122,18 @@ constexpr std::array<ColumnSpec, 18> kCustomerColumns{{
     {"brought_back", "INTEGER DEFAULT 0"},
 }};
 
+// A customer's removal keeps what the service decides by and what takes her back.
+constexpr std::array<ColumnSpec, 3> kTombstoneColumns{{
+    // The debt this computer showed for her when the shop deleted her: the service deletes her
+    // only at that debt.
+    {"debt_seen", "REAL"},
+    // Her row's id here, which she takes again if the service kept her.
+    {"local_id", "INTEGER"},
+    // 1 once an upload carried the deletion and the service kept her (or did not say): the next
+    // customers pull takes her back if it lists her, else the mark goes.
+    {"kept", "INTEGER DEFAULT 0"},
+}};
+
 #undef POS_FILL_LAST_UPDATED
 
 constexpr std::array<ColumnSpec, 4> kShiftColumns{{
@@ -336,6 +348,10 @@ void migrate_suppliers(db::Connection& conn) {
 
 void migrate_customers(db::Connection& conn) {
   add_missing_columns(conn, "customers", kCustomerColumns, OnFailure::report);
+}
+
+void migrate_tombstones(db::Connection& conn) {
+  add_missing_columns(conn, "deleted_records", kTombstoneColumns, OnFailure::report);
 }
 
 void add_service_keys(db::Connection& conn) {

@@ -57,6 +57,7 @@ void migrate_purchase_receipts(db::Connection& conn);
 void migrate_employee_columns(db::Connection& conn);
 void migrate_suppliers(db::Connection& conn);
 void migrate_customers(db::Connection& conn);
+void migrate_tombstones(db::Connection& conn);
 // The identity at the cloud service of the records that carry one, and for the rows made before
 // it, the identity they had until then. Runs once the manufacturing tables exist.
 void add_service_keys(db::Connection& conn);

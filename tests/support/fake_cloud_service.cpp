@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -130,9 +131,14 @@ struct FakeCloudService::State {
   CloudReply answer_request(const RecordedRequest& r);
   CloudReply handle_store(const RecordedRequest& r, const QString& suffix);
   CloudReply get(const QString& suffix, const QString& device);
-  // The customer items taken, each as its own id and the service's id of the customer it is.
-  QJsonArray upload(const QJsonObject& body, const QString& device);
+  // The answer's members: the customer items taken, each as its own id and the service's id of
+  // the customer it is ("customers"), and the customers' deletions not taken ("kept_customers").
+  QJsonObject upload(const QJsonObject& body, const QString& device);
   bool upload_names_customers = true;
+  bool upload_names_kept = true;
+  // A customer's deletion that carries the debt the deleting computer showed for her: taken only
+  // at her debt here, to the cent; true when it was.
+  bool take_customer_deletion(const QJsonValue& tombstone);
   void take_sale(const QJsonValue& item, const QString& device);
   void take_activity(const QJsonArray& rows);
   void rename_customer(const QString& from, const QString& to);
@@ -186,6 +192,11 @@ void FakeCloudService::before_answering(const QString& method, const QString& pa
 void FakeCloudService::answer_uploads_without_customer_ids() {
   std::lock_guard guard(state_->mutex);
   state_->upload_names_customers = false;
+}
+
+void FakeCloudService::answer_uploads_without_kept_customers() {
+  std::lock_guard guard(state_->mutex);
+  state_->upload_names_kept = false;
 }
 
 void FakeCloudService::list_customer_under_id_of(const QString& name, const QString& other) {
@@ -294,9 +305,11 @@ CloudReply FakeCloudService::State::answer_request(const RecordedRequest& r) {
   std::lock_guard guard(mutex);
   if (r.path == QStringLiteral("/stores/sync")) {
     if (std::exchange(refuse_upload, false)) return answer({{"detail", "busy"}}, 500);
-    const QJsonArray taken = upload(r.json().object(), r.header("X-Device-ID").value_or(QString()));
+    const QJsonObject taken =
+        upload(r.json().object(), r.header("X-Device-ID").value_or(QString()));
     QJsonObject reply{{"success", true}};
-    if (upload_names_customers) reply["customers"] = taken;
+    if (upload_names_customers) reply["customers"] = taken["customers"];
+    if (upload_names_kept) reply["kept_customers"] = taken["kept_customers"];
     return answer(reply);
   }
   const QString store_path = prefix + store_id;
@@ -577,8 +590,8 @@ CloudReply FakeCloudService::State::get(const QString& suffix, const QString& de
   return answer({});
 }
 
-QJsonArray FakeCloudService::State::upload(const QJsonObject& body, const QString& device) {
-  QJsonArray taken;
+QJsonObject FakeCloudService::State::upload(const QJsonObject& body, const QString& device) {
+  QJsonArray taken, kept;
   for (const QJsonValue& v : body["categories"].toArray())
     categories[v["name"].toString()] = v.toObject();
   for (const QJsonValue& v : body["products"].toArray()) {
@@ -665,9 +678,26 @@ QJsonArray FakeCloudService::State::upload(const QJsonObject& body, const QStrin
       production_orders[identity] = o;
     }
   }
-  for (const QJsonValue& v : body["deleted_records"].toArray())
+  for (const QJsonValue& v : body["deleted_records"].toArray()) {
+    if (!take_customer_deletion(v)) {
+      kept.append(v["id"]);
+      continue;
+    }
     remove(v["table"].toString(), text(v["id"]), device);
-  return taken;
+  }
+  return {{"customers", taken}, {"kept_customers", kept}};
+}
+
+bool FakeCloudService::State::take_customer_deletion(const QJsonValue& v) {
+  if (v["table"].toString() != "customers" || !v.toObject().contains("debt_seen")) return true;
+  const QString id = text(v["id"]);
+  const auto at = std::find_if(customers.begin(), customers.end(),
+                               [&](const auto& c) { return c.second.id == id || c.first == id; });
+  if (at == customers.end()) return true;
+  const auto cents = [](double amount) { return std::llround(amount * 100); };
+  // Her debt as every computer shows it: the count here and the debt she was added with.
+  const double debt = customer_debt(at->first) + at->second.fields["opening_debt"].toDouble();
+  return cents(debt) == cents(v["debt_seen"].toDouble());
 }
 
 void FakeCloudService::State::take_sale(const QJsonValue& v, const QString& device) {

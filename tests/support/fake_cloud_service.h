@@ -18,7 +18,8 @@
 // keeps her sales and payments under her name; one uploaded again with "brought_back" (a
 // computer still held records of hers) has her debt counted from them. Expenses are known by
 // their uuid. A repeated "Idempotency-Key" is the same record. Tombstones and deletion relays
-// remove what they name. A wrong store id or key is answered 401.
+// remove what they name, but a customer's that carries a debt other than hers here. A wrong store
+// id or key is answered 401.
 //
 //   FakeCloudService service("s1", "key-1");
 //   manager.set_server_url(service.base_url());
@@ -64,6 +65,11 @@ class FakeCloudService {
   // The bulk upload's answer names, for each customer item, the service's id of the customer it
   // took the item as; from now on it names none, as a service that does not.
   void answer_uploads_without_customer_ids();
+  // A customer's deletion that carries `debt_seen` is taken only when her debt here (its count
+  // and her opening debt) is that figure to the cent; otherwise she is kept with every record
+  // and the answer lists the deletion's id under "kept_customers". From now on the answer lists
+  // none, as a service that keeps her and does not say so.
+  void answer_uploads_without_kept_customers();
   // From now on the customers list gives the customer named `name` the id of the one named
   // `other`, as a service at fault does: that id twice, and none for `name`.
   void list_customer_under_id_of(const QString& name, const QString& other);

@@ -425,9 +425,35 @@ bool take_debt(db::Connection& conn, const ServiceCustomer& c) {
   return true;
 }
 
-// A customer made elsewhere; none under a name a row here holds or a record here waits for,
-// nor one whose deletion here waits to go.
-bool insert_new(db::Connection& conn, const ServiceCustomer& c) {
+// A customer this computer deleted whose deletion the service did not take, or has not said it
+// took: another computer had recorded a sale or payment of hers that this one never saw.
+struct KeptDeletion {
+  qint64 tombstone = 0;
+  std::optional<qint64> row_id;  // her row's id here, which her payments here still name
+};
+
+const QString kKeptDeletions = QStringLiteral(
+    "SELECT id, local_id, remote_id FROM deleted_records WHERE table_name = 'customers' AND kept "
+    "= 1");
+
+// The kept deletion the item names, by the service's id or by the name it was made under.
+std::optional<KeptDeletion> kept_deletion(db::Connection& conn, const ServiceCustomer& c) {
+  const auto r = conn.fetch_one(
+      kKeptDeletions + QStringLiteral(" AND remote_id IN (?, ?) ORDER BY id DESC LIMIT 1"),
+      {c.remote.isEmpty() ? c.name : c.remote, c.name});
+  if (!r) return std::nullopt;
+  KeptDeletion kept{r->integer(0), std::nullopt};
+  if (!r->is_null(1) &&
+      !conn.fetch_one(QStringLiteral("SELECT 1 FROM customers WHERE id = ?"), {r->integer(1)}))
+    kept.row_id = r->integer(1);
+  return kept;
+}
+
+// A customer made elsewhere, or one deleted here that the service kept, under her row's id
+// here; none under a name a row here holds or a record here waits for, nor one whose deletion
+// here waits to go.
+bool insert_new(db::Connection& conn, const ServiceCustomer& c,
+                std::optional<qint64> row_id = std::nullopt) {
   if (is_reserved_customer_name(c.name) ||
       conn.fetch_one(QStringLiteral("SELECT 1 FROM customers WHERE name = ?"), {c.name}) ||
       conn.fetch_one(QStringLiteral("SELECT 1 FROM sales_transactions WHERE customer_name = ? AND "
@@ -446,19 +472,38 @@ bool insert_new(db::Connection& conn, const ServiceCustomer& c) {
   const QVariant opening = v("opening_debt", 0);
   const QVariant debt_value = debt_with_opening(item, opening);
   conn.execute(
-      QStringLiteral("INSERT INTO customers (name, phone, email, debt, credit_limit, notes, "
+      QStringLiteral("INSERT INTO customers (id, name, phone, email, debt, credit_limit, notes, "
                      "allow_credit, debt_status, price_type, commercial_register_no, "
                      "tax_id_no, statistical_id_no, address, remote_id, last_updated, "
-                     "opening_debt, is_synced) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                     "opening_debt, is_synced) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                      "?, ?, ?, ?, 1)"),
-      {c.name, v("phone", QString("")), v("email", QString("")), debt_value,
-       v("credit_limit", 1000), v("notes", QString("")), v("allow_credit", 0),
-       v("debt_status", QStringLiteral("دين حي")), v("default_price_type", QStringLiteral("تجزئة")),
-       v("commercial_register_no", QString("")), v("tax_id_no", QString("")),
-       v("statistical_id_no", QString("")), v("address", QString("")),
+      {row_id ? QVariant(*row_id) : QVariant(), c.name, v("phone", QString("")),
+       v("email", QString("")), debt_value, v("credit_limit", 1000), v("notes", QString("")),
+       v("allow_credit", 0), v("debt_status", QStringLiteral("دين حي")),
+       v("default_price_type", QStringLiteral("تجزئة")), v("commercial_register_no", QString("")),
+       v("tax_id_no", QString("")), v("statistical_id_no", QString("")), v("address", QString("")),
        c.remote.isEmpty() ? QVariant() : QVariant(c.remote),
        param(item.find(QStringLiteral("last_updated"))), opening});
   return true;
+}
+
+// The kept deletions that the list settles: a customer it no longer names is deleted at the
+// service, and one held here again needs no taking back. Only from a list that names anyone.
+void end_kept_deletions(PullWriter& w, const ServiceList& list) {
+  if (list.odd || list.items.empty()) return;
+  QSet<QString> named = ids_of(list.items);
+  for (const ServiceCustomer& c : list.items) named.insert(c.name);
+  w.record([&] {
+    auto& conn = w.conn();
+    for (const db::Row& r : conn.execute(kKeptDeletions)) {
+      const QString id = r.text(2);
+      if (named.contains(id) &&
+          !conn.fetch_one(QStringLiteral("SELECT 1 FROM customers WHERE remote_id = ? OR name = ?"),
+                          {id, id}))
+        continue;
+      conn.execute(QStringLiteral("DELETE FROM deleted_records WHERE id = ?"), {r.integer(0)});
+    }
+  });
 }
 
 // One line for each customer deleted elsewhere and back for a sale or payment this shop recorded.
@@ -561,14 +606,22 @@ LogLines apply_customer_debts(PullWriter& w, const json::Value& answer) {
   LogLines made_one;
   ServiceList list = linked_and_renamed(w, answer, true, made_one);
   int updated = 0, inserted = 0;
-  QStringList back;
+  QStringList back, kept;
   for (ServiceCustomer& c : list.items) {
     if (c.refused() || list.holds(c)) continue;
-    bool is_back = false;
+    bool is_back = false, is_kept = false;
     const bool applied = w.record([&] {
       if (!c.row) {
-        if (insert_new(conn, c)) {
+        // Deleted here and kept at the service: her row again, her payments here with it.
+        const std::optional<KeptDeletion> deletion = kept_deletion(conn, c);
+        if (insert_new(conn, c, deletion ? deletion->row_id : std::nullopt)) {
           c.row = local_customer(conn, QStringLiteral("c.id = ?"), {conn.last_insert_rowid()});
+          if (deletion) {
+            conn.execute(QStringLiteral("DELETE FROM deleted_records WHERE id = ?"),
+                         {deletion->tombstone});
+            is_kept = true;
+            return;
+          }
           ++inserted;
           if (brought_back_here(c)) {
             take_back_own_payments(conn, c);
@@ -587,14 +640,17 @@ LogLines apply_customer_debts(PullWriter& w, const json::Value& answer) {
     });
     list.odd = list.odd || !applied;
     if (applied && is_back) back << c.name;
+    if (applied && is_kept) kept << c.name;
   }
   const GoneCounts gone = remove_the_gone(w, list, true);
+  end_kept_deletions(w, list);
   LogLines out = made_one;
   out << refusal_lines(list);
   if (updated > 0) out << count_line("log_customer_debts_reconciled", updated);
   if (inserted > 0) out << count_line("log_customers_pulled_new", inserted);
   if (gone.removed > 0) out << count_line("log_customers_removed_synced", gone.removed);
   tell_brought_back(out, back + gone.brought_back);
+  for (const QString& name : kept) out << log_text("log_customer_kept_for_records", {name});
   out << tell_customers_to_rename(w);
   return out;
 }
@@ -621,6 +677,42 @@ LogLines apply_customer_renames(PullWriter& w, const json::Value& answer) {
   LogLines out = made_one;
   tell_brought_back(out, remove_the_gone(w, list, false).brought_back);
   return out;
+}
+
+void keep_kept_customers(db::Connection& conn, const QByteArray& answer,
+                         const SyncPayload& payload) {
+  if (payload.tombstone_ids.empty()) return;
+  // An answer without the list says nothing of them: the next customers pull tells.
+  std::optional<QSet<QString>> kept;
+  const std::optional<json::Value> body = read_answer(answer);
+  const json::Value* list =
+      body && body->is_object() ? body->find(QStringLiteral("kept_customers")) : nullptr;
+  if (list && list->is_array()) {
+    kept.emplace();
+    for (const json::Value& id : list->as_array()) {
+      if (id.is_string()) kept->insert(id.as_string());
+      if (id.is_number()) kept->insert(param(&id).toString());
+    }
+  }
+  db::WriteTransaction txn(conn);
+  for (size_t start = 0; start < payload.tombstone_ids.size(); start += kKeysPerStatement) {
+    const size_t end = std::min(payload.tombstone_ids.size(), start + size_t(kKeysPerStatement));
+    db::Params chunk;
+    QString marks;
+    for (size_t i = start; i < end; ++i) {
+      chunk.push_back(payload.tombstone_ids[i]);
+      marks += i > start ? QStringLiteral(",?") : QStringLiteral("?");
+    }
+    for (const db::Row& r : conn.execute(
+             QStringLiteral("SELECT id, remote_id FROM deleted_records WHERE id IN (%1) AND "
+                            "table_name = 'customers' AND debt_seen IS NOT NULL")
+                 .arg(marks),
+             chunk))
+      if (!kept || kept->contains(r.text(1)))
+        conn.execute(QStringLiteral("UPDATE deleted_records SET kept = 1 WHERE id = ?"),
+                     {r.integer(0)});
+  }
+  txn.commit();
 }
 
 LogLines take_uploaded_customer_ids(db::Connection& conn, const QByteArray& answer,

@@ -395,7 +395,7 @@ bool deletion_pending(db::Connection& conn, const QString& table, const QString&
   if (id.isEmpty() || !conn.table_exists(QStringLiteral("deleted_records"))) return false;
   return conn
       .fetch_one(QStringLiteral("SELECT 1 FROM deleted_records WHERE table_name = ? AND "
-                                "remote_id = ? LIMIT 1"),
+                                "remote_id = ? AND COALESCE(kept, 0) = 0 LIMIT 1"),
                  {table, id})
       .has_value();
 }

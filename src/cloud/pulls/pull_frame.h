@@ -186,7 +186,8 @@ std::optional<qint64> first_unclaimed(db::Connection& conn, const QString& sql,
 // rows it inserts itself are taken by their own records already, and many twins are then not
 // walked again for each record.
 qint64 last_id_before(db::Connection& conn, const QString& table);
-// Whether a local deletion of (table, id) still waits to reach the cloud.
+// Whether a local deletion of (table, id) still waits to reach the cloud (a customer's the
+// service kept waits no more).
 bool deletion_pending(db::Connection& conn, const QString& table, const QString& id);
 
 }  // namespace pos::cloud::pulls

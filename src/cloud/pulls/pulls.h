@@ -48,6 +48,13 @@ LogLines apply_customer_renames(PullWriter& w, const json::Value& answer);
 // and of what it refused, for the caller to write once the transaction has committed.
 LogLines take_uploaded_customer_ids(db::Connection& conn, const QByteArray& answer,
                                     const SyncPayload& payload);
+// After an accepted bulk upload, in one write transaction, before its marks: each customer's
+// deletion the upload carried that the service kept ("kept_customers": the deletions' ids),
+// because her debt there was not the one shown here, is kept here too, no longer sent, until
+// the customers pull takes her back as the row she was. An answer without that list keeps every
+// one for that pull to tell: one it lists was kept, one it does not was deleted.
+void keep_kept_customers(db::Connection& conn, const QByteArray& answer,
+                         const SyncPayload& payload);
 
 // A customers row as the halves of a split customer name it.
 struct CustomerRow {

@@ -79,8 +79,9 @@ CustomerOutcome add_customer(db::Connection& conn, const CustomerForm& form,
 // A rename carries into the names on the customer's sales in the same transaction.
 CustomerOutcome update_customer(db::Connection& conn, qint64 id, const CustomerForm& form,
                                 const QString& employee_name);
-// Leaves a tombstone (by remote id, else by name). A debt above 0 is refused unless the user
-// confirmed a second question naming it.
+// Leaves a tombstone (by remote id, else by name) with the debt shown here, at which alone the
+// service deletes her. A debt above 0 is refused unless the user confirmed a second question
+// naming it.
 CustomerOutcome delete_customer(db::Connection& conn, qint64 id, const QString& employee_name,
                                 bool debt_confirmed = false);
 // Inserts the payment, lowers the debt (no floor) and logs; `debt` of the outcome is the new

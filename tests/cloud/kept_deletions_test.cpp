@@ -1,0 +1,89 @@
+// A customer's deletion goes up with the debt shown here when the shop deleted her, and the
+// upload's answer decides whether it is done: one the service kept stays here, no longer sent,
+// until the customers pull takes her back; every other deletion sent goes.
+#include <gtest/gtest.h>
+
+#include "cloud/sync_payload.h"
+#include "core/json.h"
+#include "core/qstring_printer.h"
+#include "customers/logic/customer_records.h"
+#include "sync_fixture.h"
+
+namespace pos::cloud {
+namespace {
+
+class KeptDeletions : public test::SyncFixture {
+ protected:
+  // Nadia ("c7", owing 120.5) and Omar ("c8", owing nothing) deleted here, beside a product's
+  // deletion and a customer's from before deletions carried a debt ("c9").
+  // Their rows' ids here.
+  QStringList deleted_here() {
+    QStringList rows;
+    exec("INSERT INTO deleted_records (table_name, remote_id) VALUES ('products', 'P9')");
+    exec("INSERT INTO deleted_records (table_name, remote_id) VALUES ('customers', 'c9')");
+    for (const auto& [name, remote, debt] :
+         {std::tuple{"Nadia", "c7", 120.5}, std::tuple{"Omar", "c8", 0.0}}) {
+      const qint64 id =
+          insert("INSERT INTO customers (name, remote_id, debt, is_synced) VALUES (?, ?, ?, 1)",
+                 {name, remote, debt});
+      auto conn = connect_db();
+      EXPECT_TRUE(customers::delete_customer(conn, id, "Ali", true).ok()) << name;
+      rows << QString::number(id);
+    }
+    return rows;
+  }
+  static QString deletions_sent(const SyncPayload& p) {
+    const std::optional<json::Value> body = json::parse(QString::fromUtf8(p.body));
+    return body ? json::dump(*body->find(QStringLiteral("deleted_records"))) : QString();
+  }
+  // The deletions left here, "table:id:kept".
+  QString left() {
+    return value(
+               "SELECT group_concat(table_name || ':' || remote_id || ':' || kept, ' ') FROM "
+               "(SELECT * FROM deleted_records ORDER BY id)")
+        .toString();
+  }
+};
+
+TEST_F(KeptDeletions, ACustomersDeletionCarriesTheDebtShownHereAndHerRow) {
+  const QStringList rows = deleted_here();
+  auto conn = connect_db();
+  EXPECT_EQ(deletions_sent(build_sync_payload(conn)),
+            R"([{"table": "products", "id": "P9"}, {"table": "customers", "id": "c9"}, )"
+            R"({"table": "customers", "id": "c7", "debt_seen": 120.5}, )"
+            R"({"table": "customers", "id": "c8", "debt_seen": 0.0}])");
+  EXPECT_EQ(value("SELECT group_concat(local_id, ',') FROM deleted_records WHERE table_name = "
+                  "'customers'")
+                .toString(),
+            rows.join(','));
+}
+
+TEST_F(KeptDeletions, TheAnswerKeepsOnlyTheCustomersItSaysItKept) {
+  struct Case {
+    const char* answer;
+    const char* left;  // the deletions left after it, "table:id:kept"
+  };
+  const Case cases[] = {
+      {R"({"success": true, "kept_customers": ["c7"]})", "customers:c7:1"},
+      {R"({"success": true, "kept_customers": []})", ""},
+      // A deletion without the debt, or not a customer's, is done whatever the answer says.
+      {R"({"success": true, "kept_customers": ["c9", "P9", "c8"]})", "customers:c8:1"},
+      // An answer that says nothing of them: the customers pull tells.
+      {R"({"success": true})", "customers:c7:1 customers:c8:1"},
+      {R"({"success": true, "kept_customers": null})", "customers:c7:1 customers:c8:1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    exec("DELETE FROM deleted_records");
+    deleted_here();
+    auto conn = connect_db();
+    const SyncPayload sent = build_sync_payload(conn);
+    take_upload_answer(conn, sent, QByteArray(c.answer));
+    EXPECT_EQ(left(), c.left);
+    // A kept deletion goes up no more.
+    EXPECT_EQ(build_sync_payload(conn).deletions, 0);
+  }
+}
+
+}  // namespace
+}  // namespace pos::cloud

@@ -1,0 +1,91 @@
+// A customer deleted on one computer while another records a sale or payment of hers that the
+// first never saw is kept at the service with every record, and the deleting computer takes her
+// back as the row she was, her payments here with her, and says why; the other never loses
+// her. A deletion made at the debt every computer shows stands everywhere.
+#include "two_computers_deletion.h"
+
+#include <gtest/gtest.h>
+
+namespace pos {
+namespace {
+
+// The service has her at 170 when A's deletion, made at 0, reaches it; it keeps her whether or
+// not its answer says so.
+struct DeletedUnseen {
+  const char* name;
+  bool answer_says_kept;  // the upload's answer lists her under "kept_customers"
+};
+
+void PrintTo(const DeletedUnseen& c, std::ostream* os) { *os << c.name; }
+
+class ADeletionMadeWithoutKnowing : public TwoComputersDeletion,
+                                    public ::testing::WithParamInterface<DeletedUnseen> {};
+
+TEST_P(ADeletionMadeWithoutKnowing, KeepsHerWithEveryRecordOnBothComputersAndAtTheService) {
+  if (!GetParam().answer_says_kept) service.answer_uploads_without_kept_customers();
+  deleted_on_a_while_b_records();
+  if (HasFatalFailure()) return;
+
+  cycle(a);
+  EXPECT_EQ(service.count("customers"), 2);
+  EXPECT_EQ(customers_of(b), (QSet<QString>{"Karim|0", "Nadia|170"}));
+  nadia_kept_whole();
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoComputers, ADeletionMadeWithoutKnowing,
+                         ::testing::Values(DeletedUnseen{"TheServiceSaysSheWasKept", true},
+                                           DeletedUnseen{"TheServiceKeepsHerWithoutSaying", false}),
+                         [](const auto& info) { return info.param.name; });
+
+// A deletion the shop made at the debt every computer shows, confirmed where she still owed,
+// stands: she is on neither computer nor at the service, and no line says she was kept.
+struct DeletedSeen {
+  const char* name;
+  const char* opening;    // the debt she was added with
+  const char* paid_on_b;  // taken on B and synced before the deletion; empty: none
+  double debt;            // hers on A when deleted
+};
+
+void PrintTo(const DeletedSeen& c, std::ostream* os) { *os << c.name; }
+
+class ADeletionMadeKnowing : public TwoComputersDeletion,
+                             public ::testing::WithParamInterface<DeletedSeen> {};
+
+TEST_P(ADeletionMadeKnowing, StandsEverywhere) {
+  const DeletedSeen& c = GetParam();
+  tea_and_karim_on_both();
+  {
+    customers::CustomerForm form;
+    form.name = "Nadia";
+    form.opening_debt_text = c.opening;
+    auto conn = on(a);
+    ASSERT_TRUE(customers::add_customer(conn, form, "Ali").ok());
+  }
+  ASSERT_TRUE(sell_tea_on_credit(a, 1, 100, "Nadia"));
+  cycle(a);
+  cycle(b);
+  if (*c.paid_on_b) {
+    ASSERT_TRUE(pay(b, "Nadia", c.paid_on_b));
+    cycle(b);
+  }
+  cycle(a);
+  ASSERT_EQ(customers_of(a), (QSet<QString>{"Karim|0", "Nadia|" + QString::number(c.debt)}));
+  ASSERT_TRUE(remove_customer(a, "Nadia", c.debt > 0));
+  rounds(2);
+
+  everywhere({"Karim|0"});
+  for (const auto* computer : {&a, &b}) {
+    SCOPED_TRACE(computer == &a ? "A" : "B");
+    EXPECT_EQ(kept_lines(*computer, "Nadia"), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoComputers, ADeletionMadeKnowing,
+                         ::testing::Values(DeletedSeen{"OwingNothingAfterAPaymentElsewhere", "",
+                                                       "100", 0},
+                                           DeletedSeen{"OwingAndConfirmed", "", "", 100},
+                                           DeletedSeen{"WithAnOpeningDebt", "50", "30", 120}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace pos
