@@ -101,7 +101,8 @@ TEST_F(SyncBarTest, ThisRunsLinesFollowALiveLanguageSwitch) {
   test::flush_events();
   const QStringList english_lines = shown();
   ASSERT_EQ(english_lines.size(), 2);
-  EXPECT_EQ(english_lines[0], in_interface_direction(rows[0].left(11) + "⚙️ Auto Sync: Enabled"));
+  EXPECT_EQ(english_lines[0],
+            in_interface_direction(rows[0].left(11) + "⚙️ Auto Sync: Enabled"));
   EXPECT_EQ(english_lines[1],
             in_interface_direction(rows[1].left(11) + "❌ Sync error: \u2068refused ***\u2069"));
   EXPECT_EQ(app::read_latest_sync_log(2), rows) << "a switch rewrites no row";
@@ -349,7 +350,8 @@ void SyncBarTest::show_ready_text(const char* ready) {
   window->refresh_ui();
   test::flush_events();
   ASSERT_TRUE(window->sync_bar()->log_label());
-  EXPECT_EQ(window->sync_bar()->log_label()->text(), in_interface_direction(QString::fromUtf8(ready)));
+  EXPECT_EQ(window->sync_bar()->log_label()->text(),
+            in_interface_direction(QString::fromUtf8(ready)));
   EXPECT_EQ(window->sync_bar()->countdown_label()->text(), "");
 }
 
