@@ -16,7 +16,8 @@ pos_names_outside(_faults ROOT ${ROOT} WHO "ui/save_dialog"
   # file|reason: the places that may name them.
   ALLOWED
     "src/ui/save_dialog.cpp|the one dialog: icons and types from the names alone"
-    "tests/ui/file_dialog_locks_test.cpp|finds the shown dialog and its model to wait for the listing and cancel it")
+    "tests/ui/file_dialog_locks_test.cpp|finds the shown dialog and its model to wait for the listing and cancel it"
+    "tests/ui/chooser_start_test.cpp|finds the shown dialog to read the folder it opened in, then cancels it or chooses in it")
 
 if(_faults)
   list(JOIN _faults "\n  " _lines)

@@ -96,7 +96,7 @@ SyncBar::SyncBar(QWidget* parent, std::shared_ptr<SyncBarState> state)
   countdown->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
   countdown_label_ = countdown;
 
-  auto* log = new QLabel(sync_ready_text().render(), content);
+  auto* log = new QLabel(in_interface_direction(sync_ready_text().render()), content);
   log->setFont(collapsed_log_font());
   log->setStyleSheet(QStringLiteral("color: #ecf0f1; background: transparent;"));
   log->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
@@ -130,8 +130,11 @@ bool SyncBar::eventFilter(QObject* watched, QEvent* event) {
 
 void SyncBar::show_lines() {
   if (!log_label_) return;
-  const QStringList lines = state_->lines.lines();
+  QStringList lines = state_->lines.lines();
   if (lines.isEmpty()) return;
+  // Each line in the interface's direction: its time at its start, the right in Arabic, however
+  // the label lays the two out and whatever the line or a name in it starts with.
+  for (QString& line : lines) line = in_interface_direction(line);
   log_label_->setText(lines.join(QLatin1Char('\n')));
 }
 

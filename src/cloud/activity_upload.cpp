@@ -61,8 +61,8 @@ void sync_activity_log(const RequestContext& context) {
     while (count < kCallCap && !context.stopped()) {
       const std::vector<db::Row> rows = keyed_pending_rows(conn);
       if (rows.empty()) break;
-      context.add_log(log_text("log_activity_uploading", {QString::number(rows.size())})
-                          .without_unsupported_emoji());
+      context.add_log(
+          log_text("log_activity_uploading", {int(rows.size())}).without_unsupported_emoji());
       std::optional<net::Response> answer;
       try {
         json::Array items;
@@ -102,7 +102,7 @@ void sync_activity_log(const RequestContext& context) {
                    ids);
       conn.commit();
       count += int(ids.size());
-      context.add_log(log_text("log_activity_synced", {QString::number(ids.size())}));
+      context.add_log(log_text("log_activity_synced", {int(ids.size())}));
     }
   } catch (const std::exception& e) {
     context.add_log(log_text("log_activity_sync_error", {error_text(e)}));

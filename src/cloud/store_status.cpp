@@ -67,7 +67,7 @@ StatusOutcome update_central(const RequestContext& context, const QString& statu
       return {true, std::nullopt};
     }
     const QString start = answer->text().left(kBodyCut);
-    context.add_log(log_text("log_status_update_failed", {QString::number(answer->status), start}));
+    context.add_log(log_text("log_status_update_failed", {answer->status, start}));
     return {false, QStringLiteral("HTTP ") + QString::number(answer->status) +
                        QStringLiteral(": ") + start};
   } catch (const std::exception& e) {
@@ -92,7 +92,7 @@ void notify_wordpress(const RequestContext& context, const QString& status) {
     if (answer->status == 200) {
       context.add_log(log_text("log_website_updated").without_unsupported_emoji());
     } else {
-      context.add_log(log_text("log_website_error", {QString::number(answer->status)}));
+      context.add_log(log_text("log_website_error", {answer->status}));
     }
   } catch (...) {
     context.add_log(log_text("log_website_unreachable").without_unsupported_emoji());

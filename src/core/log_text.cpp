@@ -1,5 +1,6 @@
 #include "core/log_text.h"
 
+#include "core/bidi_fence.h"
 #include "core/display_translation.h"
 #include "core/translator.h"
 
@@ -7,7 +8,11 @@ namespace pos {
 
 LogArg::LogArg(const LogText& text) : text_(std::make_shared<const LogText>(text)) {}
 
-QVariant LogArg::rendered() const { return text_ ? QVariant(text_->render()) : value_; }
+QVariant LogArg::rendered() const {
+  if (text_) return text_->render();
+  if (value_.typeId() == QMetaType::QString) return fenced(value_.toString());
+  return value_;
+}
 
 LogArg LogArg::with_texts(const std::function<QString(const QString&)>& change) const {
   LogArg changed;

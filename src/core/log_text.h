@@ -15,7 +15,10 @@ namespace pos {
 
 class LogText;
 
-// One argument of a line: a value as `_` takes it, or a text of the tables rendered with it.
+// One argument of a line: a value as `_` takes it, or a text of the tables rendered with it. A
+// text value (a name, a reason) comes from outside the tables and is set in the line fenced
+// (core/bidi_fence.h), so its own script never turns the words and signs beside it: "Karim H."
+// in an Arabic line keeps its full stop after the H.
 class LogArg {
  public:
   template <typename T>

@@ -2,8 +2,10 @@
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStyle>
 #include <utility>
 
@@ -18,6 +20,19 @@ namespace {
 SavePathAsker& asker_slot() {
   static SavePathAsker asker;
   return asker;
+}
+
+// For this run only: the choosers open on the user-interface thread, and a folder remembered
+// across runs could name one since removed or on a drive no longer there.
+QString& last_chosen_folder() {
+  static QString folder;
+  return folder;
+}
+
+void remember_choice(const QString& path, bool is_folder) {
+  if (path.isEmpty()) return;
+  const QFileInfo chosen(path);
+  last_chosen_folder() = is_folder ? chosen.absoluteFilePath() : chosen.absolutePath();
 }
 
 // Icons and type names from the entry's kind and name only; the dialog's file model calls it on
@@ -62,15 +77,30 @@ QString run_file_dialog(Choice choice, QWidget* owner, const QString& title, con
   }
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList chosen = dialog.selectedFiles();
-  return chosen.isEmpty() ? QString() : chosen.first();
+  const QString path = chosen.isEmpty() ? QString() : chosen.first();
+  remember_choice(path, choice == Choice::Folder);
+  return path;
 }
 
 }  // namespace
 
+QString chooser_start_folder() {
+  if (const QString& last = last_chosen_folder(); !last.isEmpty() && QFileInfo(last).isDir())
+    return last;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
+
 QString ask_save_path(QWidget* owner, const QString& title, const QString& suggested_name,
                       const QString& filter) {
-  if (const SavePathAsker& asker = asker_slot()) return asker(owner, title, suggested_name);
-  return run_file_dialog(Choice::Save, owner, title, suggested_name, filter);
+  if (const SavePathAsker& asker = asker_slot()) {
+    const QString path = asker(owner, title, suggested_name);
+    remember_choice(path, false);
+    return path;
+  }
+  return run_file_dialog(Choice::Save, owner, title,
+                         QDir(chooser_start_folder()).filePath(suggested_name), filter);
 }
 
 SavePathAsker set_save_path_asker(SavePathAsker asker) {
@@ -78,14 +108,15 @@ SavePathAsker set_save_path_asker(SavePathAsker asker) {
 }
 
 QString ask_open_path(QWidget* owner, const QString& title, const QString& filter) {
-  const QString path = run_file_dialog(Choice::Open, owner, title, QString(), filter);
+  const QString path = run_file_dialog(Choice::Open, owner, title, chooser_start_folder(), filter);
   if (path.isEmpty() || !is_database_file(path)) return path;
   show_warning(owner, _(QStringLiteral("warning")), _(QStringLiteral("file_is_the_database")));
   return {};
 }
 
 QString ask_folder(QWidget* owner, const QString& title, const QString& start) {
-  return run_file_dialog(Choice::Folder, owner, title, start, QString());
+  return run_file_dialog(Choice::Folder, owner, title,
+                         start.isEmpty() ? chooser_start_folder() : start, QString());
 }
 
 QString image_files_filter(const QString& patterns) {

@@ -11,22 +11,28 @@ class QWidget;
 
 namespace pos {
 
+// Where a chooser opens: the folder of the last file or folder chosen in one during this run
+// while it still exists, else the user's documents folder, else the home folder. Never the
+// program folder the program runs in.
+QString chooser_start_folder();
+
 // Returns the chosen path, empty when the user cancels.
 using SavePathAsker =
     std::function<QString(QWidget* owner, const QString& title, const QString& suggested_name)>;
 
-// `filter` in the dialog's form ("PDF files (*.pdf)"); the asker, when set, answers instead.
+// Opens in chooser_start_folder() with `suggested_name` filled in; `filter` in the dialog's form
+// ("PDF files (*.pdf)"); the asker, when set, answers instead. What is chosen is remembered.
 QString ask_save_path(QWidget* owner, const QString& title, const QString& suggested_name,
                       const QString& filter);
 // An empty asker restores the real dialog; returns the previous one.
 SavePathAsker set_save_path_asker(SavePathAsker asker);
 
-// The file the user chooses to read, opening in the program folder; empty when the user cancels
+// The file the user chooses to read, opening in chooser_start_folder(); empty when the user cancels
 // or chooses the program's database (told with a warning: reading it would drop its locks).
 QString ask_open_path(QWidget* owner, const QString& title, const QString& filter);
 
-// The folder the user chooses, opening in `start` (the program folder when empty); empty when the
-// user cancels.
+// The folder the user chooses, opening in `start` (chooser_start_folder() when empty); empty when
+// the user cancels.
 QString ask_folder(QWidget* owner, const QString& title, const QString& start = {});
 
 // A dialog filter for pictures named in the interface language: `patterns` as "*.png *.jpg".

@@ -13,8 +13,10 @@
 #include "core/translator.h"
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
+#include "support/reading_order.h"
 #include "support/shown_texts.h"
 #include "support/temp_program_dir.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/modal_window.h"
 
 namespace pos {
@@ -30,6 +32,13 @@ void add_sync_rows(int n) {
                  {QString("[10:00:00] row %1").arg(i)});
   }
   conn.commit();
+}
+
+// Stored lines as the bar shows them, each in the interface's direction.
+QStringList as_shown(const QStringList& rows) {
+  QStringList shown;
+  for (const QString& row : rows) shown << in_interface_direction(row);
+  return shown;
 }
 
 // The full log's dialog, opened over the window; null when none opened.
@@ -61,7 +70,11 @@ TEST_F(SyncBarTest, NewLinesFromAWorkerThreadReplaceTheOldest) {
   ASSERT_EQ(shown.size(), 2);
   EXPECT_TRUE(shown[0].endsWith("] second"));
   EXPECT_TRUE(shown[1].endsWith("] third"));
-  EXPECT_TRUE(QRegularExpression("^\\[\\d\\d:\\d\\d:\\d\\d\\] second$").match(shown[0]).hasMatch());
+  // In Arabic, from the right.
+  EXPECT_TRUE(QRegularExpression("^\u200F\u2067\\[\\d\\d:\\d\\d:\\d\\d\\] second$")
+                  .match(shown[0])
+                  .hasMatch())
+      << shown[0].toStdString();
 }
 
 // This run's lines are kept typed: after a live language switch the rebuilt bar shows them in
@@ -75,21 +88,24 @@ TEST_F(SyncBarTest, ThisRunsLinesFollowALiveLanguageSwitch) {
   manager->add_log(log_text("log_sync_error", {QString("refused key-51c7")}));
   ASSERT_TRUE(manager->wait_for_log());
   const auto shown = [&] { return window->sync_bar()->log_label()->text().split('\n'); };
-  ASSERT_TRUE(test::wait_until([&] { return shown().last().endsWith("***"); }));
+  ASSERT_TRUE(test::wait_until([&] { return shown().last().contains("refused ***"); }));
   const QStringList arabic = shown();
   ASSERT_EQ(arabic.size(), 2);
   EXPECT_TRUE(arabic[0].endsWith("] ⚙️ المزامنة التلقائية: مفعّل"))
       << arabic[0].toStdString();
-  EXPECT_EQ(app::read_latest_sync_log(2), arabic) << "the rows keep their stamped form";
+  const QStringList rows = app::read_latest_sync_log(2);
+  EXPECT_EQ(as_shown(rows), arabic) << "the rows keep their stamped form";
 
   test::LanguageGuard english("en");
   window->refresh_ui();
   test::flush_events();
   const QStringList english_lines = shown();
   ASSERT_EQ(english_lines.size(), 2);
-  EXPECT_EQ(english_lines[0], arabic[0].left(11) + "⚙️ Auto Sync: Enabled");
-  EXPECT_EQ(english_lines[1], arabic[1].left(11) + "❌ Sync error: refused ***");
-  EXPECT_EQ(app::read_latest_sync_log(2), arabic) << "a switch rewrites no row";
+  EXPECT_EQ(english_lines[0],
+            in_interface_direction(rows[0].left(11) + "⚙️ Auto Sync: Enabled"));
+  EXPECT_EQ(english_lines[1],
+            in_interface_direction(rows[1].left(11) + "❌ Sync error: \u2068refused ***\u2069"));
+  EXPECT_EQ(app::read_latest_sync_log(2), rows) << "a switch rewrites no row";
 }
 
 // The sync that runs right after a login writes while the loading screen is up, before the bar
@@ -109,7 +125,7 @@ TEST_F(SyncBarTest, LinesWrittenWhileLoadingFollowALiveLanguageSwitch) {
   test::flush_events();
   const auto shown = [&] { return window.sync_bar()->log_label()->text().split('\n'); };
   ASSERT_EQ(shown().size(), 2);
-  EXPECT_EQ(shown()[0], "[10:00:00] row 2");
+  EXPECT_EQ(shown()[0], in_interface_direction("[10:00:00] row 2"));
   EXPECT_TRUE(shown()[1].endsWith("] ⚙️ المزامنة التلقائية: مفعّل"))
       << shown()[1].toStdString();
 
@@ -117,7 +133,8 @@ TEST_F(SyncBarTest, LinesWrittenWhileLoadingFollowALiveLanguageSwitch) {
   window.refresh_ui();
   test::flush_events();
   ASSERT_EQ(shown().size(), 2);
-  EXPECT_EQ(shown()[0], "[10:00:00] row 2") << "a line of an earlier run stays as stored";
+  EXPECT_EQ(shown()[0], in_interface_direction("[10:00:00] row 2"))
+      << "a line of an earlier run stays as stored";
   EXPECT_TRUE(shown()[1].endsWith("] ⚙️ Auto Sync: Enabled")) << shown()[1].toStdString();
 }
 
@@ -151,6 +168,65 @@ TEST_F(SyncBarTest, AnArabicLineThatStartsWithTheInformationIconReadsRightToLeft
   EXPECT_TRUE(shown.last().isRightToLeft()) << "after a restart";
 }
 
+// In Arabic every line reads from its time at the right, and a Latin name in it reads whole in
+// its own order, its full stop after it: after a sync run in Arabic, after a live switch from
+// English, and after a login, from the stored lines. In English the same line reads from its
+// time at the left.
+TEST_F(SyncBarTest, EveryLineReadsFromItsTimeInTheInterfaceDirectionItsNamesWhole) {
+  const LogText line = log_text("log_customer_name_twice", {QString("Karim H.")});
+  const auto shown_lines = [](app::POSApp& window) {
+    return window.sync_bar()->log_label()->text().split('\n');
+  };
+  const auto reads_arabic = [](const QString& shown) {
+    EXPECT_TRUE(test::reads_in_order(shown, {"[", "قائمة", "Karim", "لأكثر"}, true));
+    EXPECT_TRUE(test::reads_in_order(shown, {"Karim", "H", "."}, false));
+  };
+  const auto wait_line = [&](app::POSApp& window) {
+    ASSERT_TRUE(window.cloud_manager()->wait_for_log());
+    ASSERT_TRUE(test::wait_until([&] { return shown_lines(window).last().contains("Karim"); }));
+  };
+  {
+    SCOPED_TRACE("after a sync run in Arabic");
+    auto window = test::loaded_window(test::employee("admin", {}));
+    window->cloud_manager()->add_log(log_text("log_pull_no_new"));
+    window->cloud_manager()->add_log(line);
+    wait_line(*window);
+    const QStringList shown = shown_lines(*window);
+    ASSERT_EQ(shown.size(), 2);
+    reads_arabic(shown[1]);
+    EXPECT_TRUE(test::reads_in_order(shown[0], {"[", "لا", "السيرفر"}, true));
+  }
+  {
+    SCOPED_TRACE("after a login in Arabic");
+    auto window = test::loaded_window(test::employee("admin", {}));
+    test::flush_events();
+    const QStringList shown = shown_lines(*window);
+    ASSERT_EQ(shown.size(), 2);
+    ASSERT_TRUE(shown[1].contains("Karim")) << shown[1].toStdString();
+    reads_arabic(shown[1]);
+    EXPECT_TRUE(test::reads_in_order(shown[0], {"[", "لا", "السيرفر"}, true));
+  }
+  test::LanguageGuard english("en");
+  auto window = test::loaded_window(test::employee("admin", {}));
+  window->cloud_manager()->add_log(line);
+  wait_line(*window);
+  {
+    SCOPED_TRACE("in English");
+    const QString shown = shown_lines(*window).last();
+    EXPECT_TRUE(test::reads_in_order(shown, {"[", "The", "Karim", "more"}, false));
+    EXPECT_TRUE(test::reads_in_order(shown, {"Karim", "H", "."}, false));
+  }
+  translator().set_language("ar");
+  window->refresh_ui();
+  test::flush_events();
+  {
+    SCOPED_TRACE("after a live switch to Arabic");
+    const QString shown = shown_lines(*window).last();
+    ASSERT_TRUE(shown.contains("قائمة")) << shown.toStdString();
+    reads_arabic(shown);
+  }
+}
+
 TEST_F(SyncBarTest, CountdownReachesTheLabelFromTheSyncThread) {
   auto window = test::loaded_window(test::employee("admin", {}));
   std::thread worker([&] { window->update_sync_countdown("Next Sync: 12s"); });
@@ -166,8 +242,8 @@ TEST_F(SyncBarTest, StartsWithTheLastTwoStoredLines) {
   test::wait_until([&] { return window->sync_bar()->log_label()->text().contains("row 5"); });
   const QStringList shown = window->sync_bar()->log_label()->text().split('\n');
   ASSERT_EQ(shown.size(), 2);
-  EXPECT_EQ(shown[0], "[10:00:00] row 4");
-  EXPECT_EQ(shown[1], "[10:00:00] row 5");
+  EXPECT_EQ(shown[0], in_interface_direction("[10:00:00] row 4"));
+  EXPECT_EQ(shown[1], in_interface_direction("[10:00:00] row 5"));
 }
 
 TEST_F(SyncBarTest, ManagerStartsOncePerWindowNotOnRebuild) {
@@ -274,7 +350,8 @@ void SyncBarTest::show_ready_text(const char* ready) {
   window->refresh_ui();
   test::flush_events();
   ASSERT_TRUE(window->sync_bar()->log_label());
-  EXPECT_EQ(window->sync_bar()->log_label()->text(), QString::fromUtf8(ready));
+  EXPECT_EQ(window->sync_bar()->log_label()->text(),
+            in_interface_direction(QString::fromUtf8(ready)));
   EXPECT_EQ(window->sync_bar()->countdown_label()->text(), "");
 }
 

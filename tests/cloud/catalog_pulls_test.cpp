@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include "core/bidi_fence.h"
 #include "core/qstring_printer.h"
 #include "support/png_maker.h"
 #include "sync_fixture.h"
@@ -284,7 +285,7 @@ TEST_F(CatalogPullsTest, RemovesOnlyTheCategoriesTheCycleEmptied) {
   EXPECT_EQ(
       value("SELECT group_concat(table_name || ':' || remote_id) FROM deleted_records").toString(),
       "categories:Emptied ");
-  EXPECT_TRUE(wait_logged("حذف فئة فارغة: Emptied "));
+  EXPECT_TRUE(wait_logged("حذف فئة فارغة: " + fenced("Emptied ")));
   // Nothing before: nothing to do.
   delete_categories_emptied(m->request_context(), {});
 }

@@ -4,6 +4,7 @@
 
 #include "cloud/pulls/pulls.h"
 #include "cloud/sync_payload.h"
+#include "core/bidi_fence.h"
 #include "core/customer_names.h"
 #include "pulls_fixture.h"
 #include "support/db_rows.h"
@@ -34,12 +35,12 @@ TEST_F(CustomerPullAnswers, AnIdNamedTwiceLeavesItsCustomerAsItWas) {
       {R"({"id": 3, "name": "Nadia", "debt": 5}, {"id": 3, "name": "Walid", "debt": 7},
           {"id": 1, "name": "Samir", "debt": 4})",
        {"Nadia|3|01|1", "Samir|1|03|4", "Walid||02|0"},
-       _("log_customer_id_twice", {"Nadia", "Walid"})},
+       _("log_customer_id_twice", {fenced("Nadia"), fenced("Walid")})},
       // The first would also rename Nadia onto the name Walid keeps.
       {R"({"id": 3, "name": "Walid", "debt": 7}, {"id": 3, "name": "Nadia", "debt": 5},
           {"id": 1, "name": "Samir", "debt": 4})",
        {"Nadia|3|01|1", "Samir|1|03|4", "Walid||02|0"},
-       _("log_customer_id_twice", {"Walid", "Nadia"})},
+       _("log_customer_id_twice", {fenced("Walid"), fenced("Nadia")})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.items);

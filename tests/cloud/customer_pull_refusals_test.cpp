@@ -7,6 +7,7 @@
 
 #include "cloud/pulls/pulls.h"
 #include "cloud/sync_payload.h"
+#include "core/bidi_fence.h"
 #include "core/customer_names.h"
 #include "customers/logic/customer_records.h"
 #include "pulls_fixture.h"
@@ -87,31 +88,31 @@ TEST_F(CustomerPullRefusals, ARefusedItemLeavesItsRowsAndRemovesNoOne) {
        R"({"id": "n1", "name": "Nadia", "debt": 11},
           {"id": "n1", "name": "Samir", "debt": 12})",
        {"Lina||0", "Nadia|n1|10"},
-       _("log_customer_id_twice", {"Nadia", "Samir"})},
+       _("log_customer_id_twice", {fenced("Nadia"), fenced("Samir")})},
       {"an odd id under Samir's name",
        R"({"id": "n1", "name": "Nadia", "debt": 11},
           {"id": "../../etc", "name": "Samir", "debt": 99})",
        {"Lina||0", "Nadia|n1|11"},
-       _("log_customer_odd_id", {"Samir"})},
+       _("log_customer_odd_id", {fenced("Samir")})},
       {"a rename onto a name kept here",
        R"({"id": "n1", "name": "Lina", "debt": 11})",
        {"Lina||0", "Nadia|n1|10"},
-       _("log_customer_rename_blocked", {"Nadia", "Lina"})},
+       _("log_customer_rename_blocked", {fenced("Nadia"), fenced("Lina")})},
       {"debts that are no finite numbers",
        R"({"id": "n1", "name": "Nadia", "debt": "lots"},
           {"id": "n9", "name": "Newbie", "debt": "inf"})",
        {"Lina||0", "Nadia|n1|10"},
-       _("log_pull_records_skipped", {"customers", 2})},
+       _("log_pull_records_skipped", {fenced("customers"), 2})},
       {"an item without a name under Samir's id",
        R"({"id": "n1", "name": "Nadia", "debt": 11},
           {"id": "s1", "name": ""})",
        {"Lina||0", "Nadia|n1|11"},
-       _("log_pull_records_skipped", {"customers", 1})},
+       _("log_pull_records_skipped", {fenced("customers"), 1})},
       {"a rename of the cash customer",
        R"({"id": "n1", "name": "Nadia", "debt": 11},
           {"id": "c0", "name": "Cash R"})",
        {"Lina||0", "Nadia|n1|11"},
-       _("log_customer_built_in_refused", {_("cash_customer"), "Cash R"})},
+       _("log_customer_built_in_refused", {_("cash_customer"), fenced("Cash R")})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -153,8 +154,8 @@ TEST_F(CustomerPullRefusals, AnOddIdIsRefusedWithItsItem) {
             .arg(odd));
     const QStringList lines = pull();
     EXPECT_EQ(held(), (QStringList{"Omar||0", "Walid||3"}));
-    EXPECT_EQ(lines.count(_("log_customer_odd_id", {"Walid"})), 1);
-    EXPECT_EQ(lines.count(_("log_customer_odd_id", {"Newbie"})), 1);
+    EXPECT_EQ(lines.count(_("log_customer_odd_id", {fenced("Walid")})), 1);
+    EXPECT_EQ(lines.count(_("log_customer_odd_id", {fenced("Newbie")})), 1);
 
     cloud::SyncPayload payload;
     {
@@ -172,7 +173,7 @@ TEST_F(CustomerPullRefusals, AnOddIdIsRefusedWithItsItem) {
     }
     EXPECT_EQ(value("SELECT COALESCE(remote_id, '') FROM customers WHERE id = 12").toString(), "");
     ASSERT_EQ(taken.size(), 1);
-    EXPECT_EQ(taken.front().render(), _("log_customer_odd_id", {"Omar"}));
+    EXPECT_EQ(taken.front().render(), _("log_customer_odd_id", {fenced("Omar")}));
   }
 }
 
@@ -188,7 +189,7 @@ TEST_F(CustomerPullRefusals, ASplitFileHealsOnItsNextPull) {
       "VALUES ('Samir', 400, 400, 1), ('Zed', 150, 150, 1)");
   exec("INSERT INTO customer_payments (customer_id, amount, is_synced) VALUES (12, 20, 1)");
   list_customers(R"({"id": "c1", "name": "Zed", "debt": 530})");
-  const QString healed = _("log_customers_split_healed", {"Samir", "Zed"});
+  const QString healed = _("log_customers_split_healed", {fenced("Samir"), fenced("Zed")});
   EXPECT_EQ(pull().count(healed), 1);
   EXPECT_EQ(held(), QStringList{"Zed|c1|530"});
   EXPECT_EQ(value("SELECT id FROM customers WHERE name = 'Zed'").toInt(), 11);
@@ -227,8 +228,8 @@ TEST_F(CustomerPullRefusals, ARowUnderTheNewNameThatIsNoHalfBlocksTheRename) {
     for (int cycle = 0; cycle < 2; ++cycle) {
       const QStringList lines = pull();
       EXPECT_EQ(held(), c.want);
-      EXPECT_EQ(lines.count(_("log_customer_rename_blocked", {"Samir", "Zed"})), 1);
-      EXPECT_EQ(lines.count(_("log_customers_split_healed", {"Samir", "Zed"})), 0);
+      EXPECT_EQ(lines.count(_("log_customer_rename_blocked", {fenced("Samir"), fenced("Zed")})), 1);
+      EXPECT_EQ(lines.count(_("log_customers_split_healed", {fenced("Samir"), fenced("Zed")})), 0);
     }
   }
 }

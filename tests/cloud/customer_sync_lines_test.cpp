@@ -3,6 +3,7 @@
 // one in the cycle that makes them one.
 #include <gtest/gtest.h>
 
+#include "core/bidi_fence.h"
 #include "core/customer_names.h"
 #include "support/language_guard.h"
 #include "sync_fixture.h"
@@ -53,16 +54,16 @@ TEST_P(CustomerSyncLines, EachEventIsToldOncePerCycle) {
       {"id": "c6", "name": "Hadi B", "debt": 130}]})"});
 
   const QString refused[] = {
-      _("log_customer_rename_blocked", {"Nadia", "Lina"}),
-      _("log_customer_id_twice", {"Walid", "Walid B"}),
-      _("log_customer_built_in_refused", {_("dorvane_online_store"), "Shop R"}),
-      _("log_customer_odd_id", {"Newbie"}),
+      _("log_customer_rename_blocked", {fenced("Nadia"), fenced("Lina")}),
+      _("log_customer_id_twice", {fenced("Walid"), fenced("Walid B")}),
+      _("log_customer_built_in_refused", {_("dorvane_online_store"), fenced("Shop R")}),
+      _("log_customer_odd_id", {fenced("Newbie")}),
   };
   const QString once[] = {
-      _("log_customers_merged", {"Zed", "Samir", "Zed"}),
-      _("log_customer_built_in_refused", {_("cash_customer"), "Karim"}),
-      _("log_customer_odd_id", {"Omar"}),
-      _("log_customers_split_healed", {"Hadi", "Hadi B"}),
+      _("log_customers_merged", {fenced("Zed"), fenced("Samir"), fenced("Zed")}),
+      _("log_customer_built_in_refused", {_("cash_customer"), fenced("Karim")}),
+      _("log_customer_odd_id", {fenced("Omar")}),
+      _("log_customers_split_healed", {fenced("Hadi"), fenced("Hadi B")}),
   };
   const QStringList first = cycle_lines();
   const QStringList second = cycle_lines();

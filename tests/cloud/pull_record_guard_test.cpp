@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cloud/pulls/pulls.h"
+#include "core/bidi_fence.h"
 #include "core/qstring_printer.h"
 #include "core/translator.h"
 #include "pulls_fixture.h"
@@ -56,7 +57,7 @@ TEST_F(PullTest, ABadRecordAmongGoodOnesIsSkippedAndCountedInEveryPull) {
     // Every cycle alike: the good records once, the bad one counted each time.
     for (int run = 0; run < 2; ++run) c.pull(ctx());
     EXPECT_EQ(value(c.taken).toInt(), c.rows);
-    EXPECT_EQ(log_lines().filter(_("log_pull_records_skipped", {c.name, c.bad})).size(), 2);
+    EXPECT_EQ(log_lines().filter(_("log_pull_records_skipped", {fenced(c.name), c.bad})).size(), 2);
   }
 }
 
@@ -74,7 +75,8 @@ TEST_F(SalesPullTest, AnUnreadableSaleRemovesNoSaleHere) {
   };
   EXPECT_TRUE(here(gone));
   EXPECT_TRUE(here(listed));
-  EXPECT_TRUE(log_lines().contains(_("log_pull_records_skipped", {"sales_transactions", 2})));
+  EXPECT_TRUE(
+      log_lines().contains(_("log_pull_records_skipped", {fenced("sales_transactions"), 2})));
 
   answer("/customers/history/all", R"({"success": true, "sales": [
       {"id": "r3", "customer_name": {"name": "a"}, "total_amount": 20, "date": "d3"}]})");

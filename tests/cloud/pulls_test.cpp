@@ -8,11 +8,13 @@
 #include <QRegularExpression>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "catalog/logic/product_rows.h"
 #include "catalog/logic/stock_move.h"
 #include "cloud/pushes.h"
+#include "core/bidi_fence.h"
 #include "core/qstring_printer.h"
 #include "core/translator.h"
 #include "pulls_fixture.h"
@@ -61,6 +63,31 @@ TEST_F(PullTest, RunsTheTenPullsInTheCycleOrderWithTheStoreHeaders) {
   }
   EXPECT_FALSE(get_setting("device_id").isEmpty());
   EXPECT_EQ(paths, kPaths);
+}
+
+// Each pull waits its own time for its answer: the products' longest, the suppliers' short list
+// least. The table read here is the one the pulls ask from: its paths are those they send.
+TEST_F(PullTest, EachPullWaitsItsOwnTimeOut) {
+  const std::map<QString, double> seconds = {{"/products", 180},
+                                             {"/activity_log", 120},
+                                             {"/suppliers", 20},
+                                             {"/suppliers/history/all", 120},
+                                             {"/customers/history/all", 120},
+                                             {"/customers", 60},
+                                             {"/expenses", 120},
+                                             {"/production-orders", 120},
+                                             {"/wage-employees", 60},
+                                             {"/wage-employees/history/all", 60}};
+  QStringList paths;
+  for (const cloud::pulls::PullSpec& spec : cloud::pulls::cycle_pull_specs()) {
+    paths << spec.path;
+    ASSERT_TRUE(seconds.count(spec.path)) << spec.path.toStdString();
+    EXPECT_EQ(spec.timeout, seconds.at(spec.path)) << spec.path.toStdString();
+  }
+  run_all_pulls(ctx());
+  QStringList sent;
+  for (const auto& r : cloud.requests()) sent << r.path.mid(QString("/stores/s1").size());
+  EXPECT_EQ(paths, sent);
 }
 
 TEST_F(PullTest, NoStoreIdOrKeySendsNothing) {
@@ -123,7 +150,8 @@ TEST_F(PullTest, ARecordThatCannotBeStoredIsSkippedAndCounted) {
       {"id": 7, "finished_barcode": ["not", "a", "text"]}]})");
   cloud::pulls::pull_production_orders_from_cloud(ctx());
   EXPECT_EQ(value("SELECT group_concat(remote_id) FROM production_orders").toString(), "5");
-  EXPECT_TRUE(log_lines().contains(_("log_pull_records_skipped", {"production_orders", 3})));
+  EXPECT_TRUE(
+      log_lines().contains(_("log_pull_records_skipped", {fenced("production_orders"), 3})));
   EXPECT_TRUE(logged().contains(_("log_production_orders_pulled", {1})));
 }
 
@@ -196,7 +224,8 @@ TEST_F(PullTest, ProductionOrdersKeepTheirMaterialsAsJsonTextWhateverForm) {
   EXPECT_EQ(rows[4].text(2), "null");
   EXPECT_EQ(rows[5].text(2), "null");
   // A list where a plain value belongs still keeps its order out.
-  EXPECT_TRUE(log_lines().contains(_("log_pull_records_skipped", {"production_orders", 1})));
+  EXPECT_TRUE(
+      log_lines().contains(_("log_pull_records_skipped", {fenced("production_orders"), 1})));
   EXPECT_TRUE(logged().contains(_("log_production_orders_pulled", {6})));
 }
 
@@ -546,7 +575,7 @@ TEST_F(SalesPullTest, AnEmptySalesListRemovesNothingAndPaymentsStillApply) {
   EXPECT_TRUE(out.contains(_("log_sales_payments_pulled", {0, 2})));
   // The one whose customer is not here yet is told of, and the one without a customer.
   EXPECT_TRUE(out.contains(_("log_payments_wait_for_customer", {1})));
-  EXPECT_TRUE(out.contains(_("log_pull_records_skipped", {"sales_transactions", 1})));
+  EXPECT_TRUE(out.contains(_("log_pull_records_skipped", {fenced("sales_transactions"), 1})));
 }
 
 struct LinesCase {
@@ -886,7 +915,7 @@ TEST_F(PullTest, ExpensesAreKnownByUuidAndOnlyThoseWithoutOneByTheirValues) {
   EXPECT_EQ(rows[8].values(), (QVariantList{"power", 30, QVariant(), QVariant(), 1}));
   const QStringList out = log_lines();
   EXPECT_EQ(out.filter(_("log_expenses_pulled", {5})).size(), 1);
-  EXPECT_EQ(out.filter(_("log_pull_records_skipped", {"expenses", 1})).size(), 2);
+  EXPECT_EQ(out.filter(_("log_pull_records_skipped", {fenced("expenses"), 1})).size(), 2);
 }
 
 // --- Wage employees and their transactions ---------------------------------------------------
@@ -1047,7 +1076,7 @@ TEST_F(PullTest, ProductsAreAddedOrUpdatedByTheirTimeStampSaveWhatWaitsHere) {
   const QStringList out = log_lines();
   EXPECT_TRUE(out.contains(_("log_pull_starting")));
   EXPECT_TRUE(out.contains(_("log_pull_success", {2, 3})));
-  EXPECT_TRUE(out.contains(_("log_pull_records_skipped", {"products", 1})));
+  EXPECT_TRUE(out.contains(_("log_pull_records_skipped", {fenced("products"), 1})));
 }
 
 // A product sold here and not yet uploaded takes every other field the service gives, whatever

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cloud/pulls/pulls.h"
+#include "core/bidi_fence.h"
 #include "core/qstring_printer.h"
 #include "core/translator.h"
 #include "pulls_fixture.h"
@@ -41,8 +42,8 @@ class SalesFigures : public SalesPullTest {
         .arg(remote, figures);
   }
   static QString refused(const QString& remote, const char* reason) {
-    return _("log_sale_refused_figures",
-             {remote, "Nadia", "d-" + remote, _(QString::fromLatin1(reason))});
+    return _("log_sale_refused_figures", {fenced(remote), fenced("Nadia"), fenced("d-" + remote),
+                                          _(QString::fromLatin1(reason))});
   }
 };
 

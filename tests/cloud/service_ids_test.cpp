@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cloud/pulls/pulls.h"
+#include "core/bidi_fence.h"
 #include "core/qstring_printer.h"
 #include "core/translator.h"
 #include "pulls_fixture.h"
@@ -99,7 +100,7 @@ TEST_F(PullTest, ARecordWithAnOddIdIsSkippedAndCountedAndStoresNothing) {
         EXPECT_EQ(value(k.still_here).toInt(), 1);
       }
       const QStringList lines = log_lines();
-      EXPECT_EQ(lines.count(_("log_pull_records_skipped", {k.name, 1})), 1)
+      EXPECT_EQ(lines.count(_("log_pull_records_skipped", {fenced(k.name), 1})), 1)
           << qPrintable(lines.join('\n'));
     }
   }

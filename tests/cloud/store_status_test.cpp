@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "cloud_fixture.h"
+#include "core/bidi_fence.h"
 #include "core/qstring_printer.h"
 #include "support/closing_listener.h"
 #include "support/language_guard.h"
@@ -61,8 +62,8 @@ TEST_F(StoreStatusTest, TheCloudAnswerDecidesTheOutcomeNeverTheLocalStatus) {
        {.status = 201, .body = "made"},
        false,
        "HTTP 201: made",
-       "⚠️ فشل تحديث الحالة في السيرفر المركزي - كود: 201 - "
-       "made"},
+       "⚠️ فشل تحديث الحالة في السيرفر المركزي - كود: 201 - " +
+           fenced("made")},
       {"403",
        {.status = 403, .body = R"({"detail": "closed account"})"},
        false,
@@ -72,7 +73,7 @@ TEST_F(StoreStatusTest, TheCloudAnswerDecidesTheOutcomeNeverTheLocalStatus) {
        {.status = 403, .body = long_body.toUtf8()},
        false,
        "HTTP 403: " + long_body.left(200),
-       "كود: 403 - " + long_body.left(200)},
+       "كود: 403 - \u2068" + long_body.left(200) + "\u2069"},
       // A POST is repeated only when nothing was sent: a lasting 503 is the answer.
       {"persisting 503", {.status = 503, .body = "busy"}, false, "HTTP 503: busy", "كود: 503"},
   };
@@ -103,8 +104,8 @@ TEST_F(StoreStatusTest, TheStatusLinesAreInTheInterfaceLanguage) {
   const test::LanguageGuard english("en");
   cloud.on("POST", "/stores/s1/update_status", {.status = 201, .body = R"({"d": "{0} {1}"})"});
   ASSERT_TRUE(set_and_wait("closed"));
-  EXPECT_TRUE(wait_logged(
-      R"(⚠️ The central server did not update the status - code: 201 - {"d": "{0} {1}"})"))
+  EXPECT_TRUE(wait_logged("⚠️ The central server did not update the status - code: 201 - " +
+                          fenced(R"({"d": "{0} {1}"})")))
       << logged().join('\n').toStdString();
   cloud.on("POST", "/stores/s1/update_status", {.status = 200});
   ASSERT_TRUE(set_and_wait("open"));
@@ -122,7 +123,7 @@ TEST_F(StoreStatusTest, ARefusedConnectionGivesTheErrorText) {
   EXPECT_TRUE(wait_logged(
       "⚠️ خطأ في الاتصال بالسيرفر المركزي أثناء تحديث "
       "الحالة: " +
-      *got->error));
+      fenced(*got->error)));
   EXPECT_EQ(m->get_store_status(), "open");
 }
 

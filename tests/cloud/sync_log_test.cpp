@@ -145,8 +145,10 @@ TEST_F(SyncLogTest, TheRowKeepsItsFormAndThePassedLineFollowsTheLanguageWithoutT
   translator().set_language("ar");
   m.set_api_key(QString("key-9f3a"));
   const Case cases[] = {
+      // A text value is fenced, in the row too.
       {"a value", log_text("log_sync_error", {QString("refused key-9f3a")}),
-       "[09:05:07] ❌ خطأ في المزامنة: refused ***", "❌ Sync error: refused ***"},
+       "[09:05:07] ❌ خطأ في المزامنة: \u2068refused ***\u2069",
+       "❌ Sync error: \u2068refused ***\u2069"},
       {"a nested line", log_text("log_sync_error", {LogText::plain("key-9f3a: 401")}),
        "[09:05:07] ❌ خطأ في المزامنة: ***: 401", "❌ Sync error: ***: 401"},
       {"a translated argument", log_text("log_auto_sync_status", {log_text("enabled")}),

@@ -3,6 +3,7 @@
 // one.
 #include <gtest/gtest.h>
 
+#include "core/bidi_fence.h"
 #include "core/translator.h"
 #include "two_computers_fixture.h"
 
@@ -43,7 +44,7 @@ TEST_F(TwoComputersRefusals, AFileSplitByALostAnswerComesBackWhole) {
   EXPECT_EQ(service.count("customers"), 1);
   EXPECT_DOUBLE_EQ(service.customer_debt("Zed"), 530);
   EXPECT_EQ(account(a, "Zed"), account(b, "Zed"));
-  EXPECT_EQ(logged(b, _("log_customers_split_healed", {"Samir", "Zed"})), 1);
+  EXPECT_EQ(logged(b, _("log_customers_split_healed", {fenced("Samir"), fenced("Zed")})), 1);
 }
 
 // A service at fault lists Samir under Nadia's id and none under his: neither computer takes
@@ -66,7 +67,7 @@ TEST_F(TwoComputersRefusals, AListNamingOneIdTwiceDeletesNoOne) {
                     "SELECT COUNT(*) FROM sales_transactions WHERE customer_name = "
                     "'Samir'"),
               1);
-    EXPECT_EQ(logged(*computer, _("log_customer_id_twice", {"Nadia", "Samir"})), 2);
+    EXPECT_EQ(logged(*computer, _("log_customer_id_twice", {fenced("Nadia"), fenced("Samir")})), 2);
   }
   EXPECT_EQ(service.count("customers"), 2);
 }

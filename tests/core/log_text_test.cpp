@@ -44,6 +44,18 @@ TEST(LogText, RendersInTheLanguageOfTheMomentItsTranslatedArgumentsToo) {
   }
 }
 
+// A text value comes from outside the tables (a name, a reason): it goes into the line fenced,
+// so "Karim H." in an Arabic line keeps its full stop after the H; a number and a text of the
+// tables go in as they are.
+TEST(LogText, ATextValueGoesInFencedANumberAndATableTextAsTheyAre) {
+  Language arabic("ar");
+  EXPECT_EQ(log_text("log_customer_odd_id", {QString("Karim H.")}).render(),
+            _("log_customer_odd_id", {QString::fromUtf8("\u2068Karim H.\u2069")}));
+  EXPECT_EQ(log_text("log_pull_failed", {404}).render(), _("log_pull_failed", {404}));
+  EXPECT_EQ(log_text("log_auto_sync_status", {log_text("enabled")}).render(),
+            _("log_auto_sync_status", {_("enabled")}));
+}
+
 TEST(LogText, TextsChangedEverywhereTheLineCarriesThem) {
   Language english("en");
   const auto hide = [](const QString& text) { return QString(text).replace("k-77", "***"); };

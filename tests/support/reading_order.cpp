@@ -1,6 +1,8 @@
 #include "support/reading_order.h"
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QRectF>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -18,6 +20,12 @@ double middle_of_first(const QString& shown, qsizetype at, Qt::LayoutDirection d
   QTextLine line = layout.createLine();
   line.setLineWidth(100000);
   layout.endLayout();
+  // Where its glyphs are drawn: a cursor position where a run of the other direction starts or
+  // ends stands at either run's edge, so the edges of two cursor positions can miss the
+  // character.
+  QRectF drawn;
+  for (const QGlyphRun& run : line.glyphRuns(static_cast<int>(at), 1)) drawn |= run.boundingRect();
+  if (!drawn.isNull()) return drawn.center().x();
   return (line.cursorToX(static_cast<int>(at)) + line.cursorToX(static_cast<int>(at) + 1)) / 2;
 }
 

@@ -89,6 +89,12 @@ void pull_production_orders_from_cloud(const RequestContext& c) { run(c, 7); }
 void pull_wage_employees_from_cloud(const RequestContext& c) { run(c, 8); }
 void pull_wage_transactions_from_cloud(const RequestContext& c) { run(c, 9); }
 
+std::vector<PullSpec> cycle_pull_specs() {
+  std::vector<PullSpec> specs;
+  for (const Entry& e : entries()) specs.push_back(e.spec);
+  return specs;
+}
+
 void run_all_pulls(const RequestContext& context, const CustomersAnswer* kept) {
   for (int i = 0; i < int(entries().size()); ++i) {
     if (context.stopped()) return;

@@ -106,5 +106,8 @@ void pull_wage_transactions_from_cloud(const RequestContext& context);
 // The ten pulls in the order the sync cycle runs them, the customers' from the list kept
 // before the upload while it holds; stops early when the manager stops.
 void run_all_pulls(const RequestContext& context, const CustomersAnswer* kept = nullptr);
+// What those ten ask for and how long each waits for its answer, in the same order: the one
+// table every pull above reads.
+std::vector<PullSpec> cycle_pull_specs();
 
 }  // namespace pos::cloud::pulls

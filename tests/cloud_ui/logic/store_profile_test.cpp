@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "cloud/cloud_sync_manager.h"
+#include "core/bidi_fence.h"
 #include "core/db.h"
 #include "core/qstring_printer.h"
 #include "core/translator.h"
@@ -508,7 +509,8 @@ TEST_F(StoreProfileTest, EachOutcomeOfTheTwoStepsHasItsBox) {
     EXPECT_EQ(box.text, c.text);
     EXPECT_EQ(box.close_window, c.closes);
     const QStringList lines = logged();
-    QStringList expected = {_("log_submitting_data", {_("update"), "متجر الأمل"})};
+    // The store's name fenced in the line.
+    QStringList expected = {_("log_submitting_data", {_("update"), fenced("متجر الأمل")})};
     expected << c.log_keys;
     if (!c.cloud)
       expected << _("log_server_error_detailed", {_("error_server_unavailable"), ""}).chopped(1);
