@@ -253,7 +253,7 @@ TEST_F(CustomerPullRefusals, ARenameOntoTheNameOfACustomerGoneElsewhereWaitsOneP
 QStringList told_to_rename(const QStringList& lines) {
   QStringList out;
   for (const char* name : {"عميل نقدي", "Cash Customer", "Client Espèces", "Claire"})
-    if (lines.contains(_("log_customer_to_rename", {QString::fromUtf8(name)})))
+    if (lines.contains(_("log_customer_to_rename", {fenced(QString::fromUtf8(name))})))
       out << QString::fromUtf8(name);
   return out;
 }
@@ -282,7 +282,7 @@ TEST_F(CustomerPullRefusals, ARenameOntoANameABuiltInCustomerShowsIsRefused) {
     for (int cycle = 0; cycle < 2; ++cycle) {
       const QStringList lines = pull();
       EXPECT_EQ(held(), QStringList{"Nadia|n1|360"});
-      EXPECT_EQ(lines.count(_("log_customer_rename_shown_refused", {"Nadia", name})), 1)
+      EXPECT_EQ(lines.count(_("log_customer_rename_shown_refused", {fenced("Nadia"), fenced(name)})), 1)
           << qPrintable(lines.join('\n'));
       EXPECT_EQ(value("SELECT group_concat(customer_name) FROM sales_transactions").toString(),
                 "Nadia");

@@ -99,8 +99,8 @@ TEST_P(CustomerSyncLines, TheRefusalIsToldOnceACycleAndTheNameToChangeOnce) {
   cloud.on("GET", "/stores/s1/customers", {200, R"({"success": true, "customers": [
       {"id": "n1", "name": "Cash Customer", "debt": 360},
       {"id": "c2", "name": "Cash Customer", "debt": 70}]})"});
-  const QString refused = _("log_customer_rename_shown_refused", {"Nadia", "Cash Customer"});
-  const QString rename = _("log_customer_to_rename", {"Cash Customer"});
+  const QString refused = _("log_customer_rename_shown_refused", {fenced("Nadia"), fenced("Cash Customer")});
+  const QString rename = _("log_customer_to_rename", {fenced("Cash Customer")});
   EXPECT_FALSE(refused.startsWith("log_"));
   EXPECT_FALSE(rename.startsWith("log_"));
   const QStringList first = cycle_lines();
