@@ -548,16 +548,12 @@ SyncPayload build_sync_payload(db::Connection& conn) {
   return payload;
 }
 
-namespace {
-
 QString placeholders(qsizetype n) {
   QString marks;
   marks.reserve(n * 2);
   for (qsizetype i = 0; i < n; ++i) marks += i ? QStringLiteral(",?") : QStringLiteral("?");
   return marks;
 }
-
-}  // namespace
 
 int mark_sent_rows(db::Connection& conn, const SyncPayload& payload) {
   db::WriteTransaction txn(conn);

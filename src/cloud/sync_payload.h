@@ -72,5 +72,7 @@ bool carried_rows_of(const SyncPayload& payload, std::initializer_list<const cha
 
 // Statements built over row lists hold at most this many parameters.
 inline constexpr int kKeysPerStatement = 500;
+// "?,?,…": the parameters of an IN list of `n` values.
+QString placeholders(qsizetype n);
 
 }  // namespace pos::cloud

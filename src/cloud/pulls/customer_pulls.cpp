@@ -698,15 +698,11 @@ void keep_kept_customers(db::Connection& conn, const QByteArray& answer,
   for (size_t start = 0; start < payload.tombstone_ids.size(); start += kKeysPerStatement) {
     const size_t end = std::min(payload.tombstone_ids.size(), start + size_t(kKeysPerStatement));
     db::Params chunk;
-    QString marks;
-    for (size_t i = start; i < end; ++i) {
-      chunk.push_back(payload.tombstone_ids[i]);
-      marks += i > start ? QStringLiteral(",?") : QStringLiteral("?");
-    }
+    for (size_t i = start; i < end; ++i) chunk.push_back(payload.tombstone_ids[i]);
     for (const db::Row& r : conn.execute(
              QStringLiteral("SELECT id, remote_id FROM deleted_records WHERE id IN (%1) AND "
                             "table_name = 'customers' AND debt_seen IS NOT NULL")
-                 .arg(marks),
+                 .arg(placeholders(chunk.size())),
              chunk))
       if (!kept || kept->contains(r.text(1)))
         conn.execute(QStringLiteral("UPDATE deleted_records SET kept = 1 WHERE id = ?"),
