@@ -531,26 +531,26 @@ SyncPayload build_sync_payload(db::Connection& conn) {
   // deleted.
   out.key("deleted_records");
   out.begin_array();
-  conn.each_row(QStringLiteral(
-                    "SELECT id, table_name, remote_id, debt_seen FROM deleted_records WHERE "
-                    "(table_name IS NULL OR table_name NOT IN ('purchase_receipts', "
-                    "'supplier_transactions', 'wage_employees', 'expenses')) AND "
-                    "COALESCE(kept, 0) = 0 AND NOT (%1) ORDER BY id")
-                    .arg(kDeletionWaitsForPayments),
-                {}, [&](const db::RowCursor& r) {
-                  payload.tombstone_ids.push_back(r.integer(0));
-                  const Cells cells(r, 4);
-                  out.begin_object();
-                  out.key("table");
-                  cells.write(out, 1);
-                  out.key("id");
-                  cells.write(out, 2);
-                  if (r.kind(3) != Kind::null && cells.text(1) == QLatin1String("customers")) {
-                    out.key("debt_seen");
-                    cells.write(out, 3);
-                  }
-                  out.end_object();
-                });
+  conn.each_row(
+      QStringLiteral("SELECT id, table_name, remote_id, debt_seen FROM deleted_records WHERE "
+                     "(table_name IS NULL OR table_name NOT IN ('purchase_receipts', "
+                     "'supplier_transactions', 'wage_employees', 'expenses')) AND "
+                     "COALESCE(kept, 0) = 0 AND NOT (%1) ORDER BY id")
+          .arg(kDeletionWaitsForPayments),
+      {}, [&](const db::RowCursor& r) {
+        payload.tombstone_ids.push_back(r.integer(0));
+        const Cells cells(r, 4);
+        out.begin_object();
+        out.key("table");
+        cells.write(out, 1);
+        out.key("id");
+        cells.write(out, 2);
+        if (r.kind(3) != Kind::null && cells.text(1) == QLatin1String("customers")) {
+          out.key("debt_seen");
+          cells.write(out, 3);
+        }
+        out.end_object();
+      });
   out.end_array();
   payload.deletions = int(payload.tombstone_ids.size());
 
