@@ -629,7 +629,7 @@ QJsonObject FakeCloudService::State::upload(const QJsonObject& body, const QStri
     // again under it with the name the item carries, her sales and payments with her, and her
     // debt counted again from them.
     const auto gone = at == customers.end() && !remote.isEmpty() ? deleted_customers.find(remote)
-                                                                  : deleted_customers.end();
+                                                                 : deleted_customers.end();
     const bool back = gone != deleted_customers.end();
     if (!back && at == customers.end())
       if (const auto known = customer_ids.find(origin); known != customer_ids.end())
