@@ -15,6 +15,7 @@
 #include "cloud/pulls/pulls.h"
 #include "core/customer_names.h"
 #include "core/display_translation.h"
+#include "core/format.h"
 #include "customers/accounts/logic/customer_debt.h"
 #include "sales/logic/sale_store.h"
 
@@ -409,8 +410,17 @@ std::optional<double> sent_debt(const json::Value& item) {
   return d;
 }
 
+// Whether two debts print other cents while less than a cent apart: the mills of a sale's
+// figures the sales pull refused (sales::figures_fault compares them so), not a record still on
+// its way, which moves a debt by a cent at least.
+bool mills_apart(double a, double b) {
+  // Adding 0 makes a -0 debt 0, which prints so.
+  return std::abs(a - b) < 0.01 - 1e-6 && format_fixed(a + 0.0, 2) != format_fixed(b + 0.0, 2);
+}
+
 // The service's count plus the opening debt entered here, which no sale or payment at the
-// service holds; true when the debt changed.
+// service holds; a count that parts from her account here only by such mills is her account,
+// so that her debt prints what her statement does. True when the debt changed.
 bool take_debt(db::Connection& conn, const ServiceCustomer& c) {
   const std::optional<double> server_debt = sent_debt(*c.item);
   if (!server_debt) return false;
@@ -419,9 +429,12 @@ bool take_debt(db::Connection& conn, const ServiceCustomer& c) {
       {c.row->id});
   if (!row) return false;
   const double opening = row->real(1);
-  const double want = *server_debt + opening;
+  double want = opening == 0 ? *server_debt : *server_debt + opening;
+  if (const std::optional<double> account = customers::account_balance(conn, c.row->id);
+      account && mills_apart(want, *account))
+    want = *account;
   if (std::abs(row->real(0) - want) <= 0.001) return false;
-  customers::set_debt(conn, c.row->id, opening == 0 ? *server_debt : want);
+  customers::set_debt(conn, c.row->id, want);
   return true;
 }
 
