@@ -19,35 +19,13 @@ struct LastRecords {
 void PrintTo(const LastRecords& c, std::ostream* os) { *os << c.name; }
 
 class ADeletionRightAfterAPayment : public TwoComputersDeletion,
-                                    public ::testing::WithParamInterface<LastRecords> {
- protected:
-  static int lines_saying(const test::TempProgramDir& computer, const char* key) {
-    const QString line = log_text(key, {"Samir"}).render();
-    return value(computer,
-                 QString("SELECT COUNT(*) FROM sync_log WHERE message LIKE '%%1%'").arg(line))
-        .toInt();
-  }
-};
+                                    public ::testing::WithParamInterface<LastRecords> {};
 
 TEST_P(ADeletionRightAfterAPayment, StandsEverywhereWithHisPaymentAtTheService) {
   const LastRecords& c = GetParam();
   if (!c.service_weighs_the_debt) service.ignore_debt_seen();
-  tea_and_karim_on_both();
-  add(a, "Samir");
-  if (!c.sold_in_the_same_cycle) {
-    ASSERT_TRUE(sell_tea_on_credit(a, 0.4, 100));
-  }
-  cycle(a);
-  cycle(b);
-  const QString owed = c.sold_in_the_same_cycle ? "0" : "40";
-  ASSERT_EQ(customers_of(b), (QSet<QString>{"Karim|0", "Samir|" + owed}));
-  ASSERT_EQ(customers_of(a), (QSet<QString>{"Karim|0", "Samir|" + owed}));
-
-  if (c.sold_in_the_same_cycle) {
-    ASSERT_TRUE(sell_tea_on_credit(a, 0.4, 100));
-  }
-  ASSERT_TRUE(pay(a, "Samir", "40"));
-  ASSERT_TRUE(remove_customer(a, "Samir", true));
+  samir_pays_and_is_deleted_on_a(c.sold_in_the_same_cycle);
+  if (HasFatalFailure()) return;
   cycle(a);
   // His sale and payment are at the service after the first cycle; his deletion may wait for it.
   {
@@ -56,19 +34,7 @@ TEST_P(ADeletionRightAfterAPayment, StandsEverywhereWithHisPaymentAtTheService) 
   }
   EXPECT_EQ(service.count("customer_payments"), 1);
   cycle(b);
-  rounds(2);
-
-  everywhere({"Karim|0"});
-  EXPECT_EQ(service.count("sales"), 1);
-  EXPECT_EQ(service.count("customer_payments"), 1);
-  EXPECT_DOUBLE_EQ(service.customer_debt("Samir"), 0);
-  for (const auto* computer : {&a, &b}) {
-    SCOPED_TRACE(computer == &a ? "A" : "B");
-    EXPECT_EQ(sales_of(*computer), QStringList{"Samir|40|40"});
-    EXPECT_EQ(payments_of(*computer), QStringList{"-|40"});
-    EXPECT_EQ(kept_lines(*computer, "Samir"), 0);
-    EXPECT_EQ(lines_saying(*computer, "log_customer_back_for_records"), 0);
-  }
+  samir_gone_with_his_payment_sent();
 }
 
 INSTANTIATE_TEST_SUITE_P(
