@@ -711,7 +711,7 @@ LogLines apply_customer_debts(PullWriter& w, const json::Value& answer) {
   tell_brought_back(out, back + gone.brought_back);
   for (const QString& name : kept) out << log_text("log_customer_kept_for_records", {name});
   out << back_renamed;
-  out << tell_customers_to_rename(w);
+  tell_customers_to_rename(w);
   return out;
 }
 
