@@ -194,8 +194,9 @@ constexpr std::array<const char*, 23> kCreateTables{
     // upload of another computer that still held her may bring her back under it, and she is
     // then the row she was here, her payments hers again.
     "CREATE TABLE IF NOT EXISTS customer_deletions_taken ("
-    "remote_id TEXT PRIMARY KEY, "
-    "local_id INTEGER NOT NULL, "
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "remote_id TEXT, "
+    "local_id INTEGER, "
     "name TEXT)",
 
     "CREATE TABLE IF NOT EXISTS activity_log ("

@@ -471,19 +471,22 @@ struct DeletionTaken {
 };
 
 void remember_deletion_taken(db::Connection& conn, qint64 tombstone) {
-  conn.execute(
-      QStringLiteral("INSERT OR REPLACE INTO customer_deletions_taken (remote_id, "
-                     "local_id, name) SELECT remote_id, local_id, name FROM "
-                     "deleted_records WHERE id = ? AND table_name = 'customers' AND "
-                     "local_id IS NOT NULL AND name IS NOT NULL AND remote_id IS NOT name"),
-      {tombstone});
+  // One for each id: her latest deletion stands.
+  conn.execute(QStringLiteral("DELETE FROM customer_deletions_taken WHERE remote_id = (SELECT "
+                              "remote_id FROM deleted_records WHERE id = ?)"),
+               {tombstone});
+  conn.execute(QStringLiteral("INSERT INTO customer_deletions_taken (remote_id, local_id, name) "
+                              "SELECT remote_id, local_id, name FROM deleted_records WHERE id = ? "
+                              "AND table_name = 'customers' AND local_id IS NOT NULL AND name IS "
+                              "NOT NULL AND remote_id IS NOT name"),
+               {tombstone});
 }
 
 std::optional<DeletionTaken> deletion_taken(db::Connection& conn, const ServiceCustomer& c) {
   if (c.remote.isEmpty()) return std::nullopt;
-  const auto r = conn.fetch_one(
-      QStringLiteral("SELECT local_id, name FROM customer_deletions_taken WHERE remote_id = ?"),
-      {c.remote});
+  const auto r = conn.fetch_one(QStringLiteral("SELECT local_id, name FROM customer_deletions_taken "
+                                               "WHERE remote_id = ? ORDER BY id DESC LIMIT 1"),
+                                {c.remote});
   if (!r) return std::nullopt;
   DeletionTaken taken{std::nullopt, r->text(1)};
   if (!conn.fetch_one(QStringLiteral("SELECT 1 FROM customers WHERE id = ?"), {r->integer(0)}))
