@@ -33,12 +33,12 @@ TEST_P(ARenameCrossingADeletion, BringsHerBackAsTheRowSheWasUnderTheNewName) {
   nadia_back_on_a_as_nadia_k(nadia, c.sells_on_b);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TwoComputers, ARenameCrossingADeletion,
-    ::testing::Values(RenamedElsewhere{"WithASaleUnderTheNewName", true, true},
-                      RenamedElsewhere{"RenamedOnly", false, true},
-                      RenamedElsewhere{"AfterAnAnswerSilentOnTheDeletionsKept", true, false}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(TwoComputers, ARenameCrossingADeletion,
+                         ::testing::Values(RenamedElsewhere{"WithASaleUnderTheNewName", true, true},
+                                           RenamedElsewhere{"RenamedOnly", false, true},
+                                           RenamedElsewhere{"AfterAnAnswerSilentOnTheDeletionsKept",
+                                                            true, false}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace pos

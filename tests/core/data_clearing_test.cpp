@@ -9,11 +9,21 @@
 namespace pos {
 namespace {
 
-const QStringList kCleared = {
-    "products",           "categories",    "suppliers",         "supplier_transactions",
-    "purchase_receipts",  "customers",     "customer_payments", "shifts",
-    "sales_transactions", "sales_returns", "expenses",          "deleted_records",
-    "activity_log",       "sync_logs",     "customer_deletions_taken"};
+const QStringList kCleared = {"products",
+                              "categories",
+                              "suppliers",
+                              "supplier_transactions",
+                              "purchase_receipts",
+                              "customers",
+                              "customer_payments",
+                              "shifts",
+                              "sales_transactions",
+                              "sales_returns",
+                              "expenses",
+                              "deleted_records",
+                              "activity_log",
+                              "sync_logs",
+                              "customer_deletions_taken"};
 const QStringList kKept = {
     "settings",           "employees",      "user_sessions",     "pending_orders",
     "flexy_transactions", "wage_employees", "restaurant_tables", "recipes",

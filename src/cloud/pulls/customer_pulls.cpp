@@ -484,9 +484,10 @@ void remember_deletion_taken(db::Connection& conn, qint64 tombstone) {
 
 std::optional<DeletionTaken> deletion_taken(db::Connection& conn, const ServiceCustomer& c) {
   if (c.remote.isEmpty()) return std::nullopt;
-  const auto r = conn.fetch_one(QStringLiteral("SELECT local_id, name FROM customer_deletions_taken "
-                                               "WHERE remote_id = ? ORDER BY id DESC LIMIT 1"),
-                                {c.remote});
+  const auto r =
+      conn.fetch_one(QStringLiteral("SELECT local_id, name FROM customer_deletions_taken "
+                                    "WHERE remote_id = ? ORDER BY id DESC LIMIT 1"),
+                     {c.remote});
   if (!r) return std::nullopt;
   DeletionTaken taken{std::nullopt, r->text(1)};
   if (!conn.fetch_one(QStringLiteral("SELECT 1 FROM customers WHERE id = ?"), {r->integer(0)}))
