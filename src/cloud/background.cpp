@@ -156,11 +156,13 @@ Background::~Background() {
   }
 }
 
-void Background::add_log(const LogText& line) {
+void Background::add_log(const LogText& line) { add_log(line, {}); }
+
+void Background::add_log(const LogText& line, StoredWith with) {
   bool start_writer = false;
   {
     std::lock_guard guard(log_mutex_);
-    lines_.push_back({clock::now(), line});
+    lines_.push_back({{clock::now(), line}, std::move(with)});
     if (!writer_running_ && !closing_) {
       writer_running_ = true;
       start_writer = true;
@@ -199,7 +201,7 @@ void Background::write_lines() {
   for (;;) {
     log_wake_.wait(lock, [this] { return !lines_.empty() || closing_; });
     if (lines_.empty()) break;
-    const SyncLogLine line = std::move(lines_.front());
+    const QueuedLine line = std::move(lines_.front());
     lines_.pop_front();
     writer_busy_ = true;
     lock.unlock();
@@ -211,7 +213,8 @@ void Background::write_lines() {
   writer_running_ = false;
 }
 
-void Background::write_line(const SyncLogLine& line) {
+void Background::write_line(const QueuedLine& queued) {
+  const SyncLogLine& line = queued.line;
   // The secret is taken out of what the line carries, so no later rendering can show it.
   SyncLogLine passed{line.time,
                      line.text.with_texts([this](const QString& text) { return redacted(text); })};
@@ -236,6 +239,7 @@ void Background::write_line(const SyncLogLine& line) {
           "CREATE TABLE IF NOT EXISTS sync_log (id INTEGER PRIMARY KEY AUTOINCREMENT, message "
           "TEXT, created_at TIMESTAMP DEFAULT CURRENT_TIMESTAMP)"));
       conn.execute(QStringLiteral("INSERT INTO sync_log (message) VALUES (?)"), {stamped});
+      if (queued.with) queued.with(conn);
       conn.commit();
     } catch (...) {
       // A locked or unwritable file loses the stored line only.

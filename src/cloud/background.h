@@ -21,6 +21,7 @@
 
 #include "cloud/api_key_store.h"
 #include "cloud/identity.h"
+#include "core/db.h"
 #include "core/log_text.h"
 
 namespace pos::net {
@@ -124,6 +125,12 @@ class Background : public std::enable_shared_from_this<Background> {
   // of the moment, stores that line in `sync_log`, then hands the typed line to the receivers,
   // which render it again whenever they show it; one line after the other.
   void add_log(const LogText& line);
+  // What must count as done only once a line is stored: written in the transaction that stores
+  // it, and never when the line cannot be stored (a locked file, a stop before the writer got
+  // to it).
+  using StoredWith = std::function<void(db::Connection&)>;
+  // The same line, `with` written beside it.
+  void add_log(const LogText& line, StoredWith with);
   // Text never to be printed, stored or passed on (the API key): replaced by "***".
   void set_secret(const QString& secret);
   QString redacted(const QString& text) const;
@@ -140,12 +147,16 @@ class Background : public std::enable_shared_from_this<Background> {
   void finish(std::chrono::milliseconds wait);
 
  private:
+  struct QueuedLine {
+    SyncLogLine line;
+    StoredWith with;
+  };
   void write_lines();
-  void write_line(const SyncLogLine& line);
+  void write_line(const QueuedLine& queued);
 
   mutable std::mutex log_mutex_;
   std::condition_variable log_wake_;
-  std::deque<SyncLogLine> lines_;
+  std::deque<QueuedLine> lines_;
   bool writer_running_ = false;
   bool writer_busy_ = false;
   bool closing_ = false;

@@ -56,14 +56,47 @@ struct KindSpec {
   // Besides pending, for a row to be sent now; unlike `condition`, a row that stops meeting it
   // after its send is still the row that was sent. May be empty.
   const char* ready = "";
+  // Told of a row the service refused for what it is (not for the key or a busy moment); may be
+  // null.
+  void (*refused)(db::Connection& conn, qint64 id) = nullptr;
 };
+
+// A payment with the name of its customer: her row's, or, once the shop deleted her, the name
+// her deletion keeps, under which it still goes up before that deletion does.
+constexpr const char* kPaymentsWithTheirCustomers =
+    "SELECT t.id, t.customer, t.amount, t.note, t.date FROM (SELECT p.*, COALESCE(c.name, "
+    "(SELECT d.name FROM deleted_records d WHERE d.table_name = 'customers' AND d.local_id = "
+    "p.customer_id ORDER BY d.id DESC LIMIT 1)) AS customer, c.id IS NOT NULL AS held, "
+    "c.is_synced AS customer_synced FROM customer_payments p LEFT JOIN customers c ON c.id = "
+    "p.customer_id) t";
 
 // A payment the service takes before the sale it pays is one it cannot place, and one under a
 // name the service does not know yet is refused: it goes once an upload has carried its
 // customer's own change and every sale of its customer.
 constexpr const char* kAfterTheCustomerAndItsSales =
-    "c.is_synced = 1 AND NOT EXISTS (SELECT 1 FROM sales_transactions s WHERE s.customer_name = "
-    "c.name AND (s.is_synced = 0 OR s.is_synced IS NULL))";
+    "t.customer IS NOT NULL AND (t.customer_synced = 1 OR NOT t.held) AND NOT EXISTS (SELECT 1 "
+    "FROM sales_transactions s WHERE s.customer_name = t.customer AND (s.is_synced = 0 OR "
+    "s.is_synced IS NULL))";
+
+// The service refused a payment of a customer deleted here under the name she was deleted with:
+// her deletion no longer waits for it, since waiting would not take it there. Gone, she may be
+// kept at the service and come back here, the payment hers again.
+void payment_refused(db::Connection& conn, qint64 id) {
+  db::WriteTransaction txn(conn);
+  conn.execute(QStringLiteral(
+                   "UPDATE deleted_records SET payment_refused = 1 WHERE table_name = 'customers' "
+                   "AND local_id = (SELECT customer_id FROM customer_payments WHERE id = ?) AND "
+                   "NOT EXISTS (SELECT 1 FROM customers c WHERE c.id = deleted_records.local_id)"),
+               {id});
+  txn.commit();
+}
+
+// An answer that refuses the record itself: a request in fault, not a wrong key, a time-out or
+// a service too busy.
+bool refuses_the_record(int status) {
+  return status >= 400 && status < 500 && status != 401 && status != 403 && status != 408 &&
+         status != 429;
+}
 
 bool zero_or_null(const QVariant& v) { return v.isNull() || !v.isValid() || v.toDouble() == 0; }
 
@@ -306,10 +339,8 @@ const KindSpec& spec(PushKind kind) {
        "SELECT t.id, t.supplier_name, t.amount, t.note, t.date, t.device_type, t.created_by_name "
        "FROM supplier_transactions t",
        "t.type = 'سداد دين'", 20, true, true, build_supplier_payment},
-      {"customer_payments", "push_record_customer_payment",
-       "SELECT t.id, c.name, t.amount, t.note, t.date FROM customer_payments t "
-       "JOIN customers c ON c.id = t.customer_id",
-       "", 20, true, true, build_customer_payment, kAfterTheCustomerAndItsSales},
+      {"customer_payments", "push_record_customer_payment", kPaymentsWithTheirCustomers, "", 20,
+       true, true, build_customer_payment, kAfterTheCustomerAndItsSales, payment_refused},
       {"expenses", "push_record_expense",
        "SELECT t.id, t.title, t.amount, t.note, t.date, t.uuid FROM expenses t", "", 20, true, true,
        build_expense},
@@ -503,7 +534,10 @@ PushRun run_push(PushKind kind, const RequestContext& context, const PushTuning&
         ++run.sent;
         const auto answer =
             context.make_request(s.method, context.store_path() + s.suffix, options);
-        if (!answer || !accepted_status(s, answer->status)) continue;
+        if (!answer || !accepted_status(s, answer->status)) {
+          if (answer && k.refused && refuses_the_record(answer->status)) k.refused(conn, id);
+          continue;
+        }
         std::optional<QString> remote_id;
         if (s.id_key) {
           bool failed = false;

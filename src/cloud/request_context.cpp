@@ -109,6 +109,10 @@ void RequestContext::add_log(const LogText& line) const {
   if (shared) shared->add_log(line);
 }
 
+void RequestContext::add_log(const LogText& line, std::function<void(db::Connection&)> with) const {
+  if (shared) shared->add_log(line, std::move(with));
+}
+
 bool RequestContext::pause(std::chrono::milliseconds duration) const {
   if (shared) return shared->stop.pause(duration);
   std::this_thread::sleep_for(duration);

@@ -46,6 +46,8 @@ struct RequestContext {
                                             const net::RequestOptions& options = {}) const;
   // One sync-log line (queued; never writes the database on this thread).
   void add_log(const LogText& line) const;
+  // The same, `with` written in the transaction that stores the line (Background::add_log).
+  void add_log(const LogText& line, std::function<void(db::Connection&)> with) const;
   // Waits, or returns false at once when the manager stops.
   bool pause(std::chrono::milliseconds duration) const;
   bool stopped() const;

@@ -78,6 +78,14 @@ CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
       pulls::pull_products_under_stock_moves(context);
       SyncPayload payload;
       QString device;
+      bool deletions_wait = false;
+      {
+        auto conn = connect_db();
+        deletions_wait = deletions_wait_for_payments(conn);
+      }
+      // Her payments, launched above, end first: the upload then carries her deletion only once
+      // they went, so the service counts them before it weighs the deletion.
+      if (deletions_wait && setup.pushes) wait_pushes_idle(*setup.pushes, context, kPushesWait);
       {
         // Read in one read transaction, closed before the request goes out. The device id
         // first: it may be written, and a read transaction that cannot end closes the

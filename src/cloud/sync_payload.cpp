@@ -305,6 +305,15 @@ const QString kLedgerRows = QStringLiteral(
     "(supplier_transactions.receipt_id IS NULL AND p.supplier_name = "
     "supplier_transactions.supplier_name AND p.date = supplier_transactions.date)))");
 
+// A customer's deletion waits while a payment of hers taken here has not gone up under the name
+// it keeps, unless the service refused one: her sales go with it in the same upload, and the
+// service then deletes her at the debt all her records leave, which this computer showed.
+const QString kDeletionWaitsForPayments = QStringLiteral(
+    "table_name = 'customers' AND name IS NOT NULL AND COALESCE(payment_refused, 0) = 0 AND "
+    "EXISTS (SELECT 1 FROM customer_payments p WHERE p.customer_id = deleted_records.local_id "
+    "AND (p.is_synced = 0 OR p.is_synced IS NULL) AND NOT EXISTS (SELECT 1 FROM customers c "
+    "WHERE c.id = p.customer_id))");
+
 void write_empty_array(json::Writer& out, const char* key) {
   out.key(key);
   out.begin_array();
@@ -517,35 +526,44 @@ SyncPayload build_sync_payload(db::Connection& conn) {
                "total_cost", "items_json", "employee_id", "date", "service_key"});
 
   // The deletions the relays send, and deleted expenses (the service keeps what it recorded),
-  // never go in the bulk upload; nor a customer's that went once and that the service kept. A
-  // customer's carries the debt shown here when she was deleted.
+  // never go in the bulk upload; nor a customer's that went once and that the service kept, nor
+  // one that waits for her payments. A customer's carries the debt shown here when she was
+  // deleted.
   out.key("deleted_records");
   out.begin_array();
-  conn.each_row(QStringLiteral(
-                    "SELECT id, table_name, remote_id, debt_seen FROM deleted_records WHERE "
-                    "(table_name IS NULL OR table_name NOT IN ('purchase_receipts', "
-                    "'supplier_transactions', 'wage_employees', 'expenses')) AND "
-                    "COALESCE(kept, 0) = 0 ORDER BY id"),
-                {}, [&](const db::RowCursor& r) {
-                  payload.tombstone_ids.push_back(r.integer(0));
-                  const Cells cells(r, 4);
-                  out.begin_object();
-                  out.key("table");
-                  cells.write(out, 1);
-                  out.key("id");
-                  cells.write(out, 2);
-                  if (r.kind(3) != Kind::null && cells.text(1) == QLatin1String("customers")) {
-                    out.key("debt_seen");
-                    cells.write(out, 3);
-                  }
-                  out.end_object();
-                });
+  conn.each_row(
+      QStringLiteral("SELECT id, table_name, remote_id, debt_seen FROM deleted_records WHERE "
+                     "(table_name IS NULL OR table_name NOT IN ('purchase_receipts', "
+                     "'supplier_transactions', 'wage_employees', 'expenses')) AND "
+                     "COALESCE(kept, 0) = 0 AND NOT (%1) ORDER BY id")
+          .arg(kDeletionWaitsForPayments),
+      {}, [&](const db::RowCursor& r) {
+        payload.tombstone_ids.push_back(r.integer(0));
+        const Cells cells(r, 4);
+        out.begin_object();
+        out.key("table");
+        cells.write(out, 1);
+        out.key("id");
+        cells.write(out, 2);
+        if (r.kind(3) != Kind::null && cells.text(1) == QLatin1String("customers")) {
+          out.key("debt_seen");
+          cells.write(out, 3);
+        }
+        out.end_object();
+      });
   out.end_array();
   payload.deletions = int(payload.tombstone_ids.size());
 
   out.end_object();
   payload.body = out.take();
   return payload;
+}
+
+bool deletions_wait_for_payments(db::Connection& conn) {
+  return conn
+      .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM deleted_records WHERE %1)")
+                  .arg(kDeletionWaitsForPayments))
+      .toBool();
 }
 
 QString placeholders(qsizetype n) {

@@ -43,9 +43,14 @@ struct SyncPayload {
 
 // Reads everything in one read transaction on `conn` and writes nothing. Leaves out what other
 // roads carry: the tombstones the deletion relays send and the deleted expenses kept here, and
-// the phone purchases edited here that wait for their edit relay; and a customer's deletion
-// the service kept. A customer's deletion carries `debt_seen`. Throws db::DbError.
+// the phone purchases edited here that wait for their edit relay; a customer's deletion the
+// service kept, and one that waits for a payment of hers not yet sent, which the service has to
+// count before it weighs the deletion (unless it refused one of them). A customer's deletion
+// carries `debt_seen`. Throws db::DbError.
 SyncPayload build_sync_payload(db::Connection& conn);
+// Whether a customer's deletion waits for such a payment: the cycle lets the payments it
+// launched end before it reads the upload.
+bool deletions_wait_for_payments(db::Connection& conn);
 
 // After an accepted upload, in one write transaction: marks synced the sent rows that still
 // hold what was sent, found by row id (a row put in a deleted one's place counts only when it

@@ -12,10 +12,21 @@ namespace {
 
 // Emptied in this order; names are fixed here, never taken from outside.
 const char* const kTablesToClear[] = {
-    "products",           "categories",    "suppliers",         "supplier_transactions",
-    "purchase_receipts",  "customers",     "customer_payments", "shifts",
-    "sales_transactions", "sales_returns", "expenses",          "deleted_records",
-    "activity_log",       "sync_logs",
+    "products",
+    "categories",
+    "suppliers",
+    "supplier_transactions",
+    "purchase_receipts",
+    "customers",
+    "customer_payments",
+    "shifts",
+    "sales_transactions",
+    "sales_returns",
+    "expenses",
+    "deleted_records",
+    "activity_log",
+    "sync_logs",
+    "customer_deletions_taken",
 };
 
 bool is_missing_table(const db::DbError& e) {

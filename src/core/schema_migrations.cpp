@@ -123,7 +123,7 @@ constexpr std::array<ColumnSpec, 18> kCustomerColumns{{
 }};
 
 // A customer's removal keeps what the service decides by and what takes her back.
-constexpr std::array<ColumnSpec, 3> kTombstoneColumns{{
+constexpr std::array<ColumnSpec, 5> kTombstoneColumns{{
     // The debt this computer showed for her when the shop deleted her: the service deletes her
     // only at that debt.
     {"debt_seen", "REAL"},
@@ -132,6 +132,12 @@ constexpr std::array<ColumnSpec, 3> kTombstoneColumns{{
     // 1 once an upload carried the deletion and the service kept her (or did not say): the next
     // customers pull takes her back if it lists her, else the mark goes.
     {"kept", "INTEGER DEFAULT 0"},
+    // Her name when the shop deleted her, under which her payments here still go up: the
+    // deletion goes after them.
+    {"name", "TEXT"},
+    // 1 once the service refused a payment of hers sent under that name: her deletion no longer
+    // waits for her payments, which waiting would not bring there.
+    {"payment_refused", "INTEGER DEFAULT 0"},
 }};
 
 #undef POS_FILL_LAST_UPDATED

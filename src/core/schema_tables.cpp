@@ -24,7 +24,7 @@ constexpr std::array<ColumnSpec, 4> kCategoryColumns{{
     {"is_synced", "INTEGER DEFAULT 0"},
 }};
 
-constexpr std::array<const char*, 22> kCreateTables{
+constexpr std::array<const char*, 23> kCreateTables{
     "CREATE TABLE IF NOT EXISTS products ("
     "barcode TEXT PRIMARY KEY, "
     "name TEXT NOT NULL, "
@@ -189,6 +189,15 @@ constexpr std::array<const char*, 22> kCreateTables{
     "table_name TEXT, "
     "remote_id TEXT, "
     "deleted_at TIMESTAMP DEFAULT " POS_LOCAL_NOW ")",
+
+    // A customer deleted here whose deletion the service took, by the id it had given her: an
+    // upload of another computer that still held her may bring her back under it, and she is
+    // then the row she was here, her payments hers again.
+    "CREATE TABLE IF NOT EXISTS customer_deletions_taken ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "remote_id TEXT, "
+    "local_id INTEGER, "
+    "name TEXT)",
 
     "CREATE TABLE IF NOT EXISTS activity_log ("
     "id INTEGER PRIMARY KEY AUTOINCREMENT, "

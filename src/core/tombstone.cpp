@@ -7,11 +7,11 @@ void write_tombstone(db::Connection& conn, const QString& table_name, const QStr
                {table_name, remote_id});
 }
 
-void write_customer_tombstone(db::Connection& conn, const QString& remote_id, qint64 customer_id,
-                              double debt_seen) {
-  conn.execute(QStringLiteral("INSERT INTO deleted_records (table_name, remote_id, local_id, "
-                              "debt_seen) VALUES ('customers', ?, ?, ?)"),
-               {remote_id, customer_id, debt_seen});
+void write_customer_tombstone(db::Connection& conn, const QString& remote_id, const QString& name,
+                              qint64 customer_id, double debt_seen) {
+  conn.execute(QStringLiteral("INSERT INTO deleted_records (table_name, remote_id, name, "
+                              "local_id, debt_seen) VALUES ('customers', ?, ?, ?, ?)"),
+               {remote_id.isEmpty() ? name : remote_id, name, customer_id, debt_seen});
 }
 
 }  // namespace pos

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "cloud/activity_upload.h"
+#include "cloud/pulls/pulls.h"
 #include "cloud/pushes.h"
 #include "cloud/relays.h"
 #include "cloud/sync_cycle.h"
@@ -81,6 +82,20 @@ void send(const QString& sender, CloudSyncManager& manager) {
     cloud::sync_activity_log(context);
   } else if (sender == QLatin1String("deletions")) {
     cloud::relay_deletions(context);
+  } else if (sender == QLatin1String("customers")) {
+    cloud::pulls::sync_customer_debts_from_cloud(context);
+  } else if (sender == QLatin1String("customers, then a kill")) {
+    // The sync log's writer is held on a line from before the pull, so the kill ends the child
+    // once the pull has committed and before any line of its own is stored.
+    std::atomic<bool> held{false};
+    context.shared->receivers.set(&held, [&held](const SyncLogLine&) {
+      held = true;
+      for (;;) std::this_thread::sleep_for(1h);
+    });
+    context.add_log(LogText::plain(QStringLiteral("held")));
+    wait_until(10s, [&] { return held.load(); });
+    cloud::pulls::sync_customer_debts_from_cloud(context);
+    ::raise(SIGKILL);
   } else {
     ADD_FAILURE() << "no sender " << qPrintable(sender);
   }

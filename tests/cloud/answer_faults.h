@@ -23,7 +23,9 @@ void register_with(CloudSyncManager& manager, const QString& service_url);
 
 // What a computer sends and whose answer it writes: "upload" (a whole sync cycle), "push:N"
 // (the push of cloud::PushKind N), "activity" (the activity log's batches), "deletions" (the
-// deletion relays). Runs on the calling thread, for the program folder set.
+// deletion relays), "customers" (the customers pull), "customers, then a kill" (the customers pull,
+// the child then ended as kill -9 ends it before the sync log stores any line of the pull). Runs on
+// the calling thread, for the program folder set.
 void send(const QString& sender, CloudSyncManager& manager);
 
 // While it lives, the `nth` SQLite call of `kind` on this thread after the service has applied

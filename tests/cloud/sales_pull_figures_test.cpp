@@ -5,8 +5,10 @@
 
 #include "cloud/pulls/pulls.h"
 #include "core/bidi_fence.h"
+#include "core/format.h"
 #include "core/qstring_printer.h"
 #include "core/translator.h"
+#include "customers/logic/customer_history.h"
 #include "pulls_fixture.h"
 #include "support/language_guard.h"
 
@@ -148,6 +150,59 @@ TEST_F(SalesFigures, ARefusedSaleIsNamedOnceACycleInTheInterfaceLanguage) {
     EXPECT_EQ(log_lines().filter(refused("more", "log_sale_figures_do_not_add_up")).size(), 1);
     EXPECT_EQ(row("more"), "Karim|40.0|0.0|40.0|credit|Tea#1#40#40#T1|140.0|1");
     exec("DELETE FROM sales_transactions WHERE id = ?", {own});
+  }
+}
+
+// The service lists Karim's linked sale of 40 at another remaining debt, and counts his debt
+// from it. The sales pull refuses figures a few mills off in what they print; the customers pull
+// then gives him the debt his statement prints, to the cent, not the count those mills make. A
+// count a cent or more away is the service's: a record of his may still be on its way here.
+TEST_F(SalesFigures, ADebtTakenFromTheServicePrintsWhatTheStatementPrints) {
+  struct Case {
+    const char* name;
+    double opening;
+    const char* remaining;  // the sale's, as the service lists it
+    double counted;         // his debt there, without the opening debt
+    const char* debt;       // his debt here after both pulls, as printed
+    const char* statement;  // where his statement ends, as printed
+  };
+  const Case cases[] = {
+      {"mills over", 0, "40.006", 40.006, "40.00", "40.00"},
+      {"mills under", 0, "39.994", 39.994, "40.00", "40.00"},
+      {"mills over with an opening debt", 10, "40.006", 40.006, "50.00", "50.00"},
+      // Taken with the sale: its mills print as its total less what was paid.
+      {"mills that print the same", 0, "40.004", 40.004, "40.00", "40.00"},
+      {"a cent away", 0, "40", 40.01, "40.01", "40.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec("DELETE FROM customers WHERE name = 'Karim'");
+    exec("DELETE FROM sales_transactions");
+    exec(
+        "INSERT INTO customers (name, debt, opening_debt, remote_id, is_synced) VALUES ('Karim', "
+        "?, ?, 'c1', 1)",
+        {40 + c.opening, c.opening});
+    linked_sale("k1");
+    exec("UPDATE sales_transactions SET customer_debt_after = NULL");
+    answer("/customers/history/all",
+           QString(R"({"success": true, "sales": [{"id": "k1", "customer_name": "Karim",
+               "date": "d-k1", "total_amount": 40, "paid_amount": 0, "remaining_debt": %1,
+               "payment_method": "credit", "items_detail": [{"name": "Tea", "quantity": 1,
+               "price": 40, "total": 40, "barcode": "T1"}]}]})")
+               .arg(c.remaining)
+               .toUtf8());
+    list_customers(QString(R"({"id": "c1", "name": "Karim", "debt": %1, "opening_debt": %2})")
+                       .arg(c.counted, 0, 'g', 17)
+                       .arg(c.opening));
+    cloud::pulls::pull_sales_and_payments_from_cloud(ctx());
+    cloud::pulls::sync_customer_debts_from_cloud(ctx());
+    auto conn = connect_db();
+    const qint64 karim = value("SELECT id FROM customers WHERE name = 'Karim'").toLongLong();
+    const auto history = customers::customer_history(conn, karim);
+    ASSERT_TRUE(history);
+    EXPECT_EQ(format_amount(value("SELECT debt FROM customers WHERE id = ?", {karim}).toDouble()),
+              QString(c.debt));
+    EXPECT_EQ(format_amount(history->balance()), QString(c.statement));
   }
 }
 

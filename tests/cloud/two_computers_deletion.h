@@ -70,6 +70,101 @@ class TwoComputersDeletion : public TwoComputers {
     cycle(b);
     ASSERT_DOUBLE_EQ(service.customer_debt("Nadia"), 170);
   }
+  // How many of the computer's sync-log lines say `line`.
+  static int lines_saying(const test::TempProgramDir& computer, const LogText& line) {
+    return value(computer, QString("SELECT COUNT(*) FROM sync_log WHERE message LIKE '%%1%'")
+                               .arg(line.render()))
+        .toInt();
+  }
+
+  // Samir, known to both computers, owes 40 on both and at the service, or owes nothing and A
+  // sells him 40 on credit; either way, on A, he pays the 40 and the shop deletes him, before A
+  // syncs.
+  void samir_pays_and_is_deleted_on_a(bool sold_in_the_same_cycle) {
+    tea_and_karim_on_both();
+    add(a, "Samir");
+    if (!sold_in_the_same_cycle) {
+      ASSERT_TRUE(sell_tea_on_credit(a, 0.4, 100));
+    }
+    cycle(a);
+    cycle(b);
+    const QString owed = sold_in_the_same_cycle ? "0" : "40";
+    ASSERT_EQ(customers_of(b), (QSet<QString>{"Karim|0", "Samir|" + owed}));
+    ASSERT_EQ(customers_of(a), (QSet<QString>{"Karim|0", "Samir|" + owed}));
+    if (sold_in_the_same_cycle) {
+      ASSERT_TRUE(sell_tea_on_credit(a, 0.4, 100));
+    }
+    ASSERT_TRUE(pay(a, "Samir", "40"));
+    ASSERT_TRUE(remove_customer(a, "Samir", true));
+  }
+  // After the next cycles: Samir on neither computer nor at the service, his sale and payment
+  // once at the service and on each computer, and no line saying he was kept or is back.
+  void samir_gone_with_his_payment_sent() {
+    rounds(2);
+    everywhere({"Karim|0"});
+    EXPECT_EQ(service.count("sales"), 1);
+    EXPECT_EQ(service.count("customer_payments"), 1);
+    EXPECT_DOUBLE_EQ(service.customer_debt("Samir"), 0);
+    for (const auto* computer : {&a, &b}) {
+      SCOPED_TRACE(computer == &a ? "A" : "B");
+      EXPECT_EQ(sales_of(*computer), QStringList{"Samir|40|40"});
+      EXPECT_EQ(payments_of(*computer), QStringList{"-|40"});
+      EXPECT_EQ(kept_lines(*computer, "Samir"), 0);
+      EXPECT_EQ(lines_saying(*computer, log_text("log_customer_back_for_records", {"Samir"})), 0);
+    }
+  }
+
+  // A sells Nadia 100 on credit, B takes her payment of 100, and both show her at 0; then A
+  // deletes her. Gives A's row id for her.
+  qint64 nadia_deleted_on_a_first() {
+    tea_and_karim_on_both();
+    const qint64 nadia = add(a, "Nadia");
+    EXPECT_TRUE(sell_tea_on_credit(a, 1, 100, "Nadia"));
+    cycle(a);
+    cycle(b);
+    EXPECT_TRUE(pay(b, "Nadia", "100"));
+    cycle(b);
+    cycle(a);
+    EXPECT_EQ(customers_of(a), (QSet<QString>{"Karim|0", "Nadia|0"}));
+    EXPECT_TRUE(remove_customer(a, "Nadia", false));
+    return nadia;
+  }
+  // B, not knowing, renames her "Nadia K" (and sells her 40 on credit) and sends her under her
+  // old id.
+  void nadia_renamed_on_b(bool sells) {
+    rename(b, "Nadia", "Nadia K");
+    if (sells) {
+      ASSERT_TRUE(sell_tea_on_credit(b, 0.4, 100, "Nadia K"));
+    }
+  }
+  // After the next cycles: Nadia K on both computers and at the service at 40 (0 without the
+  // sale), A's row the one it had for her, each sale and payment once and hers, and A has said
+  // once that she is back under that name (at most once after a kill).
+  void nadia_back_on_a_as_nadia_k(qint64 row, bool sold, bool killed = false) {
+    rounds(2);
+    const QString figure = sold ? "40" : "0";
+    everywhere({"Karim|0", "Nadia K|" + figure});
+    EXPECT_EQ(customer_id(a, "Nadia K"), row);
+    EXPECT_EQ(service.count("sales"), sold ? 2 : 1);
+    EXPECT_EQ(service.count("customer_payments"), 1);
+    const QStringList sales =
+        sold ? QStringList{"Nadia K|100|100", "Nadia K|40|40"} : QStringList{"Nadia K|100|100"};
+    for (const auto* computer : {&a, &b}) {
+      SCOPED_TRACE(computer == &a ? "A" : "B");
+      EXPECT_EQ(account(*computer, "Nadia K"), QString("%1 %1 %1 %1.00").arg(figure));
+      EXPECT_EQ(sales_of(*computer), sales);
+      EXPECT_EQ(payments_of(*computer), QStringList{"Nadia K|100"});
+      EXPECT_EQ(kept_lines(*computer, "Nadia"), 0);
+    }
+    const LogText back = log_text("log_customer_back_renamed", {"Nadia", "Nadia K"});
+    if (killed)
+      EXPECT_LE(lines_saying(a, back), 1);
+    else
+      EXPECT_EQ(lines_saying(a, back), 1);
+    EXPECT_EQ(lines_saying(b, back), 0);
+    EXPECT_EQ(value(a, "SELECT COUNT(*) FROM customer_deletions_taken").toInt(), 0);
+  }
+
   // After the next cycles: Nadia at 170 on both computers and at the service, her statement
   // ending at it, each sale and payment once and hers, and A has said once why she is back (at
   // most once after a kill, which may end it before its line is written).

@@ -9,11 +9,21 @@
 namespace pos {
 namespace {
 
-const QStringList kCleared = {
-    "products",           "categories",    "suppliers",         "supplier_transactions",
-    "purchase_receipts",  "customers",     "customer_payments", "shifts",
-    "sales_transactions", "sales_returns", "expenses",          "deleted_records",
-    "activity_log",       "sync_logs"};
+const QStringList kCleared = {"products",
+                              "categories",
+                              "suppliers",
+                              "supplier_transactions",
+                              "purchase_receipts",
+                              "customers",
+                              "customer_payments",
+                              "shifts",
+                              "sales_transactions",
+                              "sales_returns",
+                              "expenses",
+                              "deleted_records",
+                              "activity_log",
+                              "sync_logs",
+                              "customer_deletions_taken"};
 const QStringList kKept = {
     "settings",           "employees",      "user_sessions",     "pending_orders",
     "flexy_transactions", "wage_employees", "restaurant_tables", "recipes",
@@ -61,7 +71,7 @@ void fill_store(bool with_sync_logs = true) {
     conn.execute("INSERT INTO expenses (title, amount) VALUES (?, ?)", {"e" + n, 10.0 * i});
     for (const char* t : {"supplier_transactions", "purchase_receipts", "customer_payments",
                           "shifts", "sales_transactions", "sales_returns", "deleted_records",
-                          "user_sessions", "pending_orders"})
+                          "customer_deletions_taken", "user_sessions", "pending_orders"})
       conn.execute(QString("INSERT INTO %1 DEFAULT VALUES").arg(t));
     if (with_sync_logs) conn.execute("INSERT INTO sync_logs (message) VALUES (?)", {"l" + n});
     conn.execute("INSERT INTO sync_log (message, created_at) VALUES (?, '2026-01-01 10:00:00')",

@@ -84,6 +84,9 @@ struct FakeCloudService::State {
   std::map<QString, QJsonObject> products;  // by barcode
   std::map<QString, QJsonObject> categories;
   std::map<QString, Customer> customers;   // by name
+  // The id of each customer deleted here and the name she last had: an upload that names that
+  // id brings her back.
+  std::map<QString, QString> deleted_customers;
   std::map<Origin, QString> customer_ids;  // a computer's customer -> the service's id
   std::map<QString, QJsonObject> suppliers;
   std::vector<Sale> sales;
@@ -136,6 +139,7 @@ struct FakeCloudService::State {
   QJsonObject upload(const QJsonObject& body, const QString& device);
   bool upload_names_customers = true;
   bool upload_names_kept = true;
+  bool knows_debt_seen = true;
   // A customer's deletion that carries the debt the deleting computer showed for her: taken only
   // at her debt here, to the cent; true when it was.
   bool take_customer_deletion(const QJsonValue& tombstone);
@@ -197,6 +201,11 @@ void FakeCloudService::answer_uploads_without_customer_ids() {
 void FakeCloudService::answer_uploads_without_kept_customers() {
   std::lock_guard guard(state_->mutex);
   state_->upload_names_kept = false;
+}
+
+void FakeCloudService::ignore_debt_seen() {
+  std::lock_guard guard(state_->mutex);
+  state_->knows_debt_seen = false;
 }
 
 void FakeCloudService::list_customer_under_id_of(const QString& name, const QString& other) {
@@ -614,13 +623,24 @@ QJsonObject FakeCloudService::State::upload(const QJsonObject& body, const QStri
                           [&](const auto& c) { return c.second.id == id; });
     };
     auto at = customers.end();
-    if (const QString remote = text(v["remote_id"]); !remote.isEmpty()) at = with_id(remote);
-    if (at == customers.end())
+    const QString remote = text(v["remote_id"]);
+    if (!remote.isEmpty()) at = with_id(remote);
+    // Deleted here, and sent again under her id by a computer that still holds her: she is made
+    // again under it with the name the item carries, her sales and payments with her, and her
+    // debt counted again from them.
+    const auto gone = at == customers.end() && !remote.isEmpty() ? deleted_customers.find(remote)
+                                                                 : deleted_customers.end();
+    const bool back = gone != deleted_customers.end();
+    if (!back && at == customers.end())
       if (const auto known = customer_ids.find(origin); known != customer_ids.end())
         at = with_id(known->second);
-    if (at == customers.end()) at = customers.find(name);
+    if (!back && at == customers.end()) at = customers.find(name);
     Customer c{make_id("c"), {}};
-    if (at != customers.end()) {
+    if (back) {
+      c.id = remote;
+      if (gone->second != name) rename_customer(gone->second, name);
+      deleted_customers.erase(gone);
+    } else if (at != customers.end()) {
       c = at->second;
       const QString was = at->first;
       customers.erase(at);
@@ -635,7 +655,7 @@ QJsonObject FakeCloudService::State::upload(const QJsonObject& body, const QStri
     customer_ids[origin] = c.id;
     // Deleted here and brought back by a computer that still holds records of hers: her debt is
     // counted again from every sale and payment held under her name, as if never deleted.
-    if (v["brought_back"].toBool()) {
+    if (back || v["brought_back"].toBool()) {
       std::erase_if(debt_moves, [&](const auto& move) { return move.first == name; });
       debt_moves.emplace_back(name, recorded_debt(name));
     }
@@ -689,7 +709,9 @@ QJsonObject FakeCloudService::State::upload(const QJsonObject& body, const QStri
 }
 
 bool FakeCloudService::State::take_customer_deletion(const QJsonValue& v) {
-  if (v["table"].toString() != "customers" || !v.toObject().contains("debt_seen")) return true;
+  if (v["table"].toString() != "customers" || !v.toObject().contains("debt_seen") ||
+      !knows_debt_seen)
+    return true;
   const QString id = text(v["id"]);
   const auto at = std::find_if(customers.begin(), customers.end(),
                                [&](const auto& c) { return c.second.id == id || c.first == id; });
@@ -755,6 +777,7 @@ void FakeCloudService::State::remove(const QString& table, const QString& id,
       // A running debt lives on the customer's record and goes with it; her sales and payments
       // stay under her name.
       std::erase_if(debt_moves, [&](const auto& move) { return move.first == c.first; });
+      deleted_customers[c.second.id] = c.first;
       return true;
     });
   if (table == "sales_transactions")

@@ -16,7 +16,9 @@
 // difference; one that carries the service's id ("remote_id") is that sale, whichever computer
 // sends it, and one whose id the service no longer holds is dropped. A customer deleted here
 // keeps her sales and payments under her name; one uploaded again with "brought_back" (a
-// computer still held records of hers) has her debt counted from them. Expenses are known by
+// computer still held records of hers) has her debt counted from them, and one uploaded under
+// the id she had ("remote_id") is made again under it with the name the item carries, her sales
+// and payments moved to that name and her debt counted from them. Expenses are known by
 // their uuid. A repeated "Idempotency-Key" is the same record. Tombstones and deletion relays
 // remove what they name, but a customer's that carries a debt other than hers here. A wrong store
 // id or key is answered 401.
@@ -70,6 +72,9 @@ class FakeCloudService {
   // and the answer lists the deletion's id under "kept_customers". From now on the answer lists
   // none, as a service that keeps her and does not say so.
   void answer_uploads_without_kept_customers();
+  // From now on a customer's deletion is taken whatever debt it carries, as a service that does
+  // not know `debt_seen`.
+  void ignore_debt_seen();
   // From now on the customers list gives the customer named `name` the id of the one named
   // `other`, as a service at fault does: that id twice, and none for `name`.
   void list_customer_under_id_of(const QString& name, const QString& other);

@@ -15,6 +15,7 @@
 #include "cloud/pulls/pulls.h"
 #include "core/customer_names.h"
 #include "core/display_translation.h"
+#include "core/format.h"
 #include "customers/accounts/logic/customer_debt.h"
 #include "sales/logic/sale_store.h"
 
@@ -409,8 +410,17 @@ std::optional<double> sent_debt(const json::Value& item) {
   return d;
 }
 
+// Whether two debts print other cents while less than a cent apart: the mills of a sale's
+// figures the sales pull refused (sales::figures_fault compares them so), not a record still on
+// its way, which moves a debt by a cent at least.
+bool mills_apart(double a, double b) {
+  // Adding 0 makes a -0 debt 0, which prints so.
+  return std::abs(a - b) < 0.01 - 1e-6 && format_fixed(a + 0.0, 2) != format_fixed(b + 0.0, 2);
+}
+
 // The service's count plus the opening debt entered here, which no sale or payment at the
-// service holds; true when the debt changed.
+// service holds; a count that parts from her account here only by such mills is her account,
+// so that her debt prints what her statement does. True when the debt changed.
 bool take_debt(db::Connection& conn, const ServiceCustomer& c) {
   const std::optional<double> server_debt = sent_debt(*c.item);
   if (!server_debt) return false;
@@ -419,9 +429,12 @@ bool take_debt(db::Connection& conn, const ServiceCustomer& c) {
       {c.row->id});
   if (!row) return false;
   const double opening = row->real(1);
-  const double want = *server_debt + opening;
+  double want = opening == 0 ? *server_debt : *server_debt + opening;
+  if (const std::optional<double> account = customers::account_balance(conn, c.row->id);
+      account && mills_apart(want, *account))
+    want = *account;
   if (std::abs(row->real(0) - want) <= 0.001) return false;
-  customers::set_debt(conn, c.row->id, opening == 0 ? *server_debt : want);
+  customers::set_debt(conn, c.row->id, want);
   return true;
 }
 
@@ -449,9 +462,42 @@ std::optional<KeptDeletion> kept_deletion(db::Connection& conn, const ServiceCus
   return kept;
 }
 
-// A customer made elsewhere, or one deleted here that the service kept, under her row's id
-// here; none under a name a row here holds or a record here waits for, nor one whose deletion
-// here waits to go.
+// A customer this computer deleted whose deletion the service took, by the id it had given her,
+// with her row's id and name here: another computer that still held her may bring her back
+// under that id, under the name it holds.
+struct DeletionTaken {
+  std::optional<qint64> row_id;  // her row's id here, which her payments here still name
+  QString name;
+};
+
+void remember_deletion_taken(db::Connection& conn, qint64 tombstone) {
+  // One for each id: her latest deletion stands.
+  conn.execute(QStringLiteral("DELETE FROM customer_deletions_taken WHERE remote_id = (SELECT "
+                              "remote_id FROM deleted_records WHERE id = ?)"),
+               {tombstone});
+  conn.execute(QStringLiteral("INSERT INTO customer_deletions_taken (remote_id, local_id, name) "
+                              "SELECT remote_id, local_id, name FROM deleted_records WHERE id = ? "
+                              "AND table_name = 'customers' AND local_id IS NOT NULL AND name IS "
+                              "NOT NULL AND remote_id IS NOT name"),
+               {tombstone});
+}
+
+std::optional<DeletionTaken> deletion_taken(db::Connection& conn, const ServiceCustomer& c) {
+  if (c.remote.isEmpty()) return std::nullopt;
+  const auto r =
+      conn.fetch_one(QStringLiteral("SELECT local_id, name FROM customer_deletions_taken "
+                                    "WHERE remote_id = ? ORDER BY id DESC LIMIT 1"),
+                     {c.remote});
+  if (!r) return std::nullopt;
+  DeletionTaken taken{std::nullopt, r->text(1)};
+  if (!conn.fetch_one(QStringLiteral("SELECT 1 FROM customers WHERE id = ?"), {r->integer(0)}))
+    taken.row_id = r->integer(0);
+  return taken;
+}
+
+// A customer made elsewhere, or one deleted here that the service kept or that came back under
+// her id, under her row's id here; none under a name a row here holds or a record here waits for,
+// nor one whose deletion here waits to go.
 bool insert_new(db::Connection& conn, const ServiceCustomer& c,
                 std::optional<qint64> row_id = std::nullopt) {
   if (is_reserved_customer_name(c.name) ||
@@ -501,6 +547,7 @@ void end_kept_deletions(PullWriter& w, const ServiceList& list) {
           !conn.fetch_one(QStringLiteral("SELECT 1 FROM customers WHERE remote_id = ? OR name = ?"),
                           {id, id}))
         continue;
+      if (!named.contains(id)) remember_deletion_taken(conn, r.integer(0));
       conn.execute(QStringLiteral("DELETE FROM deleted_records WHERE id = ?"), {r.integer(0)});
     }
   });
@@ -607,19 +654,34 @@ LogLines apply_customer_debts(PullWriter& w, const json::Value& answer) {
   ServiceList list = linked_and_renamed(w, answer, true, made_one);
   int updated = 0, inserted = 0;
   QStringList back, kept;
+  LogLines back_renamed;
   for (ServiceCustomer& c : list.items) {
     if (c.refused() || list.holds(c)) continue;
     bool is_back = false, is_kept = false;
+    std::optional<LogText> renamed;
     const bool applied = w.record([&] {
       if (!c.row) {
-        // Deleted here and kept at the service: her row again, her payments here with it.
+        // Deleted here and kept at the service, or brought back there under her id by another
+        // computer: her row again, her payments here with it.
         const std::optional<KeptDeletion> deletion = kept_deletion(conn, c);
-        if (insert_new(conn, c, deletion ? deletion->row_id : std::nullopt)) {
+        const std::optional<DeletionTaken> taken =
+            deletion ? std::nullopt : deletion_taken(conn, c);
+        if (insert_new(conn, c,
+                       deletion ? deletion->row_id
+                       : taken  ? taken->row_id
+                                : std::nullopt)) {
           c.row = local_customer(conn, QStringLiteral("c.id = ?"), {conn.last_insert_rowid()});
           if (deletion) {
             conn.execute(QStringLiteral("DELETE FROM deleted_records WHERE id = ?"),
                          {deletion->tombstone});
             is_kept = true;
+            return;
+          }
+          if (taken) {
+            conn.execute(QStringLiteral("DELETE FROM customer_deletions_taken WHERE remote_id = ?"),
+                         {c.remote});
+            renamed = log_text(QStringLiteral("log_customer_back_renamed"),
+                               {shown(taken->name), shown(c.name)});
             return;
           }
           ++inserted;
@@ -641,6 +703,7 @@ LogLines apply_customer_debts(PullWriter& w, const json::Value& answer) {
     list.odd = list.odd || !applied;
     if (applied && is_back) back << c.name;
     if (applied && is_kept) kept << c.name;
+    if (applied && renamed) back_renamed << *renamed;
   }
   const GoneCounts gone = remove_the_gone(w, list, true);
   end_kept_deletions(w, list);
@@ -651,7 +714,8 @@ LogLines apply_customer_debts(PullWriter& w, const json::Value& answer) {
   if (gone.removed > 0) out << count_line("log_customers_removed_synced", gone.removed);
   tell_brought_back(out, back + gone.brought_back);
   for (const QString& name : kept) out << log_text("log_customer_kept_for_records", {name});
-  out << tell_customers_to_rename(w);
+  out << back_renamed;
+  tell_customers_to_rename(w);
   return out;
 }
 
@@ -707,6 +771,8 @@ void keep_kept_customers(db::Connection& conn, const QByteArray& answer,
       if (!kept || kept->contains(r.text(1)))
         conn.execute(QStringLiteral("UPDATE deleted_records SET kept = 1 WHERE id = ?"),
                      {r.integer(0)});
+      else
+        remember_deletion_taken(conn, r.integer(0));
   }
   txn.commit();
 }

@@ -1,6 +1,7 @@
 #include "cloud/pulls/customers_to_rename.h"
 
 #include <QSet>
+#include <algorithm>
 
 #include "core/customer_names.h"
 
@@ -11,33 +12,48 @@ namespace {
 // The ids of the customers told, in ascending order, separated by commas.
 const QString kTold = QStringLiteral("customers_told_to_rename");
 
+QStringList told_ids(db::Connection& conn) {
+  return conn.scalar(QStringLiteral("SELECT value FROM settings WHERE key = ?"), {kTold})
+      .toString()
+      .split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+// Her id among those told, written with the line that tells her.
+void count_as_told(db::Connection& conn, const QString& id) {
+  QStringList ids = told_ids(conn);
+  if (ids.contains(id)) return;
+  ids << id;
+  std::sort(ids.begin(), ids.end(),
+            [](const QString& a, const QString& b) { return a.toLongLong() < b.toLongLong(); });
+  set_setting(conn, kTold, ids.join(QLatin1Char(',')));
+}
+
 }  // namespace
 
-LogLines tell_customers_to_rename(PullWriter& w) {
-  QStringList names;
+void tell_customers_to_rename(PullWriter& w) {
+  std::vector<std::pair<QString, QString>> to_tell;  // id, name
   const bool taken = w.record([&] {
     db::Connection& conn = w.conn();
-    const QString before =
-        conn.scalar(QStringLiteral("SELECT value FROM settings WHERE key = ?"), {kTold}).toString();
-    const QStringList before_ids = before.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList before_ids = told_ids(conn);
     const QSet<QString> told(before_ids.begin(), before_ids.end());
-    QStringList now;
+    QStringList still;
     // Every row: a name the match finds now may be older than the match itself.
     for (const db::Row& r :
          conn.execute(QStringLiteral("SELECT id, name FROM customers ORDER BY id"))) {
       if (!reads_as_reserved_customer(r.text(1))) continue;
       const QString id = QString::number(r.integer(0));
-      now << id;
-      if (!told.contains(id)) names << r.text(1);
+      if (told.contains(id))
+        still << id;
+      else
+        to_tell.emplace_back(id, r.text(1));
     }
-    const QString after = now.join(QLatin1Char(','));
-    if (after != before) set_setting(conn, kTold, after);
+    // One renamed away is told again once she is back under such a name.
+    if (still != before_ids) set_setting(conn, kTold, still.join(QLatin1Char(',')));
   });
-  LogLines out;
-  if (!taken) return out;
-  for (const QString& name : names)
-    out << log_text(QStringLiteral("log_customer_to_rename"), {name});
-  return out;
+  if (!taken) return;
+  for (const auto& [id, name] : to_tell)
+    w.tell_once_stored(log_text(QStringLiteral("log_customer_to_rename"), {name}),
+                       [id = id](db::Connection& conn) { count_as_told(conn, id); });
 }
 
 }  // namespace pos::cloud::pulls

@@ -9,7 +9,9 @@ namespace pos::cloud::pulls {
 
 // One sync-log line for each customer under such a name (reads_as_reserved_customer) in the
 // first customers pull that finds her so: the settings keep the ids of those told that are still
-// under such a name, so she is told again only after a rename away and back.
-LogLines tell_customers_to_rename(PullWriter& w);
+// under such a name, so she is told again only after a rename away and back. An id counts as
+// told only once its line is stored (PullWriter::tell_once_stored): a stop before that tells her
+// in the next pull.
+void tell_customers_to_rename(PullWriter& w);
 
 }  // namespace pos::cloud::pulls

@@ -109,6 +109,10 @@ void PullWriter::commit() {
   txn_.reset();
 }
 
+void PullWriter::tell_once_stored(const LogText& line, std::function<void(db::Connection&)> with) {
+  stored_with_.push_back({line, std::move(with)});
+}
+
 namespace {
 
 // Tells a failure of the run: in the sync log where the pull reports there, else on the console.
@@ -164,6 +168,7 @@ bool apply_pull(const RequestContext& context, const PullSpec& spec, const Appli
                 const json::Value& answer) {
   try {
     LogLines lines;
+    std::vector<PullWriter::LineStoredWith> stored_with;
     int skipped = 0;
     {
       auto conn = connect_db();
@@ -171,8 +176,11 @@ bool apply_pull(const RequestContext& context, const PullSpec& spec, const Appli
       lines = apply(writer, answer);
       writer.commit();
       skipped = writer.skipped();
+      stored_with = writer.take_lines_stored_with();
     }
     for (const LogText& line : lines) context.add_log(line);
+    for (PullWriter::LineStoredWith& told : stored_with)
+      context.add_log(told.line, std::move(told.with));
     if (skipped > 0)
       context.add_log(log_text(QStringLiteral("log_pull_records_skipped"), {spec.name, skipped}));
     return true;

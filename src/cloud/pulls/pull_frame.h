@@ -67,6 +67,16 @@ class PullWriter {
   void commit();
   int skipped() const { return skipped_; }
 
+  // A line whose news counts as told only once the line is stored, with what then marks it told:
+  // the pull hands it to the sync log after its last commit, the mark written in the transaction
+  // that stores the line (Background::add_log), so a stop between the two never loses it.
+  struct LineStoredWith {
+    LogText line;
+    std::function<void(db::Connection&)> with;
+  };
+  void tell_once_stored(const LogText& line, std::function<void(db::Connection&)> with);
+  std::vector<LineStoredWith> take_lines_stored_with() { return std::move(stored_with_); }
+
  private:
   void begin();
   db::Connection& conn_;
@@ -76,6 +86,7 @@ class PullWriter {
   int in_chunk_ = 0;
   std::chrono::steady_clock::time_point chunk_started_;
   int skipped_ = 0;
+  std::vector<LineStoredWith> stored_with_;
   // The connection's page cache before the pull (PRAGMA cache_size), given back at the end.
   qint64 cache_size_ = 0;
   qint64 temp_store_ = 0;  // PRAGMA temp_store, likewise

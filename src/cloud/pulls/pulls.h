@@ -52,7 +52,9 @@ LogLines take_uploaded_customer_ids(db::Connection& conn, const QByteArray& answ
 // deletion the upload carried that the service kept ("kept_customers": the deletions' ids),
 // because her debt there was not the one shown here, is kept here too, no longer sent, until
 // the customers pull takes her back as the row she was. An answer without that list keeps every
-// one for that pull to tell: one it lists was kept, one it does not was deleted.
+// one for that pull to tell: one it lists was kept, one it does not was deleted. A deletion the
+// service took is remembered by her service id: another computer that still held her may bring
+// her back under it, and the customers pull then takes her back as the row she was too.
 void keep_kept_customers(db::Connection& conn, const QByteArray& answer,
                          const SyncPayload& payload);
 

@@ -6,6 +6,7 @@
 #include "core/display_translation.h"
 #include "core/format.h"
 #include "core/text.h"
+#include "customers/accounts/logic/customer_debt.h"
 #include "sales/logic/sale_details.h"
 #include "sales/logic/sold_lines.h"
 
@@ -68,8 +69,7 @@ std::optional<CustomerHistory> customer_history(db::Connection& conn, qint64 cus
     p.entry.date = s.text(1);
     const double total = s.real(2);
     p.entry.paid = s.real(3);
-    // Paid beyond the sale's total took that much off the debt at the till.
-    p.remaining = s.real(4) - std::max(0.0, s.real(3) - total);
+    p.remaining = sale_adds_to_account(total, s.real(3), s.real(4));
     if (total == 0) {
       p.entry.kind = EntryKind::Payment;
     } else {

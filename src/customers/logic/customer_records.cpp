@@ -164,7 +164,7 @@ CustomerOutcome delete_customer(db::Connection& conn, qint64 id, const QString& 
     return out;
   }
   const QString remote_id = row->text(1);
-  write_customer_tombstone(conn, remote_id.isEmpty() ? name : remote_id, id, debt);
+  write_customer_tombstone(conn, remote_id, name, id, debt);
   log_activity(log_user(employee_name), QStringLiteral("حذف"), kEntity, name,
                QStringLiteral("حذف العميل: ") + name, &conn);
   conn.execute(QStringLiteral("DELETE FROM customers WHERE id=?"), {id});

@@ -1,5 +1,7 @@
 #include "customers/accounts/logic/customer_debt.h"
 
+#include <algorithm>
+
 namespace pos::customers {
 
 namespace {
@@ -45,6 +47,28 @@ bool pay_debt(db::Connection& conn, qint64 id, double amount, const QString& sta
 bool set_debt(db::Connection& conn, qint64 id, double debt) {
   conn.execute(QStringLiteral("UPDATE customers SET debt=? WHERE id=?"), {debt, id});
   return conn.changes() != 0;
+}
+
+double sale_adds_to_account(double total, double paid, double remaining) {
+  if (total == 0) return -paid;
+  return remaining - std::max(0.0, paid - total);
+}
+
+std::optional<double> account_balance(db::Connection& conn, qint64 id) {
+  const auto customer = conn.fetch_one(
+      QStringLiteral("SELECT name, COALESCE(opening_debt, 0) FROM customers WHERE id = ?"), {id});
+  if (!customer) return std::nullopt;
+  double balance = customer->real(1);
+  for (const db::Row& s :
+       conn.execute(QStringLiteral("SELECT total_amount, paid_amount, remaining_debt FROM "
+                                   "sales_transactions WHERE customer_name = ?"),
+                    {customer->text(0)}))
+    balance += sale_adds_to_account(s.real(0), s.real(1), s.real(2));
+  balance -= conn.scalar(QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM customer_payments "
+                                        "WHERE customer_id = ?"),
+                         {id})
+                 .toDouble();
+  return balance;
 }
 
 bool merge_customer_into(db::Connection& conn, qint64 from, qint64 into) {

@@ -23,6 +23,12 @@ std::optional<double> settle_debt(db::Connection& conn, const QString& name, dou
 bool pay_debt(db::Connection& conn, qint64 id, double amount, const QString& stamp);
 // The rebuilt figure; the row keeps its sync mark and stamp. False when no row has that id.
 bool set_debt(db::Connection& conn, qint64 id, double debt);
+// What a sale adds to its customer's account: its remaining debt, less what was paid beyond its
+// total, which took that much off her debt at the till; a sale of no total is a payment.
+double sale_adds_to_account(double total, double paid, double remaining);
+// Her account as her records here add it up, where her statement ends: her opening debt, what
+// each sale under her name adds, less her payments. None when no row has that id.
+std::optional<double> account_balance(db::Connection& conn, qint64 id);
 // Row `from` folded into row `into`: the cloud service took both as one customer. The payments
 // of `from` go to `into`, its debt and opening debt are added to those of `into`, and the row
 // goes, with no tombstone, since nothing was deleted at the service. Its sales carry its name:
