@@ -770,6 +770,13 @@ void WriteTransaction::commit() {
   done_ = true;
 }
 
+QString placeholders(qsizetype n) {
+  QString marks;
+  marks.reserve(n * 2);
+  for (qsizetype i = 0; i < n; ++i) marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+  return marks;
+}
+
 }  // namespace pos::db
 
 namespace pos {

@@ -68,6 +68,12 @@ class Row {
 
 using Params = QVariantList;
 
+// Statements built over lists of values hold at most this many parameters, well under SQLite's
+// limit.
+inline constexpr int kKeysPerStatement = 500;
+// "?,?,…": the parameters of an IN list of `n` values.
+QString placeholders(qsizetype n);
+
 // The current row while Connection::each_row steps through a result; valid only inside the
 // visit, so long results are read without keeping their rows.
 class RowCursor {
