@@ -21,11 +21,11 @@ namespace {
 
 const QString kPending = QStringLiteral("(is_synced = 0 OR is_synced IS NULL)");
 
+// A setting's text (NULL as ""), none when it is missing.
 std::optional<QString> setting(db::Connection& conn, const QString& key) {
-  const auto row =
-      conn.fetch_one(QStringLiteral("SELECT value FROM settings WHERE key = ?"), {key});
-  if (!row) return std::nullopt;
-  return row->text(0);
+  const std::optional<QVariant> stored = stored_setting(conn, key);
+  if (!stored) return std::nullopt;
+  return stored->toString();
 }
 
 // The file as an image field; none when it cannot be read (missing, no regular file, too large).

@@ -22,8 +22,7 @@ namespace {
 constexpr qint64 kCopyStepSeconds = 2 * 60 * 60;
 
 bool flag_exists(db::Connection& conn, const QString& key) {
-  return conn.fetch_one(QStringLiteral("SELECT value FROM settings WHERE key=?"), {key})
-      .has_value();
+  return stored_setting(conn, key).has_value();
 }
 
 void write_flag(db::Connection& conn, const QString& key) {
