@@ -92,13 +92,9 @@ void sync_activity_log(const RequestContext& context) {
       }
       if (answer->status != 200 && answer->status != 201) break;
       db::Params ids;
-      QString marks;
-      for (const db::Row& r : rows) {
-        ids.push_back(r.integer(0));
-        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
-      }
-      conn.execute(QStringLiteral("UPDATE activity_log SET is_synced = 1 WHERE id IN (") + marks +
-                       QStringLiteral(")"),
+      for (const db::Row& r : rows) ids.push_back(r.integer(0));
+      conn.execute(QStringLiteral("UPDATE activity_log SET is_synced = 1 WHERE id IN (%1)")
+                       .arg(db::placeholders(ids.size())),
                    ids);
       conn.commit();
       count += int(ids.size());

@@ -16,9 +16,8 @@ void backfill_once(const QString& flag, const QStringList& statements, const cha
     auto conn = connect_db();
     db::WriteTransaction txn(conn);
     // Read inside the transaction: a run beside this one cannot re-mark the rows a second time.
-    const QVariant done =
-        conn.scalar(QStringLiteral("SELECT value FROM settings WHERE key = ?"), {flag});
-    if (done.isValid() && done.toString() == QLatin1String("1")) return;
+    const std::optional<QVariant> done = stored_setting(conn, flag);
+    if (done && done->toString() == QLatin1String("1")) return;
     for (const QString& sql : statements) conn.execute(sql);
     set_setting(conn, flag, QStringLiteral("1"));
     txn.commit();

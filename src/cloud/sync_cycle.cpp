@@ -8,6 +8,7 @@
 #include "cloud/device_identity.h"
 #include "cloud/pulls/pulls.h"
 #include "cloud/sync_payload.h"
+#include "cloud/upload_answer.h"
 #include "core/db.h"
 #include "core/translator.h"
 

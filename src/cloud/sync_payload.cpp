@@ -9,7 +9,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "cloud/pulls/pulls.h"
 #include "cloud/row_values.h"
 #include "core/text.h"
 #include "core/translator.h"
@@ -22,11 +21,11 @@ namespace {
 
 const QString kPending = QStringLiteral("(is_synced = 0 OR is_synced IS NULL)");
 
+// A setting's text (NULL as ""), none when it is missing.
 std::optional<QString> setting(db::Connection& conn, const QString& key) {
-  const auto row =
-      conn.fetch_one(QStringLiteral("SELECT value FROM settings WHERE key = ?"), {key});
-  if (!row) return std::nullopt;
-  return row->text(0);
+  const std::optional<QVariant> stored = stored_setting(conn, key);
+  if (!stored) return std::nullopt;
+  return stored->toString();
 }
 
 // The file as an image field; none when it cannot be read (missing, no regular file, too large).
@@ -231,30 +230,35 @@ constexpr const char* kProductColumns =
 // The item's keys in order, each with the column it is read from.
 constexpr std::pair<const char*, int> kProductHead[] = {
     {"barcode", 0}, {"name", 1}, {"price", 2}, {"cost", 3}, {"stock", 4}};
-constexpr std::pair<const char*, int> kProductPrices[] = {
-    {"price_special", 7},      {"price_wholesale", 8}, {"price_semi_wholesale", 9},
-    {"show_on_website", 10},   {"show_price_on_website", 11},
-    {"is_discounted", 12},     {"discounted_price", 13}, {"is_pinned", 14},
-    {"unit", 16},              {"can_sell_carton", 15}, {"sell_by_carton", 15},
-    {"can_sell_by_unit", 15}};
-constexpr std::pair<const char*, int> kProductCarton[] = {
-    {"carton_cost", 17},
-    {"carton_price_retail", 18},
-    {"carton_price_special", 19},
-    {"carton_price_wholesale", 20},
-    {"carton_price_semi_wholesale", 21},
-    {"carton_stock", 22},
-    {"carton_min_stock", 23},
-    {"carton_is_discounted", 25},
-    {"carton_discounted_price", 26},
-    {"name_en", 27},
-    {"name_fr", 28},
-    {"unit_en", 29},
-    {"unit_fr", 30},
-    {"is_raw_material", 31},
-    {"expiry_date", 32},
-    {"show_expiry_on_website", 33},
-    {"min_stock", 34}};
+constexpr std::pair<const char*, int> kProductPrices[] = {{"price_special", 7},
+                                                          {"price_wholesale", 8},
+                                                          {"price_semi_wholesale", 9},
+                                                          {"show_on_website", 10},
+                                                          {"show_price_on_website", 11},
+                                                          {"is_discounted", 12},
+                                                          {"discounted_price", 13},
+                                                          {"is_pinned", 14},
+                                                          {"unit", 16},
+                                                          {"can_sell_carton", 15},
+                                                          {"sell_by_carton", 15},
+                                                          {"can_sell_by_unit", 15}};
+constexpr std::pair<const char*, int> kProductCarton[] = {{"carton_cost", 17},
+                                                          {"carton_price_retail", 18},
+                                                          {"carton_price_special", 19},
+                                                          {"carton_price_wholesale", 20},
+                                                          {"carton_price_semi_wholesale", 21},
+                                                          {"carton_stock", 22},
+                                                          {"carton_min_stock", 23},
+                                                          {"carton_is_discounted", 25},
+                                                          {"carton_discounted_price", 26},
+                                                          {"name_en", 27},
+                                                          {"name_fr", 28},
+                                                          {"unit_en", 29},
+                                                          {"unit_fr", 30},
+                                                          {"is_raw_material", 31},
+                                                          {"expiry_date", 32},
+                                                          {"show_expiry_on_website", 33},
+                                                          {"min_stock", 34}};
 
 template <size_t N>
 void write_columns(json::Writer& out, const Cells& cells,
@@ -437,8 +441,9 @@ SyncPayload build_sync_payload(db::Connection& conn) {
   out.begin_array();
   {
     SentRows sent{"products", kProductColumns, {}, {}};
-    payload.products = read_rows(conn, sent, kPending, "ORDER BY rowid ASC",
-                                 [&](const Cells& cells) { write_product(out, cells, category_names); });
+    payload.products =
+        read_rows(conn, sent, kPending, "ORDER BY rowid ASC",
+                  [&](const Cells& cells) { write_product(out, cells, category_names); });
     payload.sent.push_back(std::move(sent));
   }
   out.end_array();
@@ -566,13 +571,6 @@ bool deletions_wait_for_payments(db::Connection& conn) {
       .toBool();
 }
 
-QString placeholders(qsizetype n) {
-  QString marks;
-  marks.reserve(n * 2);
-  for (qsizetype i = 0; i < n; ++i) marks += i ? QStringLiteral(",?") : QStringLiteral("?");
-  return marks;
-}
-
 int mark_sent_rows(db::Connection& conn, const SyncPayload& payload) {
   db::WriteTransaction txn(conn);
   int marked = 0;
@@ -583,15 +581,15 @@ int mark_sent_rows(db::Connection& conn, const SyncPayload& payload) {
     std::unordered_map<qint64, size_t> sent_at;
     sent_at.reserve(sent.rowids.size());
     for (size_t i = 0; i < sent.rowids.size(); ++i) sent_at.emplace(sent.rowids[i], i);
-    for (size_t start = 0; start < sent.rowids.size(); start += kKeysPerStatement) {
-      const size_t end = std::min(sent.rowids.size(), start + size_t(kKeysPerStatement));
+    for (size_t start = 0; start < sent.rowids.size(); start += db::kKeysPerStatement) {
+      const size_t end = std::min(sent.rowids.size(), start + size_t(db::kKeysPerStatement));
       db::Params chunk;
       chunk.reserve(qsizetype(end - start));
       for (size_t i = start; i < end; ++i) chunk.push_back(sent.rowids[i]);
       // A row changed since it was read keeps its pending mark and goes in the next upload.
       db::Params unchanged;
-      conn.each_row(select_with_rowid(sent) + QStringLiteral(" WHERE rowid IN (%1)")
-                                                  .arg(placeholders(chunk.size())),
+      conn.each_row(select_with_rowid(sent) +
+                        QStringLiteral(" WHERE rowid IN (%1)").arg(db::placeholders(chunk.size())),
                     chunk, [&](const db::RowCursor& r) {
                       const qint64 rowid = r.integer(columns);
                       const auto at = sent_at.find(rowid);
@@ -602,34 +600,23 @@ int mark_sent_rows(db::Connection& conn, const SyncPayload& payload) {
                     });
       if (unchanged.isEmpty()) continue;
       conn.execute(QStringLiteral("UPDATE %1 SET is_synced = 1 WHERE rowid IN (%2)")
-                       .arg(QLatin1String(sent.table), placeholders(unchanged.size())),
+                       .arg(QLatin1String(sent.table), db::placeholders(unchanged.size())),
                    unchanged);
       marked += conn.changes();
     }
   }
-  for (size_t start = 0; start < payload.tombstone_ids.size(); start += kKeysPerStatement) {
-    const size_t end = std::min(payload.tombstone_ids.size(), start + size_t(kKeysPerStatement));
+  for (size_t start = 0; start < payload.tombstone_ids.size(); start += db::kKeysPerStatement) {
+    const size_t end =
+        std::min(payload.tombstone_ids.size(), start + size_t(db::kKeysPerStatement));
     db::Params chunk;
     for (size_t i = start; i < end; ++i) chunk.push_back(payload.tombstone_ids[i]);
     conn.execute(QStringLiteral("DELETE FROM deleted_records WHERE id IN (%1) AND "
                                 "COALESCE(kept, 0) = 0")
-                     .arg(placeholders(chunk.size())),
+                     .arg(db::placeholders(chunk.size())),
                  chunk);
   }
   txn.commit();
   return marked;
-}
-
-UploadAnswer take_upload_answer(db::Connection& conn, const SyncPayload& payload,
-                                const QByteArray& answer) {
-  db::WriteTransaction txn(conn);
-  UploadAnswer out;
-  // Before the marks, which remove the other deletions sent.
-  pulls::keep_kept_customers(conn, answer, payload);
-  out.marked = mark_sent_rows(conn, payload);
-  out.lines = pulls::take_uploaded_customer_ids(conn, answer, payload);
-  txn.commit();
-  return out;
 }
 
 bool carried_rows_of(const SyncPayload& payload, std::initializer_list<const char*> tables) {

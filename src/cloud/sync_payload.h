@@ -12,7 +12,6 @@
 
 #include "core/db.h"
 #include "core/json.h"
-#include "core/log_text.h"
 
 namespace pos::cloud {
 
@@ -56,28 +55,11 @@ bool deletions_wait_for_payments(db::Connection& conn);
 // hold what was sent, found by row id (a row put in a deleted one's place counts only when it
 // holds the very same), and deletes the sent tombstones but the customers' the service kept.
 // Long lists go in several statements.
-// Returns how many rows were marked. Throws db::DbError; nothing is then kept.
+// Returns how many rows were marked. Throws db::DbError; nothing is then kept. An accepted
+// upload's answer marks them through take_upload_answer (cloud/upload_answer.h).
 int mark_sent_rows(db::Connection& conn, const SyncPayload& payload);
-
-// An accepted upload's answer, in one write transaction: the sent rows marked as mark_sent_rows
-// marks them, the service's id of each customer the answer names stored as
-// pulls::take_uploaded_customer_ids stores it, and the customers' deletions the service kept
-// kept here (pulls::keep_kept_customers). A stop leaves all or none: a row marked sent
-// without its id would never go up again, while a row left pending goes up again and gets the
-// same answer. Throws db::DbError; nothing is then kept.
-struct UploadAnswer {
-  int marked = 0;  // how many rows were marked
-  LogLines lines;  // what the answer's ids did, for the sync log once the write has committed
-};
-UploadAnswer take_upload_answer(db::Connection& conn, const SyncPayload& payload,
-                                const QByteArray& answer);
 
 // Whether the upload carried rows of one of these tables.
 bool carried_rows_of(const SyncPayload& payload, std::initializer_list<const char*> tables);
-
-// Statements built over row lists hold at most this many parameters.
-inline constexpr int kKeysPerStatement = 500;
-// "?,?,…": the parameters of an IN list of `n` values.
-QString placeholders(qsizetype n);
 
 }  // namespace pos::cloud

@@ -469,9 +469,9 @@ std::optional<QString> bring_copy_forward(const QString& copy) {
 std::optional<QString> prepare_copy(const QString& copy) {
   try {
     auto live = connect_db();
-    std::optional<db::Row> device;
+    std::optional<QVariant> device;
     if (live.table_exists(QStringLiteral("settings"))) {
-      device = live.fetch_one("SELECT value FROM settings WHERE key='device_id'");
+      device = stored_setting(live, QStringLiteral("device_id"));
     }
     const std::vector<db::Row> counters = live_counters(live);
     auto db = db::Connection::open(copy);
@@ -479,7 +479,7 @@ std::optional<QString> prepare_copy(const QString& copy) {
     if (device) {
       db.execute(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES "
                                 "('device_id', ?)"),
-                 {device->text(0)});
+                 {device->toString()});
     } else {
       db.execute(QStringLiteral("DELETE FROM settings WHERE key='device_id'"));
     }

@@ -770,6 +770,13 @@ void WriteTransaction::commit() {
   done_ = true;
 }
 
+QString placeholders(qsizetype n) {
+  QString marks;
+  marks.reserve(n * 2);
+  for (qsizetype i = 0; i < n; ++i) marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+  return marks;
+}
+
 }  // namespace pos::db
 
 namespace pos {
@@ -855,32 +862,29 @@ db::Connection connect_db() {
   return c;
 }
 
-namespace {
-
-std::optional<db::Row> read_setting_row(const QString& sql, const db::Params& params = {}) {
-  auto conn = connect_db();
-  return conn.fetch_one(sql, params);
-}
-
-}  // namespace
-
 void drop_cached_connections() { db::g_reuse_generation.fetch_add(1); }
 
 QString get_setting(const QString& key, const QString& def) {
   try {
-    auto row = read_setting_row(QStringLiteral("SELECT value FROM settings WHERE key=?"), {key});
-    if (!row || row->is_null(0)) return def;
-    const QString v = row->text(0);
+    const std::optional<QVariant> stored = stored_setting(key);
+    if (!stored || stored->isNull()) return def;
+    const QString v = stored->toString();
     return v.isEmpty() ? def : v;
   } catch (...) {
     return def;
   }
 }
 
-std::optional<QVariant> stored_setting(const QString& key) {
-  auto row = read_setting_row(QStringLiteral("SELECT value FROM settings WHERE key=?"), {key});
+std::optional<QVariant> stored_setting(db::Connection& conn, const QString& key) {
+  const auto row =
+      conn.fetch_one(QStringLiteral("SELECT value FROM settings WHERE key = ?"), {key});
   if (!row) return std::nullopt;
   return row->is_null(0) ? QVariant() : QVariant(row->text(0));
+}
+
+std::optional<QVariant> stored_setting(const QString& key) {
+  auto conn = connect_db();
+  return stored_setting(conn, key);
 }
 
 void set_setting(db::Connection& conn, const QString& key, const QString& value) {
@@ -915,10 +919,9 @@ std::vector<std::pair<QString, QString>> all_settings(db::Connection& conn) {
 
 QString get_appearance_mode() {
   try {
-    auto row =
-        read_setting_row(QStringLiteral("SELECT value FROM settings WHERE key='appearance_mode'"));
-    if (row && !row->is_null(0)) {
-      const QString v = row->text(0);
+    const std::optional<QVariant> stored = stored_setting(QStringLiteral("appearance_mode"));
+    if (stored && !stored->isNull()) {
+      const QString v = stored->toString();
       if (v == QLatin1String("dark") || v == QLatin1String("light")) return v;
     }
   } catch (...) {

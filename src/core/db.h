@@ -68,6 +68,12 @@ class Row {
 
 using Params = QVariantList;
 
+// Statements built over lists of values hold at most this many parameters, well under SQLite's
+// limit.
+inline constexpr int kKeysPerStatement = 500;
+// "?,?,…": the parameters of an IN list of `n` values.
+QString placeholders(qsizetype n);
+
 // The current row while Connection::each_row steps through a result; valid only inside the
 // visit, so long results are read without keeping their rows.
 class RowCursor {
@@ -327,6 +333,9 @@ QString get_setting(const QString& key, const QString& def = QString());
 // The stored value as it is: none for a missing key, a null value for NULL, "" kept as "".
 // Throws db::DbError.
 std::optional<QVariant> stored_setting(const QString& key);
+// The same on an open connection, inside what it has open: a read that the caller's write
+// depends on, or one of a report's reads.
+std::optional<QVariant> stored_setting(db::Connection& conn, const QString& key);
 // Stores one setting inside the caller's transaction (created when missing).
 void set_setting(db::Connection& conn, const QString& key, const QString& value);
 // Stores one setting on its own connection and commits; a failure throws db::DbError.

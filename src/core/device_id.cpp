@@ -57,10 +57,9 @@ QString renew_device_id(db::Connection& conn) {
 }
 
 std::optional<QString> stored_device_id(db::Connection& conn) {
-  const QVariant stored =
-      conn.scalar(QStringLiteral("SELECT value FROM settings WHERE key = 'device_id'"));
-  if (!stored.isValid() || stored.toString().isEmpty()) return std::nullopt;
-  return stored.toString();
+  const std::optional<QVariant> stored = stored_setting(conn, QStringLiteral("device_id"));
+  if (!stored || stored->toString().isEmpty()) return std::nullopt;
+  return stored->toString();
 }
 
 QString current_device_id(db::Connection& conn) {

@@ -29,11 +29,9 @@ std::atomic<int> currency_key_cache{kEmpty};
 // nullopt when the setting could not be read at all; such a failure is not cached.
 std::optional<int> read_decimal_places() {
   try {
-    auto conn = connect_db();
-    auto row =
-        conn.fetch_one(QStringLiteral("SELECT value FROM settings WHERE key='decimal_places'"));
-    if (!row || row->is_null(0)) return kDefaultDecimals;
-    const auto n = parse_int(row->text(0));
+    const std::optional<QVariant> stored = stored_setting(QStringLiteral("decimal_places"));
+    if (!stored || stored->isNull()) return kDefaultDecimals;
+    const auto n = parse_int(stored->toString());
     if (!n) return kDefaultDecimals;
     return static_cast<int>(std::clamp<qint64>(*n, 0, kMaxDecimals));
   } catch (...) {
@@ -50,10 +48,9 @@ int currency_index(const QString& key) {
 
 std::optional<int> read_currency_index() {
   try {
-    auto conn = connect_db();
-    auto row = conn.fetch_one(QStringLiteral("SELECT value FROM settings WHERE key='currency'"));
-    if (!row || row->is_null(0)) return 0;
-    return currency_index(row->text(0));
+    const std::optional<QVariant> stored = stored_setting(QStringLiteral("currency"));
+    if (!stored || stored->isNull()) return 0;
+    return currency_index(stored->toString());
   } catch (...) {
     return std::nullopt;
   }

@@ -12,7 +12,6 @@ namespace pos {
 namespace {
 
 const QString kSettingKey = QStringLiteral("locally_disabled_plugins");
-const QString kSelect = QStringLiteral("SELECT value FROM settings WHERE key=?");
 
 // Valid JSON that is not an array of texts is never written by the program; its non-text
 // items and any non-array value list nothing.
@@ -25,16 +24,17 @@ QStringList parse_list(const QString& text) {
   return keys;
 }
 
-QStringList list_from_row(const std::optional<db::Row>& row) {
-  if (!row || row->is_null(0) || row->text(0).isEmpty()) return {};
-  return parse_list(row->text(0));
+QStringList stored_list(db::Connection& conn) {
+  const std::optional<QVariant> stored = stored_setting(conn, kSettingKey);
+  if (!stored || stored->isNull() || stored->toString().isEmpty()) return {};
+  return parse_list(stored->toString());
 }
 
 // nullopt when the setting could not be read at all.
 std::optional<QStringList> read_list() {
   try {
     auto conn = connect_db();
-    return list_from_row(conn.fetch_one(kSelect, {kSettingKey}));
+    return stored_list(conn);
   } catch (...) {
     return std::nullopt;
   }
@@ -57,7 +57,7 @@ void set_plugin_local_state(const QString& plugin_key, bool enabled) {
   // Read on the connection that writes, and let a failed read stop the switch: writing a list
   // built from a read that failed would switch every other feature back on.
   auto conn = connect_db();
-  QStringList keys = list_from_row(conn.fetch_one(kSelect, {kSettingKey}));
+  QStringList keys = stored_list(conn);
   keys.removeDuplicates();
   keys.removeAll(plugin_key);
   if (!enabled) keys << plugin_key;

@@ -20,12 +20,9 @@ namespace pos {
 namespace {
 
 constexpr qint64 kCopyStepSeconds = 2 * 60 * 60;
-// Stays well under SQLite's limit of bound parameters per statement.
-constexpr size_t kDeleteBatch = 500;
 
 bool flag_exists(db::Connection& conn, const QString& key) {
-  return conn.fetch_one(QStringLiteral("SELECT value FROM settings WHERE key=?"), {key})
-      .has_value();
+  return stored_setting(conn, key).has_value();
 }
 
 void write_flag(db::Connection& conn, const QString& key) {
@@ -93,15 +90,13 @@ QString removed_rows_titles(const std::vector<const ExpenseRecord*>& removed) {
 }
 
 void delete_expenses(db::Connection& conn, const std::vector<qint64>& ids) {
-  for (size_t from = 0; from < ids.size(); from += kDeleteBatch) {
-    const size_t n = std::min(kDeleteBatch, ids.size() - from);
-    QStringList marks;
+  const size_t batch = db::kKeysPerStatement;
+  for (size_t from = 0; from < ids.size(); from += batch) {
+    const size_t n = std::min(batch, ids.size() - from);
     db::Params params;
-    for (size_t i = 0; i < n; ++i) {
-      marks << QStringLiteral("?");
-      params << ids[from + i];
-    }
-    conn.execute(QStringLiteral("DELETE FROM expenses WHERE id IN (%1)").arg(marks.join(',')),
+    for (size_t i = 0; i < n; ++i) params << ids[from + i];
+    conn.execute(QStringLiteral("DELETE FROM expenses WHERE id IN (%1)")
+                     .arg(db::placeholders(params.size())),
                  params);
   }
 }

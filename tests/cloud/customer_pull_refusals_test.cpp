@@ -169,7 +169,8 @@ TEST_F(CustomerPullRefusals, AnOddIdIsRefusedWithItsItem) {
     LogLines taken;
     {
       auto conn = connect_db();
-      taken = cloud::pulls::take_uploaded_customer_ids(conn, answer, payload);
+      taken = cloud::pulls::take_uploaded_customer_ids(
+          conn, cloud::pulls::read_upload_answer(answer), payload);
     }
     EXPECT_EQ(value("SELECT COALESCE(remote_id, '') FROM customers WHERE id = 12").toString(), "");
     ASSERT_EQ(taken.size(), 1);
@@ -282,7 +283,8 @@ TEST_F(CustomerPullRefusals, ARenameOntoANameABuiltInCustomerShowsIsRefused) {
     for (int cycle = 0; cycle < 2; ++cycle) {
       const QStringList lines = pull();
       EXPECT_EQ(held(), QStringList{"Nadia|n1|360"});
-      EXPECT_EQ(lines.count(_("log_customer_rename_shown_refused", {fenced("Nadia"), fenced(name)})), 1)
+      EXPECT_EQ(
+          lines.count(_("log_customer_rename_shown_refused", {fenced("Nadia"), fenced(name)})), 1)
           << qPrintable(lines.join('\n'));
       EXPECT_EQ(value("SELECT group_concat(customer_name) FROM sales_transactions").toString(),
                 "Nadia");

@@ -3,7 +3,7 @@
 // until the customers pull takes her back; every other deletion sent goes.
 #include <gtest/gtest.h>
 
-#include "cloud/sync_payload.h"
+#include "cloud/upload_answer.h"
 #include "core/json.h"
 #include "core/qstring_printer.h"
 #include "customers/logic/customer_records.h"

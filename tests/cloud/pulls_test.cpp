@@ -578,6 +578,75 @@ TEST_F(SalesPullTest, AnEmptySalesListRemovesNothingAndPaymentsStillApply) {
   EXPECT_TRUE(out.contains(_("log_pull_records_skipped", {fenced("sales_transactions"), 1})));
 }
 
+// A listed payment's amount is taken as a number: one the list leaves out is 0, and one that is
+// no number is refused, never stored as a text among the amounts.
+TEST_F(SalesPullTest, APaymentsAmountIsTakenAsANumber) {
+  struct Case {
+    const char* member;  // the payment's "amount" member, if any
+    const char* stored;  // its row here; nullptr: refused and counted
+  };
+  const Case cases[] = {
+      {R"("amount": 5, )", "5|real"},
+      {R"("amount": "5", )", "5|real"},
+      {"", "0|real"},
+      {R"("amount": null, )", "NULL|null"},
+      {R"("amount": "lots", )", nullptr},
+      {R"("amount": [5], )", nullptr},
+  };
+  exec("INSERT INTO customers (name) VALUES ('c1')");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    exec("DELETE FROM customer_payments");
+    answer("/customers/history/all", QString(R"({"success": true, "sales": [], "payments": [
+               {"customer_name": "c1", %1"date": "p1"}]})")
+                                         .arg(c.member)
+                                         .toUtf8());
+    forget_lines();
+    cloud::pulls::pull_sales_and_payments_from_cloud(ctx());
+    auto conn = connect_db();
+    const QStringList stored =
+        test::row_texts(conn, "SELECT amount, typeof(amount) FROM customer_payments");
+    if (c.stored) {
+      EXPECT_EQ(stored, QStringList{c.stored});
+    } else {
+      EXPECT_EQ(stored, QStringList());
+      EXPECT_TRUE(
+          log_lines().contains(_("log_pull_records_skipped", {fenced("sales_transactions"), 1})));
+    }
+  }
+}
+
+// Yara's row went up and was marked sent, the service's id for it never stored: the service holds
+// her as Yara B, who is linked here. Her only record the list names is her payment of 10, sent
+// from here, which it files under Yara B: the sales pull makes the two one row by it, in whatever
+// form the list writes the amount that the payments themselves take, and the payment stays one.
+TEST_F(SalesPullTest, AHalfWhoseOnlyListedRecordIsAPaymentHealsByIt) {
+  for (const char* amount : {"10", "10.0", R"("10")"}) {
+    SCOPED_TRACE(amount);
+    exec("DELETE FROM customers WHERE id > 10");
+    exec("DELETE FROM customer_payments");
+    exec(
+        "INSERT INTO customers (id, name, debt, remote_id, is_synced) VALUES "
+        "(11, 'Yara B', 75, 'c1', 1), (12, 'Yara', 50, NULL, 1)");
+    exec(
+        "INSERT INTO customer_payments (customer_id, amount, note, date, is_synced) VALUES "
+        "(12, 10, '', 'd1', 0)");
+    ASSERT_EQ(cloud::run_push(cloud::PushKind::CustomerPayments, ctx()).marked, 1);
+    answer("/customers/history/all", QString(R"({"success": true, "sales": [], "payments": [
+               {"customer_name": "Yara B", "amount": %1, "note": "", "date": "d1"}]})")
+                                         .arg(amount)
+                                         .toUtf8());
+    forget_lines();
+    cloud::pulls::pull_sales_and_payments_from_cloud(ctx());
+    EXPECT_EQ(
+        value("SELECT group_concat(id || ':' || name) FROM customers WHERE id > 10").toString(),
+        "11:Yara B");
+    EXPECT_EQ(value("SELECT group_concat(customer_id) FROM customer_payments").toString(), "11");
+    EXPECT_EQ(
+        log_lines().count(_("log_customers_split_healed", {fenced("Yara"), fenced("Yara B")})), 1);
+  }
+}
+
 struct LinesCase {
   const char* items;
   std::optional<QString> text;

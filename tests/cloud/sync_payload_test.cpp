@@ -310,17 +310,17 @@ TEST_F(SyncPayloadTest, LongKeyListsAreMarkedInSeveralStatements) {
   {
     auto c = connect_db();
     db::WriteTransaction txn(c);
-    for (int i = 0; i < 2 * kKeysPerStatement + 7; ++i)
+    for (int i = 0; i < 2 * db::kKeysPerStatement + 7; ++i)
       c.execute("INSERT INTO products (barcode, name, is_synced) VALUES (?, 'x', 0)",
                 {QString("B%1").arg(i)});
-    for (int i = 0; i < kKeysPerStatement + 1; ++i)
+    for (int i = 0; i < db::kKeysPerStatement + 1; ++i)
       c.execute("INSERT INTO deleted_records (table_name, remote_id) VALUES ('products', ?)",
                 {QString("D%1").arg(i)});
     txn.commit();
   }
   const SyncPayload p = build();
   auto conn = connect_db();
-  EXPECT_EQ(mark_sent_rows(conn, p), 2 * kKeysPerStatement + 7);
+  EXPECT_EQ(mark_sent_rows(conn, p), 2 * db::kKeysPerStatement + 7);
   EXPECT_EQ(value("SELECT COUNT(*) FROM products WHERE is_synced = 0").toInt(), 0);
   EXPECT_EQ(value("SELECT COUNT(*) FROM deleted_records").toInt(), 0);
 }

@@ -52,9 +52,9 @@ class TwoComputersDeletion : public TwoComputers {
     cycle(b);
   }
   // A sells Nadia 100 on credit; B takes her payment of 100, and both show her at 0. A deletes
-  // her there and does not sync; B takes 50 more and sells her 220 on credit, and syncs: the
-  // service has her at 170 when A's deletion, made at 0, reaches it.
-  void deleted_on_a_while_b_records() {
+  // her there and does not sync; B takes 50 more (unless `b_pays` is false) and sells her 220 on
+  // credit, and syncs: the service has her at 170 (220) when A's deletion, made at 0, reaches it.
+  void deleted_on_a_while_b_records(bool b_pays = true) {
     tea_and_karim_on_both();
     add(a, "Nadia");
     ASSERT_TRUE(sell_tea_on_credit(a, 1, 100, "Nadia"));
@@ -65,10 +65,12 @@ class TwoComputersDeletion : public TwoComputers {
     cycle(a);
     ASSERT_EQ(customers_of(a), (QSet<QString>{"Karim|0", "Nadia|0"}));
     ASSERT_TRUE(remove_customer(a, "Nadia", false));
-    ASSERT_TRUE(pay(b, "Nadia", "50"));
+    if (b_pays) {
+      ASSERT_TRUE(pay(b, "Nadia", "50"));
+    }
     ASSERT_TRUE(sell_tea_on_credit(b, 1, 220, "Nadia"));
     cycle(b);
-    ASSERT_DOUBLE_EQ(service.customer_debt("Nadia"), 170);
+    ASSERT_DOUBLE_EQ(service.customer_debt("Nadia"), b_pays ? 170 : 220);
   }
   // How many of the computer's sync-log lines say `line`.
   static int lines_saying(const test::TempProgramDir& computer, const LogText& line) {

@@ -32,6 +32,25 @@ TEST_P(ADeletionMadeWithoutKnowing, KeepsHerWithEveryRecordOnBothComputersAndAtT
   nadia_kept_whole();
 }
 
+// Right after the cycle that takes her back, before a later pull could mend a row made anew:
+// A's row for her is the one its deletion named, so the payment of 100 A holds is hers at once,
+// and her statement ends at the debt A takes from the service. B took no payment of hers while
+// she was gone, which would wait here for her row until the next cycle.
+TEST_P(ADeletionMadeWithoutKnowing, TakesHerBackAsTheRowSheWasInTheCycleThatKeepsHer) {
+  if (!GetParam().answer_says_kept) service.answer_uploads_without_kept_customers();
+  deleted_on_a_while_b_records(false);
+  if (HasFatalFailure()) return;
+  const qint64 row =
+      value(a, "SELECT local_id FROM deleted_records WHERE table_name = 'customers'").toLongLong();
+  ASSERT_GT(row, 0);
+
+  cycle(a);
+  EXPECT_EQ(customer_id(a, "Nadia"), row);
+  EXPECT_EQ(payments_of(a), (QStringList{"Nadia|100"}));
+  EXPECT_EQ(customers_of(a), (QSet<QString>{"Karim|0", "Nadia|220"}));
+  EXPECT_EQ(account(a, "Nadia"), "220 220 220 220.00");
+}
+
 INSTANTIATE_TEST_SUITE_P(TwoComputers, ADeletionMadeWithoutKnowing,
                          ::testing::Values(DeletedUnseen{"TheServiceSaysSheWasKept", true},
                                            DeletedUnseen{"TheServiceKeepsHerWithoutSaying", false}),

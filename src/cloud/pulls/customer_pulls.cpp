@@ -743,30 +743,57 @@ LogLines apply_customer_renames(PullWriter& w, const json::Value& answer) {
   return out;
 }
 
-void keep_kept_customers(db::Connection& conn, const QByteArray& answer,
+UploadedCustomers read_upload_answer(const QByteArray& answer) {
+  UploadedCustomers out;
+  const std::optional<json::Value> body = read_answer(answer);
+  if (!body || !body->is_object()) return out;
+  if (const json::Value* list = body->find(QStringLiteral("customers")); list && list->is_array()) {
+    for (const json::Value& entry : list->as_array()) {
+      if (!entry.is_object()) continue;
+      std::optional<QString> local;
+      UploadedCustomers::Taken taken;
+      try {
+        local = service_id(entry.find(QStringLiteral("id")));
+      } catch (const OddId&) {
+        continue;
+      }
+      bool odd = false;
+      try {
+        taken.remote = service_id(entry.find(QStringLiteral("remote_id")));
+      } catch (const OddId&) {
+        odd = true;
+      }
+      bool whole = false;
+      if (local) taken.id = local->toLongLong(&whole);
+      if (whole && (taken.remote || odd)) out.taken.push_back(std::move(taken));
+    }
+  }
+  if (const json::Value* list = body->find(QStringLiteral("kept_customers"));
+      list && list->is_array()) {
+    out.kept.emplace();
+    for (const json::Value& id : list->as_array()) {
+      if (id.is_string()) out.kept->insert(id.as_string());
+      if (id.is_number()) out.kept->insert(param(&id).toString());
+    }
+  }
+  return out;
+}
+
+void keep_kept_customers(db::Connection& conn, const UploadedCustomers& answer,
                          const SyncPayload& payload) {
   if (payload.tombstone_ids.empty()) return;
   // An answer without the list says nothing of them: the next customers pull tells.
-  std::optional<QSet<QString>> kept;
-  const std::optional<json::Value> body = read_answer(answer);
-  const json::Value* list =
-      body && body->is_object() ? body->find(QStringLiteral("kept_customers")) : nullptr;
-  if (list && list->is_array()) {
-    kept.emplace();
-    for (const json::Value& id : list->as_array()) {
-      if (id.is_string()) kept->insert(id.as_string());
-      if (id.is_number()) kept->insert(param(&id).toString());
-    }
-  }
+  const std::optional<QSet<QString>>& kept = answer.kept;
   db::WriteTransaction txn(conn);
-  for (size_t start = 0; start < payload.tombstone_ids.size(); start += kKeysPerStatement) {
-    const size_t end = std::min(payload.tombstone_ids.size(), start + size_t(kKeysPerStatement));
+  for (size_t start = 0; start < payload.tombstone_ids.size(); start += db::kKeysPerStatement) {
+    const size_t end =
+        std::min(payload.tombstone_ids.size(), start + size_t(db::kKeysPerStatement));
     db::Params chunk;
     for (size_t i = start; i < end; ++i) chunk.push_back(payload.tombstone_ids[i]);
     for (const db::Row& r : conn.execute(
              QStringLiteral("SELECT id, remote_id FROM deleted_records WHERE id IN (%1) AND "
                             "table_name = 'customers' AND debt_seen IS NOT NULL")
-                 .arg(placeholders(chunk.size())),
+                 .arg(db::placeholders(chunk.size())),
              chunk))
       if (!kept || kept->contains(r.text(1)))
         conn.execute(QStringLiteral("UPDATE deleted_records SET kept = 1 WHERE id = ?"),
@@ -777,12 +804,9 @@ void keep_kept_customers(db::Connection& conn, const QByteArray& answer,
   txn.commit();
 }
 
-LogLines take_uploaded_customer_ids(db::Connection& conn, const QByteArray& answer,
+LogLines take_uploaded_customer_ids(db::Connection& conn, const UploadedCustomers& answer,
                                     const SyncPayload& payload) {
-  std::optional<json::Value> body = read_answer(answer);
-  if (!body || !body->is_object()) return {};
-  const json::Value* list = body->find(QStringLiteral("customers"));
-  if (!list || !list->is_array()) return {};
+  if (answer.taken.empty()) return {};
   QSet<qint64> sent;
   for (const SentRows& rows : payload.sent)
     if (QLatin1String(rows.table) == QLatin1String("customers"))
@@ -790,29 +814,14 @@ LogLines take_uploaded_customer_ids(db::Connection& conn, const QByteArray& answ
   LogLines out;
   db::WriteTransaction txn(conn);
   QSet<qint64> taken;
-  for (const json::Value& entry : list->as_array()) {
-    if (!entry.is_object()) continue;
-    std::optional<QString> local, remote;
-    bool odd = false;
-    try {
-      local = service_id(entry.find(QStringLiteral("id")));
-    } catch (const OddId&) {
-      continue;
-    }
-    try {
-      remote = service_id(entry.find(QStringLiteral("remote_id")));
-    } catch (const OddId&) {
-      odd = true;
-    }
-    bool whole = false;
-    const qint64 id = local ? local->toLongLong(&whole) : 0;
+  for (const auto& [id, remote] : answer.taken) {
     // Only an item this upload carried, once.
-    if (!whole || (!remote && !odd) || !sent.contains(id) || taken.contains(id)) continue;
+    if (!sent.contains(id) || taken.contains(id)) continue;
     taken.insert(id);
     const auto row = local_customer(conn, QStringLiteral("c.id = ?"), {id});
     if (!row) continue;
     // The row stays without an id; the customers pull links it by its name.
-    if (odd) {
+    if (!remote) {
       out << log_text(QStringLiteral("log_customer_odd_id"), {shown(row->name)});
       continue;
     }

@@ -13,7 +13,8 @@ namespace {
 const QString kTold = QStringLiteral("customers_told_to_rename");
 
 QStringList told_ids(db::Connection& conn) {
-  return conn.scalar(QStringLiteral("SELECT value FROM settings WHERE key = ?"), {kTold})
+  return stored_setting(conn, kTold)
+      .value_or(QVariant())
       .toString()
       .split(QLatin1Char(','), Qt::SkipEmptyParts);
 }

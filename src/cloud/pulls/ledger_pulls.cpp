@@ -398,6 +398,54 @@ int remove_the_gone(PullWriter& w, const SalesList& list) {
   return removed;
 }
 
+// --- Payments --------------------------------------------------------------------------------
+
+// A payment of the list as the pull takes it; the heal of a split customer reads the list so too.
+struct ServicePayment {
+  QString customer;  // the name the service files it under
+  QVariant amount;   // a number, or null as listed
+  QVariant date;
+  QVariant note;
+};
+
+// An amount the list leaves out is 0, as the payment row here would hold it. BadRecord for a
+// payment without a customer's name, or whose amount is no finite number: stored as it came, a
+// text would stand in a column of amounts.
+ServicePayment read_payment(const json::Value& raw) {
+  const json::Value& item = object_record(raw);
+  const json::Value* name = item.find(QStringLiteral("customer_name"));
+  if (!name || !name->is_string() || name->as_string().isEmpty())
+    throw BadRecord("a payment without a customer");
+  const json::Value* amount = item.find(QStringLiteral("amount"));
+  QVariant figure(0.0);
+  if (amount && !amount->is_null()) {
+    const std::optional<double> n = number_of(amount);
+    if (!n || !std::isfinite(*n)) throw BadRecord("a payment whose amount is no number");
+    figure = *n;
+  } else if (amount) {
+    figure = QVariant();
+  }
+  return {name->as_string(), figure, param(item.find(QStringLiteral("date"))),
+          param(item.find(QStringLiteral("note")))};
+}
+
+// The payments here that may stand for a listed one: its amount and date, as SQLite compares them
+// (numbers by value, texts exactly), with its amount and date as the parameters.
+const QString kSamePayment = QStringLiteral("amount IS ? AND date IS ?");
+// A customer's payments that may stand for one listed: her id, then the listed amount and date.
+const QString kHerSamePayments =
+    QStringLiteral("SELECT id FROM customer_payments WHERE customer_id = ? AND ") + kSamePayment;
+// The same, those she held before the pull, the one with the listed note first.
+const QString kHerEarlierPayments =
+    kHerSamePayments + QStringLiteral(" AND id <= ? ORDER BY note IS ? DESC, id");
+// Those left by the customers deleted here (a JSON list of their ids), likewise.
+const QString kPaymentsLeftBehind =
+    QStringLiteral(
+        "SELECT id FROM customer_payments p WHERE customer_id IN (SELECT value FROM json_each(?)) "
+        "AND %1 AND id <= ? AND NOT EXISTS (SELECT 1 FROM customers c WHERE c.id = "
+        "p.customer_id) ORDER BY note IS ? DESC, id")
+        .arg(kSamePayment);
+
 // --- Halves of a split customer --------------------------------------------------------------
 
 // The rows an upload marked sent before the service's id for each was stored, each made one with
@@ -416,21 +464,13 @@ LogLines heal_split_halves(PullWriter& w, const SalesList& list, const json::Arr
     const json::Value* name = s.item->find(QStringLiteral("customer_name"));
     if (s.local && name && name->is_string()) own_listed.insert(*s.local, name->as_string());
   }
-  // The payments listed, as the values they are known by.
-  struct ListedPayment {
-    QString customer;
-    QVariant amount, date;
-  };
-  std::vector<ListedPayment> listed_payments;
+  // The payments listed, as the payments' own step reads them; one it cannot read, it skips.
+  std::vector<ServicePayment> listed_payments;
   for (const json::Value& raw : payments) {
-    if (!raw.is_object()) continue;
-    const json::Value* name = raw.find(QStringLiteral("customer_name"));
-    const json::Value* amount = raw.find(QStringLiteral("amount"));
-    const json::Value* date = raw.find(QStringLiteral("date"));
-    if (!name || !name->is_string() || !amount || !amount->is_number() ||
-        (date && !date->is_string() && !date->is_null()))
-      continue;
-    listed_payments.push_back({name->as_string(), param(amount), param(date)});
+    try {
+      listed_payments.push_back(read_payment(raw));
+    } catch (const BadRecord&) {
+    }
   }
   // The customers the list files the half's own records under, other than the half itself.
   const auto filed_under = [&](const CustomerRow& half) {
@@ -440,15 +480,19 @@ LogLines heal_split_halves(PullWriter& w, const SalesList& list, const json::Arr
                       {half.name}))
       if (const auto listed = own_listed.constFind(r.integer(0)); listed != own_listed.cend())
         under.insert(*listed);
-    for (const db::Row& paid :
-         conn.execute(QStringLiteral("SELECT id, amount, date FROM customer_payments WHERE "
-                                     "customer_id = ?"),
-                      {half.id})) {
-      if (!acknowledged(conn, QStringLiteral("customer_payments"), paid.integer(0))) continue;
-      for (const ListedPayment& p : listed_payments)
-        if (same_value(paid[1], p.amount) && same_value(paid[2], p.date)) under.insert(p.customer);
-    }
     under.remove(half.name);
+    // Her payments that the service took from here, found as the payments' own step finds them.
+    const auto sent_from_here = [&](const ServicePayment& p) {
+      for (const db::Row& paid : conn.execute(kHerSamePayments, {half.id, p.amount, p.date}))
+        if (acknowledged(conn, QStringLiteral("customer_payments"), paid.integer(0))) return true;
+      return false;
+    };
+    for (const ServicePayment& p : listed_payments) {
+      // Two names are as good as many: the half is left as it is.
+      if (under.size() > 1) break;
+      if (p.customer != half.name && !under.contains(p.customer) && sent_from_here(p))
+        under.insert(p.customer);
+    }
     return under;
   };
   LogLines out;
@@ -467,24 +511,6 @@ LogLines heal_split_halves(PullWriter& w, const SalesList& list, const json::Arr
       out << log_text(QStringLiteral("log_customers_split_healed"), {half.name, *into_name});
   }
   return out;
-}
-
-// --- Payments --------------------------------------------------------------------------------
-
-struct ServicePayment {
-  QVariant customer;
-  QVariant amount;
-  QVariant date;
-  QVariant note;
-};
-
-ServicePayment read_payment(const json::Value& raw) {
-  const json::Value& item = object_record(raw);
-  const json::Value* name = item.find(QStringLiteral("customer_name"));
-  if (is_blank(name)) throw BadRecord("a payment without a customer");
-  const json::Value* amount = item.find(QStringLiteral("amount"));
-  return {param(name), amount ? param(amount) : QVariant(0),
-          param(item.find(QStringLiteral("date"))), param(item.find(QStringLiteral("note")))};
 }
 
 struct PaymentsTaken {
@@ -522,19 +548,12 @@ PaymentsTaken take_payments(PullWriter& w, const json::Array& payments) {
           conn.fetch_one(QStringLiteral("SELECT id FROM customers WHERE name = ?"), {p.customer});
       std::optional<qint64> match;
       if (customer)
-        match = first_unclaimed(
-            conn,
-            QStringLiteral("SELECT id FROM customer_payments WHERE customer_id = ? AND amount IS "
-                           "? AND date IS ? AND id <= ? ORDER BY note IS ? DESC, id"),
-            {customer->integer(0), p.amount, p.date, payments_before, p.note}, claimed);
+        match = first_unclaimed(conn, kHerEarlierPayments,
+                                {customer->integer(0), p.amount, p.date, payments_before, p.note},
+                                claimed);
       if (!match && !left_behind.isEmpty()) {
-        match = first_unclaimed(
-            conn,
-            QStringLiteral("SELECT id FROM customer_payments p WHERE customer_id IN (SELECT value "
-                           "FROM json_each(?)) AND amount IS ? AND date IS ? AND id <= ? AND NOT "
-                           "EXISTS (SELECT 1 FROM customers c WHERE c.id = p.customer_id) ORDER "
-                           "BY note IS ? DESC, id"),
-            {left_behind, p.amount, p.date, payments_before, p.note}, claimed);
+        match = first_unclaimed(conn, kPaymentsLeftBehind,
+                                {left_behind, p.amount, p.date, payments_before, p.note}, claimed);
         if (match && customer)
           conn.execute(QStringLiteral("UPDATE customer_payments SET customer_id = ? WHERE id = ?"),
                        {customer->integer(0), *match});

@@ -4,8 +4,11 @@
 // overwritten nor deleted, and a record whose local deletion waits to reach the cloud is not
 // brought back. Each pull catches its own failures.
 
+#include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "cloud/pulls/customers_answer.h"
@@ -39,23 +42,39 @@ bool customer_records_pending(db::Connection& conn);
 // gone elsewhere whose sale or payment here waits goes up again with it. Nothing else; its only
 // sync-log lines are those of the customers it made one, the full pull telling what it refuses.
 LogLines apply_customer_renames(PullWriter& w, const json::Value& answer);
+// What an accepted bulk upload's answer says of the customers, read once for the write that
+// takes it.
+struct UploadedCustomers {
+  // A customer item the answer names ("customers": [{"id", "remote_id"}]), by its id here.
+  struct Taken {
+    qint64 id = 0;
+    std::optional<QString> remote;  // the service's id; none when it is none the service gives
+  };
+  // In the answer's order; an entry without a whole id here, or without the service's, is left
+  // out. Empty when the answer holds no such list.
+  std::vector<Taken> taken;
+  // The ids of the customers' deletions the service kept ("kept_customers"); none when the answer
+  // holds no such list.
+  std::optional<QSet<QString>> kept;
+};
+UploadedCustomers read_upload_answer(const QByteArray& answer);
 // After an accepted bulk upload, in one write transaction: the service's id of each customer item
-// the upload carried, as the answer names it ("customers": [{"id", "remote_id"}]), stored on
-// the row at once. Where the service took two rows here as one customer they become one row,
-// their sales and payments under the name it holds; a built-in customer is never merged, and an
-// id that is none the service gives is never stored. An answer without that list changes
-// nothing: the customers pull links those rows by name. The sync-log lines of the rows made one
-// and of what it refused, for the caller to write once the transaction has committed.
-LogLines take_uploaded_customer_ids(db::Connection& conn, const QByteArray& answer,
+// the upload carried, as the answer names it, stored on the row at once. Where the service took
+// two rows here as one customer they become one row, their sales and payments under the name it
+// holds; a built-in customer is never merged, and an id that is none the service gives is never
+// stored. An answer without that list changes nothing: the customers pull links those rows by
+// name. The sync-log lines of the rows made one and of what it refused, for the caller to write
+// once the transaction has committed.
+LogLines take_uploaded_customer_ids(db::Connection& conn, const UploadedCustomers& answer,
                                     const SyncPayload& payload);
 // After an accepted bulk upload, in one write transaction, before its marks: each customer's
-// deletion the upload carried that the service kept ("kept_customers": the deletions' ids),
-// because her debt there was not the one shown here, is kept here too, no longer sent, until
-// the customers pull takes her back as the row she was. An answer without that list keeps every
-// one for that pull to tell: one it lists was kept, one it does not was deleted. A deletion the
-// service took is remembered by her service id: another computer that still held her may bring
-// her back under it, and the customers pull then takes her back as the row she was too.
-void keep_kept_customers(db::Connection& conn, const QByteArray& answer,
+// deletion the upload carried that the service kept, because her debt there was not the one
+// shown here, is kept here too, no longer sent, until the customers pull takes her back as the
+// row she was. An answer without that list keeps every one for that pull to tell: one it lists
+// was kept, one it does not was deleted. A deletion the service took is remembered by her service
+// id: another computer that still held her may bring her back under it, and the customers pull
+// then takes her back as the row she was too.
+void keep_kept_customers(db::Connection& conn, const UploadedCustomers& answer,
                          const SyncPayload& payload);
 
 // A customers row as the halves of a split customer name it.

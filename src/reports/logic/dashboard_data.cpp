@@ -100,15 +100,11 @@ QStringList labels_of(const QString& key) {
   return labels;
 }
 
-// "payment_method IN (?, ?)" for the labels, which are appended to `params`.
+// "payment_method IN (?,?)" for the labels, which are appended to `params`.
 QString label_test(const QStringList& labels, db::Params& params) {
   if (labels.isEmpty()) return QStringLiteral("0");
-  QStringList marks;
-  for (const QString& label : labels) {
-    marks << QStringLiteral("?");
-    params << label;
-  }
-  return QStringLiteral("payment_method IN (") + marks.join(QStringLiteral(", ")) + ')';
+  for (const QString& label : labels) params << label;
+  return QStringLiteral("payment_method IN (") + db::placeholders(labels.size()) + ')';
 }
 
 // Totals of the period's sales, summed by the database in one pass.

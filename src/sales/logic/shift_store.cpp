@@ -16,12 +16,6 @@ db::Params cash_labels() {
   return p;
 }
 
-QString marks(int n) {
-  QStringList m;
-  for (int i = 0; i < n; ++i) m << QStringLiteral("?");
-  return m.join(QStringLiteral(", "));
-}
-
 }  // namespace
 
 std::optional<ActiveShift> get_active_shift(db::Connection& conn) {
@@ -33,7 +27,7 @@ std::optional<ActiveShift> get_active_shift(db::Connection& conn) {
 }
 
 double compute_expected_cash(db::Connection& conn, const ActiveShift& shift) {
-  const QString in = marks(static_cast<int>(CASH_PAYMENT_VALUES.size()));
+  const QString in = db::placeholders(qsizetype(CASH_PAYMENT_VALUES.size()));
   db::Params params{shift.id, shift.start_time};
   params << cash_labels();
   const double paid =

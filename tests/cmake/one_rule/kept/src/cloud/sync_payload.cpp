@@ -1,6 +1,7 @@
-// The marks and the answer's ids in one write.
-int take_upload_answer(db::Connection& conn, const SyncPayload& sent, const QByteArray& body) {
-  db::WriteTransaction write(conn);
-  pulls::take_uploaded_customer_ids(conn, body, sent);
-  return mark_sent_rows(conn, sent);
-}
+#include "cloud/sync_payload.h"
+
+#include "core/db.h"
+
+// The pulls' own statement helpers are the wrapper's; a pull is only named in a comment:
+// pulls::take_uploaded_customer_ids stores the ids.
+QString marked(qsizetype n) { return QStringLiteral("rowid IN (%1)").arg(db::placeholders(n)); }
