@@ -76,9 +76,9 @@ set(_rules
     "is_built_in_customer|src/|العميل النقدي|دورفان \\(المتجر|src/core/customer_names.h|writes a built-in customer's name itself: kCashCustomer and kOnlineStoreCustomer (core/customer_names.h) hold the names, and is_built_in_customer tells them"
     # A customers row inserted, or a SET list before its WHERE that writes the name.
     "names_a_reserved_customer|src/|(INSERT|REPLACE)( OR [A-Z]+)? INTO customers[ \t]*\\(|UPDATE customers SET${_no_where}[ ,(]name[ \t]*=|src/customers/logic/customer_records.cpp,src/cloud/pulls/customer_pulls.cpp,src/core/schema_defaults.cpp|writes a customer's name beside the forms and the pull, which may make a customer under a built-in or walk-in name: add_customer and update_customer refuse what names_a_reserved_customer (core/customer_names.h) finds, the customers pull what is_reserved_customer_name finds and a rename onto what names_a_reserved_customer finds"
-    # A name brought to how it reads (its case folded, its marks or tatweel dropped) beside the
-    # one match.
-    "names_a_reserved_customer|src/|toCaseFolded\\(|Other_Format|0x0640|\\\\u0640|src/core/customer_names.cpp|reads a name as a reserved customer's itself, which a lookalike passes: names_a_reserved_customer (core/customer_names.h) is the one match of a name that passes for a built-in or walk-in customer, its case, tatweel, format marks and spaces read as the screens show them"
+    # A name brought to how it reads (its case folded, its letters decomposed, its marks or
+    # tatweel dropped) beside the one match.
+    "names_a_reserved_customer|src/|toCaseFolded\\(|Other_Format|Mark_NonSpacing|NormalizationForm_KD|decomposition\\(|0x0640|\\\\u0640|src/core/customer_names.cpp|reads a name as a reserved customer's itself, which a lookalike passes: names_a_reserved_customer (core/customer_names.h) is the one match of a name that passes for a built-in or walk-in customer, its case, tatweel, marks, compatibility forms and spaces read as the screens show them"
     # The form itself in a literal, in C++ or SQL.
     "is_service_sale_id|src/|[\"']st_|src/sales/logic/remote_sales.cpp|makes or reads the id of an own sale at the service itself: is_service_sale_id, own_upload_id, sale_of_own_upload_id and holds_no_service_sale_id (sales/logic/remote_sales.h) hold its form"
     "printing::isolated|src/printing/,src/previews/|QChar\\(0x2068\\)|[^_A-Za-z0-9]fenced\\(|src/printing/logic/print_primitives.cpp|fences a value in a document itself: printing::isolated fences it, and a name with direction marks of its own in every document"
