@@ -47,9 +47,9 @@ QPushButton* flat_button(QWidget* parent, const QString& text, const char* fill,
                          int font_size, int height) {
   auto* b = new QPushButton(ui::caption(text), parent);
   b->setFont(cairo_font(font_size, true));
-  b->setFixedHeight(height);
   ui_style::style_button(b, ColorPair(QString::fromLatin1(fill)),
                          ColorPair(QString::fromLatin1(hover)));
+  ui_style::hold_height(b, height);
   return b;
 }
 
@@ -357,9 +357,10 @@ void EditSalePopup::create_widgets() {
   paid_label->setFont(cairo_font(13));
   paid_ent_ = new QLineEdit(format_amount_plain(invoice_.paid), summary);
   paid_ent_->setObjectName(QStringLiteral("paid_ent"));
-  paid_ent_->setFixedSize(110, 32);
+  paid_ent_->setFixedWidth(110);
   paid_ent_->setAlignment(Qt::AlignCenter);
   paid_ent_->setFont(cairo_font(13));
+  ui_style::hold_height(paid_ent_, 32);
   ui::select_all_on_focus(paid_ent_);
   connect(paid_ent_, &QLineEdit::textEdited, this, &EditSalePopup::recalculate);
   total_lbl_ = new QLabel(summary);
