@@ -24,6 +24,7 @@
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 #include "ui/select_on_focus.h"
+#include "ui/whole_lines_box.h"
 #include "ui/widget_style.h"
 
 namespace pos::sales {
@@ -145,7 +146,8 @@ void InvoiceDetailsPopup::build_content() {
   add_cells(head, {_("product"), _("quantity"), _("price"), _("total")}, true);
   col->addWidget(head);
 
-  auto* scroll = new QScrollArea(card);
+  // A long name wraps over lines the box shows whole, or scrolls to.
+  auto* scroll = new WholeLinesBox(card);
   scroll->setObjectName(QStringLiteral("invoice_lines"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -330,7 +332,7 @@ void EditSalePopup::create_widgets() {
   header_wrap->addWidget(header);
   body->addLayout(header_wrap);
 
-  auto* scroll = new QScrollArea(this);
+  auto* scroll = new WholeLinesBox(this);
   scroll->setObjectName(QStringLiteral("items_scroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
