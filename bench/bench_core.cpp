@@ -75,7 +75,7 @@ BENCHMARK(BM_GetSetting)->Unit(benchmark::kMicrosecond);
 
 // 50,000 customers of a shop: French names with their accents (some decomposed), Arabic names
 // with and without vowel marks, and a few that read as a built-in customer's. The match against
-// the floor of comparing each name with the cash customer's stored one, in the same run.
+// the floor of folding each name into one case, a plain look at every letter, in the same run.
 void BM_ReservedNameMatch(benchmark::State& state) {
   QStringList names;
   int lookalikes = 0;
@@ -110,7 +110,7 @@ void BM_ReservedNameMatch(benchmark::State& state) {
     QElapsedTimer timer;
     timer.start();
     int same = 0;
-    for (const QString& name : names) same += name == cash ? 1 : 0;
+    for (const QString& name : names) same += name.toCaseFolded() == cash ? 1 : 0;
     floor += timer.nsecsElapsed() / 1e9;
     timer.restart();
     int reserved = 0;

@@ -17,11 +17,9 @@ namespace {
 constexpr char32_t kGap = 0x1F;
 constexpr char32_t kTatweel = 0x0640;
 
-// Drawn as nothing where a font has no glyph of its own for it (Unicode's default-ignorable code
-// points): format marks (Cf), and the joiner, variation selectors and fillers among the other
-// categories.
-bool draws_nothing(char32_t c) {
-  const QChar::Category category = QChar::category(c);
+// Drawn as nothing (Unicode's default-ignorable code points, and control characters): format
+// marks (Cf), and the joiner, variation selectors and fillers among the other categories.
+bool draws_nothing(char32_t c, QChar::Category category) {
   if (category == QChar::Other_Format || category == QChar::Other_Control) return true;
   return c == 0x034F || c == 0x115F || c == 0x1160 || (c >= 0x17B4 && c <= 0x17B5) ||
          (c >= 0x180B && c <= 0x180F) || (c >= 0x2060 && c <= 0x206F) || c == 0x3164 ||
@@ -29,8 +27,7 @@ bool draws_nothing(char32_t c) {
          (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
-bool is_mark(char32_t c) {
-  const QChar::Category category = QChar::category(c);
+bool is_mark(QChar::Category category) {
   return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
          category == QChar::Mark_Enclosing;
 }
@@ -46,12 +43,27 @@ class NameReader {
 
   // False once `take` answered false.
   bool read(char32_t c) {
-    if (c == kTatweel || (is_mark(c) && !draws_nothing(c))) return true;
+    // Most names start in ASCII, where nothing decomposes and no mark is: read without a look-up.
+    if (c < 0x80) {
+      if (c == U' ' || (c >= 0x09 && c <= 0x0D)) {
+        space_ = true;
+        return true;
+      }
+      if (c < 0x20 || c == 0x7F) {
+        gap_ = true;
+        return true;
+      }
+      return put(c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c);
+    }
+    if (c == kTatweel) return true;
+    const QChar::Category category = QChar::category(c);
+    const bool nothing = draws_nothing(c, category);
+    if (is_mark(category) && !nothing) return true;
     if (QChar::isSpace(c)) {
       space_ = true;
       return true;
     }
-    if (draws_nothing(c)) {
+    if (nothing) {
       gap_ = true;
       return true;
     }
@@ -65,10 +77,7 @@ class NameReader {
     const char32_t folded = QChar::toCaseFolded(c);
     if (folded != c && QChar::decompositionTag(folded) != QChar::NoDecomposition)
       return read(folded);
-    if (started_ && (space_ || gap_) && !take_(space_ ? U' ' : kGap)) return false;
-    space_ = gap_ = false;
-    started_ = true;
-    return take_(folded);
+    return put(folded);
   }
 
   // The code point at `i` of `text`, a surrogate pair as one; `i` moves past it.
@@ -82,6 +91,14 @@ class NameReader {
   }
 
  private:
+  // A letter as read, after the space or gap that came before it.
+  bool put(char32_t letter) {
+    if (started_ && (space_ || gap_) && !take_(space_ ? U' ' : kGap)) return false;
+    space_ = gap_ = false;
+    started_ = true;
+    return take_(letter);
+  }
+
   Take& take_;
   bool space_ = false;
   bool gap_ = false;
