@@ -1,10 +1,14 @@
 // Start-up costs of the database layer on a shop-sized file: init_db runs twice per start, and
-// get_setting is read wherever a single preference is needed.
+// get_setting is read wherever a single preference is needed. And the reserved-name match the
+// customers list runs on every row.
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
+#include <QStringList>
 #include <chrono>
 
+#include "core/customer_names.h"
 #include "core/db.h"
 #include "core/product_search.h"
 #include "core/schema.h"
@@ -68,6 +72,57 @@ void BM_GetSetting(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(pos::get_setting("store_name"));
 }
 BENCHMARK(BM_GetSetting)->Unit(benchmark::kMicrosecond);
+
+// 50,000 customers of a shop: French names with their accents (some decomposed), Arabic names
+// with and without vowel marks, and a few that read as a built-in customer's. The match against
+// the floor of folding each name into one case, a plain look at every letter, in the same run.
+void BM_ReservedNameMatch(benchmark::State& state) {
+  QStringList names;
+  int lookalikes = 0;
+  for (int i = 0; i < 50000; ++i) {
+    switch (i % 6) {
+      case 0:
+        names << QStringLiteral("Hélène Benali %1").arg(i);
+        break;
+      case 1:
+        names << QStringLiteral("Étienne Boulangerie %1").arg(i);
+        break;
+      case 2:
+        names << QString::fromUtf8("عَمِيل رقم %1").arg(i);
+        break;
+      case 3:
+        names << QString::fromUtf8("مؤسسة النور %1").arg(i);
+        break;
+      case 4:
+        names << QStringLiteral("Cle\u0301ment %1").arg(i);
+        break;
+      default:
+        lookalikes += i % 600 == 5 ? 1 : 0;
+        names << (i % 600 == 5 ? QStringLiteral("Client Espe\u0300ces")
+                               : QStringLiteral("Customer %1").arg(i));
+    }
+  }
+  const QString cash = QString::fromUtf8(pos::kCashCustomer);
+  (void)pos::names_a_reserved_customer(cash);  // the reserved names read once
+  double floor = 0;
+  double full = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    int same = 0;
+    for (const QString& name : names) same += name.toCaseFolded() == cash ? 1 : 0;
+    floor += timer.nsecsElapsed() / 1e9;
+    timer.restart();
+    int reserved = 0;
+    for (const QString& name : names) reserved += pos::names_a_reserved_customer(name) ? 1 : 0;
+    full += timer.nsecsElapsed() / 1e9;
+    benchmark::DoNotOptimize(same);
+    if (reserved != lookalikes) state.SkipWithError("lookalikes not all found");
+  }
+  state.counters["match_ms"] = full * 1000 / state.iterations();
+  state.counters["ratio"] = full / floor;
+}
+BENCHMARK(BM_ReservedNameMatch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

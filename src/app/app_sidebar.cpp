@@ -13,6 +13,7 @@
 #include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/logic/nav_icons.h"
+#include "ui/widget_style.h"
 
 namespace pos::app {
 
@@ -129,11 +130,11 @@ void AppSidebar::build(const UserData& user, const QHash<QString, QIcon>& icons,
   const Qt::LayoutDirection icon_side = ltr_ ? Qt::LeftToRight : Qt::RightToLeft;
   for (const auto& entry : menu_items) {
     auto* button = new QPushButton(ui::caption(QStringLiteral("  ") + _(entry.label_key)), this);
-    button->setFixedHeight(sizing.btn_height);
     button->setCursor(Qt::PointingHandCursor);
     button->setLayoutDirection(icon_side);
     button->setProperty("font_px", sizing.btn_font_size);
     button->setStyleSheet(nav_button_style(sizing.btn_font_size, false, ltr_));
+    ui_style::hold_height(button, sizing.btn_height);
     const QIcon icon = icons.value(entry.icon);
     if (!icon.isNull()) {
       button->setIcon(icon);
@@ -149,7 +150,6 @@ void AppSidebar::build(const UserData& user, const QHash<QString, QIcon>& icons,
   column->addStretch(1);
 
   auto* logout = new QPushButton(ui::caption(QStringLiteral("  ") + _("logout")), this);
-  logout->setFixedHeight(roomy ? 45 : 32);
   logout->setCursor(Qt::PointingHandCursor);
   logout->setLayoutDirection(icon_side);
   logout->setStyleSheet(
@@ -157,6 +157,7 @@ void AppSidebar::build(const UserData& user, const QHash<QString, QIcon>& icons,
                      " font-family: Cairo; font-size: %1px; }"
                      "QPushButton:hover { background: #c0392b; }")
           .arg(sizing.btn_font_size));
+  ui_style::hold_height(logout, roomy ? 45 : 32);
   const QIcon logout_icon = icons.value(QStringLiteral("logout"));
   if (!logout_icon.isNull()) {
     logout->setIcon(logout_icon);

@@ -19,6 +19,7 @@
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 #include "ui/modal_window.h"
+#include "ui/widget_style.h"
 
 namespace pos::app {
 
@@ -80,12 +81,13 @@ SyncBar::SyncBar(QWidget* parent, std::shared_ptr<SyncBarState> state)
   row->setSpacing(0);
 
   auto* toggle = new QPushButton(ic("🔽"), content);
-  toggle->setFixedSize(25, 30);
+  toggle->setFixedWidth(25);
   toggle->setFont(cairo_font_px(12));
   toggle->setCursor(Qt::PointingHandCursor);
   toggle->setStyleSheet(
       QStringLiteral("QPushButton { background: transparent; border: 0; color: #ecf0f1; }"
                      "QPushButton:hover { background: #34495e; }"));
+  ui_style::hold_height(toggle, 30);
   connect(toggle, &QPushButton::clicked, this, &SyncBar::toggle_sync_bar);
   toggle_btn_ = toggle;
 
@@ -202,12 +204,12 @@ void SyncBar::show_full_sync_log() {
   layout->addSpacing(20);
 
   auto* close = new QPushButton(ui::caption(_("sync_log_close_btn")), frame);
-  close->setFixedHeight(40);
   close->setFont(cairo_font_px(14, true));
   close->setCursor(Qt::PointingHandCursor);
   close->setStyleSheet(QStringLiteral(
       "QPushButton { background: #e74c3c; color: white; border: 0; border-radius: 6px; }"
       "QPushButton:hover { background: #c0392b; }"));
+  ui_style::hold_height(close, 40);
   QPointer<ModalWindow> guard(dialog);
   connect(close, &QPushButton::clicked, dialog, [guard] {
     if (guard) guard->close_modal();

@@ -83,7 +83,7 @@ AddPartForm::AddPartForm(CarPartsCatalogTab* page)
     auto* entry = new QLineEdit(form_);
     entry->setObjectName(QString::fromLatin1(name));
     entry->setFont(cairo_font(13));
-    entry->setFixedHeight(36);
+    ui_style::hold_height(entry, 36);
     entry->setProperty("pos_elides", true);
     apply_text_direction(entry);
     return entry;
@@ -94,7 +94,7 @@ AddPartForm::AddPartForm(CarPartsCatalogTab* page)
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setFont(cairo_font(13));
-    box->setFixedHeight(36);
+    ui_style::hold_height(box, 36);
     box->addItem(select_label_);
     box->setCurrentText(select_label_);
     apply_text_direction(box);
@@ -185,8 +185,8 @@ AddPartForm::AddPartForm(CarPartsCatalogTab* page)
   save_btn_ = new QPushButton(ui::caption(_(QStringLiteral("car_parts_catalog_save_btn"))), form_);
   save_btn_->setObjectName(QStringLiteral("save_btn"));
   save_btn_->setFont(cairo_font(13, true));
-  save_btn_->setFixedHeight(40);
   ui_style::style_button(save_btn_, ColorPair("#720eec"), ColorPair("#5a0bb9"));
+  ui_style::hold_height(save_btn_, 40);
   apply_text_direction(save_btn_);
   connect(save_btn_, &QPushButton::clicked, this, &AddPartForm::submit);
   form_column_->addSpacing(15);
@@ -203,7 +203,7 @@ QLineEdit* AddPartForm::field(const char* name, const char* label_key) {
   auto* entry = new QLineEdit(form_);
   entry->setObjectName(QString::fromLatin1(name));
   entry->setFont(cairo_font(13));
-  entry->setFixedHeight(36);
+  ui_style::hold_height(entry, 36);
   entry->setProperty("pos_elides", true);
   apply_text_direction(entry);
   form_column_->addWidget(entry);
@@ -213,7 +213,8 @@ QLineEdit* AddPartForm::field(const char* name, const char* label_key) {
 QPushButton* AddPartForm::small_button(const char* name, const QString& text) {
   auto* button = new QPushButton(ui::caption(text), form_);
   button->setObjectName(QString::fromLatin1(name));
-  button->setFixedSize(36, 36);
+  button->setFixedWidth(36);
+  ui_style::hold_height(button, 36);
   if (text == QLatin1String("+")) {
     ContributionPanel* panel =
         QLatin1String(name) == QLatin1String("manufacturer_plus_btn") ? manufacturer_panel_

@@ -109,8 +109,8 @@ void CarPartsCatalogTab::_build_catalog_view() {
                               catalog_container_);
   add->setObjectName(QStringLiteral("add_part_btn"));
   add->setFont(cairo_font(13, true));
-  add->setFixedHeight(38);
   ui_style::style_button(add, ColorPair(kPrimary), ColorPair("#5a0bb9"));
+  ui_style::hold_height(add, 38);
   apply_text_direction(add);
   connect(add, &QPushButton::clicked, this, &CarPartsCatalogTab::open_add_part_dialog);
   if (is_ltr_) {
@@ -128,7 +128,7 @@ void CarPartsCatalogTab::_build_catalog_view() {
   search_entry_ = new QLineEdit(catalog_container_);
   search_entry_->setObjectName(QStringLiteral("search_entry"));
   search_entry_->setFont(cairo_font(13));
-  search_entry_->setFixedHeight(40);
+  ui_style::hold_height(search_entry_, 40);
   search_entry_->setPlaceholderText(_(QStringLiteral("car_parts_catalog_search_placeholder")));
   search_entry_->setProperty("pos_elides", true);
   apply_text_direction(search_entry_);
@@ -136,7 +136,7 @@ void CarPartsCatalogTab::_build_catalog_view() {
           [this] { search_parts(search_entry_->text()); });
   auto* search = new QPushButton(ui::caption(_(QStringLiteral("search"))), catalog_container_);
   search->setObjectName(QStringLiteral("search_btn"));
-  search->setFixedHeight(40);
+  ui_style::hold_height(search, 40);
   search->setMinimumWidth(90);
   apply_text_direction(search);
   connect(search, &QPushButton::clicked, this, [this] { search_parts(search_entry_->text()); });

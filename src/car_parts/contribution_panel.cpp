@@ -19,7 +19,7 @@ QLineEdit* panel_entry(QWidget* parent, const char* name, const QString& placeho
   auto* entry = new QLineEdit(parent);
   entry->setObjectName(QString::fromLatin1(name));
   entry->setFont(cairo_font(12));
-  entry->setFixedHeight(34);
+  ui_style::hold_height(entry, 34);
   entry->setPlaceholderText(placeholder);
   entry->setProperty("pos_elides", true);
   apply_text_direction(entry);
@@ -70,8 +70,8 @@ ContributionPanel::ContributionPanel(QWidget* parent, Kind kind, bool is_ltr,
       new QPushButton(ui::caption(_(QString::fromLatin1(save_keys[static_cast<int>(kind)]))), this);
   save->setObjectName(QStringLiteral("panel_save_btn"));
   save->setFont(cairo_font(12, true));
-  save->setFixedHeight(32);
   ui_style::style_button(save, ColorPair("#720eec"), ColorPair("#5a0bb9"));
+  ui_style::hold_height(save, 32);
   apply_text_direction(save);
   connect(save, &QPushButton::clicked, this, &ContributionPanel::save_requested);
   column->addWidget(save);

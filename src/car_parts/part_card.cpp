@@ -57,9 +57,9 @@ PartCard::PartCard(QWidget* parent, const car_parts::CatalogPart& part, bool is_
   use_button_ = new QPushButton(ui::caption(_(QStringLiteral("car_parts_catalog_use_btn"))), this);
   use_button_->setObjectName(QStringLiteral("use_part_btn"));
   use_button_->setFont(cairo_font(12, true));
-  use_button_->setFixedHeight(34);
   use_button_->setMinimumWidth(150);
   ui_style::style_button(use_button_, ColorPair("#720eec"), ColorPair("#5a0bb9"));
+  ui_style::hold_height(use_button_, 34);
   apply_text_direction(use_button_);
   connect(use_button_, &QPushButton::clicked, this, [this] {
     if (!busy_) emit use_requested();

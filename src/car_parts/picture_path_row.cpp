@@ -9,6 +9,7 @@
 #include "ui/fonts.h"
 #include "ui/save_dialog.h"
 #include "ui/text_direction.h"
+#include "ui/widget_style.h"
 
 namespace pos {
 
@@ -23,14 +24,14 @@ PicturePathRow::PicturePathRow(QWidget* parent, bool is_ltr, int font_size, int 
   entry_ = new QLineEdit(this);
   entry_->setObjectName(QStringLiteral("picture_entry"));
   entry_->setFont(cairo_font(font_size));
-  entry_->setFixedHeight(height);
+  ui_style::hold_height(entry_, height);
   entry_->setPlaceholderText(_(QStringLiteral("car_parts_catalog_path_or_url_placeholder")));
   entry_->setProperty("pos_elides", true);
   apply_text_direction(entry_);
   browse_ = new QPushButton(ui::caption(_(QStringLiteral("inv_choose_image_short"))), this);
   browse_->setObjectName(QStringLiteral("browse_btn"));
   browse_->setFont(cairo_font(font_size + 1));
-  browse_->setFixedHeight(height);
+  ui_style::hold_height(browse_, height);
   browse_->setMinimumWidth(button_width);
   apply_text_direction(browse_);
   connect(browse_, &QPushButton::clicked, this, &PicturePathRow::browse);

@@ -96,7 +96,8 @@ ApiKeyDialog::ApiKeyDialog(CloudSyncManager& manager, QWidget* root)
   entry_ = new QLineEdit(this);
   entry_->setObjectName(QStringLiteral("api_key_entry"));
   entry_->setFont(text_font);
-  entry_->setFixedSize(540, 38);
+  entry_->setFixedWidth(540);
+  ui_style::hold_height(entry_, 38);
   entry_->setEchoMode(QLineEdit::Password);
   entry_->setPlaceholderText(_("label_new_api_key"));
   apply_text_direction(entry_);
@@ -117,13 +118,15 @@ ApiKeyDialog::ApiKeyDialog(CloudSyncManager& manager, QWidget* root)
   save_ = new QPushButton(ui::caption(_("btn_save_api_key")), row);
   save_->setObjectName(QStringLiteral("api_key_save"));
   save_->setFont(text_font);
-  save_->setFixedSize(150, 38);
+  save_->setFixedWidth(150);
   ui_style::style_button(save_, "#720eec", "#5c0bc0");
+  ui_style::hold_height(save_, 38);
   auto* later = new QPushButton(ui::caption(_("btn_later")), row);
   later->setObjectName(QStringLiteral("api_key_later"));
   later->setFont(text_font);
-  later->setFixedSize(120, 38);
+  later->setFixedWidth(120);
   ui_style::style_button(later, "#6b7280", "#4b5563");
+  ui_style::hold_height(later, 38);
   buttons->addWidget(save_);
   buttons->addWidget(later);
   layout->addWidget(row, 0, Qt::AlignHCenter);

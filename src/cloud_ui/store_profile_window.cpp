@@ -156,7 +156,7 @@ void StoreProfileWindow::add_row(const QString& label, const std::vector<QWidget
 QLineEdit* StoreProfileWindow::add_entry_row(const QString& label, Qt::Alignment alignment) {
   auto* entry = new QLineEdit(rows_);
   entry->setFont(font_normal());
-  entry->setFixedHeight(kFieldHeight);
+  ui_style::hold_height(entry, kFieldHeight);
   entry->setMinimumWidth(kEntryWidth / 2);
   apply_text_direction(entry);
   entry->setAlignment(alignment | Qt::AlignVCenter);
@@ -168,7 +168,7 @@ RTLOptionMenu* StoreProfileWindow::add_menu_row(const QString& label) {
   auto* menu = new RTLOptionMenu(rows_);
   menu->setFont(font_normal());
   menu->view()->setFont(font_normal());
-  menu->setFixedHeight(kFieldHeight);
+  ui_style::hold_height(menu, kFieldHeight);
   apply_text_direction(menu);
   add_row(label, {menu});
   return menu;
@@ -178,9 +178,10 @@ QPushButton* StoreProfileWindow::icon_button(const char* name, const char* icon,
                                              const char* hover) {
   auto* button = new QPushButton(rows_);
   button->setObjectName(QString::fromLatin1(name));
-  button->setFixedSize(kFieldHeight, kFieldHeight);
+  button->setFixedWidth(kFieldHeight);
   button->setIcon(QIcon(_get_cloud_icon(*manager_, QString::fromLatin1(icon))));
   ui_style::style_button(button, fill, hover);
+  ui_style::hold_height(button, kFieldHeight);
   return button;
 }
 
@@ -191,13 +192,13 @@ void StoreProfileWindow::build_rows() {
   logo_entry_ = new QLineEdit(rows_);
   logo_entry_->setObjectName(QStringLiteral("logo_path_entry"));
   logo_entry_->setFont(font_normal());
-  logo_entry_->setFixedHeight(kFieldHeight);
+  ui_style::hold_height(logo_entry_, kFieldHeight);
   apply_text_direction(logo_entry_);
   logo_entry_->setAlignment(start | Qt::AlignVCenter);
   auto* choose = new QPushButton(ui::caption(_("choose_logo")), rows_);
   choose->setObjectName(QStringLiteral("choose_logo_btn"));
   choose->setFont(font_normal());
-  choose->setFixedHeight(kFieldHeight);
+  ui_style::hold_height(choose, kFieldHeight);
   choose->setMinimumWidth(
       std::max(80, choose->fontMetrics().boundingRect(choose->text()).width() + 16));
   connect(choose, &QPushButton::clicked, this, &StoreProfileWindow::choose_logo);
@@ -251,7 +252,7 @@ void StoreProfileWindow::build_rows() {
   id_entry_ = new QLineEdit(rows_);
   id_entry_->setObjectName(QStringLiteral("id_entry"));
   id_entry_->setFont(font_normal());
-  id_entry_->setFixedHeight(kFieldHeight);
+  ui_style::hold_height(id_entry_, kFieldHeight);
   apply_text_direction(id_entry_);
   id_entry_->setAlignment(Qt::AlignCenter);
   QPushButton* copy_id = icon_button("copy_id_btn", "copy_white", "#3498db", "#2980b9");
@@ -262,7 +263,7 @@ void StoreProfileWindow::build_rows() {
   api_key_entry_ = new QLineEdit(rows_);
   api_key_entry_->setObjectName(QStringLiteral("api_key_entry"));
   api_key_entry_->setFont(font_normal());
-  api_key_entry_->setFixedHeight(kFieldHeight);
+  ui_style::hold_height(api_key_entry_, kFieldHeight);
   api_key_entry_->setEchoMode(QLineEdit::Password);
   apply_text_direction(api_key_entry_);
   api_key_entry_->setAlignment(start | Qt::AlignVCenter);
@@ -286,9 +287,9 @@ void StoreProfileWindow::build_submit_button() {
   submit_btn_->setIcon(QIcon(_get_cloud_icon(*manager_, QStringLiteral("upload_white"))));
   // The icon stays right of the text in every language.
   submit_btn_->setLayoutDirection(Qt::RightToLeft);
-  submit_btn_->setFixedHeight(40);
   submit_btn_->setMinimumWidth(submit_btn_->sizeHint().width() + 40);
   ui_style::style_button(submit_btn_, "#720eec", "#6609c2");
+  ui_style::hold_height(submit_btn_, 40);
   connect(submit_btn_, &QPushButton::clicked, this, &StoreProfileWindow::submit_registration);
   content_layout()->addSpacing(30);
   content_layout()->addWidget(submit_btn_, 0, Qt::AlignHCenter);

@@ -61,8 +61,8 @@ ModalWindow* show_qr_code_window(QWidget* parent, CloudSyncManager& manager) {
   auto* save = new QPushButton(ui::caption(_("download_qr_btn")), window->root());
   save->setObjectName(QStringLiteral("download_qr_btn"));
   save->setFont(cairo_font(kDefaultFontPointSize, true));
-  save->setFixedHeight(38);
   ui_style::style_button(save, "#720eec", "#6609c2");
+  ui_style::hold_height(save, 38);
   auto* row = new QHBoxLayout();
   row->setContentsMargins(30, 0, 30, 0);
   row->addWidget(save);

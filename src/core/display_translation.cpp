@@ -43,6 +43,11 @@ QString translate_customer_name(const QString& name) {
   return key ? _(*key) : name;
 }
 
+QString shown_customer_name(const QString& stored_name, bool to_rename) {
+  const QString name = translate_customer_name(stored_name);
+  return to_rename ? _(QStringLiteral("crm_customer_to_rename"), {name}) : name;
+}
+
 QString translate_document_customer(const QString& name) {
   if (name.isEmpty() || name == QStringLiteral("عميل نقدي") ||
       name == QString::fromUtf8(kWalkInCustomer))

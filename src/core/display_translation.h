@@ -11,6 +11,10 @@ namespace pos {
 // A stored name that equals the Arabic text of a seeded name's key exactly comes back in the
 // interface language; every other text comes back unchanged.
 QString translate_customer_name(const QString& name);
+// A customer's name as lists and reports show it: translate_customer_name's, marked to be renamed
+// when `to_rename` (reads_as_reserved_customer: stored under a name a built-in customer shows), so
+// she is told apart from the built-in customer she reads as.
+QString shown_customer_name(const QString& stored_name, bool to_rename);
 // The text key of such a seeded customer name, for a line rendered later in whatever language is
 // then current; nullopt for every other name.
 std::optional<QString> seeded_customer_key(const QString& name);

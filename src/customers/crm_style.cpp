@@ -6,6 +6,7 @@
 
 #include "ui/caption.h"
 #include "ui/fonts.h"
+#include "ui/widget_style.h"
 
 namespace pos::crm_style {
 
@@ -34,9 +35,10 @@ void fit_placeholder(QLineEdit* entry, int base_width) {
 QPushButton* font_step_button(QWidget* parent, const QString& text) {
   auto* b = new QPushButton(ui::caption(text), parent);
   b->setFont(cairo_font(13, true));
-  b->setFixedSize(40, 35);
+  b->setFixedWidth(40);
   ui_style::style_button(b, ui_style::kSoftButton, ui_style::kSoftButtonHover,
                          ui_style::kSoftButtonText);
+  ui_style::hold_height(b, 35);
   return b;
 }
 

@@ -15,6 +15,7 @@
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/themed_style.h"
+#include "ui/widget_style.h"
 
 namespace pos {
 
@@ -58,7 +59,7 @@ void CRMTab::create_widgets() {
   auto tab_button = [&](const char* key) {
     auto* b = new QPushButton(ui::caption(_(QString::fromLatin1(key))), bar);
     b->setFont(cairo_font(13, true));
-    b->setFixedHeight(38);
+    ui_style::hold_height(b, 38);
     b->setMinimumWidth(140);
     _register_scale(b, 38, std::nullopt, 13, QStringLiteral("Cairo"), true);
     bar_row->addWidget(b);

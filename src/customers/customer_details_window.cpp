@@ -179,11 +179,11 @@ void CustomerDetailsWindow::build_buttons() {
                   const ColorPair& text, bool bold) {
     auto* b = new QPushButton(ui::caption(ic(_(key))), bar);
     b->setFont(cairo_font(14, bold));
-    b->setFixedHeight(50);
     b->setMinimumWidth(width);
     b->setAutoDefault(false);
     b->setCursor(Qt::PointingHandCursor);
     ui_style::style_button(b, fill, hover, text, 12);
+    ui_style::hold_height(b, 50);
     row->addWidget(b);
     return b;
   };

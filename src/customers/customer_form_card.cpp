@@ -25,6 +25,7 @@
 #include "ui/form_rows.h"
 #include "ui/message_box.h"
 #include "ui/modal_window.h"
+#include "ui/widget_style.h"
 
 namespace pos {
 
@@ -208,10 +209,10 @@ void CustomerFormCard::build_buttons() {
   auto make = [&](const char* key, const char* fill, const char* hover) {
     auto* b = new QPushButton(ui::caption(_(key)), bar);
     b->setFont(cairo_font(15, true));
-    b->setFixedHeight(50);
     b->setAutoDefault(false);
     b->setCursor(Qt::PointingHandCursor);
     ui_style::style_button(b, ColorPair(fill), ColorPair(hover), "white", 12);
+    ui_style::hold_height(b, 50);
     line->addWidget(b, 1);
     return b;
   };

@@ -68,8 +68,8 @@ QLineEdit* CustomerPaymentCard::create_input(const QString& label, const QString
   body()->addWidget(caption);
   auto* entry = new QLineEdit(this);
   entry->setPlaceholderText(placeholder);
-  entry->setFixedHeight(45);
   entry->setFont(cairo_font(kDefaultFontPointSize));
+  ui_style::hold_height(entry, 45);
   apply_text_direction(entry);
   auto* row = new QHBoxLayout();
   row->setContentsMargins(45, 5, 45, 5);

@@ -25,6 +25,7 @@
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 #include "ui/option_menu.h"
+#include "ui/widget_style.h"
 
 namespace pos {
 
@@ -64,8 +65,8 @@ QWidget* CustomersView::build_controls() {
   add_btn_ = new QPushButton(ui::caption(_(QStringLiteral("crm_add_customer"))), controls);
   add_btn_->setObjectName(QStringLiteral("crm_add_customer_btn"));
   add_btn_->setFont(cairo_font(kDefaultFontPointSize, true));
-  add_btn_->setFixedHeight(line_height_at_least(add_btn_->font(), 35));
   ui_style::style_button(add_btn_, crm_style::kSuccess, QStringLiteral("#27ae60"));
+  ui_style::hold_height(add_btn_, line_height_at_least(add_btn_->font(), 35));
   // Its text shrinks with its height, so the line stays whole on the smaller tills.
   register_scale_(add_btn_, add_btn_->height(), std::nullopt, kDefaultFontPointSize, true);
   connect(add_btn_, &QPushButton::clicked, this, &CustomersView::add_requested);
@@ -76,7 +77,7 @@ QWidget* CustomersView::build_controls() {
   balance_filter_ = new QComboBox(controls);
   add_choices(balance_filter_, customers::balance_filter_choices());
   balance_filter_->setFont(cairo_font(13));
-  balance_filter_->setFixedHeight(35);
+  ui_style::hold_height(balance_filter_, 35);
   balance_filter_->setMinimumWidth(150);
   balance_filter_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   register_scale_(balance_filter_, 35, std::nullopt, 13, false);
@@ -88,7 +89,7 @@ QWidget* CustomersView::build_controls() {
   search_entry_ = new QLineEdit(controls);
   search_entry_->setPlaceholderText(_(QStringLiteral("crm_search_placeholder")));
   search_entry_->setFont(cairo_font(13));
-  search_entry_->setFixedHeight(35);
+  ui_style::hold_height(search_entry_, 35);
   crm_style::fit_placeholder(search_entry_, 200);
   apply_text_direction(search_entry_);
   register_scale_(search_entry_, 35, std::nullopt, 13, false);
@@ -106,7 +107,8 @@ QWidget* CustomersView::build_controls() {
     auto* e = new QLineEdit(date_frame);
     e->setPlaceholderText(_(QString::fromLatin1(placeholder)));
     e->setFont(cairo_font(13));
-    e->setFixedSize(110, 35);
+    e->setFixedWidth(110);
+    ui_style::hold_height(e, 35);
     e->installEventFilter(this);
     register_scale_(e, 35, 110, 13, false);
     return e;
@@ -128,8 +130,9 @@ QWidget* CustomersView::build_controls() {
   row->setSpacing(0);
   auto icon_button = [&](const QString& text, const ColorPair& fill, const ColorPair& hover) {
     auto* b = new QPushButton(ui::caption(text), tools);
-    b->setFixedSize(40, 35);
+    b->setFixedWidth(40);
     ui_style::style_button(b, fill, hover, ui_style::kSoftButtonText);
+    ui_style::hold_height(b, 35);
     register_scale_(b, 35, 40, std::nullopt, false);
     return b;
   };
@@ -161,9 +164,9 @@ QWidget* CustomersView::build_controls() {
   // fallbacks than the row's least width allowed for.
   columns_btn_ = new crm_style::TextWideButton(_(QStringLiteral("pt_columns_btn")), 100, tools);
   columns_btn_->setFont(cairo_font(13));
-  columns_btn_->setFixedHeight(35);
   ui_style::style_button(columns_btn_, ui_style::kSoftButton, ui_style::kSoftButtonHover,
                          ui_style::kSoftButtonText);
+  ui_style::hold_height(columns_btn_, 35);
   register_scale_(columns_btn_, 35, std::nullopt, 13, false);
   connect(columns_btn_, &QPushButton::clicked, this, &CustomersView::open_columns_dialog);
   gap(5);
@@ -184,7 +187,7 @@ QWidget* CustomersView::build_quick_periods() {
     const QString mode = QString::fromLatin1(kModes[i]);
     auto* b = new QPushButton(ui::caption(_(QString::fromLatin1(kModeKeys[i]))), frame);
     b->setFont(cairo_font(12));
-    b->setFixedHeight(32);
+    ui_style::hold_height(b, 32);
     b->setMinimumWidth(80);
     register_scale_(b, 32, std::nullopt, 12, false);
     connect(b, &QPushButton::clicked, this, [this, mode] { set_customers_date_filter(mode); });

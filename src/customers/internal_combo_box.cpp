@@ -12,6 +12,7 @@
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/themed_style.h"
+#include "ui/widget_style.h"
 
 namespace pos {
 
@@ -151,7 +152,6 @@ void InternalComboBox::show_dropdown() {
     auto* row = new QPushButton(ui::caption(value), list);
     row->setObjectName(QStringLiteral("internal_combo_row"));
     row->setFont(cairo_font(13));
-    row->setFixedHeight(kRowHeight);
     row->setAutoDefault(false);
     set_themed_style(row,
                      QStringLiteral("QPushButton { background: transparent; color: %1; border: "
@@ -159,6 +159,7 @@ void InternalComboBox::show_dropdown() {
                          text_align(text_anchor_) +
                          QStringLiteral("; } QPushButton:hover { background: %2; }"),
                      {ColorPair("black", "#ecf0f1"), ColorPair("#f0f0f0", "#3b3b3b")});
+    ui_style::hold_height(row, kRowHeight);
     connect(row, &QPushButton::clicked, this, [this, value] { select_value(value); });
     rows->addWidget(row);
   }

@@ -13,6 +13,7 @@
 #include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/modal_window.h"
+#include "ui/widget_style.h"
 
 namespace pos {
 
@@ -47,9 +48,10 @@ OverlayCard::OverlayCard(QWidget* cover, QSize size, const QString& title, bool 
   close_mark_->setAutoDefault(false);
   close_mark_->setCursor(Qt::PointingHandCursor);
   const int mark = line_height_at_least(close_mark_->font(), 36);
-  close_mark_->setFixedSize(mark, mark);
+  close_mark_->setFixedWidth(mark);
   close_mark_->setStyleSheet(
       QStringLiteral("QPushButton { color: #7f8c8d; border: none; background: transparent; }"));
+  ui_style::hold_height(close_mark_, mark);
   row->addWidget(close_mark_);
   connect(close_mark_, &QPushButton::clicked, this, &OverlayCard::close_clicked);
   outer->addWidget(header);
@@ -83,11 +85,11 @@ QPushButton* OverlayCard::add_bottom_button(const QString& text, const char* fil
                                             const char* hover, int min_width) {
   auto* b = new QPushButton(ui::caption(text), this);
   b->setFont(cairo_font(14, true));
-  b->setFixedHeight(50);
   b->setMinimumWidth(min_width);
   b->setAutoDefault(false);
   b->setCursor(Qt::PointingHandCursor);
   ui_style::style_button(b, ColorPair(fill), ColorPair(hover), "white", 12);
+  ui_style::hold_height(b, 50);
   auto* bar = new QHBoxLayout();
   bar->setContentsMargins(30, 15, 30, 25);
   bar->addStretch(1);

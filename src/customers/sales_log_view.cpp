@@ -23,6 +23,7 @@
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
+#include "ui/widget_style.h"
 
 namespace pos {
 
@@ -68,7 +69,7 @@ QWidget* SalesLogView::build_controls() {
       e->setProperty("pos_elides", true);
     }
     e->setFont(cairo_font(13));
-    e->setFixedHeight(35);
+    ui_style::hold_height(e, 35);
     e->setMinimumWidth(width);
     apply_text_direction(e);
     register_scale_(e, 35, std::nullopt, 13, false);
@@ -78,8 +79,8 @@ QWidget* SalesLogView::build_controls() {
                     const ColorPair& fg) {
     auto* b = new crm_style::TextWideButton(text, width, parent);
     b->setFont(cairo_font(13, true));
-    b->setFixedHeight(35);
     ui_style::style_button(b, fill, hover, fg, 8);
+    ui_style::hold_height(b, 35);
     register_scale_(b, 35, std::nullopt, 13, true);
     return b;
   };
@@ -132,7 +133,7 @@ QWidget* SalesLogView::build_controls() {
   for (const QString& key : customers::sales_log_period_keys()) {
     auto* b = new crm_style::TextWideButton(_(key), 80, quick_group_);
     b->setFont(cairo_font(13, true));
-    b->setFixedHeight(35);
+    ui_style::hold_height(b, 35);
     register_scale_(b, 35, std::nullopt, 13, true);
     connect(b, &QPushButton::clicked, this, [this, key] { set_sales_log_filter(key); });
     filter_btns_.insert(key, b);

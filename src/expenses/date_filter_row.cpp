@@ -44,7 +44,7 @@ DateFilterRow::DateFilterRow(QWidget* parent, bool is_ltr, const ComponentScalin
     auto* chip = new QPushButton(ui::caption(_(quick_filter_key(kChipOrder[i]))), this);
     chip->setObjectName(QString::fromLatin1(quick_filter_key(kChipOrder[i])));
     chip->setFont(cairo_font(12, true));
-    chip->setFixedHeight(32);
+    ui_style::hold_height(chip, 32);
     chip->setMinimumWidth(70);
     const QuickFilter f = kChipOrder[i];
     connect(chip, &QPushButton::clicked, this, [this, f] { apply_quick_filter(f); });

@@ -68,7 +68,7 @@ void ExpensesTab::create_widgets() {
   employees_tab_btn_->setObjectName(QStringLiteral("employees_tab_btn"));
   for (QPushButton* b : {expenses_tab_btn_, employees_tab_btn_}) {
     b->setFont(cairo_font(13, true));
-    b->setFixedHeight(38);
+    ui_style::hold_height(b, 38);
     b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 40);
     _register_scale(b, 38, std::nullopt, 13, QStringLiteral("Cairo"), true);
   }

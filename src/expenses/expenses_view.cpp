@@ -44,8 +44,8 @@ QLabel* field_label(QWidget* parent, const QString& text, bool is_ltr) {
 QLineEdit* field_entry(QWidget* parent, const QString& placeholder, bool is_ltr) {
   auto* e = new QLineEdit(parent);
   e->setPlaceholderText(placeholder);
-  e->setFixedHeight(40);
   e->setFont(cairo_font(0));
+  ui_style::hold_height(e, 40);
   e->setAlignment(Qt::AlignAbsolute | (is_ltr ? Qt::AlignLeft : Qt::AlignRight));
   apply_text_direction(e);
   return e;
@@ -130,8 +130,8 @@ QWidget* ExpensesView::build_entry_panel(const ComponentScaling& scale) {
   save_btn_ = new QPushButton(ui::caption(_(QStringLiteral("expenses_save_btn"))), input_panel_);
   save_btn_->setObjectName(QStringLiteral("save_btn"));
   save_btn_->setFont(cairo_font(0, true));
-  save_btn_->setFixedHeight(45);
   ui_style::style_button(save_btn_, kSuccess, ColorPair("#27ae60"));
+  ui_style::hold_height(save_btn_, 45);
   if (scale.widget) scale.widget(save_btn_, 45, std::nullopt, std::nullopt, true);
   auto* save_row = new QHBoxLayout;
   save_row->setContentsMargins(20, 30, 20, 30);
@@ -159,7 +159,7 @@ QWidget* ExpensesView::build_list_panel(const ComponentScaling& scale) {
   ui_style::style_button(delete_btn_, kDanger, ColorPair("#c0392b"));
   for (QPushButton* b : {refresh_btn_, delete_btn_}) {
     b->setFont(cairo_font(0));
-    b->setFixedHeight(32);
+    ui_style::hold_height(b, 32);
     // 100 px is the least; a longer text widens the button rather than being cut.
     b->setMinimumWidth(100);
     b->setAutoDefault(false);

@@ -36,8 +36,8 @@ QPushButton* action_button(QWidget* parent, const QString& text, const ColorPair
                            const ColorPair& hover, int height) {
   auto* b = new QPushButton(ui::caption(text), parent);
   b->setFont(cairo_font(0, true));
-  b->setFixedHeight(height);
   ui_style::style_button(b, fill, hover);
+  ui_style::hold_height(b, height);
   return b;
 }
 
@@ -95,8 +95,8 @@ QLineEdit* stacked_entry(QWidget* parent, QVBoxLayout* col, const QString& label
   col->addSpacing(10);
   col->addWidget(l);
   auto* e = new QLineEdit(parent);
-  e->setFixedHeight(38);
   e->setFont(cairo_font(0));
+  ui_style::hold_height(e, 38);
   apply_text_direction(e);
   e->setAlignment((is_ltr ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute);
   col->addWidget(e);
@@ -294,13 +294,13 @@ WageEmployeeDetails::WageEmployeeDetails(QWidget* parent, bool is_ltr, const QSt
   remove_btn_ = new QPushButton(ui::caption(_(QStringLiteral("wages_delete_employee_btn"))), body);
   remove_btn_->setObjectName(QStringLiteral("remove_btn"));
   remove_btn_->setFont(cairo_font(0));
-  remove_btn_->setFixedHeight(36);
   remove_btn_->setMinimumWidth(remove_btn_->fontMetrics().horizontalAdvance(remove_btn_->text()) +
                                40);
   remove_btn_->setStyleSheet(
       QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1; "
                      "border-radius: 8px; padding: 0 12px; }")
           .arg(resolve_color(kDanger)));
+  ui_style::hold_height(remove_btn_, 36);
   col->addSpacing(10);
   col->addWidget(remove_btn_, 0, Qt::AlignHCenter);
   col->addSpacing(10);

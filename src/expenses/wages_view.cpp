@@ -38,19 +38,19 @@ WagesView::WagesView(QWidget* parent, bool is_ltr, const QString& user_name,
       new QPushButton(ui::caption(_(QStringLiteral("wages_add_employee_btn"))), this);
   add_employee_btn_->setObjectName(QStringLiteral("add_employee_btn"));
   add_employee_btn_->setFont(cairo_font(0, true));
-  add_employee_btn_->setFixedHeight(35);
   add_employee_btn_->setMinimumWidth(
       add_employee_btn_->fontMetrics().horizontalAdvance(add_employee_btn_->text()) + 30);
   ui_style::style_button(add_employee_btn_, ColorPair("#2ecc71"), ColorPair("#27ae60"));
+  ui_style::hold_height(add_employee_btn_, 35);
   if (scale.widget) scale.widget(add_employee_btn_, 35, std::nullopt, std::nullopt, true);
 
   refresh_employees_btn_ =
       new QPushButton(ui::caption(ic(QStringLiteral("🔄 ") + _(QStringLiteral("refresh")))), this);
   refresh_employees_btn_->setObjectName(QStringLiteral("refresh_employees_btn"));
   refresh_employees_btn_->setFont(cairo_font(12, true));
-  refresh_employees_btn_->setFixedHeight(35);
   refresh_employees_btn_->setMinimumWidth(120);
   ui_style::style_button(refresh_employees_btn_, ColorPair("#3498db"), ColorPair("#2980b9"));
+  ui_style::hold_height(refresh_employees_btn_, 35);
   if (scale.widget) scale.widget(refresh_employees_btn_, 35, std::nullopt, 12, true);
 
   employee_search_combo_ = new QComboBox(this);
@@ -58,7 +58,8 @@ WagesView::WagesView(QWidget* parent, bool is_ltr, const QString& user_name,
   employee_search_combo_->setEditable(true);
   employee_search_combo_->setInsertPolicy(QComboBox::NoInsert);
   employee_search_combo_->setFont(cairo_font(13));
-  employee_search_combo_->setFixedSize(220, 35);
+  employee_search_combo_->setFixedWidth(220);
+  ui_style::hold_height(employee_search_combo_, 35);
   add_choices(employee_search_combo_, translated_choices({QStringLiteral("all")}));
   choose_key(employee_search_combo_, QStringLiteral("all"));
   apply_text_direction(employee_search_combo_);

@@ -69,7 +69,7 @@ EntryRow::EntryRow(QWidget* parent, QWidget* page, bool is_ltr, const QString& u
   p_unit_combo_ = new QComboBox(main_group_);
   p_unit_combo_->setObjectName(QStringLiteral("p_unit_combo"));
   p_unit_combo_->setFont(cairo_font(11));
-  p_unit_combo_->setFixedHeight(36);
+  ui_style::hold_height(p_unit_combo_, 36);
   p_unit_combo_->setMinimumWidth(100);
   p_unit_combo_->setFocusPolicy(Qt::ClickFocus);
   apply_text_direction(p_unit_combo_);

@@ -65,7 +65,7 @@ QLineEdit* entry(QWidget* parent, const char* name, const QString& placeholder, 
   e->setObjectName(QString::fromLatin1(name));
   e->setPlaceholderText(placeholder);
   e->setFont(cairo_font(font_size));
-  e->setFixedHeight(36);
+  ui_style::hold_height(e, 36);
   e->setAlignment(Qt::AlignAbsolute | (is_ltr ? Qt::AlignLeft : Qt::AlignRight));
   apply_text_direction(e);
   return e;
@@ -82,12 +82,12 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
   auto* b = new QPushButton(ui::caption(text), parent);
   b->setObjectName(QString::fromLatin1(name));
   b->setFont(cairo_font(font_size, true));
-  b->setFixedHeight(36);
   b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) + 24);
   // A scanner's Enter never presses a button the focus happens to rest on.
   b->setAutoDefault(false);
   b->setFocusPolicy(Qt::NoFocus);
   ui_style::style_button(b, fill, hover);
+  ui_style::hold_height(b, 36);
   return b;
 }
 

@@ -58,7 +58,7 @@ PurchaseFooter::PurchaseFooter(QWidget* parent, bool is_ltr, const ScaleRegistra
   row->addSpacing(12);
   save_btn_ = button(this, "confirm_purchase_btn", _(QStringLiteral("inv_confirm_purchase_btn")),
                      kPrimaryColor, ColorPair("#5f0dc7"), 13);
-  save_btn_->setFixedHeight(40);
+  ui_style::hold_height(save_btn_, 40);
   scaled(scale, save_btn_, 40, 13, true);
   row->addWidget(save_btn_);
   show_figures(0, 0);

@@ -272,7 +272,7 @@ PurchaseRow::PurchaseRow(QWidget* parent, const PurchaseLine& line, bool is_ltr,
     auto* edit = button(actions, "edit_btn", _(QStringLiteral("edit")), ColorPair("#8e44ad"),
                         ColorPair("#7d3c98"), 11);
     for (QPushButton* b : {del, edit}) {
-      b->setFixedHeight(28);
+      ui_style::hold_height(b, 28);
       scaled(scale, b, 28, 11, true);
     }
     buttons->addStretch(1);

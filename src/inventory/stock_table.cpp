@@ -57,7 +57,7 @@ StockTable::StockTable(QWidget* parent, bool is_ltr, const ComponentScaling& sca
   QHBoxLayout* bar = start_row(is_ltr, 20);
   search_entry_ =
       entry(this, "inv_search_entry", _(QStringLiteral("inv_search_placeholder")), is_ltr);
-  search_entry_->setFixedHeight(40);
+  ui_style::hold_height(search_entry_, 40);
   search_entry_->setMinimumWidth(260);
   search_entry_->setMaximumWidth(400);
   cat_filter_ = new QComboBox(this);
@@ -66,7 +66,7 @@ StockTable::StockTable(QWidget* parent, bool is_ltr, const ComponentScaling& sca
   cat_filter_->setEditable(true);
   cat_filter_->setInsertPolicy(QComboBox::NoInsert);
   cat_filter_->setFont(cairo_font(12));
-  cat_filter_->setFixedHeight(40);
+  ui_style::hold_height(cat_filter_, 40);
   cat_filter_->setMinimumWidth(200);
   apply_text_direction(cat_filter_);
   scaled(scale.widget, search_entry_, 40, 12);

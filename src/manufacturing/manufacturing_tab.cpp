@@ -79,10 +79,10 @@ void ManufacturingTab::create_widgets() {
   manage_btn_ = new QPushButton(ui::caption(_(QStringLiteral("mfg_manage_recipes_btn"))), this);
   manage_btn_->setObjectName(QStringLiteral("manage_recipes_btn"));
   manage_btn_->setFont(cairo_font(0, true));
-  manage_btn_->setFixedHeight(38);
   manage_btn_->setMinimumWidth(manage_btn_->fontMetrics().horizontalAdvance(manage_btn_->text()) +
                                30);
   ui_style::style_button(manage_btn_, ColorPair("#2c3e50"), ColorPair("#34495e"));
+  ui_style::hold_height(manage_btn_, 38);
   _register_scale(manage_btn_, 38, std::nullopt, std::nullopt, QStringLiteral("Cairo"), true);
   connect(manage_btn_, &QPushButton::clicked, this, &ManufacturingTab::open_manage_recipes);
   if (is_ltr_) {
@@ -107,7 +107,7 @@ void ManufacturingTab::create_widgets() {
         this);
     b->setObjectName(key + QStringLiteral("_tab_btn"));
     b->setFont(cairo_font(14));
-    b->setFixedHeight(38);
+    ui_style::hold_height(b, 38);
     b->setMinimumWidth(std::max(150, b->fontMetrics().horizontalAdvance(b->text()) + 24));
     _register_scale(b, 38, std::nullopt, 14);
     connect(b, &QPushButton::clicked, this, [this, key] { switch_subtab(key); });

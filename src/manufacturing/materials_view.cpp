@@ -57,12 +57,12 @@ MaterialsView::MaterialsView(QWidget* parent, bool is_ltr, const QString& user_n
   new_btn_ = new QPushButton(ui::caption(_(QStringLiteral("mfg_new_material_btn"))), this);
   new_btn_->setObjectName(QStringLiteral("new_material_btn"));
   new_btn_->setFont(cairo_font(0, true));
-  new_btn_->setFixedHeight(38);
   new_btn_->setMinimumWidth(new_btn_->fontMetrics().horizontalAdvance(new_btn_->text()) + 30);
   ui_style::style_button(new_btn_, ColorPair("#2ecc71"), ColorPair("#27ae60"));
+  ui_style::hold_height(new_btn_, 38);
   auto* refresh = new QPushButton(ui::caption(_(QStringLiteral("refresh"))), this);
   refresh->setFont(cairo_font(0));
-  refresh->setFixedHeight(38);
+  ui_style::hold_height(refresh, 38);
   refresh->setMinimumWidth(100);
   refresh->setAutoDefault(false);
   if (scale.widget) {
@@ -216,14 +216,14 @@ MaterialDialog::MaterialDialog(QWidget* parent, bool is_ltr, const QString& user
   buttons->setSpacing(5);
   save_btn_ = new QPushButton(ui::caption(_(QStringLiteral("inv_save_product_btn"))), this);
   save_btn_->setFont(cairo_font(0, true));
-  save_btn_->setFixedHeight(40);
   ui_style::style_button(save_btn_, ColorPair("#2ecc71"), ColorPair("#27ae60"));
+  ui_style::hold_height(save_btn_, 40);
   connect(save_btn_, &QPushButton::clicked, this, &MaterialDialog::save);
   if (existing_) {
     delete_btn_ = new QPushButton(ui::caption(_(QStringLiteral("pt_delete_product_btn"))), this);
     delete_btn_->setFont(cairo_font(0, true));
-    delete_btn_->setFixedHeight(40);
     ui_style::style_button(delete_btn_, ColorPair("#e74c3c"), ColorPair("#c0392b"));
+    ui_style::hold_height(delete_btn_, 40);
     connect(delete_btn_, &QPushButton::clicked, this, &MaterialDialog::delete_material);
     // Delete on the start side, save on the end side.
     if (is_ltr) {

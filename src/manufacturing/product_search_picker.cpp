@@ -14,6 +14,7 @@
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
+#include "ui/widget_style.h"
 
 namespace pos::manufacturing {
 
@@ -159,7 +160,6 @@ void ProductSearchPicker::refresh_ui() {
     auto* b = new QPushButton(ui::caption(row_text(results_[i])), list_);
     b->setFocusPolicy(Qt::NoFocus);
     b->setFont(cairo_font(10));
-    b->setFixedHeight(kRowHeight - 2);
     b->setFlat(true);
     b->setProperty("pos_elides", true);
     b->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; text-align: %2; "
@@ -167,6 +167,7 @@ void ProductSearchPicker::refresh_ui() {
                          .arg(static_cast<int>(i) == selected_idx_ ? QStringLiteral("#e1e1e1")
                                                                    : QStringLiteral("white"),
                               ar ? QStringLiteral("right") : QStringLiteral("left")));
+    ui_style::hold_height(b, kRowHeight - 2);
     const ProductSearchRow row = results_[i];
     connect(b, &QPushButton::clicked, this, [this, row] { select(row); });
     list_->layout()->addWidget(b);

@@ -52,7 +52,6 @@ QLabel* field_label(QWidget* parent, const QString& text, int size, bool bold, b
 QPushButton* outline_button(QWidget* parent, const QString& text) {
   auto* b = new QPushButton(ui::caption(text), parent);
   b->setFont(cairo_font(0, true));
-  b->setFixedHeight(38);
   b->setAutoDefault(false);
   b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px "
                                   "solid %2; border-radius: 8px; padding: 0 6px; } "
@@ -60,6 +59,7 @@ QPushButton* outline_button(QWidget* parent, const QString& text) {
                        .arg(resolve_color(ColorPair("#2c3e50", "#ecf0f1")),
                             resolve_color(kSecondary),
                             resolve_color(ColorPair("#ecf0f1", "#2c3e50"))));
+  ui_style::hold_height(b, 38);
   return b;
 }
 
@@ -123,8 +123,8 @@ QWidget* ProductionOrderForm::build_input_panel(const ComponentScaling& scale) {
   qty_entry_ = new QLineEdit(panel);
   qty_entry_->setObjectName(QStringLiteral("qty_entry"));
   qty_entry_->setPlaceholderText(_(QStringLiteral("mfg_qty_placeholder")));
-  qty_entry_->setFixedHeight(40);
   qty_entry_->setFont(cairo_font(0));
+  ui_style::hold_height(qty_entry_, 40);
   apply_text_direction(qty_entry_);
   qty_entry_->setAlignment((is_ltr_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute);
   QLabel* preview_lbl =
@@ -185,11 +185,11 @@ QWidget* ProductionOrderForm::build_input_panel(const ComponentScaling& scale) {
   confirm_btn_ = new QPushButton(ui::caption(_(QStringLiteral("mfg_confirm_btn"))), panel);
   confirm_btn_->setObjectName(QStringLiteral("confirm_btn"));
   confirm_btn_->setFont(cairo_font(0, true));
-  confirm_btn_->setFixedHeight(45);
   confirm_btn_->setAutoDefault(false);
   confirm_btn_->setStyleSheet(QStringLiteral(
       "QPushButton { background: #2ecc71; color: white; border: none; border-radius: 8px; } "
       "QPushButton:disabled { background: #2ecc71; color: white; }"));
+  ui_style::hold_height(confirm_btn_, 45);
   confirm_btn_->setEnabled(false);
   if (scale.widget) scale.widget(confirm_btn_, 45, std::nullopt, std::nullopt, true);
   auto* confirm_row = new QHBoxLayout;
@@ -238,7 +238,7 @@ QWidget* ProductionOrderForm::build_history_panel(const ComponentScaling& scale)
   auto* refresh = new QPushButton(ui::caption(_(QStringLiteral("refresh"))), panel);
   refresh->setObjectName(QStringLiteral("history_refresh_btn"));
   refresh->setFont(cairo_font(0));
-  refresh->setFixedHeight(32);
+  ui_style::hold_height(refresh, 32);
   refresh->setMinimumWidth(100);
   refresh->setAutoDefault(false);
   if (scale.widget) {

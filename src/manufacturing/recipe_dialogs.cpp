@@ -37,9 +37,9 @@ QPushButton* small_button(QWidget* parent, const QString& text, const ColorPair&
                           const ColorPair& hover, int width, int height) {
   auto* b = new QPushButton(ui::caption(text), parent);
   b->setFont(cairo_font(11));
-  b->setFixedHeight(height);
   b->setMinimumWidth(std::max(width, b->fontMetrics().horizontalAdvance(text) + 16));
   ui_style::style_button(b, fill, hover, ColorPair("white"), 6);
+  ui_style::hold_height(b, height);
   return b;
 }
 
@@ -81,8 +81,8 @@ RecipeManagerDialog::RecipeManagerDialog(QWidget* parent, bool is_ltr, const QSt
   content_layout()->addLayout(list_box, 1);
   add_btn_ = new QPushButton(ui::caption(_(QStringLiteral("mfg_add_recipe_btn"))), this);
   add_btn_->setFont(cairo_font(0, true));
-  add_btn_->setFixedHeight(42);
   ui_style::style_button(add_btn_, ColorPair("#2ecc71"), ColorPair("#27ae60"));
+  ui_style::hold_height(add_btn_, 42);
   auto* add_row = new QHBoxLayout;
   add_row->setContentsMargins(15, 0, 15, 15);
   add_row->addWidget(add_btn_);
@@ -256,13 +256,13 @@ RecipeEditorDialog::RecipeEditorDialog(QWidget* parent, bool is_ltr, const QStri
 
   add_material_btn_ = new QPushButton(ui::caption(_(QStringLiteral("mfg_add_material_btn"))), this);
   add_material_btn_->setFont(cairo_font(12, true));
-  add_material_btn_->setFixedHeight(36);
   ui_style::style_button(add_material_btn_, ColorPair("#3498db"), ColorPair("#2980b9"));
+  ui_style::hold_height(add_material_btn_, 36);
   connect(add_material_btn_, &QPushButton::clicked, this, [this] { add_line(); });
   save_btn_ = new QPushButton(ui::caption(_(QStringLiteral("mfg_save_recipe_btn"))), this);
   save_btn_->setFont(cairo_font(0, true));
-  save_btn_->setFixedHeight(42);
   ui_style::style_button(save_btn_, ColorPair("#2ecc71"), ColorPair("#27ae60"));
+  ui_style::hold_height(save_btn_, 42);
   connect(save_btn_, &QPushButton::clicked, this, &RecipeEditorDialog::save);
   auto* add_row = new QHBoxLayout;
   add_row->setContentsMargins(15, 0, 15, 10);

@@ -24,6 +24,7 @@
 #include "ui/colors.h"
 #include "ui/message_box.h"
 #include "ui/save_dialog.h"
+#include "ui/widget_style.h"
 
 namespace pos::previews {
 namespace {
@@ -42,7 +43,7 @@ struct ButtonSpec {
 QPushButton* make_button(const ButtonSpec& spec, QWidget* parent) {
   auto* button = new QPushButton(ui::caption(_(QString::fromLatin1(spec.key))), parent);
   button->setObjectName(QString::fromLatin1(spec.key));
-  button->setFixedSize(spec.width, 42);
+  button->setFixedWidth(spec.width);
   button->setFont(cairo(14, true));
   button->setCursor(Qt::PointingHandCursor);
   // A scanner's Enter must never print or cancel by accident.
@@ -51,6 +52,7 @@ QPushButton* make_button(const ButtonSpec& spec, QWidget* parent) {
                                        "border-radius: 6px; } QPushButton:hover { background: "
                                        "%2; }")
                             .arg(resolve_color(spec.color), QString::fromLatin1(spec.hover)));
+  ui_style::hold_height(button, 42);
   return button;
 }
 

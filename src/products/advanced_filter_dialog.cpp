@@ -53,7 +53,7 @@ AdvancedFilterDialog::AdvancedFilterDialog(QWidget* parent, FilterChoices choice
   cat_combo_->view()->setFont(normal);
   cat_combo_->addItems(choices_.display_list);
   cat_combo_->setCurrentIndex(0);
-  cat_combo_->setMinimumHeight(36);
+  ui_style::hold_height(cat_combo_, 36);
   cat_combo_->setMinimumWidth(260);
   column->addWidget(cat_combo_, 0, Qt::AlignHCenter);
   column->addStretch(1);
@@ -61,10 +61,10 @@ AdvancedFilterDialog::AdvancedFilterDialog(QWidget* parent, FilterChoices choice
   apply_btn_ = new QPushButton(ui::caption(_(QStringLiteral("pt_apply_filter"))), body);
   apply_btn_->setObjectName(QStringLiteral("apply_btn"));
   apply_btn_->setFont(medium);
-  apply_btn_->setFixedHeight(40);
   apply_btn_->setMinimumWidth(
       std::max(180, apply_btn_->fontMetrics().horizontalAdvance(apply_btn_->text()) + 32));
   ui_style::style_button(apply_btn_, ColorPair(primary_color), ColorPair("#5a0bc0"));
+  ui_style::hold_height(apply_btn_, 40);
   connect(apply_btn_, &QPushButton::clicked, this, &AdvancedFilterDialog::apply);
   column->addWidget(apply_btn_, 0, Qt::AlignHCenter);
   content_layout()->addWidget(body, 1);

@@ -50,12 +50,12 @@ QPushButton* dialog_button(QWidget* parent, const QString& text, int width, int 
   auto* b = new QPushButton(ui::caption(text), parent);
   b->setFont(font);
   b->setMinimumWidth(std::max(width, b->fontMetrics().horizontalAdvance(text) + 24));
-  if (height > 0) b->setFixedHeight(height);
   b->setAutoDefault(false);
   b->setCursor(Qt::PointingHandCursor);
   if (!fill.light.isEmpty()) {
     ui_style::style_button(b, fill, fill, "white", 8);
   }
+  if (height > 0) ui_style::hold_height(b, height);
   return b;
 }
 
@@ -238,7 +238,7 @@ QWidget* CategoryForm::build_name_tabs(QWidget* parent, const Look& look) {
     auto* entry = new QLineEdit(tab);
     entry->setObjectName(QStringLiteral("name_entry_%1").arg(i));
     entry->setFont(look.entry_font);
-    entry->setFixedHeight(look.entry.height());
+    ui_style::hold_height(entry, look.entry.height());
     entry->setMaximumWidth(look.entry.width());
     entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     entry->setPlaceholderText(look.placeholder[i]);

@@ -31,11 +31,12 @@ constexpr int kThumb = 40;
 QPushButton* icon_button(QWidget* parent, const QString& text, const char* fill,
                          const char* hover) {
   auto* b = new QPushButton(ui::caption(text), parent);
-  b->setFixedSize(35, 35);
+  b->setFixedWidth(35);
   b->setFont(cairo_font(12));
   b->setAutoDefault(false);
   b->setCursor(Qt::PointingHandCursor);
   ui_style::style_button(b, ColorPair(fill), ColorPair(hover), "white", 8);
+  ui_style::hold_height(b, 35);
   return b;
 }
 
@@ -92,7 +93,7 @@ void CategoryManagerWindow::build_fixed_part() {
   add_btn_->setObjectName(QStringLiteral("add_category_btn"));
   add_btn_->setFont(cairo_font(12, true));
   add_btn_->setMinimumWidth(add_btn_->fontMetrics().horizontalAdvance(add_text) + 24);
-  add_btn_->setMinimumHeight(34);
+  ui_style::hold_height(add_btn_, 34);
   add_btn_->setAutoDefault(false);
   add_btn_->setCursor(Qt::PointingHandCursor);
   ui_style::style_button(add_btn_, ColorPair("#2ecc71"), ColorPair("#27ae60"), "white", 8);

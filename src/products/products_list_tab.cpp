@@ -185,10 +185,10 @@ QWidget* ProductsListTab::create_toolbar(QWidget* parent) {
   for (const Spec& spec : specs) {
     auto* b = new QPushButton(ui::caption(spec.text), toolbar);
     b->setFont(spec.font ? cairo_font(spec.font, true) : cairo_font(kDefaultFontPointSize, true));
-    b->setFixedHeight(40);
     b->setMinimumWidth(std::max(spec.width, b->fontMetrics().horizontalAdvance(spec.text) + 24));
     b->setFocusPolicy(Qt::NoFocus);
     ui_style::style_button(b, spec.fill, spec.hover);
+    ui_style::hold_height(b, 40);
     _register_scale(b, 40, std::nullopt, spec.font ? std::optional<int>(spec.font) : std::nullopt,
                     QStringLiteral("Cairo"), true);
     connect(b, &QPushButton::clicked, this, spec.signal);

@@ -23,11 +23,11 @@ namespace {
 QPushButton* picker_button(QWidget* parent, const QString& text, int width, const char* fill) {
   auto* b = new QPushButton(ui::caption(text), parent);
   b->setFont(cairo_font(kDefaultFontPointSize, true));
-  b->setFixedHeight(40);
   b->setMinimumWidth(std::max(width, b->fontMetrics().horizontalAdvance(text) + 24));
   b->setAutoDefault(false);
   b->setCursor(Qt::PointingHandCursor);
   ui_style::style_button(b, ColorPair(fill), ColorPair(fill), "white", 8);
+  ui_style::hold_height(b, 40);
   return b;
 }
 
@@ -70,8 +70,8 @@ ReassignPicker::ReassignPicker(QWidget* parent, const QString& category_name, in
   target_combo_->setObjectName(QStringLiteral("target_combo"));
   target_combo_->setEditable(true);
   target_combo_->setInsertPolicy(QComboBox::NoInsert);
-  target_combo_->setFixedHeight(38);
   target_combo_->setFont(cairo_font(14));
+  ui_style::hold_height(target_combo_, 38);
   target_combo_->view()->setFont(cairo_font(13));
   apply_text_direction(target_combo_->lineEdit());
   // Names are unique, so the map loses none; shown as stored in every language.

@@ -20,7 +20,7 @@ SearchRow::SearchRow(QWidget* parent, bool is_ltr, const ScaleRegistrar& registe
   search_entry_->setObjectName(QStringLiteral("products_search_entry"));
   search_entry_->setPlaceholderText(_(QStringLiteral("barcode_placeholder")));
   search_entry_->setFont(cairo_font(14));
-  search_entry_->setFixedHeight(45);
+  ui_style::hold_height(search_entry_, 45);
   search_entry_->setMinimumWidth(200);
   search_entry_->setMaximumWidth(500);
   apply_text_direction(search_entry_);
@@ -30,10 +30,10 @@ SearchRow::SearchRow(QWidget* parent, bool is_ltr, const ScaleRegistrar& registe
                           const ColorPair& fill, const ColorPair& hover, const ColorPair& color) {
     auto* b = new QPushButton(ui::caption(text), this);
     b->setFont(cairo_font(font, bold));
-    b->setFixedHeight(45);
     b->setMinimumWidth(std::max(width, b->fontMetrics().horizontalAdvance(text) + 16));
     b->setFocusPolicy(Qt::NoFocus);
     ui_style::style_button(b, fill, hover, color);
+    ui_style::hold_height(b, 45);
     register_scale(b, 45, std::nullopt, font, bold);
     return b;
   };

@@ -46,10 +46,10 @@ ToolsProgressDialog::ToolsProgressDialog(QWidget* parent, const QString& title, 
   cancel_ = new QPushButton(ui::caption(_(QStringLiteral("cancel"))), body);
   cancel_->setObjectName(QStringLiteral("cancel_btn"));
   cancel_->setFont(cairo_font(13, true));
-  cancel_->setFixedHeight(36);
   cancel_->setMinimumWidth(
       std::max(120, cancel_->fontMetrics().horizontalAdvance(cancel_->text()) + 32));
   ui_style::style_button(cancel_, ColorPair("gray"), ColorPair("#e74c3c"));
+  ui_style::hold_height(cancel_, 36);
   connect(cancel_, &QPushButton::clicked, this, &ToolsProgressDialog::cancel_requested);
   column->addWidget(cancel_, 0, Qt::AlignHCenter);
   column->addStretch(1);

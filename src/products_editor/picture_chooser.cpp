@@ -27,10 +27,10 @@ PictureChooser::PictureChooser(QWidget* parent, const FormRows& rows, const QStr
   auto* button = new QPushButton(ui::caption(_("inv_choose_image_short")), this);
   // 100 px is the least: the translated text never gets cut.
   button->setMinimumWidth(100);
-  button->setFixedHeight(38);
   button->setFont(cairo_font(13));
   ui_style::style_button(button, ui_style::kSoftButton, ui_style::kSoftButtonHover,
                          ui_style::kSoftButtonText, 6);
+  ui_style::hold_height(button, 38);
   connect(button, &QPushButton::clicked, this, [this, pick = std::move(pick)] {
     const QString chosen = pick();
     if (!chosen.isEmpty()) path_->setText(chosen);

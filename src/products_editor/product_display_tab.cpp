@@ -13,6 +13,7 @@
 #include "ui/caption.h"
 #include "ui/fonts.h"
 #include "ui/logic/nav_icons.h"
+#include "ui/widget_style.h"
 
 namespace pos {
 
@@ -156,7 +157,8 @@ ProductDisplayTab::DiscountGroup ProductDisplayTab::discount_group(const QString
   g.price = new QLineEdit(price, g.details);
   g.price->setFont(cairo_font(14));
   // A carton's price runs into the tens of millions.
-  g.price->setFixedSize(figure_width(g.price->font(), 99999999.99, 16, 100), 35);
+  g.price->setFixedWidth(figure_width(g.price->font(), 99999999.99, 16, 100));
+  ui_style::hold_height(g.price, 35);
   g.price->setAlignment(Qt::AlignCenter);
   auto* caption = new QLabel(_("pt_discounted_price_label"), g.details);
   caption->setFont(cairo_font(13));
@@ -183,8 +185,8 @@ void ProductDisplayTab::build_expiry(const products::ProductForm& v) {
   expiry_label->setContentsMargins(0, 0, 10, 0);
   expiry_date_ent = new QLineEdit(v.expiry_date, expiry_row);
   named(expiry_date_ent, "expiry_date_ent");
-  expiry_date_ent->setFixedHeight(35);
   expiry_date_ent->setFont(cairo_font(13));
+  ui_style::hold_height(expiry_date_ent, 35);
   expiry_date_ent->setPlaceholderText(_("pt_expiry_date_placeholder"));
   FormRows::fit_placeholder(expiry_date_ent, 140);
   expiry_date_ent->setAlignment(Qt::AlignCenter);

@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -34,6 +35,22 @@
 #include "ui/themed_style.h"
 
 namespace pos {
+
+namespace {
+
+// The tabs keep one height whichever is shown: 580 px, or what the tallest page needs, so a
+// page's fields are never squeezed under the height they ask for.
+class FormTabs final : public QTabWidget {
+ public:
+  using QTabWidget::QTabWidget;
+  QSize minimumSizeHint() const override {
+    QSize least = QTabWidget::minimumSizeHint();
+    least.setHeight(std::max(least.height(), 580));
+    return least;
+  }
+};
+
+}  // namespace
 
 ProductEditorDialog::ProductEditorDialog(const Args& args, const QString& title,
                                          std::optional<products::StoredProduct> stored)
@@ -71,9 +88,8 @@ ProductEditorDialog::ProductEditorDialog(const Args& args, const QString& title,
   body_layout->setContentsMargins(0, 0, 0, 0);
   scroll->setWidget(body);
 
-  tab_view = new QTabWidget(body);
+  tab_view = new FormTabs(body);
   tab_view->setObjectName(QStringLiteral("tab_view"));
-  tab_view->setMinimumHeight(580);
   tab_view->tabBar()->setFont(cairo_font(14, true));
   // The pane and the tabs in both modes: light ones under the dark mode's light texts left the
   // form unreadable.

@@ -17,6 +17,7 @@
 #include "ui/caption.h"
 #include "ui/direct_sync_host.h"
 #include "ui/message_box.h"
+#include "ui/widget_style.h"
 
 namespace pos {
 
@@ -25,7 +26,6 @@ namespace {
 QPushButton* bar_button(QWidget* parent, const QString& text, const QString& color,
                         const QString& hover) {
   auto* button = new QPushButton(ui::caption(text), parent);
-  button->setFixedHeight(48);
   QFont f(QStringLiteral("Cairo"));
   f.setPointSize(14);
   f.setBold(true);
@@ -35,6 +35,7 @@ QPushButton* bar_button(QWidget* parent, const QString& text, const QString& col
       QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; }"
                      "QPushButton:hover { background: %2; }")
           .arg(color, hover.isEmpty() ? color : hover));
+  ui_style::hold_height(button, 48);
   // A scanner's Enter must never press a button of the form.
   button->setAutoDefault(false);
   button->setDefault(false);

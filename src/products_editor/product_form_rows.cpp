@@ -9,6 +9,7 @@
 
 #include "ui/fonts.h"
 #include "ui/message_box.h"
+#include "ui/widget_style.h"
 
 namespace pos {
 
@@ -78,11 +79,11 @@ QLineEdit* FormRows::create_input(QWidget* parent_widget, const QString& label,
   auto* entry = new QLineEdit(default_text, frame);
   // `width` is what the entry asks for; it gives up to half of it to a wide label column.
   entry->setMinimumWidth(width / 2);
-  entry->setFixedHeight(38);
   entry->setFont(cairo_font(14));
   entry->setAlignment(Qt::AlignCenter);
   entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   entry->setTextMargins(0, 0, 0, 0);
+  ui_style::hold_height(entry, 38);
   apply_text_direction(entry);
   auto* entry_box = new QWidget(frame);
   auto* box_layout = new QHBoxLayout(entry_box);
@@ -102,8 +103,8 @@ void FormRows::show_name(QLineEdit* entry) {
 
 QLineEdit* FormRows::path_entry(QWidget* parent, const QString& text) {
   auto* entry = new QLineEdit(text, parent);
-  entry->setFixedHeight(38);
   entry->setFont(cairo_font(13));
+  ui_style::hold_height(entry, 38);
   entry->setAlignment(Qt::AlignCenter);
   entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   return entry;

@@ -16,6 +16,7 @@
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/themed_style.h"
+#include "ui/widget_style.h"
 
 namespace pos {
 
@@ -71,7 +72,6 @@ void ProductPricesTab::build_category_row(bool with_add_category) {
   cat_combo->setObjectName(QStringLiteral("cat_combo"));
   cat_combo->setEditable(true);
   cat_combo->setInsertPolicy(QComboBox::NoInsert);
-  cat_combo->setFixedHeight(38);
   cat_combo->setFont(cairo_font(14));
   cat_combo->view()->setFont(cairo_font(13));
   cat_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -83,6 +83,7 @@ void ProductPricesTab::build_category_row(bool with_add_category) {
                                   "QComboBox:focus { border-color: #720eec; } "
                                   "QComboBox QLineEdit { background: transparent; color: %2; }"),
                    {kFieldFill, kFieldText, kFieldBorder});
+  ui_style::hold_height(cat_combo, 38);
   apply_text_direction(cat_combo->lineEdit());
   QList<QWidget*> widgets{cat_label, cat_combo};
   if (with_add_category) {
@@ -93,11 +94,11 @@ void ProductPricesTab::build_category_row(bool with_add_category) {
     add_category_btn->setObjectName(QStringLiteral("add_category_btn"));
     // 100 px is the least: the translated text never gets cut.
     add_category_btn->setMinimumWidth(100);
-    add_category_btn->setFixedHeight(38);
     add_category_btn->setFont(cairo_font(13, true));
     add_category_btn->setStyleSheet(
         QStringLiteral("QPushButton { background: #2ecc71; color: white; border-radius: 6px; }"
                        "QPushButton:hover { background: #27ae60; }"));
+    ui_style::hold_height(add_category_btn, 38);
     connect(add_category_btn, &QPushButton::clicked, this, [this] { emit add_category_clicked(); });
     widgets << add_category_btn;
   }

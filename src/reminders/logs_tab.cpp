@@ -109,7 +109,8 @@ void LogsTab::create_layout() {
   search_entry_->setObjectName(QStringLiteral("search_entry"));
   search_entry_->setPlaceholderText(_(QStringLiteral("logs_search_placeholder")));
   search_entry_->setFont(cairo_font(14));
-  search_entry_->setFixedSize(400, 40);
+  search_entry_->setFixedWidth(400);
+  ui_style::hold_height(search_entry_, 40);
   search_entry_->setProperty("pos_elides", true);
   apply_text_direction(search_entry_);
   search_entry_->installEventFilter(new KeyReleaseReload(this, [this] { load_data(); }));
@@ -117,7 +118,7 @@ void LogsTab::create_layout() {
   type_filter_ = new QComboBox(panel);
   type_filter_->setObjectName(QStringLiteral("type_filter"));
   type_filter_->setFont(cairo_font(13));
-  type_filter_->setFixedHeight(40);
+  ui_style::hold_height(type_filter_, 40);
   type_filter_->setMinimumWidth(120);
   apply_text_direction(type_filter_);
   _register_scale(type_filter_, 40, std::nullopt, 13);
@@ -125,9 +126,9 @@ void LogsTab::create_layout() {
   auto* refresh =
       new QPushButton(ui::caption(ic(QStringLiteral("🔄 ") + _(QStringLiteral("refresh")))), panel);
   refresh->setFont(cairo_font(13, true));
-  refresh->setFixedHeight(40);
   refresh->setMinimumWidth(120);
   ui_style::style_button(refresh, ColorPair("#3498db"), ColorPair("#2980b9"));
+  ui_style::hold_height(refresh, 40);
   _register_scale(refresh, 40, std::nullopt, 13, QStringLiteral("Cairo"), true);
   connect(refresh, &QPushButton::clicked, this, &LogsTab::load_data);
   auto* top = new QHBoxLayout;
@@ -147,7 +148,7 @@ void LogsTab::create_layout() {
   for (const auto& d : dates) {
     auto* b = new QPushButton(ui::caption(_(QString::fromLatin1(d.key))), panel);
     b->setFont(cairo_font(12));
-    b->setFixedHeight(35);
+    ui_style::hold_height(b, 35);
     b->setMinimumWidth(std::max(80, b->fontMetrics().horizontalAdvance(b->text()) + 16));
     _register_scale(b, 35, std::nullopt, 12);
     const LogDateMode mode = d.mode;
@@ -159,7 +160,7 @@ void LogsTab::create_layout() {
   const auto date_entry = [&](const char* placeholder) {
     auto* e = new QLineEdit(panel);
     e->setFont(cairo_font(12));
-    e->setFixedHeight(35);
+    ui_style::hold_height(e, 35);
     e->setMinimumWidth(120);
     e->setPlaceholderText(_(QString::fromLatin1(placeholder)));
     e->setProperty("pos_elides", true);
@@ -173,7 +174,7 @@ void LogsTab::create_layout() {
   auto* search_btn = new QPushButton(
       ui::caption(ic(QStringLiteral("🔍 ") + _(QStringLiteral("search_btn")))), panel);
   search_btn->setFont(cairo_font(12, true));
-  search_btn->setFixedHeight(35);
+  ui_style::hold_height(search_btn, 35);
   search_btn->setMinimumWidth(80);
   _register_scale(search_btn, 35, std::nullopt, 12, QStringLiteral("Cairo"), true);
   connect(search_btn, &QPushButton::clicked, this, &LogsTab::apply_custom_date);

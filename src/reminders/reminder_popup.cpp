@@ -14,6 +14,7 @@
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
+#include "ui/widget_style.h"
 
 namespace pos::reminders {
 
@@ -33,10 +34,11 @@ QPushButton* header_button(const QString& text, const char* name, QWidget* paren
   f.setBold(true);
   button->setFont(f);
   const int side = line_height_at_least(f, 26);
-  button->setFixedSize(side, side);
+  button->setFixedWidth(side);
   button->setStyleSheet(QStringLiteral(
       "QPushButton { background: transparent; color: #ecf0f1; border: none; border-radius: 13px; } "
       "QPushButton:hover { background: #e74c3c; }"));
+  ui_style::hold_height(button, side);
   return button;
 }
 

@@ -14,6 +14,7 @@
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/themed_style.h"
+#include "ui/widget_style.h"
 
 namespace pos::reports {
 
@@ -31,7 +32,7 @@ constexpr const char* kButtonStyle =
 
 // Wide enough for its text: the given width is the least.
 void size_button(QPushButton* b, int least_width) {
-  b->setFixedHeight(32);
+  ui_style::hold_height(b, 32);
   b->setMinimumWidth(least_width);
   b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
 }
@@ -104,7 +105,8 @@ QLineEdit* DashboardFilterBar::date_entry(const QString& placeholder_key, const 
   apply_text_direction(e);
   // Room for the placeholder, never below the width the bar was drawn for.
   const int need = e->fontMetrics().horizontalAdvance(e->placeholderText()) + 16;
-  e->setFixedSize(std::max(110, need), 32);
+  e->setFixedWidth(std::max(110, need));
+  ui_style::hold_height(e, 32);
   e->installEventFilter(this);
   return e;
 }

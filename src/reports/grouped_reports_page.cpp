@@ -21,7 +21,7 @@ namespace {
 QPushButton* export_button(QWidget* parent, const QString& caption) {
   auto* b = new QPushButton(ui::caption(caption), parent);
   b->setFont(cairo_font(12, true));
-  b->setFixedHeight(35);
+  ui_style::hold_height(b, 35);
   b->setMinimumWidth(80);
   b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   b->setCursor(Qt::PointingHandCursor);

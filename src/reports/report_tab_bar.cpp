@@ -14,6 +14,7 @@
 #include "ui/fonts.h"
 #include "ui/logic/nav_icons.h"
 #include "ui/themed_style.h"
+#include "ui/widget_style.h"
 
 namespace pos::reports {
 
@@ -76,9 +77,9 @@ ReportTabBar::ReportTabBar(QWidget* parent, bool is_ltr, const RegisterScale& re
         new QPushButton(ui::caption(_(QString::fromLatin1(kReportTabs[i].label_key))), this);
     button->setObjectName(QString::fromLatin1(kReportTabs[i].icon_key));
     button->setFont(cairo_font(13, true));
-    button->setFixedHeight(38);
     button->setCursor(Qt::PointingHandCursor);
     button->setIconSize(QSize(kIconSize, kIconSize));
+    ui_style::hold_height(button, 38);
     // The picture stands on the start side of the label.
     button->setLayoutDirection(is_ltr ? Qt::LeftToRight : Qt::RightToLeft);
     const int index = static_cast<int>(i);

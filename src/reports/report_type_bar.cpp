@@ -25,7 +25,7 @@ ReportTypeBar::ReportTypeBar(QWidget* parent, bool is_ltr, std::span<const SubRe
     auto* b = new QPushButton(ui::caption(_(QString::fromLatin1(type.caption))), this);
     b->setObjectName(value);
     b->setFont(cairo_font(13, true));
-    b->setFixedHeight(35);
+    ui_style::hold_height(b, 35);
     // At least the drawn width; a longer caption widens its button rather than being cut.
     b->setMinimumWidth(button_width);
     b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <array>
 
@@ -160,9 +159,8 @@ void SalesHistoryTab::export_report(reports::ExportFormat format) {
                                             panel->rows()};
   const QString name =
       reports::export_file_name(QString::fromLatin1(m->file_id), clock::now(), format);
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   const QString path = ask_save_path(
-      window(), title, folder.isEmpty() ? name : QDir(folder).filePath(name),
+      window(), title, name,
       file_filter(format == reports::ExportFormat::xlsx ? FileKind::Excel : FileKind::Csv));
   if (path.isEmpty()) return;
   try {

@@ -68,9 +68,9 @@ QPushButton* RestaurantTablesTab::tool_button(const char* key, const ColorPair& 
   auto* button = new QPushButton(ui::caption(ic(_(QString::fromLatin1(key)))), this);
   button->setObjectName(QString::fromLatin1(key));
   button->setFont(cairo_font(13, true));
-  button->setFixedHeight(38);
   button->setMinimumWidth(140);
   ui_style::style_button(button, fill, hover);
+  ui_style::hold_height(button, 38);
   return button;
 }
 

@@ -52,8 +52,8 @@ TableDetailDialog::TableDetailDialog(QWidget* page, const RestaurantTable& row,
   auto* save = new QPushButton(ui::caption(ic(_("restaurant_tables_save_btn"))), form);
   save->setObjectName(QStringLiteral("table_save_btn"));
   save->setFont(cairo_font(13, true));
-  save->setFixedHeight(38);
   ui_style::style_button(save, palette::success, ColorPair("#27ae60"));
+  ui_style::hold_height(save, 38);
   form_layout->addSpacing(4);
   form_layout->addWidget(save);
   form_layout->addSpacing(4);
@@ -61,7 +61,6 @@ TableDetailDialog::TableDetailDialog(QWidget* page, const RestaurantTable& row,
   auto* remove = new QPushButton(ui::caption(ic(_("restaurant_tables_delete_btn"))), form);
   remove->setObjectName(QStringLiteral("table_delete_btn"));
   remove->setFont(cairo_font(12));
-  remove->setFixedHeight(34);
   remove->setCursor(Qt::PointingHandCursor);
   remove->setAutoDefault(false);
   set_themed_style(remove,
@@ -69,6 +68,7 @@ TableDetailDialog::TableDetailDialog(QWidget* page, const RestaurantTable& row,
                                   "border: 1px solid %1; border-radius: 10px; } "
                                   "QPushButton:hover { background: %2; }"),
                    {palette::danger, ColorPair("#fdecea", "#3a1f1f")});
+  ui_style::hold_height(remove, 34);
   form_layout->addWidget(remove);
   form_layout->addSpacing(10);
   dialog_->content_layout()->addWidget(form);

@@ -107,8 +107,8 @@ void TableQrSection::apply(const QImage& image) {
   auto* download = new QPushButton(ui::caption(_("download_qr_btn")), this);
   download->setObjectName(QStringLiteral("download_qr_btn"));
   download->setFont(cairo_font(kDefaultFontPointSize, true));
-  download->setFixedHeight(36);
   ui_style::style_button(download, palette::primary, palette::primary_hover);
+  ui_style::hold_height(download, 36);
   connect(download, &QPushButton::clicked, this, &TableQrSection::download_qr);
   auto* row = new QHBoxLayout();
   row->setContentsMargins(10, 5, 10, 5);

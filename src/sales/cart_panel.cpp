@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/format.h"
 #include "core/text.h"
@@ -34,6 +36,8 @@ namespace pos::sales {
 namespace {
 
 const QStringList kCartColumns = {"name", "qty", "price", "total", "barcode"};
+// The lines a cashier sees at least without scrolling.
+constexpr int kLeastCartLines = 3;
 
 QPushButton* icon_button(QWidget* parent, const QString& text, const QPixmap& icon, bool ltr) {
   auto* button = new QPushButton(ui::caption(text), parent);
@@ -71,8 +75,9 @@ CartPanel::~CartPanel() = default;
 
 void CartPanel::build_cart_panel() {
   auto* title_row = new QWidget(this);
+  title_row_ = title_row;
   auto* title_layout = new QHBoxLayout(title_row);
-  title_layout->setContentsMargins(0, 10, 0, 4);
+  title_layout->setContentsMargins(0, 4, 0, 2);
   title_layout->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
   title_layout->addStretch(1);
   if (!icons_.value(QStringLiteral("cart")).isNull()) {
@@ -81,32 +86,33 @@ void CartPanel::build_cart_panel() {
     title_layout->addWidget(icon);
   }
   cart_title_lbl = new QLabel(QStringLiteral("  ") + _("shopping_cart"), title_row);
-  cart_title_lbl->setFont(cairo_font(20, true));
+  cart_title_lbl->setFont(cairo_font(18, true));
   title_layout->addWidget(cart_title_lbl);
   title_layout->addStretch(1);
   cart_layout_->addWidget(title_row);
-  scale_.widget(cart_title_lbl, std::nullopt, std::nullopt, 20, true);
+  scale_.widget(cart_title_lbl, std::nullopt, std::nullopt, 18, true);
 
   auto* cash_row = new QWidget(this);
   auto* cash_layout = new QHBoxLayout(cash_row);
-  cash_layout->setContentsMargins(10, 0, 10, 6);
+  cash_layout->setContentsMargins(10, 0, 10, 3);
   cash_layout->setSpacing(2);
   cash_layout->setDirection(is_ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
   cash_register_btn =
       new QPushButton(ui::caption(ic(QStringLiteral("💰 ") + _("cash_register_nav"))), cash_row);
   cash_register_btn->setFont(cairo_font(12, true));
-  cash_register_btn->setFixedHeight(line_height_at_least(cash_register_btn->font(), 32));
   style_button(cash_register_btn, {"#ecf0f1", "#2c3e50"}, {"#dcdde1", "#34495e"},
                {"#2c3e50", "#ecf0f1"});
+  ui_style::hold_height(cash_register_btn, line_height_at_least(cash_register_btn->font(), 32));
   connect(cash_register_btn, &QPushButton::clicked, this,
           guarded([this] { emit cash_register_clicked(); }));
   shift_history_btn = new QPushButton(ic(QStringLiteral("🕘")), cash_row);
   QFont history_font = shift_history_btn->font();
   history_font.setPointSize(14);
   shift_history_btn->setFont(history_font);
-  shift_history_btn->setFixedSize(36, line_height_at_least(history_font, 32));
+  shift_history_btn->setFixedWidth(36);
   style_button(shift_history_btn, {"#ecf0f1", "#2c3e50"}, {"#dcdde1", "#34495e"},
                {"#2c3e50", "#ecf0f1"});
+  ui_style::hold_height(shift_history_btn, line_height_at_least(history_font, 32));
   connect(shift_history_btn, &QPushButton::clicked, this,
           guarded([this] { emit shift_history_clicked(); }));
   cash_layout->addWidget(cash_register_btn, 1);
@@ -125,11 +131,11 @@ void CartPanel::build_cart_panel() {
   // hint stays in the tooltip.
   barcode_entry->setProperty("pos_elides", true);
   barcode_entry->setToolTip(_("product_search"));
-  top_layout->addSpacing(5);
+  top_layout->addSpacing(3);
   top_layout->addWidget(customer_search_);
-  top_layout->addSpacing(5);
+  top_layout->addSpacing(3);
   top_layout->addWidget(barcode_entry);
-  top_layout->addSpacing(5);
+  top_layout->addSpacing(3);
   cart_layout_->addWidget(top_controls);
   scale_.widget(customer_search_->entry(), 40, std::nullopt, 13, false);
   scale_.widget(barcode_entry, 40, std::nullopt, 13, false);
@@ -138,10 +144,12 @@ void CartPanel::build_cart_panel() {
 void CartPanel::build_cart_table(int cart_width) {
   cart_frame = new QFrame(this);
   cart_frame->setObjectName(QStringLiteral("cart_frame"));
-  cart_frame->setFixedHeight(340);
-  scale_.dynamic_height(cart_frame, 340);
+  // The lines take the height the panel's controls leave, so the summary, the buttons and the
+  // save button stay whole on every screen, with the reminder card open or folded; the table
+  // scrolls its lines, three at least in view (fit_lines).
+  cart_frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   auto* layout = new QVBoxLayout(cart_frame);
-  layout->setContentsMargins(5, 5, 5, 5);
+  layout->setContentsMargins(5, 2, 5, 2);
 
   TableOptions options;
   options.row_height = 35;
@@ -211,7 +219,7 @@ void CartPanel::build_summary(int cart_width) {
   const int name_col = is_ltr ? 0 : 3;
   const int total_col = is_ltr ? 3 : 0;
 
-  summary_layout_->addSpacing(10);
+  summary_layout_->addSpacing(4);
   std::tie(total_row, total_lbl) =
       _debt_row(summary_frame, _("final_total_label"), 16, true, kAccentText);
   summary_layout_->addSpacing(2);
@@ -230,8 +238,8 @@ void CartPanel::build_summary(int cart_width) {
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     entry = new QLineEdit(row);
     entry->setPlaceholderText(placeholder);
-    entry->setFixedHeight(32);
     entry->setFont(cairo_font(13));
+    ui_style::hold_height(entry, 32);
     entry->setAlignment(Qt::AlignCenter);
     entry->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     apply_text_direction(entry);
@@ -271,7 +279,7 @@ void CartPanel::build_summary(int cart_width) {
 void CartPanel::build_buttons() {
   btn_frame = new QFrame(this);
   auto* grid = new QGridLayout(btn_frame);
-  grid->setContentsMargins(10, 5, 10, 5);
+  grid->setContentsMargins(10, 3, 10, 3);
   grid->setHorizontalSpacing(4);
   for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 1);
   return_btn =
@@ -284,8 +292,8 @@ void CartPanel::build_buttons() {
   // Return, Clear, Hold from left to right in every language.
   int col = 0;
   for (QPushButton* b : {return_btn, clear_btn, hold_btn}) {
-    b->setFixedHeight(40);
     b->setFont(cairo_font(14, true));
+    ui_style::hold_height(b, 40);
     grid->addWidget(b, 0, col++);
     scale_.widget(b, 40, std::nullopt, 14, true);
   }
@@ -294,15 +302,15 @@ void CartPanel::build_buttons() {
   connect(hold_btn, &QPushButton::clicked, this, guarded([this] { emit hold_clicked(); }));
 
   pay_btn = new QPushButton(ui::caption(_("save_invoice")), this);
-  pay_btn->setFixedHeight(60);
   pay_btn->setFont(cairo_font(18, true));
   style_button(pay_btn, ColorPair("#2ecc71"), ColorPair("#27ae60"), ColorPair("white"), 10);
+  ui_style::hold_height(pay_btn, 54);
   connect(pay_btn, &QPushButton::clicked, this, guarded([this] { emit pay_clicked(); }));
-  scale_.widget(pay_btn, 60, std::nullopt, 18, true);
+  scale_.widget(pay_btn, 54, std::nullopt, 18, true);
   // Kept for the reset, never placed on the page.
   print_btn = new QPushButton(ui::caption(_("print_invoice")), this);
-  print_btn->setFixedHeight(45);
   style_button(print_btn, ColorPair("#720eec"), ColorPair("#6609c2"), ColorPair("white"), 10);
+  ui_style::hold_height(print_btn, 45);
   print_btn->hide();
   connect(print_btn, &QPushButton::clicked, this, guarded([this] { emit print_clicked(); }));
   scale_.widget(print_btn, 45, std::nullopt, std::nullopt, false);
@@ -335,6 +343,58 @@ void CartPanel::apply_column_widths(int cart_width) {
 void CartPanel::set_cart_width(int cart_width) {
   setFixedWidth(cart_width);
   apply_column_widths(cart_width);
+  fit_figure_column();
+}
+
+// The amounts' column takes its share of a row, or the widest amount where that is more (a total
+// in the millions in the bold total's font), the paid entry's figure among them: no amount shows
+// cut, the captions give way.
+void CartPanel::fit_figure_column() {
+  if (!paid_ent) return;
+  int widest = 0;
+  for (const ArabicLabel* value : {total_lbl, prev_debt_lbl, new_debt_lbl})
+    widest = std::max(widest, value->sizeHint().width());
+  const QString paid = paid_ent->text().isEmpty() ? paid_ent->placeholderText() : paid_ent->text();
+  // The entry's frame and margins take a few pixels on each side of its figure.
+  widest = std::max(widest, paid_ent->fontMetrics().horizontalAdvance(paid) + 16);
+  const int column = is_ltr ? 3 : 0;
+  for (QFrame* row : {total_row, prev_frame, paid_field_frame, new_frame}) {
+    auto* grid = qobject_cast<QGridLayout*>(row->layout());
+    if (grid && grid->columnMinimumWidth(column) != widest)
+      grid->setColumnMinimumWidth(column, widest);
+  }
+}
+
+void CartPanel::fit_lines() {
+  const QTableView* body = cart_tree->body();
+  int line = cart_tree->row_height();
+  if (body->model() && body->model()->rowCount() > 0) line = std::max(line, body->rowHeight(0));
+  // The heading and frames around the rows, and the frame's margins.
+  const QMargins margins = cart_frame->layout()->contentsMargins();
+  const int around = std::max(0, cart_tree->height() - body->viewport()->height()) + margins.top() +
+                     margins.bottom();
+  const int need = around + kLeastCartLines * line;
+  if (cart_frame->minimumHeight() != need) cart_frame->setMinimumHeight(need);
+  // The title is the one part the cashier can do without: on a panel too short for it beside the
+  // lines and the controls (a small screen with the reminder card open) it gives its row up.
+  const int title = title_row_->sizeHint().height();
+  const int rest =
+      cart_layout_->minimumSize().height() - (title_row_->isVisibleTo(this) ? title : 0);
+  const bool room = height() >= rest + title;
+  if (title_row_->isVisibleTo(this) != room) title_row_->setVisible(room);
+}
+
+void CartPanel::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  // The page's scale has just given the amounts their font.
+  fit_figure_column();
+  fit_lines();
+}
+
+bool CartPanel::event(QEvent* event) {
+  // A row shown or hidden (the due date), a line added: the room left for the lines changed.
+  if (event->type() == QEvent::LayoutRequest) fit_lines();
+  return QFrame::event(event);
 }
 
 void CartPanel::update_total() {
@@ -344,6 +404,8 @@ void CartPanel::update_total() {
     paid_ent->setText(*followed);
   }
   last_total_ = total;
+  fit_figure_column();
+  fit_lines();
 }
 
 void CartPanel::show_account(const CustomerAccount& account) {
@@ -354,6 +416,7 @@ void CartPanel::show_account(const CustomerAccount& account) {
   }
   for (QFrame* row : {paid_field_frame, prev_frame, new_frame}) row->show();
   prev_debt_lbl->configure(format_amount(account.debt));
+  fit_figure_column();
 
   const double total = last_total_.value_or(0.0);
   const QString paid_text = paid_ent->text().trimmed();
@@ -370,6 +433,7 @@ void CartPanel::show_account(const CustomerAccount& account) {
       QStringLiteral("color: %1;")
           .arg(preview.debt_after < 0 ? QStringLiteral("#27ae60") : QStringLiteral("#e74c3c")));
   due_date_frame->setVisible(preview.unpaid > 0);
+  fit_figure_column();
 }
 
 QString CartPanel::paid_text() const { return paid_ent->text(); }

@@ -36,7 +36,6 @@ class CartPanel : public QFrame {
   // How the panel's widgets join the page's live scaling.
   struct ScaleHooks {
     ScaleRegistrar widget;
-    std::function<void(QWidget*, int)> dynamic_height;
     // table, row height, font, header font
     std::function<void(CustomTreeTable*, int, int, int)> table;
   };
@@ -105,8 +104,14 @@ class CartPanel : public QFrame {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
+  // Widens the amounts' column of the summary rows to the widest amount shown.
+  void fit_figure_column();
+  // Keeps three of the lines in view, the title giving its row to them on a short panel.
+  void fit_lines();
   void build_cart_panel();
   void build_cart_table(int cart_width);
   void build_summary(int cart_width);
@@ -130,6 +135,7 @@ class CartPanel : public QFrame {
   CustomerSearch* customer_search_ = nullptr;
   QLineEdit* barcode_entry = nullptr;
   QFrame* cart_frame = nullptr;
+  QWidget* title_row_ = nullptr;
   CustomTreeTable* cart_tree = nullptr;
   QFrame* summary_frame = nullptr;
   QFrame* total_row = nullptr;

@@ -19,6 +19,7 @@
 #include "sales/sales_tab_style.h"
 #include "ui/caption.h"
 #include "ui/themed_style.h"
+#include "ui/widget_style.h"
 
 namespace pos::sales {
 
@@ -56,7 +57,8 @@ void CategoryStrip::reload() {
   auto place = [this](QAbstractButton* button, int height) {
     button->setFont(cairo_font(13, true));
     const int width = button_width(button);
-    button->setFixedSize(width, height);
+    button->setFixedWidth(width);
+    ui_style::hold_height(button, height);
     button->setFocusPolicy(Qt::NoFocus);
     layout_->insertWidget(layout_->count() - 1, button);
     register_scale_(button, height, width, 13, true);
@@ -153,9 +155,10 @@ void CategoryStrip::sync_flexy_button() {
     button->setAutoDefault(false);
     button->setFont(cairo_font(13, true));
     const int width = button_width(button);
-    button->setFixedSize(width, 60);
+    button->setFixedWidth(width);
     button->setFocusPolicy(Qt::NoFocus);
     style_button(button, ColorPair("#16a085"), ColorPair("#128f76"));
+    ui_style::hold_height(button, 60);
     connect(button, &QPushButton::clicked, this, guarded([this] { emit flexy_clicked(); }));
     layout_->insertWidget(layout_->count() - 1, button);
     register_scale_(button, 60, width, 13, true);

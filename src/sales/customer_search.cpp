@@ -18,6 +18,7 @@
 #include "ui/caption.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/select_on_focus.h"
+#include "ui/widget_style.h"
 
 namespace pos::sales {
 
@@ -75,7 +76,6 @@ void CustomerSearch::draw_suggestions() {
     const QString text = mixed_text("customer_suggestion", {translate_customer_name(row.name),
                                                             format_amount(row.debt.value_or(0.0))});
     auto* button = new QPushButton(ui::caption(text), suggestions_frame_);
-    button->setFixedHeight(30);
     button->setFont(cairo_font(13));
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoDefault(false);
@@ -83,6 +83,7 @@ void CustomerSearch::draw_suggestions() {
     const ColorPair fill = highlighted ? ColorPair("#f0f0f0", "#2b2b2b") : ColorPair("transparent");
     style_button(button, fill, ColorPair("#f0f0f0", "#3b3b3b"), ColorPair("black", "#ecf0f1"), 4,
                  QStringLiteral("QPushButton { text-align: right; }"));
+    ui_style::hold_height(button, 30);
     button->setProperty("highlighted", highlighted);
     const QString name = row.name;
     const QString price_type = row.price_type;

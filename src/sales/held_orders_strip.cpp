@@ -14,6 +14,7 @@
 #include "sales/sales_tab_style.h"
 #include "ui/caption.h"
 #include "ui/logic/bidi_text.h"
+#include "ui/widget_style.h"
 
 namespace pos::sales {
 
@@ -85,10 +86,11 @@ void HeldOrdersStrip::refresh() {
                     QStringLiteral("#ffe8a1"));
     resume->setObjectName(QStringLiteral("pending_resume"));
     resume->setFont(cairo_font(12, true));
-    resume->setFixedHeight(32);
+    ui_style::hold_height(resume, 32);
     auto* remove = chip_button(QStringLiteral("✕"), QStringLiteral("#f5c6cb"));
     remove->setObjectName(QStringLiteral("pending_delete"));
-    remove->setFixedSize(24, 24);
+    remove->setFixedWidth(24);
+    ui_style::hold_height(remove, 24);
     row->addWidget(resume);
     row->addWidget(remove);
     const qint64 id = chip.id;

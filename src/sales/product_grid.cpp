@@ -430,11 +430,11 @@ void ProductGrid::add_card(const catalog::PreparedProduct& p) {
   auto* btn = new QPushButton(ui::caption(p.price ? _("add_btn") : _("alert_btn")), card);
   btn->setObjectName(QStringLiteral("card_btn"));
   btn->setFont(cairo_font(13, true));
-  btn->setFixedHeight(line_height_at_least(btn->font(), 30));
   btn->setAutoDefault(false);
   btn->setFocusPolicy(Qt::NoFocus);
   style_button(btn, p.price ? ColorPair("#720eec") : ColorPair("gray"),
                p.price ? ColorPair("#6609c2") : ColorPair("gray"));
+  ui_style::hold_height(btn, line_height_at_least(btn->font(), 30));
   btn->setEnabled(p.price.has_value());
   layout->addSpacing(5);
   auto* btn_row = new QHBoxLayout();

@@ -25,6 +25,7 @@
 #include "ui/modal_window.h"
 #include "ui/option_menu.h"
 #include "ui/select_on_focus.h"
+#include "ui/widget_style.h"
 
 namespace pos::sales {
 
@@ -52,7 +53,7 @@ QLineEdit* number_entry(const QString& text) {
   entry->setPlaceholderText(text);
   entry->setFont(cairo_font(14));
   entry->setMinimumWidth(120);
-  entry->setFixedHeight(35);
+  ui_style::hold_height(entry, 35);
   entry->setAlignment(Qt::AlignCenter);
   ui::select_all_on_focus(entry);
   return entry;
@@ -103,7 +104,7 @@ void QtyPriceDialog::build(double price) {
                 {{kPiece, _("piece")}, {carton, shown_unit(carton, product_->unit_names)}});
     if (!choose_key(unit_combo_, unit_)) unit_combo_->setCurrentText(unit_);
     unit_combo_->setFont(cairo_font(14));
-    unit_combo_->setFixedHeight(35);
+    ui_style::hold_height(unit_combo_, 35);
     unit_row->addWidget(unit_combo_, 1);
     connect(unit_combo_, &QComboBox::currentTextChanged, this,
             guarded([this] { on_unit_change(); }));
@@ -130,14 +131,16 @@ void QtyPriceDialog::build(double price) {
   buttons->setSpacing(10);
   auto* ok = new QPushButton(ui::caption(_("qty_dialog_confirm_btn")));
   ok->setObjectName(QStringLiteral("qty_confirm"));
-  ok->setFixedSize(140, 40);
+  ok->setFixedWidth(140);
   ok->setFont(cairo_font(14, true));
   style_button(ok, ColorPair("#720eec"), ColorPair("#5f0dc7"));
+  ui_style::hold_height(ok, 40);
   auto* cancel = new QPushButton(ui::caption(_("qty_dialog_cancel_btn")));
   cancel->setObjectName(QStringLiteral("qty_cancel"));
-  cancel->setFixedSize(120, 40);
+  cancel->setFixedWidth(120);
   cancel->setFont(cairo_font(14, true));
   style_button(cancel, ColorPair("#e74c3c"), ColorPair("#c0392b"));
+  ui_style::hold_height(cancel, 40);
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   buttons->addStretch(1);

@@ -22,6 +22,7 @@
 #include "ui/focus_return.h"
 #include "ui/message_box.h"
 #include "ui/modal_window.h"
+#include "ui/search_list.h"
 #include "ui/select_on_focus.h"
 #include "ui/themed_style.h"
 #include "ui/widget_style.h"
@@ -51,16 +52,13 @@ QLineEdit* entry(QWidget* parent, const QString& placeholder, bool ltr) {
   auto* e = new QLineEdit(parent);
   e->setPlaceholderText(placeholder);
   e->setFont(cairo_font(13));
-  e->setFixedHeight(35);
+  ui_style::hold_height(e, 35);
   e->setAlignment(ltr ? Qt::AlignLeft : Qt::AlignRight);
   apply_text_direction(e);
   return e;
 }
 
 bool is_enter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
-// A suggestion's row: the height of its line of text.
-constexpr int kSuggestionHeight = 30;
 
 }  // namespace
 
@@ -106,7 +104,8 @@ void ReturnsPanel::create_widgets() {
   search_btn = new QPushButton(ui::caption(_("search_btn")), search_card);
   search_btn->setFont(cairo_font(13, true));
   style_button(search_btn, ColorPair("#3498db"), ColorPair("#2980b9"));
-  search_btn->setFixedSize(ui_style::width_for_text(search_btn, 70), 35);
+  search_btn->setFixedWidth(ui_style::width_for_text(search_btn, 70));
+  ui_style::hold_height(search_btn, 35);
   search_row->addWidget(invoice_search_ent, 1);
   search_row->addWidget(search_btn);
   search->addLayout(search_row);
@@ -146,18 +145,19 @@ void ReturnsPanel::create_widgets() {
   grid->setColumnStretch(product_col, 1);
   grid->setColumnStretch(qty_col, 0);
   manual->addLayout(grid);
-  suggestions_frame = new QFrame(manual_card);
-  suggestions_frame->setFixedHeight(0);
-  auto* suggestions = new QVBoxLayout(suggestions_frame);
-  suggestions->setContentsMargins(0, 0, 0, 0);
-  suggestions->setSpacing(0);
-  manual->addWidget(suggestions_frame);
+  // Drawn over what lies under the field, so nothing below it moves as it opens and closes.
+  suggestions_ = new SearchList(body, is_ltr);
+  connect(suggestions_, &SearchList::chosen, this, [this](int i) {
+    run_guarded([this, i] {
+      if (i >= 0 && i < suggestion_list.size()) select_suggestion(suggestion_list.at(i));
+    });
+  });
   add_btn = new QPushButton(ui::caption(_("add_to_return")), manual_card);
-  add_btn->setFixedHeight(40);
   QFont bold = add_btn->font();
   bold.setBold(true);
   add_btn->setFont(bold);
   style_button(add_btn, ColorPair("#8e44ad"), ColorPair("#7d3c98"));
+  ui_style::hold_height(add_btn, 40);
   manual->addWidget(add_btn);
 
   // Total.
@@ -199,8 +199,8 @@ void ReturnsPanel::create_widgets() {
   column->addStretch(1);
   // Beneath the scrolling body: Confirm Return stays whole in view whatever opens above it.
   confirm_btn = new QPushButton(ui::caption(_("confirm_return")), parent);
-  confirm_btn->setFixedHeight(50);
   confirm_btn->setFont(cairo_font(18, true));
+  ui_style::hold_height(confirm_btn, 50);
   style_confirm_border(0);
   auto* foot = new QHBoxLayout();
   foot->setContentsMargins(10, 6, 10, 10);
@@ -337,13 +337,8 @@ void ReturnsPanel::search_invoice() {
 }
 
 void ReturnsPanel::clear_suggestions() {
-  for (QWidget* w : suggestions_frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    w->hide();
-    w->deleteLater();
-  }
-  suggestions_frame->setFixedHeight(0);
+  suggestions_->close_list();
   suggestion_list.clear();
-  selected_suggestion_idx = -1;
 }
 
 void ReturnsPanel::on_product_key_release(int key) {
@@ -361,20 +356,7 @@ void ReturnsPanel::on_product_key_release(int key) {
       suggestion_list.append(n.shown);
     }
   }
-  if (suggestion_list.isEmpty()) return;
-  suggestions_frame->setFixedHeight(std::min(
-      kSuggestionHeight * static_cast<int>(suggestion_list.size()), 5 * kSuggestionHeight));
-  auto* layout = static_cast<QVBoxLayout*>(suggestions_frame->layout());
-  for (const QString& name : suggestion_list) {
-    auto* b = new QPushButton(ui::caption(name), suggestions_frame);
-    b->setFixedHeight(kSuggestionHeight);
-    b->setFont(cairo_font(12));
-    b->setFlat(true);
-    b->setStyleSheet(QStringLiteral("text-align: %1; background: transparent;")
-                         .arg(is_ltr ? QStringLiteral("left") : QStringLiteral("right")));
-    connect(b, &QPushButton::clicked, this, guarded([this, name] { select_suggestion(name); }));
-    layout->addWidget(b);
-  }
+  if (!suggestion_list.isEmpty()) suggestions_->show_rows(product_entry, suggestion_list);
 }
 
 void ReturnsPanel::navigate_suggestions(int key) {
@@ -382,26 +364,15 @@ void ReturnsPanel::navigate_suggestions(int key) {
     if (is_enter(key)) add_manual_item();
     return;
   }
+  const int at = suggestions_->highlighted();
   if (key == Qt::Key_Up) {
-    selected_suggestion_idx = std::max(-1, selected_suggestion_idx - 1);
+    suggestions_->set_highlight(std::max(-1, at - 1));
   } else if (key == Qt::Key_Down) {
-    selected_suggestion_idx =
-        std::min(static_cast<int>(suggestion_list.size()) - 1, selected_suggestion_idx + 1);
+    suggestions_->set_highlight(std::min(static_cast<int>(suggestion_list.size()) - 1, at + 1));
+  } else if (at >= 0) {
+    select_suggestion(suggestion_list.at(at));
   } else {
-    if (selected_suggestion_idx >= 0) {
-      select_suggestion(suggestion_list.at(selected_suggestion_idx));
-    } else {
-      add_manual_item();
-    }
-    return;
-  }
-  const auto buttons = suggestions_frame->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
-  for (int i = 0; i < buttons.size(); ++i) {
-    buttons[i]->setStyleSheet(QStringLiteral("text-align: %1; background: %2;")
-                                  .arg(is_ltr ? QStringLiteral("left") : QStringLiteral("right"),
-                                       i == selected_suggestion_idx
-                                           ? QStringLiteral("#eee")
-                                           : QStringLiteral("transparent")));
+    add_manual_item();
   }
 }
 

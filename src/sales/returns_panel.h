@@ -23,6 +23,7 @@ class QVBoxLayout;
 namespace pos {
 class ArabicLabel;
 class ModalWindow;
+class SearchList;
 namespace sales {
 
 class ReturnsPanel : public QObject {
@@ -49,6 +50,7 @@ class ReturnsPanel : public QObject {
   QLineEdit* product_field() const { return product_entry; }
   QLineEdit* qty_field() const { return qty_entry; }
   QComboBox* reason_field() const { return reason_combo; }
+  QPushButton* add_button() const { return add_btn; }
   QPushButton* confirm_button() const { return confirm_btn; }
   QString total_text() const;
   std::optional<qint64> sale_id() const { return current_sale_id; }
@@ -73,7 +75,6 @@ class ReturnsPanel : public QObject {
   // Every name of the found sale with what is left of it; the ones above 0 are offered.
   std::vector<ReturnableName> invoice_products;
   QStringList suggestion_list;
-  int selected_suggestion_idx = -1;
   bool is_ltr = false;
   // Keys pressed in the product entry and not yet released.
   QSet<int> product_keys_down_;
@@ -84,7 +85,7 @@ class ReturnsPanel : public QObject {
   QPushButton* search_btn = nullptr;
   ArabicLabel* invoice_info_lbl = nullptr;
   QLineEdit* product_entry = nullptr;
-  QFrame* suggestions_frame = nullptr;
+  SearchList* suggestions_ = nullptr;
   QLineEdit* qty_entry = nullptr;
   QPushButton* add_btn = nullptr;
   QLabel* total_lbl = nullptr;

@@ -24,6 +24,7 @@
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 #include "ui/select_on_focus.h"
+#include "ui/whole_lines_box.h"
 #include "ui/widget_style.h"
 
 namespace pos::sales {
@@ -47,9 +48,9 @@ QPushButton* flat_button(QWidget* parent, const QString& text, const char* fill,
                          int font_size, int height) {
   auto* b = new QPushButton(ui::caption(text), parent);
   b->setFont(cairo_font(font_size, true));
-  b->setFixedHeight(height);
   ui_style::style_button(b, ColorPair(QString::fromLatin1(fill)),
                          ColorPair(QString::fromLatin1(hover)));
+  ui_style::hold_height(b, height);
   return b;
 }
 
@@ -145,7 +146,8 @@ void InvoiceDetailsPopup::build_content() {
   add_cells(head, {_("product"), _("quantity"), _("price"), _("total")}, true);
   col->addWidget(head);
 
-  auto* scroll = new QScrollArea(card);
+  // A long name wraps over lines the box shows whole, or scrolls to.
+  auto* scroll = new WholeLinesBox(card);
   scroll->setObjectName(QStringLiteral("invoice_lines"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -330,7 +332,7 @@ void EditSalePopup::create_widgets() {
   header_wrap->addWidget(header);
   body->addLayout(header_wrap);
 
-  auto* scroll = new QScrollArea(this);
+  auto* scroll = new WholeLinesBox(this);
   scroll->setObjectName(QStringLiteral("items_scroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -357,9 +359,10 @@ void EditSalePopup::create_widgets() {
   paid_label->setFont(cairo_font(13));
   paid_ent_ = new QLineEdit(format_amount_plain(invoice_.paid), summary);
   paid_ent_->setObjectName(QStringLiteral("paid_ent"));
-  paid_ent_->setFixedSize(110, 32);
+  paid_ent_->setFixedWidth(110);
   paid_ent_->setAlignment(Qt::AlignCenter);
   paid_ent_->setFont(cairo_font(13));
+  ui_style::hold_height(paid_ent_, 32);
   ui::select_all_on_focus(paid_ent_);
   connect(paid_ent_, &QLineEdit::textEdited, this, &EditSalePopup::recalculate);
   total_lbl_ = new QLabel(summary);

@@ -88,7 +88,6 @@ void SalesTab::create_widgets() {
   };
   CartPanel::ScaleHooks hooks;
   hooks.widget = scale;
-  hooks.dynamic_height = [this](QWidget* w, int base) { _register_dynamic_height(w, base); };
   hooks.table = [this](CustomTreeTable* t, int row, int font, int header) {
     _register_custom_table_scale(t, row, font, header);
   };

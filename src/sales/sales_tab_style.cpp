@@ -12,6 +12,7 @@
 #include "ui/fonts.h"
 #include "ui/text_direction.h"
 #include "ui/themed_style.h"
+#include "ui/widget_style.h"
 
 namespace pos::sales {
 
@@ -104,8 +105,8 @@ void run_guarded(const std::function<void()>& handler) {
 QLineEdit* make_entry(QWidget* parent, const QString& placeholder, bool ltr) {
   auto* entry = new QLineEdit(parent);
   entry->setPlaceholderText(placeholder);
-  entry->setFixedHeight(40);
   entry->setFont(cairo_font(13));
+  ui_style::hold_height(entry, 40);
   apply_text_direction(entry);
   entry->setAlignment(ltr ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
   return entry;

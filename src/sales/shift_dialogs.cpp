@@ -35,9 +35,10 @@ std::optional<double> drawer_amount(const QString& text) {
 
 QLineEdit* make_amount_entry(QWidget* parent) {
   auto* e = new QLineEdit(parent);
-  e->setFixedSize(220, 40);
+  e->setFixedWidth(220);
   e->setAlignment(Qt::AlignCenter);
   e->setFont(cairo_font(14));
+  ui_style::hold_height(e, 40);
   ui::select_all_on_focus(e);
   return e;
 }
@@ -46,9 +47,9 @@ QPushButton* make_action_button(QWidget* parent, const QString& text, const Colo
                                 const ColorPair& hover) {
   auto* b = new QPushButton(ui::caption(text), parent);
   b->setFont(cairo_font(14, true));
-  b->setFixedHeight(42);
   b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) + 40);
   ui_style::style_button(b, fill, hover);
+  ui_style::hold_height(b, 42);
   return b;
 }
 

@@ -70,8 +70,8 @@ QLineEdit* UserDialog::create_input(QWidget* parent, const QString& label, bool 
   lbl->setAlignment(anchor_start(is_ltr_));
   lbl->setWordWrap(true);
   auto* ent = new QLineEdit(parent);
-  ent->setFixedHeight(38);
   ent->setFont(cairo_font(14));
+  ui_style::hold_height(ent, 38);
   if (masked) ent->setEchoMode(QLineEdit::Password);
   ent->setPlaceholderText(placeholder);
   apply_text_direction(ent);
@@ -146,9 +146,9 @@ void UserDialog::create_widgets() {
   col->addWidget(panel, 1);
 
   save_btn_ = new QPushButton(ui::caption(_(QStringLiteral("save_btn"))), body);
-  save_btn_->setFixedHeight(45);
   save_btn_->setFont(cairo_font(kDefaultFontPointSize, true));
   ui_style::style_button(save_btn_, "#720eec", "#6609c2");
+  ui_style::hold_height(save_btn_, 45);
   connect(save_btn_, &QPushButton::clicked, this, &UserDialog::save);
   auto* save_row = new QHBoxLayout();
   save_row->setContentsMargins(10, 20, 10, 20);

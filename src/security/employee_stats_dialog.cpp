@@ -47,10 +47,11 @@ void UserStatsDialog::create_widgets() {
   auto* title = new QLabel(_(QStringLiteral("stats_for"), {username_}), main);
   title->setFont(cairo_font(20, true));
   auto* close_btn = new QPushButton(QStringLiteral("✕"), main);
-  close_btn->setFixedSize(30, 30);
+  close_btn->setFixedWidth(30);
   close_btn->setObjectName(QStringLiteral("stats_close"));
   close_btn->setStyleSheet(
       QStringLiteral("QPushButton { background: transparent; color: gray; border: none; }"));
+  ui_style::hold_height(close_btn, 30);
   connect(close_btn, &QPushButton::clicked, this, &QWidget::close);
   header->addWidget(title);
   header->addStretch(1);

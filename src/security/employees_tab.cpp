@@ -81,8 +81,9 @@ void EmployeesTab::create_widgets() {
   // 150 wide, or wider where the language's text needs it.
   const int add_width =
       std::max(150, QFontMetrics(add_btn_->font()).horizontalAdvance(add_btn_->text()) + 30);
-  add_btn_->setFixedSize(add_width, 40);
+  add_btn_->setFixedWidth(add_width);
   ui_style::style_button(add_btn_, "#720eec", "#6609c2");
+  ui_style::hold_height(add_btn_, 40);
   _register_scale(add_btn_, 40, add_width, 14, QStringLiteral("Cairo"), true);
   connect(add_btn_, &QPushButton::clicked, this, &EmployeesTab::add_user);
   header_row->addWidget(title);
@@ -224,9 +225,10 @@ void EmployeesTab::load_employees() {
                            const ColorPair& hover) {
       auto* b = new QPushButton(ui::caption(_(QString::fromLatin1(key))), actions);
       b->setObjectName(QString::fromLatin1(object));
-      b->setFixedSize(80, 32);
+      b->setFixedWidth(80);
       b->setFont(cairo_font(12));
       ui_style::style_button(b, fill, hover, "white", 6);
+      ui_style::hold_height(b, 32);
       _register_scale(b, 32, 80, 12);
       buttons->addSpacing(5);
       buttons->addWidget(b);

@@ -189,8 +189,9 @@ void LoginWindow::create_widgets() {
   if (first_use) add_centred(col, first_use_label_, 0, 20);
 
   user_ent_ = new QLineEdit(panel);
-  user_ent_->setFixedSize(300, 50);
+  user_ent_->setFixedWidth(300);
   user_ent_->setFont(cairo_font(14));
+  ui_style::hold_height(user_ent_, 50);
   add_centred(col, user_ent_, 10, 10);
 
   auto* pass_frame = new QWidget(panel);
@@ -198,13 +199,15 @@ void LoginWindow::create_widgets() {
   pass_row->setContentsMargins(0, 0, 0, 0);
   pass_row->setSpacing(5);
   pass_ent_ = new QLineEdit(pass_frame);
-  pass_ent_->setFixedSize(245, 50);
+  pass_ent_->setFixedWidth(245);
   pass_ent_->setFont(cairo_font(14));
+  ui_style::hold_height(pass_ent_, 50);
   pass_ent_->setEchoMode(QLineEdit::Password);
   toggle_pass_btn_ = new QPushButton(ic(QStringLiteral("👁")), pass_frame);
-  toggle_pass_btn_->setFixedSize(50, 50);
+  toggle_pass_btn_->setFixedWidth(50);
   ui_style::style_button(toggle_pass_btn_, ColorPair("#f0f0f0", "#333333"),
                          ColorPair("#e0e0e0", "#444444"), kTitleText);
+  ui_style::hold_height(toggle_pass_btn_, 50);
   connect(toggle_pass_btn_, &QPushButton::clicked, this, &LoginWindow::toggle_password_visibility);
   // Entry then button, left to right, in every language.
   pass_row->addWidget(pass_ent_);
@@ -253,9 +256,10 @@ void LoginWindow::create_widgets() {
   add_centred(col, remember_cb_, 10, 20);
 
   login_btn_ = new QPushButton(ui::caption(_(QStringLiteral("login"))), panel);
-  login_btn_->setFixedSize(300, 50);
+  login_btn_->setFixedWidth(300);
   login_btn_->setFont(cairo_font(16, true));
   ui_style::style_button(login_btn_, "#720eec", "#6609c2");
+  ui_style::hold_height(login_btn_, 50);
   connect(login_btn_, &QPushButton::clicked, this, &LoginWindow::login);
   add_centred(col, login_btn_, 40, 40);
 

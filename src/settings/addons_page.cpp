@@ -89,7 +89,7 @@ AddonsPage::AddonsPage(SettingsTab& tab, QWidget* parent) : QWidget(parent), tab
     button->setAutoDefault(false);
     // 140 wide unless the label needs more.
     button->setMinimumSize(140, 36);
-    button->setFixedHeight(36);
+    ui_style::hold_height(button, 36);
     connect(button, &QPushButton::clicked, this, [this, key] {
       try {
         _switch_addon(key);

@@ -142,7 +142,7 @@ DebtReminderRow::DebtReminderRow(bool enabled, const QString& interval_key, bool
   for (const Choice& c : choices)
     widest = std::max(widest, interval_menu_->fontMetrics().horizontalAdvance(c.label));
   interval_menu_->setMinimumWidth(std::max(150, widest + 36 + 24));
-  interval_menu_->setFixedHeight(36);
+  ui_style::hold_height(interval_menu_, 36);
   choose_key(interval_menu_, interval_key);
   group_layout->addWidget(interval_menu_, 0, Qt::AlignCenter);
   row->addWidget(interval_group_);

@@ -68,7 +68,7 @@ AutoBackupCard::AutoBackupCard(SettingsTab& tab, QWidget* parent) : QFrame(paren
   interval_menu_ = new RTLOptionMenu(interval_group_, labels, look);
   interval_menu_->setObjectName(QStringLiteral("backup_interval_menu"));
   interval_menu_->setFont(cairo_font(12));
-  interval_menu_->setFixedHeight(36);
+  ui_style::hold_height(interval_menu_, 36);
   interval_menu_->setMinimumWidth(150);
   const QString stored =
       settings::known_interval(tab.get_setting(QStringLiteral("backup_interval")));
@@ -99,7 +99,7 @@ AutoBackupCard::AutoBackupCard(SettingsTab& tab, QWidget* parent) : QFrame(paren
   path_ = new QLineEdit(tab.get_setting(QStringLiteral("backup_path")), path_row_w);
   path_->setObjectName(QStringLiteral("backup_path_ent"));
   path_->setFont(cairo_font(12));
-  path_->setFixedHeight(36);
+  ui_style::hold_height(path_, 36);
   path_->setAlignment(start_alignment(from_left) | Qt::AlignVCenter);
   apply_text_direction(path_);
   path_row->addWidget(browse);

@@ -30,7 +30,7 @@ QLineEdit* centred_entry(const QString& name, const QString& text, int height, Q
   auto* e = new QLineEdit(parent);
   e->setObjectName(name);
   e->setFont(cairo_font(13));
-  e->setFixedHeight(height);
+  ui_style::hold_height(e, height);
   apply_text_direction(e);
   e->setAlignment(Qt::AlignCenter);
   e->setText(text);

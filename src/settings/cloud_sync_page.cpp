@@ -196,7 +196,7 @@ QWidget* CloudSyncPage::build_connection_card(QWidget* parent) {
     const QFontMetrics metrics(entry->font());
     entry->setMinimumWidth(std::max(
         {160, metrics.horizontalAdvance(text) + 16, metrics.horizontalAdvance(placeholder) + 16}));
-    entry->setFixedHeight(32);
+    ui_style::hold_height(entry, 32);
     row->addWidget(entry, 1);
     col->addWidget(row_w);
     return std::pair{row, entry};

@@ -47,7 +47,7 @@ QLineEdit* field_entry(const QString& name, const QString& text, int width, QWid
   entry->setObjectName(name);
   entry->setFont(cairo_font(13));
   entry->setMinimumWidth(width);
-  entry->setFixedHeight(36);
+  ui_style::hold_height(entry, 36);
   entry->setAlignment(Qt::AlignCenter);
   // Codes, ports and rates read left to right in every language: "*610*{phone}#" must not be
   // shown reversed.
@@ -122,7 +122,7 @@ FlexyOperatorCard::FlexyOperatorCard(SettingsTab& tab, const settings::FlexyOper
   port_->setLayoutDirection(Qt::LeftToRight);
   port_->setFont(cairo_font(13));
   port_->setMinimumWidth(320);
-  port_->setFixedHeight(38);
+  ui_style::hold_height(port_, 38);
   const QStringList entries = topup::port_list_entries(available_ports(), no_ports_entry());
   port_->addItems(entries);
   port_->setEditText(

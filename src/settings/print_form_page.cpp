@@ -56,7 +56,7 @@ PrinterCard printer_card(const PrinterCardSpec& spec, bool from_left, QWidget* p
   out.combo->setEditable(true);
   out.combo->setFont(cairo_font(13));
   out.combo->setMinimumWidth(250);
-  out.combo->setFixedHeight(40);
+  ui_style::hold_height(out.combo, 40);
   if (!spec.first_item.isEmpty()) add_choices(out.combo, {{spec.first_item, spec.first_item}});
   add_choices(out.combo, printer_choices(spec.printers));
   show_printer(out.combo, spec.current);

@@ -32,7 +32,7 @@ QLineEdit* entry(const QString& name, const QString& text, int height, int width
   auto* e = new QLineEdit(parent);
   e->setObjectName(name);
   e->setFont(cairo_font(13));
-  e->setFixedHeight(height);
+  ui_style::hold_height(e, height);
   if (width > 0) e->setMinimumWidth(width);
   apply_text_direction(e);
   e->setAlignment(start_alignment(from_left) | Qt::AlignVCenter);

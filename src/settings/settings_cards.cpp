@@ -39,10 +39,10 @@ QPushButton* action_button(const QString& text, const ColorPair& fill, const Col
                            int font_size, int height, int width, QWidget* parent) {
   auto* button = new QPushButton(ui::caption(text), parent);
   button->setFont(cairo_font(font_size, true));
-  button->setFixedHeight(height);
   if (width > 0) button->setMinimumWidth(width);
   button->setAutoDefault(false);
   ui_style::style_button(button, fill, hover, ColorPair("#ffffff", "#ffffff"), 6);
+  ui_style::hold_height(button, height);
   return button;
 }
 

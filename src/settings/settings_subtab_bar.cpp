@@ -28,7 +28,7 @@ SubtabBar::SubtabBar(const QStringList& keys, bool from_left, QWidget* parent)
     button->setFocusPolicy(Qt::TabFocus);
     // 120 wide unless the label needs more; the bar wraps rather than cutting a label.
     button->setMinimumSize(120, 40);
-    button->setFixedHeight(40);
+    ui_style::hold_height(button, 40);
     paint_button(button, false);
     connect(button, &QPushButton::clicked, this, [this, key] { emit subtab_clicked(key); });
     flow->addWidget(button);

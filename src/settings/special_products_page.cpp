@@ -55,10 +55,11 @@ WhitelistSection::WhitelistSection(SettingsTab& tab, QWidget* parent)
   add->setFont(cairo_font(18, true));
   // A square as tall as the sign's line, and the entry beside it as tall.
   const int side = std::max(36, QFontMetrics(add->font()).height());
-  add->setFixedSize(side, side);
-  entry_->setFixedHeight(side);
+  add->setFixedWidth(side);
+  ui_style::hold_height(entry_, side);
   add->setAutoDefault(false);
   ui_style::style_button(add, kAccent, kAccentHover, ColorPair("white"), 18);
+  ui_style::hold_height(add, side);
   connect(add, &QPushButton::clicked, this, &WhitelistSection::add_whitelist_email_ui);
   entry_row->addWidget(add);
   col->addWidget(entry_row_w);
@@ -111,10 +112,11 @@ void WhitelistSection::render_whitelist_emails(const std::vector<cloud::Whitelis
     if (!record.id.isEmpty()) {
       auto* remove = new QPushButton(ic(QStringLiteral("🗑")), row_w);
       remove->setObjectName(QStringLiteral("whitelist_delete_btn"));
-      remove->setFixedSize(30, 30);
+      remove->setFixedWidth(30);
       remove->setAutoDefault(false);
       ui_style::style_button(remove, ColorPair("transparent"), ColorPair("#fdecea", "#3a2323"),
                              ColorPair("#e74c3c"), 6);
+      ui_style::hold_height(remove, 30);
       const QString id = record.id;
       connect(remove, &QPushButton::clicked, this, [this, id] { delete_whitelist_email_ui(id); });
       row->addWidget(remove);

@@ -54,12 +54,12 @@ QLineEdit* StoreIdentityCard::create_modern_field(QGridLayout* grid, const QStri
   cell_layout->addWidget(label);
   auto* entry = new QLineEdit(default_val, cell);
   entry->setFont(cairo_font(13));
-  entry->setFixedHeight(38);
   entry->setAlignment((ltr ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
   set_themed_style(entry,
                    QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; "
                                   "border-radius: 8px; padding: 0 8px; }"),
                    {ColorPair("#f8f9fa", "#1e1e1e"), ColorPair("#e0e0e0", "#3a3a3a")});
+  ui_style::hold_height(entry, 38);
   apply_text_direction(entry);
   tab_.register_scale(entry, 38, std::nullopt, 13);
   cell_layout->addWidget(entry);

@@ -49,9 +49,10 @@ BillDetailsWindow::BillDetailsWindow(QWidget* parent, const LedgerDisplayRow& ro
     auto* b = new QPushButton(ui::caption(text), buttons);
     b->setObjectName(QString::fromLatin1(name));
     b->setFont(cairo_font(14, true));
-    b->setMinimumSize(110, 36);
+    b->setMinimumWidth(110);
     b->setAutoDefault(false);
     ui_style::style_button(b, ColorPair(fill), ColorPair(hover), "white", 8);
+    ui_style::hold_height(b, 36);
     button_row->addWidget(b);
     return b;
   };

@@ -36,7 +36,7 @@ QLineEdit* dialog_entry(QWidget* parent, QVBoxLayout* column, const QString& pla
   e->setPlaceholderText(placeholder);
   e->setFont(cairo_font(14));
   e->setMinimumWidth(width);
-  e->setFixedHeight(height);
+  ui_style::hold_height(e, height);
   e->setAlignment(Qt::AlignCenter);
   apply_text_direction(e);
   column->addWidget(e, 0, Qt::AlignHCenter);
@@ -47,9 +47,9 @@ QPushButton* dialog_button(QWidget* parent, QVBoxLayout* column, const QString& 
   auto* b = new QPushButton(ui::caption(text), parent);
   b->setFont(cairo_font(12, true));
   b->setMinimumWidth(width);
-  b->setFixedHeight(42);
   b->setAutoDefault(false);
   ui_style::style_button(b, ColorPair("#2ecc71"), ColorPair("#27ae60"), "white", 8);
+  ui_style::hold_height(b, 42);
   column->addWidget(b, 0, Qt::AlignHCenter);
   return b;
 }

@@ -18,6 +18,7 @@
 #include "ui/message_box.h"
 #include "ui/select_on_focus.h"
 #include "ui/text_direction.h"
+#include "ui/widget_style.h"
 
 namespace pos::suppliers {
 
@@ -41,7 +42,7 @@ EditTransactionWindow::EditTransactionWindow(QWidget* parent, const LedgerRow& r
   body->addSpacing(30);
   save_btn_ = dialog_button(this, body, _(QStringLiteral("suppliers_save_transaction_btn")), 200);
   save_btn_->setObjectName(QStringLiteral("edit_transaction_save_btn"));
-  save_btn_->setFixedHeight(45);
+  ui_style::hold_height(save_btn_, 45);
   connect(save_btn_, &QPushButton::clicked, this, [this] { save_edit(); });
   connect(amount_ent_, &QLineEdit::returnPressed, this, [this] { save_edit(); });
   body->addStretch(1);

@@ -56,7 +56,8 @@ ManagementBar::ManagementBar(QWidget* parent, QWidget* page, bool is_ltr,
   entry_->setObjectName(QStringLiteral("sup_entry"));
   entry_->setPlaceholderText(_(QStringLiteral("suppliers_search_placeholder")));
   entry_->setFont(cairo_font(12));
-  entry_->setFixedSize(250, 40);
+  entry_->setFixedWidth(250);
+  ui_style::hold_height(entry_, 40);
   apply_text_direction(entry_);
   entry_->installEventFilter(this);
   scale(entry_, 40, 250, 12, false);
@@ -67,11 +68,11 @@ ManagementBar::ManagementBar(QWidget* parent, QWidget* page, bool is_ltr,
     auto* b = new QPushButton(ui::caption(_(QString::fromLatin1(key))), this);
     b->setObjectName(QString::fromLatin1(name));
     b->setFont(cairo_font(12, true));
-    b->setFixedHeight(40);
     // The width is a minimum: a longer translation widens the button instead of clipping.
     b->setMinimumWidth(100);
     b->setAutoDefault(false);
     ui_style::style_button(b, fill, fill, "white", 8);
+    ui_style::hold_height(b, 40);
     scale(b, 40, std::nullopt, 12, true);
     connect(b, &QPushButton::clicked, this, [this, signal] { emit(this->*signal)(); });
     actions->addSpacing(3);

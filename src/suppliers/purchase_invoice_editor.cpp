@@ -39,7 +39,7 @@ QLineEdit* entry(QWidget* parent, const QString& placeholder, int width, const c
   e->setPlaceholderText(placeholder);
   e->setFont(cairo_font(12));
   e->setMinimumWidth(width);
-  e->setFixedHeight(34);
+  ui_style::hold_height(e, 34);
   apply_text_direction(e);
   return e;
 }
@@ -124,9 +124,9 @@ PurchaseInvoiceEditor::PurchaseInvoiceEditor(QWidget* parent, PurchaseForEdit pu
   save_btn_ = new QPushButton(ui::caption(_(QStringLiteral("suppliers_save_changes_btn"))), this);
   save_btn_->setObjectName(QStringLiteral("edit_invoice_save_btn"));
   save_btn_->setFont(cairo_font(14, true));
-  save_btn_->setFixedHeight(40);
   save_btn_->setAutoDefault(false);
   ui_style::style_button(save_btn_, ColorPair("#720eec"), ColorPair("#5c0bc0"), "white", 8);
+  ui_style::hold_height(save_btn_, 40);
   connect(save_btn_, &QPushButton::clicked, this, [this] { save_edit_purchase(); });
   auto* save_wrap = new QWidget(this);
   auto* save_row = new QHBoxLayout(save_wrap);
@@ -155,9 +155,9 @@ QWidget* PurchaseInvoiceEditor::build_search_row() {
   add_btn_ = new QPushButton(ui::caption(_(QStringLiteral("suppliers_add_item_btn"))), frame);
   add_btn_->setObjectName(QStringLiteral("edit_add_btn"));
   add_btn_->setFont(cairo_font(12, true));
-  add_btn_->setFixedHeight(34);
   add_btn_->setAutoDefault(false);
   ui_style::style_button(add_btn_, ColorPair("#2ecc71"), ColorPair("#27ae60"), "white", 6);
+  ui_style::hold_height(add_btn_, 34);
   // A set least width stands in for the text's own, so it holds the text too.
   add_btn_->setMinimumWidth(ui_style::width_for_text(add_btn_, 70));
   row->addWidget(edit_p_search_, 1);

@@ -93,10 +93,11 @@ QWidget* PurchaseLogView::build_toolbar(const ScaleRegistrar& scale) {
   auto step_button = [&](const QString& text) {
     auto* b = new QPushButton(ui::caption(text), bar);
     b->setFont(cairo_font(13, true));
-    b->setFixedSize(40, 36);
+    b->setFixedWidth(40);
     b->setAutoDefault(false);
     ui_style::style_button(b, ui_style::kSoftButton, ui_style::kSoftButtonHover,
                            ui_style::kSoftButtonText, 8);
+    ui_style::hold_height(b, 36);
     scale(b, 36, 40, 13, true);
     row->addWidget(b);
     return b;
@@ -111,7 +112,7 @@ QWidget* PurchaseLogView::build_toolbar(const ScaleRegistrar& scale) {
   product_entry_->setObjectName(QStringLiteral("purchase_log_product_entry"));
   product_entry_->setPlaceholderText(_(QStringLiteral("suppliers_product_search_placeholder")));
   product_entry_->setFont(cairo_font(12));
-  product_entry_->setFixedHeight(36);
+  ui_style::hold_height(product_entry_, 36);
   product_entry_->setFixedWidth(240);
   apply_text_direction(product_entry_);
   scale(product_entry_, 36, 240, 12, false);
@@ -124,10 +125,10 @@ QWidget* PurchaseLogView::build_toolbar(const ScaleRegistrar& scale) {
       new QPushButton(ui::caption(ic(QStringLiteral("🔄 ") + _(QStringLiteral("refresh")))), bar);
   refresh_btn_->setObjectName(QStringLiteral("refresh_purchase_log_btn"));
   refresh_btn_->setFont(cairo_font(12, true));
-  refresh_btn_->setFixedHeight(36);
   refresh_btn_->setMinimumWidth(120);
   refresh_btn_->setAutoDefault(false);
   ui_style::style_button(refresh_btn_, ColorPair("#3498db"), ColorPair("#2980b9"), "white", 8);
+  ui_style::hold_height(refresh_btn_, 36);
   scale(refresh_btn_, 36, std::nullopt, 12, true);
   connect(refresh_btn_, &QPushButton::clicked, this, [this] { emit refresh_requested(); });
   row->addWidget(refresh_btn_);

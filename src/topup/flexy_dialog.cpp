@@ -34,9 +34,10 @@ QLabel* make_label(QWidget* parent, const QString& key) {
 
 QLineEdit* make_entry(QWidget* parent) {
   auto* e = new QLineEdit(parent);
-  e->setFixedSize(250, 40);
+  e->setFixedWidth(250);
   e->setAlignment(Qt::AlignCenter);
   e->setFont(cairo_font(14));
+  ui_style::hold_height(e, 40);
   return e;
 }
 
@@ -82,9 +83,9 @@ void FlexyDialog::build() {
       ui::caption(ic(QStringLiteral("📋 ")) + _(QStringLiteral("flexy_offers_btn"))), d);
   offers_btn_->setObjectName(QStringLiteral("flexy_offers_btn"));
   offers_btn_->setFont(cairo_font(13, true));
-  offers_btn_->setFixedHeight(36);
   fit_width(offers_btn_, 250);
   ui_style::style_button(offers_btn_, ColorPair("#8e44ad"), ColorPair("#71368a"));
+  ui_style::hold_height(offers_btn_, 36);
   offers_btn_->setEnabled(false);
   col->addSpacing(12);
   col->addWidget(offers_btn_, 0, Qt::AlignHCenter);
@@ -100,9 +101,9 @@ void FlexyDialog::build() {
   send_btn_ = new QPushButton(ui::caption(_(QStringLiteral("flexy_send_btn"))), d);
   send_btn_->setObjectName(QStringLiteral("flexy_send_btn"));
   send_btn_->setFont(cairo_font(14, true));
-  send_btn_->setFixedHeight(42);
   fit_width(send_btn_, 120);
   ui_style::style_button(send_btn_, ColorPair("#16a085"), ColorPair("#128f76"));
+  ui_style::hold_height(send_btn_, 42);
   col->addSpacing(20);
   col->addWidget(send_btn_, 0, Qt::AlignHCenter);
   col->addSpacing(20);

@@ -32,9 +32,9 @@ QPushButton* make_button(QWidget* parent, const QString& text, const ColorPair& 
                          const ColorPair& hover, int point_size, int height) {
   auto* b = new QPushButton(ui::caption(text), parent);
   b->setFont(cairo_font(point_size, true));
-  b->setFixedHeight(height);
   b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) + 24);
   ui_style::style_button(b, fill, hover);
+  ui_style::hold_height(b, height);
   return b;
 }
 
@@ -130,7 +130,7 @@ void FlexyOffersWindow::build(const QString& title) {
   reply_row->setSpacing(0);
   reply_ent_ = new QLineEdit(d);
   reply_ent_->setFont(cairo_font(13));
-  reply_ent_->setFixedHeight(36);
+  ui_style::hold_height(reply_ent_, 36);
   reply_ent_->setPlaceholderText(_(QStringLiteral("flexy_reply_placeholder")));
   reply_row->addWidget(reply_ent_, 1);
   reply_row->addSpacing(6);
@@ -307,7 +307,6 @@ void FlexyOffersWindow::render(const QString& message, bool needs_reply) {
       auto* b = new QPushButton(options_frame_);
       const QString text = number + QStringLiteral(" - ") + label;
       b->setFont(cairo_font(12));
-      b->setFixedHeight(34);
       // A long item is shown cut, whole in its tip.
       b->setProperty("pos_elides", true);
       b->setToolTip(text);
@@ -315,6 +314,7 @@ void FlexyOffersWindow::render(const QString& message, bool needs_reply) {
       ui_style::style_button(b, ColorPair("#ecf0f1", "#2c3e50"), ColorPair("#dcdde1", "#34495e"),
                              ColorPair("#2c3e50", "#ecf0f1"), 6);
       b->setStyleSheet(b->styleSheet() + QStringLiteral("QPushButton { text-align: left; }"));
+      ui_style::hold_height(b, 34);
       const QString choice = number;
       connect(b, &QPushButton::clicked, this, [this, choice] {
         if (ended_ || busy_) return;

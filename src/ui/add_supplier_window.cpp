@@ -15,6 +15,7 @@
 #include "ui/form_rows.h"
 #include "ui/logic/add_supplier_store.h"
 #include "ui/message_box.h"
+#include "ui/widget_style.h"
 
 namespace pos {
 
@@ -47,13 +48,13 @@ AddSupplierWindow::AddSupplierWindow(QWidget* parent, std::optional<UserData> us
 
   save_button_ = new QPushButton(ui::caption(_(QStringLiteral("inv_save_supplier_btn"))), this);
   save_button_->setObjectName(QStringLiteral("save_button"));
-  save_button_->setFixedHeight(45);
   save_button_->setFont(cairo_font(kDefaultFontPointSize, true));
   save_button_->setCursor(Qt::PointingHandCursor);
   save_button_->setAutoDefault(false);
   save_button_->setStyleSheet(QStringLiteral(
       "QPushButton { background: #2ecc71; color: white; border: none; border-radius: 8px; }"
       " QPushButton:hover { background: #27ae60; }"));
+  ui_style::hold_height(save_button_, 45);
   connect(save_button_, &QPushButton::clicked, this, [this]() { save_supplier(); });
 
   content_layout()->addWidget(container_, 1);

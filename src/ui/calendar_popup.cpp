@@ -13,6 +13,7 @@
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/themed_style.h"
+#include "ui/widget_style.h"
 #include "ui/window_fit.h"
 
 namespace pos {
@@ -116,10 +117,11 @@ void CalendarPopup::draw_calendar() {
       " QPushButton:hover { background: %2; }");
   for (const CalendarCell& cell : month_layout(view_year_, view_month_)) {
     auto* button = new QPushButton(QString::number(cell.day), days_frame_);
-    button->setFixedSize(30, 30);
+    button->setFixedWidth(30);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     set_themed_style(button, style, {kDayText, ColorPair(kAccentColor)});
+    ui_style::hold_height(button, 30);
     const int day = cell.day;
     connect(button, &QPushButton::clicked, this, [this, day]() { select_date(day); });
     days_grid_->addWidget(button, cell.row, cell.column);

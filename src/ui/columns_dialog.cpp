@@ -50,8 +50,8 @@ ColumnsDialog::ColumnsDialog(QWidget* parent, const QString& title, const QStrin
 
   save_btn_ = new QPushButton(ui::caption(_(QStringLiteral("save"))), this);
   save_btn_->setFont(cairo_font(14, true));
-  save_btn_->setFixedHeight(40);
   ui_style::style_button(save_btn_, ColorPair("#2ecc71"), ColorPair("#27ae60"));
+  ui_style::hold_height(save_btn_, 40);
   connect(save_btn_, &QPushButton::clicked, this, &ColumnsDialog::save_requested);
   layout->addSpacing(20);
   layout->addWidget(save_btn_);

@@ -8,6 +8,7 @@
 
 #include "ui/fonts.h"
 #include "ui/message_box.h"
+#include "ui/widget_style.h"
 
 namespace pos {
 
@@ -30,9 +31,9 @@ LabelledEntry make_labelled_entry(QWidget* parent, const QString& label, const Q
   out.label->setAlignment(start);
 
   out.entry = new QLineEdit(out.row);
-  out.entry->setFixedHeight(look.entry_height);
   out.entry->setPlaceholderText(placeholder);
   out.entry->setFont(cairo_font(kDefaultFontPointSize));
+  ui_style::hold_height(out.entry, look.entry_height);
   apply_text_direction(out.entry);
   out.entry->setAlignment(start);
 

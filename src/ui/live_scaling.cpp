@@ -1,9 +1,11 @@
 #include "ui/live_scaling.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QFont>
 #include <QHash>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
 #include <QWidget>
@@ -39,6 +41,12 @@ QHash<QString, TreeStyle>& tree_styles() {
   return styles;
 }
 
+// An entry, drop-down or button: it draws a frame or padding around its line.
+bool is_control(const QWidget* w) {
+  return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+         qobject_cast<const QAbstractButton*>(w);
+}
+
 QFont scaled_font(const QString& family, int size, bool bold) {
   QFont font(family);
   font.setPointSize(std::max(1, size));
@@ -52,10 +60,13 @@ void apply_widget_scale(const ScaleWidgetRecord& rec, double scale) {
   if (rec.font_size)
     w->setFont(scaled_font(rec.family, scaled_size(*rec.font_size, scale, 0.75), rec.bold));
   // Fonts and heights round apart: a height scaled with its font can still end short of the
-  // font's line, which cuts its text.
+  // font's line, which cuts its text, or of what a control needs around it.
   if (rec.height) {
     const int height = scaled_size(*rec.height, scale);
-    w->setFixedHeight(rec.font_size ? line_height_at_least(w->font(), height) : height);
+    if (is_control(w))
+      ui_style::hold_height(w, height);
+    else
+      w->setFixedHeight(rec.font_size ? line_height_at_least(w->font(), height) : height);
   }
   if (rec.width) {
     const int width = scaled_size(*rec.width, scale);

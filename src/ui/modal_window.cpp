@@ -19,6 +19,7 @@
 #include "ui/fonts.h"
 #include "ui/page_keys.h"
 #include "ui/themed_style.h"
+#include "ui/widget_style.h"
 
 namespace pos {
 namespace {
@@ -273,8 +274,9 @@ void ModalWindow::build(const QString& title, int width, int height) {
 
   // The title stands where the language starts reading, the close button at the other end.
   btn_close_ = new QPushButton(QStringLiteral("✕"), header);
-  btn_close_->setFixedSize(28, 28);
+  btn_close_->setFixedWidth(28);
   btn_close_->setFont(cairo_font(12, true));
+  ui_style::hold_height(btn_close_, 28);
   btn_close_->setFlat(true);
   btn_close_->setCursor(Qt::PointingHandCursor);
   set_themed_style(

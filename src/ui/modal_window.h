@@ -130,9 +130,10 @@ class ModalWindow : public QFrame, public ModalEntry {
   // Widens a dialog whose content needs more than the width it opened with (a long
   // translation), within the same limits as at opening, and centres it again.
   void widen_to(int width);
-  // From now on the dialog grows, within the same limits as at opening and centred again, when
-  // a wrapped text inside needs more height than it was laid out with (a long name in the
-  // font's taller lines).
+  // A dialog grows, within the same limits as at opening and centred again, when what it holds
+  // needs more height than it opened with: a wrapped text (a long name in the font's taller
+  // lines), controls held at the height their font asks for. This fits it at once, before its
+  // next layout.
   void heighten_to_content();
   // Open from construction until closing starts.
   bool winfo_exists() const { return !_is_closing; }
@@ -165,7 +166,7 @@ class ModalWindow : public QFrame, public ModalEntry {
   void fit_height();
 
   bool _is_closing = false;
-  bool heightens_ = false;
+  bool heightens_ = true;
   QPointer<QWidget> root_;
   QPointer<DimOverlay> overlay_;
   QPointer<ModalStack> stack_;

@@ -94,13 +94,15 @@ QString chooser_start_folder() {
 
 QString ask_save_path(QWidget* owner, const QString& title, const QString& suggested_name,
                       const QString& filter) {
+  // Only the name is taken: a folder the caller put before it would open the chooser there.
+  const QString name = QFileInfo(suggested_name).fileName();
   if (const SavePathAsker& asker = asker_slot()) {
-    const QString path = asker(owner, title, suggested_name);
+    const QString path = asker(owner, title, name);
     remember_choice(path, false);
     return path;
   }
-  return run_file_dialog(Choice::Save, owner, title,
-                         QDir(chooser_start_folder()).filePath(suggested_name), filter);
+  return run_file_dialog(Choice::Save, owner, title, QDir(chooser_start_folder()).filePath(name),
+                         filter);
 }
 
 SavePathAsker set_save_path_asker(SavePathAsker asker) {

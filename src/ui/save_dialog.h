@@ -20,8 +20,10 @@ QString chooser_start_folder();
 using SavePathAsker =
     std::function<QString(QWidget* owner, const QString& title, const QString& suggested_name)>;
 
-// Opens in chooser_start_folder() with `suggested_name` filled in; `filter` in the dialog's form
-// ("PDF files (*.pdf)"); the asker, when set, answers instead. What is chosen is remembered.
+// Opens in chooser_start_folder() with `suggested_name` filled in, a file name (a folder before it
+// is dropped: no caller chooses where the chooser opens); `filter` in the dialog's form ("PDF
+// files (*.pdf)"); the asker, when set, answers instead, asked with the name alone. What is
+// chosen is remembered.
 QString ask_save_path(QWidget* owner, const QString& title, const QString& suggested_name,
                       const QString& filter);
 // An empty asker restores the real dialog; returns the previous one.

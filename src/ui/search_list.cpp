@@ -12,6 +12,7 @@
 #include "ui/logic/bidi_text.h"
 #include "ui/text_direction.h"
 #include "ui/themed_style.h"
+#include "ui/widget_style.h"
 
 namespace pos {
 
@@ -54,7 +55,7 @@ void SearchList::show_rows(QWidget* field, const QStringList& texts, const QStri
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoDefault(false);
     b->setFont(cairo_font(10));
-    b->setFixedHeight(kRowHeight - (i == 0 ? kBorder : 0) - (i == shown - 1 ? kBorder : 0));
+    ui_style::hold_height(b, kRowHeight - (i == 0 ? kBorder : 0) - (i == shown - 1 ? kBorder : 0));
     apply_text_direction(b);
     // A name longer than the page allows is cut at its end side.
     b->setProperty("pos_elides", true);

@@ -1,7 +1,9 @@
 #include "ui/widget_style.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPushButton>
 #include <algorithm>
 
@@ -25,6 +27,55 @@ void style_button(QPushButton* button, const ColorPair& fill, const ColorPair& h
 
 int width_for_text(const QPushButton* button, int width) {
   return std::max(width, button->sizeHint().width());
+}
+
+namespace {
+
+// A control with a fixed vertical policy and no least height of its own is held by its layout at
+// its size hint, never under it, whatever font or style it takes: a least height is set only where
+// the height wanted is taller than the hint, and looked at again as the font or style changes (a
+// button reads its new hint only once the change has reached it, so a moment later).
+class HeightHold final : public QObject {
+ public:
+  static constexpr const char* kName = "pos_height_hold";
+
+  HeightHold(QWidget* control, int height) : QObject(control), control_(control), height_(height) {
+    setObjectName(QString::fromLatin1(kName));
+    control->installEventFilter(this);
+  }
+  void set_height(int height) { height_ = height; }
+  void apply() {
+    const int least = height_ > control_->sizeHint().height() ? height_ : 0;
+    if (control_->minimumHeight() != least) control_->setMinimumHeight(least);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+      QMetaObject::invokeMethod(
+          this, [this] { apply(); }, Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  QWidget* control_;
+  int height_;
+};
+
+}  // namespace
+
+void hold_height(QWidget* control, int height) {
+  auto* hold = static_cast<HeightHold*>(control->findChild<QObject*>(
+      QString::fromLatin1(HeightHold::kName), Qt::FindDirectChildrenOnly));
+  if (hold)
+    hold->set_height(height);
+  else
+    hold = new HeightHold(control, height);
+  control->setMaximumHeight(QWIDGETSIZE_MAX);
+  QSizePolicy policy = control->sizePolicy();
+  policy.setVerticalPolicy(QSizePolicy::Fixed);
+  control->setSizePolicy(policy);
+  hold->apply();
 }
 
 void set_text_color(QLabel* label, const ColorPair& color) {

@@ -27,6 +27,11 @@ void style_button(QPushButton* button, const ColorPair& fill, const ColorPair& h
 // `width`, or more when the button's text (in its font, padding and border) needs more: a fixed
 // or least width given in pixels must still hold a longer translation.
 int width_for_text(const QPushButton* button, int width);
+// Holds a control (an entry, a drop-down, a button) at `height` pixels, or at what its font,
+// padding and frame ask for where that is more: a fixed height under it cuts an entry's or a
+// drop-down's lower edge and a button's text. Its layout neither squeezes it under that nor
+// stretches it past what it asks for, whatever font or style the control takes later.
+void hold_height(QWidget* control, int height);
 void set_text_color(QLabel* label, const ColorPair& color);
 // A rounded panel; the style applies to this frame only, not to its children.
 void style_panel(QFrame* frame, const ColorPair& fill, int radius,

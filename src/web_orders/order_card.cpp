@@ -50,11 +50,12 @@ QPushButton* outline_button(QWidget* parent, const QString& text, const ColorPai
                             const ColorPair& hover, QSize size) {
   auto* button = new QPushButton(ui::caption(text), parent);
   button->setFont(cairo_font(12));
-  button->setFixedSize(size);
+  button->setFixedWidth(size.width());
   button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: 1px solid "
                                        "%1; color: %1; border-radius: 8px; }"
                                        "QPushButton:hover { background: %2; }")
                             .arg(resolve_color(color), resolve_color(hover)));
+  ui_style::hold_height(button, size.height());
   return button;
 }
 
@@ -114,8 +115,9 @@ OrderCard::OrderCard(QWidget* parent, std::shared_ptr<WebOrder> order, bool is_l
     auto* row_l = row_layout(row, 15, 2, 15, 2, is_ltr_);
     auto* call = new QPushButton(QStringLiteral("📞"), row);
     call->setObjectName(QStringLiteral("call_btn"));
-    call->setFixedSize(28, 24);
+    call->setFixedWidth(28);
     ui_style::style_button(call, "#2ecc71", "#27ae60", "white", 6);
+    ui_style::hold_height(call, 24);
     connect(call, &QPushButton::clicked, this, [this, phone] { emit call_requested(phone); });
     row_l->addWidget(call);
     row_l->addWidget(text_label(row, colon_line(_("web_orders_phone_label"), isolated(phone)), 13));
@@ -140,8 +142,9 @@ OrderCard::OrderCard(QWidget* parent, std::shared_ptr<WebOrder> order, bool is_l
     auto* row_l = row_layout(row, 15, 2, 15, 2, is_ltr_);
     auto* map = new QPushButton(QStringLiteral("📍"), row);
     map->setObjectName(QStringLiteral("map_btn"));
-    map->setFixedSize(28, 24);
+    map->setFixedWidth(28);
     ui_style::style_button(map, "#3498db", "#2980b9", "white", 6);
+    ui_style::hold_height(map, 24);
     connect(map, &QPushButton::clicked, this, [this, address] { emit map_requested(address); });
     row_l->addWidget(map);
     auto* label = text_label(row, colon_line(_("web_orders_address_label"), isolated(address)), 13);
@@ -213,7 +216,8 @@ OrderCard::OrderCard(QWidget* parent, std::shared_ptr<WebOrder> order, bool is_l
   save->setObjectName(QStringLiteral("save_btn"));
   save->setFont(cairo_font(12, true));
   ui_style::style_button(save, "#2ecc71", "#27ae60", "white", 8);
-  save->setFixedSize(ui_style::width_for_text(save, 90), 30);
+  save->setFixedWidth(ui_style::width_for_text(save, 90));
+  ui_style::hold_height(save, 30);
   connect(remove, &QPushButton::clicked, this, &OrderCard::delete_requested);
   connect(hold_btn_, &QPushButton::clicked, this, &OrderCard::hold_requested);
   connect(print, &QPushButton::clicked, this, &OrderCard::print_requested);

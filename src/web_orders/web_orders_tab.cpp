@@ -91,8 +91,9 @@ void WebOrdersTab::create_widgets() {
   refresh_btn_ = new QPushButton(ui::caption(refresh_caption(false)), header);
   refresh_btn_->setObjectName(QStringLiteral("refresh_btn"));
   refresh_btn_->setFont(cairo_font(13, true));
-  refresh_btn_->setFixedSize(130, 38);
+  refresh_btn_->setFixedWidth(130);
   ui_style::style_button(refresh_btn_, "#720eec", {"#5a0bc0", "#5a0bc0"});
+  ui_style::hold_height(refresh_btn_, 38);
   connect(refresh_btn_, &QPushButton::clicked, this, &WebOrdersTab::refresh_data);
   header_layout->addWidget(refresh_btn_);
   layout->addWidget(header);
@@ -219,11 +220,11 @@ void WebOrdersTab::_render_held_strip() {
                                  chips);
     chip->setObjectName(QStringLiteral("held_chip"));
     chip->setFont(cairo_font(12, true));
-    chip->setFixedHeight(32);
     chip->setStyleSheet(
         QStringLiteral("QPushButton { background: #fff3cd; color: #856404; border: "
                        "1px solid #f39c12; border-radius: 16px; padding: 0 12px; }"
                        "QPushButton:hover { background: #ffe8a1; }"));
+    ui_style::hold_height(chip, 32);
     connect(chip, &QPushButton::clicked, this, [this, order] { _toggle_hold(order); });
     chips_layout->addWidget(chip);
   }

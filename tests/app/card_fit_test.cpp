@@ -2,14 +2,22 @@
 // in each language: open or folded, it lies over no text, figure or control of any page, the
 // purchase's total and the dashboard's figures among them, and after live switches of the
 // language it is drawn whole in the form it had. Open, it leaves the paid entry in its place,
-// the returns dialog's confirm in view and the workshop's preview its lines.
+// the returns dialog's confirm in view and the workshop's preview its lines. Open or folded, the
+// till's footer stands whole, the returns dialog's add button stays put as its suggestions open
+// and close, the sale details show every line of a long name, Sales by Customer tells a customer
+// to rename from the walk-in one on screen and in its exports, and those exports open their
+// chooser where the last one was left.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/logic/navigation.h"
@@ -17,6 +25,7 @@
 #include "app/service_hooks.h"
 #include "app/startup.h"
 #include "app_test_util.h"
+#include "core/csv.h"
 #include "core/db.h"
 #include "core/translator.h"
 #include "inventory/inventory_tab.h"
@@ -27,15 +36,25 @@
 #include "manufacturing/production_form.h"
 #include "reminders/reminder_popup.h"
 #include "reports/dashboard_cards.h"
+#include "reports/grouped_report_panel.h"
+#include "reports/grouped_reports_page.h"
 #include "reports/sales_history_tab.h"
+#include "sales/cart_panel.h"
+#include "sales/cart_table.h"
 #include "sales/returns_panel.h"
+#include "sales/sale_windows.h"
 #include "sales/sales_tab.h"
 #include "suppliers/logic/purchase_record.h"
+#include "support/chooser_watch.h"
 #include "support/layout_audit.h"
 #include "support/long_texts_shop.h"
 #include "support/shown_boxes.h"
 #include "support/temp_program_dir.h"
+#include "support/zip_read.h"
+#include "ui/custom_tree_table.h"
 #include "ui/modal_window.h"
+#include "ui/save_dialog.h"
+#include "ui/whole_lines_box.h"
 
 namespace pos::test {
 namespace {
@@ -70,6 +89,35 @@ class CardFitTest : public ::testing::Test {
     const QRect over = on_view(w) & on_screen(card(window));
     EXPECT_TRUE(over.isEmpty()) << what << " under the card (" << over.width() << "x"
                                 << over.height() << " px)";
+  }
+
+  // The cabinet and four of its parts on one sale; its number.
+  static qint64 seed_cabinet_parts_sale() {
+    const qint64 sale = seed_cabinet_sale();
+    QStringList lines;
+    for (const char* part : {"", ", glass door", ", shelf", ", compressor", ", door seal"})
+      lines << QStringLiteral("%1%2#1#1000#1000#")
+                   .arg(QString::fromUtf8(kCabinetName), QString::fromLatin1(part));
+    auto conn = connect_db();
+    conn.execute("UPDATE sales_transactions SET items_detail = ? WHERE id = ?",
+                 {lines.join(QStringLiteral(" | ")), sale});
+    conn.commit();
+    return sale;
+  }
+  // The returns dialog opened over the sales page with `sale` found; nullptr when it is not.
+  static sales::ReturnsPanel* returns_of(SalesTab* tab, qint64 sale) {
+    tab->open_returns_modal();
+    if (!tab->returns_dialog()) return nullptr;
+    auto* panel = tab->returns_dialog()->findChild<sales::ReturnsPanel*>();
+    if (!panel) return nullptr;
+    panel->invoice_field()->setText(QString::number(sale));
+    panel->search_invoice();
+    return panel->sale_id() == sale ? panel : nullptr;
+  }
+  // Fails unless `w` shows whole, at least as tall as it asks to be.
+  static void expect_whole(const QWidget* w, const char* what) {
+    EXPECT_TRUE(fully_in_view(w)) << what;
+    EXPECT_GE(w->height(), w->sizeHint().height()) << what;
   }
 
   TempProgramDir dir_;
@@ -167,30 +215,14 @@ TEST_F(CardFitTest, EveryPageWithTheCardOpenAndFoldedPassesTheFilledAudit) {
 // suggestion list open under the product field with its five rows: Confirm Return stands whole
 // in view and nothing in the dialog is cut.
 TEST_F(CardFitTest, TheReturnsDialogKeepsItsConfirmInViewWithItsSuggestionsOpen) {
-  const qint64 sale = seed_cabinet_sale();
-  {
-    // The cabinet and four of its parts on the same sale.
-    QStringList lines;
-    for (const char* part : {"", ", glass door", ", shelf", ", compressor", ", door seal"})
-      lines << QStringLiteral("%1%2#1#1000#1000#")
-                   .arg(QString::fromUtf8(kCabinetName), QString::fromLatin1(part));
-    auto conn = connect_db();
-    conn.execute("UPDATE sales_transactions SET items_detail = ? WHERE id = ?",
-                 {lines.join(QStringLiteral(" | ")), sale});
-    conn.commit();
-  }
+  const qint64 sale = seed_cabinet_parts_sale();
   on_every_till_screen(admin_, [&](app::POSApp& window) {
     ASSERT_TRUE(window.show_page(QStringLiteral("sales")));
     set_form(window, "open");
     auto* tab = qobject_cast<SalesTab*>(window.tab());
     ASSERT_NE(tab, nullptr);
-    tab->open_returns_modal();
-    ASSERT_TRUE(tab->returns_dialog());
-    auto* panel = tab->returns_dialog()->findChild<sales::ReturnsPanel*>();
+    sales::ReturnsPanel* panel = returns_of(tab, sale);
     ASSERT_NE(panel, nullptr);
-    panel->invoice_field()->setText(QString::number(sale));
-    panel->search_invoice();
-    ASSERT_EQ(panel->sale_id(), sale);
     panel->product_field()->setText(QStringLiteral("Refr"));
     panel->on_product_key_release(Qt::Key_R);
     ASSERT_EQ(panel->offered_names().size(), 5);
@@ -227,6 +259,224 @@ TEST_F(CardFitTest, TheConsumptionPreviewKeepsItsLinesWithTheCardOpen) {
     ASSERT_NE(line, nullptr);
     EXPECT_GE(preview->viewport()->height(), 3 * QFontMetrics(line->font()).lineSpacing());
     expect_layout_clean(&window, "manufacturing, the recipe chosen");
+  });
+}
+
+// A credit customer who owes 1,234,567.89 buys a cabinet of 1,250,000 and pays nothing yet: the
+// till's footer shows her debt rows and asks for the due date. With the card open or folded, each
+// of its controls stands whole at the height it asks for (the paid entry lost its lower edge and
+// the due date was cut, 1280 x 720, the card open), every amount shows whole, and the lines above
+// keep three rows in view.
+TEST_F(CardFitTest, TheTillsFooterIsWholeWithTheCardOpenOrFolded) {
+  seed_cabinet_sale();
+  {
+    auto conn = connect_db();
+    conn.execute(
+        "INSERT INTO customers (name, phone, debt, credit_limit) VALUES ('Samira Haddad', '', "
+        "1234567.89, 5000000)");
+    conn.commit();
+  }
+  on_every_till_screen(admin_, [&](app::POSApp& window) {
+    ASSERT_TRUE(window.show_page(QStringLiteral("sales")));
+    auto* tab = qobject_cast<SalesTab*>(window.tab());
+    ASSERT_NE(tab, nullptr);
+    sales::CartPanel* panel = tab->cart_panel();
+    tab->select_customer(QStringLiteral("Samira Haddad"));
+    tab->product_entry()->setText(QString::fromLatin1(kCabinetBarcode));
+    QTest::keyClick(tab->product_entry(), Qt::Key_Return);
+    flush_events();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // to the price
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // confirms
+    flush_events();
+    ASSERT_EQ(panel->cart().lines().size(), 1);
+    panel->paid_entry()->selectAll();
+    QTest::keyClick(panel->paid_entry(), Qt::Key_0);
+    flush_events();
+    ASSERT_TRUE(panel->due_date_row()->isVisible());
+    QLineEdit* due = panel->due_date_row()->findChild<QLineEdit*>();
+    ASSERT_NE(due, nullptr);
+    for (const char* shape : {"open", "folded"}) {
+      SCOPED_TRACE(shape);
+      set_form(window, shape);
+      expect_whole(panel->paid_entry(), "the paid entry");
+      expect_whole(due, "the due-date entry");
+      expect_whole(panel->total_label(), "the total");
+      expect_whole(panel->pay_button(), "the save button");
+      for (QPushButton* b : panel->findChildren<QPushButton*>())
+        if (b->isVisible()) expect_whole(b, b->text().toUtf8().data());
+      expect_layout_clean(&window, std::string("till footer, the card ") + shape);
+    }
+  });
+}
+
+// The returns dialog with the cabinet's sale found: "+ Add to return" stands in one place while
+// the suggestions open under the product field and after a pick closes them, so a click aimed at
+// it adds the line picked.
+TEST_F(CardFitTest, TheReturnsAddButtonKeepsItsPlaceAsTheSuggestionsOpenAndClose) {
+  const qint64 sale = seed_cabinet_parts_sale();
+  on_every_till_screen(admin_, [&](app::POSApp& window) {
+    ASSERT_TRUE(window.show_page(QStringLiteral("sales")));
+    auto* tab = qobject_cast<SalesTab*>(window.tab());
+    ASSERT_NE(tab, nullptr);
+    for (const char* shape : {"open", "folded"}) {
+      SCOPED_TRACE(shape);
+      set_form(window, shape);
+      sales::ReturnsPanel* panel = returns_of(tab, sale);
+      ASSERT_NE(panel, nullptr);
+      flush_events();
+      const QRect closed = on_screen(panel->add_button());
+      panel->product_field()->setText(QStringLiteral("Refr"));
+      panel->on_product_key_release(Qt::Key_R);
+      ASSERT_EQ(panel->offered_names().size(), 5);
+      flush_events();
+      EXPECT_EQ(on_screen(panel->add_button()), closed) << "with the suggestions open";
+      expect_layout_clean(&window, std::string("returns, the suggestions open, the card ") + shape);
+      panel->navigate_suggestions(Qt::Key_Down);
+      panel->navigate_suggestions(Qt::Key_Return);
+      flush_events();
+      ASSERT_TRUE(panel->offered_names().isEmpty());
+      EXPECT_EQ(on_screen(panel->add_button()), closed) << "after the pick";
+      const QPoint aimed = closed.center();
+      QWidget* hit = QApplication::widgetAt(aimed);
+      ASSERT_EQ(hit, panel->add_button());
+      QTest::mouseClick(hit, Qt::LeftButton);
+      ASSERT_EQ(panel->chosen_lines().size(), 1u);
+      EXPECT_EQ(panel->chosen_lines().front().name, QString::fromUtf8(kCabinetName));
+      expect_layout_clean(&window, std::string("returns, a line added, the card ") + shape);
+      tab->returns_dialog()->close_modal();
+      flush_events();
+    }
+  });
+}
+
+// The sale details of the cabinet: its long name wraps over as many lines as it takes in its
+// scrolling box, and every one of them shows whole there or the box scrolls to it: none is cut
+// at the box's edges as it opens or once scrolled to its end (French, 1280 x 720: the fifth,
+// "doors", was cut at the box's bottom).
+TEST_F(CardFitTest, TheSaleDetailsShowEveryLineOfALongName) {
+  const qint64 sale = seed_cabinet_sale();
+  on_every_till_screen(admin_, [&](app::POSApp& window) {
+    ASSERT_TRUE(window.show_page(QStringLiteral("sales")));
+    for (const char* shape : {"open", "folded"}) {
+      SCOPED_TRACE(shape);
+      set_form(window, shape);
+      auto* details = new sales::InvoiceDetailsPopup(window.tab(), sale);
+      wait_layout_settled(&window, 3000);
+      auto* box = details->findChild<QScrollArea*>(QStringLiteral("invoice_lines"));
+      ASSERT_NE(box, nullptr);
+      QLabel* name = nullptr;
+      for (QLabel* l : box->widget()->findChildren<QLabel*>())
+        if (l->text() == QString::fromUtf8(kCabinetName)) name = l;
+      ASSERT_NE(name, nullptr);
+      EXPECT_GE(name->height(), name->heightForWidth(name->width()));
+      // The name's lines where the box shows them.
+      const auto lines = [&] {
+        QList<QRect> out;
+        for (const QRect& line : WholeLinesBox::label_lines(name))
+          out << line.translated(name->mapTo(box->viewport(), QPoint()));
+        return out;
+      };
+      const auto cut_lines = [&] {
+        int cut = 0;
+        const int shown = box->viewport()->height();
+        for (const QRect& line : lines()) {
+          const bool inside = line.top() >= 0 && line.top() + line.height() <= shown;
+          const bool outside = line.top() + line.height() <= 0 || line.top() >= shown;
+          if (!inside && !outside) ++cut;
+        }
+        return cut;
+      };
+      ASSERT_GE(lines().size(), 3);
+      EXPECT_EQ(cut_lines(), 0) << "as it opens";
+      box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+      flush_events();
+      EXPECT_EQ(cut_lines(), 0) << "scrolled to its end";
+      // The last line is in view there.
+      EXPECT_LE(lines().back().bottom(), box->viewport()->height() - 1);
+      expect_layout_clean(&window, std::string("sale details, the card ") + shape);
+      details->close_modal();
+      flush_events();
+    }
+  });
+}
+
+// Nadia, renamed "Cash Customer" elsewhere, bought beside a walk-in sale. Sales by Customer shows
+// her row marked to be renamed, as the customers list does, apart from the cash customer's, in
+// each language, and so do its CSV and Excel files; each export's chooser opens in the folder
+// chosen last, as the PDF save does, not in the documents folder.
+TEST_F(CardFitTest, SalesByCustomerTellsACustomerToRenameFromTheWalkInOne) {
+  {
+    auto conn = connect_db();
+    conn.execute(
+        "INSERT INTO sales_transactions (customer_name, total_amount, paid_amount, date) VALUES "
+        "('Cash Customer', 360, 360, ?), (NULL, 250, 250, ?)",
+        {QString::fromUtf8(kLongDate), QString::fromUtf8(kLongDate)});
+    conn.commit();
+  }
+  QTemporaryDir exports;
+  on_every_till_screen(admin_, [&](app::POSApp& window) {
+    ASSERT_TRUE(window.show_page(QStringLiteral("reports")));
+    auto* reports = qobject_cast<SalesHistoryTab*>(window.tab());
+    ASSERT_NE(reports, nullptr);
+    reports->show_sales_reports();
+    const auto rendered = [&] {
+      return wait_until([&] {
+        return !reports->grouped().loading() && reports->grouped().panel() &&
+               reports->grouped().panel()->rendered();
+      });
+    };
+    ASSERT_TRUE(rendered());
+    const QString marked = _("crm_customer_to_rename", {QStringLiteral("Cash Customer")});
+    const QString cash = _("cash_customer");
+    for (const char* shape : {"open", "folded"}) {
+      SCOPED_TRACE(shape);
+      set_form(window, shape);
+      QStringList names;
+      CustomTreeTable* table = reports->grouped().tree();
+      for (const QString& id : table->get_children())
+        names << table->item(id).values.at(1).toString();
+      EXPECT_TRUE(names.contains(marked)) << names.join('|').toStdString();
+      EXPECT_EQ(names.count(cash), 1) << names.join('|').toStdString();
+      expect_layout_clean(&window, std::string("sales by customer, the card ") + shape);
+
+      // The folder last chosen is where each export's chooser opens; the file saved there under
+      // the name it suggests holds the marked row.
+      const QString folder = QDir(exports.path())
+                                 .filePath(QStringLiteral("%1_%2_%3")
+                                               .arg(translator().current_language())
+                                               .arg(window.width())
+                                               .arg(QString::fromLatin1(shape)));
+      ASSERT_TRUE(QDir().mkpath(folder));
+      ASSERT_TRUE(
+          seen_opening([&] { (void)ask_folder(&window, QStringLiteral("Folder")); }, folder));
+      for (QPushButton* button :
+           {reports->report_page()->csv_button(), reports->report_page()->excel_button()}) {
+        const bool csv = button == reports->report_page()->csv_button();
+        const std::optional<ChooserSeen> seen = seen_opening([&] { button->click(); }, folder);
+        ASSERT_TRUE(seen) << "no chooser was shown";
+        EXPECT_EQ(seen->folder, QDir(folder).absolutePath());
+        flush_events();
+        boxes_.boxes.clear();
+        const QStringList saved =
+            QDir(folder).entryList({csv ? QStringLiteral("*.csv") : QStringLiteral("*.xlsx")});
+        ASSERT_EQ(saved.size(), 1) << QDir(folder).entryList().join('|').toStdString();
+        const QString file = QDir(folder).filePath(saved.first());
+        QStringList cells;
+        if (csv) {
+          QFile written(file);
+          ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+          for (const CsvRecord& record : read_csv(written.readAll()).records)
+            cells << record.fields;
+        } else {
+          // The sheet's texts, each in its own element.
+          const QString strings = unzip_member(file, QStringLiteral("xl/sharedStrings.xml"));
+          for (const QString& part : strings.split(QStringLiteral("<t>")).mid(1))
+            cells << part.section(QStringLiteral("</t>"), 0, 0);
+        }
+        EXPECT_TRUE(cells.contains(marked)) << cells.join('|').toStdString();
+        EXPECT_EQ(cells.count(cash), 1) << cells.join('|').toStdString();
+      }
+    }
   });
 }
 

@@ -9,9 +9,12 @@
 #include "cloud/sync_payload.h"
 #include "core/bidi_fence.h"
 #include "core/customer_names.h"
+#include "customers/logic/customer_list.h"
 #include "customers/logic/customer_records.h"
 #include "pulls_fixture.h"
 #include "support/db_rows.h"
+#include "support/language_guard.h"
+#include "support/reserved_lookalikes.h"
 
 namespace pos::test {
 namespace {
@@ -263,14 +266,14 @@ QStringList told_to_rename(const QStringList& lines) {
 // one language or another, as typed or as a lookalike: she keeps her name, her sale and her debt
 // here, and each pull says so once.
 TEST_F(CustomerPullRefusals, ARenameOntoANameABuiltInCustomerShowsIsRefused) {
-  const char* const names[] = {
+  QStringList names = {
       "Cash Customer",      "cash  CUSTOMER",         "Client Espèces",
       "عميل نقدي",          "عميل\u200Fنقدي",         "العميـل النقدي",
       "Cash\u200BCustomer", "Dorvane (Online Store)", "Dorvane (Boutique en ligne)",
   };
-  for (const char* raw : names) {
-    const QString name = QString::fromUtf8(raw);
-    SCOPED_TRACE(raw);
+  for (const char* lookalike : kReservedLookalikes) names << QString::fromUtf8(lookalike);
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
     exec("DELETE FROM customers WHERE id > 10");
     exec("DELETE FROM sales_transactions");
     exec(
@@ -288,6 +291,74 @@ TEST_F(CustomerPullRefusals, ARenameOntoANameABuiltInCustomerShowsIsRefused) {
           << qPrintable(lines.join('\n'));
       EXPECT_EQ(value("SELECT group_concat(customer_name) FROM sales_transactions").toString(),
                 "Nadia");
+    }
+  }
+}
+
+// The service renames Nadia, then lists new customers, under names that only hold a built-in
+// customer's words: each is a name like any other, taken with no line.
+TEST_F(CustomerPullRefusals, ANameOfItsOwnIsTakenAsARenameAndAsANewCustomer) {
+  exec(
+      "INSERT INTO customers (id, name, debt, remote_id, is_synced) VALUES (11, 'Nadia', 0, 'n1', "
+      "1)");
+  QStringList items = {R"({"id": "n1", "name": "Nadia", "debt": 0})"};
+  QStringList want = {"Nadia|n1|0"};
+  int n = 0;
+  for (const char* raw : kNamesOfTheirOwn) {
+    const QString name = QString::fromUtf8(raw);
+    SCOPED_TRACE(raw);
+    list_customers(QString(R"({"id": "n1", "name": "%1", "debt": 0})").arg(name));
+    EXPECT_EQ(pull(), QStringList());
+    EXPECT_EQ(held(), QStringList{name + "|n1|0"});
+    items << QString(R"({"id": "c%1", "name": "%2", "debt": 5})").arg(++n).arg(name);
+    want << QString("%1|c%2|5").arg(name).arg(n);
+  }
+  list_customers(items.join(','));
+  EXPECT_EQ(pull(), QStringList{_("log_customers_pulled_new", {3})});
+  QStringList got = held();
+  got.sort();
+  want.sort();
+  EXPECT_EQ(got, want);
+}
+
+// A customer made elsewhere under a name a screen draws as a built-in customer's, in another
+// Unicode form, keeps her money; the pull tells the shop once to rename her, and the customers
+// list marks her row, whatever the interface language.
+TEST_F(CustomerPullRefusals, ANewCustomerUnderALookalikeIsToldOnceToRename) {
+  // The rows pulled come after the ones a shop made here.
+  exec("INSERT INTO customers (id, name, debt) VALUES (10, 'Omar', 0)");
+  QStringList items;
+  QStringList want;
+  int n = 0;
+  for (const char* raw : kReservedLookalikes) {
+    const QString name = QString::fromUtf8(raw);
+    ++n;
+    items << QString(R"({"id": "c%1", "name": "%2", "debt": %3})").arg(n).arg(name).arg(10 * n);
+    want << QString("%1|c%2|%3").arg(name).arg(n).arg(10 * n);
+  }
+  list_customers(items.join(','));
+  const QStringList first = pull();
+  want.sort();
+  QStringList got = held();
+  got.sort();
+  EXPECT_EQ(got, want);
+  for (const char* raw : kReservedLookalikes) {
+    const QString line = _("log_customer_to_rename", {fenced(QString::fromUtf8(raw))});
+    EXPECT_EQ(first.count(line), 1) << raw << "\n" << qPrintable(first.join('\n'));
+  }
+  EXPECT_EQ(pull(), QStringList());
+  auto conn = connect_db();
+  for (const char* lang : {"ar", "en", "fr"}) {
+    SCOPED_TRACE(lang);
+    const LanguageGuard language(QString::fromLatin1(lang));
+    for (const customers::CustomerListRow& row :
+         customers::load_customer_rows(conn, {"", "2000-01-01", "2100-01-01"})) {
+      if (row.id <= 10) {
+        EXPECT_FALSE(row.to_rename) << row.name.toStdString();
+        continue;
+      }
+      EXPECT_TRUE(row.to_rename) << row.name.toStdString();
+      EXPECT_EQ(customers::customer_cell(row, "name"), _("crm_customer_to_rename", {row.name}));
     }
   }
 }

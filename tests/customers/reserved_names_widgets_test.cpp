@@ -13,6 +13,7 @@
 #include "crm_widget_fixture.h"
 #include "customers/customer_form_card.h"
 #include "customers/customers_view.h"
+#include "support/reserved_lookalikes.h"
 
 namespace pos::test {
 namespace {
@@ -64,6 +65,52 @@ TEST_F(ReservedNamesWidgetTest, TheFormsSayWhyInTheInterfaceLanguage) {
     auto conn = connect_db();
     conn.execute("DELETE FROM customers");
     conn.commit();
+  }
+}
+
+// Typed into the add card and into Karim's edit card, a name a screen draws as a built-in
+// customer's in another Unicode form is refused like the name itself; a name of its own is saved.
+TEST_F(ReservedNamesWidgetTest, TheFormsRefuseANameInAnotherUnicodeForm) {
+  set_language("fr");
+  add_customer("Karim", 0);
+  CRMTab* page = page_with_windows();
+  const qint64 karim =
+      connect_db().scalar("SELECT id FROM customers WHERE name = 'Karim'").toLongLong();
+  const auto typed = [&](CustomerFormCard* card, const QString& name) {
+    card->entry("name")->setText(name);
+    card->save_button()->click();
+    flush_events();
+    const bool refused = card->isVisible();
+    if (refused) card->close_modal();
+    flush_events();
+    return refused;
+  };
+  for (const char* raw : kReservedLookalikes) {
+    const QString name = QString::fromUtf8(raw);
+    SCOPED_TRACE(raw);
+    messages.clear();
+    page->add_customer_window();
+    CustomerFormCard* add = shown<CustomerFormCard>();
+    ASSERT_TRUE(add);
+    EXPECT_TRUE(typed(add, name));
+    page->show_edit(karim);
+    CustomerFormCard* edit = shown<CustomerFormCard>();
+    ASSERT_TRUE(edit && edit->is_edit());
+    EXPECT_TRUE(typed(edit, name));
+    ASSERT_EQ(messages.size(), 2u);
+    for (const ShownMessage& m : messages) EXPECT_EQ(m.text, _("crm_reserved_customer_name"));
+    EXPECT_EQ(connect_db().scalar("SELECT group_concat(name) FROM customers").toString(), "Karim");
+  }
+  for (const char* raw : kNamesOfTheirOwn) {
+    SCOPED_TRACE(raw);
+    page->add_customer_window();
+    CustomerFormCard* add = shown<CustomerFormCard>();
+    ASSERT_TRUE(add);
+    EXPECT_FALSE(typed(add, QString::fromUtf8(raw)));
+    EXPECT_EQ(connect_db()
+                  .scalar("SELECT COUNT(*) FROM customers WHERE name = ?", {QString::fromUtf8(raw)})
+                  .toInt(),
+              1);
   }
 }
 

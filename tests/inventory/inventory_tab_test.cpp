@@ -548,7 +548,6 @@ TEST_F(InventoryTabTest, TheFormsTextsFollowTheWindowsScale) {
     QHash<QWidget*, QFont> base;
     for (QWidget* w : texts()) base.insert(w, w->font());
     ASSERT_GT(base.size(), 40);
-    const int base_entry_height = supplier()->entry()->height();
     // Two lines of its headings' font, whose lines differ between fonts.
     const int base_header_height = lines()->header()->height();
 
@@ -565,7 +564,9 @@ TEST_F(InventoryTabTest, TheFormsTextsFollowTheWindowsScale) {
         EXPECT_EQ(it.key()->font().pointSize(), scaled_size(it.value().pointSize(), ratio, 0.75));
         EXPECT_EQ(it.key()->font().bold(), it.value().bold());
       }
-      EXPECT_EQ(supplier()->entry()->height(), scaled_size(base_entry_height, ratio));
+      // Its 36 px scaled, or what the entry's scaled font asks for where that is more.
+      EXPECT_EQ(supplier()->entry()->height(),
+                std::max(scaled_size(36, ratio), supplier()->entry()->sizeHint().height()));
       EXPECT_EQ(lines()->header()->height(), scaled_size(base_header_height, ratio));
       // A line added now takes the scale at once.
       choose_product("S1");

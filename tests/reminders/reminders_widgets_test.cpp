@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "core/db.h"
@@ -315,7 +316,10 @@ TEST_F(LogsTabTest, ScalesWithThePageUpToItsLimit) {
   open_page();
   host->resize(2000, 1000);
   pos::test::flush_events();
-  EXPECT_EQ(page->search_entry()->size(), QSize(540, 54));
+  EXPECT_EQ(page->search_entry()->width(), 540);
+  // 54 px, or what its font asks for where that is more.
+  EXPECT_EQ(page->search_entry()->height(),
+            std::max(54, page->search_entry()->sizeHint().height()));
   EXPECT_EQ(page->search_entry()->font().pointSize(), 19);
 }
 

@@ -70,6 +70,11 @@ constexpr int kSlack = 2;
 
 bool elides(const QWidget* w) { return w->property("pos_elides").toBool(); }
 
+bool is_viewport(const QWidget* w) {
+  auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
+  return area && area->viewport() == w;
+}
+
 // Inside a scroll area's viewport a widget may be partly out of view: the user scrolls to it.
 bool inside_scroll_viewport(const QWidget* w, const QWidget* window) {
   for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
@@ -315,6 +320,22 @@ void check_combo(const QComboBox* c, QStringList& out) {
     out << describe_widget(c) + QStringLiteral(": text %1 px wide in %2 px")
                                     .arg(fm.horizontalAdvance(text))
                                     .arg(room);
+}
+
+// An entry, drop-down or button squeezed below the height it asks for: its frame loses its lower
+// edge, its text sits on the border, though the text itself may still fit. The editor inside a
+// drop-down or a spin box is measured as its owner.
+void check_squeezed_control(const QWidget* w, QStringList& out) {
+  const bool control = qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+                       qobject_cast<const QAbstractButton*>(w);
+  if (!control || qobject_cast<const QComboBox*>(w->parentWidget()) ||
+      qobject_cast<const QAbstractSpinBox*>(w->parentWidget()))
+    return;
+  const int need = w->sizeHint().height();
+  if (w->height() < need)
+    out << describe_widget(w) + QStringLiteral(": %1 px high, shorter than the %2 px it needs")
+                                    .arg(w->height())
+                                    .arg(need);
 }
 
 // A form laid on a window's cover (a dialog, a card) paints its whole body: whatever it leaves
@@ -855,7 +876,14 @@ QStringList audit_layout(QWidget* window) {
     audited << w;
     const QRect in_window(w->mapTo(window, QPoint(0, 0)), w->size());
     const bool scrolls = inside_scroll_viewport(w, window);
-    if (scrolls) check_scroll_reach(w, window, out);
+    if (scrolls) {
+      check_scroll_reach(w, window, out);
+      // Inside what scrolls, a box cuts what it holds just the same: only the view scrolls.
+      if (QWidget* p = w->parentWidget();
+          p && !is_viewport(p) && !p->rect().contains(w->geometry()))
+        out << describe_widget(w) +
+                   QStringLiteral(": cut off by its parent %1").arg(describe_widget(p));
+    }
     if (!scrolls) {
       if (!window_rect.contains(in_window))
         out << describe_widget(w) + QStringLiteral(": outside the window (%1,%2 %3x%4 in %5x%6)")
@@ -876,6 +904,7 @@ QStringList audit_layout(QWidget* window) {
     if (auto* view = qobject_cast<QGraphicsView*>(w)) check_scene_texts(view, out);
     if (auto* view = qobject_cast<QAbstractItemView*>(w)) check_item_rows(view, out);
     if (auto* list = qobject_cast<SearchList*>(w)) check_search_list(list, out);
+    check_squeezed_control(w, out);
     if (auto* l = qobject_cast<QLabel*>(w))
       check_label(l, out);
     else if (auto* b = qobject_cast<QAbstractButton*>(w))

@@ -1,7 +1,10 @@
 #pragma once
 // The layout audit: shows a window on a till-sized screen and reports what a cashier would not
-// see whole — a widget outside its window or screen, cut off by its parent, or a label, button,
-// entry or drop-down whose text does not fit its rectangle.
+// see whole — a widget outside its window or screen, cut off by its parent (inside a scrolling
+// body too, where only the view scrolls), a label, button, entry or drop-down whose text does not
+// fit its rectangle, or an entry, drop-down or button shorter than the height it asks for (its
+// size hint: squeezed by a layout without the room or held under it, its frame loses its lower
+// edge).
 //
 // It also reports a text, figure or control that a floating widget (one put beside its parent's
 // layout, as a card placed by hand) lies over, a table's figure (an amount, a quantity, a date)

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -229,7 +230,7 @@ TEST_F(SupplierTest, FormRowsSitOnTheSideOfTheLanguage) {
       // 110 px at the least, wider for a label that would otherwise be cut.
       EXPECT_GE(label->width(), 110);
       EXPECT_GE(label->width(), label->fontMetrics().boundingRect(label->text()).width());
-      EXPECT_EQ(entry->height(), 38);
+      EXPECT_EQ(entry->height(), std::max(38, entry->sizeHint().height()));
       EXPECT_EQ(label->x() < entry->x(), c.label_left) << c.lang;
       EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, c.align | Qt::AlignAbsolute);
       EXPECT_EQ(entry->alignment() & Qt::AlignHorizontal_Mask, c.align | Qt::AlignAbsolute);

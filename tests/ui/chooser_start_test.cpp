@@ -3,14 +3,12 @@
 // read as it opens, then cancelled or given a file, as the user would.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <functional>
 #include <optional>
 
+#include "support/chooser_watch.h"
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
 #include "ui/save_dialog.h"
@@ -38,46 +36,6 @@ class EnvSet {
   bool was_set_;
   QByteArray previous_;
 };
-
-struct Seen {
-  QString folder;
-  QString file;  // the file name filled in, for a save
-};
-
-// Runs `open` and, once its chooser is shown, reads where it opened; then chooses `choose` in it
-// (a path) or cancels it.
-std::optional<Seen> seen_opening(const std::function<void()>& open,
-                                 const QString& choose = QString()) {
-  std::optional<Seen> seen;
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<QFileDialog*>(w);
-      if (!dialog || !dialog->isVisible()) continue;
-      watch.stop();
-      const QStringList selected = dialog->selectedFiles();
-      seen = Seen{QDir(dialog->directory()).absolutePath(),
-                  dialog->acceptMode() == QFileDialog::AcceptSave && !selected.isEmpty()
-                      ? QFileInfo(selected.first()).fileName()
-                      : QString()};
-      if (choose.isEmpty()) {
-        dialog->reject();
-      } else {
-        // A folder is chosen from inside it, a file by its name in its folder.
-        if (QFileInfo(choose).isDir()) {
-          dialog->setDirectory(choose);
-        } else {
-          dialog->selectFile(choose);
-        }
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-      }
-      return;
-    }
-  });
-  watch.start(20);
-  open();
-  return seen;
-}
 
 class ChooserStart : public ::testing::Test {
  protected:
@@ -110,7 +68,7 @@ TEST_F(ChooserStart, EveryChooserOpensInTheDocumentsFolderElseHome) {
   // Whatever an earlier test chose is gone by now: a folder no longer there is not opened.
   {
     QTemporaryDir earlier;
-    ASSERT_TRUE(seen_opening(save_report, earlier.filePath("old.pdf")));
+    ASSERT_TRUE(test::seen_opening(save_report, earlier.filePath("old.pdf")));
   }
   for (const bool has_documents : {false, true}) {
     if (has_documents) {
@@ -123,12 +81,12 @@ TEST_F(ChooserStart, EveryChooserOpensInTheDocumentsFolderElseHome) {
     } choosers[] = {{"save", save_report}, {"open", open_file}, {"folder", choose_folder}};
     for (const auto& c : choosers) {
       SCOPED_TRACE(std::string(c.what) + (has_documents ? " with Documents" : " without"));
-      const std::optional<Seen> seen = seen_opening(c.open);
+      const std::optional<test::ChooserSeen> seen = test::seen_opening(c.open);
       ASSERT_TRUE(seen) << "no chooser was shown";
       EXPECT_EQ(seen->folder, expected);
     }
   }
-  const std::optional<Seen> seen = seen_opening(save_report);
+  const std::optional<test::ChooserSeen> seen = test::seen_opening(save_report);
   ASSERT_TRUE(seen);
   EXPECT_EQ(seen->file, "sales_report.pdf") << "the suggested name is filled in";
 }
@@ -136,22 +94,22 @@ TEST_F(ChooserStart, EveryChooserOpensInTheDocumentsFolderElseHome) {
 TEST_F(ChooserStart, TheNextChooserOpensInTheFolderLastChosen) {
   ASSERT_TRUE(QDir().mkpath(documents()));
   QTemporaryDir exports;
-  ASSERT_TRUE(seen_opening(save_report, exports.filePath("march.pdf")));
-  std::optional<Seen> seen = seen_opening(open_file);
+  ASSERT_TRUE(test::seen_opening(save_report, exports.filePath("march.pdf")));
+  std::optional<test::ChooserSeen> seen = test::seen_opening(open_file);
   ASSERT_TRUE(seen);
   EXPECT_EQ(seen->folder, QDir(exports.path()).absolutePath()) << "after a save";
 
   // A cancelled chooser leaves it so.
-  ASSERT_TRUE(seen_opening(save_report));
-  seen = seen_opening(save_report);
+  ASSERT_TRUE(test::seen_opening(save_report));
+  seen = test::seen_opening(save_report);
   ASSERT_TRUE(seen);
   EXPECT_EQ(seen->folder, QDir(exports.path()).absolutePath()) << "after a cancel";
 
   // A folder chosen in the folder chooser is itself the next one's start.
   const QString backups = QDir(exports.path()).filePath("backups");
   ASSERT_TRUE(QDir().mkpath(backups));
-  ASSERT_TRUE(seen_opening(choose_folder, backups));
-  seen = seen_opening(save_report);
+  ASSERT_TRUE(test::seen_opening(choose_folder, backups));
+  seen = test::seen_opening(save_report);
   ASSERT_TRUE(seen);
   EXPECT_EQ(seen->folder, QDir(backups).absolutePath()) << "after a folder";
 
@@ -160,7 +118,7 @@ TEST_F(ChooserStart, TheNextChooserOpensInTheFolderLastChosen) {
       [&](QWidget*, const QString&, const QString&) { return exports.filePath("april.pdf"); });
   save_report();
   set_save_path_asker(previous);
-  seen = seen_opening(open_file);
+  seen = test::seen_opening(open_file);
   ASSERT_TRUE(seen);
   EXPECT_EQ(seen->folder, QDir(exports.path()).absolutePath()) << "after an answer in its place";
 }

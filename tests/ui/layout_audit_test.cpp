@@ -9,6 +9,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <initializer_list>
 #include <memory>
 
 #include "core/translator.h"
@@ -28,6 +30,7 @@
 #include "ui/modal_window.h"
 #include "ui/search_list.h"
 #include "ui/themed_style.h"
+#include "ui/widget_style.h"
 
 namespace pos::test {
 namespace {
@@ -242,7 +245,8 @@ TEST(LayoutAudit, ReportsTextsCutInsideTheirOwnBox) {
   auto* roomy = new QPushButton(QStringLiteral("Today"), &window);
   roomy->setObjectName("roomy_chip");
   roomy->setStyleSheet(padded);
-  roomy->setGeometry(10, 50, roomy->fontMetrics().horizontalAdvance("Today") + 40, 30);
+  roomy->setGeometry(10, 50, roomy->fontMetrics().horizontalAdvance("Today") + 40,
+                     roomy->sizeHint().height());
   const auto elided = [&](const char* name, const QString& full, int y) {
     auto* l = new QLabel(&window);
     l->setObjectName(name);
@@ -261,7 +265,7 @@ TEST(LayoutAudit, ReportsTextsCutInsideTheirOwnBox) {
   auto* scrolls = new QLineEdit(address, &window);
   scrolls->setObjectName("scrolling_entry");
   scrolls->setProperty("pos_elides", true);
-  scrolls->setGeometry(300, 50, 80, 30);
+  scrolls->setGeometry(300, 50, 80, scrolls->sizeHint().height());
   ASSERT_TRUE(show_on_screen(&window, kAuditSizes[1], false));
   const QStringList problems = audit_layout(&window);
   const auto says = [&](const QString& what, const QString& problem) {
@@ -276,6 +280,73 @@ TEST(LayoutAudit, ReportsTextsCutInsideTheirOwnBox) {
   EXPECT_FALSE(mentions(problems, "'name'"));
   EXPECT_TRUE(says("'narrow_entry'", "px wide in"));
   EXPECT_FALSE(mentions(problems, "'scrolling_entry'"));
+}
+
+// A till footer squeezed under a card: an entry, a drop-down and a button held below the height
+// they ask for lose their lower edge, and an entry at its own height in a row too short for it is
+// cut by the row, in a scrolling body as well as on the page. The well-made twin holds each
+// control at least at its size hint and each row tall enough for it, and passes.
+TEST(LayoutAudit, ReportsAControlShorterThanItAsksOrCutByItsParent) {
+  for (const bool well_made : {false, true}) {
+    SCOPED_TRACE(well_made ? "well made" : "squeezed");
+    QWidget window;
+    window.resize(500, 600);
+    auto* column = new QVBoxLayout(&window);
+    auto* paid = new QLineEdit(&window);
+    paid->setObjectName("paid");
+    paid->setPlaceholderText(QStringLiteral("0.00"));
+    auto* method = new QComboBox(&window);
+    method->setObjectName("method");
+    method->addItem(QStringLiteral("Cash"));
+    auto* save = new QPushButton(QStringLiteral("Save"), &window);
+    save->setObjectName("save");
+    for (QWidget* control : std::initializer_list<QWidget*>{paid, method, save}) {
+      const int asked = control->sizeHint().height();
+      if (well_made)
+        ui_style::hold_height(control, asked - 6);
+      else
+        control->setFixedHeight(asked - 6);
+      column->addWidget(control);
+    }
+    // A row of its own height around an entry fixed at the height it asks for.
+    const auto row = [&](QWidget* parent, const char* name) {
+      auto* frame = new QFrame(parent);
+      auto* line = new QHBoxLayout(frame);
+      line->setContentsMargins(0, 0, 0, 0);
+      auto* entry = new QLineEdit(frame);
+      entry->setObjectName(QString::fromLatin1(name));
+      entry->setFixedHeight(entry->sizeHint().height());
+      line->addWidget(entry);
+      const int room = entry->sizeHint().height();
+      frame->setFixedHeight(well_made ? room : room - 8);
+      return frame;
+    };
+    column->addWidget(row(&window, "due_date"));
+    auto* area = new QScrollArea(&window);
+    area->setWidgetResizable(true);
+    auto* body = new QWidget(area);
+    auto* lines = new QVBoxLayout(body);
+    lines->addWidget(row(body, "scrolled_due_date"));
+    for (int i = 0; i < 30; ++i) lines->addWidget(new QLabel(QStringLiteral("Line %1").arg(i)));
+    area->setWidget(body);
+    column->addWidget(area, 1);
+    ASSERT_TRUE(show_on_screen(&window, kAuditSizes[0], false));
+    const QStringList problems = audit_layout(&window);
+    const std::string all = problems.join('\n').toStdString();
+    const auto says = [&](const char* what, const char* problem) {
+      for (const QString& p : problems)
+        if (p.contains(QString::fromLatin1(what)) && p.contains(QString::fromLatin1(problem)))
+          return true;
+      return false;
+    };
+    for (const char* name : {"'paid'", "'method'", "'save'"})
+      EXPECT_EQ(says(name, "shorter than the"), !well_made) << name << "\n" << all;
+    EXPECT_EQ(says("'due_date'", "cut off by its parent"), !well_made) << all;
+    EXPECT_EQ(says("'scrolled_due_date'", "cut off by its parent"), !well_made) << all;
+    if (well_made) {
+      EXPECT_TRUE(problems.isEmpty()) << all;
+    }
+  }
 }
 
 // A title with a close mark over its text is reported, both ways round; a mark beside it is not.
@@ -293,7 +364,7 @@ TEST(LayoutAudit, ReportsATextUnderAnotherControl) {
   other->setGeometry(10, 100, other->sizeHint().width(), 30);
   auto* beside = new QPushButton(QStringLiteral("x"), &window);
   beside->setObjectName("beside_mark");
-  beside->setGeometry(other->sizeHint().width() + 30, 100, 28, 28);
+  beside->setGeometry(other->sizeHint().width() + 30, 100, 28, beside->sizeHint().height());
   ASSERT_TRUE(show_on_screen(&window, kAuditSizes[1], false));
   const QStringList problems = audit_layout(&window);
   EXPECT_TRUE(mentions(problems,

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -82,7 +83,9 @@ TEST(ModalWindowGeometry, DefaultsHeaderAndOwner) {
   EXPECT_EQ(dlg->size(), QSize(500, 400));
   EXPECT_EQ(dlg->dialog_win(), win.get());
   EXPECT_EQ(dlg->btn_close()->text(), "✕");
-  EXPECT_EQ(dlg->btn_close()->size(), QSize(28, 28));
+  // 28 px wide, and as tall as its mark's line asks, 28 px at least.
+  EXPECT_EQ(dlg->btn_close()->width(), 28);
+  EXPECT_EQ(dlg->btn_close()->height(), std::max(28, dlg->btn_close()->sizeHint().height()));
   EXPECT_EQ(dlg->lbl_title()->font().pointSize(), 14);
   EXPECT_TRUE(dlg->winfo_exists());
   // In Arabic the title stands at the right and the close button at the left.

@@ -85,8 +85,7 @@ std::vector<CustomerListRow> load_customer_rows(db::Connection& conn,
 
 QString customer_cell(const CustomerListRow& row, const QString& key) {
   if (key == QLatin1String("name")) {
-    const QString name = translate_customer_name(row.name);
-    return row.to_rename ? _(QStringLiteral("crm_customer_to_rename"), {name}) : name;
+    return shown_customer_name(row.name, row.to_rename);
   }
   if (key == QLatin1String("debt")) return format_amount(row.debt);
   if (key == QLatin1String("invoices")) return QString::number(row.inv_count);

@@ -36,7 +36,8 @@ QString payment_method_label(const QString& stored);
 // stored as "Cash Customer" and the cash customer on English screens), and each keeps her row.
 QString customer_identity(const QString& stored_name);
 // A customer's row label: a built-in customer's name in the interface language, any other as
-// stored. The rows of two customers that show alike stay two.
+// stored, and one stored under a name a built-in customer shows marked to be renamed, as the
+// customers list marks her. The rows of two customers that show alike stay two, and read apart.
 QString customer_label(const QString& stored_name);
 
 // The sales reports take a period of form sale_date, the purchase reports one of receipt_date.

@@ -6,6 +6,7 @@
 
 #include "core/translator.h"
 #include "customers/logic/customers_fixture.h"
+#include "support/reserved_lookalikes.h"
 #include "support/widget_test_util.h"
 
 namespace pos::customers {
@@ -183,23 +184,20 @@ TEST_F(CustomersTest, CellTexts) {
 // is marked to be renamed in every interface language; the built-in customer and a name that
 // only holds such words are not.
 TEST_F(CustomersTest, ACustomerUnderANameABuiltInCustomerShowsIsMarkedToBeRenamed) {
-  const char* const marked[] = {"Cash Customer", "عميل نقدي", "Client\u200FEspèces", "عميـل نقدي"};
-  const char* const plain[] = {"Cash Customer 2", "نقدي", "Karim"};
-  for (const char* name : marked) add_customer(QString::fromUtf8(name), QVariant(), 0.0);
-  for (const char* name : plain) add_customer(QString::fromUtf8(name), QVariant(), 0.0);
+  QStringList marked = {"Cash Customer", "عميل نقدي", "Client\u200FEspèces", "عميـل نقدي"};
+  for (const char* name : test::kReservedLookalikes) marked << QString::fromUtf8(name);
+  QStringList plain = {"Cash Customer 2", "نقدي", "Karim"};
+  for (const char* name : test::kNamesOfTheirOwn) plain << QString::fromUtf8(name);
+  for (const QString& name : marked + plain) add_customer(name, QVariant(), 0.0);
   add_customer(QString::fromUtf8("العميل النقدي"), QVariant(), 0.0);
   for (const char* lang : {"ar", "en", "fr"}) {
     SCOPED_TRACE(lang);
     set_language(lang);
     const auto rows = load_customer_rows(conn(), {"", "2000-01-01", "2100-01-01"});
-    for (const char* name : marked) {
-      const QString n = QString::fromUtf8(name);
-      EXPECT_EQ(customer_cell(row_named(rows, n), "name"), _("crm_customer_to_rename", {n}));
-    }
-    for (const char* name : plain) {
-      EXPECT_EQ(customer_cell(row_named(rows, QString::fromUtf8(name)), "name"),
-                QString::fromUtf8(name));
-    }
+    for (const QString& n : marked)
+      EXPECT_EQ(customer_cell(row_named(rows, n), "name"), _("crm_customer_to_rename", {n}))
+          << n.toStdString();
+    for (const QString& n : plain) EXPECT_EQ(customer_cell(row_named(rows, n), "name"), n);
     EXPECT_EQ(customer_cell(row_named(rows, QString::fromUtf8("العميل النقدي")), "name"),
               _("cash_customer"));
   }

@@ -6,6 +6,7 @@
 #include "core/customer_names.h"
 #include "customers/logic/customer_records.h"
 #include "customers/logic/customers_fixture.h"
+#include "support/reserved_lookalikes.h"
 
 namespace pos::test {
 namespace {
@@ -57,23 +58,30 @@ const char* const kReserved[] = {
 
 const char* const kInterfaceLanguages[] = {"ar", "en", "fr"};
 
+// Every name above, then those written in another Unicode form.
+QStringList reserved_names() {
+  QStringList out;
+  for (const char* name : kReserved) out << QString::fromUtf8(name);
+  for (const char* name : kReservedLookalikes) out << QString::fromUtf8(name);
+  return out;
+}
+
 TEST_F(ReservedNamesTest, NoCustomerIsAddedUnderAReservedName) {
   for (const char* lang : kInterfaceLanguages) {
     set_language(lang);
-    for (const char* name : kReserved) {
-      SCOPED_TRACE(std::string(lang) + " " + name);
-      const auto out = customers::add_customer(conn(), named(QString::fromUtf8(name)), "Ali");
+    for (const QString& name : reserved_names()) {
+      SCOPED_TRACE(std::string(lang) + " " + name.toStdString());
+      const auto out = customers::add_customer(conn(), named(name), "Ali");
       EXPECT_EQ(out.refusal, CustomerRefusal::ReservedName);
     }
   }
   EXPECT_EQ(count("SELECT COUNT(*) FROM customers"), 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM activity_log"), 0);
   // Names that only hold such words are names like any other.
-  for (const char* name : {"Cash Customer 2", "نقدي", "Karim (Online Store)", "Client",
-                           "CashCustomer", "عميلنقدي", "عميل نقدي ممتاز", "Client Espèces Nord"}) {
-    EXPECT_TRUE(customers::add_customer(conn(), named(QString::fromUtf8(name)), "Ali").ok())
-        << name;
-  }
+  QStringList own = {"Cash Customer 2", "نقدي", "Karim (Online Store)", "Client", "عميلنقدي"};
+  for (const char* name : kNamesOfTheirOwn) own << QString::fromUtf8(name);
+  for (const QString& name : own)
+    EXPECT_TRUE(customers::add_customer(conn(), named(name), "Ali").ok()) << name.toStdString();
 }
 
 TEST_F(ReservedNamesTest, NoCustomerIsRenamedToAReservedName) {
@@ -82,9 +90,9 @@ TEST_F(ReservedNamesTest, NoCustomerIsRenamedToAReservedName) {
       {.customer = "Karim", .date = "2025-01-01 10:00:00", .total = 100.0, .remaining = 100.0});
   for (const char* lang : kInterfaceLanguages) {
     set_language(lang);
-    for (const char* name : kReserved) {
-      SCOPED_TRACE(std::string(lang) + " " + name);
-      CustomerForm f = named(QString::fromUtf8(name));
+    for (const QString& name : reserved_names()) {
+      SCOPED_TRACE(std::string(lang) + " " + name.toStdString());
+      CustomerForm f = named(name);
       f.phone = "0666";
       EXPECT_EQ(customers::update_customer(conn(), karim, f, "Ali").refusal,
                 CustomerRefusal::ReservedName);
@@ -94,6 +102,16 @@ TEST_F(ReservedNamesTest, NoCustomerIsRenamedToAReservedName) {
   EXPECT_EQ(row->text(0) + "|" + row->text(1), "Karim|0555");
   EXPECT_EQ(count("SELECT COUNT(*) FROM sales_transactions WHERE customer_name = 'Karim'"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM activity_log"), 0);
+  // A name of her own is a rename like any other, her sale going with her.
+  for (const char* raw : kNamesOfTheirOwn) {
+    const QString name = QString::fromUtf8(raw);
+    EXPECT_TRUE(customers::update_customer(conn(), karim, named(name), "Ali").ok()) << raw;
+    EXPECT_EQ(conn().scalar("SELECT name FROM customers WHERE id = ?", {karim}).toString(), name);
+    EXPECT_EQ(conn()
+                  .scalar("SELECT COUNT(*) FROM sales_transactions WHERE customer_name = ?", {name})
+                  .toInt(),
+              1);
+  }
 }
 
 // A row under the walk-in name stands for the walk-in sales (web orders without a customer): a

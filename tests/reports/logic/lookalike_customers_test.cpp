@@ -1,7 +1,9 @@
 // Customers whose stored names read, in some language, as the cash customer's ("Cash Customer",
-// "Client Espèces", "عميل نقدي", made so by older versions or other computers) keep rows of their
-// own in "Sales by Customer", the profit by customer and the export, in every interface language:
-// the reports sum by the name as stored, and show the built-in customer in the language.
+// "Client Espèces", "عميل نقدي", a decomposed "è", made so by older versions or other computers)
+// keep rows of their own in "Sales by Customer", the profit by customer and the export, in every
+// interface language: the reports sum by the name as stored, show the built-in customer in the
+// language, and mark each of the others to be renamed, as the customers list does, so no two rows
+// read alike.
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -31,6 +33,13 @@ class LookalikeCustomersTest : public ReportRowsTest {
     sales_return(nadia, "Cola", 1, 60);
     sale("Client Espèces", "Cola#4#50#200#111", "2024-03-10 09:20:00", {}, 200);
     sale("عميل نقدي", "Cola#3#50#150#111", "2024-03-10 09:30:00", {}, 150);
+    sale(kDecomposed, "Cola#2#50#100#111", "2024-03-10 09:40:00", {}, 100);
+    // A name of her own.
+    sale("Client Espèces Nord", "Cola#1#50#50#111", "2024-03-10 09:50:00", {}, 50);
+  }
+  static constexpr const char* kDecomposed = "Client Espe\u0300ces";
+  static QString to_rename(const char* stored) {
+    return _("crm_customer_to_rename", {QString::fromUtf8(stored)});
   }
   static GroupedRows sales_rows() {
     auto conn = connect_db();
@@ -79,14 +88,16 @@ TEST_F(LookalikeCustomersTest, EachCustomerKeepsHerRowInEveryLanguage) {
     LanguageGuard lang{QString::fromLatin1(c.lang)};
     const QString cash = QString::fromUtf8(c.cash_customer);
     const GroupedRows sales{{cash, 1250000},
-                            {"Cash Customer", 360},
-                            {QString::fromUtf8("Client Espèces"), 200},
-                            {QString::fromUtf8("عميل نقدي"), 150}};
+                            {to_rename("Cash Customer"), 360},
+                            {to_rename("Client Espèces"), 200},
+                            {to_rename("عميل نقدي"), 150},
+                            {to_rename(kDecomposed), 100},
+                            {QString::fromUtf8("Client Espèces Nord"), 50}};
     // Nadia's profit: 360 - 6 x 10, less the 60 - 10 of her return.
-    const GroupedRows profit{{cash, 1250000 - 125 * 10},
-                             {"Cash Customer", 250},
-                             {QString::fromUtf8("Client Espèces"), 160},
-                             {QString::fromUtf8("عميل نقدي"), 120}};
+    const GroupedRows profit{
+        {cash, 1250000 - 125 * 10},         {to_rename("Cash Customer"), 250},
+        {to_rename("Client Espèces"), 160}, {to_rename("عميل نقدي"), 120},
+        {to_rename(kDecomposed), 80},       {QString::fromUtf8("Client Espèces Nord"), 40}};
     EXPECT_EQ(sales_rows(), sales);
     EXPECT_EQ(profit_rows(), profit);
     EXPECT_EQ(exported(sales_rows()), as_fields(sales));

@@ -1,0 +1,2 @@
+#include <QStandardPaths>
+QString export_start() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
