@@ -271,12 +271,6 @@ GroupedRows lines_by_category(db::Connection& conn, const ReportPeriod& period, 
 
 }  // namespace
 
-GroupedRows merge_same_labels(const GroupedRows& rows) {
-  LabelSums sums;
-  for (const GroupedRow& r : rows) sums.add(r.label, r.amount);
-  return sums.take();
-}
-
 void sort_by_amount(GroupedRows& rows) {
   std::stable_sort(rows.begin(), rows.end(),
                    [](const GroupedRow& a, const GroupedRow& b) { return a.amount > b.amount; });
