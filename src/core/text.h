@@ -210,17 +210,15 @@ inline std::string_view trim_line_blanks(std::string_view s) {
 }
 
 inline void cut_line_fields(std::string_view record, LineFields& fields) {
-  // One pass over the bytes: a record is short, and a search call per field costs more.
-  const char* const p = record.data();
-  const size_t n = record.size();
+  // Each "#" is found by the library's search, as the bars are: a loop over every byte of the
+  // record costs more.
   size_t from = 0;
-  for (size_t i = 0; i < n; ++i) {
-    if (p[i] == '#') {
-      fields.push(std::string_view(p + from, i - from));
-      from = i + 1;
-    }
+  for (size_t hash = record.find('#'); hash != std::string_view::npos;
+       hash = record.find('#', from)) {
+    fields.push(record.substr(from, hash - from));
+    from = hash + 1;
   }
-  fields.push(std::string_view(p + from, n - from));
+  fields.push(record.substr(from));
 }
 
 inline void decode_line_fields(std::string_view record, std::string& scratch, LineFields& fields) {
