@@ -250,7 +250,8 @@ GroupedRows lines_by_product(db::Connection& conn, const ReportPeriod& period, E
 template <class Each>
 GroupedRows lines_by_category(db::Connection& conn, const ReportPeriod& period, Each each) {
   // The product of a line is the catalogue's, as for the profit figures and the details card.
-  const catalog::ProductCatalog products(conn, /*with_categories=*/true);
+  const catalog::ProductCatalog products(
+      conn, catalog::CatalogFields{.categories = true, .translations = false});
   const CategoryLabels categories(conn);
   // Each distinct (name, barcode) is matched once; its lines add to its label's place.
   ByLinePair<size_t> place_of_line;
