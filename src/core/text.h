@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -210,15 +211,16 @@ inline std::string_view trim_line_blanks(std::string_view s) {
 }
 
 inline void cut_line_fields(std::string_view record, LineFields& fields) {
-  // Each "#" is found by the library's search, as the bars are: a loop over every byte of the
-  // record costs more.
-  size_t from = 0;
-  for (size_t hash = record.find('#'); hash != std::string_view::npos;
-       hash = record.find('#', from)) {
-    fields.push(record.substr(from, hash - from));
+  // Each "#" is found by the library's search; std::find and not memchr, as the fields are a few
+  // bytes long, where a call of memchr per field costs more than the scan it saves.
+  const char* from = record.data();
+  const char* const end = from + record.size();
+  for (const char* hash = std::find(from, end, '#'); hash != end;
+       hash = std::find(from, end, '#')) {
+    fields.push(std::string_view(from, static_cast<size_t>(hash - from)));
     from = hash + 1;
   }
-  fields.push(record.substr(from));
+  fields.push(std::string_view(from, static_cast<size_t>(end - from)));
 }
 
 inline void decode_line_fields(std::string_view record, std::string& scratch, LineFields& fields) {
