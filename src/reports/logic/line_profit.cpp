@@ -16,9 +16,7 @@ QString text_of(std::string_view bytes) { return utf8_text(bytes); }
 }  // namespace
 
 LineCosts::LineCosts(db::Connection& conn, bool with_categories)
-    : products_(conn, catalog::CatalogFields{.categories = with_categories}) {
-  reserve_line_pairs(matched_, products_.size());
-}
+    : products_(conn, catalog::CatalogFields{.categories = with_categories}) {}
 
 LineMatch LineCosts::lookup(std::string_view name, std::string_view barcode) const {
   const ProductEntry* found = products_.find(name, barcode);
@@ -40,6 +38,7 @@ LineMatch LineCosts::lookup(std::string_view name, std::string_view barcode) con
 }
 
 LineMatch LineCosts::match(std::string_view name, std::string_view barcode) const {
+  if (matched_.empty()) reserve_line_pairs(matched_, products_.size());
   return at_line_pair(matched_, {name, barcode}, [&] { return lookup(name, barcode); });
 }
 
