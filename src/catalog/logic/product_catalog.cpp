@@ -134,7 +134,8 @@ void ProductCatalog::read(db::Connection& conn, const QString& sql, const db::Pa
     if (!entries_[i].barcode.empty())
       by_barcode_.insert_or_assign(entries_[i].barcode, static_cast<int>(i));
   }
-  if (translate_) {
+  // Labels show translated names: a read without translations makes none.
+  if (translate_ && translations == Translations::all) {
     first_of_.reserve(entries_.size());
     for (size_t i = 0; i < entries_.size(); ++i) {
       first_of_.try_emplace(entries_[i].name, static_cast<int>(i));

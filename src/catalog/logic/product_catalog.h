@@ -64,7 +64,8 @@ struct CatalogFields {
   bool categories = false;
   // The names and units in the other languages, by which a line shows its product's name and a
   // carton line counts its pieces: every product's when names are translated, else those of the
-  // products with cartons. A reader that only finds products leaves them unread.
+  // products with cartons. A reader that only finds products leaves them unread, and asks for
+  // no labels.
   bool translations = true;
 };
 
