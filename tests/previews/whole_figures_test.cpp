@@ -35,22 +35,26 @@ printing::InvoiceDocument cabinet_sale() {
 using Open = std::function<previews::BasePreviewWindow*(QWidget*, const printing::InvoiceDocument&,
                                                         platform::PrinterSystem&)>;
 
+previews::BasePreviewWindow* open_receipt(QWidget* w, const printing::InvoiceDocument& d,
+                                          platform::PrinterSystem& p) {
+  return new previews::ReceiptPreviewWindow(w, d, p);
+}
+previews::BasePreviewWindow* open_formal_invoice(QWidget* w, const printing::InvoiceDocument& d,
+                                                 platform::PrinterSystem& p) {
+  return new previews::FormalInvoicePreviewWindow(w, d, p);
+}
+previews::BasePreviewWindow* open_delivery_slip(QWidget* w, const printing::InvoiceDocument& d,
+                                                platform::PrinterSystem& p) {
+  return new previews::DeliveryReceiptPreviewWindow(w, d, p);
+}
+
 class WholeFiguresTest : public PreviewTest {};
 
 TEST_F(WholeFiguresTest, APreviewShowsEveryFigureWholeAtEveryTillSize) {
   const std::pair<const char*, Open> previews_[] = {
-      {"receipt",
-       [](QWidget* w, const printing::InvoiceDocument& d, platform::PrinterSystem& p) {
-         return new previews::ReceiptPreviewWindow(w, d, p);
-       }},
-      {"formal invoice",
-       [](QWidget* w, const printing::InvoiceDocument& d, platform::PrinterSystem& p) {
-         return new previews::FormalInvoicePreviewWindow(w, d, p);
-       }},
-      {"delivery slip",
-       [](QWidget* w, const printing::InvoiceDocument& d, platform::PrinterSystem& p) {
-         return new previews::DeliveryReceiptPreviewWindow(w, d, p);
-       }},
+      {"receipt", open_receipt},
+      {"formal invoice", open_formal_invoice},
+      {"delivery slip", open_delivery_slip},
   };
   // The shop's own long name, address and identifiers head the documents.
   seed_long_texts_shop();
@@ -131,14 +135,8 @@ std::vector<std::vector<QLabel*>> table_rows(QWidget* body, bool ltr) {
 // holds the widest.
 TEST_F(WholeFiguresTest, EachFigureColumnIsAsWideAsItsWidestFigureOnEveryLine) {
   const std::pair<const char*, Open> previews_[] = {
-      {"receipt",
-       [](QWidget* w, const printing::InvoiceDocument& d, platform::PrinterSystem& p) {
-         return new previews::ReceiptPreviewWindow(w, d, p);
-       }},
-      {"formal invoice",
-       [](QWidget* w, const printing::InvoiceDocument& d, platform::PrinterSystem& p) {
-         return new previews::FormalInvoicePreviewWindow(w, d, p);
-       }},
+      {"receipt", open_receipt},
+      {"formal invoice", open_formal_invoice},
   };
   ASSERT_TRUE(show_on_screen(window_.get(), QSize(1366, 768)));
   for (const char* lang : {"en", "ar"}) {
