@@ -93,12 +93,29 @@ bool ends_transaction(const QString& sql) {
                                          QLatin1String("ROLLBACK"), QLatin1String("RELEASE")});
 }
 
-}  // namespace
+// What a prepared statement writes, as SQLite tells it (sqlite3_stmt_readonly), sorted into the
+// cases the wrapper treats apart.
+enum class Writes {
+  nothing,  // reads, the transaction statements, PRAGMA that only sets this connection
+  rows,     // INSERT, UPDATE, DELETE, REPLACE, also after a WITH
+  schema,   // CREATE, DROP, ALTER, a PRAGMA that sets or asks the file's own, VACUUM, ANALYZE
+};
 
-bool begins_transaction(const QString& sql) {
-  return keyword_in(first_keyword(sql), {QLatin1String("INSERT"), QLatin1String("UPDATE"),
-                                         QLatin1String("DELETE"), QLatin1String("REPLACE")});
+Writes what_it_writes(sqlite3_stmt* stmt, const QString& sql) {
+  // SQLite's answer covers every form, a WITH before an INSERT too; the first word only sorts
+  // the statements that write into the wrapper's cases.
+  if (sqlite3_stmt_readonly(stmt)) return Writes::nothing;
+  const QStringView keyword = first_keyword(sql);
+  // BEGIN IMMEDIATE and EXCLUSIVE take the write lock and write nothing themselves.
+  if (keyword_in(keyword, {QLatin1String("BEGIN")})) return Writes::nothing;
+  if (keyword_in(keyword, {QLatin1String("CREATE"), QLatin1String("DROP"), QLatin1String("ALTER"),
+                           QLatin1String("PRAGMA"), QLatin1String("VACUUM"),
+                           QLatin1String("ANALYZE"), QLatin1String("REINDEX")}))
+    return Writes::schema;
+  return Writes::rows;
 }
+
+}  // namespace
 
 const QVariant& Row::operator[](const QString& name) const {
   if (names_) {
@@ -476,9 +493,7 @@ QVariant column_value(sqlite3_stmt* stmt, int i) {
 
 }  // namespace
 
-sqlite3_stmt* Connection::prepare_bound(const QString& sql, const Params& params,
-                                        BoundTexts& texts) {
-  sqlite3_stmt* stmt = prepare(sql);
+void Connection::bind_all(sqlite3_stmt* stmt, const Params& params, BoundTexts& texts) {
   const int expected = sqlite3_bind_parameter_count(stmt);
   if (expected != params.size()) {
     throw DbError("Incorrect number of bindings supplied. The current statement uses " +
@@ -488,7 +503,6 @@ sqlite3_stmt* Connection::prepare_bound(const QString& sql, const Params& params
   }
   texts.reserve(static_cast<size_t>(params.size()));
   for (int i = 0; i < params.size(); ++i) bind_value(stmt, i + 1, params[i], texts);
-  return stmt;
 }
 
 bool RowCursor::is_null(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
@@ -543,9 +557,11 @@ QString RepeatedTexts::text(const RowCursor& row, int i) {
 void Connection::each_row(const QString& sql, const Params& params,
                           const std::function<void(const RowCursor&)>& visit) {
   check_open();
-  if (begins_transaction(sql)) throw DbError("each_row runs reads only", SQLITE_MISUSE);
+  sqlite3_stmt* stmt = prepare(sql);
+  if (what_it_writes(stmt, sql) != Writes::nothing)
+    throw DbError("each_row runs reads only", SQLITE_MISUSE);
   BoundTexts texts;
-  sqlite3_stmt* stmt = prepare_bound(sql, params, texts);
+  bind_all(stmt, params, texts);
   // The statement is reset whatever the visit throws, so the connection stays usable.
   struct Reset {
     sqlite3_stmt* stmt;
@@ -582,21 +598,26 @@ std::function<void()> Connection::interrupter() const {
 
 std::vector<Row> Connection::execute(const QString& sql, const Params& params) {
   check_open();
-  const bool writes = begins_transaction(sql);
+  sqlite3_stmt* stmt = prepare(sql);
+  const Writes writes = what_it_writes(stmt, sql);
   if (sqlite3_get_autocommit(db_)) {
     snapshot_ = false;
-    if (writes) {
+    // Schema statements and PRAGMA run on their own: start-up's CREATE and ALTER stand without
+    // a commit, and a journal mode cannot change inside a transaction.
+    if (writes == Writes::rows) {
       // IMMEDIATE: a deferred BEGIN that first reads (the schema of a fresh connection) is
       // refused its write at once, without waiting, when another connection commits in between.
       const int rc = run_kept(QStringLiteral("BEGIN IMMEDIATE"));
       if (rc != SQLITE_OK) fail(rc);
       open_txn_ = true;
+      // Preparing BEGIN may have made room in the kept statements by finalising this one.
+      stmt = prepare(sql);
     }
-  } else if (writes) {
+  } else if (writes != Writes::nothing) {
     check_writable();
   }
   BoundTexts texts;
-  sqlite3_stmt* stmt = prepare_bound(sql, params, texts);
+  bind_all(stmt, params, texts);
 
   std::vector<Row> rows;
   const int ncol = sqlite3_column_count(stmt);

@@ -162,7 +162,10 @@ class Connection {
   // Rolls back an open transaction, then closes.
   ~Connection();
 
-  // Runs one statement; INSERT/UPDATE/DELETE/REPLACE begin a transaction when none is open.
+  // Runs one statement. One that writes rows (INSERT, UPDATE, DELETE, REPLACE, also after a
+  // WITH) begins a transaction when none is open; reads, PRAGMA and schema statements begin
+  // none but run inside an open one. Inside a read snapshot every statement that changes rows,
+  // the schema or what the file keeps is refused.
   std::vector<Row> execute(const QString& sql, const Params& params = {});
   std::optional<Row> fetch_one(const QString& sql, const Params& params = {});
   // First column of the first row, or an invalid QVariant when there is no row.
@@ -170,7 +173,7 @@ class Connection {
   // Runs several statements separated by ';' with no parameters (schema creation).
   void execute_script(const QString& sql);
   // Runs one read and hands each row to `visit` as it is stepped; the visit must not run
-  // statements of its own on this connection.
+  // statements of its own on this connection. A statement that writes anything is refused.
   void each_row(const QString& sql, const Params& params,
                 const std::function<void(const RowCursor&)>& visit);
 
@@ -212,7 +215,7 @@ class Connection {
   // Binds every parameter; texts and blobs are bound in place from `texts`, which the caller
   // keeps until the statement's run is over. A statement is never stepped again without being
   // bound anew, so nothing reads them after that.
-  sqlite3_stmt* prepare_bound(const QString& sql, const Params& params, BoundTexts& texts);
+  static void bind_all(sqlite3_stmt* stmt, const Params& params, BoundTexts& texts);
   void close();
   friend Connection pos::connect_db();
   friend class Savepoint;
@@ -245,9 +248,6 @@ class Connection {
   // Shared with interrupters; forgets the handle when the connection closes.
   std::shared_ptr<InterruptState> interrupt_;
 };
-
-// Keyword that decides whether a statement opens the implicit transaction.
-bool begins_transaction(const QString& sql);
 
 // A group of statements that lands whole or not at all inside the caller's transaction: undone
 // unless released; when the undo fails, the caller's transaction is rolled back whole and its

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -210,17 +211,16 @@ inline std::string_view trim_line_blanks(std::string_view s) {
 }
 
 inline void cut_line_fields(std::string_view record, LineFields& fields) {
-  // One pass over the bytes: a record is short, and a search call per field costs more.
-  const char* const p = record.data();
-  const size_t n = record.size();
-  size_t from = 0;
-  for (size_t i = 0; i < n; ++i) {
-    if (p[i] == '#') {
-      fields.push(std::string_view(p + from, i - from));
-      from = i + 1;
-    }
+  // Each "#" is found by the library's search; std::find and not memchr, as the fields are a few
+  // bytes long, where a call of memchr per field costs more than the scan it saves.
+  const char* from = record.data();
+  const char* const end = from + record.size();
+  for (const char* hash = std::find(from, end, '#'); hash != end;
+       hash = std::find(from, end, '#')) {
+    fields.push(std::string_view(from, static_cast<size_t>(hash - from)));
+    from = hash + 1;
   }
-  fields.push(std::string_view(p + from, n - from));
+  fields.push(std::string_view(from, static_cast<size_t>(end - from)));
 }
 
 inline void decode_line_fields(std::string_view record, std::string& scratch, LineFields& fields) {

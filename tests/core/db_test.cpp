@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -160,19 +161,76 @@ TEST(Connection, AReadOutOfMemoryThrowsInsteadOfGivingAnEmptyValue) {
   }
 }
 
-TEST(Connection, TransactionKeywordDetection) {
-  const std::pair<const char*, bool> cases[] = {
-      {"INSERT INTO t VALUES (1)", true},
-      {"  update t set v=1", true},
-      {"-- note\nDELETE FROM t", true},
-      {"/* c */ REPLACE INTO t VALUES (1)", true},
-      {"SELECT 1", false},
-      {"CREATE TABLE x (a)", false},
-      {"ALTER TABLE x ADD COLUMN b", false},
-      {"PRAGMA journal_mode", false},
-      {"INSERTED", false},
+// Whatever form a statement takes, SQLite says whether it writes: one that writes rows opens the
+// implicit transaction; schema statements and PRAGMA run on their own, and reads open nothing.
+// Inside a read snapshot, which is rolled back, every statement that writes rows, the schema or
+// the file's own settings is refused before it runs, and each_row runs only reads.
+TEST(Connection, WhatAStatementWritesDecidesItsTransactionAndItsRefusal) {
+  struct Case {
+    const char* sql;
+    bool opens_transaction;
+    bool refused_in_snapshot;
   };
-  for (const auto& [sql, want] : cases) EXPECT_EQ(db::begins_transaction(sql), want) << sql;
+  const Case cases[] = {
+      {"INSERT INTO t VALUES (1)", true, true},
+      {"  update t set v=1", true, true},
+      {"-- note\nDELETE FROM t WHERE v = 9", true, true},
+      {"/* c */ REPLACE INTO t VALUES (1)", true, true},
+      {"WITH n(v) AS (SELECT 5) INSERT INTO t SELECT v FROM n", true, true},
+      {"WITH n(v) AS (SELECT 5) UPDATE t SET v = (SELECT v FROM n)", true, true},
+      {"DELETE FROM t WHERE v = 9 RETURNING v", true, true},
+      {"SELECT 1", false, false},
+      {"WITH n(v) AS (SELECT 5) SELECT v FROM n", false, false},
+      {"PRAGMA table_info(t)", false, false},
+      {"PRAGMA user_version", false, false},
+      {"CREATE TABLE x (a)", false, true},
+      {"CREATE INDEX t_v ON t (v)", false, true},
+      {"CREATE VIEW tv AS SELECT v FROM t", false, true},
+      {"ALTER TABLE t ADD COLUMN b", false, true},
+      {"DROP TABLE spare", false, true},
+      {"PRAGMA user_version = 7", false, true},
+  };
+  // The rows of t, the schema and the user version, as a new connection reads them.
+  const auto stored = [] {
+    auto reader = connect_db();
+    return (reader.scalar("SELECT COUNT(*) FROM t").toString() + " | " +
+            reader.scalar("SELECT group_concat(sql, ';') FROM sqlite_master").toString() + " | " +
+            reader.scalar("PRAGMA user_version").toString())
+        .toStdString();
+  };
+  const auto ignore = [](const db::RowCursor&) {};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    test::TempProgramDir dir(false);
+    auto conn = connect_db();
+    conn.execute("CREATE TABLE t (v INTEGER)");
+    conn.execute("CREATE TABLE spare (v INTEGER)");
+    const std::string before = stored();
+    {
+      const db::ReadSnapshot snapshot(conn);
+      conn.scalar("SELECT COUNT(*) FROM t");
+      if (c.refused_in_snapshot)
+        EXPECT_THROW(conn.execute(c.sql), db::DbError);
+      else
+        EXPECT_NO_THROW(conn.execute(c.sql));
+    }
+    EXPECT_FALSE(conn.in_transaction());
+    EXPECT_EQ(stored(), before);
+
+    if (c.refused_in_snapshot)
+      EXPECT_THROW(conn.each_row(c.sql, {}, ignore), db::DbError);
+    else
+      EXPECT_NO_THROW(conn.each_row(c.sql, {}, ignore));
+    EXPECT_FALSE(conn.in_transaction());
+    EXPECT_EQ(stored(), before);
+
+    conn.execute(c.sql);
+    EXPECT_EQ(conn.in_transaction(), c.opens_transaction);
+    conn.rollback();
+    // A statement that ran on its own stands without a commit, as start-up's schema changes do.
+    const bool ran_alone = !c.opens_transaction && c.refused_in_snapshot;
+    EXPECT_EQ(stored() != before, ran_alone);
+  }
 }
 
 // SQLite itself can end a transaction (a trigger's RAISE(ROLLBACK); out of memory and I/O errors

@@ -19,6 +19,7 @@
 #include "support/language_guard.h"
 #include "support/layout_audit.h"
 #include "support/long_texts_shop.h"
+#include "support/page_test_host.h"
 #include "support/shown_texts.h"
 #include "support/widget_test_util.h"
 
@@ -44,7 +45,7 @@ class SaleWindowsTest : public SalesPageTest {
         "(7, 'Ali', 450, 150, 300, 'آجل', 'Tea#2#150#300#A1 | Sugar#1#150#150', "
         "'2024-05-01 10:00:00', 600)");
     c.commit();
-    window = std::make_unique<QWidget>();
+    window = std::make_unique<CountingSyncHost>();
     window->resize(1366, 768);
     auto* layout = new QVBoxLayout(window.get());
     page = new QWidget(window.get());
@@ -62,7 +63,8 @@ class SaleWindowsTest : public SalesPageTest {
     return stack && !stack->empty() ? dynamic_cast<ModalWindow*>(stack->top()) : nullptr;
   }
 
-  std::unique_ptr<QWidget> window;
+  // The main window's stand-in, which counts the pushes asked of its cloud manager.
+  std::unique_ptr<CountingSyncHost> window;
   QWidget* page = nullptr;
   int saved = 0;
 };
@@ -330,6 +332,34 @@ TEST_F(SaleWindowsTest, DeletionReturnsTheStoredQuantitiesNotTheTypedOnes) {
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM activity_log WHERE action_type='حذف'"), 1);
   EXPECT_EQ(saved, 1);
   EXPECT_FALSE(e);
+}
+
+// What a correction or a deletion wrote goes up at once in direct mode: each asks the window's
+// cloud manager once to push, after its commit; a refusal wrote nothing and asks nothing.
+TEST_F(SaleWindowsTest, ASavedCorrectionOrDeletionAsksTheCloudToPushIt) {
+  QPointer<sales::EditSalePopup> e = editor();
+  e->rows()[0].qty->setText("0");
+  e->save_button()->click();
+  ASSERT_TRUE(e);
+  EXPECT_TRUE(window->calls.isEmpty());
+  e->close_modal();
+  flush_events();
+
+  e = editor();
+  e->rows()[0].qty->setText("3");
+  e->save_button()->click();
+  flush_events();
+  EXPECT_FALSE(e);
+  EXPECT_DOUBLE_EQ(scalar("SELECT stock FROM products WHERE barcode='A1'"), 99);
+  EXPECT_EQ(window->calls, QStringList{"sync"});
+
+  window->calls.clear();
+  e = editor();
+  e->delete_button()->click();
+  flush_events();
+  EXPECT_FALSE(e);
+  EXPECT_DOUBLE_EQ(scalar("SELECT COUNT(*) FROM sales_transactions"), 0);
+  EXPECT_EQ(window->calls, QStringList{"sync"});
 }
 
 TEST_F(SaleWindowsTest, AnUnknownSaleSaysSoAndOpensNothing) {

@@ -1,6 +1,7 @@
 #include "catalog/logic/product_catalog.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "core/product_names.h"
 #include "core/text.h"
@@ -11,17 +12,35 @@ namespace pos::catalog {
 namespace {
 
 std::optional<qint64> category_of(const db::RowCursor& row, int i) {
-  if (row.is_null(i)) return std::nullopt;
-  // A category stored as text counts when it reads as a whole number.
-  const auto id = parse_number(row.utf8(i));
+  std::optional<double> id;
+  switch (row.kind(i)) {
+    case db::RowCursor::Kind::null:
+      return std::nullopt;
+    case db::RowCursor::Kind::integer:
+      id = static_cast<double>(row.integer(i));
+      break;
+    case db::RowCursor::Kind::real:
+      id = row.real(i);
+      break;
+    default:
+      // A category stored as text counts when it reads as a whole number.
+      id = parse_number(row.utf8(i));
+  }
   if (!id || *id == 0 || *id != static_cast<double>(static_cast<qint64>(*id))) return std::nullopt;
   return static_cast<qint64>(*id);
 }
 
 QString text_of(std::string_view bytes) { return utf8_text(bytes); }
 
-const QString kColumns =
-    QStringLiteral("SELECT name, cost, barcode, unit, name_en, name_fr, unit_en, unit_fr, ");
+// The translations lie far into a products row: a read that leaves them out reads each row only
+// up to its unit and category.
+const QString kColumns = QStringLiteral("SELECT name, cost, barcode, unit, ");
+const QString kTranslations = QStringLiteral(", name_en, name_fr, unit_en, unit_fr");
+// Rowids of carton products whose translations one statement reads.
+constexpr qsizetype kCartonsPerRead = 500;
+
+// "?,?,?" for `n` parameters.
+QString marks(qsizetype n) { return QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')); }
 
 // The name without a trailing "(...)"; the name itself when it has none.
 QString without_suffix(const QString& line_name) {
@@ -31,15 +50,20 @@ QString without_suffix(const QString& line_name) {
 
 }  // namespace
 
-ProductCatalog::ProductCatalog(db::Connection& conn, bool with_categories) {
+ProductCatalog::ProductCatalog(db::Connection& conn, CatalogFields fields) {
   const auto count = static_cast<size_t>(
       conn.scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toLongLong());
   entries_.reserve(count);
-  by_barcode_.reserve(count);
+  const Translations translations = !fields.translations ? Translations::none
+                                    : names_translated() ? Translations::all
+                                                         : Translations::of_cartons;
   read(conn,
-       kColumns + (with_categories ? QStringLiteral("category_id") : QStringLiteral("NULL")) +
+       kColumns + (fields.categories ? QStringLiteral("category_id") : QStringLiteral("NULL")) +
+           (translations == Translations::all          ? kTranslations
+            : translations == Translations::of_cartons ? QStringLiteral(", rowid")
+                                                       : QString()) +
            QStringLiteral(" FROM products"),
-       {}, with_categories, false);
+       {}, fields.categories, translations);
 }
 
 ProductCatalog::ProductCatalog(db::Connection& conn, const std::vector<LineKey>& lines) {
@@ -53,45 +77,90 @@ ProductCatalog::ProductCatalog(db::Connection& conn, const std::vector<LineKey>&
   db::Params params;
   for (const QString& c : codes) params << c;
   for (const QString& n : names) params << n;
-  const auto marks = [](qsizetype n) {
-    return QStringList(n, QStringLiteral("?")).join(QLatin1Char(','));
-  };
   // In rowid order, the order of the whole read, so the same product is the last one.
   read(conn,
-       kColumns + QStringLiteral("category_id FROM products WHERE barcode IN (") +
-           marks(codes.size()) + QStringLiteral(") OR name IN (") + marks(names.size()) +
+       kColumns + QStringLiteral("category_id") + kTranslations +
+           QStringLiteral(" FROM products WHERE barcode IN (") + marks(codes.size()) +
+           QStringLiteral(") OR name IN (") + marks(names.size()) +
            QStringLiteral(") ORDER BY rowid"),
-       params, true, true);
+       params, true, Translations::all);
+}
+
+namespace {
+
+void take_translations(ProductEntry& e, const db::RowCursor& p, int first) {
+  auto t = std::make_unique<ProductTranslations>();
+  if (!p.is_null(first)) t->name_en.emplace(p.utf8(first));
+  if (!p.is_null(first + 1)) t->name_fr.emplace(p.utf8(first + 1));
+  t->unit_en.assign(p.utf8(first + 2));
+  t->unit_fr.assign(p.utf8(first + 3));
+  e.translations = std::move(t);
+}
+
+std::string_view text_or_none(const std::optional<std::string>& text) {
+  return text ? std::string_view(*text) : std::string_view();
+}
+
+}  // namespace
+
+bool ProductCatalog::names_translated() {
+  const QString lang = translator().current_language();
+  return lang == QLatin1String("en") || lang == QLatin1String("fr");
 }
 
 void ProductCatalog::read(db::Connection& conn, const QString& sql, const db::Params& params,
-                          bool with_categories, bool with_names) {
-  const QString lang = translator().current_language();
-  translate_ = lang == QLatin1String("en") || lang == QLatin1String("fr");
+                          bool with_categories, Translations translations) {
+  translate_ = names_translated();
+  // Untranslated names need only the translations of products with cartons.
+  std::vector<std::pair<qint64, int>> cartons;  // (rowid, number)
   conn.each_row(sql, params, [&](const db::RowCursor& p) {
     const int number = static_cast<int>(entries_.size());
     ProductEntry& e = entries_.emplace_back();
     e.cost = p.real(1, 0.0);
-    if (with_categories) e.category_id = category_of(p, 8);
+    if (with_categories) e.category_id = category_of(p, 4);
     e.name.assign(p.utf8(0));
     e.unit.assign(p.utf8(3));
-    // Untranslated names need only the translations of products with cartons.
-    if (with_names || translate_ || e.unit.find('|') != std::string::npos) {
-      e.has_en = !p.is_null(4);
-      e.has_fr = !p.is_null(5);
-      if (e.has_en) e.name_en.assign(p.utf8(4));
-      if (e.has_fr) e.name_fr.assign(p.utf8(5));
-      e.unit_en.assign(p.utf8(6));
-      e.unit_fr.assign(p.utf8(7));
-    }
     e.barcode.assign(p.utf8(2));
-    if (!e.barcode.empty()) by_barcode_.insert_or_assign(e.barcode, number);
+    if (translations == Translations::all) {
+      take_translations(e, p, 5);
+    } else if (translations == Translations::of_cartons && e.unit.find('|') != std::string::npos) {
+      cartons.emplace_back(p.integer(5), number);
+    }
   });
-  if (translate_) {
+  read_carton_translations(conn, cartons);
+  // Indexed once read, when the entries no longer move.
+  by_barcode_.reserve(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (!entries_[i].barcode.empty())
+      by_barcode_.insert_or_assign(entries_[i].barcode, static_cast<int>(i));
+  }
+  // Labels show translated names: a read without translations makes none.
+  if (translate_ && translations == Translations::all) {
     first_of_.reserve(entries_.size());
     for (size_t i = 0; i < entries_.size(); ++i) {
       first_of_.try_emplace(entries_[i].name, static_cast<int>(i));
     }
+  }
+}
+
+void ProductCatalog::read_carton_translations(db::Connection& conn,
+                                              const std::vector<std::pair<qint64, int>>& cartons) {
+  std::unordered_map<qint64, int> number_of;
+  number_of.reserve(cartons.size());
+  for (const auto& [rowid, number] : cartons) number_of.emplace(rowid, number);
+  for (size_t from = 0; from < cartons.size(); from += kCartonsPerRead) {
+    const size_t to = std::min(cartons.size(), from + static_cast<size_t>(kCartonsPerRead));
+    db::Params ids;
+    ids.reserve(static_cast<qsizetype>(to - from));
+    for (size_t k = from; k < to; ++k) ids << cartons[k].first;
+    conn.each_row(QStringLiteral("SELECT rowid") + kTranslations +
+                      QStringLiteral(" FROM products WHERE rowid IN (") + marks(ids.size()) +
+                      QLatin1Char(')'),
+                  ids, [&](const db::RowCursor& p) {
+                    const auto it = number_of.find(p.integer(0));
+                    if (it != number_of.end())
+                      take_translations(entries_[static_cast<size_t>(it->second)], p, 1);
+                  });
   }
 }
 
@@ -121,19 +190,34 @@ const ProductEntry* ProductCatalog::find(std::string_view name, std::string_view
 }
 
 QString ProductCatalog::shown_name(const ProductEntry& e) {
-  return get_localized_product_name(
-      text_of(e.name), e.has_en ? std::optional<QString>(text_of(e.name_en)) : std::nullopt,
-      e.has_fr ? std::optional<QString>(text_of(e.name_fr)) : std::nullopt);
+  const ProductTranslations* t = e.translations.get();
+  const auto shown = [](const std::optional<std::string>& name) {
+    return name ? std::optional<QString>(text_of(*name)) : std::nullopt;
+  };
+  return get_localized_product_name(text_of(e.name), t ? shown(t->name_en) : std::nullopt,
+                                    t ? shown(t->name_fr) : std::nullopt);
 }
 
 UnitNames ProductCatalog::unit_names(const ProductEntry& e) {
-  return pos::unit_names(text_of(e.unit), text_of(e.unit_en), text_of(e.unit_fr));
+  const ProductTranslations* t = e.translations.get();
+  return pos::unit_names(text_of(e.unit), text_of(t ? t->unit_en : std::string_view()),
+                         text_of(t ? t->unit_fr : std::string_view()));
 }
 
 bool ProductCatalog::has_name(const ProductEntry& e, std::string_view line_name) {
   if (line_name.empty()) return false;
-  return line_name == e.name || (e.has_en && line_name == e.name_en) ||
-         (e.has_fr && line_name == e.name_fr);
+  if (line_name == e.name) return true;
+  const ProductTranslations* t = e.translations.get();
+  return t &&
+         ((t->name_en && line_name == *t->name_en) || (t->name_fr && line_name == *t->name_fr));
+}
+
+std::string_view english_name(const ProductEntry& e) {
+  return e.translations ? text_or_none(e.translations->name_en) : std::string_view();
+}
+
+std::string_view french_name(const ProductEntry& e) {
+  return e.translations ? text_or_none(e.translations->name_fr) : std::string_view();
 }
 
 QString ProductCatalog::product_label(std::string_view stored_bytes) const {

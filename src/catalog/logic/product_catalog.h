@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +29,14 @@ struct BytesHash {
 template <class Value>
 using ByBytes = std::unordered_map<std::string, Value, BytesHash, std::equal_to<>>;
 
+// A product's name and larger unit in the other languages.
+struct ProductTranslations {
+  std::optional<std::string> name_en;  // none for NULL
+  std::optional<std::string> name_fr;
+  std::string unit_en;
+  std::string unit_fr;
+};
+
 struct ProductEntry {
   double cost = 0;                    // NULL counts as 0
   std::optional<qint64> category_id;  // none for NULL, 0 or a non-number, or when not read
@@ -34,14 +44,14 @@ struct ProductEntry {
   std::string barcode;  // the product's key, to move its stock
   std::string unit;     // "name|pieces" for a product sold by a larger unit
   // Read when names are translated, and for products with cartons (a carton line's name may be
-  // a translated name).
-  std::string name_en;
-  std::string name_fr;
-  bool has_en = false;
-  bool has_fr = false;
-  std::string unit_en;  // the larger unit's translations, read with the names
-  std::string unit_fr;
+  // a translated name); null otherwise. Apart, so a catalogue of every product stays small.
+  std::unique_ptr<const ProductTranslations> translations;
 };
+
+// The product's English and French names as stored; empty when it has none or they were not
+// read.
+std::string_view english_name(const ProductEntry& e);
+std::string_view french_name(const ProductEntry& e);
 
 // A stored line's name and barcode (empty: none).
 struct LineKey {
@@ -49,11 +59,20 @@ struct LineKey {
   QString barcode;
 };
 
+// What a reader of every product takes of each, beyond its name, cost, barcode and unit.
+struct CatalogFields {
+  bool categories = false;
+  // The names and units in the other languages, by which a line shows its product's name and a
+  // carton line counts its pieces: every product's when names are translated, else those of the
+  // products with cartons. A reader that only finds products leaves them unread, and asks for
+  // no labels.
+  bool translations = true;
+};
+
 class ProductCatalog {
  public:
   // Reads every product; among products sharing a name or a barcode the last one read decides.
-  // Categories are read only when asked for.
-  explicit ProductCatalog(db::Connection& conn, bool with_categories = false);
+  explicit ProductCatalog(db::Connection& conn, CatalogFields fields = {});
   // Only the products `lines` can stand for (by their barcodes, names and names without a
   // trailing "(...)"), with their translations, in the order of the whole read: a line finds
   // what it would find in the whole catalogue.
@@ -79,20 +98,30 @@ class ProductCatalog {
   size_t size() const { return entries_.size(); }
 
  private:
-  // Product numbers by views of the names in entries_, which stay put once read.
-  using ByName = std::unordered_map<std::string_view, int>;
+  // Product numbers by views of the names or barcodes in entries_, which stay put once read.
+  using ByName = std::pmr::unordered_map<std::string_view, int>;
   template <class Index>
   const ProductEntry* entry(const Index& index, std::string_view key) const;
-  // Reads the rows of `sql` (name, cost, barcode, unit, name_en, name_fr, category_id).
+  // Whether names show in the interface language's own translation (English, French).
+  static bool names_translated();
+  // Which products' translations a read takes.
+  enum class Translations { none, all, of_cartons };
+  // Reads the rows of `sql`: name, cost, barcode, unit, category_id, then name_en, name_fr,
+  // unit_en and unit_fr for all, or the rowid for of_cartons, whose translations a second
+  // statement reads.
   void read(db::Connection& conn, const QString& sql, const db::Params& params,
-            bool with_categories, bool with_names);
+            bool with_categories, Translations translations);
+  void read_carton_translations(db::Connection& conn,
+                                const std::vector<std::pair<qint64, int>>& cartons);
 
   std::vector<ProductEntry> entries_;
-  ByBytes<int> by_barcode_;  // the last of a barcode
+  // The indexes' entries, taken from a few blocks and given back with them.
+  std::pmr::monotonic_buffer_resource index_memory_;
+  ByName by_barcode_{&index_memory_};  // the last of a barcode
   // The last of a name, made when a line is first sought by its name: most are found by barcode.
-  mutable ByName by_name_;
+  mutable ByName by_name_{&index_memory_};
   mutable bool names_indexed_ = false;
-  ByName first_of_;  // the first of a name, when names are translated
+  ByName first_of_{&index_memory_};  // the first of a name, when names are translated
   bool translate_ = false;
 };
 

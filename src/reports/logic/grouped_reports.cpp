@@ -6,6 +6,7 @@
 #include <QJsonValue>
 #include <algorithm>
 #include <cstdint>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 
@@ -250,10 +251,12 @@ GroupedRows lines_by_product(db::Connection& conn, const ReportPeriod& period, E
 template <class Each>
 GroupedRows lines_by_category(db::Connection& conn, const ReportPeriod& period, Each each) {
   // The product of a line is the catalogue's, as for the profit figures and the details card.
-  const catalog::ProductCatalog products(conn, /*with_categories=*/true);
+  const catalog::ProductCatalog products(
+      conn, catalog::CatalogFields{.categories = true, .translations = false});
   const CategoryLabels categories(conn);
   // Each distinct (name, barcode) is matched once; its lines add to its label's place.
-  ByLinePair<size_t> place_of_line;
+  std::pmr::monotonic_buffer_resource line_memory;
+  ByLinePair<size_t> place_of_line(&line_memory);
   reserve_line_pairs(place_of_line, products.size());
   LabelSums sums;
   each(
@@ -270,12 +273,6 @@ GroupedRows lines_by_category(db::Connection& conn, const ReportPeriod& period, 
 }
 
 }  // namespace
-
-GroupedRows merge_same_labels(const GroupedRows& rows) {
-  LabelSums sums;
-  for (const GroupedRow& r : rows) sums.add(r.label, r.amount);
-  return sums.take();
-}
 
 void sort_by_amount(GroupedRows& rows) {
   std::stable_sort(rows.begin(), rows.end(),

@@ -22,8 +22,6 @@ struct GroupedRow {
 };
 using GroupedRows = std::vector<GroupedRow>;
 
-// Rows with the same label become one, summed at the first one's place.
-GroupedRows merge_same_labels(const GroupedRows& rows);
 // Largest amount first; equal amounts keep their order.
 void sort_by_amount(GroupedRows& rows);
 

@@ -16,9 +16,7 @@ QString text_of(std::string_view bytes) { return utf8_text(bytes); }
 }  // namespace
 
 LineCosts::LineCosts(db::Connection& conn, bool with_categories)
-    : products_(conn, with_categories) {
-  reserve_line_pairs(matched_, products_.size());
-}
+    : products_(conn, catalog::CatalogFields{.categories = with_categories}) {}
 
 LineMatch LineCosts::lookup(std::string_view name, std::string_view barcode) const {
   const ProductEntry* found = products_.find(name, barcode);
@@ -29,15 +27,18 @@ LineMatch LineCosts::lookup(std::string_view name, std::string_view barcode) con
   m.unit_cost = e.cost;
   // Carton lines cost what they move in stock: quantity x pieces per carton pieces. Only a
   // product whose unit text names its pieces ("name|pieces") has cartons.
-  if (e.unit.find('|') != std::string::npos && name != e.name && name != e.name_en &&
-      name != e.name_fr) {
-    const QStringList names = {text_of(e.name), text_of(e.name_en), text_of(e.name_fr)};
+  const std::string_view name_en = catalog::english_name(e);
+  const std::string_view name_fr = catalog::french_name(e);
+  if (e.unit.find('|') != std::string::npos && name != e.name && name != name_en &&
+      name != name_fr) {
+    const QStringList names = {text_of(e.name), text_of(name_en), text_of(name_fr)};
     m.unit_cost *= sales::stock_factor(text_of(name), names, text_of(e.unit));
   }
   return m;
 }
 
 LineMatch LineCosts::match(std::string_view name, std::string_view barcode) const {
+  if (matched_.empty()) reserve_line_pairs(matched_, products_.size());
   return at_line_pair(matched_, {name, barcode}, [&] { return lookup(name, barcode); });
 }
 

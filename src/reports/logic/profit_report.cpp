@@ -25,15 +25,14 @@ class ProfitSums {
     reserve_line_pairs(lines_, catalog_.size());
     if (grouping_ == ProfitGrouping::product) {
       group_of_label_.reserve(static_cast<qsizetype>(catalog_.size()));
+      rows_.reserve(catalog_.size());
     }
   }
 
   bool by_customer() const { return grouping_ == ProfitGrouping::customer; }
 
-  // The next sale, by the stored bytes of its customer's name (by customer only).
-  void sale(std::string_view customer) {
-    if (by_customer()) sale_group_ = customer_group(customer);
-  }
+  // The next sale, by the stored bytes of its customer's name; by customer only.
+  void sale(std::string_view customer) { sale_group_ = customer_group(customer); }
   void line(const SoldRecord& r) {
     const Line& line =
         at_line_pair(lines_, {r.name, r.barcode}, [&] { return priced(r.name, r.barcode); });
@@ -104,7 +103,8 @@ class ProfitSums {
   GroupedRows rows_;
   QHash<QString, int> group_of_label_;  // group + 1; by customer, keyed by her identity
   int sale_group_ = 0;
-  ByLinePair<Line> lines_;
+  std::pmr::monotonic_buffer_resource line_memory_;
+  ByLinePair<Line> lines_{&line_memory_};
   ByBytes<Line> returned_;  // by returned name
   ByBytes<int> customers_;  // customer bytes to group
 };
@@ -159,7 +159,7 @@ GroupedRows profit_rows(db::Connection& conn, const ReportPeriod& period, Profit
                 period.params, [&](const db::RowCursor& cur) {
                   const std::string_view items = cur.utf8(1);
                   if (items.empty()) return;
-                  sums.sale(cur.utf8(0));
+                  if (by_customer) sums.sale(cur.utf8(0));
                   each_sold_record(items, [&](const SoldRecord& r) { sums.line(r); });
                 });
   each_period_return(conn, period, by_customer, [&](const PeriodReturn& r) { sums.returned(r); });

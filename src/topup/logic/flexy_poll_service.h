@@ -37,16 +37,17 @@ inline const QString kOutcomeUnknown = QStringLiteral(
 inline const QString kFromPhone = QStringLiteral(" (طلب من الهاتف)");
 }  // namespace remote_text
 
+// The pause between two polls of the phone app's requests.
+inline constexpr std::chrono::seconds kPollInterval{4};
+
 struct PollOptions {
-  std::chrono::milliseconds interval{4000};
+  std::chrono::milliseconds interval{kPollInterval};
   const ModemClock* clock = nullptr;  // the modem exchanges' waits
   std::chrono::seconds modem_timeout{20};
 };
 
 class FlexyPollService {
  public:
-  static constexpr int POLL_INTERVAL_SECONDS = 4;
-
   using Options = PollOptions;
 
   explicit FlexyPollService(Options options = {});

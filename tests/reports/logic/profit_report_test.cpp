@@ -256,6 +256,17 @@ TEST_F(ProfitReportTest, ACartonLineShowsItsUnitInTheInterfaceLanguage) {
   }
 }
 
+// On Arabic screens too, a line under the English name of a product with cartons is one piece of
+// it, though that name ends in brackets of its own: the translations of the products with cartons
+// are read although names show untranslated.
+TEST_F(ProfitReportTest, ALineUnderACartonProductsEnglishNameIsOnePieceOnArabicScreens) {
+  product("7", "كولا", 2, 1, "كرتون|6", "Cola (1L)");
+  sale("", "Cola (1L)#1#5#5#7");
+  LanguageGuard arabic("ar");
+  EXPECT_EQ(rows(ProfitGrouping::product), (GroupedRows{{"Cola (1L)", 5 - 2}}));
+  EXPECT_EQ(rows(ProfitGrouping::category), (GroupedRows{{"Drinks", 5 - 2}}));
+}
+
 TEST_F(ProfitReportTest, LabelsOrderAndPeriods) {
   product("1", "شاي", 1, 1, {}, "Tea");
   sale("", "شاي#1#3#3");

@@ -243,5 +243,12 @@ TEST_F(PollService, StopAndWaitReturnsWhileARequestIsHeld) {
   service.stop_and_wait();
 }
 
+// Unless told otherwise, as the program's own service is, the poll pauses four seconds between
+// two asks: the one constant says so.
+TEST(PollInterval, TheServicePausesFourSecondsBetweenPolls) {
+  EXPECT_EQ(kPollInterval, 4s);
+  EXPECT_EQ(PollOptions{}.interval, kPollInterval);
+}
+
 }  // namespace
 }  // namespace pos::topup
