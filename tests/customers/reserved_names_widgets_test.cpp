@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "core/customer_names.h"
@@ -76,11 +77,13 @@ TEST_F(ReservedNamesWidgetTest, TheFormsRefuseANameInAnotherUnicodeForm) {
   CRMTab* page = page_with_windows();
   const qint64 karim =
       connect_db().scalar("SELECT id FROM customers WHERE name = 'Karim'").toLongLong();
-  const auto typed = [&](CustomerFormCard* card, const QString& name) {
+  // A saved card closes and is deleted with the next events; only a refused one is left open.
+  const auto typed = [&](CustomerFormCard* opened, const QString& name) {
+    QPointer<CustomerFormCard> card = opened;
     card->entry("name")->setText(name);
     card->save_button()->click();
     flush_events();
-    const bool refused = card->isVisible();
+    const bool refused = card && card->isVisible();
     if (refused) card->close_modal();
     flush_events();
     return refused;
