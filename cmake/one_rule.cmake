@@ -20,7 +20,7 @@
 # an own sale's id at the service made or read beside
 # remote_sales, a customers row given a service id outside the pull, an upload's marks written
 # apart from its answer's ids, the upload's payload reaching into the pulls that read it, a
-# setting read by a statement of its own, a customer's deletion written without the debt shown here, a service id read by a reader that takes any value, a delayed call
+# setting read by a statement of its own, the marks of an IN list made beside db::placeholders, a customer's deletion written without the debt shown here, a service id read by a reader that takes any value, a delayed call
 # whose timer outlives what it was for, a table's columns sized beside CustomTreeTable, a
 # translated text closed by a colon of its own, a report naming a customer beside the one label
 # that tells customers apart by their stored names, a transaction begun or ended by a statement of
@@ -89,6 +89,8 @@ set(_rules
     "take_upload_answer|src/|(mark_sent_rows|take_uploaded_customer_ids|keep_kept_customers)\\(|src/cloud/sync_payload.h,src/cloud/sync_payload.cpp,src/cloud/pulls/pulls.h,src/cloud/pulls/customer_pulls.cpp,src/cloud/upload_answer.cpp|writes an upload's marks or its answer's ids on their own, so a stop between the two leaves rows sent that no upload carries again: take_upload_answer (cloud/upload_answer.h) writes both in one transaction"
     # The pulls read the payload; the payload never reaches back into them.
     "take_upload_answer|src/cloud/sync_payload|#include[ \t]*\"cloud/pulls/|pulls::|-|reaches into the pulls from the upload's payload, which the pulls read, so each leans on the other: take_upload_answer (cloud/upload_answer.h), above both, takes an answer to both"
+    # An IN list's marks made by a loop or a list of its own.
+    "db::placeholders|src/|(QLatin1String|QStringLiteral)\\(\",\\?\"\\)|QStringList\\([^;\n]*\"\\?\"\\)|src/core/db.cpp|writes the marks of a statement's IN list itself: db::placeholders (core/db.h) writes \"?,?,…\" for n values"
     # A value read from the settings by a statement written in place.
     "stored_setting|src/|\"SELECT value FROM settings|src/core/db.cpp|reads a setting with a statement of its own: stored_setting (core/db.h) reads one on the caller's connection, get_setting on its own"
     "write_customer_tombstone|src/|write_tombstone\\([^;\n]*\"customers\"|INSERT INTO deleted_records[^;\n]*'customers'|src/core/tombstone.cpp|writes a customer's deletion itself, without the debt shown here: write_customer_tombstone (core/tombstone.h) gives it the debt at which alone the service deletes her, and her row's id here, which she takes again if the service keeps her"

@@ -39,9 +39,6 @@ const QString kTranslations = QStringLiteral(", name_en, name_fr, unit_en, unit_
 // Rowids of carton products whose translations one statement reads.
 constexpr qsizetype kCartonsPerRead = 500;
 
-// "?,?,?" for `n` parameters.
-QString marks(qsizetype n) { return QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')); }
-
 // The name without a trailing "(...)"; the name itself when it has none.
 QString without_suffix(const QString& line_name) {
   static const QRegularExpression suffix(QStringLiteral("\\s*\\([^)]*\\)\\s*$"));
@@ -80,8 +77,8 @@ ProductCatalog::ProductCatalog(db::Connection& conn, const std::vector<LineKey>&
   // In rowid order, the order of the whole read, so the same product is the last one.
   read(conn,
        kColumns + QStringLiteral("category_id") + kTranslations +
-           QStringLiteral(" FROM products WHERE barcode IN (") + marks(codes.size()) +
-           QStringLiteral(") OR name IN (") + marks(names.size()) +
+           QStringLiteral(" FROM products WHERE barcode IN (") + db::placeholders(codes.size()) +
+           QStringLiteral(") OR name IN (") + db::placeholders(names.size()) +
            QStringLiteral(") ORDER BY rowid"),
        params, true, Translations::all);
 }
@@ -154,7 +151,7 @@ void ProductCatalog::read_carton_translations(db::Connection& conn,
     ids.reserve(static_cast<qsizetype>(to - from));
     for (size_t k = from; k < to; ++k) ids << cartons[k].first;
     conn.each_row(QStringLiteral("SELECT rowid") + kTranslations +
-                      QStringLiteral(" FROM products WHERE rowid IN (") + marks(ids.size()) +
+                      QStringLiteral(" FROM products WHERE rowid IN (") + db::placeholders(ids.size()) +
                       QLatin1Char(')'),
                   ids, [&](const db::RowCursor& p) {
                     const auto it = number_of.find(p.integer(0));

@@ -271,8 +271,8 @@ QHash<QString, ProductRef> products_by_barcodes(db::Connection& conn, const QStr
   QString sql;
   sql.reserve(kLineColumns.size() + 24 + 2 * barcodes.size());
   sql += kLineColumns;
-  sql += QLatin1String("WHERE barcode IN (?");
-  for (qsizetype i = 1; i < barcodes.size(); ++i) sql += QLatin1String(",?");
+  sql += QLatin1String("WHERE barcode IN (");
+  sql += db::placeholders(barcodes.size());
   sql += QLatin1Char(')');
   db::Params params;
   params.reserve(barcodes.size());
