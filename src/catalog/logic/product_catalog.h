@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -99,7 +98,7 @@ class ProductCatalog {
 
  private:
   // Product numbers by views of the names or barcodes in entries_, which stay put once read.
-  using ByName = std::pmr::unordered_map<std::string_view, int>;
+  using ByName = std::unordered_map<std::string_view, int>;
   template <class Index>
   const ProductEntry* entry(const Index& index, std::string_view key) const;
   // Whether names show in the interface language's own translation (English, French).
@@ -115,13 +114,11 @@ class ProductCatalog {
                                 const std::vector<std::pair<qint64, int>>& cartons);
 
   std::vector<ProductEntry> entries_;
-  // The indexes' entries, taken from a few blocks and given back with them.
-  std::pmr::monotonic_buffer_resource index_memory_;
-  ByName by_barcode_{&index_memory_};  // the last of a barcode
+  ByName by_barcode_;  // the last of a barcode
   // The last of a name, made when a line is first sought by its name: most are found by barcode.
-  mutable ByName by_name_{&index_memory_};
+  mutable ByName by_name_;
   mutable bool names_indexed_ = false;
-  ByName first_of_{&index_memory_};  // the first of a name, when names are translated
+  ByName first_of_;  // the first of a name, when names are translated
   bool translate_ = false;
 };
 

@@ -6,7 +6,6 @@
 #include <QJsonValue>
 #include <algorithm>
 #include <cstdint>
-#include <memory_resource>
 #include <string>
 #include <string_view>
 
@@ -255,8 +254,7 @@ GroupedRows lines_by_category(db::Connection& conn, const ReportPeriod& period, 
       conn, catalog::CatalogFields{.categories = true, .translations = false});
   const CategoryLabels categories(conn);
   // Each distinct (name, barcode) is matched once; its lines add to its label's place.
-  std::pmr::monotonic_buffer_resource line_memory;
-  ByLinePair<size_t> place_of_line(&line_memory);
+  ByLinePair<size_t> place_of_line;
   reserve_line_pairs(place_of_line, products.size());
   LabelSums sums;
   each(

@@ -6,7 +6,6 @@
 
 #include <QHash>
 #include <QString>
-#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,8 +48,8 @@ struct LinePairEqual {
   }
 };
 template <class Value>
-using ByLinePair = std::pmr::unordered_map<std::pair<std::string, std::string>, Value, LinePairHash,
-                                           LinePairEqual>;
+using ByLinePair =
+    std::unordered_map<std::pair<std::string, std::string>, Value, LinePairHash, LinePairEqual>;
 
 // Room for about `pairs` distinct pairs at half load, where a look-up mostly meets one entry.
 template <class Value>
@@ -91,9 +90,8 @@ class LineCosts {
 
  private:
   catalog::ProductCatalog products_;
-  mutable std::pmr::monotonic_buffer_resource match_memory_;
   // Made on the first match: a caller that keeps its own never fills it.
-  mutable ByLinePair<LineMatch> matched_{&match_memory_};
+  mutable ByLinePair<LineMatch> matched_;
 };
 
 // The label of a line's category, by the product the catalogue found for it: the category's

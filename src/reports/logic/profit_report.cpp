@@ -103,8 +103,7 @@ class ProfitSums {
   GroupedRows rows_;
   QHash<QString, int> group_of_label_;  // group + 1; by customer, keyed by her identity
   int sale_group_ = 0;
-  std::pmr::monotonic_buffer_resource line_memory_;
-  ByLinePair<Line> lines_{&line_memory_};
+  ByLinePair<Line> lines_;
   ByBytes<Line> returned_;  // by returned name
   ByBytes<int> customers_;  // customer bytes to group
 };
