@@ -41,7 +41,6 @@ class LabelSums {
     rows_.reserve(labels);
   }
   GroupedRows take() { return std::move(rows_); }
-  const GroupedRows& rows() const { return rows_; }
 
  private:
   QHash<QString, size_t> index_;
