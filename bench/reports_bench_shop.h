@@ -124,21 +124,20 @@ inline bool covers_the_month(benchmark::State& state, const pos::reports::Report
 }
 
 // One report run against a plain read of `columns` (`column_count` of them) of every sale, on a
-// fresh connection per iteration; the ratio is the report's time over the read's. `report`
-// returns false when it found no rows.
+// fresh connection per iteration, after one untimed round; the ratio is the report's time over
+// the read's. `report` returns false when it found no rows.
 template <class Report>
 void against_plain_read(benchmark::State& state, Report report, const QString& columns,
                         int column_count) {
   shop();
-  double report_s = 0;
-  double floor_s = 0;
-  for (auto _ : state) {
+  // One round, report then read, on a fresh connection: the seconds of each, and whether the
+  // report found rows.
+  const auto round = [&](double& report_s, double& read_s) {
     auto conn = pos::connect_db();
     QElapsedTimer timer;
     timer.start();
     const bool found = report(conn);
-    const double d = timer.nsecsElapsed() / 1e9;
-    if (!found) state.SkipWithError("no rows");
+    report_s = timer.nsecsElapsed() / 1e9;
     timer.restart();
     qint64 touched = 0;
     conn.each_row(QStringLiteral("SELECT %1 FROM sales_transactions").arg(columns), {},
@@ -147,7 +146,22 @@ void against_plain_read(benchmark::State& state, Report report, const QString& c
                       touched += static_cast<qint64>(r.utf8(c).size());
                   });
     benchmark::DoNotOptimize(touched);
-    const double f = timer.nsecsElapsed() / 1e9;
+    read_s = timer.nsecsElapsed() / 1e9;
+    return found;
+  };
+  // An untimed round first: a process's first round also reads the interface texts, on their
+  // first use, and meets the file the shop was just written to; neither is the report's cost
+  // nor the read's.
+  double d = 0;
+  double f = 0;
+  if (!round(d, f)) {
+    state.SkipWithError("no rows");
+    return;
+  }
+  double report_s = 0;
+  double floor_s = 0;
+  for (auto _ : state) {
+    if (!round(d, f)) state.SkipWithError("no rows");
     report_s += d;
     floor_s += f;
     state.SetIterationTime(d);
