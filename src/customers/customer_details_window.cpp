@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -129,6 +130,16 @@ void CustomerDetailsWindow::build_table() {
                         Qt::AlignVCenter);
   ui_style::set_text_color(heading, kAccentText);
   content_layout()->addWidget(heading);
+  if (std::any_of(history_.entries.begin(), history_.entries.end(),
+                  [](const customers::HistoryEntry& e) { return !e.counted; })) {
+    auto* note = new QLabel(_("crm_refused_payments_note"), this);
+    note->setObjectName(QStringLiteral("refused_payments_note"));
+    note->setWordWrap(true);
+    note->setFont(cairo_font(11));
+    note->setContentsMargins(30, 0, 30, 6);
+    ui_style::set_text_color(note, ColorPair("#7f8c8d"));
+    content_layout()->addWidget(note);
+  }
 
   QStringList cols = kColumns;
   if (!is_ltr_) std::reverse(cols.begin(), cols.end());
@@ -147,6 +158,10 @@ void CustomerDetailsWindow::build_table() {
     table_->column(kColumns[i], headers[i].second, QStringLiteral("center"));
   }
   table_->tag_configure(QStringLiteral("payment"), ui_style::paid_row_tag());
+  // A payment the service refused for good is listed in grey: it counts for nothing.
+  table_->tag_configure(QStringLiteral("refused"),
+                        {{QStringLiteral("background"), QStringList{"#eeeeee", "#2a2a2a"}},
+                         {QStringLiteral("foreground"), QStringList{"#7f8c8d", "#9e9e9e"}}});
   QPointer<CustomerDetailsWindow> self(this);
   table_->bind(QStringLiteral("<Double-1>"), [self](const TableEvent&) {
     if (!self) return;
@@ -161,8 +176,10 @@ void CustomerDetailsWindow::build_table() {
     QVariantList values = {n, date, amount_cell(e.total), amount_cell(e.paid),
                            format_amount(e.balance)};
     if (!is_ltr_) std::reverse(values.begin(), values.end());
-    table_->insert(values, {e.payment_tag() ? QStringLiteral("payment") : QStringLiteral("sale")},
-                   e.key);
+    const QString tag = !e.counted       ? QStringLiteral("refused")
+                        : e.payment_tag() ? QStringLiteral("payment")
+                                          : QStringLiteral("sale");
+    table_->insert(values, {tag}, e.key);
   }
   auto* wrap = new QVBoxLayout();
   wrap->setContentsMargins(30, 0, 30, 0);

@@ -106,7 +106,8 @@ struct FakeCloudService::State {
   std::vector<std::pair<QString, double>> debt_moves;
   std::map<QString, CloudReply> by_key;  // Idempotency-Key -> the first answer
   std::map<QString, std::chrono::milliseconds> delays;
-  std::map<QString, int> failing;  // "METHOD suffix" -> how many more are answered 500
+  // "METHOD suffix" -> how many more are answered with that status and not applied
+  std::map<QString, std::pair<int, int>> failing;
   // Uploads of another computer taken right after the answer to a request: "METHOD suffix".
   std::map<QString, std::pair<QJsonObject, QString>> uploads_after;
   std::map<QString, std::function<void()>> before_answers;  // "METHOD path"
@@ -140,6 +141,7 @@ struct FakeCloudService::State {
   bool upload_names_customers = true;
   bool upload_names_kept = true;
   bool knows_debt_seen = true;
+  bool knows_customer_remote_id = true;
   // A customer's deletion that carries the debt the deleting computer showed for her: taken only
   // at her debt here, to the cent; true when it was.
   bool take_customer_deletion(const QJsonValue& tombstone);
@@ -179,7 +181,18 @@ void FakeCloudService::upload_after_next_answer(const QString& method, const QSt
 
 void FakeCloudService::fail_next(const QString& method, const QString& suffix, int times) {
   std::lock_guard guard(state_->mutex);
-  state_->failing[method + ' ' + suffix] = times;
+  state_->failing[method + ' ' + suffix] = {times, 500};
+}
+
+void FakeCloudService::refuse_next(const QString& method, const QString& suffix, int status,
+                                   int times) {
+  std::lock_guard guard(state_->mutex);
+  state_->failing[method + ' ' + suffix] = {times, status};
+}
+
+void FakeCloudService::ignore_customer_remote_id() {
+  std::lock_guard guard(state_->mutex);
+  state_->knows_customer_remote_id = false;
 }
 
 void FakeCloudService::refuse_next_upload() {
@@ -325,8 +338,9 @@ CloudReply FakeCloudService::State::answer_request(const RecordedRequest& r) {
   if (r.path != store_path && !r.path.startsWith(store_path + '/')) return answer({}, 404);
   const QString suffix = r.path.mid(store_path.size());
   if (const auto f = failing.find(r.method + ' ' + suffix); f != failing.end()) {
-    if (--f->second == 0) failing.erase(f);
-    return answer({{"detail", "busy"}}, 500);
+    const int status = f->second.second;
+    if (--f->second.first == 0) failing.erase(f);
+    return answer({{"detail", status == 500 ? "busy" : "refused"}}, status);
   }
   const std::optional<QString> key = r.header("Idempotency-Key");
   if (key && by_key.count(*key)) return by_key.at(*key);
@@ -390,11 +404,24 @@ CloudReply FakeCloudService::State::handle_store(const RecordedRequest& r, const
     return answer({{"success", true}});
   }
   if (r.method == "POST" && suffix == "/customer-payments") {
-    // A payment is its customer's by name: under a name it holds no customer of, it is refused.
-    if (!customers.count(body["customer_name"].toString()))
+    // A payment is the customer's whose id it carries, whatever name it carries; one without
+    // an id, or sent to a service that does not know the member, is its customer's by name. An
+    // id or a name no customer here holds is refused.
+    QString name = body["customer_name"].toString();
+    const QString remote = text(body["customer_remote_id"]);
+    if (knows_customer_remote_id && !remote.isEmpty()) {
+      const auto at = std::find_if(customers.begin(), customers.end(),
+                                   [&](const auto& c) { return c.second.id == remote; });
+      if (at == customers.end()) return answer({{"detail", "no such customer"}}, 404);
+      name = at->first;
+    } else if (!customers.count(name)) {
       return answer({{"detail", "no such customer"}}, 404);
-    payments.push_back(body);
-    debt_moves.emplace_back(body["customer_name"].toString(), -body["amount"].toDouble());
+    }
+    QJsonObject payment = body;
+    payment.remove("customer_remote_id");
+    payment["customer_name"] = name;
+    payments.push_back(payment);
+    debt_moves.emplace_back(name, -body["amount"].toDouble());
     return answer({{"success", true}});
   }
   if (r.method == "POST" && suffix == "/expenses") {
