@@ -1,5 +1,7 @@
 #include "cloud/deletion_wait.h"
 
+#include "core/json.h"
+
 namespace pos::cloud {
 
 namespace {
@@ -55,33 +57,28 @@ bool DeletionWaitsForPayments::any_waits(db::Connection& conn) {
       .toBool();
 }
 
-bool DeletionWaitsForPayments::payments_wait_for_a_listed_name(db::Connection& conn) {
+QString DeletionWaitsForPayments::a_payment_waits_for_a_listed_name() {
   const QString d = QStringLiteral("d");
-  return conn
-      .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM deleted_records d WHERE %1 IS NOT "
-                             "NULL AND %2)")
-                  .arg(kept_service_id(d), waiting(d)))
-      .toBool();
+  return QStringLiteral("EXISTS (SELECT 1 FROM deleted_records d WHERE %1 IS NOT NULL AND %2)")
+      .arg(kept_service_id(d), waiting(d));
 }
 
-void DeletionWaitsForPayments::take_listed_name(db::Connection& conn, const QString& remote_id,
-                                                const QString& name) {
-  conn.execute(QStringLiteral("UPDATE deleted_records SET service_name = ? WHERE table_name = "
-                              "'customers' AND name IS NOT NULL AND remote_id = ? AND remote_id "
-                              "IS NOT name AND service_name IS NOT ?"),
-               {name, remote_id, name});
-}
-
-void DeletionWaitsForPayments::take_unlisted(db::Connection& conn, const QSet<QString>& listed) {
-  const QString d = QStringLiteral("d");
-  for (const db::Row& r :
-       conn.execute(QStringLiteral("SELECT d.id, %1 FROM deleted_records d WHERE d.table_name = "
-                                   "'customers' AND d.name IS NOT NULL AND d.service_name IS NULL "
-                                   "AND %1 IS NOT NULL")
-                        .arg(kept_service_id(d))))
-    if (!listed.contains(r.text(1)))
-      conn.execute(QStringLiteral("UPDATE deleted_records SET service_name = name WHERE id = ?"),
-                   {r.integer(0)});
+void DeletionWaitsForPayments::take_listed_names(
+    db::Connection& conn, const std::vector<std::pair<QString, QString>>& listed, bool whole) {
+  json::Writer ids;
+  ids.begin_object();
+  for (const auto& [remote_id, name] : listed) {
+    ids.key(remote_id.toStdString());
+    ids.value(name);
+  }
+  ids.end_object();
+  const QString d = QStringLiteral("deleted_records");
+  conn.execute(QStringLiteral("UPDATE deleted_records SET service_name = COALESCE((SELECT "
+                              "j.value FROM json_each(?) j WHERE j.key = %1), service_name, "
+                              "CASE WHEN ? THEN name END) WHERE table_name = 'customers' AND "
+                              "name IS NOT NULL AND %1 IS NOT NULL")
+                   .arg(kept_service_id(d)),
+               {QString::fromUtf8(ids.take()), whole ? 1 : 0});
 }
 
 }  // namespace pos::cloud

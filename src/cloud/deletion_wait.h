@@ -7,8 +7,9 @@
 // or refused for good, waits for nothing. The payments push, the upload and the cycle take this
 // one rule.
 
-#include <QSet>
 #include <QString>
+#include <utility>
+#include <vector>
 
 #include "core/db.h"
 
@@ -28,16 +29,16 @@ class DeletionWaitsForPayments {
   static QString waiting(const QString& deletion);
   // Whether any deletion waits now: the cycle then lets the payments it launched end first.
   static bool any_waits(db::Connection& conn);
-  // Whether a payment waits of a customer deleted here whom the service knows by an id: the
-  // service's list then names her as it holds her, before the payments go.
-  static bool payments_wait_for_a_listed_name(db::Connection& conn);
-  // The name the service's list gives the customer of that service id, kept by her deletion here
-  // for her payments. Inside the caller's write transaction.
-  static void take_listed_name(db::Connection& conn, const QString& remote_id, const QString& name);
-  // A whole list that does not name her id: the service no longer holds her, and her payments
-  // go under her name here, to be answered as for any customer it does not hold. `listed` holds
-  // the service ids the list names.
-  static void take_unlisted(db::Connection& conn, const QSet<QString>& listed);
+  // The condition that a payment waits of a customer deleted here whom the service knows by an
+  // id: the service's list then names her as it holds her, before the payments go.
+  static QString a_payment_waits_for_a_listed_name();
+  // The names the service's list gives the customers it holds, by their service ids: each
+  // customer deleted here that it names keeps hers for her payments. From a list whole in every
+  // place (`whole`), one it does not name is no longer held there: her payments go under her name
+  // here, to be answered as for any customer it does not hold. One statement, inside the
+  // caller's write transaction.
+  static void take_listed_names(db::Connection& conn,
+                                const std::vector<std::pair<QString, QString>>& listed, bool whole);
 };
 
 }  // namespace pos::cloud

@@ -12,8 +12,8 @@
 #include "cloud/pulls/pull_frame.h"
 #include "cloud/row_values.h"
 #include "core/device_id.h"
-#include "core/json.h"
 #include "core/format.h"
+#include "core/json.h"
 #include "core/plugins.h"
 #include "core/text.h"
 #include "core/translator.h"
@@ -109,12 +109,12 @@ QString answer_told(const net::Response& answer) {
 // The refusal of a payment told once: the line and its mark are stored together.
 void tell_payment_refused(const RequestContext& context, qint64 id, const QString& customer,
                           double amount, const QString& answer) {
-  context.add_log(log_text("log_customer_payment_refused", {customer, format_amount(amount), answer}),
-                  [id](db::Connection& conn) {
-                    conn.execute(QStringLiteral(
-                                     "UPDATE customer_payments SET refusal_told = 1 WHERE id = ?"),
-                                 {id});
-                  });
+  context.add_log(
+      log_text("log_customer_payment_refused", {customer, format_amount(amount), answer}),
+      [id](db::Connection& conn) {
+        conn.execute(QStringLiteral("UPDATE customer_payments SET refusal_told = 1 WHERE id = ?"),
+                     {id});
+      });
 }
 
 // The refusals a stop kept from being told.
@@ -417,8 +417,7 @@ const KindSpec& spec(PushKind kind) {
 }
 
 QString pending_sql(const KindSpec& k) {
-  QString sql = k.columns +
-                QStringLiteral(" WHERE (t.is_synced = 0 OR t.is_synced IS NULL)");
+  QString sql = k.columns + QStringLiteral(" WHERE (t.is_synced = 0 OR t.is_synced IS NULL)");
   if (*k.condition) sql += QStringLiteral(" AND ") + QString::fromUtf8(k.condition);
   if (*k.ready) sql += QStringLiteral(" AND ") + QString::fromUtf8(k.ready);
   return sql + QStringLiteral(" ORDER BY t.id ASC");

@@ -31,13 +31,14 @@ void write_customer_tombstone(db::Connection& conn, const QString& remote_id, co
                               "'') = '' OR is_synced = 1)))"),
                {remote_id.isEmpty() ? name : remote_id, name, customer_id, debt_seen, customer_id});
   const qint64 tombstone = conn.last_insert_rowid();
-  static const QString kNeverKnown = QStringLiteral(
-      "UPDATE deleted_records SET customer_item = (SELECT %1 FROM customers c WHERE c.id = ? AND "
-      "COALESCE(c.remote_id, '') = '' AND (c.is_synced = 0 OR c.is_synced IS NULL) AND (EXISTS "
-      "(SELECT 1 FROM sales_transactions s WHERE s.customer_name = c.name AND (s.is_synced = 0 "
-      "OR s.is_synced IS NULL)) OR EXISTS (SELECT 1 FROM customer_payments p WHERE "
-      "p.customer_id = c.id AND (p.is_synced = 0 OR p.is_synced IS NULL)))) WHERE id = ?")
-                                           .arg(row_object());
+  static const QString kNeverKnown =
+      QStringLiteral(
+          "UPDATE deleted_records SET customer_item = (SELECT %1 FROM customers c WHERE c.id = ? "
+          "AND COALESCE(c.remote_id, '') = '' AND (c.is_synced = 0 OR c.is_synced IS NULL) AND "
+          "(EXISTS (SELECT 1 FROM sales_transactions s WHERE s.customer_name = c.name AND "
+          "(s.is_synced = 0 OR s.is_synced IS NULL)) OR EXISTS (SELECT 1 FROM customer_payments p "
+          "WHERE p.customer_id = c.id AND (p.is_synced = 0 OR p.is_synced IS NULL)))) WHERE id = ?")
+          .arg(row_object());
   conn.execute(kNeverKnown, {customer_id, tombstone});
 }
 

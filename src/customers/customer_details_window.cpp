@@ -35,6 +35,17 @@ const QStringList kColumns = {"id", "date", "total", "paid", "rem"};
 
 QString amount_cell(const std::optional<double>& v) { return v ? format_amount(*v) : QString(); }
 
+// A small grey note that explains the part of the window above or below it.
+void add_note(ModalWindow* window, const char* key, const char* name, const QMargins& margins) {
+  auto* note = new QLabel(_(key), window);
+  note->setObjectName(QString::fromLatin1(name));
+  note->setWordWrap(true);
+  note->setFont(cairo_font(11));
+  note->setContentsMargins(margins);
+  ui_style::set_text_color(note, ColorPair("#7f8c8d"));
+  window->content_layout()->addWidget(note);
+}
+
 }  // namespace
 
 CustomerDetailsWindow* CustomerDetailsWindow::open(QWidget* parent, qint64 customer_id,
@@ -110,15 +121,8 @@ void CustomerDetailsWindow::build_summary() {
   wrap->setContentsMargins(30, 10, 30, 0);
   wrap->addWidget(band);
   content_layout()->addLayout(wrap);
-  if (CloudSyncManager::store_is_linked() && history_.customer.opening_debt != 0) {
-    auto* note = new QLabel(_("crm_cloud_debt_note"), this);
-    note->setObjectName(QStringLiteral("cloud_debt_note"));
-    note->setWordWrap(true);
-    note->setFont(cairo_font(11));
-    note->setContentsMargins(30, 6, 30, 0);
-    ui_style::set_text_color(note, ColorPair("#7f8c8d"));
-    content_layout()->addWidget(note);
-  }
+  if (CloudSyncManager::store_is_linked() && history_.customer.opening_debt != 0)
+    add_note(this, "crm_cloud_debt_note", "cloud_debt_note", QMargins(30, 6, 30, 0));
 }
 
 void CustomerDetailsWindow::build_table() {
@@ -131,15 +135,8 @@ void CustomerDetailsWindow::build_table() {
   ui_style::set_text_color(heading, kAccentText);
   content_layout()->addWidget(heading);
   if (std::any_of(history_.entries.begin(), history_.entries.end(),
-                  [](const customers::HistoryEntry& e) { return !e.counted; })) {
-    auto* note = new QLabel(_("crm_refused_payments_note"), this);
-    note->setObjectName(QStringLiteral("refused_payments_note"));
-    note->setWordWrap(true);
-    note->setFont(cairo_font(11));
-    note->setContentsMargins(30, 0, 30, 6);
-    ui_style::set_text_color(note, ColorPair("#7f8c8d"));
-    content_layout()->addWidget(note);
-  }
+                  [](const customers::HistoryEntry& e) { return !e.counted; }))
+    add_note(this, "crm_refused_payments_note", "refused_payments_note", QMargins(30, 0, 30, 6));
 
   QStringList cols = kColumns;
   if (!is_ltr_) std::reverse(cols.begin(), cols.end());
@@ -176,7 +173,7 @@ void CustomerDetailsWindow::build_table() {
     QVariantList values = {n, date, amount_cell(e.total), amount_cell(e.paid),
                            format_amount(e.balance)};
     if (!is_ltr_) std::reverse(values.begin(), values.end());
-    const QString tag = !e.counted       ? QStringLiteral("refused")
+    const QString tag = !e.counted        ? QStringLiteral("refused")
                         : e.payment_tag() ? QStringLiteral("payment")
                                           : QStringLiteral("sale");
     table_->insert(values, {tag}, e.key);

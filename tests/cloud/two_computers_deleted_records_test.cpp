@@ -74,6 +74,7 @@ TEST_P(ACustomerTheServiceNeverKnew, ReachesItWithEveryRecordBeforeHerDeletion) 
   cycle(a);
   // Her records went up while she was there, her payment taken for her.
   EXPECT_EQ(service.count("sales"), 1);
+  EXPECT_EQ(service.sales_without_owner("Lina"), 0);
   EXPECT_EQ(service.count("customer_payments"), c.pays ? 1 : 0);
   rounds(2);
 
@@ -92,12 +93,12 @@ TEST_P(ACustomerTheServiceNeverKnew, ReachesItWithEveryRecordBeforeHerDeletion) 
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TwoComputers, ACustomerTheServiceNeverKnew,
-    ::testing::Values(NeverSent{"WhoPaidHerSale", true, true},
-                      NeverSent{"WhoStillOwedHerSale", false, true},
-                      NeverSent{"WhoPaidHerSaleWithAServiceBlindToTheDebt", true, false}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(TwoComputers, ACustomerTheServiceNeverKnew,
+                         ::testing::Values(NeverSent{"WhoPaidHerSale", true, true},
+                                           NeverSent{"WhoStillOwedHerSale", false, true},
+                                           NeverSent{"WhoPaidHerSaleWithAServiceBlindToTheDebt",
+                                                     true, false}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace pos

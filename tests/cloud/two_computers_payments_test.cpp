@@ -5,6 +5,7 @@
 // deletion waiting for it.
 #include <gtest/gtest.h>
 
+#include "cloud/pushes.h"
 #include "core/format.h"
 #include "two_computers_deletion.h"
 
@@ -33,10 +34,10 @@ class TwoComputersPayments : public TwoComputersDeletion {
 // between.
 struct NameChange {
   const char* name;
-  bool on_b;                       // else on A, before the payment
-  bool service_weighs_the_debt;    // it knows debt_seen
-  bool service_knows_the_id;       // it knows customer_remote_id
-  const char* service_name;        // the name the service holds him under when the payment goes
+  bool on_b;                     // else on A, before the payment
+  bool service_weighs_the_debt;  // it knows debt_seen
+  bool service_knows_the_id;     // it knows customer_remote_id
+  const char* service_name;      // the name the service holds him under when the payment goes
 };
 
 void PrintTo(const NameChange& c, std::ostream* os) { *os << c.name; }
@@ -68,8 +69,7 @@ TEST_P(APaymentBeforeADeletion, GoesUpForHimWhateverHisNameDidAndTheDeletionStan
   ASSERT_TRUE(remove_customer(a, here, true));
 
   cycle(a);
-  EXPECT_EQ(payments_sent(),
-            QStringList{QString("%1|40|%2").arg(c.service_name, id)});
+  EXPECT_EQ(payments_sent(), QStringList{QString("%1|40|%2").arg(c.service_name, id)});
   EXPECT_DOUBLE_EQ(service.customer_debt(c.service_name), 0);
   rounds(2);
 
@@ -80,9 +80,9 @@ TEST_P(APaymentBeforeADeletion, GoesUpForHimWhateverHisNameDidAndTheDeletionStan
   for (const auto* computer : {&a, &b}) {
     SCOPED_TRACE(computer == &a ? "A" : "B");
     EXPECT_EQ(payments_of(*computer), QStringList{"-|40"});
-    EXPECT_EQ(value(*computer, "SELECT COUNT(*) FROM sales_transactions WHERE total_amount = 40")
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        value(*computer, "SELECT COUNT(*) FROM sales_transactions WHERE total_amount = 40").toInt(),
+        1);
     for (const char* name : {"Samir", "Samir K", "Samir X"}) {
       EXPECT_EQ(kept_lines(*computer, name), 0) << name;
       EXPECT_EQ(lines_saying(*computer, log_text("log_customer_back_for_records", {name})), 0);
@@ -92,14 +92,12 @@ TEST_P(APaymentBeforeADeletion, GoesUpForHimWhateverHisNameDidAndTheDeletionStan
 
 INSTANTIATE_TEST_SUITE_P(
     TwoComputers, APaymentBeforeADeletion,
-    ::testing::Values(NameChange{"RenamedElsewhere", true, true, true, "Samir K"},
-                      NameChange{"RenamedElsewhereWithAServiceBlindToTheDebt", true, false, true,
-                                 "Samir K"},
-                      NameChange{"RenamedElsewhereWithAServiceBlindToTheId", true, true, false,
-                                 "Samir K"},
-                      NameChange{"RenamedHere", false, true, true, "Samir"},
-                      NameChange{"RenamedHereWithAServiceBlindToTheId", false, true, false,
-                                 "Samir"}),
+    ::testing::Values(
+        NameChange{"RenamedElsewhere", true, true, true, "Samir K"},
+        NameChange{"RenamedElsewhereWithAServiceBlindToTheDebt", true, false, true, "Samir K"},
+        NameChange{"RenamedElsewhereWithAServiceBlindToTheId", true, true, false, "Samir K"},
+        NameChange{"RenamedHere", false, true, true, "Samir"},
+        NameChange{"RenamedHereWithAServiceBlindToTheId", false, true, false, "Samir"}),
     [](const auto& info) { return info.param.name; });
 
 // The service refuses Samir's payment of 40 every time, for what it is; the shop deletes him
@@ -204,6 +202,37 @@ TEST_F(TwoComputersPayments, ADeletionGoesInTheCycleOfAPaymentAnsweredLate) {
   EXPECT_EQ(service.count("customers"), 1);
   EXPECT_EQ(service.count("customer_payments"), 1);
   samir_gone_with_his_payment_sent();
+}
+
+// The service deleted Nadia (from the phone) while A holds her; A takes 30 of hers and sends it at
+// once, before it has heard: the service answers that it holds no such customer, which refuses
+// nothing while she is here. A sends her up again with her records, and the payment goes then.
+TEST_F(TwoComputersPayments, APaymentForACustomerTheServiceDeletedGoesOnceSheIsBack) {
+  tea_and_karim_on_both();
+  add(a, "Nadia");
+  ASSERT_TRUE(sell_tea_on_credit(a, 1, 100, "Nadia"));
+  cycle(a);
+  cycle(b);
+  service.remove("customers", service.customer("Nadia")["id"].toString());
+  ASSERT_TRUE(pay(a, "Nadia", "30"));
+  set_app_base_dir_for_tests(a.path());
+  cloud::run_push(cloud::PushKind::CustomerPayments, manager.request_context());
+  ASSERT_EQ(payments_sent().size(), 1);
+  EXPECT_EQ(value(a, "SELECT is_synced FROM customer_payments").toInt(), 0);
+  rounds(2);
+
+  everywhere({"Karim|0", "Nadia|70"});
+  EXPECT_EQ(service.count("customer_payments"), 1);
+  for (const auto* computer : {&a, &b}) {
+    SCOPED_TRACE(computer == &a ? "A" : "B");
+    EXPECT_EQ(account(*computer, "Nadia"), "70 70 70 70.00");
+    EXPECT_EQ(payments_of(*computer), QStringList{"Nadia|30"});
+    EXPECT_EQ(value(*computer,
+                    "SELECT COUNT(*) FROM customer_payments WHERE service_refusal IS "
+                    "NOT NULL")
+                  .toInt(),
+              0);
+  }
 }
 
 }  // namespace

@@ -592,7 +592,8 @@ TEST_P(RecordsUnderAnOldName, GoUpUnderTheNewNameAndCountEverywhere) {
     QStringList sent, keys;
     for (const auto& r : service.stand_in().requests_to("POST", "/stores/s1/customer-payments")) {
       if (r.json()["amount"].toDouble() != 50) continue;
-      sent << r.json()["customer_name"].toString() + "|" + r.json()["customer_remote_id"].toString();
+      sent << r.json()["customer_name"].toString() + "|" +
+                  r.json()["customer_remote_id"].toString();
       keys << r.header("Idempotency-Key").value_or(QString());
     }
     EXPECT_EQ(sent, QStringList{"Nadia|" + service.customer("Nadia R")["id"].toString()});

@@ -53,6 +53,7 @@ struct Sale {
   qint64 local_id = 0;      // its id on the computer that made it
   QSet<QString> uploaders;  // the devices that sent it, to whom it is "st_" + local_id
   QJsonObject fields;
+  bool owned = true;  // its customer was one the service held when it first came
 };
 
 // What a computer's record is known by: the identity it carries, or, for a record sent without
@@ -284,6 +285,13 @@ QJsonObject FakeCloudService::product(const QString& barcode) const {
   std::lock_guard guard(state_->mutex);
   const auto it = state_->products.find(barcode);
   return it == state_->products.end() ? QJsonObject() : it->second;
+}
+
+int FakeCloudService::sales_without_owner(const QString& name) const {
+  std::lock_guard guard(state_->mutex);
+  return int(std::count_if(state_->sales.begin(), state_->sales.end(), [&](const Sale& sale) {
+    return !sale.owned && sale.fields["customer_name"].toString() == name;
+  }));
 }
 
 int FakeCloudService::count(const QString& kind) const {
@@ -766,7 +774,12 @@ void FakeCloudService::State::take_sale(const QJsonValue& v, const QString& devi
   if (known == sales.end()) {
     // Deleted here since that computer pulled it: the deletion stands.
     if (!remote.isEmpty()) return;
-    sales.push_back({make_id("s"), identity, v["id"].toVariant().toLongLong(), {device}, fields});
+    sales.push_back({make_id("s"),
+                     identity,
+                     v["id"].toVariant().toLongLong(),
+                     {device},
+                     fields,
+                     customers.count(fields["customer_name"].toString()) > 0});
     debt_moves.emplace_back(fields["customer_name"].toString(), owed(fields));
     return;
   }

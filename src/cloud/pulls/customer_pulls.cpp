@@ -7,8 +7,8 @@
 // gone are taken; after it, the upload's answer names the service's id of each customer it took.
 
 #include <QHash>
-#include <algorithm>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -642,12 +642,11 @@ GoneCounts remove_the_gone(PullWriter& w, const ServiceList& list, bool remove) 
 // The name the service holds each customer deleted here under, as the list gives her id, for her
 // payments here; a list whole in every place that no longer names her id holds her no more.
 void name_deletions_as_listed(PullWriter& w, const ServiceList& list) {
+  std::vector<std::pair<QString, QString>> listed;
+  for (const ServiceCustomer& c : list.items)
+    if (!c.refused() && !c.remote.isEmpty()) listed.emplace_back(c.remote, c.name);
   w.record([&] {
-    for (const ServiceCustomer& c : list.items)
-      if (!c.refused() && !c.remote.isEmpty())
-        DeletionWaitsForPayments::take_listed_name(w.conn(), c.remote, c.name);
-    if (!list.odd && !list.items.empty())
-      DeletionWaitsForPayments::take_unlisted(w.conn(), ids_of(list.items));
+    DeletionWaitsForPayments::take_listed_names(w.conn(), listed, !list.odd && !list.items.empty());
   });
 }
 
@@ -768,14 +767,14 @@ LogLines apply_customer_debts(PullWriter& w, const json::Value& answer) {
 bool customer_records_pending(db::Connection& conn) {
   // From the waiting rows, which are few, to their customers.
   return conn
-             .scalar(QStringLiteral(
-                 "SELECT EXISTS (SELECT 1 FROM sales_transactions s JOIN customers c ON c.name = "
-                 "s.customer_name WHERE (s.is_synced = 0 OR s.is_synced IS NULL) AND c.remote_id "
-                 "<> '') OR EXISTS (SELECT 1 FROM customer_payments p JOIN customers c ON c.id = "
-                 "p.customer_id WHERE (p.is_synced = 0 OR p.is_synced IS NULL) AND c.remote_id "
-                 "<> '')"))
-             .toBool() ||
-         DeletionWaitsForPayments::payments_wait_for_a_listed_name(conn);
+      .scalar(QStringLiteral(
+                  "SELECT EXISTS (SELECT 1 FROM sales_transactions s JOIN customers c ON c.name = "
+                  "s.customer_name WHERE (s.is_synced = 0 OR s.is_synced IS NULL) AND c.remote_id "
+                  "<> '') OR EXISTS (SELECT 1 FROM customer_payments p JOIN customers c ON c.id = "
+                  "p.customer_id WHERE (p.is_synced = 0 OR p.is_synced IS NULL) AND c.remote_id "
+                  "<> '') OR %1")
+                  .arg(DeletionWaitsForPayments::a_payment_waits_for_a_listed_name()))
+      .toBool();
 }
 
 LogLines apply_customer_renames(PullWriter& w, const json::Value& answer) {
