@@ -1,1 +1,1 @@
-if (context.has_api_key()) run_push(kind, context, tuning);
+          if (context.has_api_key()) run_push(kind, context, tuning);
