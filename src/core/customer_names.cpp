@@ -6,6 +6,7 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -29,24 +30,20 @@ bool draws_nothing(char32_t c) {
 
 bool is_mark(char32_t c) { return (U_GET_GC_MASK(UChar32(c)) & U_GC_M_MASK) != 0; }
 
-// `text` with each run of spaces one space, each run of what draws nothing alone one gap, their
-// marks and tatweel dropped, nothing at either end.
-QString spaced(QStringView text) {
-  QString out;
-  bool space = false;
-  bool gap = false;
+// How a code point reads: its letters, U' ' for a space, kGap for what draws nothing; nothing
+// for a combining mark or tatweel.
+using Reading = std::u32string;
+
+// `text` as read, its code points one by one.
+void append_read(QStringView text, Reading& out) {
   for (const char32_t c : text.toUcs4()) {
-    if (QChar::isSpace(c)) {
-      space = true;
-    } else if (draws_nothing(c)) {
-      gap = true;
-    } else if (!is_mark(c) && c != kTatweel) {
-      if (!out.isEmpty() && (space || gap)) out += QChar(space ? u' ' : char16_t(kGap));
-      space = gap = false;
-      out += QString::fromUcs4(&c, 1);
-    }
+    if (QChar::isSpace(c))
+      out += U' ';
+    else if (draws_nothing(c))
+      out += kGap;
+    else if (!is_mark(c) && c != kTatweel)
+      out += c;
   }
-  return out;
 }
 
 const USpoofChecker* spoof_checker() {
@@ -57,24 +54,100 @@ const USpoofChecker* spoof_checker() {
   return checker.getAlias();
 }
 
-// A name as it reads: its compatibility decomposition (NFKD) without combining marks or
-// tatweel, in one case, as Unicode's confusable skeleton (UTS #39) draws its letters, so a
-// Cyrillic "а" reads as the Latin one and a Persian "ی" as the Arabic "ي"; what draws nothing
-// dropped, each run of spaces one space, a run of invisible marks alone a gap.
-std::u32string read_name(const QString& name) {
-  const QString letters = spaced(name.normalized(QString::NormalizationForm_KD)).toCaseFolded();
+// Unicode's confusable skeleton of `text` (UTS #39): a Cyrillic "а" as the Latin one, a Persian
+// "ی" as the Arabic "ي", a fullwidth letter as its letter. The text as it is if the library
+// gives none.
+QString skeleton(const QString& text) {
+  const QStringView in(text);
+  QVarLengthArray<UChar, 32> out(in.size() + 8);
   UErrorCode status = U_ZERO_ERROR;
-  QVarLengthArray<UChar, 128> skeleton(letters.size() + 16);
-  int32_t length = uspoof_getSkeleton(spoof_checker(), 0, QStringView(letters).utf16(), int32_t(letters.size()),
-                                      skeleton.data(), int32_t(skeleton.size()), &status);
+  int32_t length = uspoof_getSkeleton(spoof_checker(), 0, in.utf16(), int32_t(in.size()),
+                                      out.data(), int32_t(out.size()), &status);
   if (status == U_BUFFER_OVERFLOW_ERROR) {
+    out.resize(length);
     status = U_ZERO_ERROR;
-    skeleton.resize(length);
-    length = uspoof_getSkeleton(spoof_checker(), 0, QStringView(letters).utf16(), int32_t(letters.size()),
-                                skeleton.data(), int32_t(skeleton.size()), &status);
+    length = uspoof_getSkeleton(spoof_checker(), 0, in.utf16(), int32_t(in.size()), out.data(),
+                                int32_t(out.size()), &status);
   }
-  if (U_FAILURE(status)) return spaced(letters).toStdU32String();
-  return spaced(QStringView(skeleton.data(), length)).toStdU32String();
+  return U_SUCCESS(status) ? QString::fromUtf16(out.data(), length) : text;
+}
+
+// One code point as it reads: its compatibility decomposition (NFKD) without combining marks or
+// tatweel, in one case, as its confusable skeleton draws it.
+Reading read_code_point(char32_t c) {
+  Reading letters;
+  append_read(QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD), letters);
+  Reading read;
+  append_read(skeleton(QString::fromUcs4(letters.data(), qsizetype(letters.size())).toCaseFolded()),
+              read);
+  return read;
+}
+
+// The readings of the code points below U+0800 (Latin, Greek, Cyrillic and Arabic among them),
+// taken from the libraries once: the customers list reads every customer's name, a code point
+// at a time, and a skeleton costs microseconds. Those above are read as they come.
+class Readings {
+ public:
+  Readings() {
+    for (char32_t c = 0; c < kTabled; ++c) tabled_[c] = read_code_point(c);
+  }
+
+  // `above` holds the reading of a code point above the table. The direction marks and spaces
+  // of the punctuation block come often in names: they read without the look-ups.
+  const Reading& of(char32_t c, Reading& above) const {
+    if (c < kTabled) return tabled_[c];
+    if (QChar::isSpace(c)) return space_;
+    if (draws_nothing(c)) return gap_;
+    above = read_code_point(c);
+    return above;
+  }
+
+ private:
+  static constexpr char32_t kTabled = 0x0800;
+  std::array<Reading, kTabled> tabled_;
+  const Reading space_ = U" ";
+  const Reading gap_ = Reading(1, kGap);
+};
+
+const Readings& readings() {
+  static const Readings all;
+  return all;
+}
+
+// The code point at `i` of `text`, a surrogate pair as one; `i` moves past it.
+char32_t code_point(QStringView text, qsizetype& i) {
+  const char32_t c = text[i].unicode();
+  if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+    ++i;
+    return QChar::surrogateToUcs4(text[i - 1], text[i]);
+  }
+  return c;
+}
+
+// A name as it reads, handed to `take` a code point at a time until it answers false: each of
+// its code points as read_code_point reads it; each run of spaces of any kind one space, a run
+// of what draws nothing alone a gap; nothing at either end.
+template <class Take>
+void read_name(QStringView name, Take take) {
+  const Readings& table = readings();
+  Reading above;
+  bool space = false;
+  bool gap = false;
+  bool started = false;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    for (const char32_t c : table.of(code_point(name, i), above)) {
+      if (c == U' ') {
+        space = true;
+      } else if (c == kGap) {
+        gap = true;
+      } else {
+        if (started && (space || gap) && !take(space ? U' ' : kGap)) return;
+        space = gap = false;
+        started = true;
+        if (!take(c)) return;
+      }
+    }
+  }
 }
 
 // The reserved names as read, gaps left out: the stored ones and those the screens and
@@ -84,8 +157,11 @@ const std::vector<std::u32string>& reserved_as_read() {
   static const std::vector<std::u32string> all = [] {
     std::vector<std::u32string> out;
     const auto add = [&out](const QString& name) {
-      std::u32string read = read_name(name);
-      std::erase(read, kGap);
+      std::u32string read;
+      read_name(name, [&read](char32_t c) {
+        if (c != kGap) read += c;
+        return true;
+      });
       if (!read.empty() && std::find(out.begin(), out.end(), read) == out.end())
         out.push_back(std::move(read));
     };
@@ -103,29 +179,35 @@ const std::vector<std::u32string>& reserved_as_read() {
   return all;
 }
 
-// A gap of the name stands for the space a reserved name has there, or for nothing: a gap is
-// always followed by a letter, so it is the space exactly where the reserved name has one.
-bool reads_as(const std::u32string& name, const std::u32string& reserved) {
-  size_t j = 0;
-  for (const char32_t c : name) {
-    const bool space_here = j < reserved.size() && reserved[j] == U' ';
-    if (c == kGap)
-      j += space_here ? 1 : 0;
-    else if (j < reserved.size() && reserved[j] == c)
-      ++j;
-    else
-      return false;
-  }
-  return j == reserved.size();
-}
-
 }  // namespace
 
+// The name as read followed along every reserved name at once, so that most names part from all
+// of them within a letter or two. A gap of the name stands for the space a reserved name has
+// there, or for nothing: a gap is always followed by a letter, so it is the space exactly where
+// the reserved name has one.
 bool names_a_reserved_customer(const QString& name) {
   const std::vector<std::u32string>& reserved = reserved_as_read();
-  const std::u32string read = read_name(name);
-  return std::any_of(reserved.begin(), reserved.end(),
-                     [&](const std::u32string& r) { return reads_as(read, r); });
+  QVarLengthArray<qsizetype, 16> at(qsizetype(reserved.size()), 0);  // -1: parted
+  read_name(name, [&](char32_t c) {
+    bool any = false;
+    for (size_t k = 0; k < reserved.size(); ++k) {
+      qsizetype& j = at[qsizetype(k)];
+      if (j < 0) continue;
+      const std::u32string& r = reserved[k];
+      const bool space_here = size_t(j) < r.size() && r[size_t(j)] == U' ';
+      if (c == kGap)
+        j += space_here ? 1 : 0;
+      else if (size_t(j) < r.size() && r[size_t(j)] == c)
+        ++j;
+      else
+        j = -1;
+      any = any || j >= 0;
+    }
+    return any;
+  });
+  for (size_t k = 0; k < reserved.size(); ++k)
+    if (at[qsizetype(k)] == qsizetype(reserved[k].size())) return true;
+  return false;
 }
 
 }  // namespace pos
