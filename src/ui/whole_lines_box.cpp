@@ -32,8 +32,8 @@ class DrawnText final : public QObject {
   }
 
   static DrawnText* of(const QLabel* label) {
-    return static_cast<DrawnText*>(label->findChild<QObject*>(QString::fromLatin1(kName),
-                                                              Qt::FindDirectChildrenOnly));
+    return static_cast<DrawnText*>(
+        label->findChild<QObject*>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly));
   }
 
   QList<QRect> lines() {
@@ -125,11 +125,11 @@ class DrawnText final : public QObject {
     lay_out();
     // A new text takes its height once the painting is done.
     if (least_height() != label_->minimumHeight())
-      QMetaObject::invokeMethod(this, [this] { fit_height(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { fit_height(); }, Qt::QueuedConnection);
     QPainter painter(label_);
     QAbstractTextDocumentLayout::PaintContext context;
-    const QPalette::ColorGroup group =
-        label_->isEnabled() ? QPalette::Active : QPalette::Disabled;
+    const QPalette::ColorGroup group = label_->isEnabled() ? QPalette::Active : QPalette::Disabled;
     context.palette = label_->palette();
     context.palette.setColor(QPalette::Text,
                              label_->palette().color(group, label_->foregroundRole()));

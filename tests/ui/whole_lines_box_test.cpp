@@ -116,9 +116,8 @@ void expect_lines_on_the_ink(QLabel* name) {
     EXPECT_GE(lines[i].top(), lines[i - 1].bottom()) << "lines " << i - 1 << " and " << i;
   for (int y = 0; y < name->height(); ++y) {
     if (!ink.in_row(y)) continue;
-    const auto line = std::find_if(lines.begin(), lines.end(), [y](const QRect& l) {
-      return y >= l.top() && y <= l.bottom();
-    });
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [y](const QRect& l) { return y >= l.top() && y <= l.bottom(); });
     ASSERT_NE(line, lines.end()) << "ink at row " << y << " is in no line";
     // Nothing drawn beside the line's own text.
     EXPECT_FALSE(ink.in_row(y, 0, line->left() - 1)) << "row " << y;
