@@ -284,11 +284,18 @@ void CustomerDetailsWindow::recalculate_debt() {
     return;
   }
   QWidget* root = dialog_win();
-  const auto on_saved = on_saved_;
   nudge_direct_sync(root);
-  close_modal();
-  if (on_saved) on_saved();
+  // The account stays open under its box; once the box is dismissed it closes, and the list shows
+  // the new figure.
+  const auto on_saved = on_saved_;
+  QPointer<CustomerDetailsWindow> self(this);
   show_info(root, _("success"), _("crm_recalculate_done", {format_currency(out.debt)}));
+  try {
+    if (self) self->close_modal();
+    if (on_saved) on_saved();
+  } catch (const std::exception& e) {
+    show_error(root, _("error"), _("crm_recalculate_failed", {QString::fromUtf8(e.what())}));
+  }
 }
 
 }  // namespace pos

@@ -102,7 +102,7 @@ void CartPanel::build_cart_panel() {
   cash_register_btn->setFont(cairo_font(12, true));
   style_button(cash_register_btn, {"#ecf0f1", "#2c3e50"}, {"#dcdde1", "#34495e"},
                {"#2c3e50", "#ecf0f1"});
-  ui_style::hold_height(cash_register_btn, line_height_at_least(cash_register_btn->font(), 32));
+  ui_style::hold_height(cash_register_btn, 32);
   connect(cash_register_btn, &QPushButton::clicked, this,
           guarded([this] { emit cash_register_clicked(); }));
   shift_history_btn = new QPushButton(ic(QStringLiteral("🕘")), cash_row);
@@ -112,7 +112,7 @@ void CartPanel::build_cart_panel() {
   shift_history_btn->setFixedWidth(36);
   style_button(shift_history_btn, {"#ecf0f1", "#2c3e50"}, {"#dcdde1", "#34495e"},
                {"#2c3e50", "#ecf0f1"});
-  ui_style::hold_height(shift_history_btn, line_height_at_least(history_font, 32));
+  ui_style::hold_height(shift_history_btn, 32);
   connect(shift_history_btn, &QPushButton::clicked, this,
           guarded([this] { emit shift_history_clicked(); }));
   cash_layout->addWidget(cash_register_btn, 1);

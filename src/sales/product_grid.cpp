@@ -434,7 +434,7 @@ void ProductGrid::add_card(const catalog::PreparedProduct& p) {
   btn->setFocusPolicy(Qt::NoFocus);
   style_button(btn, p.price ? ColorPair("#720eec") : ColorPair("gray"),
                p.price ? ColorPair("#6609c2") : ColorPair("gray"));
-  ui_style::hold_height(btn, line_height_at_least(btn->font(), 30));
+  ui_style::hold_height(btn, 30);
   btn->setEnabled(p.price.has_value());
   layout->addSpacing(5);
   auto* btn_row = new QHBoxLayout();
