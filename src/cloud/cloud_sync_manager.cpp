@@ -10,6 +10,7 @@
 #include "cloud/activity_upload.h"
 #include "cloud/api_key_check.h"
 #include "cloud/catalog_pulls.h"
+#include "cloud/keychain_store.h"
 #include "cloud/pushes.h"
 #include "cloud/sync_loop.h"
 #include "core/background_writers.h"

@@ -572,18 +572,6 @@ bool change_kept_local(db::Connection& conn, const QString& table, qint64 row_id
   return false;
 }
 
-PushLauncher::PushLauncher(CloudSyncManager* manager)
-    : manager_(manager), state_(manager ? manager->push_state() : std::make_shared<PushState>()) {}
-
-bool PushLauncher::running(PushKind kind) const {
-  return state_->running[static_cast<int>(kind)].load();
-}
-
-void PushLauncher::set_tuning(const PushTuning& tuning) {
-  std::lock_guard guard(state_->mutex);
-  state_->tuning = tuning;
-}
-
 namespace {
 
 // Clears a kind's running flag and counts the worker out once, when it ends or never starts.
@@ -657,13 +645,6 @@ bool wait_pushes_idle(PushState& state, const RequestContext& context,
     state.idle.wait_for(lock, std::chrono::milliseconds(20));
   }
   return true;
-}
-
-bool PushLauncher::launch(PushKind kind) {
-  if (!manager_) return false;
-  if (!is_plugin_enabled(QStringLiteral("cloud_sync"))) return false;
-  if (!manager_->has_store_id() || !manager_->may_have_api_key()) return false;
-  return launch_push(state_, kind, manager_->request_context());
 }
 
 }  // namespace pos::cloud
