@@ -24,7 +24,8 @@
 # whose timer outlives what it was for, a table's columns sized beside CustomTreeTable, a
 # translated text closed by a colon of its own, a report naming a customer beside the one label
 # that tells customers apart by their stored names, a transaction begun or ended by a statement of
-# its own.
+# its own, an answer to records taken by its status or read beside the one reader of the
+# service's answers.
 # Run as: cmake -DROOT=<project folder> -P one_rule.cmake
 
 if(NOT ROOT)
@@ -106,6 +107,8 @@ set(_rules
     "customer_label|src/reports/|(translate|shown)_customer_name\\(|src/reports/logic/grouped_reports.cpp|names a customer in a report itself, which may sum two customers that show alike as one: customer_identity tells them apart by the stored name and customer_label (reports/logic/grouped_reports.h) shows it"
     # A literal that is a transaction's own statement, as the wrapper runs them.
     "db::WriteTransaction|src/|\"(BEGIN|COMMIT|END|ROLLBACK|SAVEPOINT|RELEASE)(\"| [A-Z])|src/core/db.cpp|begins or ends a transaction with a statement of its own, which the wrapper cannot follow: db::WriteTransaction, db::ReadSnapshot and db::Savepoint (core/db.h) begin and end them, a WriteTransaction never nests into a read snapshot, and a transaction that cannot be rolled back closes its connection"
+    # A 2xx taken by its status, or an answer's body read in place.
+    "service_answer|src/cloud/,-src/cloud/store_settings.cpp,-src/cloud/activity_upload.cpp,-src/cloud/catalog_pulls.cpp|[=!]=[ \t]*201([^0-9]|$)|201[ \t]*[=!]=|(json::parse[a-z_8]*|read_answer)\\([^;\n]*(->|\\.)(body|text\\(\\))|src/cloud/service_answer.cpp,src/cloud/pulls/pull_frame.cpp|takes a record's answer by its status or reads it itself, which takes a proxy's or a portal's page for the service's answer: service_answer (cloud/service_answer.h) takes only a JSON object, and accepted_status the status of a call whose answer says nothing"
     "update_supplier|src/|UPDATE suppliers SET${_no_name}[ ,](debt[ \t]*=${_no_name}[ ,]is_synced|is_synced[ \t]*=${_no_name}[ ,]debt[ \t]*=)${_no_name}(WHERE|\")|-|marks a supplier unsent for a move of its debt, which sends a stale copy of its details: the ledger row and the receipt carry the move, and only an edit of the supplier (update_supplier) marks it")
 # store_profile_window.cpp reads the key on its worker, to fill the form once the credential
 # store has answered.

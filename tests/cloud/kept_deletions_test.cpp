@@ -78,7 +78,7 @@ TEST_F(KeptDeletions, TheAnswerKeepsOnlyTheCustomersItSaysItKept) {
     deleted_here();
     auto conn = connect_db();
     const SyncPayload sent = build_sync_payload(conn);
-    take_upload_answer(conn, sent, QByteArray(c.answer));
+    take_upload_answer(conn, sent, *json::parse(QString::fromUtf8(c.answer)));
     EXPECT_EQ(left(), c.left);
     // A kept deletion goes up no more.
     EXPECT_EQ(build_sync_payload(conn).deletions, 0);
