@@ -24,7 +24,7 @@
 # whose timer outlives what it was for, a table's columns sized beside CustomTreeTable, a
 # translated text closed by a colon of its own, a report naming a customer beside the one label
 # that tells customers apart by their stored names, a transaction begun or ended by a statement of
-# its own.
+# its own, a date set in a sentence unfenced.
 # Run as: cmake -DROOT=<project folder> -P one_rule.cmake
 
 if(NOT ROOT)
@@ -106,6 +106,8 @@ set(_rules
     "customer_label|src/reports/|(translate|shown)_customer_name\\(|src/reports/logic/grouped_reports.cpp|names a customer in a report itself, which may sum two customers that show alike as one: customer_identity tells them apart by the stored name and customer_label (reports/logic/grouped_reports.h) shows it"
     # A literal that is a transaction's own statement, as the wrapper runs them.
     "db::WriteTransaction|src/|\"(BEGIN|COMMIT|END|ROLLBACK|SAVEPOINT|RELEASE)(\"| [A-Z])|src/core/db.cpp|begins or ends a transaction with a statement of its own, which the wrapper cannot follow: db::WriteTransaction, db::ReadSnapshot and db::Savepoint (core/db.h) begin and end them, a WriteTransaction never nests into a read snapshot, and a transaction that cannot be rolled back closes its connection"
+    # A date member handed to a translated sentence as it stands.
+    "isolated_dates|src/|(^|[^_A-Za-z0-9])_\\([^;]*[{][^;{}]*[.>]([a-z_]*_)?date[ \t\n]*[,}]|src/ui/logic/bidi_text.cpp|sets a date in a sentence as it stands, which after Arabic words reads from the right: isolated_dates (ui/logic/bidi_text.h) fences it to read year, month, day"
     "update_supplier|src/|UPDATE suppliers SET${_no_name}[ ,](debt[ \t]*=${_no_name}[ ,]is_synced|is_synced[ \t]*=${_no_name}[ ,]debt[ \t]*=)${_no_name}(WHERE|\")|-|marks a supplier unsent for a move of its debt, which sends a stale copy of its details: the ledger row and the receipt carry the move, and only an edit of the supplier (update_supplier) marks it")
 # store_profile_window.cpp reads the key on its worker, to fill the form once the credential
 # store has answered.
