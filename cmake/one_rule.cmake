@@ -25,7 +25,7 @@
 # translated text closed by a colon of its own, a report naming a customer beside the one label
 # that tells customers apart by their stored names, a transaction begun or ended by a statement of
 # its own, an answer to records taken by its status or read beside the one reader of the
-# service's answers.
+# service's answers, a date set in a sentence unfenced.
 # Run as: cmake -DROOT=<project folder> -P one_rule.cmake
 
 if(NOT ROOT)
@@ -109,6 +109,8 @@ set(_rules
     "db::WriteTransaction|src/|\"(BEGIN|COMMIT|END|ROLLBACK|SAVEPOINT|RELEASE)(\"| [A-Z])|src/core/db.cpp|begins or ends a transaction with a statement of its own, which the wrapper cannot follow: db::WriteTransaction, db::ReadSnapshot and db::Savepoint (core/db.h) begin and end them, a WriteTransaction never nests into a read snapshot, and a transaction that cannot be rolled back closes its connection"
     # A 2xx taken by its status, or an answer's body read in place.
     "service_answer|src/cloud/,-src/cloud/store_settings.cpp,-src/cloud/activity_upload.cpp,-src/cloud/catalog_pulls.cpp|[=!]=[ \t]*201([^0-9]|$)|201[ \t]*[=!]=|(json::parse[a-z_8]*|read_answer)\\([^;\n]*(->|\\.)(body|text\\(\\))|src/cloud/service_answer.cpp,src/cloud/pulls/pull_frame.cpp|takes a record's answer by its status or reads it itself, which takes a proxy's or a portal's page for the service's answer: service_answer (cloud/service_answer.h) takes only a JSON object, and accepted_status the status of a call whose answer says nothing"
+    # A date member handed to a translated sentence as it stands.
+    "isolated_dates|src/|(^|[^_A-Za-z0-9])_\\([^;]*[{][^;{}]*[.>]([a-z_]*_)?date[ \t\n]*[,}]|src/ui/logic/bidi_text.cpp|sets a date in a sentence as it stands, which after Arabic words reads from the right: isolated_dates (ui/logic/bidi_text.h) fences it to read year, month, day"
     "update_supplier|src/|UPDATE suppliers SET${_no_name}[ ,](debt[ \t]*=${_no_name}[ ,]is_synced|is_synced[ \t]*=${_no_name}[ ,]debt[ \t]*=)${_no_name}(WHERE|\")|-|marks a supplier unsent for a move of its debt, which sends a stale copy of its details: the ledger row and the receipt carry the move, and only an edit of the supplier (update_supplier) marks it")
 # store_profile_window.cpp reads the key on its worker, to fill the form once the credential
 # store has answered.

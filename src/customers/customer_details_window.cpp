@@ -50,10 +50,10 @@ CustomerDetailsWindow* CustomerDetailsWindow::open(QWidget* parent, qint64 custo
 
 CustomerDetailsWindow::CustomerDetailsWindow(QWidget* parent, customers::CustomerHistory history,
                                              const UserData& user, std::function<void()> on_saved)
-    : ModalWindow(parent,
-                  mixed_text("crm_customer_details_title",
-                             {translate_customer_name(history.customer.name)}),
-                  1000, 850),
+    : ModalWindow(
+          parent,
+          mixed_text("crm_customer_details_title", {shown_customer_name(history.customer.name)}),
+          1000, 850),
       history_(std::move(history)),
       user_(user),
       on_saved_(std::move(on_saved)),
@@ -86,7 +86,7 @@ void CustomerDetailsWindow::build_summary() {
       {"crm_total_debt", format_currency(history_.balance())},
       {"crm_credit_limit", format_currency(c.credit_limit)},
       {"crm_phone_number", c.phone.isEmpty() ? QStringLiteral("---") : c.phone},
-      {"crm_customer_name", translate_customer_name(c.name)},
+      {"crm_customer_name", shown_customer_name(c.name)},
   };
   for (const auto& [caption, value] : fields) {
     auto* cell = new QWidget(band);
