@@ -24,7 +24,8 @@
 # whose timer outlives what it was for, a table's columns sized beside CustomTreeTable, a
 # translated text closed by a colon of its own, a report naming a customer beside the one label
 # that tells customers apart by their stored names, a transaction begun or ended by a statement of
-# its own.
+# its own, an answer to records taken by its status or read beside the one reader of the
+# service's answers, a date set in a sentence unfenced.
 # Run as: cmake -DROOT=<project folder> -P one_rule.cmake
 
 if(NOT ROOT)
@@ -77,9 +78,9 @@ set(_rules
     "is_built_in_customer|src/|العميل النقدي|دورفان \\(المتجر|src/core/customer_names.h|writes a built-in customer's name itself: kCashCustomer and kOnlineStoreCustomer (core/customer_names.h) hold the names, and is_built_in_customer tells them"
     # A customers row inserted, or a SET list before its WHERE that writes the name.
     "names_a_reserved_customer|src/|(INSERT|REPLACE)( OR [A-Z]+)? INTO customers[ \t]*\\(|UPDATE customers SET${_no_where}[ ,(]name[ \t]*=|src/customers/logic/customer_records.cpp,src/cloud/pulls/customer_pulls.cpp,src/core/schema_defaults.cpp|writes a customer's name beside the forms and the pull, which may make a customer under a built-in or walk-in name: add_customer and update_customer refuse what names_a_reserved_customer (core/customer_names.h) finds, the customers pull what is_reserved_customer_name finds and a rename onto what names_a_reserved_customer finds"
-    # A name brought to how it reads (its case folded, its letters decomposed, its marks or
-    # tatweel dropped) beside the one match.
-    "names_a_reserved_customer|src/|toCaseFolded\\(|Other_Format|Mark_NonSpacing|NormalizationForm_KD|decomposition\\(|0x0640|\\\\u0640|src/core/customer_names.cpp|reads a name as a reserved customer's itself, which a lookalike passes: names_a_reserved_customer (core/customer_names.h) is the one match of a name that passes for a built-in or walk-in customer, its case, tatweel, marks, compatibility forms and spaces read as the screens show them"
+    # A name brought to how it reads (its case folded, its letters decomposed or taken to their
+    # skeletons, its marks, tatweel or what draws nothing dropped) beside the one match.
+    "names_a_reserved_customer|src/|toCaseFolded\\(|Other_Format|Mark_NonSpacing|NormalizationForm_KD|decomposition\\(|0x0640|\\\\u0640|uspoof_|UCHAR_DEFAULT_IGNORABLE_CODE_POINT|src/core/customer_names.cpp|reads a name as a reserved customer's itself, which a lookalike passes: names_a_reserved_customer (core/customer_names.h) is the one match of a name that passes for a built-in or walk-in customer, its case, tatweel, marks, compatibility forms, spaces and letters of other scripts read as the screens show them"
     # The form itself in a literal, in C++ or SQL.
     "is_service_sale_id|src/|[\"']st_|src/sales/logic/remote_sales.cpp|makes or reads the id of an own sale at the service itself: is_service_sale_id, own_upload_id, sale_of_own_upload_id and holds_no_service_sale_id (sales/logic/remote_sales.h) hold its form"
     "printing::isolated|src/printing/,src/previews/|QChar\\(0x2068\\)|[^_A-Za-z0-9]fenced\\(|src/printing/logic/print_primitives.cpp|fences a value in a document itself: printing::isolated fences it, and a name with direction marks of its own in every document"
@@ -108,6 +109,10 @@ set(_rules
     "customer_label|src/reports/|(translate|shown)_customer_name\\(|src/reports/logic/grouped_reports.cpp|names a customer in a report itself, which may sum two customers that show alike as one: customer_identity tells them apart by the stored name and customer_label (reports/logic/grouped_reports.h) shows it"
     # A literal that is a transaction's own statement, as the wrapper runs them.
     "db::WriteTransaction|src/|\"(BEGIN|COMMIT|END|ROLLBACK|SAVEPOINT|RELEASE)(\"| [A-Z])|src/core/db.cpp|begins or ends a transaction with a statement of its own, which the wrapper cannot follow: db::WriteTransaction, db::ReadSnapshot and db::Savepoint (core/db.h) begin and end them, a WriteTransaction never nests into a read snapshot, and a transaction that cannot be rolled back closes its connection"
+    # A 2xx taken by its status, or an answer's body read in place.
+    "service_answer|src/cloud/,-src/cloud/store_settings.cpp,-src/cloud/activity_upload.cpp,-src/cloud/catalog_pulls.cpp|[=!]=[ \t]*201([^0-9]|$)|201[ \t]*[=!]=|(json::parse[a-z_8]*|read_answer)\\([^;\n]*(->|\\.)(body|text\\(\\))|src/cloud/service_answer.cpp,src/cloud/pulls/pull_frame.cpp|takes a record's answer by its status or reads it itself, which takes a proxy's or a portal's page for the service's answer: service_answer (cloud/service_answer.h) takes only a JSON object, and accepted_status the status of a call whose answer says nothing"
+    # A date member handed to a translated sentence as it stands.
+    "isolated_dates|src/|(^|[^_A-Za-z0-9])_\\([^;]*[{][^;{}]*[.>]([a-z_]*_)?date[ \t\n]*[,}]|src/ui/logic/bidi_text.cpp|sets a date in a sentence as it stands, which after Arabic words reads from the right: isolated_dates (ui/logic/bidi_text.h) fences it to read year, month, day"
     "update_supplier|src/|UPDATE suppliers SET${_no_name}[ ,](debt[ \t]*=${_no_name}[ ,]is_synced|is_synced[ \t]*=${_no_name}[ ,]debt[ \t]*=)${_no_name}(WHERE|\")|-|marks a supplier unsent for a move of its debt, which sends a stale copy of its details: the ledger row and the receipt carry the move, and only an edit of the supplier (update_supplier) marks it")
 # store_profile_window.cpp reads the key on its worker, to fill the form once the credential
 # store has answered.

@@ -9,7 +9,7 @@ PROGRAM_DIR="${1:-$ROOT/build/program}"
 PACKAGES=(
   cmake ninja-build g++ pkg-config ccache lld clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
-  libsqlite3-dev libssl-dev libcurl4-openssl-dev libfribidi-dev
+  libsqlite3-dev libssl-dev libcurl4-openssl-dev libfribidi-dev libicu-dev
   libopencv-dev qt6-serialport-dev libqrencode-dev libzbar-dev libxlsxwriter-dev
   qt6-multimedia-dev gstreamer1.0-plugins-good
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev

@@ -17,7 +17,7 @@
 #include "app/sync_bar.h"
 #include "app/sync_bar_state.h"
 #include "cloud/cloud_sync_manager.h"
-#include "cloud/pushes.h"
+#include "cloud/push_launcher.h"
 #include "cloud_ui/api_key_dialog.h"
 #include "core/clock.h"
 #include "core/db.h"

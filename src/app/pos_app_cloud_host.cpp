@@ -3,7 +3,7 @@
 #include "app/pos_app.h"
 #include "cloud/catalog_pulls.h"
 #include "cloud/cloud_sync_manager.h"
-#include "cloud/pushes.h"
+#include "cloud/push_launcher.h"
 #include "cloud/relays.h"
 #include "suppliers/logic/supplier_ledger.h"
 

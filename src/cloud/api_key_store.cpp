@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "cloud/keychain_store.h"
 #include "core/db.h"
 
 namespace pos::cloud {
@@ -75,11 +74,6 @@ bool remove_key(ApiKeyStore& store, const QString& name, std::chrono::millisecon
 
 QString api_key_name() {
   return QStringLiteral("api_key ") + QDir::cleanPath(QDir(get_app_base_dir()).absolutePath());
-}
-
-std::shared_ptr<ApiKeyStore> system_key_store() {
-  static const std::shared_ptr<ApiKeyStore> store = std::make_shared<KeychainStore>();
-  return store;
 }
 
 }  // namespace pos::cloud

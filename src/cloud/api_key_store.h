@@ -38,7 +38,5 @@ bool remove_key(ApiKeyStore& store, const QString& name,
 
 // The name of this program folder's key in the credential store.
 QString api_key_name();
-// The system's credential store.
-std::shared_ptr<ApiKeyStore> system_key_store();
 
 }  // namespace pos::cloud

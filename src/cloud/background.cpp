@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <exception>
 
-#include "cloud/request_context.h"
 #include "core/clock.h"
 #include "core/db.h"
 
@@ -88,27 +87,6 @@ void SyncLogReceivers::send(const SyncLogLine& line) const {
 }
 
 Background::Background() : busy_wait_(kBusyWait) {}
-
-namespace {
-
-QString without_trailing_slashes(QString url) {
-  while (url.endsWith(QLatin1Char('/'))) url.chop(1);
-  return url;
-}
-
-}  // namespace
-
-RequestContext Background::context() {
-  RequestContext context;
-  context.session = session;
-  context.picture_session = picture_session;
-  context.shared = shared_from_this();
-  context.server_url = without_trailing_slashes(identity.server_url());
-  context.website_url = without_trailing_slashes(identity.website_url());
-  context.store_id = identity.store_id();
-  context.sync_interval = identity.sync_interval;
-  return context;
-}
 
 void Background::set_root(QObject* root) {
   std::lock_guard guard(links_mutex_);

@@ -79,6 +79,7 @@ class Background : public std::enable_shared_from_this<Background> {
   std::shared_ptr<net::HttpSession> picture_session;  // no retries
 
   // A fresh copy of what a request needs; never waits (the key is read when a request sends).
+  // Made in cloud/request_context.cpp, beside the context.
   RequestContext context();
 
   // Where the key is kept; the system's credential store unless a test puts another in.

@@ -10,6 +10,7 @@
 #include "cloud/activity_upload.h"
 #include "cloud/api_key_check.h"
 #include "cloud/catalog_pulls.h"
+#include "cloud/keychain_store.h"
 #include "cloud/pushes.h"
 #include "cloud/sync_loop.h"
 #include "core/background_writers.h"
@@ -20,42 +21,6 @@
 #include "core/translator.h"
 
 namespace pos::cloud {
-
-namespace {
-
-constexpr auto kServerUrl = "https://cloud.dorvane.com";
-constexpr auto kWebsiteUrl = "https://dorvane.com";
-
-std::mutex& builtin_mutex() {
-  static std::mutex m;
-  return m;
-}
-QString& test_server_url() {
-  static QString url;
-  return url;
-}
-QString& test_website_url() {
-  static QString url;
-  return url;
-}
-
-}  // namespace
-
-QString builtin_server_url() {
-  std::lock_guard guard(builtin_mutex());
-  return test_server_url().isEmpty() ? QString(kServerUrl) : test_server_url();
-}
-
-QString builtin_website_url() {
-  std::lock_guard guard(builtin_mutex());
-  return test_website_url().isEmpty() ? QString(kWebsiteUrl) : test_website_url();
-}
-
-void set_builtin_addresses_for_tests(const QString& server_url, const QString& website_url) {
-  std::lock_guard guard(builtin_mutex());
-  test_server_url() = server_url;
-  test_website_url() = website_url;
-}
 
 bool is_credential_address_key(const QString& key) {
   return key == QLatin1String("server_url") || key == QLatin1String("website_url");
@@ -229,14 +194,8 @@ bool CloudSyncManager::has_store_id() const { return !not_set(store_id()); }
 bool CloudSyncManager::may_have_api_key() const { return background_->identity.may_have_api_key(); }
 
 void CloudSyncManager::load_settings() {
-  const QString server = get_cloud_setting("server_url", cloud::builtin_server_url()).value_or("");
-  const QString website =
-      get_cloud_setting("website_url", cloud::builtin_website_url()).value_or("");
-  const std::optional<QString> id = get_cloud_setting("store_id", std::nullopt);
+  background_->identity.read_settings();
   const std::optional<QString> row_key = get_cloud_setting("api_key", std::nullopt);
-  background_->identity.set_server_url(server);
-  background_->identity.set_website_url(website);
-  background_->identity.set_store_id(id);
   // The key is read from the credential store once; a later call only moves a key that has
   // appeared in the row since (a new registration).
   if (!background_->identity.key_read_begun()) {
@@ -260,14 +219,8 @@ void CloudSyncManager::load_settings() {
 
 std::optional<QString> CloudSyncManager::get_cloud_setting(const QString& key,
                                                            const std::optional<QString>& def) {
-  try {
-    const std::optional<QVariant> stored = stored_setting(key);
-    if (!stored) return def;
-    if (stored->isNull()) return std::nullopt;
-    return stored->toString();
-  } catch (...) {
-    return def;
-  }
+  const cloud::CloudSetting read = cloud::read_cloud_setting(key, def);
+  return read.unread ? def : read.value;
 }
 
 bool CloudSyncManager::save_cloud_setting(const QString& key, const QVariant& value) {

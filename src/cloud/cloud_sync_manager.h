@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cloud/api_key_store.h"
+#include "cloud/identity.h"
 #include "cloud/request_context.h"
 #include "cloud/store_settings.h"
 #include "cloud/store_status.h"
@@ -24,12 +25,6 @@
 #include "net/http_session.h"
 
 namespace pos::cloud {
-
-// Base addresses used when the settings table holds no row for `server_url` / `website_url`.
-QString builtin_server_url();
-QString builtin_website_url();
-// Test seam: replaces both built-in addresses (empty texts: back to the real ones).
-void set_builtin_addresses_for_tests(const QString& server_url, const QString& website_url);
 
 // Keys whose addresses carry the store's credentials and so must not be plain http to another
 // computer.
@@ -109,12 +104,14 @@ class CloudSyncManager : public QObject {
   std::atomic<bool> auto_status_sync{false};
   QPointer<QObject> settings_tab;
 
-  // Copies the stored settings into the members (defaults where a row is missing). The first
-  // call also starts reading the key from the credential store; a key found in the `api_key`
-  // row moves there.
+  // Copies the stored settings into the members (defaults where a row is missing; the
+  // addresses and store id as Identity::read_settings reads them, so one that cannot be read
+  // stops the cycles). The first call also starts reading the key from the credential store; a
+  // key found in the `api_key` row moves there.
   void load_settings();
   // The stored text of the key, also when empty (nullopt for a stored NULL); `def` when there
-  // is no row or anything fails. Never throws.
+  // is no row or anything fails (cloud::read_cloud_setting tells a failed read apart). Never
+  // throws.
   static std::optional<QString> get_cloud_setting(const QString& key,
                                                   const std::optional<QString>& def = QString(""));
   // Stores the value's text form; true when the row was written. Refuses (false) a plain-http

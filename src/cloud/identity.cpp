@@ -1,8 +1,80 @@
 #include "cloud/identity.h"
 
 #include "cloud/api_key_store.h"
+#include "core/db.h"
 
 namespace pos::cloud {
+
+namespace {
+
+constexpr auto kServerUrl = "https://cloud.dorvane.com";
+constexpr auto kWebsiteUrl = "https://dorvane.com";
+
+std::mutex& builtin_mutex() {
+  static std::mutex m;
+  return m;
+}
+QString& test_server_url() {
+  static QString url;
+  return url;
+}
+QString& test_website_url() {
+  static QString url;
+  return url;
+}
+
+const QString kServerKey = QStringLiteral("server_url");
+const QString kWebsiteKey = QStringLiteral("website_url");
+const QString kStoreIdKey = QStringLiteral("store_id");
+
+}  // namespace
+
+QString builtin_server_url() {
+  std::lock_guard guard(builtin_mutex());
+  return test_server_url().isEmpty() ? QString(kServerUrl) : test_server_url();
+}
+
+QString builtin_website_url() {
+  std::lock_guard guard(builtin_mutex());
+  return test_website_url().isEmpty() ? QString(kWebsiteUrl) : test_website_url();
+}
+
+void set_builtin_addresses_for_tests(const QString& server_url, const QString& website_url) {
+  std::lock_guard guard(builtin_mutex());
+  test_server_url() = server_url;
+  test_website_url() = website_url;
+}
+
+CloudSetting read_cloud_setting(const QString& key, const std::optional<QString>& def) {
+  try {
+    const std::optional<QVariant> stored = stored_setting(key);
+    if (!stored) return {def};
+    if (stored->isNull()) return {};
+    return {stored->toString()};
+  } catch (...) {
+    return {std::nullopt, true};
+  }
+}
+
+void Identity::read_settings() {
+  const CloudSetting server = read_cloud_setting(kServerKey, builtin_server_url());
+  const CloudSetting website = read_cloud_setting(kWebsiteKey, builtin_website_url());
+  const CloudSetting id = read_cloud_setting(kStoreIdKey, std::nullopt);
+  std::lock_guard guard(mutex_);
+  unread_.clear();
+  // The default of an address that cannot be read is no address the shop set.
+  server_url_ = server.value.value_or(QString());
+  website_url_ = website.value.value_or(QString());
+  if (!id.unread) store_id_ = id.value;
+  for (const auto& [key, read] :
+       {std::pair{kServerKey, server}, std::pair{kWebsiteKey, website}, std::pair{kStoreIdKey, id}})
+    if (read.unread) unread_ << key;
+}
+
+QStringList Identity::unread_settings() const {
+  std::lock_guard guard(mutex_);
+  return unread_;
+}
 
 QString Identity::server_url() const {
   std::lock_guard guard(mutex_);
@@ -12,6 +84,7 @@ QString Identity::server_url() const {
 void Identity::set_server_url(const QString& url) {
   std::lock_guard guard(mutex_);
   server_url_ = url;
+  unread_.removeAll(kServerKey);
 }
 
 QString Identity::website_url() const {
@@ -22,6 +95,7 @@ QString Identity::website_url() const {
 void Identity::set_website_url(const QString& url) {
   std::lock_guard guard(mutex_);
   website_url_ = url;
+  unread_.removeAll(kWebsiteKey);
 }
 
 std::optional<QString> Identity::store_id() const {
@@ -32,6 +106,7 @@ std::optional<QString> Identity::store_id() const {
 void Identity::set_store_id(const std::optional<QString>& id) {
   std::lock_guard guard(mutex_);
   store_id_ = id;
+  unread_.removeAll(kStoreIdKey);
 }
 
 std::optional<QString> Identity::api_key() const {

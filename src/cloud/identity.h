@@ -5,6 +5,7 @@
 // the threads that send read it. The interface asks may_have_api_key, which never waits.
 
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -13,8 +14,31 @@
 
 namespace pos::cloud {
 
+// Base addresses used when the settings table holds no row for `server_url` / `website_url`.
+QString builtin_server_url();
+QString builtin_website_url();
+// Test seam: replaces both built-in addresses (empty texts: back to the real ones).
+void set_builtin_addresses_for_tests(const QString& server_url, const QString& website_url);
+
+// A cloud setting as read: its stored text (none for a stored NULL), `def` when no row holds
+// it. A read that fails (a locked file, no memory) says nothing of the setting: `unread`.
+struct CloudSetting {
+  std::optional<QString> value;
+  bool unread = false;
+};
+CloudSetting read_cloud_setting(const QString& key, const std::optional<QString>& def);
+
 class Identity {
  public:
+  // Reads the addresses and the store id from the settings, an address the built-in one where
+  // no row holds it. A setting that cannot be read is unread until a read or a set of it
+  // succeeds: an address is then empty, so that the key goes to no address the shop did not
+  // set, and the store id stays as it was. Blocks on a locked file, as any settings read does.
+  void read_settings();
+  // The keys read_settings could not read ("server_url", "website_url", "store_id"), in that
+  // order; empty when every one was read.
+  QStringList unread_settings() const;
+
   QString server_url() const;
   void set_server_url(const QString& url);
   QString website_url() const;
@@ -49,6 +73,7 @@ class Identity {
   QString server_url_;
   QString website_url_;
   std::optional<QString> store_id_;
+  QStringList unread_;
   std::optional<QString> api_key_;
   bool key_pending_ = false;
   bool key_read_begun_ = false;

@@ -74,4 +74,9 @@ void KeychainStore::remove(const QString& name, std::function<void(bool)> done) 
   });
 }
 
+std::shared_ptr<ApiKeyStore> system_key_store() {
+  static const std::shared_ptr<ApiKeyStore> store = std::make_shared<KeychainStore>();
+  return store;
+}
+
 }  // namespace pos::cloud

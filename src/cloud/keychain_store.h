@@ -25,4 +25,7 @@ class KeychainStore : public ApiKeyStore {
   std::unique_ptr<QObject> home_;  // lives on thread_; jobs are started from it
 };
 
+// The system's credential store: the process's one KeychainStore, made at its first use.
+std::shared_ptr<ApiKeyStore> system_key_store();
+
 }  // namespace pos::cloud

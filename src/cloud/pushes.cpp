@@ -11,6 +11,7 @@
 #include "cloud/device_identity.h"
 #include "cloud/pulls/pull_frame.h"
 #include "cloud/row_values.h"
+#include "cloud/service_answer.h"
 #include "core/device_id.h"
 #include "core/format.h"
 #include "core/json.h"
@@ -33,11 +34,12 @@ struct Send {
   QString method;
   QString suffix;  // below the store path
   std::optional<json::Value> body;
-  bool creates = false;          // a creating POST: carries an Idempotency-Key
+  // A creating POST: carries an Idempotency-Key, and counts as taken only on the service's
+  // answer (service_answer).
+  bool creates = false;
   bool only_200 = false;         // 201 counts as a failure
   bool json_headers = true;      // with "Content-Type: application/json"
   const char* id_key = nullptr;  // the answer's member kept in `remote_id`
-  bool id_needs_object = false;  // an answer that is not a JSON object fails the row
 };
 
 // What a row leads to: a request, nothing (it stays pending), or a mark without a request.
@@ -344,7 +346,6 @@ Plan build_wage_employee(db::Connection&, const db::Row& r, bool) {
     s.suffix = QStringLiteral("/wage-employees");
     s.creates = true;
     s.id_key = "id";
-    s.id_needs_object = true;
   } else {
     s.method = QStringLiteral("PUT");
     s.suffix = QStringLiteral("/wage-employees/") + path_segment(remote);
@@ -502,14 +503,10 @@ void keep_local(db::Connection& conn, const KindSpec& k, qint64 id, const QStrin
         log_text("log_push_change_kept_local", {log_text(QString::fromUtf8(k.label)), id}));
 }
 
-// The id the answer gives the row, when it is one the service gives (service_id); 0 names none.
-std::optional<QString> answer_id(const net::Response& answer, const Send& s, bool& failed) {
-  const auto doc = json::parse(QString::fromUtf8(answer.body));
-  if (!doc || !doc->is_object()) {
-    failed = s.id_needs_object;
-    return std::nullopt;
-  }
-  const json::Value* id = doc->find(QString::fromUtf8(s.id_key));
+// The id the service's answer gives the row, when it is one the service gives (service_id); 0
+// names none.
+std::optional<QString> answer_id(const json::Value& answer, const Send& s) {
+  const json::Value* id = answer.find(QString::fromUtf8(s.id_key));
   if (id && id->is_number() && id->as_double() == 0) return std::nullopt;
   try {
     return pulls::service_id(id);
@@ -520,10 +517,6 @@ std::optional<QString> answer_id(const net::Response& answer, const Send& s, boo
                  e.what());
     return std::nullopt;
   }
-}
-
-bool accepted_status(const Send& s, int status) {
-  return status == 200 || (status == 201 && !s.only_200);
 }
 
 // The identity the row was given when it was made. A row pulled from the service has none: it
@@ -594,19 +587,22 @@ PushRun run_push(PushKind kind, const RequestContext& context, const PushTuning&
         ++run.sent;
         const auto answer =
             context.make_request(s.method, context.store_path() + s.suffix, options);
-        if (!answer || !accepted_status(s, answer->status)) {
+        if (!answer || !accepted_status(answer->status, s.only_200)) {
           if (answer && k.refused && refuses_the_record(answer->status)) {
             k.refused(context, conn, row, *answer);
             told = true;
           }
           continue;
         }
-        std::optional<QString> remote_id;
-        if (s.id_key) {
-          bool failed = false;
-          remote_id = answer_id(*answer, s, failed);
-          if (failed) continue;
+        // A page in place of the service's answer applied nothing: the row goes again.
+        const std::optional<json::Value> taken = s.creates ? service_answer(*answer) : std::nullopt;
+        if (s.creates && !taken) {
+          std::fprintf(stderr, "Push to %s: no answer of the service (HTTP %d), sent again\n",
+                       qUtf8Printable(s.suffix), answer->status);
+          continue;
         }
+        std::optional<QString> remote_id;
+        if (s.id_key && taken) remote_id = answer_id(*taken, s);
         ++run.accepted;
         if (mark_accepted(conn, k, id, s, remote_id)) ++run.marked;
       } catch (const net::HttpError& e) {
@@ -640,18 +636,6 @@ bool change_kept_local(db::Connection& conn, const QString& table, qint64 row_id
     return kept && current_fingerprint(conn, k, row_id) != *kept;
   }
   return false;
-}
-
-PushLauncher::PushLauncher(CloudSyncManager* manager)
-    : manager_(manager), state_(manager ? manager->push_state() : std::make_shared<PushState>()) {}
-
-bool PushLauncher::running(PushKind kind) const {
-  return state_->running[static_cast<int>(kind)].load();
-}
-
-void PushLauncher::set_tuning(const PushTuning& tuning) {
-  std::lock_guard guard(state_->mutex);
-  state_->tuning = tuning;
 }
 
 namespace {
@@ -727,13 +711,6 @@ bool wait_pushes_idle(PushState& state, const RequestContext& context,
     state.idle.wait_for(lock, std::chrono::milliseconds(20));
   }
   return true;
-}
-
-bool PushLauncher::launch(PushKind kind) {
-  if (!manager_) return false;
-  if (!is_plugin_enabled(QStringLiteral("cloud_sync"))) return false;
-  if (!manager_->has_store_id() || !manager_->may_have_api_key()) return false;
-  return launch_push(state_, kind, manager_->request_context());
 }
 
 }  // namespace pos::cloud

@@ -7,7 +7,6 @@
 // never posted twice: when such a row is pending again, it is marked synced unsent and the sync
 // log says once that its change stays on this computer.
 
-#include <QPointer>
 #include <QString>
 #include <array>
 #include <atomic>
@@ -17,7 +16,6 @@
 #include <mutex>
 #include <optional>
 
-#include "cloud/cloud_sync_manager.h"
 #include "cloud/request_context.h"
 #include "core/db.h"
 
@@ -77,20 +75,5 @@ bool launch_push(const std::shared_ptr<PushState>& state, PushKind kind,
 // Waits until no worker of `state` runs; false when the manager stops or `timeout` passes first.
 bool wait_pushes_idle(PushState& state, const RequestContext& context,
                       std::chrono::milliseconds timeout);
-
-// The pages' launchers, over the manager's shared state.
-class PushLauncher {
- public:
-  explicit PushLauncher(CloudSyncManager* manager);
-
-  // True when a worker was handed to the manager.
-  bool launch(PushKind kind);
-  bool running(PushKind kind) const;
-  void set_tuning(const PushTuning& tuning);
-
- private:
-  QPointer<CloudSyncManager> manager_;
-  std::shared_ptr<PushState> state_;
-};
 
 }  // namespace pos::cloud

@@ -39,7 +39,26 @@ bool carries_api_key(const QString& url, const net::RequestOptions& options, con
   return options.body && !key.isEmpty() && options.body->contains(key.toUtf8());
 }
 
+QString without_trailing_slashes(QString url) {
+  while (url.endsWith(QLatin1Char('/'))) url.chop(1);
+  return url;
+}
+
 }  // namespace
+
+// Beside the context it makes, which holds the Background: the background's own file knows
+// nothing of contexts.
+RequestContext Background::context() {
+  RequestContext context;
+  context.session = session;
+  context.picture_session = picture_session;
+  context.shared = shared_from_this();
+  context.server_url = without_trailing_slashes(identity.server_url());
+  context.website_url = without_trailing_slashes(identity.website_url());
+  context.store_id = identity.store_id();
+  context.sync_interval = identity.sync_interval;
+  return context;
+}
 
 QString path_segment(const QString& id) {
   // "." and ".." would be taken as steps up the path, not as a name.

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 #include "cloud/activity_upload.h"
 #include "cloud/debt_backfills.h"
 #include "cloud/deletion_wait.h"
 #include "cloud/device_identity.h"
 #include "cloud/pulls/pulls.h"
+#include "cloud/service_answer.h"
 #include "cloud/sync_payload.h"
 #include "cloud/upload_answer.h"
 #include "core/db.h"
@@ -26,6 +28,23 @@ constexpr PushKind kAfterBackfills[] = {
     PushKind::Expenses,         PushKind::WageEmployees,    PushKind::WageTransactions,
 };
 
+// The context with its settings read again where they could not be read before; the settings
+// still unread, which stop the cycle: an address left to its default would send the key where
+// the shop never sent it.
+std::pair<RequestContext, QStringList> with_settings_read(const RequestContext& given) {
+  Background* shared = given.shared.get();
+  if (!shared || shared->identity.unread_settings().isEmpty()) return {given, {}};
+  shared->identity.read_settings();
+  return {shared->context(), shared->identity.unread_settings()};
+}
+
+// The name of a setting Identity::read_settings reads, as a line names it.
+LogText setting_named(const QString& key) {
+  if (key == QLatin1String("server_url")) return log_text("cloud_setting_server_url");
+  if (key == QLatin1String("website_url")) return log_text("cloud_setting_website_url");
+  return log_text("cloud_setting_store_id");
+}
+
 // True when the upload carried a sale or a customer, which a payment may be waiting for.
 bool carried_what_payments_wait_for(const SyncPayload& payload) {
   return carried_rows_of(payload, {"sales_transactions", "customers"});
@@ -33,8 +52,15 @@ bool carried_what_payments_wait_for(const SyncPayload& payload) {
 
 }  // namespace
 
-CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
+CycleRun run_sync(const RequestContext& given, const CycleSetup& setup) {
   CycleRun run;
+  const std::pair<RequestContext, QStringList> settled = with_settings_read(given);
+  const RequestContext& context = settled.first;
+  if (!settled.second.isEmpty()) {
+    for (const QString& key : settled.second)
+      context.add_log(log_text("log_cloud_setting_unread", {setting_named(key)}));
+    return run;
+  }
   Background* shared = context.shared.get();
   const int unreachable_before = shared ? shared->unreachable.load() : 0;
   // Once a request has found the service unreachable, the others would only wait the same way.
@@ -112,11 +138,13 @@ CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
         if (!answer) throw std::runtime_error("no answer");
         run.uploaded = true;
         run.status = answer->status;
-        if (answer->status == 200 || answer->status == 201) {
+        // A page in place of the service's answer took nothing: every row goes again.
+        const std::optional<json::Value> reply = service_answer(*answer);
+        if (reply) {
           // The service's ids of the customers it took, stored with the marks before anything
           // else reads them.
           auto conn = connect_db();
-          const UploadAnswer taken = take_upload_answer(conn, payload, answer->body);
+          const UploadAnswer taken = take_upload_answer(conn, payload, *reply);
           run.marked = taken.marked;
           context.add_log(log_text("log_sync_success", {payload.products, payload.customers,
                                                         payload.suppliers, payload.deletions}));
@@ -126,6 +154,8 @@ CycleRun run_sync(const RequestContext& context, const CycleSetup& setup) {
           if (setup.pushes && carried_what_payments_wait_for(payload) && !unreachable() &&
               !ending() && wait_pushes_idle(*setup.pushes, context, kPushesWait))
             launch_push(setup.pushes, PushKind::CustomerPayments, context);
+        } else if (accepted_status(answer->status)) {
+          context.add_log(log_text("log_sync_no_answer", {answer->status}));
         } else {
           context.add_log(log_text("log_sync_failed_code", {answer->status}));
         }

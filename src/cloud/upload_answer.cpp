@@ -5,7 +5,7 @@
 namespace pos::cloud {
 
 UploadAnswer take_upload_answer(db::Connection& conn, const SyncPayload& payload,
-                                const QByteArray& answer) {
+                                const json::Value& answer) {
   const pulls::UploadedCustomers customers = pulls::read_upload_answer(answer);
   db::WriteTransaction txn(conn);
   UploadAnswer out;

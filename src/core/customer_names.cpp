@@ -1,7 +1,12 @@
 #include "core/customer_names.h"
 
+#include <unicode/localpointer.h>
+#include <unicode/uchar.h>
+#include <unicode/uspoof.h>
+
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -17,105 +22,132 @@ namespace {
 constexpr char32_t kGap = 0x1F;
 constexpr char32_t kTatweel = 0x0640;
 
-// Drawn as nothing (Unicode's default-ignorable code points, and control characters): format
-// marks (Cf), and the joiner, variation selectors and fillers among the other categories.
-bool draws_nothing(char32_t c, QChar::Category category) {
-  if (category == QChar::Other_Format || category == QChar::Other_Control) return true;
-  return c == 0x034F || c == 0x115F || c == 0x1160 || (c >= 0x17B4 && c <= 0x17B5) ||
-         (c >= 0x180B && c <= 0x180F) || (c >= 0x2060 && c <= 0x206F) || c == 0x3164 ||
-         (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFF8) ||
-         (c >= 0xE0000 && c <= 0xE0FFF);
+// Drawn as nothing: Unicode's default-ignorable code points, and control characters.
+bool draws_nothing(char32_t c) {
+  return u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
+         u_charType(UChar32(c)) == U_CONTROL_CHAR;
 }
 
-bool is_mark(QChar::Category category) {
-  return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
-         category == QChar::Mark_Enclosing;
+bool is_mark(char32_t c) { return (U_GET_GC_MASK(UChar32(c)) & U_GC_M_MASK) != 0; }
+
+// How a code point reads: its letters, U' ' for a space, kGap for what draws nothing; nothing
+// for a combining mark or tatweel.
+using Reading = std::u32string;
+
+// `text` as read, its code points one by one.
+void append_read(QStringView text, Reading& out) {
+  for (const char32_t c : text.toUcs4()) {
+    if (QChar::isSpace(c))
+      out += U' ';
+    else if (draws_nothing(c))
+      out += kGap;
+    else if (!is_mark(c) && c != kTatweel)
+      out += c;
+  }
 }
 
-// Reads a name's code points as it shows them, as `read_name` below hands them on. Each code
-// point is taken in its compatibility decomposition (NFKD: "è" as "e" and its grave, an Arabic
-// presentation form as its letter, a ligature as its letters), whose marks are dropped: the
-// order NFKD gives marks does not matter once they go.
-template <class Take>
-class NameReader {
+const USpoofChecker* spoof_checker() {
+  static const icu::LocalUSpoofCheckerPointer checker = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    return icu::LocalUSpoofCheckerPointer(uspoof_open(&status));
+  }();
+  return checker.getAlias();
+}
+
+// Unicode's confusable skeleton of `text` (UTS #39): a Cyrillic "а" as the Latin one, a Persian
+// "ی" as the Arabic "ي", a fullwidth letter as its letter. The text as it is if the library
+// gives none.
+QString skeleton(const QString& text) {
+  const QStringView in(text);
+  QVarLengthArray<UChar, 32> out(in.size() + 8);
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = uspoof_getSkeleton(spoof_checker(), 0, in.utf16(), int32_t(in.size()),
+                                      out.data(), int32_t(out.size()), &status);
+  if (status == U_BUFFER_OVERFLOW_ERROR) {
+    out.resize(length);
+    status = U_ZERO_ERROR;
+    length = uspoof_getSkeleton(spoof_checker(), 0, in.utf16(), int32_t(in.size()), out.data(),
+                                int32_t(out.size()), &status);
+  }
+  return U_SUCCESS(status) ? QString::fromUtf16(out.data(), length) : text;
+}
+
+// One code point as it reads: its compatibility decomposition (NFKD) without combining marks or
+// tatweel, in one case, as its confusable skeleton draws it.
+Reading read_code_point(char32_t c) {
+  Reading letters;
+  append_read(QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD), letters);
+  Reading read;
+  append_read(skeleton(QString::fromUcs4(letters.data(), qsizetype(letters.size())).toCaseFolded()),
+              read);
+  return read;
+}
+
+// The readings of the code points below U+0800 (Latin, Greek, Cyrillic and Arabic among them),
+// taken from the libraries once: the customers list reads every customer's name, a code point
+// at a time, and a skeleton costs microseconds. Those above are read as they come.
+class Readings {
  public:
-  explicit NameReader(Take& take) : take_(take) {}
-
-  // False once `take` answered false.
-  bool read(char32_t c) {
-    // Most names start in ASCII, where nothing decomposes and no mark is: read without a look-up.
-    if (c < 0x80) {
-      if (c == U' ' || (c >= 0x09 && c <= 0x0D)) {
-        space_ = true;
-        return true;
-      }
-      if (c < 0x20 || c == 0x7F) {
-        gap_ = true;
-        return true;
-      }
-      return put(c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c);
-    }
-    if (c == kTatweel) return true;
-    const QChar::Category category = QChar::category(c);
-    const bool nothing = draws_nothing(c, category);
-    if (is_mark(category) && !nothing) return true;
-    if (QChar::isSpace(c)) {
-      space_ = true;
-      return true;
-    }
-    if (nothing) {
-      gap_ = true;
-      return true;
-    }
-    if (QChar::decompositionTag(c) != QChar::NoDecomposition) {
-      const QString parts = QChar::decomposition(c);
-      for (qsizetype i = 0; i < parts.size(); ++i)
-        if (!read(code_point(parts, i))) return false;
-      return true;
-    }
-    // A fold that decomposes is read in its parts, as the letter's own decomposition would be.
-    const char32_t folded = QChar::toCaseFolded(c);
-    if (folded != c && QChar::decompositionTag(folded) != QChar::NoDecomposition)
-      return read(folded);
-    return put(folded);
+  Readings() {
+    for (char32_t c = 0; c < kTabled; ++c) tabled_[c] = read_code_point(c);
   }
 
-  // The code point at `i` of `text`, a surrogate pair as one; `i` moves past it.
-  static char32_t code_point(QStringView text, qsizetype& i) {
-    const char32_t c = text[i].unicode();
-    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-      ++i;
-      return QChar::surrogateToUcs4(text[i - 1], text[i]);
-    }
-    return c;
+  // `above` holds the reading of a code point above the table. The direction marks and spaces
+  // of the punctuation block come often in names: they read without the look-ups.
+  const Reading& of(char32_t c, Reading& above) const {
+    if (c < kTabled) return tabled_[c];
+    if (QChar::isSpace(c)) return space_;
+    if (draws_nothing(c)) return gap_;
+    above = read_code_point(c);
+    return above;
   }
 
  private:
-  // A letter as read, after the space or gap that came before it.
-  bool put(char32_t letter) {
-    if (started_ && (space_ || gap_) && !take_(space_ ? U' ' : kGap)) return false;
-    space_ = gap_ = false;
-    started_ = true;
-    return take_(letter);
-  }
-
-  Take& take_;
-  bool space_ = false;
-  bool gap_ = false;
-  bool started_ = false;
+  static constexpr char32_t kTabled = 0x0800;
+  std::array<Reading, kTabled> tabled_;
+  const Reading space_ = U" ";
+  const Reading gap_ = Reading(1, kGap);
 };
 
-// A name as it reads, handed to `take` a code point at a time until it answers false: its
-// letters in their compatibility decomposition (NFKD, as QString::normalized gives it) without
-// combining marks, in one case, without tatweel; what draws nothing (format marks, control
-// characters, the other default-ignorable code points) dropped; each run of spaces of any kind
-// one space, a run of invisible marks alone a gap; nothing at either end. Nothing is copied but
-// a letter that decomposes: the customers list reads every customer's name.
+const Readings& readings() {
+  static const Readings all;
+  return all;
+}
+
+// The code point at `i` of `text`, a surrogate pair as one; `i` moves past it.
+char32_t code_point(QStringView text, qsizetype& i) {
+  const char32_t c = text[i].unicode();
+  if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+    ++i;
+    return QChar::surrogateToUcs4(text[i - 1], text[i]);
+  }
+  return c;
+}
+
+// A name as it reads, handed to `take` a code point at a time until it answers false: each of
+// its code points as read_code_point reads it; each run of spaces of any kind one space, a run
+// of what draws nothing alone a gap; nothing at either end.
 template <class Take>
 void read_name(QStringView name, Take take) {
-  NameReader<Take> reader(take);
-  for (qsizetype i = 0; i < name.size(); ++i)
-    if (!reader.read(NameReader<Take>::code_point(name, i))) return;
+  const Readings& table = readings();
+  Reading above;
+  bool space = false;
+  bool gap = false;
+  bool started = false;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    for (const char32_t c : table.of(code_point(name, i), above)) {
+      if (c == U' ') {
+        space = true;
+      } else if (c == kGap) {
+        gap = true;
+      } else {
+        if (started && (space || gap) && !take(space ? U' ' : kGap)) return;
+        space = gap = false;
+        started = true;
+        if (!take(c)) return;
+      }
+    }
+  }
 }
 
 // The reserved names as read, gaps left out: the stored ones and those the screens and

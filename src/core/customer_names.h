@@ -31,11 +31,13 @@ inline bool is_reserved_customer_name(const QString& stored_name) {
 // A name no form gives a customer and no rename from the service takes: a reserved one, or one
 // that a reserved customer shows in any interface language ("Cash Customer", "Client Espèces",
 // "عميل نقدي", the online store's), in whatever case, with whatever spaces, tatweel, combining
-// marks (accents, Arabic vowel marks) or marks that draw nothing (Unicode Cf and the other
-// default-ignorable code points), a mark standing in for a space too, and in any compatibility
-// form of its letters (compared after NFKD: a decomposed "è", the Arabic presentation forms). A
-// customer under it would read as one of them on screens and documents. The one match of these
-// names: every check of a name that passes for a reserved one asks it.
+// marks (accents, Arabic vowel marks) or marks that draw nothing (Unicode's default-ignorable
+// code points), a mark standing in for a space too, in any compatibility form of its letters
+// (compared after NFKD: a decomposed "è", the Arabic presentation forms), and with letters of
+// another script that look the same (compared by Unicode's confusable skeletons: a Cyrillic "а"
+// in "Cash", the Persian "ی" and "ک" for the Arabic letters, fullwidth letters). A customer
+// under it would read as one of them on screens and documents. The one match of these names:
+// every check of a name that passes for a reserved one asks it.
 bool names_a_reserved_customer(const QString& name);
 
 // A customer stored under such a name before the forms and the pulls refused it: an ordinary

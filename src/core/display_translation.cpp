@@ -48,6 +48,10 @@ QString shown_customer_name(const QString& stored_name, bool to_rename) {
   return to_rename ? _(QStringLiteral("crm_customer_to_rename"), {name}) : name;
 }
 
+QString shown_customer_name(const QString& stored_name) {
+  return shown_customer_name(stored_name, reads_as_reserved_customer(stored_name));
+}
+
 QString translate_document_customer(const QString& name) {
   if (name.isEmpty() || name == QStringLiteral("عميل نقدي") ||
       name == QString::fromUtf8(kWalkInCustomer))

@@ -15,6 +15,9 @@ QString translate_customer_name(const QString& name);
 // when `to_rename` (reads_as_reserved_customer: stored under a name a built-in customer shows), so
 // she is told apart from the built-in customer she reads as.
 QString shown_customer_name(const QString& stored_name, bool to_rename);
+// The same, marked when the stored name reads as a built-in customer's: how a screen names the
+// customer of a sale, a held order, a reminder or an account.
+QString shown_customer_name(const QString& stored_name);
 // The text key of such a seeded customer name, for a line rendered later in whatever language is
 // then current; nullopt for every other name.
 std::optional<QString> seeded_customer_key(const QString& name);

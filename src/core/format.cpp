@@ -162,6 +162,11 @@ void invalidate_currency_symbol_cache() { currency_key_cache.store(kEmpty); }
 
 QString format_fixed(double value, int decimals) { return fixed_text(value, decimals, false); }
 
+double to_cents(double value) {
+  // Adding 0 makes a -0 figure 0.
+  return parse_number(format_fixed(value, 2)).value_or(value) + 0.0;
+}
+
 QString format_amount(double value) { return amount_text(value, true); }
 
 QString format_amount_plain(double value) { return amount_text(value, false); }

@@ -34,6 +34,10 @@ void invalidate_currency_symbol_cache();
 // Fixed-point text with `decimals` places, no grouping, rounded half to even from the exact
 // binary value ("99.5" with 0 places is "100", "0.5" is "0").
 QString format_fixed(double value, int decimals);
+// An amount to the cent, as format_fixed prints it with two places, read back as a number
+// (40.004 is 40.00, 40.006 is 40.01, -0.004 is 0): a figure stored so prints what it holds, and
+// paying what it prints leaves nothing. For an amount in range (amount_in_range).
+double to_cents(double value);
 // "1,234.50" with the configured decimals.
 QString format_amount(double value);
 // "1234.50": for entry fields read back as numbers.

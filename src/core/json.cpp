@@ -262,8 +262,40 @@ class Parser {
     }
     double d = 0;
     const auto r = std::from_chars(text.data(), end, d);
+    if (r.ec == std::errc::result_out_of_range && r.ptr == end) return Value(beyond_range(text));
     if (r.ec != std::errc() || r.ptr != end) return std::nullopt;
     return Value(d);
+  }
+
+  // A well-formed number no double holds, as "Infinity" reads: infinite when too large
+  // (1e999), zero when too small (1e-999), with its sign; the reader of the value refuses
+  // what it cannot take, and the rest of the text is read.
+  static double beyond_range(const std::string& text) {
+    const bool negative = text.front() == '-';
+    // Where the first significant digit stands against the decimal point, as a power of ten.
+    long long place = 0;
+    bool significant = false, fraction = false;
+    size_t i = negative ? 1 : 0;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+      if (text[i] == '.') {
+        fraction = true;
+      } else if (significant || text[i] != '0') {
+        significant = true;
+        if (!fraction) ++place;
+      } else if (fraction) {
+        --place;
+      }
+    }
+    long long exponent = 0;
+    bool exponent_negative = false;
+    for (++i; i < text.size(); ++i) {
+      if (text[i] == '-') exponent_negative = true;
+      if (text[i] >= '0' && text[i] <= '9' && exponent < 1000000000)
+        exponent = exponent * 10 + (text[i] - '0');
+    }
+    const bool large = place + (exponent_negative ? -exponent : exponent) > 0;
+    const double magnitude = large ? INFINITY : 0.0;
+    return negative ? -magnitude : magnitude;
   }
 
   std::optional<QString> string() {

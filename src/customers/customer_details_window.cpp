@@ -62,10 +62,10 @@ CustomerDetailsWindow* CustomerDetailsWindow::open(QWidget* parent, qint64 custo
 
 CustomerDetailsWindow::CustomerDetailsWindow(QWidget* parent, customers::CustomerHistory history,
                                              const UserData& user, std::function<void()> on_saved)
-    : ModalWindow(parent,
-                  mixed_text("crm_customer_details_title",
-                             {translate_customer_name(history.customer.name)}),
-                  1000, 850),
+    : ModalWindow(
+          parent,
+          mixed_text("crm_customer_details_title", {shown_customer_name(history.customer.name)}),
+          1000, 850),
       history_(std::move(history)),
       user_(user),
       on_saved_(std::move(on_saved)),
@@ -98,7 +98,7 @@ void CustomerDetailsWindow::build_summary() {
       {"crm_total_debt", format_currency(history_.balance())},
       {"crm_credit_limit", format_currency(c.credit_limit)},
       {"crm_phone_number", c.phone.isEmpty() ? QStringLiteral("---") : c.phone},
-      {"crm_customer_name", translate_customer_name(c.name)},
+      {"crm_customer_name", shown_customer_name(c.name)},
   };
   for (const auto& [caption, value] : fields) {
     auto* cell = new QWidget(band);
@@ -298,11 +298,18 @@ void CustomerDetailsWindow::recalculate_debt() {
     return;
   }
   QWidget* root = dialog_win();
-  const auto on_saved = on_saved_;
   nudge_direct_sync(root);
-  close_modal();
-  if (on_saved) on_saved();
+  // The account stays open under its box; once the box is dismissed it closes, and the list shows
+  // the new figure.
+  const auto on_saved = on_saved_;
+  QPointer<CustomerDetailsWindow> self(this);
   show_info(root, _("success"), _("crm_recalculate_done", {format_currency(out.debt)}));
+  try {
+    if (self) self->close_modal();
+    if (on_saved) on_saved();
+  } catch (const std::exception& e) {
+    show_error(root, _("error"), _("crm_recalculate_failed", {QString::fromUtf8(e.what())}));
+  }
 }
 
 }  // namespace pos

@@ -30,7 +30,7 @@ CustomerPaymentCard::CustomerPaymentCard(QWidget* details, qint64 customer_id,
       is_ltr_(is_ltr) {
   connect(this, &OverlayCard::close_clicked, this, &CustomerPaymentCard::_close_pay_overlay);
 
-  auto* name = new ArabicLabel(this, translate_customer_name(stored_name));
+  auto* name = new ArabicLabel(this, shown_customer_name(stored_name));
   name->setFont(cairo_font(16, true));
   name->setAlignment(Qt::AlignCenter);
   // A long name takes a second line rather than being cut by the card.

@@ -41,7 +41,7 @@ CustomerSalePopup::CustomerSalePopup(QWidget* cover, customers::SalePopup sale, 
   setObjectName(QStringLiteral("sale_popup"));
   connect(this, &OverlayCard::close_clicked, this, &OverlayCard::remove);
 
-  auto* date = new QLabel(_("crm_date_label", {sale_.date}), this);
+  auto* date = new QLabel(_("crm_date_label", {isolated_dates(sale_.date)}), this);
   date->setFont(cairo_font(12));
   date->setAlignment(Qt::AlignCenter);
   ui_style::set_text_color(date, ColorPair("#7f8c8d"));

@@ -66,7 +66,7 @@ QWidget* CustomersView::build_controls() {
   add_btn_->setObjectName(QStringLiteral("crm_add_customer_btn"));
   add_btn_->setFont(cairo_font(kDefaultFontPointSize, true));
   ui_style::style_button(add_btn_, crm_style::kSuccess, QStringLiteral("#27ae60"));
-  ui_style::hold_height(add_btn_, line_height_at_least(add_btn_->font(), 35));
+  ui_style::hold_height(add_btn_, 35);
   // Its text shrinks with its height, so the line stays whole on the smaller tills.
   register_scale_(add_btn_, add_btn_->height(), std::nullopt, kDefaultFontPointSize, true);
   connect(add_btn_, &QPushButton::clicked, this, &CustomersView::add_requested);

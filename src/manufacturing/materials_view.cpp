@@ -206,7 +206,7 @@ MaterialDialog::MaterialDialog(QWidget* parent, bool is_ltr, const QString& user
   align_label_widths(lines);
   if (existing_) entries_.value(QStringLiteral("barcode"))->setReadOnly(true);
   entries_.value(QStringLiteral("expiry"))
-      ->setPlaceholderText(_(QStringLiteral("pt_expiry_date_placeholder")));
+      ->setPlaceholderText(isolated_dates(_(QStringLiteral("pt_expiry_date_placeholder"))));
   col->addStretch(1);
   set_transparent_scroll_body(scroll, form);
   content_layout()->addWidget(scroll, 1);

@@ -6,6 +6,7 @@
 #include "previews/preview_layout.h"
 #include "printing/logic/receipt_printer.h"
 #include "ui/colors.h"
+#include "ui/logic/bidi_text.h"
 
 namespace pos::previews {
 namespace {
@@ -52,8 +53,8 @@ void DeliveryReceiptPreviewWindow::build_content(QWidget* parent) {
         make_label(_(QStringLiteral("delivery_receipt_title")), cairo(20, true),
                    QString::fromLatin1(kAccentColor)),
         Fill::Center, margins(0, 5, 15));
-  stack(parent, make_label(_(QStringLiteral("date"), {doc.date}), cairo(13)), dir.anchor_start,
-        margins(25));
+  stack(parent, make_label(_(QStringLiteral("date"), {isolated_dates(doc.date)}), cairo(13)),
+        dir.anchor_start, margins(25));
   // A long customer name goes on in the next lines rather than widen the slip past its window.
   QLabel* confirm =
       make_wrapped_label(_(QStringLiteral("delivery_confirm_text"), {doc.customer.name}),

@@ -10,6 +10,7 @@
 #include "printing/logic/receipt_printer.h"
 #include "ui/arabic_label.h"
 #include "ui/colors.h"
+#include "ui/logic/bidi_text.h"
 
 namespace pos::previews {
 namespace {
@@ -47,8 +48,8 @@ void ReceiptPreviewWindow::build_content(QWidget* parent) {
     if (!value.isEmpty()) stack(parent, make_label(value, cairo(12)), Fill::Center);
   }
   stack(parent, make_separator(), Fill::Stretch, margins_xy(20, 10));
-  stack(parent, make_label(_(QStringLiteral("date"), {doc.date}), cairo(12)), dir.anchor_start,
-        margins(20));
+  stack(parent, make_label(_(QStringLiteral("date"), {isolated_dates(doc.date)}), cairo(12)),
+        dir.anchor_start, margins(20));
   stack(parent,
         make_wrapped_label(_(QStringLiteral("customer"), {doc.customer.name}), cairo(12),
                            dir.text_start),

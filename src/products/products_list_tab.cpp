@@ -168,12 +168,12 @@ QWidget* ProductsListTab::create_toolbar(QWidget* parent) {
   struct Spec {
     QString text;
     int width;
-    int font;  // 0: the default size
+    int font;
     ColorPair fill, hover;
     void (ProductsListTab::*signal)();
   };
   const Spec specs[] = {
-      {_(QStringLiteral("add_btn")) + QLatin1Char(' ') + _(QStringLiteral("product")), 140, 0,
+      {_(QStringLiteral("add_btn")) + QLatin1Char(' ') + _(QStringLiteral("product")), 140, 13,
        ColorPair(colors_.success), ColorPair("#27ae60"), &ProductsListTab::add_product_requested},
       {_(QStringLiteral("pt_import_excel")), 140, 13, ColorPair("#27ae60"), ColorPair("#219a52"),
        &ProductsListTab::import_requested},
@@ -184,13 +184,12 @@ QWidget* ProductsListTab::create_toolbar(QWidget* parent) {
   };
   for (const Spec& spec : specs) {
     auto* b = new QPushButton(ui::caption(spec.text), toolbar);
-    b->setFont(spec.font ? cairo_font(spec.font, true) : cairo_font(kDefaultFontPointSize, true));
+    b->setFont(cairo_font(spec.font, true));
     b->setMinimumWidth(std::max(spec.width, b->fontMetrics().horizontalAdvance(spec.text) + 24));
     b->setFocusPolicy(Qt::NoFocus);
     ui_style::style_button(b, spec.fill, spec.hover);
     ui_style::hold_height(b, 40);
-    _register_scale(b, 40, std::nullopt, spec.font ? std::optional<int>(spec.font) : std::nullopt,
-                    QStringLiteral("Cairo"), true);
+    _register_scale(b, 40, std::nullopt, spec.font, QStringLiteral("Cairo"), true);
     connect(b, &QPushButton::clicked, this, spec.signal);
     toolbar_buttons_ << b;
   }

@@ -12,6 +12,7 @@
 #include "core/translator.h"
 #include "ui/caption.h"
 #include "ui/fonts.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/logic/nav_icons.h"
 #include "ui/widget_style.h"
 
@@ -187,7 +188,7 @@ void ProductDisplayTab::build_expiry(const products::ProductForm& v) {
   named(expiry_date_ent, "expiry_date_ent");
   expiry_date_ent->setFont(cairo_font(13));
   ui_style::hold_height(expiry_date_ent, 35);
-  expiry_date_ent->setPlaceholderText(_("pt_expiry_date_placeholder"));
+  expiry_date_ent->setPlaceholderText(isolated_dates(_("pt_expiry_date_placeholder")));
   FormRows::fit_placeholder(expiry_date_ent, 140);
   expiry_date_ent->setAlignment(Qt::AlignCenter);
   widgets << expiry_label << expiry_date_ent;

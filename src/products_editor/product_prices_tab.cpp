@@ -96,7 +96,8 @@ void ProductPricesTab::build_category_row(bool with_add_category) {
     add_category_btn->setMinimumWidth(100);
     add_category_btn->setFont(cairo_font(13, true));
     add_category_btn->setStyleSheet(
-        QStringLiteral("QPushButton { background: #2ecc71; color: white; border-radius: 6px; }"
+        QStringLiteral("QPushButton { background: #2ecc71; color: white; border-radius: 6px; "
+                       "padding: 0 12px; }"
                        "QPushButton:hover { background: #27ae60; }"));
     ui_style::hold_height(add_category_btn, 38);
     connect(add_category_btn, &QPushButton::clicked, this, [this] { emit add_category_clicked(); });

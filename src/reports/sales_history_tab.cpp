@@ -253,7 +253,7 @@ void SalesHistoryTab::apply_custom_filter() {
     if (!day) {
       // Nothing changes: the filter keeps its period and the entry keeps the typed text.
       show_warning(window(), _(QStringLiteral("rpt_invalid_date_title")),
-                   _(QStringLiteral("rpt_invalid_date")));
+                   isolated_dates(_(QStringLiteral("rpt_invalid_date"))));
       entries[i]->setFocus();
       entries[i]->selectAll();
       return;

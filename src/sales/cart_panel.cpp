@@ -9,9 +9,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "core/format.h"
 #include "core/text.h"
@@ -102,7 +105,7 @@ void CartPanel::build_cart_panel() {
   cash_register_btn->setFont(cairo_font(12, true));
   style_button(cash_register_btn, {"#ecf0f1", "#2c3e50"}, {"#dcdde1", "#34495e"},
                {"#2c3e50", "#ecf0f1"});
-  ui_style::hold_height(cash_register_btn, line_height_at_least(cash_register_btn->font(), 32));
+  ui_style::hold_height(cash_register_btn, 32);
   connect(cash_register_btn, &QPushButton::clicked, this,
           guarded([this] { emit cash_register_clicked(); }));
   shift_history_btn = new QPushButton(ic(QStringLiteral("🕘")), cash_row);
@@ -112,7 +115,7 @@ void CartPanel::build_cart_panel() {
   shift_history_btn->setFixedWidth(36);
   style_button(shift_history_btn, {"#ecf0f1", "#2c3e50"}, {"#dcdde1", "#34495e"},
                {"#2c3e50", "#ecf0f1"});
-  ui_style::hold_height(shift_history_btn, line_height_at_least(history_font, 32));
+  ui_style::hold_height(shift_history_btn, 32);
   connect(shift_history_btn, &QPushButton::clicked, this,
           guarded([this] { emit shift_history_clicked(); }));
   cash_layout->addWidget(cash_register_btn, 1);
@@ -125,12 +128,16 @@ void CartPanel::build_cart_panel() {
   auto* top_layout = new QVBoxLayout(top_controls);
   top_layout->setContentsMargins(10, 0, 10, 0);
   top_layout->setSpacing(0);
-  customer_search_ = new CustomerSearch(top_controls, is_ltr);
+  // The customer suggestions open over the page the panel stands on, wider than the panel where
+  // a name needs it.
+  customer_search_ =
+      new CustomerSearch(top_controls, parentWidget() ? parentWidget() : this, is_ltr);
   barcode_entry = make_entry(top_controls, _("product_search"), is_ltr);
-  // A long hint is cut by the entry itself where the text grows with the screen; the whole
-  // hint stays in the tooltip.
+  // The hint keeps to the entry's width by a smaller font (fit_entry_font); a hint longer still
+  // is cut by the entry itself, the whole of it in the tooltip.
   barcode_entry->setProperty("pos_elides", true);
   barcode_entry->setToolTip(_("product_search"));
+  barcode_entry->installEventFilter(this);
   top_layout->addSpacing(3);
   top_layout->addWidget(customer_search_);
   top_layout->addSpacing(3);
@@ -256,8 +263,9 @@ void CartPanel::build_summary(int cart_width) {
   ui::select_all_on_focus(paid_ent);
   std::tie(new_frame, new_debt_lbl) = _debt_row(summary_frame, _("new_debt_label"));
   summary_layout_->addSpacing(5);
-  due_date_frame = entry_row(_("debt_due_date_label"), _("debt_due_date_placeholder"), due_date_lbl,
-                             due_date_ent);
+  due_date_frame =
+      entry_row(_("debt_due_date_label"), isolated_dates(_("debt_due_date_placeholder")),
+                due_date_lbl, due_date_ent);
   // A date and its hint ("e.g. 2026-12-31") are wider than an amount: the entry spans the three
   // figure columns, so neither is cut.
   auto* due_grid = static_cast<QGridLayout*>(due_date_frame->layout());
@@ -365,6 +373,29 @@ void CartPanel::fit_figure_column() {
   }
 }
 
+void CartPanel::fit_entry_font() {
+  QFont font = scaled_entry_font_.value_or(barcode_entry->font());
+  QStyleOptionFrame frame;
+  frame.initFrom(barcode_entry);
+  frame.rect = barcode_entry->rect();
+  frame.lineWidth =
+      barcode_entry->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, barcode_entry);
+  const QMargins margins = barcode_entry->textMargins();
+  // The entry keeps two pixels clear on each side of its text.
+  const int room = barcode_entry->style()
+                       ->subElementRect(QStyle::SE_LineEditContents, &frame, barcode_entry)
+                       .width() -
+                   margins.left() - margins.right() - 4;
+  const QString hint = barcode_entry->placeholderText();
+  const int least = static_cast<int>(std::ceil(font.pointSize() * 0.75));
+  while (font.pointSize() > least && QFontMetrics(font).horizontalAdvance(hint) > room)
+    font.setPointSize(font.pointSize() - 1);
+  fitting_entry_font_ = true;
+  for (QLineEdit* entry : {barcode_entry, customer_search_->entry()})
+    if (entry->font() != font) entry->setFont(font);
+  fitting_entry_font_ = false;
+}
+
 void CartPanel::fit_lines() {
   const QTableView* body = cart_tree->body();
   int line = cart_tree->row_height();
@@ -376,12 +407,24 @@ void CartPanel::fit_lines() {
   const int need = around + kLeastCartLines * line;
   if (cart_frame->minimumHeight() != need) cart_frame->setMinimumHeight(need);
   // The title is the one part the cashier can do without: on a panel too short for it beside the
-  // lines and the controls (a small screen with the reminder card open) it gives its row up.
+  // lines and the controls (a small screen with the reminder card open) it gives its row up. It
+  // is weighed against the summary at its fullest, a credit customer's rows and due date shown,
+  // so no customer, paid amount or due date of a sale takes it away and moves the entries under
+  // it.
   const int title = title_row_->sizeHint().height();
-  const int rest =
-      cart_layout_->minimumSize().height() - (title_row_->isVisibleTo(this) ? title : 0);
+  const int rest = cart_layout_->minimumSize().height() -
+                   (title_row_->isVisibleTo(this) ? title : 0) + debt_rows_room();
   const bool room = height() >= rest + title;
   if (title_row_->isVisibleTo(this) != room) title_row_->setVisible(room);
+}
+
+int CartPanel::debt_rows_room() const {
+  int room = 0;
+  for (const QFrame* row : {paid_field_frame, prev_frame, new_frame, due_date_frame}) {
+    if (!row->isVisibleTo(this) && !row->sizePolicy().retainSizeWhenHidden())
+      room += row->minimumSizeHint().height();
+  }
+  return room;
 }
 
 void CartPanel::resizeEvent(QResizeEvent* event) {
@@ -409,6 +452,11 @@ void CartPanel::update_total() {
 }
 
 void CartPanel::show_account(const CustomerAccount& account) {
+  // A credit customer's due-date row keeps its room while no date is asked, so the amount typed
+  // in the paid field, which asks for one or not, moves nothing above it.
+  QSizePolicy due_room = due_date_frame->sizePolicy();
+  due_room.setRetainSizeWhenHidden(account.allow_credit);
+  due_date_frame->setSizePolicy(due_room);
   if (!account.allow_credit) {
     // Such a customer pays the whole total: no paid field and no debt rows.
     for (QFrame* row : {paid_field_frame, prev_frame, new_frame, due_date_frame}) row->hide();
@@ -470,6 +518,11 @@ QString CartPanel::previous_debt_text() const { return prev_debt_lbl->text(); }
 QString CartPanel::new_debt_text() const { return new_debt_lbl->text(); }
 
 bool CartPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == barcode_entry && !fitting_entry_font_) {
+    // The page's scale sets the font anew, the cart's width gives the room.
+    if (event->type() == QEvent::FontChange) scaled_entry_font_ = barcode_entry->font();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::Resize) fit_entry_font();
+  }
   if (watched == paid_ent && event->type() == QEvent::KeyRelease &&
       !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
     run_guarded([this] { emit paid_edited(); });

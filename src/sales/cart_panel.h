@@ -3,6 +3,7 @@
 // product entry, the cart table with its typed lines, the summary (total, debt rows, paid and
 // due-date fields) and the action buttons. The page is told of each press through a signal.
 
+#include <QFont>
 #include <QFrame>
 #include <QHash>
 #include <QPixmap>
@@ -110,8 +111,13 @@ class CartPanel : public QFrame {
  private:
   // Widens the amounts' column of the summary rows to the widest amount shown.
   void fit_figure_column();
+  // The product entry's hint whole in its width: the two entries' font no larger than the hint
+  // allows there, nor smaller than three quarters of what the page's scale gives them.
+  void fit_entry_font();
   // Keeps three of the lines in view, the title giving its row to them on a short panel.
   void fit_lines();
+  // The height the debt rows of a credit sale would add to the summary as it stands.
+  int debt_rows_room() const;
   void build_cart_panel();
   void build_cart_table(int cart_width);
   void build_summary(int cart_width);
@@ -126,6 +132,9 @@ class CartPanel : public QFrame {
   ScaleHooks scale_;
   std::unique_ptr<CartTable> cart_;
   std::optional<double> last_total_;
+  // The entries' font as the page's scale last gave it, and whether the panel is fitting it.
+  std::optional<QFont> scaled_entry_font_;
+  bool fitting_entry_font_ = false;
 
   QVBoxLayout* cart_layout_ = nullptr;
   QVBoxLayout* summary_layout_ = nullptr;

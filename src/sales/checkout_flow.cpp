@@ -15,6 +15,7 @@
 #include "sales/logic/sale_details.h"
 #include "sales/logic/sale_store.h"
 #include "ui/direct_sync_host.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 
 namespace pos::sales {
@@ -35,7 +36,16 @@ void CheckoutFlow::save_sale() {
     show_warning(page_->window(), _("warning"), _("empty_cart_warning"));
     return;
   }
-  request.customer = panel_->customer_search()->customer();
+  // A name typed in the customer entry and never taken would leave the entry showing a customer
+  // the sale does not go to.
+  CustomerSearch* customer = panel_->customer_search();
+  if (const QString typed = customer->name_not_taken(); !typed.isEmpty()) {
+    customer->show_sale_customer();
+    show_warning(page_->window(), _("warning"),
+                 mixed_text("customer_name_not_taken", {typed, customer->shown_name()}));
+    return;
+  }
+  request.customer = customer->customer();
   request.payment_label = panel_->payment_label();
   request.credit_payment = panel_->payment_key() == QLatin1String("credit");
   request.paid_text = panel_->paid_text();

@@ -1,11 +1,10 @@
-// The sale's customer: suggestions under the customer entry, the highlight moved by the
-// arrows, and the selection that sets the price type.
+// The sale's customer: suggestions over the page under the customer entry, the highlight moved
+// by the arrows, and the selection that sets the price type.
 #include "sales/customer_search.h"
 
-#include <QFrame>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -15,14 +14,15 @@
 #include "core/format.h"
 #include "core/translator.h"
 #include "sales/sales_tab_style.h"
-#include "ui/caption.h"
 #include "ui/logic/bidi_text.h"
+#include "ui/search_list.h"
 #include "ui/select_on_focus.h"
-#include "ui/widget_style.h"
 
 namespace pos::sales {
 
-CustomerSearch::CustomerSearch(QWidget* parent, bool is_ltr) : QWidget(parent) {
+namespace {}  // namespace
+
+CustomerSearch::CustomerSearch(QWidget* parent, QWidget* list_page, bool is_ltr) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -30,26 +30,46 @@ CustomerSearch::CustomerSearch(QWidget* parent, bool is_ltr) : QWidget(parent) {
   entry_->installEventFilter(this);
   // Typing replaces the name shown.
   ui::select_all_on_focus(entry_);
-  suggestions_frame_ = new QFrame(this);
-  style_frame(suggestions_frame_, QStringLiteral("customer_suggestions_frame"),
-              {"#ffffff", "#242424"}, 8);
-  suggestions_frame_->setFixedHeight(0);
-  auto* suggestions_layout = new QVBoxLayout(suggestions_frame_);
-  suggestions_layout->setContentsMargins(0, 0, 0, 0);
-  suggestions_layout->setSpacing(5);
-  suggestions_layout->setAlignment(Qt::AlignTop);
   layout->addWidget(entry_);
   layout->addSpacing(5);
-  layout->addWidget(suggestions_frame_);
+  // Over what lies below the entry, so nothing under it moves while a name is typed and a click
+  // aimed at the product entry lands there.
+  list_ = new SearchList(list_page, is_ltr);
+  connect(list_, &SearchList::chosen, this, [this](int i) {
+    run_guarded([this, i] {
+      if (i < 0 || i >= static_cast<int>(suggestions_.size())) return;
+      // The row as it was drawn.
+      const CustomerSuggestion row = suggestions_[static_cast<size_t>(i)];
+      select(row.name, row.price_type);
+    });
+  });
   // The sale starts with the walk-in customer at retail prices.
   show_customer(QString::fromUtf8(kCashCustomer), QString::fromUtf8(catalog::kRetail));
+}
+
+QString CustomerSearch::shown_name() const { return shown_customer_name(customer_); }
+
+QString CustomerSearch::name_not_taken() const {
+  const QString text = entry_->text().trimmed();
+  return text == shown_name().trimmed() ? QString() : text;
+}
+
+void CustomerSearch::show_name(const QString& name) {
+  entry_->setText(shown_customer_name(name));
+  // A long name shows from its start, as it is read and told from another.
+  entry_->setCursorPosition(0);
+}
+
+void CustomerSearch::show_sale_customer() {
+  reset_suggestions();
+  show_name(customer_);
 }
 
 void CustomerSearch::show_customer(const QString& name, const QString& price_type) {
   customer_ = name;
   price_type_ = price_type;
   entry_->clear();
-  entry_->setText(translate_customer_name(name));
+  show_name(name);
 }
 
 void CustomerSearch::search() {
@@ -64,39 +84,28 @@ void CustomerSearch::search() {
 }
 
 void CustomerSearch::draw_suggestions() {
-  clear_children(suggestions_frame_);
   if (suggestions_.empty()) {
-    suggestions_frame_->setFixedHeight(0);
+    list_->close_list();
     return;
   }
-  suggestions_frame_->setFixedHeight(35 * static_cast<int>(suggestions_.size()));
-  auto* layout = suggestions_frame_->layout();
-  for (size_t i = 0; i < suggestions_.size(); ++i) {
-    const CustomerSuggestion& row = suggestions_[i];
-    const QString text = mixed_text("customer_suggestion", {translate_customer_name(row.name),
-                                                            format_amount(row.debt.value_or(0.0))});
-    auto* button = new QPushButton(ui::caption(text), suggestions_frame_);
-    button->setFont(cairo_font(13));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoDefault(false);
-    const bool highlighted = static_cast<int>(i) == highlighted_;
-    const ColorPair fill = highlighted ? ColorPair("#f0f0f0", "#2b2b2b") : ColorPair("transparent");
-    style_button(button, fill, ColorPair("#f0f0f0", "#3b3b3b"), ColorPair("black", "#ecf0f1"), 4,
-                 QStringLiteral("QPushButton { text-align: right; }"));
-    ui_style::hold_height(button, 30);
-    button->setProperty("highlighted", highlighted);
-    const QString name = row.name;
-    const QString price_type = row.price_type;
-    connect(button, &QPushButton::clicked, this,
-            guarded([this, name, price_type] { select(name, price_type); }));
-    layout->addWidget(button);
+  QStringList names;
+  QStringList debts;
+  for (const CustomerSuggestion& row : suggestions_) {
+    names << shown_customer_name(row.name);
+    // The sentence names the customer first, in every table: what follows her name is the debt,
+    // which the list keeps whole when it shortens a long name.
+    debts << _("customer_suggestion", {QString(), isolated(format_amount(row.debt.value_or(0.0)))});
   }
+  list_->show_rows(entry_, names, debts);
+  // A shorter list than the highlight reached shows none; Enter then takes the typed name.
+  const int count = static_cast<int>(suggestions_.size());
+  list_->set_highlight(highlighted_ < count ? highlighted_ : -1);
 }
 
 void CustomerSearch::select(const QString& name, const QString& price_type) {
   customer_ = name;
   price_type_ = price_type.isEmpty() ? QString::fromUtf8(catalog::kRetail) : price_type;
-  entry_->setText(translate_customer_name(name));
+  show_name(name);
   reset_suggestions();
   emit selected(customer_, price_type_);
 }
@@ -108,16 +117,22 @@ bool CustomerSearch::select_from_entry() {
     return true;
   }
   const QString text = entry_->text().trimmed();
+  if (text.isEmpty()) return true;
+  // The name shown for the sale's customer is no name typed: "Cash Customer" would otherwise
+  // become a customer of that stored name, and a marked name one nobody has.
+  if (name_not_taken().isEmpty()) {
+    select(customer_, price_type_);
+    return true;
+  }
   // The typed name becomes the customer, at retail prices.
-  if (!text.isEmpty()) select(text, QString::fromUtf8(catalog::kRetail));
+  select(text, QString::fromUtf8(catalog::kRetail));
   return true;
 }
 
 void CustomerSearch::reset_suggestions() {
   highlighted_ = -1;
   suggestions_.clear();
-  clear_children(suggestions_frame_);
-  suggestions_frame_->setFixedHeight(0);
+  list_->close_list();
 }
 
 void CustomerSearch::focus_entry() {
@@ -178,6 +193,14 @@ bool CustomerSearch::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::KeyRelease:
         if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) search();
         break;
+      case QEvent::FocusOut: {
+        // Left without a pick: the entry shows whom the sale goes to, never a name it dropped.
+        // The focus going with the window or to the entry's own menu comes back to the typing.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+          show_sale_customer();
+        break;
+      }
       default:
         break;
     }

@@ -1,7 +1,7 @@
 #pragma once
-// The sale's customer: the entry with up to five suggestions under it, moved through with the
-// arrows, and the choice that sets the customer and its price type. The walk-in customer at
-// retail prices until another is chosen.
+// The sale's customer: the entry with up to five suggestions drawn over the page under it, moved
+// through with the arrows, and the choice that sets the customer and its price type. The walk-in
+// customer at retail prices until another is chosen.
 
 #include <QString>
 #include <QWidget>
@@ -9,9 +9,12 @@
 
 #include "sales/logic/customer_lookup.h"
 
-class QFrame;
 class QKeyEvent;
 class QLineEdit;
+
+namespace pos {
+class SearchList;
+}
 
 namespace pos::sales {
 
@@ -19,7 +22,8 @@ class CustomerSearch : public QWidget {
   Q_OBJECT
 
  public:
-  CustomerSearch(QWidget* parent, bool is_ltr);
+  // `list_page`: the page the suggestions are drawn over; it holds the entry.
+  CustomerSearch(QWidget* parent, QWidget* list_page, bool is_ltr);
 
   // The stored name and price-type word of the sale's customer.
   QString customer() const { return customer_; }
@@ -37,9 +41,18 @@ class CustomerSearch : public QWidget {
   void navigate(bool down);
   void reset_suggestions();
 
+  // What the entry shows for the sale's customer: her name as the lists show it, marked to be
+  // renamed when she reads as a built-in customer.
+  QString shown_name() const;
+  // The name typed in the entry and not taken by Enter or a click, trimmed; empty while the entry
+  // shows the sale's customer or nothing.
+  QString name_not_taken() const;
+  // The entry shows the sale's customer again, from the start of her name, the list closed.
+  void show_sale_customer();
+
   // For the page's layout and tests.
   QLineEdit* entry() const { return entry_; }
-  QFrame* suggestions_frame() const { return suggestions_frame_; }
+  SearchList* suggestion_list() const { return list_; }
   const std::vector<CustomerSuggestion>& suggestions() const { return suggestions_; }
   int highlighted() const { return highlighted_; }
 
@@ -52,9 +65,10 @@ class CustomerSearch : public QWidget {
  private:
   void draw_suggestions();
   bool key_press(QKeyEvent* event);
+  void show_name(const QString& name);
 
   QLineEdit* entry_ = nullptr;
-  QFrame* suggestions_frame_ = nullptr;
+  SearchList* list_ = nullptr;
   std::vector<CustomerSuggestion> suggestions_;
   int highlighted_ = -1;
   QString customer_;

@@ -80,7 +80,7 @@ void HeldOrdersStrip::refresh() {
     row->setContentsMargins(8, 4, 6, 4);
     row->setSpacing(2);
     auto* resume =
-        chip_button(in_interface_direction(isolated(translate_customer_name(chip.customer_name)) +
+        chip_button(in_interface_direction(isolated(shown_customer_name(chip.customer_name)) +
                                            QStringLiteral(" (") + QString::number(chip.line_count) +
                                            QLatin1Char(')')),
                     QStringLiteral("#ffe8a1"));

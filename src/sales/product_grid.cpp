@@ -393,13 +393,14 @@ void ProductGrid::add_card(const catalog::PreparedProduct& p) {
   }
   if (picture) img_label->setPixmap(*picture);
 
-  // Wrapped to the card's width, cut past two lines: the name never runs off the card.
+  // Wrapped to the card's width, which grows with the screen, cut past two lines: the name never
+  // runs off the card nor widens it.
   auto* name_lbl = new ElidedLabel(p.display_name, 2, card);
   name_lbl->setObjectName(QStringLiteral("name_lbl"));
-  name_lbl->setMaximumWidth(150);
+  name_lbl->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   name_lbl->setFont(cairo_font(13, true));
   name_lbl->setAlignment(Qt::AlignCenter);
-  layout->addWidget(name_lbl, 0, Qt::AlignHCenter);
+  layout->addWidget(name_lbl);
   register_scale_(name_lbl, std::nullopt, std::nullopt, 13, true);
 
   QString price_text;
@@ -434,7 +435,7 @@ void ProductGrid::add_card(const catalog::PreparedProduct& p) {
   btn->setFocusPolicy(Qt::NoFocus);
   style_button(btn, p.price ? ColorPair("#720eec") : ColorPair("gray"),
                p.price ? ColorPair("#6609c2") : ColorPair("gray"));
-  ui_style::hold_height(btn, line_height_at_least(btn->font(), 30));
+  ui_style::hold_height(btn, 30);
   btn->setEnabled(p.price.has_value());
   layout->addSpacing(5);
   auto* btn_row = new QHBoxLayout();

@@ -20,6 +20,7 @@
 #include "ui/arabic_label.h"
 #include "ui/caption.h"
 #include "ui/focus_return.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 #include "ui/modal_window.h"
 #include "ui/search_list.h"
@@ -321,8 +322,9 @@ void ReturnsPanel::search_invoice() {
       show_error(owner(), _("error"), _("invoice_not_found"));
       return;
     case FindStatus::FullyReturned:
-      show_warning(owner(), _("warning"), _("already_returned", {found.last_return_date}));
-      set_info(_("return_fully_returned_label", {found.last_return_date}),
+      show_warning(owner(), _("warning"),
+                   _("already_returned", {isolated_dates(found.last_return_date)}));
+      set_info(_("return_fully_returned_label", {isolated_dates(found.last_return_date)}),
                QStringLiteral("orange"));
       return;
     case FindStatus::Found:
@@ -330,8 +332,9 @@ void ReturnsPanel::search_invoice() {
   }
   current_sale_id = found.id;
   invoice_products = found.names;
-  set_info(_("invoice_found", {found.id, format_amount(found.total_amount), found.date}),
-           QStringLiteral("green"));
+  set_info(
+      _("invoice_found", {found.id, format_amount(found.total_amount), isolated_dates(found.date)}),
+      QStringLiteral("green"));
   show_info(owner(), _("success"), _("return_invoice_found_msg", {number}));
   product_entry->setFocus(Qt::OtherFocusReason);
 }

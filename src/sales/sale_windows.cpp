@@ -16,6 +16,7 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translator.h"
+#include "previews/preview_layout.h"
 #include "previews/previews.h"
 #include "ui/arabic_label.h"
 #include "ui/caption.h"
@@ -89,7 +90,7 @@ InvoiceDetailsPopup::InvoiceDetailsPopup(QWidget* parent, qint64 invoice_id)
     std::printf("Error loading invoice: %s\n", e.what());
   }
   const QString customer = invoice_ && !invoice_->customer_name.isEmpty()
-                               ? translate_customer_name(invoice_->customer_name)
+                               ? shown_customer_name(invoice_->customer_name)
                                : _("cash_customer");
   lbl_title()->setText(_("sh_invoice_details_title_customer", {customer}));
   build_content();
@@ -123,10 +124,11 @@ void InvoiceDetailsPopup::build_content() {
   col->addWidget(date);
   col->addWidget(separator(card));
 
-  // Name, quantity, price, total: the name takes what the three numbers leave. A line shows its
-  // quantity in grey and its total in bold.
-  const auto add_cells = [&](QWidget* row, const QStringList& texts, bool heading) {
-    auto* line = row_layout(row, ltr);
+  // Name, quantity, price, total: each figure column as wide as its widest figure or heading, the
+  // name taking what they leave. A line shows its quantity in grey and its total in bold.
+  std::vector<std::vector<QLabel*>> figure_columns(3);
+  const auto add_cells = [&](QWidget* row, QBoxLayout* line, const QStringList& texts,
+                             bool heading) {
     line->setContentsMargins(4, 2, 4, 2);
     for (int i = 0; i < texts.size(); ++i) {
       auto* cell = new QLabel(texts[i], row);
@@ -137,13 +139,14 @@ void InvoiceDetailsPopup::build_content() {
         cell->setWordWrap(true);
         line->addWidget(cell, 1);
       } else {
-        cell->setFixedWidth(figure_column_width(cairo_font(12, true), 70));
+        figure_columns[static_cast<size_t>(i - 1)].push_back(cell);
         line->addWidget(cell);
       }
     }
   };
   auto* head = new QWidget(card);
-  add_cells(head, {_("product"), _("quantity"), _("price"), _("total")}, true);
+  add_cells(head, row_layout(head, ltr), {_("product"), _("quantity"), _("price"), _("total")},
+            true);
   col->addWidget(head);
 
   // A long name wraps over lines the box shows whole, or scrolls to.
@@ -157,15 +160,19 @@ void InvoiceDetailsPopup::build_content() {
   auto* lines_col = new QVBoxLayout(lines);
   lines_col->setContentsMargins(0, 0, 0, 0);
   lines_col->setSpacing(0);
+  // Each line a row of the lines' own layout, not a widget of its own: the box measures the
+  // names' lines where that layout has just put them.
   for (const DetailLine& l : invoice_->lines) {
-    auto* row = new QWidget(lines);
-    add_cells(row,
+    auto* line = new QHBoxLayout();
+    line->setDirection(ltr ? QBoxLayout::LeftToRight : QBoxLayout::RightToLeft);
+    lines_col->addLayout(line);
+    add_cells(lines, line,
               {l.name, QStringLiteral("x") + l.qty_text, format_amount(l.price),
                format_amount(l.line_total)},
               false);
-    lines_col->addWidget(row);
   }
   lines_col->addStretch(1);
+  previews::align_columns(figure_columns);
   scroll->setWidget(lines);
   col->addWidget(scroll, 1);
   col->addWidget(separator(card));
@@ -291,10 +298,9 @@ void EditSalePopup::create_widgets() {
   const Qt::Alignment start = (ltr ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
   const Qt::Alignment end = (ltr ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 
-  auto* info =
-      new QLabel(mixed_text("sale_edit_info",
-                            {translate_customer_name(invoice_.customer_name), invoice_.date}),
-                 this);
+  auto* info = new QLabel(
+      mixed_text("sale_edit_info", {shown_customer_name(invoice_.customer_name), invoice_.date}),
+      this);
   info->setObjectName(QStringLiteral("info_row"));
   info->setFont(cairo_font(13));
   info->setAlignment(start);

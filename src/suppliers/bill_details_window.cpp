@@ -12,6 +12,7 @@
 #include "ui/caption.h"
 #include "ui/custom_tree_table.h"
 #include "ui/fonts.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/text_direction.h"
 #include "ui/widget_style.h"
 
@@ -100,7 +101,8 @@ QWidget* BillDetailsWindow::build_header(const LedgerDisplayRow& row, bool is_lt
     line->addWidget(
         label(header, _(QStringLiteral("suppliers_operation_label"), {type_label}), 14, false));
   }
-  line->addWidget(label(header, _(QStringLiteral("date"), {row.row.date}), 14, false));
+  line->addWidget(
+      label(header, _(QStringLiteral("date"), {isolated_dates(row.row.date)}), 14, false));
   line->addStretch(1);
   return header;
 }

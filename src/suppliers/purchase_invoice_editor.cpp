@@ -23,6 +23,7 @@
 #include "ui/caption.h"
 #include "ui/direct_sync_host.h"
 #include "ui/fonts.h"
+#include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 #include "ui/search_list.h"
 #include "ui/select_on_focus.h"
@@ -101,10 +102,10 @@ PurchaseInvoiceEditor::PurchaseInvoiceEditor(QWidget* parent, PurchaseForEdit pu
       is_ltr_(pos::is_ltr()) {
   setObjectName(QStringLiteral("purchase_invoice_editor"));
   QVBoxLayout* body = content_layout();
-  QLabel* header = caption(
-      this,
-      _(QStringLiteral("suppliers_invoice_header"), {purchase_.supplier_name, purchase_.date}), 16,
-      true);
+  QLabel* header = caption(this,
+                           _(QStringLiteral("suppliers_invoice_header"),
+                             {purchase_.supplier_name, isolated_dates(purchase_.date)}),
+                           16, true);
   header->setObjectName(QStringLiteral("edit_invoice_header"));
   header->setAlignment(Qt::AlignCenter);
   header->setWordWrap(true);

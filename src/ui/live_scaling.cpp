@@ -60,7 +60,8 @@ void apply_widget_scale(const ScaleWidgetRecord& rec, double scale) {
   if (rec.font_size)
     w->setFont(scaled_font(rec.family, scaled_size(*rec.font_size, scale, 0.75), rec.bold));
   // Fonts and heights round apart: a height scaled with its font can still end short of the
-  // font's line, which cuts its text, or of what a control needs around it.
+  // font's line, which cuts its text, or of what a control needs around it. A label's size hint
+  // counts its own least height, so it cannot be held at its hint: it gets its line as a floor.
   if (rec.height) {
     const int height = scaled_size(*rec.height, scale);
     if (is_control(w))

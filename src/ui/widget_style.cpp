@@ -34,7 +34,9 @@ namespace {
 // A control with a fixed vertical policy and no least height of its own is held by its layout at
 // its size hint, never under it, whatever font or style it takes: a least height is set only where
 // the height wanted is taller than the hint, and looked at again as the font or style changes (a
-// button reads its new hint only once the change has reached it, so a moment later).
+// button reads its new hint only once the change has reached it, so a moment later). A layout
+// without the room for every hint (a scroll area's body, which gets no more than its layout's
+// least height) squeezes a control down to a least height it was given, in place of its hint.
 class HeightHold final : public QObject {
  public:
   static constexpr const char* kName = "pos_height_hold";

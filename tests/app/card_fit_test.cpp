@@ -349,12 +349,23 @@ TEST_F(CardFitTest, TheReturnsAddButtonKeepsItsPlaceAsTheSuggestionsOpenAndClose
   });
 }
 
-// The sale details of the cabinet: its long name wraps over as many lines as it takes in its
-// scrolling box, and every one of them shows whole there or the box scrolls to it: none is cut
-// at the box's edges as it opens or once scrolled to its end (French, 1280 x 720: the fifth,
-// "doors", was cut at the box's bottom).
+// The sale details of the cabinet, its line written out with the whole of its specification: the
+// long name wraps over as many lines as it takes in its scrolling box, and every one of them
+// shows whole there or the box scrolls to it: none is cut at the box's edges as it opens or once
+// scrolled to its end (French, 1280 x 720: the fifth, "doors", was cut at the box's bottom).
 TEST_F(CardFitTest, TheSaleDetailsShowEveryLineOfALongName) {
   const qint64 sale = seed_cabinet_sale();
+  // More lines than the box shows at once, the name column as wide as the figures leave it.
+  const QString long_name =
+      QString::fromUtf8(kCabinetName) +
+      QStringLiteral(", with its compressor, door seals, four adjustable shelves, night blinds "
+                     "and a digital thermostat, delivered, installed and set to four degrees");
+  {
+    auto conn = connect_db();
+    conn.execute("UPDATE sales_transactions SET items_detail = ? WHERE id = ?",
+                 {long_name + QStringLiteral("#1#1250000#1250000#"), sale});
+    conn.commit();
+  }
   on_every_till_screen(admin_, [&](app::POSApp& window) {
     ASSERT_TRUE(window.show_page(QStringLiteral("sales")));
     for (const char* shape : {"open", "folded"}) {
@@ -366,7 +377,7 @@ TEST_F(CardFitTest, TheSaleDetailsShowEveryLineOfALongName) {
       ASSERT_NE(box, nullptr);
       QLabel* name = nullptr;
       for (QLabel* l : box->widget()->findChildren<QLabel*>())
-        if (l->text() == QString::fromUtf8(kCabinetName)) name = l;
+        if (l->text() == long_name) name = l;
       ASSERT_NE(name, nullptr);
       EXPECT_GE(name->height(), name->heightForWidth(name->width()));
       // The name's lines where the box shows them.

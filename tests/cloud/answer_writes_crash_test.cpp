@@ -257,5 +257,43 @@ INSTANTIATE_TEST_SUITE_P(Kinds, AnswerWrites,
                          ::testing::Range(size_t(0), answered_records().size()),
                          [](const auto& info) { return answered_records()[info.param].name; });
 
+// The kinds a page may answer in the service's place: the upload and the creating pushes.
+std::vector<size_t> answered_by_the_service() {
+  std::vector<size_t> out;
+  for (size_t i = 0; i < answered_records().size(); ++i) {
+    const QString& sender = answered_records()[i].sender;
+    if (sender == "upload" || sender.startsWith("push:")) out.push_back(i);
+  }
+  return out;
+}
+
+using PageThenAnswer = AnswerWrites;
+
+// A page answers the record first, which leaves it pending and writes nothing of it; the
+// service's answer that comes next is written whole or not at all, whatever kills the sender.
+TEST_P(PageThenAnswer, AKillAtEachPointOfTheAnswerAfterAPageLeavesItsMarksOrNeither) {
+  set_app_base_dir_for_tests(dir.path());
+  int killed = 0;
+  for (int nth = 1;; nth += 3) {
+    SCOPED_TRACE(testing::Message() << "killed at call " << nth);
+    const Made made = kind().make(*this);
+    service.answer_next_with_page(made.method, made.path,
+                                  {200, "<html><body>Sign in first</body></html>", "text/html"});
+    send(kind().sender);
+    EXPECT_EQ(state_of(kind(), made), "0|0") << "marked on a page";
+    const bool stopped =
+        test::kill_child_in_answer(service, made.method, made.path, dir.path(), kind().sender, nth);
+    const QString state = state_of(kind(), made);
+    EXPECT_TRUE(state == "1|1" || state == "0|0") << qPrintable(state);
+    sent_again_whole(made, killed + 1);
+    if (HasFailure() || !stopped) break;
+    ++killed;
+  }
+  EXPECT_GT(killed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PageThenAnswer, ::testing::ValuesIn(answered_by_the_service()),
+                         [](const auto& info) { return answered_records()[info.param].name; });
+
 }  // namespace
 }  // namespace pos

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "cloud/pushes.h"
+#include "cloud/push_launcher.h"
 #include "cloud_fixture.h"
 #include "core/qstring_printer.h"
 #include "support/setting_faults.h"

@@ -151,8 +151,8 @@ TEST_F(CustomerPullAnswers, TheUploadsAnswerLinksEachCustomerAndMakesTwoRowsOne)
                                 .toUtf8();
   {
     auto conn = connect_db();
-    cloud::pulls::take_uploaded_customer_ids(conn, cloud::pulls::read_upload_answer(answer),
-                                             payload);
+    cloud::pulls::take_uploaded_customer_ids(
+        conn, cloud::pulls::read_upload_answer(*cloud::pulls::read_answer(answer)), payload);
   }
   EXPECT_EQ(held(),
             (QStringList{"Lina|c3|NULL|0", "Omar||NULL|0", "Walid|c5|NULL|0", "Zed|c1|NULL|530"}));

@@ -173,7 +173,7 @@ TEST_F(CustomerPullRefusals, AnOddIdIsRefusedWithItsItem) {
     {
       auto conn = connect_db();
       taken = cloud::pulls::take_uploaded_customer_ids(
-          conn, cloud::pulls::read_upload_answer(answer), payload);
+          conn, cloud::pulls::read_upload_answer(*cloud::pulls::read_answer(answer)), payload);
     }
     EXPECT_EQ(value("SELECT COALESCE(remote_id, '') FROM customers WHERE id = 12").toString(), "");
     ASSERT_EQ(taken.size(), 1);

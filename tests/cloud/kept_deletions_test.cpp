@@ -78,7 +78,7 @@ TEST_F(KeptDeletions, TheAnswerKeepsOnlyTheCustomersItSaysItKept) {
     deleted_here();
     auto conn = connect_db();
     const SyncPayload sent = build_sync_payload(conn);
-    take_upload_answer(conn, sent, QByteArray(c.answer));
+    take_upload_answer(conn, sent, *json::parse(QString::fromUtf8(c.answer)));
     EXPECT_EQ(left(), c.left);
     // A kept deletion goes up no more.
     EXPECT_EQ(build_sync_payload(conn).deletions, 0);
@@ -144,9 +144,9 @@ TEST_F(KeptDeletions, ACustomerTheServiceNeverKnewGoesUpBeforeHerRecords) {
     if (!c.goes) continue;
     take_upload_answer(
         conn, sent,
-        QString(R"({"success": true, "customers": [{"id": %1, "remote_id": "c30"}]})")
-            .arg(id)
-            .toUtf8());
+        *json::parse(
+            QString(R"({"success": true, "customers": [{"id": %1, "remote_id": "c30"}]})")
+                .arg(id)));
     // Her deletion waits for her payment, now under the id the service gave her.
     EXPECT_EQ(left(), "customers:c30:0");
     EXPECT_EQ(value("SELECT customer_item IS NULL FROM deleted_records").toInt(), 1);

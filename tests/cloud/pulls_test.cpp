@@ -693,7 +693,7 @@ TEST_F(PullTest, CustomerDebtsFollowTheServiceSaveWhatWaitsHere) {
   conn.commit();
   answer("/customers", R"({"success": true, "customers": [
       {"name": "same", "debt": 0.001},
-      {"name": "moved", "debt": 100.002},
+      {"name": "moved", "debt": 100.502},
       {"name": "edited", "debt": 0},
       {"name": "busy", "debt": 0},
       {"name": "no_id", "debt": 5, "id": 42},
@@ -705,7 +705,8 @@ TEST_F(PullTest, CustomerDebtsFollowTheServiceSaveWhatWaitsHere) {
     return value("SELECT debt FROM customers WHERE name = ?", {QString(name)});
   };
   EXPECT_EQ(debt("same").toDouble(), 0.0);
-  EXPECT_DOUBLE_EQ(debt("moved").toDouble(), 100.002);
+  // Taken to the cent, as it prints.
+  EXPECT_EQ(debt("moved").toDouble(), 100.5);
   EXPECT_EQ(debt("edited").toDouble(), 25.0);
   EXPECT_EQ(debt("busy").toDouble(), 10.0);
   EXPECT_EQ(value("SELECT remote_id FROM customers WHERE name = 'no_id'").toString(), "42");

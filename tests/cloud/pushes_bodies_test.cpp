@@ -295,8 +295,9 @@ const char* const kRecipe = "INSERT INTO recipes (finished_barcode) VALUES ('F')
 const AnswerCase kAnswers[] = {
     {"ReceiptIdStoredAsText", PushKind::PurchaseReceipts, "purchase_receipts", kReceipt, "POST",
      "/stores/s1/purchase-receipt", 201, "{\"receipt_id\": 42}", 1, "42"},
+    // A page in place of the service's answer: the receipt goes again.
     {"ReceiptAnsweredWithoutJson", PushKind::PurchaseReceipts, "purchase_receipts", kReceipt,
-     "POST", "/stores/s1/purchase-receipt", 200, "ok", 1, nullptr},
+     "POST", "/stores/s1/purchase-receipt", 200, "ok", 0, nullptr},
     {"ReceiptRefused", PushKind::PurchaseReceipts, "purchase_receipts", kReceipt, "POST",
      "/stores/s1/purchase-receipt", 400, "{}", 0, nullptr},
     {"KnownReceiptKeepsItsId", PushKind::PurchaseReceipts, "purchase_receipts", kKnownReceipt,

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <thread>
 
+#include "cloud/push_launcher.h"
 #include "cloud/relays.h"
 #include "core/plugins.h"
 #include "core/qstring_printer.h"

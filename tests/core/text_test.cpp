@@ -259,6 +259,31 @@ TEST(OrderedJson, ParseKeepsOrderAndRoundTrips) {
     EXPECT_FALSE(json::parse(bad)) << bad;
 }
 
+// A number no double holds is a number still: the text around it reads, and its value is what
+// "Infinity" gives, or zero, with its sign, for its reader to refuse.
+TEST(OrderedJson, ANumberBeyondADoubleReadsAsInfinityOrZero) {
+  const struct {
+    const char* number;
+    double value;
+  } cases[] = {
+      {"1e999", INFINITY},      {"-1e999", -INFINITY}, {"1E+400", INFINITY},
+      {"0.0001e313", INFINITY}, {"1e-999", 0.0},       {"-1e-999", -0.0},
+      {"100000e-330", 0.0},     {"0.00001e-320", 0.0}, {"1e308", 1e308},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    const auto v = json::parse(QStringLiteral(R"({"debt": %1, "name": "Samir"})").arg(c.number));
+    ASSERT_TRUE(v);
+    const json::Value* debt = v->find("debt");
+    ASSERT_TRUE(debt && debt->is_double());
+    EXPECT_EQ(debt->as_double(), c.value);
+    EXPECT_EQ(std::signbit(debt->as_double()), std::signbit(c.value));
+    EXPECT_EQ(v->find("name")->as_string(), "Samir");
+  }
+  for (const char* bad : {"1e", "1e+", "-", "1.2.3e999", "1e999x"})
+    EXPECT_FALSE(json::parse(QStringLiteral("[%1]").arg(bad))) << bad;
+}
+
 // Small objects are scanned, larger ones indexed: both keep order and find every key.
 TEST(OrderedJson, LargeObjectsKeepOrderAndReplaceInPlace) {
   for (int keys : {3, 7, 8, 9, 300}) {

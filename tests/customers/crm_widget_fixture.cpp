@@ -47,8 +47,8 @@ void CrmWidgetTest::add_sale(const QString& customer, const QString& date, doubl
   conn.commit();
 }
 
-CRMTab* CrmWidgetTest::make_page(CrmServices services) {
-  window = std::make_unique<QWidget>();
+CRMTab* CrmWidgetTest::make_page(CrmServices services, std::unique_ptr<QWidget> host) {
+  window = host ? std::move(host) : std::make_unique<QWidget>();
   window->resize(1366, 768);
   auto* row = new QHBoxLayout(window.get());
   row->setContentsMargins(0, 0, 0, 0);
@@ -67,10 +67,10 @@ CRMTab* CrmWidgetTest::make_page(CrmServices services) {
   return page;
 }
 
-CRMTab* CrmWidgetTest::page_with_windows() {
+CRMTab* CrmWidgetTest::page_with_windows(std::unique_ptr<QWidget> host) {
   CrmServices s;
   s.customer_windows = customer_record_windows({});
-  return make_page(s);
+  return make_page(s, std::move(host));
 }
 
 bool CrmWidgetTest::wait_customers_rows(int count) {

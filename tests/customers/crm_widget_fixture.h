@@ -30,10 +30,11 @@ class CrmWidgetTest : public ::testing::Test {
   void set_language(const QString& code);
   void add_customer(const QString& name, double debt);
   void add_sale(const QString& customer, const QString& date, double total);
-  // A window with a sidebar and the page filling the rest.
-  CRMTab* make_page(CrmServices services = {});
+  // A window with a sidebar and the page filling the rest; `host`, when given, is that window (a
+  // main window's stand-in with its cloud calls).
+  CRMTab* make_page(CrmServices services = {}, std::unique_ptr<QWidget> host = {});
   // The same, the page opening the program's add, edit and account windows.
-  CRMTab* page_with_windows();
+  CRMTab* page_with_windows(std::unique_ptr<QWidget> host = {});
   // The first visible widget of that kind in the window, once the queued events have run.
   template <typename T>
   T* shown() {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <stdexcept>
 
 #include "core/db.h"
 #include "core/format.h"
@@ -22,6 +23,7 @@
 #include "customers/customer_payment_card.h"
 #include "customers/customer_sale_popup.h"
 #include "customers/customer_windows.h"
+#include "customers/customers_view.h"
 #include "customers/internal_combo_box.h"
 #include "platform/logic/print_surface.h"
 #include "previews/statement_preview.h"
@@ -29,10 +31,13 @@
 #include "support/db_rows.h"
 #include "support/layout_audit.h"
 #include "support/long_texts_shop.h"
+#include "support/open_dialogs.h"
+#include "support/page_test_host.h"
 #include "support/reading_order.h"
 #include "support/shown_texts.h"
 #include "support/widget_test_util.h"
 #include "ui/custom_tree_table.h"
+#include "ui/direct_sync_host.h"
 #include "ui/modal_window.h"
 #include "ui/page_keys.h"
 
@@ -460,6 +465,154 @@ TEST_F(CustomerRecordsWidgetTest, DeletingACustomerWhoOwesAsksASecondQuestion) {
   EXPECT_EQ(connect_db().scalar("SELECT COUNT(*) FROM customers").toInt(), 0);
   EXPECT_EQ(connect_db().scalar("SELECT remote_id FROM deleted_records").toString(), "Ali");
   set_message_box_handler({});  // the answers above go with this test
+}
+
+// The recalculation of Ali's debt from her records: an unpaid 300 on her sale and a payment of
+// 50 against a stored 999. Its boxes are recorded with what stood on screen as each was shown.
+class DebtRecalculationTest : public CustomerRecordsWidgetTest {
+ protected:
+  struct Box {
+    MessageKind kind;
+    QString title;
+    QString text;
+    bool account_open;  // the account window was open, not closing, under the box
+    double stored_debt;
+  };
+
+  void SetUp() override {
+    CustomerRecordsWidgetTest::SetUp();
+    add_customer("Ali", 999);
+    ali = customer_id("Ali");
+    exec_sql(
+        "INSERT INTO sales_transactions (customer_name, date, total_amount, paid_amount, "
+        "remaining_debt) VALUES ('Ali', '2025-01-01 10:00:00', 400, 100, 300)");
+    exec_sql(
+        "INSERT INTO customer_payments (customer_id, amount, date) VALUES (?, 50, "
+        "'2025-01-02 10:00:00')",
+        {ali});
+  }
+
+  // Opens Ali's account from the list, showing her stored debt, and presses its recalculate
+  // button, answering the question as told.
+  void press_recalculate(std::unique_ptr<QWidget> host, bool answer_yes) {
+    page = page_with_windows(std::move(host));
+    ASSERT_TRUE(wait_customers_rows(1));
+    ASSERT_EQ(listed_debt(), format_amount(999));
+    page->show_details(ali);
+    account = shown<CustomerDetailsWindow>();
+    ASSERT_TRUE(account);
+    set_message_box_handler([this, answer_yes](MessageKind kind, QWidget*, const QString& title,
+                                               const QString& text) {
+      boxes.push_back({kind, title, text, account && !account->is_closing() && account->isVisible(),
+                       stored_debt()});
+      if (kind == MessageKind::YesNo) return answer_yes ? MessageAnswer::Yes : MessageAnswer::No;
+      return MessageAnswer::Ok;
+    });
+    account->recalculate_button()->click();
+    flush_events();
+  }
+
+  double stored_debt() const {
+    return scalar_of(QStringLiteral("SELECT debt FROM customers WHERE id=%1").arg(ali)).toDouble();
+  }
+  QString listed_debt() const {
+    return page->customers_view()->table()->cell(QString::number(ali), QStringLiteral("debt"));
+  }
+  int log_rows() const { return scalar_of("SELECT COUNT(*) FROM activity_log").toInt(); }
+
+  qint64 ali = 0;
+  CRMTab* page = nullptr;
+  QPointer<CustomerDetailsWindow> account;
+  std::vector<Box> boxes;
+};
+
+// A cloud call that fails: the debt is already stored, so the recalculation goes on.
+class FailingSyncHost : public QWidget, public DirectSyncHost {
+ public:
+  void trigger_direct_sync() override {
+    ++calls;
+    throw std::runtime_error("the service is away");
+  }
+  int calls = 0;
+};
+
+// Yes: the figure is written, the cloud is asked to push (its failure or absence changes
+// nothing), the box gives the new debt over the account still open, and once it is dismissed the
+// account closes and the list shows the new debt.
+TEST_F(DebtRecalculationTest, YesWritesTheFigureThenShowsItOverTheAccountAndClosesItAfter) {
+  enum class Host { counting, failing, none };
+  for (const Host host : {Host::counting, Host::failing, Host::none}) {
+    SCOPED_TRACE(static_cast<int>(host));
+    exec_sql("UPDATE customers SET debt = 999");
+    boxes.clear();
+    CountingSyncHost* counting = nullptr;
+    FailingSyncHost* failing = nullptr;
+    std::unique_ptr<QWidget> window_host;
+    if (host == Host::counting) window_host.reset(counting = new CountingSyncHost);
+    if (host == Host::failing) window_host.reset(failing = new FailingSyncHost);
+    press_recalculate(std::move(window_host), true);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].kind, MessageKind::YesNo);
+    EXPECT_EQ(boxes[0].title, _("confirm"));
+    EXPECT_EQ(boxes[0].text, _("crm_recalculate_confirm"));
+    EXPECT_EQ(boxes[0].stored_debt, 999);
+    EXPECT_EQ(boxes[1].kind, MessageKind::Info);
+    EXPECT_EQ(boxes[1].title, _("success"));
+    EXPECT_EQ(boxes[1].text, _("crm_recalculate_done", {format_currency(250)}));
+    EXPECT_EQ(boxes[1].stored_debt, 250);
+    EXPECT_TRUE(boxes[1].account_open) << "the account closed before its box";
+    if (counting) {
+      EXPECT_EQ(counting->calls, QStringList{"sync"});
+    }
+    if (failing) {
+      EXPECT_EQ(failing->calls, 1);
+    }
+    EXPECT_EQ(stored_debt(), 250);
+    EXPECT_FALSE(account && !account->is_closing()) << "the account stayed open";
+    EXPECT_FALSE(open_dialog<CustomerDetailsWindow>(window.get()));
+    EXPECT_TRUE(wait_until([&] { return listed_debt() == format_amount(250); }))
+        << listed_debt().toStdString();
+  }
+}
+
+// No, or a write the database refuses: nothing is stored, the cloud is not asked, the account
+// stays open and the list keeps its figure; the refusal says why.
+TEST_F(DebtRecalculationTest, NoOrAFailedWriteLeavesTheDebtTheAccountAndTheList) {
+  struct Case {
+    const char* name;
+    bool answer_yes;
+    bool write_fails;
+  };
+  for (const Case& c : {Case{"no", false, false}, Case{"write refused", true, true}}) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    if (c.write_fails)
+      exec_sql(
+          "CREATE TRIGGER refuse_debt BEFORE UPDATE OF debt ON customers BEGIN "
+          "SELECT RAISE(ABORT, 'the disk is gone'); END");
+    const int logged = log_rows();
+    auto* host = new CountingSyncHost;
+    press_recalculate(std::unique_ptr<QWidget>(host), c.answer_yes);
+    ASSERT_EQ(boxes.size(), c.write_fails ? 2u : 1u);
+    EXPECT_EQ(boxes[0].kind, MessageKind::YesNo);
+    if (c.write_fails) {
+      EXPECT_EQ(boxes[1].kind, MessageKind::Error);
+      EXPECT_EQ(boxes[1].title, _("error"));
+      EXPECT_TRUE(boxes[1].text.startsWith(_("crm_recalculate_failed", {QString()})))
+          << boxes[1].text.toStdString();
+      EXPECT_TRUE(boxes[1].text.contains("the disk is gone")) << boxes[1].text.toStdString();
+    }
+    EXPECT_EQ(stored_debt(), 999);
+    EXPECT_EQ(log_rows(), logged);
+    EXPECT_TRUE(host->calls.isEmpty()) << host->calls.join(',').toStdString();
+    ASSERT_TRUE(account);
+    EXPECT_FALSE(account->is_closing());
+    EXPECT_TRUE(account->isVisible());
+    flush_events();
+    EXPECT_EQ(listed_debt(), format_amount(999));
+    account->close_modal();
+    flush_events();
+  }
 }
 
 }  // namespace

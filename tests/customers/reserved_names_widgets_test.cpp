@@ -12,8 +12,10 @@
 #include "core/db.h"
 #include "core/translator.h"
 #include "crm_widget_fixture.h"
+#include "customers/crm_table.h"
 #include "customers/customer_form_card.h"
 #include "customers/customers_view.h"
+#include "customers/sales_log_view.h"
 #include "support/reserved_lookalikes.h"
 
 namespace pos::test {
@@ -150,6 +152,28 @@ TEST_F(ReservedNamesWidgetTest, TheListMarksACustomerToRenameAndHerCardRenamesHe
       },
       5000))
       << qPrintable(names().join('|'));
+}
+
+// Her sales and the walk-in customer's read "Cash Customer" alike in the English sales log; hers
+// is marked to be renamed there as in the list, in each language.
+TEST_F(ReservedNamesWidgetTest, TheSalesLogMarksACustomerToRename) {
+  add_customer("Cash Customer", 0);
+  add_sale("Cash Customer", "2024-05-01 10:00:00", 360);
+  add_sale(QString::fromUtf8(kCashCustomer), "2024-05-01 11:00:00", 250);
+  for (const char* lang : {"en", "fr", "ar"}) {
+    SCOPED_TRACE(lang);
+    set_language(lang);
+    CRMTab* page = make_page();
+    page->show_sales_log_view();
+    ASSERT_TRUE(wait_sales_rows(2));
+    CrmTable* table = page->sales_log_view()->table();
+    QStringList names;
+    for (const QString& row : table->get_children()) names << table->cell(row, "customer");
+    names.sort();
+    QStringList expected{_("crm_customer_to_rename", {"Cash Customer"}), _("cash_customer")};
+    expected.sort();
+    EXPECT_EQ(names, expected) << qPrintable(names.join('|'));
+  }
 }
 
 TEST_F(ReservedNamesWidgetTest, TheCashCustomersCardShowsHerNameInTheInterfaceLanguage) {

@@ -6,6 +6,7 @@
 
 #include "core/translator.h"
 #include "preview_fixture.h"
+#include "ui/logic/bidi_text.h"
 
 namespace pos::test {
 namespace {
@@ -48,7 +49,7 @@ TEST_F(DeliveryPreviewTest, ShowsTheGoodsAndTheCustomerInEachLanguage) {
     auto* p = open(printing::build_invoice_document(sale));
     const QStringList texts = top_to_bottom(p->scroll());
     const QStringList head = {"Épicerie du Port", _("delivery_receipt_title"),
-                              _("date", {"2025-03-01 14:05:09"}),
+                              _("date", {isolated_dates("2025-03-01 14:05:09")}),
                               _("delivery_confirm_text", {"Société Benali"})};
     EXPECT_EQ(texts.mid(0, 4), head);
     EXPECT_EQ(texts.last(), _("delivery_signature_label"));
@@ -68,7 +69,7 @@ TEST_F(DeliveryPreviewTest, EnglishNoteReadsAsWritten) {
   const QStringList texts = top_to_bottom(p->scroll());
   // No store name set: the note starts with its title.
   EXPECT_EQ(texts.mid(0, 3),
-            (QStringList{"Goods Delivery Slip", "Date: 2025-03-01 14:05:09",
+            (QStringList{"Goods Delivery Slip", "Date: " + isolated_dates("2025-03-01 14:05:09"),
                          "We acknowledge delivery of the following goods to: Société Benali"}));
   EXPECT_TRUE(texts.contains("Qty"));
   EXPECT_TRUE(texts.contains("Product"));

@@ -58,7 +58,7 @@ TEST_F(ReceiptPreviewTest, ShowsTheSaleInEachLanguage) {
         "Épicerie du Port",
         "0550 12 34 56",
         "Oran",
-        _("date", {"2025-03-01 14:05:09"}),
+        _("date", {isolated_dates("2025-03-01 14:05:09")}),
         _("customer", {"Société Benali"}),
         _("product"),
         _("quantity"),
@@ -92,9 +92,11 @@ TEST_F(ReceiptPreviewTest, ShowsTheSaleInEachLanguage) {
 TEST_F(ReceiptPreviewTest, EnglishTextsAndAmountsReadAsTheShopExpects) {
   auto* p = open(saved_sale());
   const QStringList texts = label_texts(p->scroll());
-  for (const char* e : {"Invoice #15", "Date: 2025-03-01 14:05:09", "Customer: Société Benali",
-                        "Total:", "Paid:", "Previous Debt:", "New Debt:"})
-    EXPECT_TRUE(texts.contains(e)) << e;
+  // The date in its left-to-right fence, as every date in a sentence.
+  for (const QString& e :
+       QStringList{"Invoice #15", "Date: " + isolated_dates("2025-03-01 14:05:09"),
+                   "Customer: Société Benali", "Total:", "Paid:", "Previous Debt:", "New Debt:"})
+    EXPECT_TRUE(texts.contains(e)) << e.toStdString();
   EXPECT_EQ(amount_of(p->scroll(), "total"), "4,003.50 DZD");
 }
 
@@ -128,7 +130,7 @@ TEST_F(ReceiptPreviewTest, LinesAndColumnsStartAtTheReadingSide) {
     QWidget* body = p->scroll();
     const int mid = body->width() / 2;
     const bool ltr = QString(lang) == "en";
-    QLabel* date = find_label(body, _("date", {"2025-03-01 14:05:09"}));
+    QLabel* date = find_label(body, _("date", {isolated_dates("2025-03-01 14:05:09")}));
     QLabel* customer = find_label(body, _("customer", {"Société Benali"}));
     QLabel* title = find_label(body, _("inv_facture_title") + " #15");
     ASSERT_TRUE(date && customer && title);

@@ -16,6 +16,7 @@
 #include "reports/report_tab_bar.h"
 #include "reports_fixture.h"
 #include "support/widget_test_util.h"
+#include "ui/logic/bidi_text.h"
 
 namespace pos::test {
 namespace {
@@ -127,7 +128,7 @@ TEST_F(SalesHistoryTabTest, CustomDaysMustBeRealDaysOrEmpty) {
   ASSERT_EQ(boxes_.boxes.size(), 1u);
   EXPECT_EQ(boxes_.boxes[0].kind, MessageKind::Warning);
   EXPECT_EQ(boxes_.boxes[0].title, _("rpt_invalid_date_title"));
-  EXPECT_EQ(boxes_.boxes[0].text, _("rpt_invalid_date"));
+  EXPECT_EQ(boxes_.boxes[0].text, isolated_dates(_("rpt_invalid_date")));
   EXPECT_EQ(page->filter().current_filter, "crm_filter_all");
   EXPECT_FALSE(page->dashboard_loading());
 

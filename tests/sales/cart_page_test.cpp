@@ -34,6 +34,7 @@
 #include "support/shown_texts.h"
 #include "ui/custom_tree_table.h"
 #include "ui/modal_window.h"
+#include "ui/search_list.h"
 
 namespace pos::test {
 namespace {
@@ -424,7 +425,7 @@ TEST_F(CartPageTest, TheTillSpeaksTheInterfaceLanguage) {
     search->entry()->setFocus();
     search->entry()->clear();
     QTest::keyClicks(search->entry(), "Al");
-    const auto suggestions = search->suggestions_frame()->findChildren<QPushButton*>();
+    const auto suggestions = search->suggestion_list()->row_buttons();
     ASSERT_EQ(suggestions.size(), 1);
     EXPECT_EQ(test::said(suggestions[0]->text()), QString::fromUtf8(c.suggestion));
     search->reset_suggestions();
@@ -458,7 +459,7 @@ TEST_F(CartPageTest, SuggestionsAndHeldChipsReadInTheInterfaceLanguagesOrder) {
     sales::CustomerSearch* search = tab->cart_panel()->customer_search();
     search->entry()->setText(c.typed);
     search->search();
-    const auto suggestions = search->suggestions_frame()->findChildren<QPushButton*>();
+    const auto suggestions = search->suggestion_list()->row_buttons();
     ASSERT_EQ(suggestions.size(), 1);
     EXPECT_TRUE(test::reads_in_order(suggestions[0]->text(),
                                      {c.name, QString::fromUtf8(c.word), QString::fromUtf8(c.debt)},

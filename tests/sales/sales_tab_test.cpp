@@ -34,6 +34,7 @@
 #include "ui/arabic_label.h"
 #include "ui/custom_tree_table.h"
 #include "ui/modal_window.h"
+#include "ui/search_list.h"
 #include "ui/themed_style.h"
 
 namespace pos::test {
@@ -367,9 +368,8 @@ TEST_F(SalesTabTest, CustomerSearchSelectsAndShowsTheDebtRows) {
   tab->cart_panel()->customer_search()->entry()->clear();
   QTest::keyClicks(tab->cart_panel()->customer_search()->entry(), "Ahm");
   ASSERT_EQ(tab->cart_panel()->customer_search()->suggestions().size(), 2u);
-  EXPECT_EQ(tab->cart_panel()->customer_search()->suggestions_frame()->height(), 70);
-  const auto rows =
-      tab->cart_panel()->customer_search()->suggestions_frame()->findChildren<QPushButton*>();
+  EXPECT_EQ(tab->cart_panel()->customer_search()->suggestion_list()->height(), 70);
+  const auto rows = tab->cart_panel()->customer_search()->suggestion_list()->row_buttons();
   ASSERT_EQ(rows.size(), 2);
   EXPECT_TRUE(rows[0]->text().contains(QStringLiteral(" (دين: ")));
 
@@ -384,7 +384,7 @@ TEST_F(SalesTabTest, CustomerSearchSelectsAndShowsTheDebtRows) {
   EXPECT_EQ(tab->cart_panel()->customer_search()->price_type(),
             QString::fromUtf8(catalog::kWholesale));
   EXPECT_EQ(tab->cart_panel()->customer_search()->entry()->text(), "Ahmed Ali");
-  EXPECT_EQ(tab->cart_panel()->customer_search()->suggestions_frame()->height(), 0);
+  EXPECT_FALSE(tab->cart_panel()->customer_search()->suggestion_list()->is_open());
   EXPECT_EQ(tab->cart_panel()->customer_search()->highlighted(), -1);
   EXPECT_EQ(QApplication::focusWidget(), tab->product_entry());
 

@@ -112,6 +112,7 @@ struct FakeCloudService::State {
   // Uploads of another computer taken right after the answer to a request: "METHOD suffix".
   std::map<QString, std::pair<QJsonObject, QString>> uploads_after;
   std::map<QString, std::function<void()>> before_answers;  // "METHOD path"
+  std::map<QString, CloudReply> pages;  // "METHOD path" -> what answers in the service's place
 
   QString make_id(const char* prefix) {
     return QString::fromLatin1(prefix) + QString::number(++next_id);
@@ -199,6 +200,12 @@ void FakeCloudService::ignore_customer_remote_id() {
 void FakeCloudService::refuse_next_upload() {
   std::lock_guard guard(state_->mutex);
   state_->refuse_upload = true;
+}
+
+void FakeCloudService::answer_next_with_page(const QString& method, const QString& path,
+                                             CloudReply page) {
+  std::lock_guard guard(state_->mutex);
+  state_->pages[method + ' ' + path] = std::move(page);
 }
 
 void FakeCloudService::before_answering(const QString& method, const QString& path,
@@ -315,6 +322,14 @@ int FakeCloudService::count(const QString& kind) const {
 }
 
 CloudReply FakeCloudService::State::handle(const RecordedRequest& r) {
+  {
+    std::lock_guard guard(mutex);
+    if (const auto p = pages.find(r.method + ' ' + r.path); p != pages.end()) {
+      CloudReply page = std::move(p->second);
+      pages.erase(p);
+      return page;
+    }
+  }
   CloudReply reply = answer_request(r);
   std::function<void()> hook;
   {

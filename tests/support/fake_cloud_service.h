@@ -90,6 +90,10 @@ class FakeCloudService {
   void ignore_customer_remote_id();
   // The next bulk upload is answered 500 and nothing of it is kept.
   void refuse_next_upload();
+  // The next request to `method` + `path` (the whole path: "/stores/sync") meets something
+  // between the computer and the service, a proxy or a portal, which answers it `page` itself:
+  // the service never sees that request.
+  void answer_next_with_page(const QString& method, const QString& path, CloudReply page);
   // From now on a customer's debt never falls below 0: a payment larger than what is owed at
   // the moment it arrives is absorbed, as a service that applies each change in turn does. Such a
   // service keeps the debt on the customer's record, so a deleted customer's debt goes with her;

@@ -50,6 +50,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "core/translator.h"
 #include "support/widget_test_util.h"
@@ -821,6 +822,42 @@ bool show_on_screen(QWidget* window, QSize size, bool maximise) {
   }
   flush_events();
   return true;
+}
+
+ControlPlaces control_places(const QWidget* area, const QWidget* above) {
+  flush_events();
+  const auto on_screen = [](const QWidget* w) {
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+  };
+  const int top = above ? on_screen(above).top() : std::numeric_limits<int>::max();
+  ControlPlaces out;
+  for (const QWidget* w : area->findChildren<QWidget*>()) {
+    const bool control = qobject_cast<const QAbstractButton*>(w) ||
+                         qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w);
+    // The editor inside a drop-down moves with it.
+    if (!control || !w->isVisible() || qobject_cast<const QComboBox*>(w->parentWidget())) continue;
+    const QRect at = on_screen(w);
+    if (at.top() < top) out.places.push_back({w, describe_widget(w), at});
+  }
+  return out;
+}
+
+QStringList moved_controls(const ControlPlaces& before) {
+  flush_events();
+  const auto text = [](const QRect& r) {
+    return QStringLiteral("(%1, %2) %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+  };
+  QStringList out;
+  for (const ControlPlaces::Place& p : before.places) {
+    if (!p.widget || !p.widget->isVisible()) {
+      out << p.what + QStringLiteral(": no longer shows (it stood at %1)").arg(text(p.at));
+      continue;
+    }
+    const QRect now(p.widget->mapToGlobal(QPoint(0, 0)), p.widget->size());
+    if (now != p.at)
+      out << p.what + QStringLiteral(": moved from %1 to %2").arg(text(p.at), text(now));
+  }
+  return out;
 }
 
 bool fully_in_view(const QWidget* w) {

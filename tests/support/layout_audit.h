@@ -19,6 +19,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QStringList>
 #include <array>
@@ -133,6 +135,22 @@ QStringList drop_down_side_faults(QComboBox* combo, bool right);
 // (the right one when `right`, else the left), and one when the first tab is away from that
 // edge of the tab widget.
 QStringList tab_side_faults(QTabWidget* tabs, bool right);
+
+// Where the controls a cashier may aim at next stand (every shown entry, button and drop-down in
+// `area`, on the screen), to tell after a step of the work whether one moved under the hand.
+struct ControlPlaces {
+  struct Place {
+    QPointer<const QWidget> widget;
+    QString what;
+    QRect at;
+  };
+  std::vector<Place> places;
+};
+// The controls of `area` whose top stands above `above`'s top (all of them without `above`).
+ControlPlaces control_places(const QWidget* area, const QWidget* above = nullptr);
+// One line per control of `before` that stands elsewhere now or no longer shows:
+// "<widget>: moved from (x, y) w x h to (x, y) w x h". Runs the pending events first.
+QStringList moved_controls(const ControlPlaces& before);
 
 // True when the whole of `w` can be seen without scrolling: inside its window and inside the
 // shown part of every scroll area around it (the save button, the login button).

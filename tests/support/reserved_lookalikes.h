@@ -1,7 +1,8 @@
 #pragma once
 // Names that a screen draws exactly as a built-in customer's, written in other Unicode forms:
-// a decomposed accent, a joiner that draws nothing, Arabic vowel marks, the Arabic presentation
-// forms of "عميل نقدي" and of the cash customer's stored "العميل النقدي". And, beside them,
+// a decomposed accent, a joiner that draws nothing inside a word and in place of the space,
+// Arabic vowel marks, the Arabic presentation forms of "عميل نقدي" and of the cash customer's
+// stored "العميل النقدي", a Cyrillic "а", the Persian yeh, fullwidth letters. And, beside them,
 // names that hold the same words yet read as names of their own.
 
 namespace pos::test {
@@ -12,6 +13,10 @@ inline constexpr const char* kReservedLookalikes[] = {
     "\u0639\u064E\u0645\u0650\u064A\u0644 \u0646\u064E\u0642\u0652\u062F\u0650\u064A",
     "\uFECB\uFEE4\uFEF4\uFEDE \uFEE7\uFED8\uFEAA\uFEF1",
     "\uFE8D\uFEDF\uFECC\uFEE4\uFEF4\uFEDE \uFE8D\uFEDF\uFEE8\uFED8\uFEAA\uFEF1",
+    "Cash\u034FCustomer",
+    "C\u0430sh Customer",
+    "\u0639\u0645\u06CC\u0644 \u0646\u0642\u062F\u06CC",
+    "\uFF23\uFF41\uFF53\uFF48 Customer",
 };
 
 inline constexpr const char* kNamesOfTheirOwn[] = {

@@ -122,6 +122,19 @@ LogArg shown(const QString& name) {
   return key ? LogArg(log_text(*key)) : LogArg(name);
 }
 
+// Whether the item's debt or opening debt is one service_amount refuses.
+bool holds_odd_figure(const json::Value& item) {
+  for (const char* figure : {"debt", "opening_debt"}) {
+    const json::Value* v = item.find(QString::fromLatin1(figure));
+    try {
+      if (!is_blank(v)) service_amount(v);
+    } catch (const BadRecord&) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The items in the answer's order, refused ones among them. A record that cannot be read is
 // counted as skipped by `w` (left out only, without one); an item without a name or an id names
 // nothing and is left out, one without a name but with an id is unread. Every item of an id
@@ -155,9 +168,12 @@ ServiceList read_items(PullWriter* w, const json::Array& items) {
         }
       }
       const bool nameless = c.name.isEmpty();
-      if (nameless) c.refusal = Refusal::Unread;
+      // A figure no amount here may hold refuses the whole item, its rename with it.
+      const bool odd_figure = !c.refused() && holds_odd_figure(item);
+      if (nameless || odd_figure) c.refusal = Refusal::Unread;
       out.items.push_back(std::move(c));
       if (nameless) throw BadRecord("a customer without a name");
+      if (odd_figure) throw BadRecord("a debt no amount here may hold");
     };
     bool applied = false;
     if (w) {
@@ -402,14 +418,10 @@ void take_details(db::Connection& conn, const ServiceCustomer& c) {
                 details_taken(conn, table, c.row->id, kCustomerDetails, *c.item));
 }
 
-// The debt an item sends: none when absent or null; one that is no finite number makes the
-// item odd.
+// The debt an item sends: none when absent or null; one service_amount refuses makes the item
+// odd.
 std::optional<double> sent_debt(const json::Value& item) {
-  const json::Value* debt = item.find(QStringLiteral("debt"));
-  if (!debt || debt->is_null()) return std::nullopt;
-  const std::optional<double> d = number_of(debt);
-  if (!d || !std::isfinite(*d)) throw BadRecord("a debt that is not a number");
-  return d;
+  return service_amount(item.find(QStringLiteral("debt")));
 }
 
 // Whether two debts print other cents while less than a cent apart: the mills of a sale's
@@ -435,6 +447,8 @@ bool take_debt(db::Connection& conn, const ServiceCustomer& c) {
   if (const std::optional<double> account = customers::account_balance(conn, c.row->id);
       account && mills_apart(want, *account))
     want = *account;
+  // Stored as it prints: paying what it shows leaves nothing.
+  want = to_cents(want);
   if (std::abs(row->real(0) - want) <= 0.001) return false;
   customers::set_debt(conn, c.row->id, want);
   return true;
@@ -791,11 +805,10 @@ LogLines apply_customer_renames(PullWriter& w, const json::Value& answer) {
   return out;
 }
 
-UploadedCustomers read_upload_answer(const QByteArray& answer) {
+UploadedCustomers read_upload_answer(const json::Value& answer) {
   UploadedCustomers out;
-  const std::optional<json::Value> body = read_answer(answer);
-  if (!body || !body->is_object()) return out;
-  if (const json::Value* list = body->find(QStringLiteral("customers")); list && list->is_array()) {
+  if (const json::Value* list = answer.find(QStringLiteral("customers"));
+      list && list->is_array()) {
     for (const json::Value& entry : list->as_array()) {
       if (!entry.is_object()) continue;
       std::optional<QString> local;
@@ -816,7 +829,7 @@ UploadedCustomers read_upload_answer(const QByteArray& answer) {
       if (whole && (taken.remote || odd)) out.taken.push_back(std::move(taken));
     }
   }
-  if (const json::Value* list = body->find(QStringLiteral("kept_customers"));
+  if (const json::Value* list = answer.find(QStringLiteral("kept_customers"));
       list && list->is_array()) {
     out.kept.emplace();
     for (const json::Value& id : list->as_array()) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "cloud/device_identity.h"
+#include "core/format.h"
 #include "core/text.h"
 #include "core/translator.h"
 
@@ -300,13 +301,18 @@ const json::Value& object_record(const json::Value& item) {
   return item;
 }
 
-QVariant debt_with_opening(const json::Value& item, const QVariant& opening) {
-  const QVariant as_sent = param_or(item, QStringLiteral("debt"), 0);
-  if (opening.toDouble() == 0) return as_sent;
+std::optional<double> service_amount(const json::Value* v) {
+  if (!v || v->is_null()) return std::nullopt;
+  const std::optional<double> d = number_of(v);
+  if (!d) throw BadRecord("an amount that is not a number");
+  if (!amount_in_range(*d)) throw BadRecord("an amount beyond any the program holds");
+  return d;
+}
+
+double debt_with_opening(const json::Value& item, const QVariant& opening) {
   const json::Value* debt = item.find(QStringLiteral("debt"));
-  const std::optional<double> server_debt = is_blank(debt) ? 0.0 : number_of(debt);
-  if (!server_debt) throw BadRecord("a debt that is not a number");
-  return *server_debt + opening.toDouble();
+  const double server_debt = is_blank(debt) ? 0.0 : service_amount(debt).value_or(0);
+  return to_cents(server_debt + opening.toDouble());
 }
 
 bool same_value(const QVariant& stored, const QVariant& sent) {

@@ -150,6 +150,10 @@ bool is_service_id(const QString& id);
 std::optional<QString> service_id(const json::Value* value);
 // A number, a boolean, or a text holding a number; nullopt for anything else.
 std::optional<double> number_of(const json::Value* value);
+// A debt or balance the service gives: none when absent or null; BadRecord for one that is no
+// number, or beyond the bound the program's amount entries keep (amount_in_range): 1e308, or
+// 1e999, which reads as infinite. Stored to the cent (to_cents).
+std::optional<double> service_amount(const json::Value* value);
 // Whether the sync mark in column `i` of a stored row says the row waits to be sent (0 or NULL).
 bool unsynced(const db::Row& row, int i);
 // The record itself; BadRecord when it is not an object.
@@ -157,8 +161,8 @@ const json::Value& object_record(const json::Value& item);
 
 // The debt a new record's item brings: its "debt" (blank counting 0) plus `opening`, the opening
 // debt entered where the record was made, which no sale, purchase or payment at the service holds;
-// the item's own "debt" as it came when there is none. BadRecord for a debt that is no number.
-QVariant debt_with_opening(const json::Value& item, const QVariant& opening);
+// to the cent. BadRecord for a debt service_amount refuses.
+double debt_with_opening(const json::Value& item, const QVariant& opening);
 
 // Whether a stored value and a sent one are the same: numbers by value, the rest as texts.
 bool same_value(const QVariant& stored, const QVariant& sent);

@@ -43,8 +43,8 @@ bool customer_records_pending(db::Connection& conn);
 // gone elsewhere whose sale or payment here waits goes up again with it. Nothing else; its only
 // sync-log lines are those of the customers it made one, the full pull telling what it refuses.
 LogLines apply_customer_renames(PullWriter& w, const json::Value& answer);
-// What an accepted bulk upload's answer says of the customers, read once for the write that
-// takes it.
+// What the service's answer to a bulk upload (service_answer) says of the customers, read once
+// for the write that takes it.
 struct UploadedCustomers {
   // A customer item the answer names ("customers": [{"id", "remote_id"}]), by its id here.
   struct Taken {
@@ -58,7 +58,7 @@ struct UploadedCustomers {
   // holds no such list.
   std::optional<QSet<QString>> kept;
 };
-UploadedCustomers read_upload_answer(const QByteArray& answer);
+UploadedCustomers read_upload_answer(const json::Value& answer);
 // After an accepted bulk upload, in one write transaction: the service's id of each customer item
 // the upload carried, as the answer names it, stored on the row at once. Where the service took
 // two rows here as one customer they become one row, their sales and payments under the name it

@@ -6,6 +6,7 @@
 
 #include "cloud/pulls/pulls.h"
 #include "core/clock.h"
+#include "core/format.h"
 #include "core/translator.h"
 
 namespace pos::cloud::pulls {
@@ -45,10 +46,8 @@ LogLines apply_suppliers(PullWriter& w, const json::Value& answer) {
         }
         // The service's debt stands, as for customers, unless a change made here is still on
         // its way there: a purchase, a payment, a receipt or the supplier itself.
-        const json::Value* debt = item.find(QStringLiteral("debt"));
-        if (!debt || debt->is_null()) return;
-        const std::optional<double> server_debt = number_of(debt);
-        if (!server_debt) throw BadRecord("a debt that is not a number");
+        const std::optional<double> server_debt = service_amount(item.find(QStringLiteral("debt")));
+        if (!server_debt) return;
         const bool pending =
             edited_here ||
             conn.fetch_one(QStringLiteral("SELECT 1 FROM supplier_transactions WHERE "
@@ -59,11 +58,11 @@ LogLines apply_suppliers(PullWriter& w, const json::Value& answer) {
                            {name, name});
         if (pending) return;
         // The opening debt entered here has no purchase or payment behind it at the service.
-        const double want =
+        const double want = to_cents(
             *server_debt + conn.scalar(QStringLiteral("SELECT COALESCE(opening_debt, 0) FROM "
                                                       "suppliers WHERE id = ?"),
                                        {known->integer(0)})
-                               .toDouble();
+                               .toDouble());
         if (std::abs(known->real(1, 0) - want) <= 0.001) return;
         conn.execute(QStringLiteral("UPDATE suppliers SET debt = ? WHERE id = ?"),
                      {want, known->integer(0)});
@@ -267,11 +266,9 @@ LogLines apply_wage_employees(PullWriter& w, const json::Value& answer) {
       auto& conn = w.conn();
       const json::Value* name = item.find(QStringLiteral("name"));
       if (is_blank(name)) return;
-      const std::optional<double> balance_number =
-          is_blank(item.find(QStringLiteral("balance")))
-              ? std::optional<double>(0.0)
-              : number_of(item.find(QStringLiteral("balance")));
-      if (!balance_number) throw BadRecord("a balance that is not a number");
+      const json::Value* balance = item.find(QStringLiteral("balance"));
+      const double balance_number =
+          to_cents(is_blank(balance) ? 0.0 : service_amount(balance).value_or(0));
       const QVariant phone = param_or(item, QStringLiteral("phone"), QString(""));
       const QVariant email = param_or(item, QStringLiteral("email"), QString(""));
       const QVariant salary = param_or(item, QStringLiteral("monthly_salary"), 0);
@@ -295,8 +292,7 @@ LogLines apply_wage_employees(PullWriter& w, const json::Value& answer) {
             QStringLiteral("INSERT INTO wage_employees (name, phone, email, monthly_salary, "
                            "balance, notes, is_active, remote_id, is_synced, created_at) VALUES "
                            "(?, ?, ?, ?, ?, ?, 1, ?, 1, ?)"),
-            {param(name), phone, email, salary, *balance_number, notes, remote,
-             clock::now_stamp()});
+            {param(name), phone, email, salary, balance_number, notes, remote, clock::now_stamp()});
         ++inserted;
         return;
       }
@@ -310,12 +306,11 @@ LogLines apply_wage_employees(PullWriter& w, const json::Value& answer) {
                          {id})
               .has_value();
       const double local_balance = row->real(2, 0);
-      conn.execute(
-          QStringLiteral("UPDATE wage_employees SET name = ?, phone = ?, email = ?, "
-                         "monthly_salary = ?, balance = ?, notes = ? WHERE id = ?"),
-          {param(name), phone, email, salary,
-           wages_pending ? QVariant(local_balance) : QVariant(*balance_number), notes, id});
-      if (!wages_pending && std::abs(local_balance - *balance_number) > 0.001) ++updated;
+      conn.execute(QStringLiteral("UPDATE wage_employees SET name = ?, phone = ?, email = ?, "
+                                  "monthly_salary = ?, balance = ?, notes = ? WHERE id = ?"),
+                   {param(name), phone, email, salary,
+                    wages_pending ? QVariant(local_balance) : QVariant(balance_number), notes, id});
+      if (!wages_pending && std::abs(local_balance - balance_number) > 0.001) ++updated;
     });
   }
   for (const db::Row& r : w.conn().execute(

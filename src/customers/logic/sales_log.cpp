@@ -123,7 +123,8 @@ QString sales_log_cell(const SalesLogRow& row, const QString& key) {
   if (key == QLatin1String("remaining")) return format_amount(row.customer_debt_after);
   if (key == QLatin1String("paid")) return format_amount(row.paid_amount);
   if (key == QLatin1String("total")) return format_amount(row.total_amount);
-  if (key == QLatin1String("customer")) return translate_customer_name(row.customer_name);
+  // A customer stored under a name a built-in one shows is marked, apart from the walk-in sales.
+  if (key == QLatin1String("customer")) return shown_customer_name(row.customer_name);
   if (key == QLatin1String("invoice_no")) return QLatin1Char('#') + QString::number(row.id);
   if (key == QLatin1String("datetime")) return row.date;
   return {};

@@ -53,7 +53,7 @@ std::vector<NotificationLine> build_notification_lines(const ConnectionFactory& 
   for (const DueDebtRow& r : get_due_debts(conn, day))
     lines.push_back({QStringLiteral("💰"),
                      mixed_text(QStringLiteral("debt_notification_line"),
-                                {translate_customer_name(r.customer_name),
+                                {shown_customer_name(r.customer_name),
                                  format_currency(r.remaining_debt), r.due_date}),
                      QStringLiteral("#f1c40f")});
   for (const ExpiringRow& r : get_expiring_products(conn, day))

@@ -281,8 +281,7 @@ QString customer_identity(const QString& stored_name) {
 }
 
 QString customer_label(const QString& stored_name) {
-  const QString stored = customer_identity(stored_name);
-  return shown_customer_name(stored, reads_as_reserved_customer(stored));
+  return shown_customer_name(customer_identity(stored_name));
 }
 
 QString payment_method_label(const QString& stored) {

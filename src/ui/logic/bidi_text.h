@@ -32,6 +32,12 @@ QString ltr_isolate(const QString& value);
 // beside it into its direction ("150.00" after an Arabic name in a French line stays French),
 // nor do direction marks of its own that it leaves open (`fenced`).
 QString isolated(const QString& part);
+// The text with each date in it ("2026-12-31", with its time after it too: "2026-12-29 16:32:05")
+// in a left-to-right isolate, in every language, so it reads year, month, day after Arabic words
+// too, which would otherwise take its digits for Arabic ones and set its parts from the right
+// ("31-12-2026"). For a date set inside a sentence, as an argument or written in the sentence
+// itself (a field's hint); a text without a date comes back unchanged. Idempotent.
+QString isolated_dates(const QString& text);
 // A shown text whose names are already isolated, laid out in the interface's direction: that
 // direction's mark in front and the whole in an isolate of that direction (open to the end of
 // the text, where it closes by itself), so it reads the

@@ -6,3 +6,6 @@ void ReturnsPanel::build(QWidget* card) {
   show_error(this, _("error"), message);
   std::fprintf(stderr, "%s\n", (name + QStringLiteral(": ") + error).toUtf8().constData());
 }
+void ReturnsPanel::show_returned(const FoundSale& found) {
+  show_warning(owner(), _("warning"), _("already_returned", {isolated_dates(found.last_return_date)}));
+}

@@ -1,0 +1,3 @@
+#include "cloud/cycle.h"
+
+#include "cloud/manager.h"

@@ -1,0 +1,3 @@
+#include "cloud/background.h"
+
+#include "cloud/pulls/frame.h"

@@ -1,0 +1,3 @@
+#include "cloud/context.h"
+
+#include "core/db.h"

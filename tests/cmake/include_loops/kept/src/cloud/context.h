@@ -1,0 +1,3 @@
+#pragma once
+// Never "#include "cloud/pulls/frame.h"": the frame includes this.
+struct Context {};

@@ -1,0 +1,3 @@
+#pragma once
+#include "cloud/context.h"
+#include "core/db.h"

@@ -1,0 +1,5 @@
+#include "cloud/key_store.h"
+
+#include "cloud/keychain.h"
+
+Store* system_store() { return new Keychain; }

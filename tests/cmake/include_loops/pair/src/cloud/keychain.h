@@ -1,0 +1,4 @@
+#pragma once
+#include "cloud/key_store.h"
+
+struct Keychain : Store {};
