@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include <functional>
 #include <ostream>
 
 #include "answer_faults.h"
@@ -56,23 +57,37 @@ const Step kPaymentSteps[] = {
     {"TheUploadOfHisSale", "upload", "POST", "/stores/sync", 8},
 };
 
-TEST_P(PaymentBeforeDeletionKills, AKillAtRandomPointsEndsRight) {
-  const Step& step = GetParam();
+// Three rounds of a kill at a random call of what A does with the step's answer, each on two
+// fresh computers that `setup` prepares and `ends_right` checks after the next cycles; at least
+// one kill lands.
+void kill_in_rounds(const Step& step, const std::function<void(World&)>& setup,
+                    const std::function<void(World&)>& ends_right) {
   int killed = 0;
   for (int round = 0; round < 3; ++round) {
     const int nth = 1 + QRandomGenerator::global()->bounded(step.stride);
     SCOPED_TRACE(testing::Message() << "killed at call " << nth);
     World world;
-    // The upload carries a sale of his only when it was made in the same cycle.
-    world.samir_pays_and_is_deleted_on_a(QLatin1String(step.sender) == QLatin1String("upload"));
-    ASSERT_FALSE(HasFatalFailure());
+    setup(world);
+    if (::testing::Test::HasFatalFailure()) return;
     if (test::kill_child_in_answer(world.service, step.method, step.path, world.a.path(),
                                    step.sender, nth))
       ++killed;
-    world.samir_gone_with_his_payment_sent();
-    if (HasFailure()) return;
+    ends_right(world);
+    if (::testing::Test::HasFailure()) return;
   }
   EXPECT_GT(killed, 0);
+}
+
+TEST_P(PaymentBeforeDeletionKills, AKillAtRandomPointsEndsRight) {
+  const Step& step = GetParam();
+  kill_in_rounds(
+      step,
+      [&](World& world) {
+        // The upload carries a sale of his only when it was made in the same cycle.
+        world.samir_pays_and_is_deleted_on_a(QLatin1String(step.sender) ==
+                                             QLatin1String("upload"));
+      },
+      [](World& world) { world.samir_gone_with_his_payment_sent(); });
 }
 
 // Nadia is deleted on A and renamed "Nadia K" on B, which sells her 40 and brings her back at the
@@ -189,20 +204,7 @@ const RecordStep kRecordSteps[] = {
 
 TEST_P(DeletedCustomerRecordKills, AKillAtRandomPointsEndsRight) {
   const RecordStep& c = GetParam();
-  int killed = 0;
-  for (int round = 0; round < 3; ++round) {
-    const int nth = 1 + QRandomGenerator::global()->bounded(c.step.stride);
-    SCOPED_TRACE(testing::Message() << "killed at call " << nth);
-    World world;
-    c.setup(world);
-    ASSERT_FALSE(HasFatalFailure());
-    if (test::kill_child_in_answer(world.service, c.step.method, c.step.path, world.a.path(),
-                                   c.step.sender, nth))
-      ++killed;
-    c.ends_right(world);
-    if (HasFailure()) return;
-  }
-  EXPECT_GT(killed, 0);
+  kill_in_rounds(c.step, c.setup, c.ends_right);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, DeletedCustomerRecordKills, ::testing::ValuesIn(kRecordSteps),
