@@ -84,8 +84,7 @@ TEST_P(PaymentBeforeDeletionKills, AKillAtRandomPointsEndsRight) {
       step,
       [&](World& world) {
         // The upload carries a sale of his only when it was made in the same cycle.
-        world.samir_pays_and_is_deleted_on_a(QLatin1String(step.sender) ==
-                                             QLatin1String("upload"));
+        world.samir_pays_and_is_deleted_on_a(QLatin1String(step.sender) == QLatin1String("upload"));
       },
       [](World& world) { world.samir_gone_with_his_payment_sent(); });
 }
