@@ -65,20 +65,15 @@ QString DeletionWaitsForPayments::a_payment_waits_for_a_listed_name() {
 
 void DeletionWaitsForPayments::take_listed_names(
     db::Connection& conn, const std::vector<std::pair<QString, QString>>& listed, bool whole) {
-  json::Writer ids;
-  ids.begin_object();
-  for (const auto& [remote_id, name] : listed) {
-    ids.key(remote_id.toStdString());
-    ids.value(name);
-  }
-  ids.end_object();
+  json::Object ids;
+  for (const auto& [remote_id, name] : listed) ids.set(remote_id, json::Value(name));
   const QString d = QStringLiteral("deleted_records");
   conn.execute(QStringLiteral("UPDATE deleted_records SET service_name = COALESCE((SELECT "
                               "j.value FROM json_each(?) j WHERE j.key = %1), service_name, "
                               "CASE WHEN ? THEN name END) WHERE table_name = 'customers' AND "
                               "name IS NOT NULL AND %1 IS NOT NULL")
                    .arg(kept_service_id(d)),
-               {QString::fromUtf8(ids.take()), whole ? 1 : 0});
+               {json::dump(json::Value(std::move(ids))), whole ? 1 : 0});
 }
 
 }  // namespace pos::cloud
