@@ -20,7 +20,7 @@
 # an own sale's id at the service made or read beside
 # remote_sales, a customers row given a service id outside the pull, an upload's marks written
 # apart from its answer's ids, the upload's payload reaching into the pulls that read it, a
-# setting read by a statement of its own, the marks of an IN list made beside db::placeholders, a customer's deletion written without the debt shown here, a service id read by a reader that takes any value, a delayed call
+# setting read by a statement of its own, the marks of an IN list made beside db::placeholders, a customer's deletion written without the debt shown here, a payment linked to her customer's deletion beside the one rule that holds the deletion back for it, a service id read by a reader that takes any value, a delayed call
 # whose timer outlives what it was for, a table's columns sized beside CustomTreeTable, a
 # translated text closed by a colon of its own, a report naming a customer beside the one label
 # that tells customers apart by their stored names, a transaction begun or ended by a statement of
@@ -87,7 +87,7 @@ set(_rules
     # An opening isolate and its closing mark in one statement, as characters or in a literal.
     "fenced|src/|(QChar\\((0x206[678]|k[A-Za-z]*Isolate)\\)|\\\\u206[678])[^;]*(QChar\\((0x2069|kPop[A-Za-z]*)\\)|\\\\u2069)|src/core/bidi_fence.cpp|fences a value itself, which a direction control left open inside it breaks: fenced (core/bidi_fence.h) balances the value's own controls and closes the fence"
     "take_uploaded_customer_ids|src/|customers SET remote_id|src/cloud/pulls/customer_pulls.cpp,src/core/schema_tables.cpp|gives a customers row a service id itself: the customers pull and take_uploaded_customer_ids (cloud/pulls/customer_pulls.cpp) link one row to one id"
-    "take_upload_answer|src/|(mark_sent_rows|take_uploaded_customer_ids|keep_kept_customers)\\(|src/cloud/sync_payload.h,src/cloud/sync_payload.cpp,src/cloud/pulls/pulls.h,src/cloud/pulls/customer_pulls.cpp,src/cloud/upload_answer.cpp|writes an upload's marks or its answer's ids on their own, so a stop between the two leaves rows sent that no upload carries again: take_upload_answer (cloud/upload_answer.h) writes both in one transaction"
+    "take_upload_answer|src/|(mark_sent_rows|take_uploaded_customer_ids|keep_kept_customers|take_introduced_customer_ids)\\(|src/cloud/sync_payload.h,src/cloud/sync_payload.cpp,src/cloud/pulls/pulls.h,src/cloud/pulls/customer_pulls.cpp,src/cloud/upload_answer.cpp|writes an upload's marks or its answer's ids on their own, so a stop between the two leaves rows sent that no upload carries again: take_upload_answer (cloud/upload_answer.h) writes both in one transaction"
     # The pulls read the payload; the payload never reaches back into them.
     "take_upload_answer|src/cloud/sync_payload|#include[ \t]*\"cloud/pulls/|pulls::|-|reaches into the pulls from the upload's payload, which the pulls read, so each leans on the other: take_upload_answer (cloud/upload_answer.h), above both, takes an answer to both"
     # An IN list's marks made by a loop or a list of its own.
@@ -95,6 +95,8 @@ set(_rules
     # A value read from the settings by a statement written in place.
     "stored_setting|src/|\"SELECT value FROM settings|src/core/db.cpp|reads a setting with a statement of its own: stored_setting (core/db.h) reads one on the caller's connection, get_setting on its own"
     "write_customer_tombstone|src/|write_tombstone\\([^;\n]*\"customers\"|INSERT INTO deleted_records[^;\n]*'customers'|src/core/tombstone.cpp|writes a customer's deletion itself, without the debt shown here: write_customer_tombstone (core/tombstone.h) gives it the debt at which alone the service deletes her, and her row's id here, which she takes again if the service keeps her"
+    # A payment's customer joined to her deletion here, in either order.
+    "DeletionWaitsForPayments|src/|local_id[ \t]*=[ \t]*[A-Za-z_%0-9]*\\.?customer_id|customer_id[ \t]*=[ \t]*[A-Za-z_%0-9]*\\.local_id|src/cloud/deletion_wait.cpp|links a payment to her customer's deletion itself: DeletionWaitsForPayments (cloud/deletion_wait.h) is the one rule by which her payments go up under what her deletion keeps and her deletion waits for them, which the payments push, the upload and the sync cycle take"
     # A reader that takes any value, or the member of an id read by key_text or param.
     "service_id|src/cloud/|(^|[^a-z_])id_text\\(|(key_text|param)\\([^()\n]*find\\([ \t\n]*QStringLiteral\\(\"([a-z]+_)?(id|uuid)\"\\)|-|reads a service id with a reader that takes any value: service_id (cloud/pulls/pull_frame.h) takes only an id the service gives, and key_text only what is no id (a barcode, a service key)"
     # A delay of a literal other than 0, or of a name.

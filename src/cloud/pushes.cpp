@@ -7,14 +7,18 @@
 #include <stdexcept>
 #include <vector>
 
+#include "cloud/deletion_wait.h"
 #include "cloud/device_identity.h"
 #include "cloud/pulls/pull_frame.h"
 #include "cloud/row_values.h"
 #include "cloud/service_answer.h"
 #include "core/device_id.h"
+#include "core/format.h"
 #include "core/json.h"
 #include "core/plugins.h"
+#include "core/text.h"
 #include "core/translator.h"
+#include "customers/accounts/logic/customer_debt.h"
 #include "expenses/logic/expense_store.h"
 
 namespace pos::cloud {
@@ -22,6 +26,8 @@ namespace pos::cloud {
 namespace {
 
 const QString kPaymentType = QStringLiteral("سداد دين");
+
+constexpr auto kToldWait = std::chrono::seconds(10);
 
 // One request for one row.
 struct Send {
@@ -49,7 +55,7 @@ using BuildFn = std::function<Plan(db::Connection&, const db::Row&, bool assign)
 struct KindSpec {
   const char* table;
   const char* label;      // the record's name in the sync log, a translation key
-  const char* columns;    // SELECT ... FROM <table> t [JOIN ...]; first column t.id
+  QString columns;        // SELECT ... FROM <table> t [JOIN ...]; first column t.id
   const char* condition;  // besides pending; may be empty
   double timeout;
   bool flagged;
@@ -58,46 +64,96 @@ struct KindSpec {
   // Besides pending, for a row to be sent now; unlike `condition`, a row that stops meeting it
   // after its send is still the row that was sent. May be empty.
   const char* ready = "";
-  // Told of a row the service refused for what it is (not for the key or a busy moment); may be
-  // null.
-  void (*refused)(db::Connection& conn, qint64 id) = nullptr;
+  // Told of a row the service refused for what it is (not for the key or a busy moment), with
+  // the row as the pending rows were read; may be null.
+  void (*refused)(const RequestContext& context, db::Connection& conn, const db::Row& row,
+                  const net::Response& answer) = nullptr;
+  // Before the rows are sent: what a stop kept from being told is told now; may be null.
+  // True when it told any.
+  bool (*tell_untold)(const RequestContext& context, db::Connection& conn) = nullptr;
 };
 
-// A payment with the name of its customer: her row's, or, once the shop deleted her, the name
-// her deletion keeps, under which it still goes up before that deletion does.
-constexpr const char* kPaymentsWithTheirCustomers =
-    "SELECT t.id, t.customer, t.amount, t.note, t.date FROM (SELECT p.*, COALESCE(c.name, "
-    "(SELECT d.name FROM deleted_records d WHERE d.table_name = 'customers' AND d.local_id = "
-    "p.customer_id ORDER BY d.id DESC LIMIT 1)) AS customer, c.id IS NOT NULL AS held, "
-    "c.is_synced AS customer_synced FROM customer_payments p LEFT JOIN customers c ON c.id = "
-    "p.customer_id) t";
+// A payment goes up for its customer: her row here, or, once the shop deleted her, what her
+// deletion keeps of her, before that deletion goes (DeletionWaitsForPayments).
+const QString kPaymentsWithTheirCustomers =
+    QStringLiteral(
+        "SELECT t.id, t.customer, t.amount, t.note, t.date, t.customer_remote_id, "
+        "t.customer_here, t.held FROM ") +
+    DeletionWaitsForPayments::payments_with_their_customers();
 
-// A payment the service takes before the sale it pays is one it cannot place, and one under a
-// name the service does not know yet is refused: it goes once an upload has carried its
-// customer's own change and every sale of its customer.
+// A payment the service takes before the sale it pays is one it cannot place, and one for a
+// customer it does not know yet is refused: it goes once an upload has carried its customer's
+// own change (or made her there, deleted here before the service knew her) and every sale of
+// her, and once the name the service holds her under is known.
 constexpr const char* kAfterTheCustomerAndItsSales =
-    "t.customer IS NOT NULL AND (t.customer_synced = 1 OR NOT t.held) AND NOT EXISTS (SELECT 1 "
-    "FROM sales_transactions s WHERE s.customer_name = t.customer AND (s.is_synced = 0 OR "
-    "s.is_synced IS NULL))";
-
-// The service refused a payment of a customer deleted here under the name she was deleted with:
-// her deletion no longer waits for it, since waiting would not take it there. Gone, she may be
-// kept at the service and come back here, the payment hers again.
-void payment_refused(db::Connection& conn, qint64 id) {
-  db::WriteTransaction txn(conn);
-  conn.execute(QStringLiteral(
-                   "UPDATE deleted_records SET payment_refused = 1 WHERE table_name = 'customers' "
-                   "AND local_id = (SELECT customer_id FROM customer_payments WHERE id = ?) AND "
-                   "NOT EXISTS (SELECT 1 FROM customers c WHERE c.id = deleted_records.local_id)"),
-               {id});
-  txn.commit();
-}
+    "t.customer IS NOT NULL AND (t.customer_synced = 1 OR NOT t.held) AND NOT "
+    "t.introduced_later AND NOT EXISTS (SELECT 1 FROM sales_transactions s WHERE s.customer_name "
+    "= t.customer_here AND (s.is_synced = 0 OR s.is_synced IS NULL))";
 
 // An answer that refuses the record itself: a request in fault, not a wrong key, a time-out or
 // a service too busy.
 bool refuses_the_record(int status) {
   return status >= 400 && status < 500 && status != 401 && status != 403 && status != 408 &&
          status != 429;
+}
+
+// How the shop reads the service's answer: its status and the start of what it said.
+QString answer_told(const net::Response& answer) {
+  const QString said =
+      without_control_characters(
+          utf8_text(std::string_view(answer.body.constData(), size_t(answer.body.size()))))
+          .simplified()
+          .left(200);
+  return said.isEmpty() ? QString::number(answer.status)
+                        : QString::number(answer.status) + QStringLiteral(": ") + said;
+}
+
+// The refusal of a payment told once: the line and its mark are stored together.
+void tell_payment_refused(const RequestContext& context, qint64 id, const QString& customer,
+                          double amount, const QString& answer) {
+  context.add_log(
+      log_text("log_customer_payment_refused", {customer, format_amount(amount), answer}),
+      [id](db::Connection& conn) {
+        conn.execute(QStringLiteral("UPDATE customer_payments SET refusal_told = 1 WHERE id = ?"),
+                     {id});
+      });
+}
+
+// The refusals a stop kept from being told.
+bool tell_payment_refusals(const RequestContext& context, db::Connection& conn) {
+  bool told = false;
+  for (const db::Row& r : conn.execute(
+           QStringLiteral("SELECT t.id, COALESCE(t.customer_here, ''), t.amount, "
+                          "t.service_refusal FROM ") +
+           DeletionWaitsForPayments::payments_with_their_customers() +
+           QStringLiteral(" WHERE t.service_refusal IS NOT NULL AND COALESCE(t.refusal_told, 0) "
+                          "= 0"))) {
+    tell_payment_refused(context, r.integer(0), r.text(1), r.real(2), r.text(3));
+    told = true;
+  }
+  return told;
+}
+
+// The service refused a payment for good: a request in fault, or a customer it does not hold
+// while she is gone here too, so that no upload of hers makes her there first. Her row here keeps
+// a payment answered 404 waiting: the customers pull sends her up again, and it goes then. One
+// refused is no longer sent nor counted in her debt, which owes its amount again, in one write.
+void payment_refused(const RequestContext& context, db::Connection& conn, const db::Row& row,
+                     const net::Response& answer) {
+  // id, customer, amount, note, date, customer_remote_id, customer_here, held
+  if (answer.status == 404 && row.integer(7) != 0) return;
+  const qint64 id = row.integer(0);
+  const QString told = answer_told(answer);
+  {
+    db::WriteTransaction txn(conn);
+    if (!customers::uncount_payment(conn, id, told)) return;
+    // Answered for good: nothing of it is to go up.
+    conn.execute(
+        QStringLiteral("UPDATE customer_payments SET is_synced = 1, refusal_told = 0 WHERE id = ?"),
+        {id});
+    txn.commit();
+  }
+  tell_payment_refused(context, id, row.text(6), row.real(2), told);
 }
 
 bool zero_or_null(const QVariant& v) { return v.isNull() || !v.isValid() || v.toDouble() == 0; }
@@ -204,15 +260,18 @@ Plan build_supplier_payment(db::Connection&, const db::Row& r, bool) {
 }
 
 Plan build_customer_payment(db::Connection&, const db::Row& r, bool) {
-  // id, customer name, amount, note, date
+  // id, customer, amount, note, date, customer_remote_id
   if (r.text(1).isEmpty() || zero_or_null(r[2])) return skip();
   Send s = creating_post(QStringLiteral("/customer-payments"));
-  s.body = json::Value::object({
+  json::Object body{
       {"customer_name", r.text(1)},
       {"amount", value_of(r[2])},
       {"note", r.text(3)},
       {"date", value_of(r[4])},
-  });
+  };
+  // Taken for the customer of that id whatever either side did to her name.
+  if (!r.text(5).isEmpty()) body.set(QStringLiteral("customer_remote_id"), r.text(5));
+  s.body = json::Value(std::move(body));
   return send(std::move(s));
 }
 
@@ -341,7 +400,8 @@ const KindSpec& spec(PushKind kind) {
        "FROM supplier_transactions t",
        "t.type = 'سداد دين'", 20, true, true, build_supplier_payment},
       {"customer_payments", "push_record_customer_payment", kPaymentsWithTheirCustomers, "", 20,
-       true, true, build_customer_payment, kAfterTheCustomerAndItsSales, payment_refused},
+       true, true, build_customer_payment, kAfterTheCustomerAndItsSales, payment_refused,
+       tell_payment_refusals},
       {"expenses", "push_record_expense",
        "SELECT t.id, t.title, t.amount, t.note, t.date, t.uuid FROM expenses t", "", 20, true, true,
        build_expense},
@@ -358,15 +418,14 @@ const KindSpec& spec(PushKind kind) {
 }
 
 QString pending_sql(const KindSpec& k) {
-  QString sql = QString::fromUtf8(k.columns) +
-                QStringLiteral(" WHERE (t.is_synced = 0 OR t.is_synced IS NULL)");
+  QString sql = k.columns + QStringLiteral(" WHERE (t.is_synced = 0 OR t.is_synced IS NULL)");
   if (*k.condition) sql += QStringLiteral(" AND ") + QString::fromUtf8(k.condition);
   if (*k.ready) sql += QStringLiteral(" AND ") + QString::fromUtf8(k.ready);
   return sql + QStringLiteral(" ORDER BY t.id ASC");
 }
 
 QString row_sql(const KindSpec& k) {
-  QString sql = QString::fromUtf8(k.columns) + QStringLiteral(" WHERE t.id = ?");
+  QString sql = k.columns + QStringLiteral(" WHERE t.id = ?");
   if (*k.condition) sql += QStringLiteral(" AND ") + QString::fromUtf8(k.condition);
   return sql;
 }
@@ -484,6 +543,7 @@ PushRun run_push(PushKind kind, const RequestContext& context, const PushTuning&
     auto conn = connect_db();
     ensure_marks_table(conn);
     const QString device = device_id(conn);
+    bool told = k.tell_untold && k.tell_untold(context, conn);
     const std::vector<db::Row> rows = conn.execute(pending_sql(k));
     run.opened = true;
     run.selected = static_cast<int>(rows.size());
@@ -528,7 +588,10 @@ PushRun run_push(PushKind kind, const RequestContext& context, const PushTuning&
         const auto answer =
             context.make_request(s.method, context.store_path() + s.suffix, options);
         if (!answer || !accepted_status(answer->status, s.only_200)) {
-          if (answer && k.refused && refuses_the_record(answer->status)) k.refused(conn, id);
+          if (answer && k.refused && refuses_the_record(answer->status)) {
+            k.refused(context, conn, row, *answer);
+            told = true;
+          }
           continue;
         }
         // A page in place of the service's answer applied nothing: the row goes again.
@@ -553,6 +616,9 @@ PushRun run_push(PushKind kind, const RequestContext& context, const PushTuning&
                      e.what());
       }
     }
+    // A line told here is marked told once stored: the next run, which tells what is not, reads
+    // the mark.
+    if (told && context.shared) context.shared->wait_log_idle(kToldWait);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "Error pushing %s: %s\n", k.table, e.what());
   } catch (...) {

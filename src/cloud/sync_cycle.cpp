@@ -6,6 +6,7 @@
 
 #include "cloud/activity_upload.h"
 #include "cloud/debt_backfills.h"
+#include "cloud/deletion_wait.h"
 #include "cloud/device_identity.h"
 #include "cloud/pulls/pulls.h"
 #include "cloud/service_answer.h"
@@ -108,10 +109,10 @@ CycleRun run_sync(const RequestContext& given, const CycleSetup& setup) {
       bool deletions_wait = false;
       {
         auto conn = connect_db();
-        deletions_wait = deletions_wait_for_payments(conn);
+        deletions_wait = DeletionWaitsForPayments::any_waits(conn);
       }
-      // Her payments, launched above, end first: the upload then carries her deletion only once
-      // they went, so the service counts them before it weighs the deletion.
+      // Her payments, launched above, end first: the upload then carries her deletion once they
+      // went, so the service counts them before it weighs the deletion.
       if (deletions_wait && setup.pushes) wait_pushes_idle(*setup.pushes, context, kPushesWait);
       {
         // Read in one read transaction, closed before the request goes out. The device id

@@ -3,14 +3,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 
+#include "cloud/deletion_wait.h"
 #include "cloud/row_values.h"
 #include "core/text.h"
+#include "core/tombstone.h"
 #include "core/translator.h"
 #include "platform/logic/picture_file.h"
 #include "sales/logic/remote_sales.h"
@@ -309,15 +312,6 @@ const QString kLedgerRows = QStringLiteral(
     "(supplier_transactions.receipt_id IS NULL AND p.supplier_name = "
     "supplier_transactions.supplier_name AND p.date = supplier_transactions.date)))");
 
-// A customer's deletion waits while a payment of hers taken here has not gone up under the name
-// it keeps, unless the service refused one: her sales go with it in the same upload, and the
-// service then deletes her at the debt all her records leave, which this computer showed.
-const QString kDeletionWaitsForPayments = QStringLiteral(
-    "table_name = 'customers' AND name IS NOT NULL AND COALESCE(payment_refused, 0) = 0 AND "
-    "EXISTS (SELECT 1 FROM customer_payments p WHERE p.customer_id = deleted_records.local_id "
-    "AND (p.is_synced = 0 OR p.is_synced IS NULL) AND NOT EXISTS (SELECT 1 FROM customers c "
-    "WHERE c.id = p.customer_id))");
-
 void write_empty_array(json::Writer& out, const char* key) {
   out.key(key);
   out.begin_array();
@@ -384,7 +378,7 @@ void write_returns(db::Connection& conn, json::Writer& out, SyncPayload& payload
 }  // namespace
 
 bool SyncPayload::empty() const {
-  if (!tombstone_ids.empty() || users > 0) return false;
+  if (!tombstone_ids.empty() || !introduced.empty() || users > 0) return false;
   for (const SentRows& rows : sent)
     if (!rows.rowids.empty()) return false;
   return true;
@@ -458,13 +452,10 @@ SyncPayload build_sync_payload(db::Connection& conn) {
   out.key("customers");
   out.begin_array();
   {
-    SentRows sent{"customers",
-                  "id, name, phone, debt, credit_limit, allow_credit, debt_status, price_type, "
-                  "loyalty_points, notes, commercial_register_no, tax_id_no, statistical_id_no, "
-                  "address, email, opening_debt, remote_id, brought_back",
-                  {},
-                  {}};
-    payload.customers = read_rows(conn, sent, kPending, "ORDER BY id ASC", [&](const Cells& cells) {
+    static const std::string kColumns =
+        std::string(kCustomerItemColumns) + ", remote_id, brought_back";
+    SentRows sent{"customers", kColumns.c_str(), {}, {}};
+    const auto write_customer = [&](const Cells& cells) {
       out.begin_object();
       const int i = write_fields(
           out, cells,
@@ -479,8 +470,26 @@ SyncPayload build_sync_payload(db::Connection& conn) {
         out.value(true);
       }
       out.end_object();
-    });
+    };
+    payload.customers = read_rows(conn, sent, kPending, "ORDER BY id ASC", write_customer);
     payload.sent.push_back(std::move(sent));
+    // A customer deleted here before the service knew her, whose sale or payment waits to go up,
+    // goes as she stood until an upload has carried her: the service makes her, so that her
+    // records there have an owner, and her deletion follows them.
+    QStringList item;
+    for (const QString& column : QString::fromLatin1(kCustomerItemColumns).split(", "))
+      item << QStringLiteral("json_extract(d.customer_item, '$.%1')").arg(column);
+    const int columns = int(item.size()) + 2;
+    conn.each_row(QStringLiteral("SELECT %1, NULL, json_extract(d.customer_item, "
+                                 "'$.brought_back'), d.id, d.local_id FROM deleted_records d "
+                                 "WHERE d.table_name = 'customers' AND d.customer_item IS NOT NULL "
+                                 "AND COALESCE(d.kept, 0) = 0 ORDER BY d.id")
+                      .arg(item.join(QStringLiteral(", "))),
+                  {}, [&](const db::RowCursor& r) {
+                    write_customer(Cells(r, columns));
+                    payload.introduced.push_back({r.integer(columns), r.integer(columns + 1)});
+                    ++payload.customers;
+                  });
   }
   out.end_array();
 
@@ -541,7 +550,7 @@ SyncPayload build_sync_payload(db::Connection& conn) {
                      "(table_name IS NULL OR table_name NOT IN ('purchase_receipts', "
                      "'supplier_transactions', 'wage_employees', 'expenses')) AND "
                      "COALESCE(kept, 0) = 0 AND NOT (%1) ORDER BY id")
-          .arg(kDeletionWaitsForPayments),
+          .arg(DeletionWaitsForPayments::waiting(QStringLiteral("deleted_records"))),
       {}, [&](const db::RowCursor& r) {
         payload.tombstone_ids.push_back(r.integer(0));
         const Cells cells(r, 4);
@@ -562,13 +571,6 @@ SyncPayload build_sync_payload(db::Connection& conn) {
   out.end_object();
   payload.body = out.take();
   return payload;
-}
-
-bool deletions_wait_for_payments(db::Connection& conn) {
-  return conn
-      .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM deleted_records WHERE %1)")
-                  .arg(kDeletionWaitsForPayments))
-      .toBool();
 }
 
 int mark_sent_rows(db::Connection& conn, const SyncPayload& payload) {
@@ -620,10 +622,14 @@ int mark_sent_rows(db::Connection& conn, const SyncPayload& payload) {
 }
 
 bool carried_rows_of(const SyncPayload& payload, std::initializer_list<const char*> tables) {
+  const auto named = [&](const char* table) {
+    return std::any_of(tables.begin(), tables.end(),
+                       [&](const char* t) { return std::strcmp(t, table) == 0; });
+  };
+  // A customer deleted here before the service knew her went as a customer.
+  if (!payload.introduced.empty() && named("customers")) return true;
   return std::any_of(payload.sent.begin(), payload.sent.end(), [&](const SentRows& rows) {
-    return !rows.rowids.empty() &&
-           std::any_of(tables.begin(), tables.end(),
-                       [&](const char* table) { return std::strcmp(rows.table, table) == 0; });
+    return !rows.rowids.empty() && named(rows.table);
   });
 }
 

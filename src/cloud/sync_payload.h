@@ -30,6 +30,13 @@ struct SyncPayload {
   // returns, production orders.
   std::vector<SentRows> sent;
   std::vector<qint64> tombstone_ids;  // local ids of the deletions sent
+  // The deletions here of customers the service never knew whose items went among the
+  // customers, each with her row's id here, which the item carries.
+  struct Introduced {
+    qint64 tombstone = 0;
+    qint64 row_id = 0;
+  };
+  std::vector<Introduced> introduced;
   int products = 0;
   int customers = 0;
   int suppliers = 0;
@@ -43,13 +50,11 @@ struct SyncPayload {
 // Reads everything in one read transaction on `conn` and writes nothing. Leaves out what other
 // roads carry: the tombstones the deletion relays send and the deleted expenses kept here, and
 // the phone purchases edited here that wait for their edit relay; a customer's deletion the
-// service kept, and one that waits for a payment of hers not yet sent, which the service has to
-// count before it weighs the deletion (unless it refused one of them). A customer's deletion
-// carries `debt_seen`. Throws db::DbError.
+// service kept, and one that waits for a payment of hers (DeletionWaitsForPayments,
+// cloud/deletion_wait.h). A customer's deletion carries `debt_seen`, and a customer deleted here
+// before the service knew her goes among the customers as she stood, so that the service makes
+// her before her records. Throws db::DbError.
 SyncPayload build_sync_payload(db::Connection& conn);
-// Whether a customer's deletion waits for such a payment: the cycle lets the payments it
-// launched end before it reads the upload.
-bool deletions_wait_for_payments(db::Connection& conn);
 
 // After an accepted upload, in one write transaction: marks synced the sent rows that still
 // hold what was sent, found by row id (a row put in a deleted one's place counts only when it

@@ -11,6 +11,7 @@ UploadAnswer take_upload_answer(db::Connection& conn, const SyncPayload& payload
   UploadAnswer out;
   // Before the marks, which remove the other deletions sent.
   pulls::keep_kept_customers(conn, customers, payload);
+  pulls::take_introduced_customer_ids(conn, customers, payload);
   out.marked = mark_sent_rows(conn, payload);
   out.lines = pulls::take_uploaded_customer_ids(conn, customers, payload);
   txn.commit();

@@ -42,8 +42,10 @@ int stop_when_interrupted(void* state) {
 namespace {
 
 constexpr int kBusyTimeoutMs = 30000;
-// Prepared statements kept per connection; operations reuse a handful of statements.
-constexpr size_t kStatementCacheLimit = 64;
+// Prepared statements kept per connection; operations reuse a handful of statements. A sync
+// cycle's thread runs some 70 of its own each cycle: at 64 they were all prepared again in every
+// cycle.
+constexpr size_t kStatementCacheLimit = 128;
 constexpr const char* kTransactionGone =
     "the transaction was rolled back before its commit; nothing of it was stored";
 constexpr const char* kClosedStuck =

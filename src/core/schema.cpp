@@ -20,6 +20,7 @@ void later_steps(db::Connection& conn) {
   migrate_employee_permissions(conn);
   add_sync_flags(conn);
   add_expense_uuid(conn);
+  migrate_customer_payments(conn);
   _cleanup_duplicate_expenses_once(conn);
   migrate_wage_tables(conn);
   add_activity_log_sync_columns(conn);

@@ -123,7 +123,7 @@ constexpr std::array<ColumnSpec, 18> kCustomerColumns{{
 }};
 
 // A customer's removal keeps what the service decides by and what takes her back.
-constexpr std::array<ColumnSpec, 5> kTombstoneColumns{{
+constexpr std::array<ColumnSpec, 6> kTombstoneColumns{{
     // The debt this computer showed for her when the shop deleted her: the service deletes her
     // only at that debt.
     {"debt_seen", "REAL"},
@@ -132,12 +132,16 @@ constexpr std::array<ColumnSpec, 5> kTombstoneColumns{{
     // 1 once an upload carried the deletion and the service kept her (or did not say): the next
     // customers pull takes her back if it lists her, else the mark goes.
     {"kept", "INTEGER DEFAULT 0"},
-    // Her name when the shop deleted her, under which her payments here still go up: the
-    // deletion goes after them.
+    // Her name when the shop deleted her.
     {"name", "TEXT"},
-    // 1 once the service refused a payment of hers sent under that name: her deletion no longer
-    // waits for her payments, which waiting would not bring there.
-    {"payment_refused", "INTEGER DEFAULT 0"},
+    // The name the service holds her under, under which her payments here still go up before
+    // the deletion does: hers when she had no change waiting, else as the service's list gives
+    // her id; NULL until known.
+    {"service_name", "TEXT"},
+    // Her row as it stood, when the service never knew her and a sale or payment of hers here
+    // waits to go up: the upload makes her there first, so that those records have an owner.
+    // NULL once an upload carried her.
+    {"customer_item", "TEXT"},
 }};
 
 #undef POS_FILL_LAST_UPDATED
@@ -175,6 +179,11 @@ constexpr std::array<SyncFlag, 6> kSyncFlags{{
 }};
 
 constexpr std::array<ColumnSpec, 1> kExpenseColumns{{{"uuid", "TEXT"}}};
+
+// A payment the cloud service refused for good keeps its answer: it is no longer sent nor
+// counted in a debt. Told once in the sync log, which the second column marks.
+constexpr std::array<ColumnSpec, 2> kCustomerPaymentColumns{
+    {{"service_refusal", "TEXT"}, {"refusal_told", "INTEGER DEFAULT 0"}}};
 
 // The identity at the service of the rows made here; the rows made before it take theirs in
 // `_key_activity_log_once`.
@@ -300,6 +309,10 @@ void add_sync_flags(db::Connection& conn) {
 
 void add_expense_uuid(db::Connection& conn) {
   add_missing_columns(conn, "expenses", kExpenseColumns, OnFailure::report);
+}
+
+void migrate_customer_payments(db::Connection& conn) {
+  add_missing_columns(conn, "customer_payments", kCustomerPaymentColumns, OnFailure::raise);
 }
 
 void migrate_wage_tables(db::Connection& conn) {

@@ -46,6 +46,7 @@ void seed_default_customers(db::Connection& conn);
 void migrate_employee_permissions(db::Connection& conn);
 void add_sync_flags(db::Connection& conn);
 void add_expense_uuid(db::Connection& conn);
+void migrate_customer_payments(db::Connection& conn);
 void migrate_wage_tables(db::Connection& conn);
 void add_activity_log_sync_columns(db::Connection& conn);
 void migrate_shifts(db::Connection& conn);

@@ -10,10 +10,20 @@ namespace pos {
 
 void write_tombstone(db::Connection& conn, const QString& table_name, const QString& remote_id);
 
+// The columns of a customers row that the upload carries of her, in its order.
+inline constexpr const char* kCustomerItemColumns =
+    "id, name, phone, debt, credit_limit, allow_credit, debt_status, price_type, loyalty_points, "
+    "notes, commercial_register_no, tax_id_no, statistical_id_no, address, email, opening_debt";
+
 // A customer's removal, by her service id (else her name), with her name, her row's id here and
 // the debt this computer showed for her: another computer may have recorded a sale or payment of
 // hers that this one never saw, and the service deletes her only at that debt. One it keeps comes
-// back here as that row. Her payments here not yet sent go up under that name, before it.
+// back here as that row. Her payments here not yet sent go up before it, under the name the
+// service holds her under, hers when she had no change waiting (else the service's list gives
+// it). A customer the service never knew whose sale or payment here waits to go up keeps her row
+// as it stood (the columns above, and whether she goes up again as brought back), for the upload
+// to make her there first: her records there then have an owner. Before the row goes, inside the
+// removal's transaction.
 void write_customer_tombstone(db::Connection& conn, const QString& remote_id, const QString& name,
                               qint64 customer_id, double debt_seen);
 

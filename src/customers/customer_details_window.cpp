@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -33,6 +34,17 @@ namespace {
 const QStringList kColumns = {"id", "date", "total", "paid", "rem"};
 
 QString amount_cell(const std::optional<double>& v) { return v ? format_amount(*v) : QString(); }
+
+// A small grey note that explains the part of the window above or below it.
+void add_note(ModalWindow* window, const char* key, const char* name, const QMargins& margins) {
+  auto* note = new QLabel(_(key), window);
+  note->setObjectName(QString::fromLatin1(name));
+  note->setWordWrap(true);
+  note->setFont(cairo_font(11));
+  note->setContentsMargins(margins);
+  ui_style::set_text_color(note, ColorPair("#7f8c8d"));
+  window->content_layout()->addWidget(note);
+}
 
 }  // namespace
 
@@ -109,15 +121,8 @@ void CustomerDetailsWindow::build_summary() {
   wrap->setContentsMargins(30, 10, 30, 0);
   wrap->addWidget(band);
   content_layout()->addLayout(wrap);
-  if (CloudSyncManager::store_is_linked() && history_.customer.opening_debt != 0) {
-    auto* note = new QLabel(_("crm_cloud_debt_note"), this);
-    note->setObjectName(QStringLiteral("cloud_debt_note"));
-    note->setWordWrap(true);
-    note->setFont(cairo_font(11));
-    note->setContentsMargins(30, 6, 30, 0);
-    ui_style::set_text_color(note, ColorPair("#7f8c8d"));
-    content_layout()->addWidget(note);
-  }
+  if (CloudSyncManager::store_is_linked() && history_.customer.opening_debt != 0)
+    add_note(this, "crm_cloud_debt_note", "cloud_debt_note", QMargins(30, 6, 30, 0));
 }
 
 void CustomerDetailsWindow::build_table() {
@@ -129,6 +134,9 @@ void CustomerDetailsWindow::build_table() {
                         Qt::AlignVCenter);
   ui_style::set_text_color(heading, kAccentText);
   content_layout()->addWidget(heading);
+  if (std::any_of(history_.entries.begin(), history_.entries.end(),
+                  [](const customers::HistoryEntry& e) { return !e.counted; }))
+    add_note(this, "crm_refused_payments_note", "refused_payments_note", QMargins(30, 0, 30, 6));
 
   QStringList cols = kColumns;
   if (!is_ltr_) std::reverse(cols.begin(), cols.end());
@@ -147,6 +155,10 @@ void CustomerDetailsWindow::build_table() {
     table_->column(kColumns[i], headers[i].second, QStringLiteral("center"));
   }
   table_->tag_configure(QStringLiteral("payment"), ui_style::paid_row_tag());
+  // A payment the service refused for good is listed in grey: it counts for nothing.
+  table_->tag_configure(QStringLiteral("refused"),
+                        {{QStringLiteral("background"), QStringList{"#eeeeee", "#2a2a2a"}},
+                         {QStringLiteral("foreground"), QStringList{"#7f8c8d", "#9e9e9e"}}});
   QPointer<CustomerDetailsWindow> self(this);
   table_->bind(QStringLiteral("<Double-1>"), [self](const TableEvent&) {
     if (!self) return;
@@ -161,8 +173,10 @@ void CustomerDetailsWindow::build_table() {
     QVariantList values = {n, date, amount_cell(e.total), amount_cell(e.paid),
                            format_amount(e.balance)};
     if (!is_ltr_) std::reverse(values.begin(), values.end());
-    table_->insert(values, {e.payment_tag() ? QStringLiteral("payment") : QStringLiteral("sale")},
-                   e.key);
+    const QString tag = !e.counted        ? QStringLiteral("refused")
+                        : e.payment_tag() ? QStringLiteral("payment")
+                                          : QStringLiteral("sale");
+    table_->insert(values, {tag}, e.key);
   }
   auto* wrap = new QVBoxLayout();
   wrap->setContentsMargins(30, 0, 30, 0);

@@ -85,5 +85,74 @@ TEST_F(KeptDeletions, TheAnswerKeepsOnlyTheCustomersItSaysItKept) {
   }
 }
 
+// A customer the service never knew, deleted while a sale or payment of hers waits to go up,
+// goes among the upload's customers as she stood, before her records; the answer's id is then her
+// deletion's, and she goes no more. One the service knows, one it knew by her name, and one with
+// nothing waiting go as a deletion alone. Her deletion keeps the name the service holds her under
+// when this computer knows it.
+TEST_F(KeptDeletions, ACustomerTheServiceNeverKnewGoesUpBeforeHerRecords) {
+  struct Case {
+    const char* name;
+    const char* remote;  // her service id; empty for none
+    int synced;
+    bool sold;  // a sale and a payment of hers wait to go up
+    bool goes;  // as a customer item
+    const char* service_name;
+  };
+  const Case cases[] = {
+      {"never sent, her records waiting", "", 0, true, true, "Lina"},
+      {"never sent, nothing waiting", "", 0, false, false, "Lina"},
+      {"known by her id, renamed here", "c7", 0, true, false, ""},
+      {"known by her id", "c7", 1, true, false, "Lina"},
+      {"known by her name", "", 1, true, false, "Lina"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec("DELETE FROM deleted_records");
+    exec("DELETE FROM sales_transactions");
+    exec("DELETE FROM customer_payments");
+    const qint64 id = insert(
+        "INSERT INTO customers (name, phone, opening_debt, remote_id, is_synced) VALUES ('Lina', "
+        "'0555', 20, NULLIF(?, ''), ?)",
+        {c.remote, c.synced});
+    if (c.sold) {
+      exec(
+          "INSERT INTO sales_transactions (customer_name, total_amount, remaining_debt, "
+          "is_synced) VALUES ('Lina', 40, 40, 0)");
+      exec("INSERT INTO customer_payments (customer_id, amount, is_synced) VALUES (?, 40, 0)",
+           {id});
+    }
+    {
+      auto conn = connect_db();
+      ASSERT_TRUE(customers::delete_customer(conn, id, "Ali", true).ok());
+    }
+    EXPECT_EQ(value("SELECT COALESCE(service_name, '') FROM deleted_records").toString(),
+              c.service_name);
+    auto conn = connect_db();
+    const SyncPayload sent = build_sync_payload(conn);
+    const std::optional<json::Value> body = json::parse(QString::fromUtf8(sent.body));
+    ASSERT_TRUE(body);
+    const QString item = QString(R"([{"id": %1, "name": "Lina", "phone": "0555", "debt": 0.0, )"
+                                 R"("credit_limit": 1000.0, "allow_credit": 1, "debt_status": )"
+                                 R"("دين حي", "default_price_type": "تجزئة", "loyalty_points": 0, )"
+                                 R"("notes": null, "commercial_register_no": null, "tax_id_no": )"
+                                 R"(null, "statistical_id_no": null, "address": null, "email": )"
+                                 R"(null, "opening_debt": 20.0}])")
+                             .arg(id);
+    EXPECT_EQ(json::dump(*body->find(QStringLiteral("customers"))), c.goes ? item : "[]");
+    EXPECT_EQ(sent.introduced.size(), c.goes ? 1u : 0u);
+    if (!c.goes) continue;
+    take_upload_answer(
+        conn, sent,
+        *json::parse(
+            QString(R"({"success": true, "customers": [{"id": %1, "remote_id": "c30"}]})")
+                .arg(id)));
+    // Her deletion waits for her payment, now under the id the service gave her.
+    EXPECT_EQ(left(), "customers:c30:0");
+    EXPECT_EQ(value("SELECT customer_item IS NULL FROM deleted_records").toInt(), 1);
+    EXPECT_TRUE(build_sync_payload(conn).introduced.empty());
+  }
+}
+
 }  // namespace
 }  // namespace pos::cloud

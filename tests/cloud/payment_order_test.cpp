@@ -73,5 +73,74 @@ TEST_F(PaymentOrder, ASaleMadeWhileAPaymentIsAnsweredLeavesItMarkedSent) {
   EXPECT_EQ(service.count("POST", "/stores/s1/customer-payments"), 1);
 }
 
+// An answer refuses a payment for good when it refuses the record itself: then it is marked so,
+// no longer counted in her debt, and told; a customer the service does not hold refuses it only
+// when she is gone here too (her row's upload would make her there first), and an answer for the
+// key, a time-out or a busy moment leaves it waiting.
+TEST_F(PaymentOrder, OnlyAnAnswerRefusingTheRecordRefusesAPaymentForGood) {
+  struct Case {
+    const char* name;
+    int status;
+    bool deleted;  // her row is gone, her deletion waiting for the payment
+    bool refused;
+  };
+  const Case cases[] = {
+      {"request in fault", 422, false, true},
+      {"conflict", 409, false, true},
+      {"no such customer, deleted here", 404, true, true},
+      {"no such customer, still here", 404, false, false},
+      {"wrong key", 401, false, false},
+      {"busy", 429, false, false},
+      {"service fault", 500, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec("DELETE FROM customers WHERE id = 11");
+    exec("DELETE FROM customer_payments");
+    exec("DELETE FROM deleted_records");
+    exec("INSERT INTO customers (id, name, debt, remote_id) VALUES (11, 'Samir', 25, 'c11')");
+    exec(
+        "INSERT INTO customer_payments (id, customer_id, amount, is_synced) VALUES (1, 11, 15, 0)");
+    if (c.deleted) {
+      exec(
+          "INSERT INTO deleted_records (table_name, remote_id, name, local_id, debt_seen, "
+          "service_name) VALUES ('customers', 'c11', 'Samir', 11, 25, 'Samir')");
+      exec("DELETE FROM customers WHERE id = 11");
+    }
+    service.on("POST", "/stores/s1/customer-payments", {c.status, R"({"detail": "no"})"});
+    service.clear_requests();
+    run(PushKind::CustomerPayments);
+    EXPECT_EQ(synced("customer_payments", 1).toInt(), c.refused ? 1 : 0);
+    EXPECT_EQ(value("SELECT service_refusal FROM customer_payments").toString(),
+              c.refused ? QString::number(c.status) + R"(: {"detail": "no"})" : QString());
+    if (!c.deleted) {
+      EXPECT_DOUBLE_EQ(value("SELECT debt FROM customers WHERE id = 11").toDouble(),
+                       c.refused ? 40 : 25);
+    }
+    // Refused, it is sent no more.
+    run(PushKind::CustomerPayments);
+    EXPECT_EQ(service.count("POST", "/stores/s1/customer-payments"), c.refused ? 1 : 2);
+  }
+}
+
+// A refusal is told once, its line stored with the mark that it was told; one a stop kept from
+// being told is told by the next run.
+TEST_F(PaymentOrder, ARefusalIsToldOnceAndOneAStopLeftUntoldByTheNextRun) {
+  exec("INSERT INTO customers (id, name, debt) VALUES (11, 'Samir', 25)");
+  exec("INSERT INTO customer_payments (id, customer_id, amount, is_synced) VALUES (1, 11, 15, 0)");
+  service.on("POST", "/stores/s1/customer-payments", {422, R"({"detail": "no"})"});
+  run(PushKind::CustomerPayments);
+  run(PushKind::CustomerPayments);
+  EXPECT_EQ(log_lines().size(), 1);
+  EXPECT_EQ(value("SELECT refusal_told FROM customer_payments").toInt(), 1);
+  exec("UPDATE customer_payments SET refusal_told = 0");
+  run(PushKind::CustomerPayments);
+  run(PushKind::CustomerPayments);
+  const QStringList lines = log_lines();
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[1], lines[0]);
+  EXPECT_EQ(service.count("POST", "/stores/s1/customer-payments"), 1);
+}
+
 }  // namespace
 }  // namespace pos::cloud

@@ -80,6 +80,26 @@ const BodyCase kBodies[] = {
      "/stores/s1/customer-payments",
      "{\"customer_name\": \"سمير\", \"amount\": -20.5, \"note\": \"\", \"date\": \"2026-01-04 "
      "08:00:00\"}"},
+    {"CustomerPaymentWithTheServicesIdOfItsCustomer",
+     PushKind::CustomerPayments,
+     {"INSERT INTO customers (id, name, remote_id) VALUES (4, 'Samir', 'c9')",
+      "INSERT INTO customer_payments (customer_id, amount, date, is_synced) VALUES (4, 15.0, "
+      "'2026-01-04 08:00:00', 0)"},
+     "POST",
+     "/stores/s1/customer-payments",
+     "{\"customer_name\": \"Samir\", \"amount\": 15.0, \"note\": \"\", \"date\": \"2026-01-04 "
+     "08:00:00\", \"customer_remote_id\": \"c9\"}"},
+    // Renamed here, not yet uploaded, then deleted: the name the service holds her under.
+    {"DeletedCustomersPaymentUnderTheNameTheServiceHolds",
+     PushKind::CustomerPayments,
+     {"INSERT INTO deleted_records (table_name, remote_id, name, local_id, debt_seen, "
+      "service_name) VALUES ('customers', 'c5', 'Samir X', 5, 0, 'Samir')",
+      "INSERT INTO customer_payments (customer_id, amount, date, is_synced) VALUES (5, 40.0, "
+      "'2026-01-04 09:00:00', 0)"},
+     "POST",
+     "/stores/s1/customer-payments",
+     "{\"customer_name\": \"Samir\", \"amount\": 40.0, \"note\": \"\", \"date\": \"2026-01-04 "
+     "09:00:00\", \"customer_remote_id\": \"c5\"}"},
     {"ExpenseWithItsUuid",
      PushKind::Expenses,
      {"INSERT INTO expenses (title, amount, note, date, uuid, is_synced) VALUES ('Rent', 3000.0, "
@@ -185,6 +205,21 @@ const SkipCase kSkips[] = {
      PushKind::CustomerPayments,
      "customer_payments",
      {"INSERT INTO customer_payments (customer_id, amount, is_synced) VALUES (99, 10, 0)"}},
+    // Renamed here and deleted before the service's list named her: the name to send is not
+    // known yet.
+    {"DeletedCustomersPaymentBeforeTheServicesNameIsKnown",
+     PushKind::CustomerPayments,
+     "customer_payments",
+     {"INSERT INTO deleted_records (table_name, remote_id, name, local_id, debt_seen) VALUES "
+      "('customers', 'c5', 'Samir X', 5, 0)",
+      "INSERT INTO customer_payments (customer_id, amount, is_synced) VALUES (5, 40, 0)"}},
+    // Never known to the service: the upload makes her there first.
+    {"DeletedCustomersPaymentBeforeTheUploadMakesHer",
+     PushKind::CustomerPayments,
+     "customer_payments",
+     {"INSERT INTO deleted_records (table_name, remote_id, name, local_id, debt_seen, "
+      "service_name, customer_item) VALUES ('customers', 'Lina', 'Lina', 6, 0, 'Lina', '{}')",
+      "INSERT INTO customer_payments (customer_id, amount, is_synced) VALUES (6, 40, 0)"}},
     {"CustomerPaymentOfZero",
      PushKind::CustomerPayments,
      "customer_payments",

@@ -92,15 +92,18 @@ TEST_P(ACustomerDeletedElsewhere, ComesBackWithEveryRecordOfHers) {
   back_whole("Nadia", c.debt, QString(c.opening).toDouble());
   EXPECT_EQ(service.count("sales"), 2);
   EXPECT_EQ(service.count("customer_payments"), *c.paid_before ? 2 : 1);
-  // Each computer says once why she is back.
-  const QString line = log_text("log_customer_back_for_records", {"Nadia"}).render();
-  for (const auto* computer : {&a, &b}) {
-    SCOPED_TRACE(computer == &a ? "A" : "B");
-    EXPECT_EQ(value(*computer,
-                    QString("SELECT COUNT(*) FROM sync_log WHERE message LIKE '%%1%'").arg(line))
-                  .toInt(),
-              1);
-  }
+  // Each computer says once why she is back: B for what it recorded, A for what another device
+  // did.
+  const auto said = [&](const test::TempProgramDir& computer, const char* key) {
+    const QString line = log_text(key, {"Nadia"}).render();
+    return value(computer,
+                 QString("SELECT COUNT(*) FROM sync_log WHERE message LIKE '%%1%'").arg(line))
+        .toInt();
+  };
+  EXPECT_EQ(said(a, "log_customer_back_for_records"), 0);
+  EXPECT_EQ(said(a, "log_customer_back_for_records_elsewhere"), 1);
+  EXPECT_EQ(said(b, "log_customer_back_for_records"), 1);
+  EXPECT_EQ(said(b, "log_customer_back_for_records_elsewhere"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -106,5 +106,44 @@ INSTANTIATE_TEST_SUITE_P(TwoComputers, ADeletionMadeKnowing,
                                            DeletedSeen{"WithAnOpeningDebt", "50", "30", 120}),
                          [](const auto& info) { return info.param.name; });
 
+// A third computer C deletes Nadia while A sells her 40 and B takes 30 of hers, neither sent;
+// C uploads first, and the service deletes her. A and B bring her back with their records and say
+// so, for what they recorded; C takes her back saying another device recorded them, never that it
+// did. All three and the service end with her at the count of every record of hers.
+TEST_F(TwoComputersDeletion, EachComputerSaysWhatHappenedThereWhenADeletionMeetsRecordsOfTwo) {
+  test::TempProgramDir c;
+  tea_and_karim_on_both();
+  add(a, "Nadia");
+  ASSERT_TRUE(sell_tea_on_credit(a, 1, 100, "Nadia"));
+  cycle(a);
+  cycle(b);
+  cycle(c);
+  ASSERT_EQ(customers_of(c), (QSet<QString>{"Karim|0", "Nadia|100"}));
+  ASSERT_TRUE(remove_customer(c, "Nadia", true));
+  ASSERT_TRUE(sell_tea_on_credit(a, 0.4, 100, "Nadia"));
+  ASSERT_TRUE(pay(b, "Nadia", "30"));
+  cycle(c);
+  ASSERT_EQ(service.count("customers"), 1);
+  for (int round = 0; round < 3; ++round)
+    for (const auto* computer : {&a, &b, &c}) cycle(*computer);
+
+  EXPECT_DOUBLE_EQ(service.customer_debt("Nadia"), 110);
+  EXPECT_EQ(service.count("sales"), 2);
+  EXPECT_EQ(service.count("customer_payments"), 1);
+  const LogText here = log_text("log_customer_back_for_records", {"Nadia"});
+  const LogText elsewhere = log_text("log_customer_back_for_records_elsewhere", {"Nadia"});
+  for (const auto* computer : {&a, &b, &c}) {
+    SCOPED_TRACE(computer == &a ? "A" : computer == &b ? "B" : "C");
+    EXPECT_EQ(customers_of(*computer), (QSet<QString>{"Karim|0", "Nadia|110"}));
+    EXPECT_EQ(account(*computer, "Nadia"), "110 110 110 110.00");
+    EXPECT_EQ(sales_of(*computer), (QStringList{"Nadia|100|100", "Nadia|40|40"}));
+    EXPECT_EQ(payments_of(*computer), QStringList{"Nadia|30"});
+    EXPECT_EQ(waiting(*computer), 0);
+    EXPECT_EQ(lines_saying(*computer, here), computer == &c ? 0 : 1);
+    EXPECT_EQ(lines_saying(*computer, elsewhere), computer == &c ? 1 : 0);
+    EXPECT_EQ(kept_lines(*computer, "Nadia"), 0);
+  }
+}
+
 }  // namespace
 }  // namespace pos

@@ -34,7 +34,7 @@ class TwoComputers : public ::testing::Test {
   // One sync cycle of a computer, on this thread, as the sync loop runs it.
   cloud::CycleRun cycle(const test::TempProgramDir& computer) {
     set_app_base_dir_for_tests(computer.path());
-    manager.push_state()->tuning.timeout = 0.3;
+    manager.push_state()->tuning.timeout = push_timeout;
     manager.is_syncing = true;
     const cloud::CycleRun run =
         cloud::run_sync(manager.request_context(), {manager.push_state(), suppliers::note_paid});
@@ -235,6 +235,8 @@ class TwoComputers : public ::testing::Test {
   test::TempProgramDir b;
   test::FakeCloudService service{"s1", "key-1"};
   CloudSyncManager manager;
+  // How long each push waits for its answer, in seconds.
+  double push_timeout = 0.3;
 };
 
 // Nothing of a computer waits to go up.

@@ -136,14 +136,17 @@ class Relink : public test::FaultableFiles, public TwoComputers {
 };
 
 // The payment of 100 that B took is one row on A, hers again, beside B's later 50; each computer
-// says once why she is back.
+// says once why she is back: B for what it recorded, A for what another device did.
 TEST(TwoComputersRelink, APaymentADeletionLeftIsHersAgainWhenSheComesBack) {
   Relink world;
   world.nadia_back_after_a_deleted_her();
   world.nadia_once_at_170();
-  const LogText back = log_text("log_customer_back_for_records", {"Nadia"});
-  EXPECT_EQ(Relink::logged(world.a, back), 1);
-  EXPECT_EQ(Relink::logged(world.b, back), 1);
+  const LogText here = log_text("log_customer_back_for_records", {"Nadia"});
+  const LogText elsewhere = log_text("log_customer_back_for_records_elsewhere", {"Nadia"});
+  EXPECT_EQ(Relink::logged(world.a, here), 0);
+  EXPECT_EQ(Relink::logged(world.a, elsewhere), 1);
+  EXPECT_EQ(Relink::logged(world.b, here), 1);
+  EXPECT_EQ(Relink::logged(world.b, elsewhere), 0);
   // A pulled one payment when B took the 100 and one when B took the 50; the 50 waited one cycle
   // for her, the 100 never.
   EXPECT_EQ(Relink::logged(world.a, log_text("log_sales_payments_pulled", {0, 1})), 2);

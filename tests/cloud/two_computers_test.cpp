@@ -510,10 +510,10 @@ TEST_F(TwoComputers, ARenamedCustomerKeepsItsSalesAndPaymentsEverywhere) {
   }
 }
 
-// The service knows a customer's sales and payments by the customer's name. What the other
-// computer records under the old name before it has heard of a rename goes up under the new
-// one: the customer ends under the new name with one debt on both computers and at the service,
-// and nothing waits for a customer that never comes.
+// The service knows a customer's sales by the customer's name, and her payments by her id. What
+// the other computer records under the old name before it has heard of a rename reaches her under
+// the new one: the customer ends under the new name with one debt on both computers and at the
+// service, and nothing waits for a customer that never comes.
 struct RenameCase {
   const char* name;
   double sold_on_a;  // to Nadia on credit, before the rename
@@ -551,14 +551,17 @@ TEST_P(RecordsUnderAnOldName, GoUpUnderTheNewNameAndCountEverywhere) {
   if (c.page_push) {
     set_app_base_dir_for_tests(b.path());
     cloud::run_push(cloud::PushKind::CustomerPayments, manager.request_context());
-    EXPECT_EQ(value(b, "SELECT is_synced FROM customer_payments").toInt(), 0)
-        << "refused under the old name";
+    EXPECT_EQ(value(b, "SELECT is_synced FROM customer_payments").toInt(), 1)
+        << "taken for her id whatever her name";
   }
   if (c.b_sells) {
     ASSERT_TRUE(sell_tea_on_credit(b, 2, 100, "Nadia"));
   }
   cycle(b);
   cycle(a);
+  // With nothing of hers left waiting, B takes the rename after its upload, and A's payment
+  // under the new name with its next pull.
+  if (c.page_push) cycle(b);
 
   EXPECT_EQ(service.count("customers"), 1);
   EXPECT_DOUBLE_EQ(service.customer_debt("Nadia R"), c.debt);
@@ -585,17 +588,19 @@ TEST_P(RecordsUnderAnOldName, GoUpUnderTheNewNameAndCountEverywhere) {
         0);
   }
   if (c.page_push) {
-    // Refused once under the old name, then sent under the new one with the same key.
-    QStringList names, keys;
+    // Sent once, under the old name and her id, which the service took it for.
+    QStringList sent, keys;
     for (const auto& r : service.stand_in().requests_to("POST", "/stores/s1/customer-payments")) {
       if (r.json()["amount"].toDouble() != 50) continue;
-      names << r.json()["customer_name"].toString();
+      sent << r.json()["customer_name"].toString() + "|" +
+                  r.json()["customer_remote_id"].toString();
       keys << r.header("Idempotency-Key").value_or(QString());
     }
-    EXPECT_EQ(names, (QStringList{"Nadia", "Nadia R"}));
-    const QString key = value(b, "SELECT service_key FROM customer_payments").toString();
+    EXPECT_EQ(sent, QStringList{"Nadia|" + service.customer("Nadia R")["id"].toString()});
+    const QString key =
+        value(b, "SELECT service_key FROM customer_payments WHERE amount = 50").toString();
     EXPECT_FALSE(key.isEmpty());
-    EXPECT_EQ(keys, (QStringList{key, key}));
+    EXPECT_EQ(keys, QStringList{key});
   }
 }
 

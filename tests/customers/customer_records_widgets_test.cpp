@@ -311,6 +311,43 @@ TEST_F(CustomerRecordsWidgetTest, CaptionsStandAtTheStartSideAndTheTitleReadsInO
   }
 }
 
+// A payment the cloud service refused for good stands in the account in grey, under a note that
+// says so, and the account's debt leaves it out; the window still fits every screen.
+TEST_F(CustomerRecordsWidgetTest, ARefusedPaymentStandsInGreyUnderItsNote) {
+  add_customer("Ali", 250);
+  const qint64 id = customer_id("Ali");
+  auto conn = connect_db();
+  conn.execute(
+      "INSERT INTO sales_transactions (customer_name, date, total_amount, paid_amount, "
+      "remaining_debt) VALUES ('Ali', '2025-01-01 10:00:00', 300, 0, 300)");
+  conn.execute(
+      "INSERT INTO customer_payments (customer_id, amount, date, service_refusal) VALUES (?, 50, "
+      "'2025-01-02 10:00:00', NULL), (?, 100, '2025-01-03 10:00:00', '422')",
+      {id, id});
+  conn.commit();
+  for (const AuditCase& c : audit_cases()) {
+    const AuditCaseScope scope(c);
+    CRMTab* page = page_with_windows();
+    ASSERT_TRUE(show_on_screen(window.get(), c.size));
+    page->show_details(id);
+    auto* details = shown<CustomerDetailsWindow>();
+    ASSERT_TRUE(details);
+    flush_events();
+    expect_layout_clean(window.get(), "details with a refused payment");
+    auto* note = details->findChild<QLabel*>("refused_payments_note");
+    ASSERT_TRUE(note) << c.name();
+    EXPECT_EQ(note->text(), _("crm_refused_payments_note"));
+    EXPECT_TRUE(note->isVisible());
+    QStringList tags;
+    for (const QString& row : details->table()->get_children())
+      tags << details->table()->item(row).tags;
+    EXPECT_EQ(tags, (QStringList{"sale", "payment", "refused"}));
+    EXPECT_EQ(details->history().balance(), 250.0);
+    details->close_modal();
+    flush_events();
+  }
+}
+
 TEST_F(CustomerRecordsWidgetTest, APaymentClosesTheCardAndReopensTheAccountWithIt) {
   add_customer("Ali", 400);
   CRMTab* page = page_with_windows();

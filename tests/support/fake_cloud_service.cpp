@@ -53,6 +53,7 @@ struct Sale {
   qint64 local_id = 0;      // its id on the computer that made it
   QSet<QString> uploaders;  // the devices that sent it, to whom it is "st_" + local_id
   QJsonObject fields;
+  bool owned = true;  // its customer was one the service held when it first came
 };
 
 // What a computer's record is known by: the identity it carries, or, for a record sent without
@@ -106,7 +107,8 @@ struct FakeCloudService::State {
   std::vector<std::pair<QString, double>> debt_moves;
   std::map<QString, CloudReply> by_key;  // Idempotency-Key -> the first answer
   std::map<QString, std::chrono::milliseconds> delays;
-  std::map<QString, int> failing;  // "METHOD suffix" -> how many more are answered 500
+  // "METHOD suffix" -> how many more are answered with that status and not applied
+  std::map<QString, std::pair<int, int>> failing;
   // Uploads of another computer taken right after the answer to a request: "METHOD suffix".
   std::map<QString, std::pair<QJsonObject, QString>> uploads_after;
   std::map<QString, std::function<void()>> before_answers;  // "METHOD path"
@@ -141,6 +143,7 @@ struct FakeCloudService::State {
   bool upload_names_customers = true;
   bool upload_names_kept = true;
   bool knows_debt_seen = true;
+  bool knows_customer_remote_id = true;
   // A customer's deletion that carries the debt the deleting computer showed for her: taken only
   // at her debt here, to the cent; true when it was.
   bool take_customer_deletion(const QJsonValue& tombstone);
@@ -180,7 +183,18 @@ void FakeCloudService::upload_after_next_answer(const QString& method, const QSt
 
 void FakeCloudService::fail_next(const QString& method, const QString& suffix, int times) {
   std::lock_guard guard(state_->mutex);
-  state_->failing[method + ' ' + suffix] = times;
+  state_->failing[method + ' ' + suffix] = {times, 500};
+}
+
+void FakeCloudService::refuse_next(const QString& method, const QString& suffix, int status,
+                                   int times) {
+  std::lock_guard guard(state_->mutex);
+  state_->failing[method + ' ' + suffix] = {times, status};
+}
+
+void FakeCloudService::ignore_customer_remote_id() {
+  std::lock_guard guard(state_->mutex);
+  state_->knows_customer_remote_id = false;
 }
 
 void FakeCloudService::refuse_next_upload() {
@@ -280,6 +294,13 @@ QJsonObject FakeCloudService::product(const QString& barcode) const {
   return it == state_->products.end() ? QJsonObject() : it->second;
 }
 
+int FakeCloudService::sales_without_owner(const QString& name) const {
+  std::lock_guard guard(state_->mutex);
+  return int(std::count_if(state_->sales.begin(), state_->sales.end(), [&](const Sale& sale) {
+    return !sale.owned && sale.fields["customer_name"].toString() == name;
+  }));
+}
+
 int FakeCloudService::count(const QString& kind) const {
   std::lock_guard guard(state_->mutex);
   const State& s = *state_;
@@ -340,8 +361,9 @@ CloudReply FakeCloudService::State::answer_request(const RecordedRequest& r) {
   if (r.path != store_path && !r.path.startsWith(store_path + '/')) return answer({}, 404);
   const QString suffix = r.path.mid(store_path.size());
   if (const auto f = failing.find(r.method + ' ' + suffix); f != failing.end()) {
-    if (--f->second == 0) failing.erase(f);
-    return answer({{"detail", "busy"}}, 500);
+    const int status = f->second.second;
+    if (--f->second.first == 0) failing.erase(f);
+    return answer({{"detail", status == 500 ? "busy" : "refused"}}, status);
   }
   const std::optional<QString> key = r.header("Idempotency-Key");
   if (key && by_key.count(*key)) return by_key.at(*key);
@@ -405,11 +427,24 @@ CloudReply FakeCloudService::State::handle_store(const RecordedRequest& r, const
     return answer({{"success", true}});
   }
   if (r.method == "POST" && suffix == "/customer-payments") {
-    // A payment is its customer's by name: under a name it holds no customer of, it is refused.
-    if (!customers.count(body["customer_name"].toString()))
+    // A payment is the customer's whose id it carries, whatever name it carries; one without
+    // an id, or sent to a service that does not know the member, is its customer's by name. An
+    // id or a name no customer here holds is refused.
+    QString name = body["customer_name"].toString();
+    const QString remote = text(body["customer_remote_id"]);
+    if (knows_customer_remote_id && !remote.isEmpty()) {
+      const auto at = std::find_if(customers.begin(), customers.end(),
+                                   [&](const auto& c) { return c.second.id == remote; });
+      if (at == customers.end()) return answer({{"detail", "no such customer"}}, 404);
+      name = at->first;
+    } else if (!customers.count(name)) {
       return answer({{"detail", "no such customer"}}, 404);
-    payments.push_back(body);
-    debt_moves.emplace_back(body["customer_name"].toString(), -body["amount"].toDouble());
+    }
+    QJsonObject payment = body;
+    payment.remove("customer_remote_id");
+    payment["customer_name"] = name;
+    payments.push_back(payment);
+    debt_moves.emplace_back(name, -body["amount"].toDouble());
     return answer({{"success", true}});
   }
   if (r.method == "POST" && suffix == "/expenses") {
@@ -754,7 +789,12 @@ void FakeCloudService::State::take_sale(const QJsonValue& v, const QString& devi
   if (known == sales.end()) {
     // Deleted here since that computer pulled it: the deletion stands.
     if (!remote.isEmpty()) return;
-    sales.push_back({make_id("s"), identity, v["id"].toVariant().toLongLong(), {device}, fields});
+    sales.push_back({make_id("s"),
+                     identity,
+                     v["id"].toVariant().toLongLong(),
+                     {device},
+                     fields,
+                     customers.count(fields["customer_name"].toString()) > 0});
     debt_moves.emplace_back(fields["customer_name"].toString(), owed(fields));
     return;
   }

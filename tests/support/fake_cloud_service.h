@@ -9,14 +9,15 @@
 // Debts move by the sales, receipts, payments and wage entries sent, never by an uploaded debt
 // figure; a customer's other fields are kept as its last upload gave them, and a rename takes its
 // sales and payments along. An uploaded customer that carries the service's id ("remote_id") is
-// that customer, whichever computer sends it, and the name it carries stands. A payment is its
-// customer's by name: one under a name no customer holds is answered 404, and a sale under such a
-// name counts for no one until it is sent again under a customer's name, which moves it there
-// with its debt. A sale sent again takes what it carries (a correction), its debt moving by the
-// difference; one that carries the service's id ("remote_id") is that sale, whichever computer
-// sends it, and one whose id the service no longer holds is dropped. A customer deleted here
-// keeps her sales and payments under her name; one uploaded again with "brought_back" (a
-// computer still held records of hers) has her debt counted from them, and one uploaded under
+// that customer, whichever computer sends it, and the name it carries stands. A payment is the
+// customer's of the service's id it carries ("customer_remote_id"), whatever name it carries, and
+// without one its customer's by name: an id or a name no customer holds is answered 404, and a
+// sale under a name no customer holds counts for no one until it is sent again under a customer's
+// name, which moves it there with its debt. A sale sent again takes what it carries (a correction),
+// its debt moving by the difference; one that carries the service's id ("remote_id") is that sale,
+// whichever computer sends it, and one whose id the service no longer holds is dropped. A customer
+// deleted here keeps her sales and payments under her name; one uploaded again with "brought_back"
+// (a computer still held records of hers) has her debt counted from them, and one uploaded under
 // the id she had ("remote_id") is made again under it with the name the item carries, her sales
 // and payments moved to that name and her debt counted from them. Expenses are known by
 // their uuid. A repeated "Idempotency-Key" is the same record. Tombstones and deletion relays
@@ -81,6 +82,12 @@ class FakeCloudService {
   // The next `times` requests to `method` + `suffix` (below the store path) are answered 500 and
   // not applied; a GET is tried four times in all.
   void fail_next(const QString& method, const QString& suffix, int times = 1);
+  // The next `times` requests to `method` + `suffix` are answered `status` and not applied, as
+  // a service that refuses them, or turns them away for the key or a busy moment.
+  void refuse_next(const QString& method, const QString& suffix, int status, int times = 1);
+  // From now on a payment goes by its `customer_name` alone, as a service that does not know
+  // `customer_remote_id`.
+  void ignore_customer_remote_id();
   // The next bulk upload is answered 500 and nothing of it is kept.
   void refuse_next_upload();
   // The next request to `method` + `path` (the whole path: "/stores/sync") meets something
@@ -110,6 +117,9 @@ class FakeCloudService {
   QJsonObject supplier(const QString& name) const;
   // The product as the service holds it; empty when it holds none.
   QJsonObject product(const QString& barcode) const;
+
+  // How many sales under that name came for a customer it did not hold then.
+  int sales_without_owner(const QString& name) const;
 
   // How many records of a kind it holds: "products", "categories", "customers", "suppliers",
   // "sales", "customer_payments", "supplier_transactions", "expenses", "wage_employees",

@@ -8,9 +8,11 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "cloud/deletion_wait.h"
 #include "cloud/pulls/customers_to_rename.h"
 #include "cloud/pulls/pulls.h"
 #include "core/customer_names.h"
@@ -457,11 +459,12 @@ bool take_debt(db::Connection& conn, const ServiceCustomer& c) {
 struct KeptDeletion {
   qint64 tombstone = 0;
   std::optional<qint64> row_id;  // her row's id here, which her payments here still name
+  std::optional<double> debt_seen;
 };
 
 const QString kKeptDeletions = QStringLiteral(
-    "SELECT id, local_id, remote_id FROM deleted_records WHERE table_name = 'customers' AND kept "
-    "= 1");
+    "SELECT id, local_id, remote_id, debt_seen FROM deleted_records WHERE table_name = "
+    "'customers' AND kept = 1");
 
 // The kept deletion the item names, by the service's id or by the name it was made under.
 std::optional<KeptDeletion> kept_deletion(db::Connection& conn, const ServiceCustomer& c) {
@@ -469,11 +472,31 @@ std::optional<KeptDeletion> kept_deletion(db::Connection& conn, const ServiceCus
       kKeptDeletions + QStringLiteral(" AND remote_id IN (?, ?) ORDER BY id DESC LIMIT 1"),
       {c.remote.isEmpty() ? c.name : c.remote, c.name});
   if (!r) return std::nullopt;
-  KeptDeletion kept{r->integer(0), std::nullopt};
+  KeptDeletion kept{r->integer(0), std::nullopt, std::nullopt};
+  if (!r->is_null(3)) kept.debt_seen = r->real(3);
   if (!r->is_null(1) &&
       !conn.fetch_one(QStringLiteral("SELECT 1 FROM customers WHERE id = ?"), {r->integer(1)}))
     kept.row_id = r->integer(1);
   return kept;
+}
+
+// Why the service kept a customer deleted here, now her row again: a payment of hers it refused
+// for good leaves her debt there above the one shown at the deletion by its amount, and only what
+// that leaves over is a record another computer made.
+struct KeptFor {
+  bool refused_payment = false;
+  bool other_records = true;
+};
+
+KeptFor kept_for(db::Connection& conn, const KeptDeletion& deletion, qint64 row_id) {
+  const double refused = customers::refused_payments(conn, row_id);
+  if (!deletion.debt_seen || refused == 0) return {};
+  const auto cents = [](double amount) { return std::llround(amount * 100); };
+  const double debt = conn.scalar(QStringLiteral("SELECT COALESCE(debt, 0) FROM customers WHERE "
+                                                 "id = ?"),
+                                  {row_id})
+                          .toDouble();
+  return {true, cents(debt) != cents(*deletion.debt_seen + refused)};
 }
 
 // A customer this computer deleted whose deletion the service took, by the id it had given her,
@@ -630,6 +653,17 @@ GoneCounts remove_the_gone(PullWriter& w, const ServiceList& list, bool remove) 
   return out;
 }
 
+// The name the service holds each customer deleted here under, as the list gives her id, for her
+// payments here; a list whole in every place that no longer names her id holds her no more.
+void name_deletions_as_listed(PullWriter& w, const ServiceList& list) {
+  std::vector<std::pair<QString, QString>> listed;
+  for (const ServiceCustomer& c : list.items)
+    if (!c.refused() && !c.remote.isEmpty()) listed.emplace_back(c.remote, c.name);
+  w.record([&] {
+    DeletionWaitsForPayments::take_listed_names(w.conn(), listed, !list.odd && !list.items.empty());
+  });
+}
+
 // The answer's customers linked and renamed as one set, the rows the refused items name held.
 ServiceList linked_and_renamed(PullWriter& w, const json::Value& answer, bool full,
                                LogLines& lines) {
@@ -667,11 +701,13 @@ LogLines apply_customer_debts(PullWriter& w, const json::Value& answer) {
   LogLines made_one;
   ServiceList list = linked_and_renamed(w, answer, true, made_one);
   int updated = 0, inserted = 0;
-  QStringList back, kept;
+  QStringList back, back_elsewhere, kept, kept_refused;
   LogLines back_renamed;
+  name_deletions_as_listed(w, list);
   for (ServiceCustomer& c : list.items) {
     if (c.refused() || list.holds(c)) continue;
-    bool is_back = false, is_kept = false;
+    bool is_back = false, is_back_elsewhere = false;
+    std::optional<KeptFor> is_kept;
     std::optional<LogText> renamed;
     const bool applied = w.record([&] {
       if (!c.row) {
@@ -686,9 +722,9 @@ LogLines apply_customer_debts(PullWriter& w, const json::Value& answer) {
                                 : std::nullopt)) {
           c.row = local_customer(conn, QStringLiteral("c.id = ?"), {conn.last_insert_rowid()});
           if (deletion) {
+            is_kept = kept_for(conn, *deletion, c.row->id);
             conn.execute(QStringLiteral("DELETE FROM deleted_records WHERE id = ?"),
                          {deletion->tombstone});
-            is_kept = true;
             return;
           }
           if (taken) {
@@ -699,9 +735,10 @@ LogLines apply_customer_debts(PullWriter& w, const json::Value& answer) {
             return;
           }
           ++inserted;
+          // Back for records another computer held: none of this one's went up for her.
           if (brought_back_here(c)) {
             take_back_own_payments(conn, c);
-            is_back = true;
+            is_back_elsewhere = true;
           }
         }
         return;
@@ -709,14 +746,18 @@ LogLines apply_customer_debts(PullWriter& w, const json::Value& answer) {
       if (c.links_by_name)
         conn.execute(QStringLiteral("UPDATE customers SET remote_id = ? WHERE id = ?"),
                      {c.remote, c.row->id});
-      is_back = c.relinked && brought_back_here(c);
+      // Back for what this computer recorded, or for what another one did.
+      if (c.relinked && brought_back_here(c))
+        (c.row->records_waiting ? is_back : is_back_elsewhere) = true;
       if (c.row->edit_waiting) return;
       take_details(conn, c);
       if (!c.row->records_waiting && take_debt(conn, c)) ++updated;
     });
     list.odd = list.odd || !applied;
     if (applied && is_back) back << c.name;
-    if (applied && is_kept) kept << c.name;
+    if (applied && is_back_elsewhere) back_elsewhere << c.name;
+    if (applied && is_kept && is_kept->refused_payment) kept_refused << c.name;
+    if (applied && is_kept && is_kept->other_records) kept << c.name;
     if (applied && renamed) back_renamed << *renamed;
   }
   const GoneCounts gone = remove_the_gone(w, list, true);
@@ -727,6 +768,10 @@ LogLines apply_customer_debts(PullWriter& w, const json::Value& answer) {
   if (inserted > 0) out << count_line("log_customers_pulled_new", inserted);
   if (gone.removed > 0) out << count_line("log_customers_removed_synced", gone.removed);
   tell_brought_back(out, back + gone.brought_back);
+  for (const QString& name : back_elsewhere)
+    out << log_text("log_customer_back_for_records_elsewhere", {name});
+  for (const QString& name : kept_refused)
+    out << log_text("log_customer_kept_for_refused_payment", {name});
   for (const QString& name : kept) out << log_text("log_customer_kept_for_records", {name});
   out << back_renamed;
   tell_customers_to_rename(w);
@@ -737,10 +782,12 @@ bool customer_records_pending(db::Connection& conn) {
   // From the waiting rows, which are few, to their customers.
   return conn
       .scalar(QStringLiteral(
-          "SELECT EXISTS (SELECT 1 FROM sales_transactions s JOIN customers c ON c.name = "
-          "s.customer_name WHERE (s.is_synced = 0 OR s.is_synced IS NULL) AND c.remote_id <> '') "
-          "OR EXISTS (SELECT 1 FROM customer_payments p JOIN customers c ON c.id = p.customer_id "
-          "WHERE (p.is_synced = 0 OR p.is_synced IS NULL) AND c.remote_id <> '')"))
+                  "SELECT EXISTS (SELECT 1 FROM sales_transactions s JOIN customers c ON c.name = "
+                  "s.customer_name WHERE (s.is_synced = 0 OR s.is_synced IS NULL) AND c.remote_id "
+                  "<> '') OR EXISTS (SELECT 1 FROM customer_payments p JOIN customers c ON c.id = "
+                  "p.customer_id WHERE (p.is_synced = 0 OR p.is_synced IS NULL) AND c.remote_id "
+                  "<> '') OR %1")
+                  .arg(DeletionWaitsForPayments::a_payment_waits_for_a_listed_name()))
       .toBool();
 }
 
@@ -752,6 +799,7 @@ LogLines apply_customer_renames(PullWriter& w, const json::Value& answer) {
     if (c.refused() || !c.row || list.holds(c) || c.row->edit_waiting) continue;
     list.odd = !w.record([&] { take_details(w.conn(), c); }) || list.odd;
   }
+  name_deletions_as_listed(w, list);
   LogLines out = made_one;
   tell_brought_back(out, remove_the_gone(w, list, false).brought_back);
   return out;
@@ -813,6 +861,24 @@ void keep_kept_customers(db::Connection& conn, const UploadedCustomers& answer,
                      {r.integer(0)});
       else
         remember_deletion_taken(conn, r.integer(0));
+  }
+  txn.commit();
+}
+
+void take_introduced_customer_ids(db::Connection& conn, const UploadedCustomers& answer,
+                                  const SyncPayload& payload) {
+  if (payload.introduced.empty()) return;
+  db::WriteTransaction txn(conn);
+  for (const SyncPayload::Introduced& sent : payload.introduced) {
+    const auto taken = std::find_if(answer.taken.begin(), answer.taken.end(),
+                                    [&](const auto& t) { return t.id == sent.row_id; });
+    if (taken != answer.taken.end() && taken->remote)
+      conn.execute(QStringLiteral("UPDATE deleted_records SET remote_id = ?, customer_item = NULL "
+                                  "WHERE id = ?"),
+                   {*taken->remote, sent.tombstone});
+    else
+      conn.execute(QStringLiteral("UPDATE deleted_records SET customer_item = NULL WHERE id = ?"),
+                   {sent.tombstone});
   }
   txn.commit();
 }

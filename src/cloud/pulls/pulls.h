@@ -35,7 +35,8 @@ LogLines apply_sales_and_payments(PullWriter& w, const json::Value& answer);
 // to the cycle's own sales pull after it.
 LogLines apply_sales_before_upload(PullWriter& w, const json::Value& answer);
 LogLines apply_customer_debts(PullWriter& w, const json::Value& answer);
-// Whether a sale or payment of a customer the service knows waits to go up.
+// Whether a sale or payment of a customer the service knows waits to go up, hers here or, once
+// deleted here, one that goes up under what her deletion keeps.
 bool customer_records_pending(db::Connection& conn);
 // The same answer applied to the names and details of the customers linked here by their ids,
 // save those with an edit of their own waiting, the renames taken as one set; and a customer
@@ -76,6 +77,13 @@ LogLines take_uploaded_customer_ids(db::Connection& conn, const UploadedCustomer
 // then takes her back as the row she was too.
 void keep_kept_customers(db::Connection& conn, const UploadedCustomers& answer,
                          const SyncPayload& payload);
+
+// After an accepted bulk upload, inside its write: each customer deleted here before the service
+// knew her whose item the upload carried is one it holds now. Her deletion keeps the id the answer
+// gives her, by which her payments here go up before it and by which it goes, and her item goes
+// no more; an answer that names none leaves her known by her name.
+void take_introduced_customer_ids(db::Connection& conn, const UploadedCustomers& answer,
+                                  const SyncPayload& payload);
 
 // A customers row as the halves of a split customer name it.
 struct CustomerRow {

@@ -41,7 +41,7 @@ std::vector<printing::StatementRow> CustomerHistory::statement_rows() const {
   rows.reserve(entries.size());
   for (const HistoryEntry& e : entries) {
     rows.push_back({e.date, amount_cell(e.total), amount_cell(e.paid), format_amount(e.balance),
-                    e.kind == EntryKind::Opening});
+                    e.kind == EntryKind::Opening, !e.counted});
   }
   return rows;
 }
@@ -79,14 +79,16 @@ std::optional<CustomerHistory> customer_history(db::Connection& conn, qint64 cus
     pending.push_back(std::move(p));
   }
   for (const db::Row& r : conn.execute(
-           QStringLiteral("SELECT id, amount, date FROM customer_payments WHERE customer_id=? "
-                          "ORDER BY date DESC, id DESC"),
+           QStringLiteral("SELECT id, amount, date, %1 FROM customer_payments WHERE customer_id=? "
+                          "ORDER BY date DESC, id DESC")
+               .arg(QLatin1String(kCountedPayment)),
            {customer_id})) {
     Pending p;
     p.entry.kind = EntryKind::Payment;
     p.entry.id = r.integer(0);
     p.entry.paid = r.real(1);
     p.entry.date = r.text(2);
+    p.entry.counted = r.integer(3) != 0;
     pending.push_back(std::move(p));
   }
   std::stable_sort(pending.begin(), pending.end(),
@@ -108,7 +110,7 @@ std::optional<CustomerHistory> customer_history(db::Connection& conn, qint64 cus
   for (Pending& p : pending) {
     if (p.entry.kind == EntryKind::Sale) {
       balance += p.remaining;
-    } else {
+    } else if (p.entry.counted) {
       balance -= p.entry.paid.value_or(0);
     }
     p.entry.balance = balance;

@@ -1,7 +1,8 @@
 #pragma once
 // One customer's account as the details window and the printed statement read it: the sales
 // and payments in date order with a running balance that starts from the opening debt and ends
-// at the debt both show; and one sale as its pop-up shows it.
+// at the debt both show, a payment the cloud service refused for good listed as not counted; and
+// one sale as its pop-up shows it.
 
 #include <QString>
 #include <optional>
@@ -25,6 +26,8 @@ struct HistoryEntry {
   std::optional<double> paid;
   double balance = 0;  // the running balance after this entry
   QString key;         // "sale_12_3": type, id and position from 1
+  // False for a payment the cloud service refused for good: listed, its balance unmoved.
+  bool counted = true;
   bool payment_tag() const { return kind == EntryKind::Payment; }
 };
 

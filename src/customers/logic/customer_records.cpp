@@ -222,10 +222,13 @@ CustomerOutcome recalculate_customer_debt(db::Connection& conn, qint64 id,
                                                   "sales_transactions WHERE customer_name=?"),
                                    {name})
                            .toDouble();
-  const double payments = conn.scalar(QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM "
-                                                     "customer_payments WHERE customer_id=?"),
-                                      {id})
-                              .toDouble();
+  // A payment the service refused for good is kept for the record and counts for nothing.
+  const double payments =
+      conn.scalar(QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM customer_payments WHERE "
+                                 "customer_id=? AND %1")
+                      .arg(QLatin1String(kCountedPayment)),
+                  {id})
+          .toDouble();
   const double new_debt = std::max(0.0, row->real(2) + sales - payments);
   // Only the figure changes: the row keeps its sync mark and stamp.
   if (!set_debt(conn, id, new_debt)) return refused(CustomerRefusal::NotFound);

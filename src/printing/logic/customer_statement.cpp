@@ -36,6 +36,9 @@ std::vector<StatementLine> statement_lines(const CustomerStatement& statement) {
         {_(QStringLiteral("crm_statement_row_amounts_line"),
            {figure(or_dash(row.total)), figure(or_dash(row.paid)), figure(or_dash(row.remaining))}),
          Style::Normal, false, 5});
+    if (row.not_counted)
+      lines.push_back(
+          {_(QStringLiteral("crm_statement_payment_not_counted")), Style::Small, false, 4});
   }
   lines.push_back(separator);
   lines.push_back(

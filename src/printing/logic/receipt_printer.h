@@ -29,6 +29,8 @@ struct StatementRow {
   QString remaining;
   // The customer's opening debt: it has no date and prints under its label instead.
   bool opening_debt = false;
+  // A payment the cloud service refused for good: printed, and said not to count.
+  bool not_counted = false;
 };
 
 struct CustomerStatement {

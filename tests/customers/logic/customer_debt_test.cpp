@@ -67,5 +67,28 @@ TEST_F(CustomerDebtTest, ARebuiltFigureKeepsTheSyncMark) {
   EXPECT_FALSE(set_debt(conn, 999, 12));
 }
 
+// A payment the service refused for good is taken out of her debt once, and out of her account
+// as her records add it up, where it stays as a record.
+TEST_F(CustomerDebtTest, ARefusedPaymentCountsNoMoreInTheDebtNorTheAccount) {
+  conn.execute(
+      "INSERT INTO sales_transactions (customer_name, total_amount, paid_amount, remaining_debt) "
+      "VALUES ('Ali', 160, 0, 160)");
+  conn.execute(
+      "INSERT INTO customer_payments (id, customer_id, amount) VALUES (1, 71, 40), (2, 71, 20), "
+      "(3, 99, 5)");
+  EXPECT_EQ(account_balance(conn, 71), 100.0);
+  EXPECT_TRUE(uncount_payment(conn, 1, "422"));
+  EXPECT_EQ(debt_of(71), 140.0);
+  EXPECT_EQ(account_balance(conn, 71), 140.0);
+  EXPECT_EQ(refused_payments(conn, 71), 40.0);
+  // Refused once: a second refusal moves nothing.
+  EXPECT_FALSE(uncount_payment(conn, 1, "422"));
+  EXPECT_EQ(debt_of(71), 140.0);
+  // A payment whose customer is gone here is refused without a debt to move.
+  EXPECT_TRUE(uncount_payment(conn, 3, "404"));
+  EXPECT_FALSE(uncount_payment(conn, 4, "422"));
+  EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM customer_payments").toInt(), 3);
+}
+
 }  // namespace
 }  // namespace pos::customers

@@ -122,6 +122,44 @@ TEST_F(CustomerHistoryTest, TheHeaderTheRunningBalanceAndTheStatementAgree) {
   EXPECT_EQ(customers::customer_history(conn(), empty)->balance(), 0.0);
 }
 
+// A payment the service refused for good is listed where it falls, its balance unmoved, and the
+// statement prints it with the words that it does not count.
+TEST_F(CustomerHistoryTest, ARefusedPaymentIsListedAndNotCounted) {
+  const qint64 id = add_customer("Ali", "", 250.0);
+  sale_with_id(12, "Ali", "2025-01-05 10:00:00", 300, 0, 300);
+  pay(id, 50, "2025-01-06 10:00:00", 1);
+  pay(id, 100, "2025-01-07 10:00:00", 2);
+  conn().execute("UPDATE customer_payments SET service_refusal = '422' WHERE id = 2");
+  conn().commit();
+  const auto h = customers::customer_history(conn(), id);
+  ASSERT_TRUE(h);
+  std::vector<double> balances;
+  std::vector<bool> counted;
+  for (const auto& e : h->entries) {
+    balances.push_back(e.balance);
+    counted.push_back(e.counted);
+  }
+  EXPECT_EQ(balances, std::vector<double>({300, 250, 250}));
+  EXPECT_EQ(counted, (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(h->balance(), 250.0);
+  set_language("en");
+  const printing::CustomerStatement statement = h->statement();
+  EXPECT_EQ(statement.total_debt, 250.0);
+  ASSERT_EQ(statement.rows.size(), 3u);
+  EXPECT_EQ(statement.rows[2].paid, "100.00");
+  EXPECT_EQ(statement.rows[2].remaining, "250.00");
+  std::vector<bool> not_counted;
+  for (const printing::StatementRow& row : statement.rows) not_counted.push_back(row.not_counted);
+  EXPECT_EQ(not_counted, (std::vector<bool>{false, false, true}));
+  QStringList printed;
+  for (const printing::StatementLine& line : printing::statement_lines(statement))
+    printed << line.text;
+  const qsizetype refused = printed.indexOf("Total: - / Paid: 100.00 / Remaining: 250.00");
+  ASSERT_GE(refused, 0);
+  EXPECT_EQ(printed.value(refused + 1), "Refused by the server: not counted");
+  EXPECT_EQ(printed.count("Refused by the server: not counted"), 1);
+}
+
 TEST_F(CustomerHistoryTest, SalePopupLinesAndPreviousDebt) {
   add_sale({.customer = "Ali", .date = "2025-01-01 10:00:00", .remaining = 100.0});
   add_sale({.customer = "Ali", .date = "2025-01-02 10:00:00", .remaining = 40.0});

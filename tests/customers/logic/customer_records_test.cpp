@@ -272,9 +272,11 @@ TEST_F(CustomerRecordsTest, RecalculationRebuildsTheDebtFromTheRecords) {
     double opening;
     double payments;
     double want;
+    double refused = 0;  // a payment the service refused for good, which counts for nothing
   };
   // Two sales leave 300 and 200 unpaid.
-  const Case cases[] = {{0, 600, 0}, {0, 100, 400}, {50, 100, 450}, {-20, 0, 480}};
+  const Case cases[] = {
+      {0, 600, 0}, {0, 100, 400}, {50, 100, 450}, {-20, 0, 480}, {0, 100, 400, 250}};
   int n = 0;
   for (const Case& c : cases) {
     const QString name = QStringLiteral("r%1").arg(++n);
@@ -285,6 +287,11 @@ TEST_F(CustomerRecordsTest, RecalculationRebuildsTheDebtFromTheRecords) {
         "INSERT INTO customer_payments (customer_id, amount, date) VALUES (?, ?, "
         "'2025-01-03 00:00:00')",
         {id, c.payments});
+    if (c.refused != 0)
+      conn().execute(
+          "INSERT INTO customer_payments (customer_id, amount, date, service_refusal) VALUES (?, "
+          "?, '2025-01-04 00:00:00', '422')",
+          {id, c.refused});
     conn().commit();
     add_sale({.customer = name, .date = "2025-01-01 10:00:00", .total = 300.0, .remaining = 300.0});
     add_sale({.customer = name, .date = "2025-01-02 10:00:00", .total = 0.0, .remaining = 200.0});

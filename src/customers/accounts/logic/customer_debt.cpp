@@ -65,10 +65,33 @@ std::optional<double> account_balance(db::Connection& conn, qint64 id) {
                     {customer->text(0)}))
     balance += sale_adds_to_account(s.real(0), s.real(1), s.real(2));
   balance -= conn.scalar(QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM customer_payments "
-                                        "WHERE customer_id = ?"),
+                                        "WHERE customer_id = ? AND %1")
+                             .arg(QLatin1String(kCountedPayment)),
                          {id})
                  .toDouble();
   return balance;
+}
+
+bool uncount_payment(db::Connection& conn, qint64 payment_id, const QString& refusal) {
+  const auto paid = conn.fetch_one(
+      QStringLiteral("SELECT customer_id, amount FROM customer_payments WHERE id = ? AND %1")
+          .arg(QLatin1String(kCountedPayment)),
+      {payment_id});
+  if (!paid) return false;
+  conn.execute(QStringLiteral("UPDATE customer_payments SET service_refusal = ? WHERE id = ?"),
+               {refusal, payment_id});
+  conn.execute(QStringLiteral("UPDATE customers SET debt = COALESCE(debt, 0) + ? WHERE id = ?"),
+               {paid->real(1), paid->integer(0)});
+  return true;
+}
+
+double refused_payments(db::Connection& conn, qint64 id) {
+  return conn
+      .scalar(QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM customer_payments WHERE "
+                             "customer_id = ? AND NOT (%1)")
+                  .arg(QLatin1String(kCountedPayment)),
+              {id})
+      .toDouble();
 }
 
 bool merge_customer_into(db::Connection& conn, qint64 from, qint64 into) {

@@ -27,8 +27,17 @@ bool set_debt(db::Connection& conn, qint64 id, double debt);
 // total, which took that much off her debt at the till; a sale of no total is a payment.
 double sale_adds_to_account(double total, double paid, double remaining);
 // Her account as her records here add it up, where her statement ends: her opening debt, what
-// each sale under her name adds, less her payments. None when no row has that id.
+// each sale under her name adds, less her payments counted. None when no row has that id.
 std::optional<double> account_balance(db::Connection& conn, qint64 id);
+// The condition, on a customer_payments row, of a payment counted in a debt: every one but those
+// the cloud service refused for good, which stay here as records and count for nothing.
+inline constexpr const char* kCountedPayment = "service_refusal IS NULL";
+// The cloud service refused payment `payment_id` for good (`refusal`, its answer): it is counted
+// no more, and her debt, when her row is here, owes its amount again. False when no such payment
+// is counted. Inside the caller's write transaction.
+bool uncount_payment(db::Connection& conn, qint64 payment_id, const QString& refusal);
+// What the service refused of the payments of that customer.
+double refused_payments(db::Connection& conn, qint64 id);
 // Row `from` folded into row `into`: the cloud service took both as one customer. The payments
 // of `from` go to `into`, its debt and opening debt are added to those of `into`, and the row
 // goes, with no tombstone, since nothing was deleted at the service. Its sales carry its name:

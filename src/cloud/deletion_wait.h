@@ -1,0 +1,44 @@
+#pragma once
+// A deleted customer's deletion waits for her unsent payments. The service weighs a customer's
+// deletion by her debt there (`debt_seen`), which a payment of hers taken here moves: so such a
+// payment goes up first, under what her deletion keeps of her (her service id, and the name the
+// service holds her under), her deletion is left out of the upload while one waits, and the sync
+// cycle lets the payments it launched end before it reads the upload. A payment sent and taken,
+// or refused for good, waits for nothing. The payments push, the upload and the cycle take this
+// one rule.
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "core/db.h"
+
+namespace pos::cloud {
+
+class DeletionWaitsForPayments {
+ public:
+  // Every payment here with the customer it goes up for, as a table `t` for the payments push:
+  // t.id, t.amount, t.note, t.date, t.is_synced, t.service_refusal and t.refusal_told of the
+  // payment; t.customer, the name it goes under
+  // (her row's, else the service's name her deletion keeps, NULL while unknown); t.customer_here,
+  // her name here (her sales are filed under it); t.customer_remote_id, her service id (NULL
+  // without one); t.held, whether her row is here; t.customer_synced, her row's mark; and
+  // t.introduced_later, whether her deletion still carries her for the service to make first.
+  static QString payments_with_their_customers();
+  // The condition on a row of deleted_records, as `deletion`, while her deletion waits.
+  static QString waiting(const QString& deletion);
+  // Whether any deletion waits now: the cycle then lets the payments it launched end first.
+  static bool any_waits(db::Connection& conn);
+  // The condition that a payment waits of a customer deleted here whom the service knows by an
+  // id: the service's list then names her as it holds her, before the payments go.
+  static QString a_payment_waits_for_a_listed_name();
+  // The names the service's list gives the customers it holds, by their service ids: each
+  // customer deleted here that it names keeps hers for her payments. From a list whole in every
+  // place (`whole`), one it does not name is no longer held there: her payments go under her name
+  // here, to be answered as for any customer it does not hold. One statement, inside the
+  // caller's write transaction.
+  static void take_listed_names(db::Connection& conn,
+                                const std::vector<std::pair<QString, QString>>& listed, bool whole);
+};
+
+}  // namespace pos::cloud
