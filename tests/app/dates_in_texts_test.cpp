@@ -87,7 +87,10 @@ TEST_F(DatesInTextsTest, ADateReadsYearMonthDayFromTheLeft) {
     ASSERT_TRUE(wait_until([&] {
       return window->sync_bar()->log_label()->text().contains(QStringLiteral("2025-10-27"));
     }));
-    const QString sync_line = window->sync_bar()->log_label()->text().split('\n').last();
+    // The cloud manager's own lines may land after it: take the one that carries the date.
+    QString sync_line;
+    for (const QString& shown : window->sync_bar()->log_label()->text().split('\n'))
+      if (shown.contains(QStringLiteral("2025-10-27"))) sync_line = shown;
     EXPECT_TRUE(reads_in_order(sync_line,
                                {QStringLiteral("2025"), QStringLiteral("-10-"),
                                 QStringLiteral("27"), QStringLiteral("09:15")},
