@@ -15,7 +15,6 @@
 #include "core/device_id.h"
 #include "core/format.h"
 #include "core/json.h"
-#include "core/plugins.h"
 #include "core/text.h"
 #include "core/translator.h"
 #include "customers/accounts/logic/customer_debt.h"

@@ -1,11 +1,14 @@
 #include "core/json.h"
 
+#include <locale.h>
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <unordered_map>
 
@@ -269,33 +272,11 @@ class Parser {
 
   // A well-formed number no double holds, as "Infinity" reads: infinite when too large
   // (1e999), zero when too small (1e-999), with its sign; the reader of the value refuses
-  // what it cannot take, and the rest of the text is read.
+  // what it cannot take, and the rest of the text is read. The C library rounds it so, in the C
+  // locale whatever the process's, whose decimal sign may be a comma.
   static double beyond_range(const std::string& text) {
-    const bool negative = text.front() == '-';
-    // Where the first significant digit stands against the decimal point, as a power of ten.
-    long long place = 0;
-    bool significant = false, fraction = false;
-    size_t i = negative ? 1 : 0;
-    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
-      if (text[i] == '.') {
-        fraction = true;
-      } else if (significant || text[i] != '0') {
-        significant = true;
-        if (!fraction) ++place;
-      } else if (fraction) {
-        --place;
-      }
-    }
-    long long exponent = 0;
-    bool exponent_negative = false;
-    for (++i; i < text.size(); ++i) {
-      if (text[i] == '-') exponent_negative = true;
-      if (text[i] >= '0' && text[i] <= '9' && exponent < 1000000000)
-        exponent = exponent * 10 + (text[i] - '0');
-    }
-    const bool large = place + (exponent_negative ? -exponent : exponent) > 0;
-    const double magnitude = large ? INFINITY : 0.0;
-    return negative ? -magnitude : magnitude;
+    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(text.c_str(), nullptr, c_locale);
   }
 
   std::optional<QString> string() {

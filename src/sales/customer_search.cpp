@@ -20,8 +20,6 @@
 
 namespace pos::sales {
 
-namespace {}  // namespace
-
 CustomerSearch::CustomerSearch(QWidget* parent, QWidget* list_page, bool is_ltr) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

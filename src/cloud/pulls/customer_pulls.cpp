@@ -491,12 +491,11 @@ struct KeptFor {
 KeptFor kept_for(db::Connection& conn, const KeptDeletion& deletion, qint64 row_id) {
   const double refused = customers::refused_payments(conn, row_id);
   if (!deletion.debt_seen || refused == 0) return {};
-  const auto cents = [](double amount) { return std::llround(amount * 100); };
   const double debt = conn.scalar(QStringLiteral("SELECT COALESCE(debt, 0) FROM customers WHERE "
                                                  "id = ?"),
                                   {row_id})
                           .toDouble();
-  return {true, cents(debt) != cents(*deletion.debt_seen + refused)};
+  return {true, to_cents(debt) != to_cents(*deletion.debt_seen + refused)};
 }
 
 // A customer this computer deleted whose deletion the service took, by the id it had given her,

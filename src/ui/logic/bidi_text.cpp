@@ -2,6 +2,7 @@
 
 #include <fribidi.h>
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <numeric>
@@ -17,34 +18,12 @@ namespace {
 
 bool in_digit_run(char32_t cp) { return cp == U'.' || cp == U',' || QChar::isDigit(cp); }
 
-// Whether `text` holds, from `at`, the characters of `form`: "9" a digit 0-9, any other
-// character itself.
-bool holds_form(const QString& text, qsizetype at, QLatin1String form) {
-  if (at < 0 || at + form.size() > text.size()) return false;
-  for (qsizetype i = 0; i < form.size(); ++i) {
-    const QChar c = text.at(at + i);
-    const bool ok = form[i] == QLatin1Char('9') ? (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                                                : c == form[i];
-    if (!ok) return false;
-  }
-  return true;
-}
-
-// The length of the date starting at `at` ("2026-12-31", "2026-12-29 16:32", "2026-12-29
-// 16:32:05", "T" for the space too), or 0; a run of digits is never cut into one.
-qsizetype date_length(const QString& text, qsizetype at) {
-  const auto digit = [&](qsizetype i) {
-    return i >= 0 && i < text.size() && text.at(i) >= QLatin1Char('0') &&
-           text.at(i) <= QLatin1Char('9');
-  };
-  if (digit(at - 1) || !holds_form(text, at, QLatin1String("9999-99-99"))) return 0;
-  qsizetype end = at + 10;
-  if (end < text.size() && (text.at(end) == QLatin1Char(' ') || text.at(end) == QLatin1Char('T')) &&
-      holds_form(text, end + 1, QLatin1String("99:99"))) {
-    end += 6;
-    if (holds_form(text, end, QLatin1String(":99"))) end += 3;
-  }
-  return digit(end) ? 0 : end - at;
+// A date ("2026-12-31"), with its time after it ("2026-12-29 16:32", "2026-12-29T16:32:05"),
+// never cut out of a longer run of digits: the time's parts are taken whole or the date is none.
+const QRegularExpression& date_pattern() {
+  static const QRegularExpression re(QStringLiteral(
+      "(?<![0-9])[0-9]{4}-[0-9]{2}-[0-9]{2}(?:[ T][0-9]{2}:[0-9]{2}(?::[0-9]{2})?+)?+(?![0-9])"));
+  return re;
 }
 
 }  // namespace
@@ -88,18 +67,12 @@ QString isolated(const QString& part) { return fenced(part); }
 QString isolated_dates(const QString& text) {
   QString out;
   qsizetype from = 0;
-  for (qsizetype at = 0; at < text.size();) {
-    const qsizetype length = date_length(text, at);
-    if (length == 0) {
-      ++at;
-      continue;
-    }
+  for (const QRegularExpressionMatch& date : date_pattern().globalMatch(text)) {
+    const qsizetype at = date.capturedStart();
     out += QStringView(text).mid(from, at - from);
-    const QString date = text.mid(at, length);
     const bool fenced_already = at > 0 && text.at(at - 1) == QChar(kLeftToRightIsolate);
-    out += fenced_already ? date : fenced(date, kLeftToRightIsolate);
-    at += length;
-    from = at;
+    out += fenced_already ? date.captured() : fenced(date.captured(), kLeftToRightIsolate);
+    from = date.capturedEnd();
   }
   if (from == 0) return text;
   out += QStringView(text).mid(from);

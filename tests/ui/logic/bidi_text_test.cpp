@@ -160,5 +160,35 @@ TEST(IconText, DropsEmojiOnlyWhereTheSystemCannotDrawThem) {
   EXPECT_EQ(ic(text), text);
 }
 
+// A date and its time read year first in any sentence; a longer run of digits, or one fenced
+// already, is left as it is.
+TEST(IsolatedDates, FenceEachDateWithItsTime) {
+  const QString lri = QString(QChar(0x2066));
+  const QString pdi = QString(QChar(0x2069));
+  const auto f = [&](const char* date) { return lri + QString::fromUtf8(date) + pdi; };
+  const struct {
+    QString text;
+    QString want;
+  } cases[] = {
+      {QString(), QString()},
+      {QStringLiteral("no date here"), QStringLiteral("no date here")},
+      {QString::fromUtf8("مثال: 2026-12-31"), QString::fromUtf8("مثال: ") + f("2026-12-31")},
+      {QStringLiteral("at 2026-12-29 16:32 and 2026-12-30T08:15:05."),
+       QStringLiteral("at ") + f("2026-12-29 16:32") + QStringLiteral(" and ") +
+           f("2026-12-30T08:15:05") + QStringLiteral(".")},
+      {QStringLiteral("2026-12-29 16:32:5x"), f("2026-12-29 16:32") + QStringLiteral(":5x")},
+      {QStringLiteral("2026-12-29 16:325"), QStringLiteral("2026-12-29 16:325")},
+      {QStringLiteral("2026-12-29 16:32:055"), QStringLiteral("2026-12-29 16:32:055")},
+      {QStringLiteral("12026-12-31"), QStringLiteral("12026-12-31")},
+      {QStringLiteral("2026-12-311"), QStringLiteral("2026-12-311")},
+      {QStringLiteral("2026-1-31"), QStringLiteral("2026-1-31")},
+      {f("2026-12-31"), f("2026-12-31")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(isolated_dates(c.text), c.want) << c.text.toStdString();
+    EXPECT_EQ(isolated_dates(isolated_dates(c.text)), c.want) << c.text.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace pos
