@@ -39,9 +39,17 @@ double middle_of_first(const QString& shown, qsizetype at, Qt::LayoutDirection d
       {Qt::LayoutDirectionAuto, "by its first strong letter"}};
   for (const auto& [dir, name] : bases) {
     double previous = 0;
+    qsizetype from = 0;
     for (int i = 0; i < parts.size(); ++i) {
-      const qsizetype at = shown.indexOf(parts[i]);
-      if (at < 0) return ::testing::AssertionFailure() << "no \"" << parts[i].toStdString() << "\"";
+      // Each part after the one before it: a line's clock ("[10:27:03]") or a count may hold the
+      // same digits as a date's day further on.
+      const qsizetype at = shown.indexOf(parts[i], from);
+      if (at < 0) {
+        return ::testing::AssertionFailure()
+               << "no \"" << parts[i].toStdString() << "\" after the parts before it in \""
+               << shown.toStdString() << "\"";
+      }
+      from = at + parts[i].size();
       const double x = middle_of_first(shown, at, dir);
       if (i > 0 && (rtl ? x >= previous : x <= previous)) {
         return ::testing::AssertionFailure()

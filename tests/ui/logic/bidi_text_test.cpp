@@ -190,5 +190,15 @@ TEST(IsolatedDates, FenceEachDateWithItsTime) {
   }
 }
 
+// A line's clock holds the digits of the date's day further on: each part is looked for after
+// the one before it, or the clock would be taken for the day and the date read as out of order.
+TEST(ReadingOrder, TakesEachPartAfterTheOneBefore) {
+  const QString line = QStringLiteral("[10:27:03] sale 9 of 2025-10-27 09:15:00");
+  const QStringList date = {QStringLiteral("2025"), QStringLiteral("-10-"), QStringLiteral("27"),
+                            QStringLiteral("09:15")};
+  EXPECT_TRUE(test::reads_in_order(line, date, false));
+  EXPECT_FALSE(test::reads_in_order(line, {QStringLiteral("09:15"), QStringLiteral("2025")}, false));
+}
+
 }  // namespace
 }  // namespace pos
