@@ -53,7 +53,9 @@ class DatesInTextsTest : public ::testing::Test {
 };
 
 TEST_F(DatesInTextsTest, ADateReadsYearMonthDayFromTheLeft) {
-  for (const char* lang : {"ar", "en", "fr"}) {
+  const char* const languages[] = {"ar", "en", "fr"};
+  for (int language_index = 0; language_index < 3; ++language_index) {
+    const char* lang = languages[language_index];
     SCOPED_TRACE(lang);
     translator().set_language(QString::fromLatin1(lang));
     auto window = loaded_window(admin_, {}, audit_screen(kAuditSizes[1]));
@@ -79,21 +81,24 @@ TEST_F(DatesInTextsTest, ADateReadsYearMonthDayFromTheLeft) {
         line, {QStringLiteral("2024"), QStringLiteral("-11-"), QStringLiteral("30")}, false))
         << "the card's due date";
 
+    // Each language's line has its own day: the bar also shows the lines stored by the windows
+    // before this one, and the line to read is the one this window writes.
+    const QString day = QStringLiteral("2025-10-%1").arg(27 + language_index);
     window->cloud_manager()->add_log(
         log_text(QStringLiteral("log_sale_refused_figures"),
                  {QStringLiteral("9"), QString::fromUtf8("مؤسسة النور للتوزيع"),
-                  QStringLiteral("2025-10-27 09:15:00"),
+                  day + QStringLiteral(" 09:15:00"),
                   log_text(QStringLiteral("log_sale_figures_negative"))}));
-    ASSERT_TRUE(wait_until([&] {
-      return window->sync_bar()->log_label()->text().contains(QStringLiteral("2025-10-27"));
-    }));
-    // The cloud manager's own lines may land after it: take the one that carries the date.
+    // The bar keeps two lines: take this one the moment it shows, before others push it out.
     QString sync_line;
-    for (const QString& shown : window->sync_bar()->log_label()->text().split('\n'))
-      if (shown.contains(QStringLiteral("2025-10-27"))) sync_line = shown;
+    ASSERT_TRUE(wait_until([&] {
+      for (const QString& shown : window->sync_bar()->log_label()->text().split('\n'))
+        if (shown.contains(day)) sync_line = shown;
+      return !sync_line.isEmpty();
+    }));
     EXPECT_TRUE(reads_in_order(sync_line,
                                {QStringLiteral("2025"), QStringLiteral("-10-"),
-                                QStringLiteral("27"), QStringLiteral("09:15")},
+                                day.right(2), QStringLiteral("09:15")},
                                false))
         << "the sync line's date";
 
