@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -60,15 +59,8 @@ class CartPageTest : public SalesPageTest {
     add_customer("Ali", "0555", 0, QString::fromUtf8(catalog::kWholesale), true, 0);
     window = std::make_unique<QWidget>();
     window->resize(1366, 850);
-    auto* layout = new QVBoxLayout(window.get());
-    auto* pages = new QStackedWidget(window.get());
-    layout->addWidget(pages);
-    tab = new SalesTab(
-        pages, [this] { ++refreshes; }, std::nullopt);
-    pages->addWidget(tab);
-    window->show();
-    window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    tab = add_sales_page(new QVBoxLayout(window.get()), [this] { ++refreshes; });
+    EXPECT_TRUE(show_active(window.get()));
   }
   void TearDown() override {
     window.reset();

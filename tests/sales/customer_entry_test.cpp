@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -60,14 +59,8 @@ class CustomerEntryTest : public SalesPageTest {
     window->resize(1366, 768);
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* pages = new QStackedWidget(window.get());
-    layout->addWidget(pages);
-    tab = new SalesTab(
-        pages, [] {}, std::nullopt);
-    pages->addWidget(tab);
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    tab = add_sales_page(layout);
+    ASSERT_TRUE(show_active(window.get()));
     flush_events();
   }
   sales::CustomerSearch* search() const { return tab->cart_panel()->customer_search(); }

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -43,14 +42,8 @@ class TillKeyboardTest : public SalesPageTest {
     // A button outside the page, as the sync bar's toggle is.
     outside = new QPushButton(QStringLiteral("toggle"), window.get());
     layout->addWidget(outside);
-    auto* pages = new QStackedWidget(window.get());
-    layout->addWidget(pages);
-    tab = new SalesTab(
-        pages, [] {}, std::nullopt);
-    pages->addWidget(tab);
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    tab = add_sales_page(layout);
+    ASSERT_TRUE(show_active(window.get()));
     tab->product_entry()->setFocus();
     flush_events();
   }
