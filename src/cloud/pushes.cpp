@@ -7,9 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "cloud/answer_reading.h"
 #include "cloud/deletion_wait.h"
 #include "cloud/device_identity.h"
-#include "cloud/pulls/pull_frame.h"
+#include "cloud/kept_changes.h"
 #include "cloud/row_values.h"
 #include "cloud/service_answer.h"
 #include "core/device_id.h"
@@ -508,8 +509,8 @@ std::optional<QString> answer_id(const json::Value& answer, const Send& s) {
   const json::Value* id = answer.find(QString::fromUtf8(s.id_key));
   if (id && id->is_number() && id->as_double() == 0) return std::nullopt;
   try {
-    return pulls::service_id(id);
-  } catch (const pulls::OddId& e) {
+    return service_id(id);
+  } catch (const OddId& e) {
     // The service took the record: sent again, it would give the same answer. The row is kept
     // as sent without an id, as after an answer that names none.
     std::fprintf(stderr, "Push to %s: %s in the answer, not kept\n", qUtf8Printable(s.suffix),

@@ -10,9 +10,9 @@
 
 #include "catalog/logic/product_rows.h"
 #include "catalog/logic/stock_move.h"
+#include "cloud/kept_changes.h"
 #include "cloud/pulled_pictures.h"
 #include "cloud/pulls/pulls.h"
-#include "cloud/pushes.h"
 #include "core/clock.h"
 #include "core/customer_names.h"
 #include "core/text.h"
