@@ -4,7 +4,6 @@
 // the writes go in short transactions so that a sale saved at the till meanwhile waits for one
 // chunk at most.
 
-#include <QByteArray>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -12,7 +11,6 @@
 #include <functional>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
