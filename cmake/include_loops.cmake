@@ -2,6 +2,8 @@
 # directly or through a chain of others. A header and its source are one: a source that includes
 # what includes its header leans on it as much as the header would. Only the cloud's own files
 # ("cloud/...") count; what they include from elsewhere cannot include them back.
+# It fails too where a pull (a file of cloud/pulls/) includes a push (cloud/push*,
+# cloud/service_answer) or a push includes a pull: what both need sits below both.
 # Run as: cmake -DROOT=<project folder> -P include_loops.cmake
 
 cmake_policy(VERSION 3.20)
@@ -14,14 +16,23 @@ set(_src ${ROOT}/src)
 file(GLOB_RECURSE _files RELATIVE ${_src} ${_src}/cloud/*.h ${_src}/cloud/*.cpp)
 list(SORT _files)
 
+# A push's file and a pull's, by name.
+set(_push "^cloud/(push[^/]*|service_answer)\\.(h|cpp)$")
+set(_pull "^cloud/pulls/")
+
 # Each file's name without its extension is its node; its includes of cloud files, the arrows.
 set(_nodes)
+set(_crossings)
 foreach(_file ${_files})
   string(REGEX REPLACE "\\.(h|cpp)$" "" _node "${_file}")
   list(APPEND _nodes ${_node})
   file(STRINGS ${_src}/${_file} _includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"cloud/")
   foreach(_line ${_includes})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" _target "${_line}")
+    if((_file MATCHES "${_pull}" AND _target MATCHES "${_push}") OR
+       (_file MATCHES "${_push}" AND _target MATCHES "${_pull}"))
+      list(APPEND _crossings "${_file} includes ${_target}")
+    endif()
     string(REGEX REPLACE "\\.(h|cpp)$" "" _target "${_target}")
     if(NOT _target STREQUAL _node)
       list(APPEND _to_${_node} ${_target})
@@ -80,9 +91,24 @@ foreach(_start ${_nodes})
   unset(_from_${_start})
 endforeach()
 
+# Both kinds of fault are told together.
+set(_text "")
 if(_loops)
   list(JOIN _loops "\n  " _lines)
-  message(FATAL_ERROR "An include loop in src/cloud (a file that includes one including it back; "
-                      "a header and its source are one):\n  ${_lines}")
+  string(APPEND _text "An include loop in src/cloud (a file that includes one including it back; "
+         "a header and its source are one):\n  ${_lines}")
 endif()
-message(STATUS "No include loop in ${ROOT}/src/cloud")
+if(_crossings)
+  list(JOIN _crossings "\n  " _lines)
+  if(_text)
+    string(APPEND _text "\n")
+  endif()
+  string(APPEND _text "A pull that includes a push or a push that includes a pull in src/cloud "
+         "(what both need sits below both, as cloud/answer_reading.h and cloud/kept_changes.h "
+         "do):\n  ${_lines}")
+endif()
+if(_text)
+  message(FATAL_ERROR "${_text}")
+endif()
+message(STATUS "No include loop in ${ROOT}/src/cloud, and no include between its pulls and its "
+               "pushes")

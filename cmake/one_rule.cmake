@@ -98,7 +98,7 @@ set(_rules
     # A payment's customer joined to her deletion here, in either order.
     "DeletionWaitsForPayments|src/|local_id[ \t]*=[ \t]*[A-Za-z_%0-9]*\\.?customer_id|customer_id[ \t]*=[ \t]*[A-Za-z_%0-9]*\\.local_id|src/cloud/deletion_wait.cpp|links a payment to her customer's deletion itself: DeletionWaitsForPayments (cloud/deletion_wait.h) is the one rule by which her payments go up under what her deletion keeps and her deletion waits for them, which the payments push, the upload and the sync cycle take"
     # A reader that takes any value, or the member of an id read by key_text or param.
-    "service_id|src/cloud/|(^|[^a-z_])id_text\\(|(key_text|param)\\([^()\n]*find\\([ \t\n]*QStringLiteral\\(\"([a-z]+_)?(id|uuid)\"\\)|-|reads a service id with a reader that takes any value: service_id (cloud/pulls/pull_frame.h) takes only an id the service gives, and key_text only what is no id (a barcode, a service key)"
+    "service_id|src/cloud/|(^|[^a-z_])id_text\\(|(key_text|param)\\([^()\n]*find\\([ \t\n]*QStringLiteral\\(\"([a-z]+_)?(id|uuid)\"\\)|-|reads a service id with a reader that takes any value: service_id (cloud/answer_reading.h) takes only an id the service gives, and key_text only what is no id (a barcode, a service key)"
     # A delay of a literal other than 0, or of a name.
     "_safe_after|src/|QTimer::singleShot\\([ \t\n]*([^0 \t\n]|0[^,\n])|src/core/safe_after.cpp|schedules a delayed call with QTimer::singleShot, whose timer stays with the event loop until it fires, its target gone or not: _safe_after (core/safe_after.h) gives the timer to the target, and a cancel stops it"
     # A body's column given a width, or the width split, anywhere but the table itself.

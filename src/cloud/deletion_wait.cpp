@@ -44,6 +44,25 @@ QString DeletionWaitsForPayments::payments_with_their_customers() {
            deletion_of(QStringLiteral("p"), QStringLiteral("x")));
 }
 
+QString DeletionWaitsForPayments::select_payments() {
+  return QStringLiteral(
+             "SELECT t.id, t.customer, t.amount, t.note, t.date, t.customer_remote_id, "
+             "t.customer_here, t.held, t.service_refusal FROM ") +
+         payments_with_their_customers();
+}
+
+PaymentWithItsCustomer DeletionWaitsForPayments::read_payment(const db::Row& row) {
+  return {.id = row.integer(0),
+          .customer = row.text(1),
+          .amount = row[2],
+          .note = row.text(3),
+          .date = row[4],
+          .customer_remote_id = row.text(5),
+          .customer_here = row.text(6),
+          .held = row.integer(7) != 0,
+          .service_refusal = row.text(8)};
+}
+
 QString DeletionWaitsForPayments::waiting(const QString& deletion) {
   const QString payment = QStringLiteral("p");
   return QStringLiteral("EXISTS (SELECT 1 FROM customer_payments p WHERE %1 AND %2)")

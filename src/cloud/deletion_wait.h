@@ -8,6 +8,7 @@
 // one rule.
 
 #include <QString>
+#include <QVariant>
 #include <utility>
 #include <vector>
 
@@ -15,8 +16,26 @@
 
 namespace pos::cloud {
 
+// A payment with the customer it goes up for, as the payments push reads it.
+struct PaymentWithItsCustomer {
+  qint64 id = 0;
+  QString customer;  // the name it goes under; empty while unknown
+  QVariant amount;   // as stored, sent as it is
+  QString note;
+  QVariant date;               // as stored, sent as it is
+  QString customer_remote_id;  // her service id; empty without one
+  QString customer_here;       // her name here
+  bool held = false;           // whether her row is here
+  QString service_refusal;     // the service's answer when it refused the payment for good
+};
+
 class DeletionWaitsForPayments {
  public:
+  // "SELECT <columns> FROM <payments_with_their_customers> t": the columns read_payment reads,
+  // t.id first. The caller adds its conditions on `t`.
+  static QString select_payments();
+  // A row of select_payments.
+  static PaymentWithItsCustomer read_payment(const db::Row& row);
   // Every payment here with the customer it goes up for, as a table `t` for the payments push:
   // t.id, t.amount, t.note, t.date, t.is_synced, t.service_refusal and t.refusal_told of the
   // payment; t.customer, the name it goes under

@@ -7,9 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "cloud/answer_reading.h"
 #include "cloud/deletion_wait.h"
 #include "cloud/device_identity.h"
-#include "cloud/pulls/pull_frame.h"
+#include "cloud/kept_changes.h"
 #include "cloud/row_values.h"
 #include "cloud/service_answer.h"
 #include "core/device_id.h"
@@ -74,11 +75,7 @@ struct KindSpec {
 
 // A payment goes up for its customer: her row here, or, once the shop deleted her, what her
 // deletion keeps of her, before that deletion goes (DeletionWaitsForPayments).
-const QString kPaymentsWithTheirCustomers =
-    QStringLiteral(
-        "SELECT t.id, t.customer, t.amount, t.note, t.date, t.customer_remote_id, "
-        "t.customer_here, t.held FROM ") +
-    DeletionWaitsForPayments::payments_with_their_customers();
+const QString kPaymentsWithTheirCustomers = DeletionWaitsForPayments::select_payments();
 
 // A payment the service takes before the sale it pays is one it cannot place, and one for a
 // customer it does not know yet is refused: it goes once an upload has carried its customer's
@@ -122,12 +119,11 @@ void tell_payment_refused(const RequestContext& context, qint64 id, const QStrin
 bool tell_payment_refusals(const RequestContext& context, db::Connection& conn) {
   bool told = false;
   for (const db::Row& r : conn.execute(
-           QStringLiteral("SELECT t.id, COALESCE(t.customer_here, ''), t.amount, "
-                          "t.service_refusal FROM ") +
-           DeletionWaitsForPayments::payments_with_their_customers() +
+           DeletionWaitsForPayments::select_payments() +
            QStringLiteral(" WHERE t.service_refusal IS NOT NULL AND COALESCE(t.refusal_told, 0) "
                           "= 0"))) {
-    tell_payment_refused(context, r.integer(0), r.text(1), r.real(2), r.text(3));
+    const PaymentWithItsCustomer p = DeletionWaitsForPayments::read_payment(r);
+    tell_payment_refused(context, p.id, p.customer_here, p.amount.toDouble(), p.service_refusal);
     told = true;
   }
   return told;
@@ -139,9 +135,9 @@ bool tell_payment_refusals(const RequestContext& context, db::Connection& conn) 
 // refused is no longer sent nor counted in her debt, which owes its amount again, in one write.
 void payment_refused(const RequestContext& context, db::Connection& conn, const db::Row& row,
                      const net::Response& answer) {
-  // id, customer, amount, note, date, customer_remote_id, customer_here, held
-  if (answer.status == 404 && row.integer(7) != 0) return;
-  const qint64 id = row.integer(0);
+  const PaymentWithItsCustomer p = DeletionWaitsForPayments::read_payment(row);
+  if (answer.status == 404 && p.held) return;
+  const qint64 id = p.id;
   const QString told = answer_told(answer);
   {
     db::WriteTransaction txn(conn);
@@ -152,7 +148,7 @@ void payment_refused(const RequestContext& context, db::Connection& conn, const 
         {id});
     txn.commit();
   }
-  tell_payment_refused(context, id, row.text(6), row.real(2), told);
+  tell_payment_refused(context, id, p.customer_here, p.amount.toDouble(), told);
 }
 
 bool zero_or_null(const QVariant& v) { return v.isNull() || !v.isValid() || v.toDouble() == 0; }
@@ -259,17 +255,18 @@ Plan build_supplier_payment(db::Connection&, const db::Row& r, bool) {
 }
 
 Plan build_customer_payment(db::Connection&, const db::Row& r, bool) {
-  // id, customer, amount, note, date, customer_remote_id
-  if (r.text(1).isEmpty() || zero_or_null(r[2])) return skip();
+  const PaymentWithItsCustomer p = DeletionWaitsForPayments::read_payment(r);
+  if (p.customer.isEmpty() || zero_or_null(p.amount)) return skip();
   Send s = creating_post(QStringLiteral("/customer-payments"));
   json::Object body{
-      {"customer_name", r.text(1)},
-      {"amount", value_of(r[2])},
-      {"note", r.text(3)},
-      {"date", value_of(r[4])},
+      {"customer_name", p.customer},
+      {"amount", value_of(p.amount)},
+      {"note", p.note},
+      {"date", value_of(p.date)},
   };
   // Taken for the customer of that id whatever either side did to her name.
-  if (!r.text(5).isEmpty()) body.set(QStringLiteral("customer_remote_id"), r.text(5));
+  if (!p.customer_remote_id.isEmpty())
+    body.set(QStringLiteral("customer_remote_id"), p.customer_remote_id);
   s.body = json::Value(std::move(body));
   return send(std::move(s));
 }
@@ -508,8 +505,8 @@ std::optional<QString> answer_id(const json::Value& answer, const Send& s) {
   const json::Value* id = answer.find(QString::fromUtf8(s.id_key));
   if (id && id->is_number() && id->as_double() == 0) return std::nullopt;
   try {
-    return pulls::service_id(id);
-  } catch (const pulls::OddId& e) {
+    return service_id(id);
+  } catch (const OddId& e) {
     // The service took the record: sent again, it would give the same answer. The row is kept
     // as sent without an id, as after an answer that names none.
     std::fprintf(stderr, "Push to %s: %s in the answer, not kept\n", qUtf8Printable(s.suffix),

@@ -51,11 +51,6 @@ struct PushTuning {
 // Sends every pending row of the kind, on the calling thread. Never throws.
 PushRun run_push(PushKind kind, const RequestContext& context, const PushTuning& tuning = {});
 
-// True for a row of a POST-only kind ("customer_payments", "supplier_transactions",
-// "expenses", "wage_transactions") that the service acknowledged and that has changed here
-// since: its change stays on this computer, so a pull keeps its values.
-bool change_kept_local(db::Connection& conn, const QString& table, qint64 row_id);
-
 // What every launch of one manager shares: the running flags and the workers in flight, so a
 // page's launch and the sync cycle's never run one kind twice at once.
 struct PushState {

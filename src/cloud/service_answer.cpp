@@ -1,6 +1,6 @@
 #include "cloud/service_answer.h"
 
-#include "cloud/pulls/pull_frame.h"
+#include "cloud/answer_reading.h"
 
 namespace pos::cloud {
 
@@ -10,7 +10,7 @@ bool accepted_status(int status, bool only_200) {
 
 std::optional<json::Value> service_answer(const net::Response& answer) {
   if (!accepted_status(answer.status)) return std::nullopt;
-  std::optional<json::Value> body = pulls::read_answer(answer.body);
+  std::optional<json::Value> body = read_answer(answer.body);
   if (!body || !body->is_object()) return std::nullopt;
   return body;
 }

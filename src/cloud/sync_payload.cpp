@@ -453,15 +453,15 @@ SyncPayload build_sync_payload(db::Connection& conn) {
   out.begin_array();
   {
     static const std::string kColumns =
-        std::string(kCustomerItemColumns) + ", remote_id, brought_back";
+        customer_item_columns().toStdString() + ", remote_id, brought_back";
     SentRows sent{"customers", kColumns.c_str(), {}, {}};
     const auto write_customer = [&](const Cells& cells) {
       out.begin_object();
-      const int i = write_fields(
-          out, cells,
-          {"id", "name", "phone", "debt", "credit_limit", "allow_credit", "debt_status",
-           "default_price_type", "loyalty_points", "notes", "commercial_register_no", "tax_id_no",
-           "statistical_id_no", "address", "email", "opening_debt"});
+      int i = 0;
+      for (const CustomerItemColumn& c : kCustomerItem) {
+        out.key(c.member);
+        cells.write(out, i++);
+      }
       if (!cells.text(i).isEmpty()) {
         out.key("remote_id");
         cells.write(out, i);
@@ -477,8 +477,8 @@ SyncPayload build_sync_payload(db::Connection& conn) {
     // goes as she stood until an upload has carried her: the service makes her, so that her
     // records there have an owner, and her deletion follows them.
     QStringList item;
-    for (const QString& column : QString::fromLatin1(kCustomerItemColumns).split(", "))
-      item << QStringLiteral("json_extract(d.customer_item, '$.%1')").arg(column);
+    for (const CustomerItemColumn& c : kCustomerItem)
+      item << QStringLiteral("json_extract(d.customer_item, '$.%1')").arg(QLatin1String(c.column));
     const int columns = int(item.size()) + 2;
     conn.each_row(QStringLiteral("SELECT %1, NULL, json_extract(d.customer_item, "
                                  "'$.brought_back'), d.id, d.local_id FROM deleted_records d "

@@ -9,14 +9,19 @@ void write_tombstone(db::Connection& conn, const QString& table_name, const QStr
                {table_name, remote_id});
 }
 
+QString customer_item_columns() {
+  QStringList columns;
+  for (const CustomerItemColumn& c : kCustomerItem) columns << QString::fromLatin1(c.column);
+  return columns.join(QStringLiteral(", "));
+}
+
 namespace {
 
 // Her row as a JSON object of those columns, for SQLite's json_object.
 QString row_object() {
   QStringList pairs;
   for (const QString& column :
-       (QString::fromLatin1(kCustomerItemColumns) + QStringLiteral(", brought_back"))
-           .split(QStringLiteral(", ")))
+       (customer_item_columns() + QStringLiteral(", brought_back")).split(QStringLiteral(", ")))
     pairs << QStringLiteral("'%1', c.%1").arg(column);
   return QStringLiteral("json_object(%1)").arg(pairs.join(QStringLiteral(", ")));
 }

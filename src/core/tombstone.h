@@ -3,6 +3,7 @@
 // keeps the next pull from bringing it back. Written inside the removal's transaction.
 
 #include <QString>
+#include <array>
 
 #include "core/db.h"
 
@@ -10,10 +11,32 @@ namespace pos {
 
 void write_tombstone(db::Connection& conn, const QString& table_name, const QString& remote_id);
 
-// The columns of a customers row that the upload carries of her, in its order.
-inline constexpr const char* kCustomerItemColumns =
-    "id, name, phone, debt, credit_limit, allow_credit, debt_status, price_type, loyalty_points, "
-    "notes, commercial_register_no, tax_id_no, statistical_id_no, address, email, opening_debt";
+// A column of a customers row that the upload carries of her, and the member it goes as.
+struct CustomerItemColumn {
+  const char* column;
+  const char* member;
+};
+// Those columns, in the upload's order.
+inline constexpr std::array<CustomerItemColumn, 16> kCustomerItem{{
+    {"id", "id"},
+    {"name", "name"},
+    {"phone", "phone"},
+    {"debt", "debt"},
+    {"credit_limit", "credit_limit"},
+    {"allow_credit", "allow_credit"},
+    {"debt_status", "debt_status"},
+    {"price_type", "default_price_type"},
+    {"loyalty_points", "loyalty_points"},
+    {"notes", "notes"},
+    {"commercial_register_no", "commercial_register_no"},
+    {"tax_id_no", "tax_id_no"},
+    {"statistical_id_no", "statistical_id_no"},
+    {"address", "address"},
+    {"email", "email"},
+    {"opening_debt", "opening_debt"},
+}};
+// Their names joined by ", ", for a statement's column list.
+QString customer_item_columns();
 
 // A customer's removal, by her service id (else her name), with her name, her row's id here and
 // the debt this computer showed for her: another computer may have recorded a sale or payment of

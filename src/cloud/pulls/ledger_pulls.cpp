@@ -10,9 +10,9 @@
 
 #include "catalog/logic/product_rows.h"
 #include "catalog/logic/stock_move.h"
+#include "cloud/kept_changes.h"
 #include "cloud/pulled_pictures.h"
 #include "cloud/pulls/pulls.h"
-#include "cloud/pushes.h"
 #include "core/clock.h"
 #include "core/customer_names.h"
 #include "core/text.h"
@@ -237,9 +237,7 @@ bool takes_figures(const ServiceSale& s, const SaleHere& here) {
 std::optional<sales::FiguresFault> figures_refused(const ServiceSale& s, const SaleHere& here) {
   if (here.by == SaleHere::By::nothing) return sales::figures_fault(s.figures);
   if (!takes_figures(s, here)) return std::nullopt;
-  const db::Row& row = *here.row;
-  return sales::figures_fault(s.figures,
-                              {row[kHereFigures], row[kHereFigures + 1], row[kHereFigures + 2]});
+  return sales::figures_fault(s.figures, sales::stored_amounts(*here.row, kHereFigures));
 }
 
 // The link written; and an own sale a rename marked to go up again settled by the name the list

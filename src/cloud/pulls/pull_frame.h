@@ -4,7 +4,6 @@
 // the writes go in short transactions so that a sale saved at the till meanwhile waits for one
 // chunk at most.
 
-#include <QByteArray>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -12,10 +11,10 @@
 #include <functional>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "cloud/answer_reading.h"
 #include "cloud/request_context.h"
 #include "core/db.h"
 #include "core/json.h"
@@ -35,16 +34,12 @@ inline constexpr int kChunkRecords = 5000;
 inline constexpr std::chrono::milliseconds kChunkTime{500};
 inline constexpr std::chrono::milliseconds kChunkPause{2};
 
-// A record that cannot be stored (a wrong type, a missing value the table needs): skipped and
-// counted, so that one bad record does not block the pull every cycle.
-struct BadRecord : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-// A record whose id is none the service gives (service_id): refused with the id. A pull that does
-// not tell it apart skips and counts it as any bad record.
-struct OddId : BadRecord {
-  using BadRecord::BadRecord;
-};
+// The answer's reader and the service's ids, which the pushes read too (cloud/answer_reading.h).
+using cloud::BadRecord;
+using cloud::is_service_id;
+using cloud::OddId;
+using cloud::read_answer;
+using cloud::service_id;
 
 // The write side of one run: one open write transaction at a time, begun by the first record
 // and committed at the end of each chunk and at the end.
@@ -117,11 +112,6 @@ std::optional<json::Value> fetch_pull(const RequestContext& context, const PullS
 bool apply_pull(const RequestContext& context, const PullSpec& spec, const Applier& apply,
                 const json::Value& answer);
 
-// The answer's records, parsed straight from its bytes, which go as soon as the records stand,
-// so that a pull holds a few times the answer's size at most; every text loses its control
-// characters. nullopt when the bytes are not JSON.
-std::optional<json::Value> read_answer(QByteArray bytes);
-
 // Test seam: every pull waits this long instead of its own time-out (none: back to them).
 void set_pull_timeout_for_tests(std::optional<double> seconds);
 
@@ -141,13 +131,6 @@ QVariant param_or(const json::Value& item, const QString& key, const QVariant& f
 // activity row's service_key): "42" for 42, the text itself, nullopt for absent or null. An id the
 // service gives is read by service_id alone, which takes no other form.
 std::optional<QString> key_text(const json::Value* value);
-// Whether a text is an id the service gives: a short printable token of ASCII letters, digits,
-// "-" and "_", 1 to 64 characters. A record carrying any other is refused with it.
-bool is_service_id(const QString& id);
-// The member as the service's id: nullopt when absent, null or ""; a whole number in its decimal
-// form; a text that is_service_id takes. OddId for anything else (a blank, a path, a direction
-// mark, "1e+308", a boolean, a long text, a list).
-std::optional<QString> service_id(const json::Value* value);
 // A number, a boolean, or a text holding a number; nullopt for anything else.
 std::optional<double> number_of(const json::Value* value);
 // A debt or balance the service gives: none when absent or null; BadRecord for one that is no

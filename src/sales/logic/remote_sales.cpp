@@ -121,6 +121,12 @@ bool take_service_figures(db::Connection& conn, qint64 id, const db::Row& stored
   return differs && write_sale_figures(conn, id, figures, FiguresFrom::service);
 }
 
+StoredAmounts stored_amounts(const db::Row& stored, int first) {
+  return {.total_amount = stored[first],
+          .paid_amount = stored[first + 1],
+          .remaining_debt = stored[first + 2]};
+}
+
 void settle_rename_resend(db::Connection& conn, qint64 id, const QVariant& listed_name) {
   conn.execute(QStringLiteral("UPDATE sales_transactions SET is_synced = CASE WHEN customer_name "
                               "IS NOT ? THEN 0 ELSE 1 END WHERE id = ? AND is_synced = ?"),

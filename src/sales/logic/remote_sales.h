@@ -83,6 +83,8 @@ bool delete_synced_sale(db::Connection& conn, qint64 id);
 // from column `first`. Writes only where a value differs. True when the row changed.
 bool take_service_figures(db::Connection& conn, qint64 id, const db::Row& stored, int first,
                           const SaleFigures& figures);
+// The amounts of a row read with kFigureColumns from column `first`, for figures_fault.
+StoredAmounts stored_amounts(const db::Row& stored, int first);
 
 // Own sale `id`, waiting for the look at the service's list after a rename, is listed there
 // under `listed_name`: under another name it goes up again, under its own it is synced.

@@ -1,3 +1,4 @@
 #pragma once
+#include "cloud/answer.h"
 #include "cloud/context.h"
 #include "core/db.h"

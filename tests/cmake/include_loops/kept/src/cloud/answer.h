@@ -1,0 +1,3 @@
+#pragma once
+// Read by the pulls and the pushes alike, below both.
+struct Answer {};

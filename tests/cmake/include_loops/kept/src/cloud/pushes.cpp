@@ -1,0 +1,2 @@
+#include "cloud/answer.h"
+#include "cloud/context.h"

@@ -1,0 +1,4 @@
+#pragma once
+#include "cloud/pulls/pulls.h"
+
+struct Launcher {};

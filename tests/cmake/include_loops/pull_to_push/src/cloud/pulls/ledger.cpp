@@ -1,0 +1,3 @@
+#include "cloud/pulls/pulls.h"
+
+#include "cloud/pushes.h"

@@ -1,0 +1,3 @@
+#include "cloud/service_answer.h"
+
+#include "cloud/pulls/frame.h"
