@@ -268,7 +268,7 @@ class RecordFigures : public PullTest, public ::testing::WithParamInterface<Fiel
 // bound, or below zero where the field may not be refuses its record alone (a product keeps what
 // it had), and the rest of the answer is taken; an amount is stored to the cent. Exactly the
 // bound is taken.
-TEST_P(RecordFigures, AreReadByOneRuleAndRefuseTheirRecordAlone) {
+TEST_P(RecordFigures, AreTakenOnlyWithinTheirBoundsAndRefuseTheirRecordAlone) {
   const FieldPull& p = GetParam();
   for (const SentFigure& f : kSent) {
     SCOPED_TRACE(f.figure);

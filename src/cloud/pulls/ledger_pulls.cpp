@@ -39,7 +39,7 @@ QString field_text(const json::Value* v) {
 // A quantity or price for the computed total: blank counts as 0; nullopt when unreadable.
 std::optional<double> total_factor(const json::Value* v) {
   if (is_blank(v)) return 0.0;
-  return number_of(v);
+  return line_text_number(v);
 }
 
 const json::Value* first_present(const json::Value& item, const char* a, const char* b) {
@@ -804,21 +804,6 @@ LogLines apply_supplier_transactions(PullWriter& w, const json::Value& answer) {
 
 namespace {
 
-// A product's figure: what service_figure reads; 0 for what is none (absent, null, a list, an
-// object, a text that is no number), as the products pull has always stored it. A figure it
-// refuses refuses the record: the product keeps what it had.
-double product_figure(const json::Value* v, Figure kind) {
-  if (!v || v->is_array() || v->is_object()) return 0;
-  if (v->is_string() && !figure_of_text(v->as_string())) return 0;
-  return service_figure(v, kind).value_or(0);
-}
-
-// A yes-or-no the products pull reads as a number: the whole part of a finite one, else 0.
-qint64 product_flag(const json::Value* v) {
-  const double d = number_of(v).value_or(0);
-  return std::isfinite(d) && std::abs(d) <= kMaxAmount ? qint64(std::trunc(d)) : 0;
-}
-
 // Whether the row of `barcode` holds other values than `columns` (names from the pull's list).
 bool differs_here(db::Connection& conn, const QString& barcode,
                   const catalog::ProductColumns& columns) {
@@ -978,7 +963,7 @@ ProductCounts apply_product_records(PullWriter& w, const json::Array& records) {
           {QStringLiteral("price_special"), f("price_special")},
           {QStringLiteral("price_wholesale"), f("price_wholesale")},
           {QStringLiteral("price_semi_wholesale"), f("price_semi_wholesale")},
-          {QStringLiteral("can_sell_carton"), product_flag(carton_sale)},
+          {QStringLiteral("can_sell_carton"), service_flag(carton_sale)},
           {QStringLiteral("carton_cost"), f("carton_cost")},
           {QStringLiteral("carton_price"), product_figure(carton_price, Figure::price)},
           {QStringLiteral("carton_price_special"), f("carton_price_special")},

@@ -28,6 +28,15 @@ void console_line(const RequestContext& context, const QString& prefix, const QS
 // disk) ends the run.
 std::atomic<double> test_timeout{0};
 
+// A number, a boolean, or a text holding a number; nullopt for anything else.
+std::optional<double> number_of(const json::Value* v) {
+  if (!v) return std::nullopt;
+  if (v->is_number()) return v->as_double();
+  if (v->is_bool()) return v->as_bool() ? 1.0 : 0.0;
+  if (v->is_string()) return figure_of_text(v->as_string());
+  return std::nullopt;
+}
+
 bool record_fault(const db::DbError& e) {
   const int primary = e.code() & 0xff;
   return primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH;
@@ -284,14 +293,6 @@ std::optional<QString> service_id(const json::Value* v) {
   return id;
 }
 
-std::optional<double> number_of(const json::Value* v) {
-  if (!v) return std::nullopt;
-  if (v->is_number()) return v->as_double();
-  if (v->is_bool()) return v->as_bool() ? 1.0 : 0.0;
-  if (v->is_string()) return figure_of_text(v->as_string());
-  return std::nullopt;
-}
-
 const json::Value& object_record(const json::Value& item) {
   if (!item.is_object()) throw BadRecord("a record that is not an object");
   return item;
@@ -323,6 +324,19 @@ double figure_or(const json::Value& item, const QString& key, Figure kind, doubl
   const json::Value* v = item.find(key);
   return is_blank(v) ? blank : service_figure(v, kind).value_or(blank);
 }
+
+double product_figure(const json::Value* v, Figure kind) {
+  if (!v || v->is_array() || v->is_object()) return 0;
+  if (v->is_string() && !figure_of_text(v->as_string())) return 0;
+  return service_figure(v, kind).value_or(0);
+}
+
+qint64 service_flag(const json::Value* v) {
+  const double d = number_of(v).value_or(0);
+  return amount_in_range(d) ? qint64(std::trunc(d)) : 0;
+}
+
+std::optional<double> line_text_number(const json::Value* v) { return number_of(v); }
 
 double debt_with_opening(const json::Value& item, const QVariant& opening) {
   const json::Value* debt = item.find(QStringLiteral("debt"));

@@ -148,8 +148,10 @@ bool is_service_id(const QString& id);
 // form; a text that is_service_id takes. OddId for anything else (a blank, a path, a direction
 // mark, "1e+308", a boolean, a long text, a list).
 std::optional<QString> service_id(const json::Value* value);
-// A number, a boolean, or a text holding a number; nullopt for anything else.
-std::optional<double> number_of(const json::Value* value);
+// A figure of a sale's line as the line text keeps it, any number, a boolean or a text holding a
+// number; nullopt for anything else. Only that text reads so: a figure a pull stores as a number
+// is read by service_figure.
+std::optional<double> line_text_number(const json::Value* value);
 // What a figure of a record stands for, and so what it may be.
 enum class Figure {
   amount,    // a payment, expense, wage entry or opening debt: either side of zero, to the cent
@@ -169,6 +171,13 @@ std::optional<double> service_figure(const json::Value* value, Figure kind);
 std::optional<double> service_amount(const json::Value* value);
 // The member `key` of `item` read so; `blank` when it is absent, null, false, 0 or "".
 double figure_or(const json::Value& item, const QString& key, Figure kind, double blank);
+// A product's figure: service_figure, but 0 for what is no number (absent, null, a list, an
+// object, a text figure_of_text does not read), as the products pull has always stored it. A
+// figure it refuses refuses the record: the product keeps what it had.
+double product_figure(const json::Value* value, Figure kind);
+// A yes-or-no given as a number (a product's carton sale): the whole part of a finite number
+// within the bound, else 0.
+qint64 service_flag(const json::Value* value);
 // Whether the sync mark in column `i` of a stored row says the row waits to be sent (0 or NULL).
 bool unsynced(const db::Row& row, int i);
 // The record itself; BadRecord when it is not an object.

@@ -20,7 +20,7 @@ constexpr const char* kDefaultEmployee = "موظف";
 // cent, as the sale stores it.
 double line_total(const QJsonValue& total, double qty, double price) {
   const bool given =
-      total.isString() ? !total.toString().isEmpty() : total.isDouble() && total.toDouble() != 0;
+      total.isString() ? !total.toString().isEmpty() : total.isDouble() && !is_empty_value(total);
   return to_cents(given ? read_number(total) : checked_figure(qty * price));
 }
 
