@@ -292,6 +292,51 @@ TEST_P(RecordFigures, AreTakenOnlyWithinTheirBoundsAndRefuseTheirRecordAlone) {
 INSTANTIATE_TEST_SUITE_P(Pulls, RecordFigures, ::testing::ValuesIn(kFields),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A sale's line keeps its figures as the text they came as, but one no amount holds, given or
+// worked out, refuses the sale alone: its deletion would put such a quantity back in stock.
+TEST_F(PullTest, ASaleLineFigureNoAmountHoldsRefusesItsSaleAlone) {
+  struct Case {
+    const char* line;  // "%1" for the figure
+    const char* figure;
+    bool taken;
+  };
+  const char* qty = R"({"name": "Tea", "quantity": %1, "price": 40, "total": 40, "barcode": "T1"})";
+  const char* price =
+      R"({"name": "Tea", "quantity": 1, "price": %1, "total": 40, "barcode": "T1"})";
+  const char* total =
+      R"({"name": "Tea", "quantity": 1, "price": 40, "total": %1, "barcode": "T1"})";
+  const char* worked = R"({"name": "Tea", "quantity": %1, "price": 1000000000, "barcode": "T1"})";
+  const Case cases[] = {
+      {qty, "1e999", false},         {qty, R"("1e999")", false},
+      {qty, "1e308", false},         {qty, "NaN", false},
+      {qty, R"("inf")", false},      {qty, "1000000000000.01", false},
+      {qty, "1000000000000", true},  {qty, R"("x")", true},
+      {price, "1e308", false},       {price, "1000000000000", true},
+      {total, "-1e999", false},      {total, "40", true},
+      {worked, "1000000000", false}, {worked, "1000", true},
+  };
+  exec(
+      "INSERT INTO customers (id, name, debt, remote_id, is_synced) VALUES (11, 'Karim', 0, "
+      "'c1', 1)");
+  for (const Case& c : cases) {
+    const QString line = QString::fromUtf8(c.line).arg(QString::fromUtf8(c.figure));
+    SCOPED_TRACE(line.toStdString());
+    exec("DELETE FROM sales_transactions");
+    answer("/customers/history/all", QString(R"({"success": true, "sales": [
+               {"id": "k1", "customer_name": "Karim", "date": "2026-01-02 10:00:00", "total_amount": 40,
+                "paid_amount": 40, "remaining_debt": 0, "payment_method": "cash", "items_detail": [%1]},
+               {"id": "k2", "customer_name": "Karim", "date": "2026-01-02 11:00:00", "total_amount": 40,
+                "paid_amount": 40, "remaining_debt": 0, "payment_method": "cash",
+                "items_detail": [{"name": "Tea", "quantity": 1, "price": 40, "total": 40}]}]})")
+                                         .arg(line)
+                                         .toUtf8());
+    cloud::pulls::pull_sales_and_payments_from_cloud(ctx());
+    auto conn = connect_db();
+    const QStringList want = c.taken ? QStringList{"k1", "k2"} : QStringList{"k2"};
+    EXPECT_EQ(row_texts(conn, "SELECT remote_id FROM sales_transactions"), want);
+  }
+}
+
 // Nadia's debt comes from the service as 40.004: she is held to owe 40.00, so a payment of the
 // 40.00 it shows clears her, and her deletion asks nothing.
 TEST_F(PullTest, APaymentOfTheDebtAsItPrintsClearsItAndTheDeletionAsksNothing) {

@@ -63,11 +63,17 @@ std::optional<QString> _items_detail_to_pipe_text(const json::Value* items) {
     const json::Value* total = first_present(line, "total", "line_total");
     QString total_text;
     if (total && !total->is_null()) {
+      line_text_number(total);
       total_text = field_text(total);
     } else {
       const std::optional<double> q = total_factor(qty), p = total_factor(price);
+      if (q && p && !amount_in_range(*q * *p))
+        throw BadRecord("a line whose total no amount holds");
       total_text = q && p ? number_text(*q * *p) : QStringLiteral("0");
     }
+    // Kept as the text it came as, but never a figure no amount holds.
+    line_text_number(qty);
+    line_text_number(price);
     const json::Value* barcode = line.find(QStringLiteral("barcode"));
     records << QStringList{
         field_text(line.find(QStringLiteral("name"))), field_text(qty), field_text(price),

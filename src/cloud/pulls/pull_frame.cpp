@@ -336,7 +336,11 @@ qint64 service_flag(const json::Value* v) {
   return amount_in_range(d) ? qint64(std::trunc(d)) : 0;
 }
 
-std::optional<double> line_text_number(const json::Value* v) { return number_of(v); }
+std::optional<double> line_text_number(const json::Value* v) {
+  const std::optional<double> d = number_of(v);
+  if (d && !amount_in_range(*d)) throw BadRecord("a line figure beyond any the program holds");
+  return d;
+}
 
 double debt_with_opening(const json::Value& item, const QVariant& opening) {
   const json::Value* debt = item.find(QStringLiteral("debt"));

@@ -149,8 +149,9 @@ bool is_service_id(const QString& id);
 // mark, "1e+308", a boolean, a long text, a list).
 std::optional<QString> service_id(const json::Value* value);
 // A figure of a sale's line as the line text keeps it, any number, a boolean or a text holding a
-// number; nullopt for anything else. Only that text reads so: a figure a pull stores as a number
-// is read by service_figure.
+// number; nullopt for anything else, which the text keeps as it came; BadRecord for a number not
+// finite or beyond the bound. Only that text reads so: a figure a pull stores as a number is read
+// by service_figure.
 std::optional<double> line_text_number(const json::Value* value);
 // What a figure of a record stands for, and so what it may be.
 enum class Figure {
