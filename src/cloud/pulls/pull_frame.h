@@ -157,7 +157,7 @@ std::optional<double> line_text_number(const json::Value* value);
 enum class Figure {
   amount,    // a payment, expense, wage entry or opening debt: either side of zero, to the cent
   debt,      // a debt or balance the service counts: either side of zero, to the cent once the
-             // pull has added what it adds to it (the opening debt, her account's mills)
+             // pull has added the opening debt entered here
   price,     // a price, cost, limit or salary: not below zero, as given, as the forms keep it
   quantity,  // a quantity made, a count of points: not below zero, as given
   stock,     // a stock count: either side of zero, as given
