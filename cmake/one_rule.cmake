@@ -25,7 +25,8 @@
 # translated text closed by a colon of its own, a report naming a customer beside the one label
 # that tells customers apart by their stored names, a transaction begun or ended by a statement of
 # its own, an answer to records taken by its status or read beside the one reader of the
-# service's answers, a date set in a sentence unfenced.
+# service's answers, a date set in a sentence unfenced, a figure a pull or a web order takes
+# read beside the one reader.
 # Run as: cmake -DROOT=<project folder> -P one_rule.cmake
 
 if(NOT ROOT)
@@ -113,6 +114,10 @@ set(_rules
     "service_answer|src/cloud/,-src/cloud/store_settings.cpp,-src/cloud/activity_upload.cpp,-src/cloud/catalog_pulls.cpp|[=!]=[ \t]*201([^0-9]|$)|201[ \t]*[=!]=|(json::parse[a-z_8]*|read_answer)\\([^;\n]*(->|\\.)(body|text\\(\\))|src/cloud/service_answer.cpp,src/cloud/pulls/pull_frame.cpp|takes a record's answer by its status or reads it itself, which takes a proxy's or a portal's page for the service's answer: service_answer (cloud/service_answer.h) takes only a JSON object, and accepted_status the status of a call whose answer says nothing"
     # A date member handed to a translated sentence as it stands.
     "isolated_dates|src/|(^|[^_A-Za-z0-9])_\\([^;]*[{][^;{}]*[.>]([a-z_]*_)?date[ \t\n]*[,}]|src/ui/logic/bidi_text.cpp|sets a date in a sentence as it stands, which after Arabic words reads from the right: isolated_dates (ui/logic/bidi_text.h) fences it to read year, month, day"
+    # A figure from outside read by a reader of its own: a lax number reader, a text parsed in
+    # place, or a figure's member taken as it stands.
+    "service_figure|src/cloud/pulls/,src/web_orders/|(^|[^a-z_])(number_of|safe_float|safe_int|parse_number|parse_amount|figure_of_text)\\(|toDouble\\(&|(param|param_or)\\([^;\n]*\"([a-z]+_)*(amount|price|cost|qty|quantity|stock|debt|balance|salary|limit|total|points)\"|src/cloud/pulls/pull_frame.cpp,src/web_orders/logic/web_order.cpp|reads a figure from outside itself, which stores 1e308, infinity or a price below zero: service_figure (cloud/pulls/pull_frame.h) reads every figure a pull takes and read_number (web_orders/logic/web_order.h) every figure of a web order, refusing the record alone"
+    "service_figure|src/web_orders/|toDouble\\(|src/web_orders/logic/web_order.cpp|reads a web order's figure itself, which takes 1e308 or a quantity below zero: read_number (web_orders/logic/web_order.h) reads every figure of a web order, and checked_figure each one worked out"
     "update_supplier|src/|UPDATE suppliers SET${_no_name}[ ,](debt[ \t]*=${_no_name}[ ,]is_synced|is_synced[ \t]*=${_no_name}[ ,]debt[ \t]*=)${_no_name}(WHERE|\")|-|marks a supplier unsent for a move of its debt, which sends a stale copy of its details: the ledger row and the receipt carry the move, and only an edit of the supplier (update_supplier) marks it")
 # store_profile_window.cpp reads the key on its worker, to fill the form once the credential
 # store has answered.

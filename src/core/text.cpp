@@ -1,6 +1,9 @@
 #include "core/text.h"
 
+#include <locale.h>
+
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -155,6 +158,29 @@ std::optional<double> parse_ascii_decimal(std::string_view s) {
 
 std::optional<double> parse_number(const QString& text) {
   return parse_ascii_decimal(to_ascii_digits(text.trimmed()).toStdString());
+}
+
+std::optional<double> figure_of_text(const QString& text) {
+  const std::string s = to_ascii_digits(text.trimmed()).toStdString();
+  if (plain_decimal(s, true)) {
+    // The C library reads what from_chars leaves out of range, in the C locale whatever the
+    // process's.
+    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(s.c_str(), nullptr, c_locale);
+  }
+  std::string word = s;
+  if (!word.empty() && (word[0] == '+' || word[0] == '-')) word.erase(0, 1);
+  std::transform(word.begin(), word.end(), word.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  if (word == "inf" || word == "infinity") return s[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+  if (word == "nan") return std::nan("");
+  return std::nullopt;
+}
+
+FigureFault figure_fault(double value, bool may_be_negative) {
+  if (!amount_in_range(value)) return FigureFault::out_of_range;
+  if (!may_be_negative && value < 0) return FigureFault::negative;
+  return FigureFault::none;
 }
 
 bool amount_in_range(double value) {

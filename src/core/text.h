@@ -41,6 +41,16 @@ inline constexpr double kMaxAmount = 1e12;
 // Whether a value can stand as an amount, quantity, price, balance or total: finite and within
 // kMaxAmount either side of zero.
 bool amount_in_range(double value);
+// A figure another system gives (a record of the cloud service, a web order) read from a text:
+// the decimal form parse_number reads, one no double holds as infinite (zero when too small)
+// with its sign, and "inf", "infinity" and "nan" as what they name, so that the check below
+// refuses them; nullopt for a text that is no number.
+std::optional<double> figure_of_text(const QString& text);
+// Why a figure another system gives is refused: not finite or beyond kMaxAmount either side of
+// zero, or below zero where the program's own entries refuse it (a price, a cost, a sale's
+// quantities and totals).
+enum class FigureFault { none, out_of_range, negative };
+FigureFault figure_fault(double value, bool may_be_negative);
 // parse_number for an amount, quantity or price; nullopt also for a value out of range.
 std::optional<double> parse_amount(const QString& text);
 // A text that is a number, but out of range for an amount (told apart from one that is none).

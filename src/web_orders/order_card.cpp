@@ -14,6 +14,7 @@
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/widget_style.h"
+#include "web_orders/logic/web_order_sale.h"
 
 namespace pos::web_orders {
 
@@ -27,8 +28,11 @@ struct CardAmounts {
   std::vector<WebOrderItem> items;
 };
 
-// Everything that can fail, read before the first widget.
+// Everything that can fail, read before the first widget: an order whose figures the sale would
+// refuse shows its error card.
 CardAmounts read_amounts(const WebOrder& order) {
+  preview_sale(order);
+  sale_lines(order);
   return {order.subtotal(), order.shipping(), order.items()};
 }
 

@@ -213,6 +213,26 @@ TEST_F(WebOrdersTabTest, AnUnreadableOrderGetsAnErrorCardAndTheOthersTheirs) {
   EXPECT_EQ(page->list_messages(), (QStringList{"#2 — InvalidNumber: not a number: '1,200'"}));
 }
 
+// A figure no double holds, or one the sale would refuse, makes its own order an error card: the
+// list is read, and every other order keeps its card.
+TEST_F(WebOrdersTabTest, AnOrderWithAnAbsurdFigureGetsAnErrorCardAndTheOthersTheirs) {
+  cloud.on("GET", kList,
+           {200, orders_body(
+                     R"({"order_number": 1}, {"order_number": 2, "store_subtotal": 1e999},
+                        {"order_number": 3, "items": [{"sku": "111", "qty": -5, "price": 50}]},
+                        {"order_number": 4, "items": [{"sku": "111", "qty": 1000000000, "price": 1000000000}]},
+                        {"order_number": 5})")});
+  open();
+  EXPECT_EQ(page->card_numbers(), (QStringList{"1", "5"}));
+  EXPECT_EQ(page->card("2"), nullptr);
+  EXPECT_EQ(page->card("3"), nullptr);
+  const QStringList messages = page->list_messages();
+  ASSERT_EQ(messages.size(), 3) << qPrintable(messages.join('\n'));
+  EXPECT_TRUE(messages[0].startsWith("#2 — InvalidNumber")) << qPrintable(messages[0]);
+  EXPECT_TRUE(messages[1].startsWith("#3 — InvalidNumber")) << qPrintable(messages[1]);
+  EXPECT_TRUE(messages[2].startsWith("#4 — InvalidNumber")) << qPrintable(messages[2]);
+}
+
 TEST_F(WebOrdersTabTest, AStatusStepShowsAtOnceAndIsRevertedOn500) {
   cloud.on("GET", kList, {200, orders_body(kPending)});
   cloud.on("POST", "/stores/S1/web-orders/1/status",

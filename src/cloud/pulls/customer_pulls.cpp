@@ -34,12 +34,12 @@ constexpr DetailColumn kCustomerDetails[] = {
     {"commercial_register_no", "commercial_register_no"},
     {"tax_id_no", "tax_id_no"},
     {"statistical_id_no", "statistical_id_no"},
-    {"credit_limit", "credit_limit"},
+    {"credit_limit", "credit_limit", Figure::price},
     {"allow_credit", "allow_credit"},
     {"debt_status", "debt_status"},
     {"default_price_type", "price_type"},
-    {"loyalty_points", "loyalty_points"},
-    {"opening_debt", "opening_debt"},
+    {"loyalty_points", "loyalty_points", Figure::quantity},
+    {"opening_debt", "opening_debt", Figure::amount},
     {"last_updated", "last_updated"},
 };
 
@@ -122,15 +122,15 @@ LogArg shown(const QString& name) {
   return key ? LogArg(log_text(*key)) : LogArg(name);
 }
 
-// Whether the item's debt or opening debt is one service_amount refuses.
+// Whether the item's debt, or a figure among its details, is one service_figure refuses.
 bool holds_odd_figure(const json::Value& item) {
-  for (const char* figure : {"debt", "opening_debt"}) {
-    const json::Value* v = item.find(QString::fromLatin1(figure));
-    try {
-      if (!is_blank(v)) service_amount(v);
-    } catch (const BadRecord&) {
-      return true;
-    }
+  try {
+    const json::Value* debt = item.find(QStringLiteral("debt"));
+    if (!is_blank(debt)) service_amount(debt);
+    for (const DetailColumn& d : kCustomerDetails)
+      if (d.figure) figure_or(item, QString::fromLatin1(d.key), *d.figure, 0);
+  } catch (const BadRecord&) {
+    return true;
   }
   return false;
 }
@@ -551,7 +551,7 @@ bool insert_new(db::Connection& conn, const ServiceCustomer& c,
   auto v = [&](const char* key, const QVariant& fallback) {
     return param_or(item, QString::fromLatin1(key), fallback);
   };
-  const QVariant opening = v("opening_debt", 0);
+  const double opening = figure_or(item, QStringLiteral("opening_debt"), Figure::amount, 0);
   const QVariant debt_value = debt_with_opening(item, opening);
   conn.execute(
       QStringLiteral("INSERT INTO customers (id, name, phone, email, debt, credit_limit, notes, "
@@ -560,8 +560,9 @@ bool insert_new(db::Connection& conn, const ServiceCustomer& c,
                      "opening_debt, is_synced) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                      "?, ?, ?, ?, 1)"),
       {row_id ? QVariant(*row_id) : QVariant(), c.name, v("phone", QString("")),
-       v("email", QString("")), debt_value, v("credit_limit", 1000), v("notes", QString("")),
-       v("allow_credit", 0), v("debt_status", QStringLiteral("دين حي")),
+       v("email", QString("")), debt_value,
+       figure_or(item, QStringLiteral("credit_limit"), Figure::price, 1000),
+       v("notes", QString("")), v("allow_credit", 0), v("debt_status", QStringLiteral("دين حي")),
        v("default_price_type", QStringLiteral("تجزئة")), v("commercial_register_no", QString("")),
        v("tax_id_no", QString("")), v("statistical_id_no", QString("")), v("address", QString("")),
        c.remote.isEmpty() ? QVariant() : QVariant(c.remote),

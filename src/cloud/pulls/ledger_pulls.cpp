@@ -39,7 +39,7 @@ QString field_text(const json::Value* v) {
 // A quantity or price for the computed total: blank counts as 0; nullopt when unreadable.
 std::optional<double> total_factor(const json::Value* v) {
   if (is_blank(v)) return 0.0;
-  return number_of(v);
+  return line_text_number(v);
 }
 
 const json::Value* first_present(const json::Value& item, const char* a, const char* b) {
@@ -63,11 +63,17 @@ std::optional<QString> _items_detail_to_pipe_text(const json::Value* items) {
     const json::Value* total = first_present(line, "total", "line_total");
     QString total_text;
     if (total && !total->is_null()) {
+      line_text_number(total);
       total_text = field_text(total);
     } else {
       const std::optional<double> q = total_factor(qty), p = total_factor(price);
+      if (q && p && !amount_in_range(*q * *p))
+        throw BadRecord("a line whose total no amount holds");
       total_text = q && p ? number_text(*q * *p) : QStringLiteral("0");
     }
+    // Kept as the text it came as, but never a figure no amount holds.
+    line_text_number(qty);
+    line_text_number(price);
     const json::Value* barcode = line.find(QStringLiteral("barcode"));
     records << QStringList{
         field_text(line.find(QStringLiteral("name"))), field_text(qty), field_text(price),
@@ -407,22 +413,15 @@ struct ServicePayment {
 };
 
 // An amount the list leaves out is 0, as the payment row here would hold it. BadRecord for a
-// payment without a customer's name, or whose amount is no finite number: stored as it came, a
-// text would stand in a column of amounts.
+// payment without a customer's name, or whose amount service_figure refuses as an amount.
 ServicePayment read_payment(const json::Value& raw) {
   const json::Value& item = object_record(raw);
   const json::Value* name = item.find(QStringLiteral("customer_name"));
   if (!name || !name->is_string() || name->as_string().isEmpty())
     throw BadRecord("a payment without a customer");
   const json::Value* amount = item.find(QStringLiteral("amount"));
-  QVariant figure(0.0);
-  if (amount && !amount->is_null()) {
-    const std::optional<double> n = number_of(amount);
-    if (!n || !std::isfinite(*n)) throw BadRecord("a payment whose amount is no number");
-    figure = *n;
-  } else if (amount) {
-    figure = QVariant();
-  }
+  const std::optional<double> taken = service_figure(amount, Figure::amount);
+  const QVariant figure = taken ? QVariant(*taken) : amount ? QVariant() : QVariant(0.0);
   return {name->as_string(), figure, param(item.find(QStringLiteral("date"))),
           param(item.find(QStringLiteral("note")))};
 }
@@ -668,7 +667,11 @@ LogLines apply_supplier_transactions(PullWriter& w, const json::Value& answer) {
     const std::optional<QString> id = service_id(item.find(QStringLiteral("id")));
     const bool has_id = id.has_value();
     const QVariant name = param(item.find(QStringLiteral("supplier_name")));
-    const QVariant amount = param(item.find(QStringLiteral("amount")));
+    const std::optional<double> figure =
+        service_figure(item.find(QStringLiteral("amount")), Figure::amount);
+    const QVariant amount = figure ? QVariant(*figure) : QVariant();
+    const double balance_after =
+        figure_or(item, QStringLiteral("balance_after"), Figure::amount, 0);
     const QVariant date = param(item.find(QStringLiteral("date")));
     const QVariant note = param(item.find(QStringLiteral("note")));
     const QVariant items_json = param(item.find(QStringLiteral("items_json")));
@@ -734,7 +737,7 @@ LogLines apply_supplier_transactions(PullWriter& w, const json::Value& answer) {
                               amount,
                               note,
                               date,
-                              param_or(item, QStringLiteral("balance_after"), 0),
+                              balance_after,
                               items_json,
                               param(item.find(QStringLiteral("invoice_number"))),
                               param(item.find(QStringLiteral("device_type"))),
@@ -804,22 +807,6 @@ LogLines apply_supplier_transactions(PullWriter& w, const json::Value& answer) {
 }
 
 namespace {
-
-// A number, a boolean or a numeric text as a real; anything else 0.
-double safe_float(const json::Value* v) {
-  if (!v || v->is_string()) {
-    if (!v) return 0;
-    bool ok = false;
-    const double d = v->as_string().trimmed().toDouble(&ok);
-    return ok ? d : 0;
-  }
-  return number_of(v).value_or(0);
-}
-
-qint64 safe_int(const json::Value* v) {
-  const double d = safe_float(v);
-  return std::isfinite(d) ? qint64(std::trunc(d)) : 0;
-}
 
 // Whether the row of `barcode` holds other values than `columns` (names from the pull's list).
 bool differs_here(db::Connection& conn, const QString& barcode,
@@ -956,7 +943,13 @@ ProductCounts apply_product_records(PullWriter& w, const json::Array& records) {
         ++updated;
       };
       if (local && !stock_moved && !newer && !same_time) return fill_picture();
-      auto f = [&](const char* key) { return safe_float(item.find(QString::fromLatin1(key))); };
+      // Prices and costs are never below zero; stock counts may be.
+      auto f = [&](const char* key) {
+        return product_figure(item.find(QString::fromLatin1(key)), Figure::price);
+      };
+      auto count = [&](const char* key) {
+        return product_figure(item.find(QString::fromLatin1(key)), Figure::stock);
+      };
       const json::Value* carton_sale = item.find(QStringLiteral("can_sell_carton"));
       if (!carton_sale) carton_sale = item.find(QStringLiteral("sell_by_carton"));
       if (!carton_sale) carton_sale = item.find(QStringLiteral("can_sell_by_unit"));
@@ -969,19 +962,19 @@ ProductCounts apply_product_records(PullWriter& w, const json::Array& records) {
           {QStringLiteral("category_id"), category},
           {QStringLiteral("cost"), f("cost")},
           {QStringLiteral("price"), f("price")},
-          {QStringLiteral("stock"), f("stock")},
-          {QStringLiteral("min_stock"), f("min_stock")},
+          {QStringLiteral("stock"), count("stock")},
+          {QStringLiteral("min_stock"), count("min_stock")},
           {QStringLiteral("price_special"), f("price_special")},
           {QStringLiteral("price_wholesale"), f("price_wholesale")},
           {QStringLiteral("price_semi_wholesale"), f("price_semi_wholesale")},
-          {QStringLiteral("can_sell_carton"), safe_int(carton_sale)},
+          {QStringLiteral("can_sell_carton"), service_flag(carton_sale)},
           {QStringLiteral("carton_cost"), f("carton_cost")},
-          {QStringLiteral("carton_price"), safe_float(carton_price)},
+          {QStringLiteral("carton_price"), product_figure(carton_price, Figure::price)},
           {QStringLiteral("carton_price_special"), f("carton_price_special")},
           {QStringLiteral("carton_price_wholesale"), f("carton_price_wholesale")},
           {QStringLiteral("carton_price_semi_wholesale"), f("carton_price_semi_wholesale")},
-          {QStringLiteral("carton_stock"), f("carton_stock")},
-          {QStringLiteral("carton_min_stock"), f("carton_min_stock")},
+          {QStringLiteral("carton_stock"), count("carton_stock")},
+          {QStringLiteral("carton_min_stock"), count("carton_min_stock")},
           {QStringLiteral("unit"), unit_value},
           {QStringLiteral("location"), param_or(item, QStringLiteral("location"), QString(""))}};
       if (stock_moved) {

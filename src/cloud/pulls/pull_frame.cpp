@@ -27,6 +27,15 @@ void console_line(const RequestContext& context, const QString& prefix, const QS
 // disk) ends the run.
 std::atomic<double> test_timeout{0};
 
+// A number, a boolean, or a text holding a number; nullopt for anything else.
+std::optional<double> number_of(const json::Value* v) {
+  if (!v) return std::nullopt;
+  if (v->is_number()) return v->as_double();
+  if (v->is_bool()) return v->as_bool() ? 1.0 : 0.0;
+  if (v->is_string()) return figure_of_text(v->as_string());
+  return std::nullopt;
+}
+
 bool record_fault(const db::DbError& e) {
   const int primary = e.code() & 0xff;
   return primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH;
@@ -249,28 +258,52 @@ std::optional<QString> key_text(const json::Value* v) {
   throw BadRecord("a key that is a list or object");
 }
 
-std::optional<double> number_of(const json::Value* v) {
-  if (!v) return std::nullopt;
-  if (v->is_number()) return v->as_double();
-  if (v->is_bool()) return v->as_bool() ? 1.0 : 0.0;
-  if (v->is_string()) {
-    bool ok = false;
-    const double d = v->as_string().trimmed().toDouble(&ok);
-    if (ok) return d;
-  }
-  return std::nullopt;
-}
-
 const json::Value& object_record(const json::Value& item) {
   if (!item.is_object()) throw BadRecord("a record that is not an object");
   return item;
 }
 
-std::optional<double> service_amount(const json::Value* v) {
+std::optional<double> service_figure(const json::Value* v, Figure kind) {
   if (!v || v->is_null()) return std::nullopt;
   const std::optional<double> d = number_of(v);
-  if (!d) throw BadRecord("an amount that is not a number");
-  if (!amount_in_range(*d)) throw BadRecord("an amount beyond any the program holds");
+  if (!d) throw BadRecord("a figure that is not a number");
+  const bool signed_figure =
+      kind == Figure::amount || kind == Figure::debt || kind == Figure::stock;
+  switch (figure_fault(*d, signed_figure)) {
+    case FigureFault::out_of_range:
+      throw BadRecord("a figure beyond any the program holds");
+    case FigureFault::negative:
+      throw BadRecord("a figure below zero");
+    case FigureFault::none:
+      break;
+  }
+  // Adding 0 makes a -0 figure 0.
+  return kind == Figure::amount ? to_cents(*d) : *d + 0.0;
+}
+
+std::optional<double> service_amount(const json::Value* v) {
+  return service_figure(v, Figure::debt);
+}
+
+double figure_or(const json::Value& item, const QString& key, Figure kind, double blank) {
+  const json::Value* v = item.find(key);
+  return is_blank(v) ? blank : service_figure(v, kind).value_or(blank);
+}
+
+double product_figure(const json::Value* v, Figure kind) {
+  if (!v || v->is_array() || v->is_object()) return 0;
+  if (v->is_string() && !figure_of_text(v->as_string())) return 0;
+  return service_figure(v, kind).value_or(0);
+}
+
+qint64 service_flag(const json::Value* v) {
+  const double d = number_of(v).value_or(0);
+  return amount_in_range(d) ? qint64(std::trunc(d)) : 0;
+}
+
+std::optional<double> line_text_number(const json::Value* v) {
+  const std::optional<double> d = number_of(v);
+  if (d && !amount_in_range(*d)) throw BadRecord("a line figure beyond any the program holds");
   return d;
 }
 
@@ -302,19 +335,19 @@ DetailWrites details_taken(db::Connection& conn, const QString& table, qint64 id
                            std::span<const DetailColumn> details, const json::Value& item) {
   DetailWrites out;
   QStringList columns;
-  for (const auto& [key, column] : details) columns << QString::fromLatin1(column);
+  for (const DetailColumn& d : details) columns << QString::fromLatin1(d.column);
   const auto row = conn.fetch_one(QStringLiteral("SELECT %1 FROM %2 WHERE id = ?")
                                       .arg(columns.join(QStringLiteral(", ")), table),
                                   {id});
   if (!row) return out;
   int at = 0;
-  for (const auto& [key, column] : details) {
-    const json::Value* v = item.find(QString::fromLatin1(key));
+  for (const DetailColumn& d : details) {
+    const json::Value* v = item.find(QString::fromLatin1(d.key));
     const QVariant here = (*row)[at++];
     if (!v || v->is_null()) continue;
-    const QVariant value = param(v);
+    const QVariant value = d.figure ? QVariant(*service_figure(v, *d.figure)) : param(v);
     if (same_value(here, value)) continue;
-    out.sets << QString::fromLatin1(column) + QStringLiteral(" = ?");
+    out.sets << QString::fromLatin1(d.column) + QStringLiteral(" = ?");
     out.params << value;
   }
   return out;

@@ -131,12 +131,37 @@ QVariant param_or(const json::Value& item, const QString& key, const QVariant& f
 // activity row's service_key): "42" for 42, the text itself, nullopt for absent or null. An id the
 // service gives is read by service_id alone, which takes no other form.
 std::optional<QString> key_text(const json::Value* value);
-// A number, a boolean, or a text holding a number; nullopt for anything else.
-std::optional<double> number_of(const json::Value* value);
-// A debt or balance the service gives: none when absent or null; BadRecord for one that is no
-// number, or beyond the bound the program's amount entries keep (amount_in_range): 1e308, or
-// 1e999, which reads as infinite. Stored to the cent (to_cents).
+// A figure of a sale's line as the line text keeps it, any number, a boolean or a text holding a
+// number; nullopt for anything else, which the text keeps as it came; BadRecord for a number not
+// finite or beyond the bound. Only that text reads so: a figure a pull stores as a number is read
+// by service_figure.
+std::optional<double> line_text_number(const json::Value* value);
+// What a figure of a record stands for, and so what it may be.
+enum class Figure {
+  amount,    // a payment, expense, wage entry or opening debt: either side of zero, to the cent
+  debt,      // a debt or balance the service counts: either side of zero, to the cent once the
+             // pull has added the opening debt entered here
+  price,     // a price, cost, limit or salary: not below zero, as given, as the forms keep it
+  quantity,  // a quantity made, a count of points: not below zero, as given
+  stock,     // a stock count: either side of zero, as given
+};
+// The one reader of a figure any pull takes: none when absent or null; BadRecord for one that is
+// no number (a list, an object, a text that figure_of_text does not read), not finite, beyond the
+// bound the program's amount entries keep (1e308, 1e12 + 0.01, or 1e999, which reads as
+// infinite), or below zero where `kind` may not be. A boolean counts as 1 or 0. A record with
+// such a figure is refused whole, the rest of the answer taken.
+std::optional<double> service_figure(const json::Value* value, Figure kind);
+// A debt or balance the service gives: service_figure as a debt.
 std::optional<double> service_amount(const json::Value* value);
+// The member `key` of `item` read so; `blank` when it is absent, null, false, 0 or "".
+double figure_or(const json::Value& item, const QString& key, Figure kind, double blank);
+// A product's figure: service_figure, but 0 for what is no number (absent, null, a list, an
+// object, a text figure_of_text does not read), as the products pull has always stored it. A
+// figure it refuses refuses the record: the product keeps what it had.
+double product_figure(const json::Value* value, Figure kind);
+// A yes-or-no given as a number (a product's carton sale): the whole part of a finite number
+// within the bound, else 0.
+qint64 service_flag(const json::Value* value);
 // Whether the sync mark in column `i` of a stored row says the row waits to be sent (0 or NULL).
 bool unsynced(const db::Row& row, int i);
 // The record itself; BadRecord when it is not an object.
@@ -149,10 +174,16 @@ double debt_with_opening(const json::Value& item, const QVariant& opening);
 
 // Whether a stored value and a sent one are the same: numbers by value, the rest as texts.
 bool same_value(const QVariant& stored, const QVariant& sent);
-// A member of a record and the column that holds it here.
-using DetailColumn = std::pair<const char*, const char*>;
+// A member of a record and the column that holds it here; a figure is read by service_figure
+// as what it stands for.
+struct DetailColumn {
+  const char* key;
+  const char* column;
+  std::optional<Figure> figure = std::nullopt;
+};
 // The writes that bring row `id` of `table` to the details `item` carries: "column = ?" and its
-// value for each one that differs here. A detail the item lacks or sends as null stays.
+// value for each one that differs here. A detail the item lacks or sends as null stays; a figure
+// service_figure refuses refuses the record.
 struct DetailWrites {
   QStringList sets;
   db::Params params;

@@ -105,7 +105,9 @@ LogLines apply_wage_employees(PullWriter& w, const json::Value& answer);
 LogLines apply_wage_transactions(PullWriter& w, const json::Value& answer);
 
 // The lines of a sale as the stored line text ("name#qty#price#total#barcode | ..."); nullopt
-// when the value holds no line object.
+// when the value holds no line object. BadRecord for a line whose quantity, price or total, given
+// or worked out, is a number no amount holds: its sale is refused, so that no deletion of it
+// puts such a quantity back in stock.
 std::optional<QString> _items_detail_to_pipe_text(const json::Value* items);
 
 void pull_products_from_cloud(const RequestContext& context);

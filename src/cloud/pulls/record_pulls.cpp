@@ -22,7 +22,7 @@ QString trimmed_text(const json::Value& item, const QString& key) {
 
 // A supplier item's details and the columns that hold them here.
 constexpr DetailColumn kSupplierDetails[] = {
-    {"phone", "phone"}, {"notes", "notes"}, {"opening_debt", "opening_debt"}};
+    {"phone", "phone"}, {"notes", "notes"}, {"opening_debt", "opening_debt", Figure::amount}};
 
 }  // namespace
 
@@ -33,6 +33,8 @@ LogLines apply_suppliers(PullWriter& w, const json::Value& answer) {
       const json::Value& item = object_record(raw);
       const QString name = trimmed_text(item, QStringLiteral("name"));
       if (name.isEmpty()) return;
+      // Read before anything is written: an opening debt no amount holds refuses the supplier.
+      const double opening = figure_or(item, QStringLiteral("opening_debt"), Figure::amount, 0);
       auto& conn = w.conn();
       if (const auto known = conn.fetch_one(
               QStringLiteral("SELECT id, debt, is_synced FROM suppliers WHERE name = ?"), {name})) {
@@ -69,7 +71,6 @@ LogLines apply_suppliers(PullWriter& w, const json::Value& answer) {
         ++corrected;
         return;
       }
-      const QVariant opening = param_or(item, QStringLiteral("opening_debt"), 0);
       conn.execute(QStringLiteral("INSERT INTO suppliers (name, phone, notes, debt, opening_debt, "
                                   "is_synced) VALUES (?, ?, ?, ?, ?, 1)"),
                    {name, param_or(item, QStringLiteral("phone"), QString("")),
@@ -98,8 +99,10 @@ LogLines apply_expenses(PullWriter& w, const json::Value& answer) {
           param_or(item, QStringLiteral("title"), param(item.find(QStringLiteral("name"))));
       const std::optional<QString> uuid = service_id(item.find(QStringLiteral("uuid")));
       const json::Value* amount = item.find(QStringLiteral("amount"));
-      // A missing amount is stored as 0, and found again as 0.
-      const QVariant stored_amount = amount ? param(amount) : QVariant(0);
+      // A missing amount is stored as 0, and found again as 0; a null one as null, which the
+      // table refuses.
+      const std::optional<double> figure = service_figure(amount, Figure::amount);
+      const QVariant stored_amount = figure ? QVariant(*figure) : amount ? QVariant() : QVariant(0);
       const QVariant date = param(item.find(QStringLiteral("date")));
       if (uuid) {
         if (conn.fetch_one(QStringLiteral("SELECT 1 FROM expenses WHERE uuid = ?"), {*uuid}))
@@ -155,7 +158,9 @@ LogLines apply_production_orders(PullWriter& w, const json::Value& answer) {
                          "produced_qty, unit_cost, total_cost, items_json, date, remote_id, "
                          "is_synced) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1)"),
           {value("finished_barcode", QVariant()), value("finished_name", QVariant()),
-           value("produced_qty", 0), value("unit_cost", 0), value("total_cost", 0), items_json,
+           figure_or(item, QStringLiteral("produced_qty"), Figure::quantity, 0),
+           figure_or(item, QStringLiteral("unit_cost"), Figure::price, 0),
+           figure_or(item, QStringLiteral("total_cost"), Figure::price, 0), items_json,
            value("date", QVariant()), *remote});
       ++added;
     });
@@ -271,7 +276,7 @@ LogLines apply_wage_employees(PullWriter& w, const json::Value& answer) {
           to_cents(is_blank(balance) ? 0.0 : service_amount(balance).value_or(0));
       const QVariant phone = param_or(item, QStringLiteral("phone"), QString(""));
       const QVariant email = param_or(item, QStringLiteral("email"), QString(""));
-      const QVariant salary = param_or(item, QStringLiteral("monthly_salary"), 0);
+      const double salary = figure_or(item, QStringLiteral("monthly_salary"), Figure::price, 0);
       const QVariant notes = param_or(item, QStringLiteral("notes"), QString(""));
       const std::optional<db::Row> row = conn.fetch_one(
           QStringLiteral("SELECT id, is_synced, balance, is_active FROM wage_employees WHERE "
@@ -346,7 +351,8 @@ LogLines apply_wage_transactions(PullWriter& w, const json::Value& answer) {
           {param(name)});
       if (!employee) return;
       const json::Value* amount = item.find(QStringLiteral("amount"));
-      const QVariant amount_value = amount ? param(amount) : QVariant(0);
+      const std::optional<double> figure = service_figure(amount, Figure::amount);
+      const QVariant amount_value = figure ? QVariant(*figure) : amount ? QVariant() : QVariant(0);
       const QVariant type = param(item.find(QStringLiteral("type")));
       const QVariant date = param(item.find(QStringLiteral("date")));
       const QVariant note = param(item.find(QStringLiteral("note")));

@@ -66,13 +66,31 @@ QString text_form(const QJsonValue& value) {
 
 double read_number(const QJsonValue& value) {
   if (is_empty_value(value)) return 0;
-  if (value.isDouble()) return value.toDouble();
+  std::optional<double> n;
+  if (value.isDouble()) n = value.toDouble();
   if (value.isString()) {
-    if (const auto n = parse_number(value.toString())) return *n;
-    throw WebOrderError(QStringLiteral("InvalidNumber"),
-                        QStringLiteral("not a number: '") + value.toString() + QLatin1Char('\''));
+    n = figure_of_text(value.toString());
+    if (!n)
+      throw WebOrderError(QStringLiteral("InvalidNumber"),
+                          QStringLiteral("not a number: '") + value.toString() + QLatin1Char('\''));
   }
-  throw WebOrderError(QStringLiteral("InvalidNumber"), QStringLiteral("not a number"));
+  if (!n) throw WebOrderError(QStringLiteral("InvalidNumber"), QStringLiteral("not a number"));
+  return checked_figure(*n);
+}
+
+double checked_figure(double value) {
+  switch (figure_fault(value, false)) {
+    case FigureFault::out_of_range:
+      throw WebOrderError(
+          QStringLiteral("InvalidNumber"),
+          QStringLiteral("beyond any amount the program takes: ") + number_text(value));
+    case FigureFault::negative:
+      throw WebOrderError(QStringLiteral("InvalidNumber"),
+                          QStringLiteral("below zero: ") + number_text(value));
+    case FigureFault::none:
+      break;
+  }
+  return value + 0.0;
 }
 
 QString WebOrderItem::name() const { return field_text(fields, "name"); }

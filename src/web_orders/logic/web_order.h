@@ -33,9 +33,14 @@ bool is_empty_value(const QJsonValue& value);
 // The value as text without reformatting: texts unchanged, whole JSON numbers as digits, other
 // numbers by number_text; missing and null give the empty text.
 QString text_form(const QJsonValue& value);
-// A decimal number: empty values give 0, numbers are used as they are, texts are parsed
-// (surrounding blanks allowed). Throws WebOrderError for anything else ("1,200" included).
+// The one reader of an order's figures (its quantities, prices and totals): empty values give
+// 0, numbers are used as they are, texts are read by figure_of_text (surrounding blanks
+// allowed). Throws WebOrderError for anything else ("1,200" included) and for a figure
+// checked_figure refuses.
 double read_number(const QJsonValue& value);
+// A figure of an order, read or worked out (a line's quantity times its price, the sale's
+// total): WebOrderError when it is not finite, beyond kMaxAmount or below zero.
+double checked_figure(double value);
 
 struct WebOrderItem {
   QJsonObject fields;

@@ -41,13 +41,15 @@ struct ListError {
   QString text;
 };
 
+// Read by the program's own JSON reader, which takes a number no double holds (1e999) as
+// infinite where Qt's refuses the whole reply: that order alone is refused, by read_number.
 std::vector<WebOrder> read_list(const net::Response& response) {
-  QJsonParseError parse;
-  const QJsonDocument doc = QJsonDocument::fromJson(response.body, &parse);
-  if (parse.error != QJsonParseError::NoError || !doc.isObject())
+  const std::optional<json::Value> doc =
+      json::parse_utf8(std::string_view(response.body.constData(), size_t(response.body.size())));
+  if (!doc || !doc->is_object())
     throw ListError{QStringLiteral("InvalidJson: the reply is not a JSON object")};
   std::vector<WebOrder> orders;
-  const QJsonValue list = doc.object().value(QLatin1String("orders"));
+  const QJsonValue list = json::to_qt(*doc).toObject().value(QLatin1String("orders"));
   if (list.isUndefined()) return orders;
   if (!list.isArray()) throw ListError{QStringLiteral("InvalidOrders: orders is not a list")};
   for (const QJsonValue& v : list.toArray()) {

@@ -16,11 +16,12 @@ namespace {
 constexpr const char* kCashLabel = "نقد";
 constexpr const char* kDefaultEmployee = "موظف";
 
-// A line total given as the number 0 or not at all is worked out; a text "0" is kept.
+// A line total given as the number 0 or not at all is worked out; a text "0" is kept. To the
+// cent, as the sale stores it.
 double line_total(const QJsonValue& total, double qty, double price) {
   const bool given =
-      total.isString() ? !total.toString().isEmpty() : total.isDouble() && total.toDouble() != 0;
-  return given ? read_number(total) : qty * price;
+      total.isString() ? !total.toString().isEmpty() : total.isDouble() && !is_empty_value(total);
+  return to_cents(given ? read_number(total) : checked_figure(qty * price));
 }
 
 }  // namespace
@@ -34,6 +35,9 @@ std::vector<SaleLine> sale_lines(const WebOrder& order) {
     line.total = line_total(item.total(), line.qty, line.price);
     lines.push_back(line);
   }
+  // The sale's total is checked with its lines, before anything is written.
+  double total = 0;
+  for (const SaleLine& line : lines) total = checked_figure(total + line.total);
   return lines;
 }
 
@@ -64,7 +68,7 @@ WebSale save_as_invoice(const ConnectionFactory& connect, const WebOrder& order,
   }
   const QString stamp = clock::now_stamp();
   for (const SaleLine& line : lines) {
-    result.total += line.total;
+    result.total = to_cents(result.total + line.total);
     const auto product = catalog::product_by_barcode(conn, line.barcode);
     // A SKU without a product stays in the sale and moves no stock.
     if (!product) continue;

@@ -24,7 +24,8 @@ struct SaleLine {
 };
 
 // The order's lines with a SKU, in order. Throws WebOrderError for an item that is not an
-// object or a number that cannot be read.
+// object, or for a figure read_number or checked_figure refuses: a quantity, price or total
+// below zero or beyond kMaxAmount, and a line or the sale whose total would be.
 std::vector<SaleLine> sale_lines(const WebOrder& order);
 // The stored line text, the form every sale keeps.
 QString items_detail(const std::vector<SaleLine>& lines);

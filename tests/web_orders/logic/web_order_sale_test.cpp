@@ -9,6 +9,7 @@
 
 #include "core/db.h"
 #include "core/format.h"
+#include "core/json.h"
 #include "core/text.h"
 #include "support/language_guard.h"
 #include "support/log_failure.h"
@@ -144,6 +145,58 @@ TEST_F(WebOrderSaleTest, UnreadableNumbersStopBeforeTheDatabase) {
   EXPECT_THROW(save(order(R"({"items": ["111"]})")), WebOrderError);
   EXPECT_EQ(count("sales_transactions"), 0);
   EXPECT_DOUBLE_EQ(stock("111"), 10);
+}
+
+// Read by the program's own JSON reader, as the list is: a number no double holds is infinite.
+WebOrder read_order(const QString& json) {
+  return WebOrder(json::to_qt(*json::parse(json)).toObject());
+}
+
+// Every quantity, price and total of an order is read by one rule: one that is no number, not
+// finite, below zero or beyond the bound, and a line or a sale whose total would be, refuses the
+// order before the database is opened; exactly the bound is taken, and totals keep cents.
+TEST_F(WebOrderSaleTest, AFigureBeyondTheBoundOrBelowZeroRefusesTheOrder) {
+  const char* refused[] = {"1e999", "-1e999",           R"("inf")", "NaN",   R"("1e999")",
+                           "1e308", "1000000000000.01", "-5",       "-0.004"};
+  for (const char* field : {"qty", "price", "total"}) {
+    for (const char* figure : refused) {
+      SCOPED_TRACE(std::string(field) + " " + figure);
+      const QString item =
+          QStringLiteral(R"({"sku": "111", "qty": 2, "price": 5, "total": 10, "%1": %2})")
+              .arg(QString::fromLatin1(field), QString::fromLatin1(figure));
+      const WebOrder o =
+          read_order(QStringLiteral(R"({"order_number": 7, "items": [%1]})").arg(item));
+      EXPECT_THROW(save(o), WebOrderError);
+    }
+  }
+  // Figures each within the bound whose line or sale is not.
+  for (
+      const char* items :
+      {R"({"sku": "111", "qty": 1000000000, "price": 1000000000})",
+       R"({"sku": "111", "qty": 1, "total": 600000000000}, {"sku": "222", "qty": 1, "total": 600000000000})"}) {
+    SCOPED_TRACE(items);
+    EXPECT_THROW(save(read_order(QStringLiteral(R"({"order_number": 8, "items": [%1]})")
+                                     .arg(QString::fromLatin1(items)))),
+                 WebOrderError);
+  }
+  EXPECT_EQ(count("sales_transactions"), 0);
+  EXPECT_DOUBLE_EQ(stock("111"), 10);
+  EXPECT_DOUBLE_EQ(stock("222"), 1);
+
+  const WebSale bound = save(read_order(
+      R"({"order_number": 9, "items": [{"sku": "111", "qty": 1, "price": 1000000000000}]})"));
+  ASSERT_EQ(bound.outcome, WebSale::Outcome::Saved);
+  EXPECT_DOUBLE_EQ(bound.total, 1e12);
+  const WebSale cents = save(read_order(
+      R"({"order_number": 10, "items": [{"sku": "111", "qty": 1, "price": 40.004, "total": 40.004}]})"));
+  ASSERT_EQ(cents.outcome, WebSale::Outcome::Saved);
+  EXPECT_DOUBLE_EQ(cents.total, 40);
+  EXPECT_DOUBLE_EQ(connect_db()
+                       .scalar("SELECT total_amount FROM sales_transactions WHERE "
+                               "web_order_number = '10'")
+                       .toDouble(),
+                   40);
+  EXPECT_DOUBLE_EQ(stock("111"), 8);
 }
 
 TEST_F(WebOrderSaleTest, CashInEveryLanguageAndTheActivitySentence) {
