@@ -438,6 +438,9 @@ const QString kHerSamePayments =
 // The same, those she held before the pull, the one with the listed note first.
 const QString kHerEarlierPayments =
     kHerSamePayments + QStringLiteral(" AND id <= ? ORDER BY note IS ? DESC, id");
+// The same that hold it whole, its note too: her id, the listed amount, date and note, the bound.
+const QString kHerWholePayments =
+    kHerSamePayments + QStringLiteral(" AND note IS ? AND id <= ? ORDER BY id");
 // Those left by the customers deleted here (a JSON list of their ids), likewise.
 const QString kPaymentsLeftBehind =
     QStringLiteral(
@@ -537,36 +540,49 @@ QString ids_left_behind(db::Connection& conn) {
 // files it, never a second row.
 PaymentsTaken take_payments(PullWriter& w, const json::Array& payments) {
   PaymentsTaken taken;
-  QSet<qint64> claimed;
+  Claims claims;
   const qint64 payments_before = last_id_before(w.conn(), QStringLiteral("customer_payments"));
   const QString left_behind = ids_left_behind(w.conn());
-  for (const json::Value& raw : payments) {
+  const auto customer_of = [&](const ServicePayment& p) {
+    return w.conn().fetch_one(QStringLiteral("SELECT id FROM customers WHERE name = ?"),
+                              {p.customer});
+  };
+  // Each payment's own row first; one the steps below cannot read, they skip.
+  for (size_t i = 0; i < payments.size(); ++i) {
+    try {
+      const ServicePayment p = read_payment(payments[i]);
+      if (const auto customer = customer_of(p))
+        claims.hold_whole(i, w.conn(), kHerWholePayments,
+                          {customer->integer(0), p.amount, p.date, p.note, payments_before});
+    } catch (const BadRecord&) {
+    }
+  }
+  for (size_t i = 0; i < payments.size(); ++i) {
     w.record([&] {
-      const ServicePayment p = read_payment(raw);
+      const ServicePayment p = read_payment(payments[i]);
       auto& conn = w.conn();
-      const auto customer =
-          conn.fetch_one(QStringLiteral("SELECT id FROM customers WHERE name = ?"), {p.customer});
+      const auto customer = customer_of(p);
       std::optional<qint64> match;
       if (customer)
-        match = first_unclaimed(conn, kHerEarlierPayments,
-                                {customer->integer(0), p.amount, p.date, payments_before, p.note},
-                                claimed);
+        match = claims.first_unclaimed(
+            i, conn, kHerEarlierPayments,
+            {customer->integer(0), p.amount, p.date, payments_before, p.note});
       if (!match && !left_behind.isEmpty()) {
-        match = first_unclaimed(conn, kPaymentsLeftBehind,
-                                {left_behind, p.amount, p.date, payments_before, p.note}, claimed);
+        match = claims.first_unclaimed(i, conn, kPaymentsLeftBehind,
+                                       {left_behind, p.amount, p.date, payments_before, p.note});
         if (match && customer)
           conn.execute(QStringLiteral("UPDATE customer_payments SET customer_id = ? WHERE id = ?"),
                        {customer->integer(0), *match});
       }
       // A payment sent from here and changed since stays as it is here.
       if (!match)
-        match = first_unclaimed(pushed_rows(conn, QStringLiteral("customer_payments"),
-                                            {{QStringLiteral("customer_name"), p.customer},
-                                             {QStringLiteral("amount"), p.amount},
-                                             {QStringLiteral("date"), p.date}}),
-                                claimed);
+        match =
+            claims.first_unclaimed(i, pushed_rows(conn, QStringLiteral("customer_payments"),
+                                                  {{QStringLiteral("customer_name"), p.customer},
+                                                   {QStringLiteral("amount"), p.amount},
+                                                   {QStringLiteral("date"), p.date}}));
       if (match) {
-        claimed.insert(*match);
+        claims.claim(*match);
         return;
       }
       if (!customer) {
@@ -577,7 +593,7 @@ PaymentsTaken take_payments(PullWriter& w, const json::Array& payments) {
       conn.execute(QStringLiteral("INSERT INTO customer_payments (customer_id, amount, note, date, "
                                   "is_synced) VALUES (?, ?, ?, ?, 1)"),
                    {customer->integer(0), p.amount, p.note, p.date});
-      claimed.insert(conn.last_insert_rowid());
+      claims.claim(conn.last_insert_rowid());
       ++taken.inserted;
     });
   }

@@ -401,6 +401,25 @@ std::optional<qint64> first_unclaimed(db::Connection& conn, const QString& sql,
   return first_unclaimed(ids, claimed);
 }
 
+void Claims::hold_whole(size_t record, db::Connection& conn, const QString& sql,
+                        const db::Params& params) {
+  if (const auto row = pulls::first_unclaimed(conn, sql, params, claimed_)) {
+    claimed_.insert(*row);
+    whole_.insert(record, *row);
+  }
+}
+
+std::optional<qint64> Claims::first_unclaimed(size_t record, const std::vector<qint64>& ids) const {
+  if (const auto held = whole_.constFind(record); held != whole_.cend()) return *held;
+  return pulls::first_unclaimed(ids, claimed_);
+}
+
+std::optional<qint64> Claims::first_unclaimed(size_t record, db::Connection& conn,
+                                              const QString& sql, const db::Params& params) const {
+  if (const auto held = whole_.constFind(record); held != whole_.cend()) return *held;
+  return pulls::first_unclaimed(conn, sql, params, claimed_);
+}
+
 qint64 last_id_before(db::Connection& conn, const QString& table) {
   return conn.scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM ") + table).toLongLong();
 }

@@ -5,6 +5,7 @@
 // chunk at most.
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -196,6 +197,30 @@ std::optional<qint64> first_unclaimed(const std::vector<qint64>& ids, const QSet
 // The same over the rows a query returns, the row id first.
 std::optional<qint64> first_unclaimed(db::Connection& conn, const QString& sql,
                                       const db::Params& params, const QSet<qint64>& claimed);
+// The rows here that the records of one answer without an id of their own stand for, each row
+// for one record at most. A row that holds a record in every member the answer gives (its note
+// too) is that record's before any other's: the pull holds such rows for their records
+// (hold_whole) before it takes the first, so that a look-alike listed earlier never takes
+// another record's own row and leaves that record to come in again as a copy.
+class Claims {
+ public:
+  // Record `record` (its place in the answer) held by the first of the rows the query returns
+  // (the row id first) that no record holds yet.
+  void hold_whole(size_t record, db::Connection& conn, const QString& sql,
+                  const db::Params& params);
+  // The row record `record` holds whole, else the first of `ids` no record holds or took.
+  std::optional<qint64> first_unclaimed(size_t record, const std::vector<qint64>& ids) const;
+  // The same over the rows a query returns, the row id first; the query is not run for a record
+  // that holds its row.
+  std::optional<qint64> first_unclaimed(size_t record, db::Connection& conn, const QString& sql,
+                                        const db::Params& params) const;
+  // Row `row` taken by a record: its own, or one it inserted.
+  void claim(qint64 row) { claimed_.insert(row); }
+
+ private:
+  QSet<qint64> claimed_;
+  QHash<size_t, qint64> whole_;
+};
 // The largest id `table` (a name from the caller's fixed list) holds now, 0 when empty. A pull
 // reads it before its first record and bounds its look-alike searches by it ("id <= ?"): the
 // rows it inserts itself are taken by their own records already, and many twins are then not
