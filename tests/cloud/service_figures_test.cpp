@@ -1,7 +1,8 @@
 // The debts and balances the service gives, as the customers, suppliers and wage employees pulls
 // store them: to the cent, so that what prints is what is held, and only within the bound the
 // program's own amount entries keep. A figure beyond it (1e308, or 1e999, which no double holds)
-// refuses its record alone, with one line: the rest of the answer is taken.
+// refuses its record alone, with one line naming it and the figure: the rest of the answer is
+// taken.
 #include <gtest/gtest.h>
 
 #include "cloud/pulls/pulls.h"
@@ -17,7 +18,8 @@ namespace {
 // One pull over two rows it knows and an answer of three items: the figure under test for the
 // first row and for a new record, and a sound one for the second row.
 struct FigurePull {
-  const char* name;  // the pull's name in its lines
+  const char* name;     // the pull's name in its lines
+  const char* refused;  // the line that names a record refused
   const char* path;
   const char* rows;    // the first held at 10, the second at 0
   const char* answer;  // "%1" for the figure
@@ -29,20 +31,20 @@ struct FigurePull {
 };
 
 const FigurePull kPulls[] = {
-    {"customers", "/customers",
+    {"customers", "log_refused_customer", "/customers",
      "INSERT INTO customers (id, name, debt, remote_id, is_synced) VALUES (11, 'Nadia', 10, 'n1', "
      "1), (12, 'Samir', 0, 's1', 1)",
      R"({"success": true, "customers": [{"id": "n1", "name": "Nadia", "debt": %1},
          {"id": "w1", "name": "Walid", "debt": %1}, {"id": "s1", "name": "Samir", "debt": 12}]})",
      cloud::pulls::sync_customer_debts_from_cloud, "SELECT name, debt FROM customers WHERE id > 10",
      "Nadia", "Walid", "Samir"},
-    {"suppliers", "/suppliers",
+    {"suppliers", "log_refused_supplier", "/suppliers",
      "INSERT INTO suppliers (name, debt, is_synced) VALUES ('Karim', 10, 1), ('Ali', 0, 1)",
      R"({"suppliers": [{"name": "Karim", "debt": %1}, {"name": "Omar", "debt": %1},
          {"name": "Ali", "debt": 12}]})",
      cloud::pulls::pull_suppliers_from_server, "SELECT name, debt FROM suppliers", "Karim", "Omar",
      "Ali"},
-    {"wage_employees", "/wage-employees",
+    {"wage_employees", "log_refused_wage_employee", "/wage-employees",
      "INSERT INTO wage_employees (name, balance, remote_id, is_active, is_synced) VALUES ('Lina', "
      "10, 'e1', 1, 1), ('Sara', 0, 'e3', 1, 1)",
      R"({"success": true, "employees": [{"id": "e1", "name": "Lina", "balance": %1},
@@ -58,19 +60,20 @@ TEST_P(ServiceFigures, AreTakenToTheCentAndOnlyWithinTheAmountBound) {
   struct Case {
     const char* figure;
     const char* taken;  // as stored; none when the record is refused
+    const char* shown;  // the figure as the line that refuses it names it
   };
   const Case cases[] = {
-      {"40.004", "40"},
-      {"40.006", "40.01"},
-      {"-0.004", "0"},
-      {R"("40.004")", "40"},
-      {"999999999999.99", "999999999999.99"},
-      {"1000000000000.01", nullptr},
-      {"1e308", nullptr},
-      {"-1e308", nullptr},
-      {R"("1e308")", nullptr},
-      {"1e999", nullptr},
-      {"-1e999", nullptr},
+      {"40.004", "40", nullptr},
+      {"40.006", "40.01", nullptr},
+      {"-0.004", "0", nullptr},
+      {R"("40.004")", "40", nullptr},
+      {"999999999999.99", "999999999999.99", nullptr},
+      {"1000000000000.01", nullptr, "1000000000000.01"},
+      {"1e308", nullptr, "1e+308"},
+      {"-1e308", nullptr, "-1e+308"},
+      {R"("1e308")", nullptr, "1e308"},
+      {"1e999", nullptr, "∞"},
+      {"-1e999", nullptr, "-∞"},
   };
   const QString first = QString::fromUtf8(p.first), second = QString::fromUtf8(p.second);
   for (const Case& c : cases) {
@@ -83,16 +86,20 @@ TEST_P(ServiceFigures, AreTakenToTheCentAndOnlyWithinTheAmountBound) {
     forget_lines();
     p.pull(ctx());
     const QStringList lines = log_lines();
-    const QString skipped = _("log_pull_records_skipped", {fenced(p.name), 2});
+    for (int n = 1; n <= 2; ++n)
+      EXPECT_EQ(lines.count(_("log_pull_records_skipped", {fenced(p.name), n})), 0)
+          << qPrintable(lines.join('\n'));
     QStringList want{second + "|12"};
     if (c.taken) {
       want << first + "|" + c.taken << QString::fromUtf8(p.added) + "|" + c.taken;
-      EXPECT_EQ(lines.count(skipped), 0) << qPrintable(lines.join('\n'));
     } else {
-      // Refused alone, with one line: the row held keeps its figure, the new one is not added,
-      // and the rest of the answer is taken.
+      // Refused alone, each with a line of its own that names it and the figure: the row held
+      // keeps its figure, the new one is not added, and the rest of the answer is taken.
       want << first + "|10";
-      EXPECT_EQ(lines.count(skipped), 1) << qPrintable(lines.join('\n'));
+      for (const char* refused : {p.first, p.added})
+        EXPECT_EQ(lines.count(_(p.refused, {fenced(refused), fenced(c.shown)})), 1)
+            << refused << "\n"
+            << qPrintable(lines.join('\n'));
     }
     want.sort();
     auto conn = connect_db();

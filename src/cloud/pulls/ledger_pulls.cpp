@@ -419,8 +419,10 @@ ServicePayment read_payment(const json::Value& raw) {
   const json::Value* amount = item.find(QStringLiteral("amount"));
   QVariant figure(0.0);
   if (amount && !amount->is_null()) {
+    if (amount->is_array() || amount->is_object()) throw BadRecord("a list or object as amount");
     const std::optional<double> n = number_of(amount);
-    if (!n || !std::isfinite(*n)) throw BadRecord("a payment whose amount is no number");
+    if (!n || !std::isfinite(*n))
+      refuse_record(RecordKind::customer_payment, name->as_string(), amount);
     figure = *n;
   } else if (amount) {
     figure = QVariant();

@@ -47,6 +47,42 @@ struct OddId : BadRecord {
   using BadRecord::BadRecord;
 };
 
+// What a record refused for a figure is, as the line that tells it names it.
+enum class RecordKind {
+  customer,
+  supplier,
+  wage_employee,
+  customer_payment,  // named by its customer
+  supplier_entry,    // a purchase or payment in a supplier's ledger, named by its supplier
+  expense,           // named by its title
+  wage_entry,        // named by its employee
+  product,
+};
+// A record refused for a figure no record here may hold: its kind, its name as the shop knows it
+// and the figure as the answer gives it (figure_text).
+struct RefusedRecord {
+  RecordKind kind = RecordKind::customer;
+  QString name;
+  QString figure;
+};
+// What refuse_record throws: a BadRecord, so that the record is left out as any other, but told
+// by its name and figure instead of counted.
+struct RefusedFigure : BadRecord {
+  explicit RefusedFigure(RefusedRecord r);
+  RefusedRecord refused;
+};
+// The one way a pull refuses a record for an absurd figure, inside PullWriter::record or read.
+// The run tells it in one sync-log line naming the record and the figure, once while the service
+// keeps giving that figure (pull_refusals_told keeps what was told, each row written with its
+// line); a refusal the run no longer makes is forgotten, so a record taken and refused again
+// later, or refused for another figure, is told again.
+[[noreturn]] void refuse_record(RecordKind kind, const QString& name, const json::Value* figure);
+// service_amount naming its record: a figure it refuses refuses the record by refuse_record.
+std::optional<double> record_amount(const json::Value* value, RecordKind kind, const QString& name);
+// A figure of an answer as a line shows it: a text as it came (cut at 40 characters), a number
+// to 15 digits, infinity as "∞".
+QString figure_text(const json::Value* value);
+
 // The write side of one run: one open write transaction at a time, begun by the first record
 // and committed at the end of each chunk and at the end.
 class PullWriter {
@@ -67,6 +103,12 @@ class PullWriter {
   bool read(const std::function<void()>& read_one);
   void commit();
   int skipped() const { return skipped_; }
+  // The records refused by refuse_record so far, not counted as skipped.
+  const std::vector<RefusedRecord>& refused() const { return refused_; }
+  // In the run's last transaction: a line for each record refused in this run that `pull` has not
+  // told with that figure yet (told once stored, tell_once_stored), and those it told that this
+  // run refuses no more forgotten.
+  void tell_refusals(const QString& pull);
 
   // A line whose news counts as told only once the line is stored, with what then marks it told:
   // the pull hands it to the sync log after its last commit, the mark written in the transaction
@@ -87,6 +129,7 @@ class PullWriter {
   int in_chunk_ = 0;
   std::chrono::steady_clock::time_point chunk_started_;
   int skipped_ = 0;
+  std::vector<RefusedRecord> refused_;
   std::vector<LineStoredWith> stored_with_;
   // The connection's page cache before the pull (PRAGMA cache_size), given back at the end.
   qint64 cache_size_ = 0;
@@ -101,6 +144,9 @@ struct PullSpec {
   QString name;            // in the line on skipped records: "suppliers"
   // The products pull tells its start, a refused status and its failures in the sync log.
   bool reports_in_sync_log = false;
+  // Whether the run tells the records it refuses for a figure (refuse_record); a run before the
+  // upload leaves them to the cycle's own run of the pull after it, and neither tells nor forgets.
+  bool tells_refusals = true;
 };
 
 // Applies the decoded answer and returns the sync-log lines of its counts. Throws on an answer

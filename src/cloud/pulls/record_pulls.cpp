@@ -46,7 +46,8 @@ LogLines apply_suppliers(PullWriter& w, const json::Value& answer) {
         }
         // The service's debt stands, as for customers, unless a change made here is still on
         // its way there: a purchase, a payment, a receipt or the supplier itself.
-        const std::optional<double> server_debt = service_amount(item.find(QStringLiteral("debt")));
+        const std::optional<double> server_debt =
+            record_amount(item.find(QStringLiteral("debt")), RecordKind::supplier, name);
         if (!server_debt) return;
         const bool pending =
             edited_here ||
@@ -69,6 +70,7 @@ LogLines apply_suppliers(PullWriter& w, const json::Value& answer) {
         ++corrected;
         return;
       }
+      record_amount(item.find(QStringLiteral("debt")), RecordKind::supplier, name);
       const QVariant opening = param_or(item, QStringLiteral("opening_debt"), 0);
       conn.execute(QStringLiteral("INSERT INTO suppliers (name, phone, notes, debt, opening_debt, "
                                   "is_synced) VALUES (?, ?, ?, ?, ?, 1)"),
@@ -309,7 +311,10 @@ LogLines apply_wage_employees(PullWriter& w, const json::Value& answer) {
       if (is_blank(name)) return;
       const json::Value* balance = item.find(QStringLiteral("balance"));
       const double balance_number =
-          to_cents(is_blank(balance) ? 0.0 : service_amount(balance).value_or(0));
+          to_cents(is_blank(balance)
+                       ? 0.0
+                       : record_amount(balance, RecordKind::wage_employee, param(name).toString())
+                             .value_or(0));
       const QVariant phone = param_or(item, QStringLiteral("phone"), QString(""));
       const QVariant email = param_or(item, QStringLiteral("email"), QString(""));
       const QVariant salary = param_or(item, QStringLiteral("monthly_salary"), 0);
