@@ -70,7 +70,9 @@ LogLines apply_suppliers(PullWriter& w, const json::Value& answer) {
         ++corrected;
         return;
       }
-      record_amount(item.find(QStringLiteral("debt")), RecordKind::supplier, name);
+      // Refused by its name before debt_with_opening would refuse it without one.
+      if (const json::Value* debt = item.find(QStringLiteral("debt")); !is_blank(debt))
+        record_amount(debt, RecordKind::supplier, name);
       const QVariant opening = param_or(item, QStringLiteral("opening_debt"), 0);
       conn.execute(QStringLiteral("INSERT INTO suppliers (name, phone, notes, debt, opening_debt, "
                                   "is_synced) VALUES (?, ?, ?, ?, ?, 1)"),
