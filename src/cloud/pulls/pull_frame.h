@@ -103,8 +103,6 @@ class PullWriter {
   bool read(const std::function<void()>& read_one);
   void commit();
   int skipped() const { return skipped_; }
-  // The records refused by refuse_record so far, not counted as skipped.
-  const std::vector<RefusedRecord>& refused() const { return refused_; }
   // In the run's last transaction: a line for each record refused in this run that `pull` has not
   // told with that figure yet (told once stored, tell_once_stored), and those it told that this
   // run refuses no more forgotten.
@@ -129,7 +127,7 @@ class PullWriter {
   int in_chunk_ = 0;
   std::chrono::steady_clock::time_point chunk_started_;
   int skipped_ = 0;
-  std::vector<RefusedRecord> refused_;
+  std::vector<RefusedRecord> refused_;  // by refuse_record, not counted as skipped
   std::vector<LineStoredWith> stored_with_;
   // The connection's page cache before the pull (PRAGMA cache_size), given back at the end.
   qint64 cache_size_ = 0;
