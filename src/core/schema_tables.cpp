@@ -24,7 +24,7 @@ constexpr std::array<ColumnSpec, 4> kCategoryColumns{{
     {"is_synced", "INTEGER DEFAULT 0"},
 }};
 
-constexpr std::array<const char*, 23> kCreateTables{
+constexpr std::array<const char*, 24> kCreateTables{
     "CREATE TABLE IF NOT EXISTS products ("
     "barcode TEXT PRIMARY KEY, "
     "name TEXT NOT NULL, "
@@ -198,6 +198,16 @@ constexpr std::array<const char*, 23> kCreateTables{
     "remote_id TEXT, "
     "local_id INTEGER, "
     "name TEXT)",
+
+    // Each record a pull refused for a figure and told in the sync log, with the figure: told
+    // once while the service keeps giving it, again once it changes or after the record was
+    // taken. Written with the line that tells it.
+    "CREATE TABLE IF NOT EXISTS pull_refusals_told ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "pull TEXT NOT NULL, "
+    "kind TEXT NOT NULL, "
+    "record TEXT NOT NULL, "
+    "figure TEXT NOT NULL)",
 
     "CREATE TABLE IF NOT EXISTS activity_log ("
     "id INTEGER PRIMARY KEY AUTOINCREMENT, "

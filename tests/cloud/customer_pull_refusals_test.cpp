@@ -105,7 +105,7 @@ TEST_F(CustomerPullRefusals, ARefusedItemLeavesItsRowsAndRemovesNoOne) {
        R"({"id": "n1", "name": "Nadia", "debt": "lots"},
           {"id": "n9", "name": "Newbie", "debt": "inf"})",
        {"Lina||0", "Nadia|n1|10"},
-       _("log_pull_records_skipped", {fenced("customers"), 2})},
+       _("log_refused_customer", {fenced("Nadia"), fenced("lots")})},
       {"an item without a name under Samir's id",
        R"({"id": "n1", "name": "Nadia", "debt": 11},
           {"id": "s1", "name": ""})",

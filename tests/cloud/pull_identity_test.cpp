@@ -167,6 +167,51 @@ TEST_F(PullTest, EqualWageAndActivityEntriesAreCountedOneLocalRowEach) {
 // This computer's own rows come back with their identity and are known by it, never brought
 // back as new rows nor taken for a look-alike without one; another computer's row is kept with
 // its identity and known by it from then on. A row not yet gone up stands for no entry.
+// A row pulled earlier holds the second of two look-alike records in every member the list gives;
+// the first, listed before it, differs in one member only. Each takes its own row, never the
+// other's: the first comes in as a row of its own, and the row here keeps its record.
+TEST_F(PullTest, ARecordHeldWholeHereIsNeverTakenByALookAlikeListedBeforeIt) {
+  struct Case {
+    const char* name;
+    const char* row;  // the row pulled earlier
+    const char* path;
+    const char* answer;
+    void (*pull)(const cloud::RequestContext&);
+    const char* held;   // the member that tells them apart, for each row after
+    const char* own;    // the row's own record's
+    const char* other;  // the look-alike's
+  };
+  const Case cases[] = {
+      {"expenses",
+       "INSERT INTO expenses (title, amount, note, date, is_synced) VALUES ('Rent', 40, 'pA', "
+       "'t1', 1)",
+       "/expenses", R"({"success": true, "expenses": [
+           {"title": "Rent", "amount": 40, "note": "pB", "date": "t1"},
+           {"title": "Rent", "amount": 40, "note": "pA", "date": "t1"}]})",
+       cloud::pulls::pull_expenses_from_cloud, "SELECT note FROM expenses ORDER BY note", "pA",
+       "pB"},
+      {"activity_log",
+       "INSERT INTO activity_log (user_name, action_type, details, timestamp, is_synced) VALUES "
+       "('Ali', 'A', 'd', 't1', 1)",
+       "/activity_log", R"({"activity": [
+           {"user_name": "Ali", "action_type": "B", "details": "d", "timestamp": "t1"},
+           {"user_name": "Ali", "action_type": "A", "details": "d", "timestamp": "t1"}]})",
+       cloud::pulls::pull_activity_log_from_cloud,
+       "SELECT action_type FROM activity_log WHERE timestamp = 't1' ORDER BY action_type", "A",
+       "B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec(QString::fromUtf8(c.row));
+    answer(c.path, c.answer);
+    for (int run = 0; run < 2; ++run) c.pull(ctx());
+    auto conn = connect_db();
+    QStringList held;
+    for (const db::Row& r : conn.execute(QString::fromUtf8(c.held))) held << r.text(0);
+    EXPECT_EQ(held, (QStringList{c.own, c.other}));
+  }
+}
+
 TEST_F(PullTest, ActivityEntriesWithTheirIdentityAreKnownByIt) {
   exec(
       "INSERT INTO activity_log (id, user_name, action_type, details, timestamp, service_key, "

@@ -583,15 +583,16 @@ TEST_F(SalesPullTest, AnEmptySalesListRemovesNothingAndPaymentsStillApply) {
 TEST_F(SalesPullTest, APaymentsAmountIsTakenAsANumber) {
   struct Case {
     const char* member;  // the payment's "amount" member, if any
-    const char* stored;  // its row here; nullptr: refused and counted
+    const char* stored;  // its row here; nullptr: refused
+    const char* figure;  // a figure refused, told by its customer; none: counted as skipped
   };
   const Case cases[] = {
-      {R"("amount": 5, )", "5|real"},
-      {R"("amount": "5", )", "5|real"},
-      {"", "0|real"},
-      {R"("amount": null, )", "NULL|null"},
-      {R"("amount": "lots", )", nullptr},
-      {R"("amount": [5], )", nullptr},
+      {R"("amount": 5, )", "5|real", nullptr},
+      {R"("amount": "5", )", "5|real", nullptr},
+      {"", "0|real", nullptr},
+      {R"("amount": null, )", "NULL|null", nullptr},
+      {R"("amount": "lots", )", nullptr, "lots"},
+      {R"("amount": [5], )", nullptr, nullptr},
   };
   exec("INSERT INTO customers (name) VALUES ('c1')");
   for (const Case& c : cases) {
@@ -610,8 +611,10 @@ TEST_F(SalesPullTest, APaymentsAmountIsTakenAsANumber) {
       EXPECT_EQ(stored, QStringList{c.stored});
     } else {
       EXPECT_EQ(stored, QStringList());
-      EXPECT_TRUE(
-          log_lines().contains(_("log_pull_records_skipped", {fenced("sales_transactions"), 1})));
+      EXPECT_TRUE(log_lines().contains(
+          c.figure ? _("log_refused_customer_payment", {fenced("c1"), fenced(c.figure)})
+                   : _("log_pull_records_skipped", {fenced("sales_transactions"), 1})))
+          << qPrintable(log_lines().join('\n'));
     }
   }
 }

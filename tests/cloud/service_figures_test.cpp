@@ -1,7 +1,8 @@
 // The debts and balances the service gives, as the customers, suppliers and wage employees pulls
 // store them: to the cent, so that what prints is what is held, and only within the bound the
 // program's own amount entries keep. A figure beyond it (1e308, or 1e999, which no double holds)
-// refuses its record alone, with one line: the rest of the answer is taken.
+// refuses its record alone, with one line naming it and the figure: the rest of the answer is
+// taken.
 #include <gtest/gtest.h>
 
 #include "cloud/pulls/pulls.h"
@@ -17,7 +18,8 @@ namespace {
 // One pull over two rows it knows and an answer of three items: the figure under test for the
 // first row and for a new record, and a sound one for the second row.
 struct FigurePull {
-  const char* name;  // the pull's name in its lines
+  const char* name;     // the pull's name in its lines
+  const char* refused;  // the line that names a record refused
   const char* path;
   const char* rows;    // the first held at 10, the second at 0
   const char* answer;  // "%1" for the figure
@@ -29,20 +31,20 @@ struct FigurePull {
 };
 
 const FigurePull kPulls[] = {
-    {"customers", "/customers",
+    {"customers", "log_refused_customer", "/customers",
      "INSERT INTO customers (id, name, debt, remote_id, is_synced) VALUES (11, 'Nadia', 10, 'n1', "
      "1), (12, 'Samir', 0, 's1', 1)",
      R"({"success": true, "customers": [{"id": "n1", "name": "Nadia", "debt": %1},
          {"id": "w1", "name": "Walid", "debt": %1}, {"id": "s1", "name": "Samir", "debt": 12}]})",
      cloud::pulls::sync_customer_debts_from_cloud, "SELECT name, debt FROM customers WHERE id > 10",
      "Nadia", "Walid", "Samir"},
-    {"suppliers", "/suppliers",
+    {"suppliers", "log_refused_supplier", "/suppliers",
      "INSERT INTO suppliers (name, debt, is_synced) VALUES ('Karim', 10, 1), ('Ali', 0, 1)",
      R"({"suppliers": [{"name": "Karim", "debt": %1}, {"name": "Omar", "debt": %1},
          {"name": "Ali", "debt": 12}]})",
      cloud::pulls::pull_suppliers_from_server, "SELECT name, debt FROM suppliers", "Karim", "Omar",
      "Ali"},
-    {"wage_employees", "/wage-employees",
+    {"wage_employees", "log_refused_wage_employee", "/wage-employees",
      "INSERT INTO wage_employees (name, balance, remote_id, is_active, is_synced) VALUES ('Lina', "
      "10, 'e1', 1, 1), ('Sara', 0, 'e3', 1, 1)",
      R"({"success": true, "employees": [{"id": "e1", "name": "Lina", "balance": %1},
@@ -58,23 +60,24 @@ TEST_P(ServiceFigures, AreTakenToTheCentAndOnlyWithinTheAmountBound) {
   struct Case {
     const char* figure;
     const char* taken;  // as stored; none when the record is refused
+    const char* shown;  // the figure as the line that refuses it names it
   };
   const Case cases[] = {
-      {"40.004", "40"},
-      {"40.006", "40.01"},
-      {"-0.004", "0"},
-      {R"("40.004")", "40"},
-      {"999999999999.99", "999999999999.99"},
+      {"40.004", "40", nullptr},
+      {"40.006", "40.01", nullptr},
+      {"-0.004", "0", nullptr},
+      {R"("40.004")", "40", nullptr},
+      {"999999999999.99", "999999999999.99", nullptr},
       // Exactly the bound is taken.
-      {"1000000000000", "1e+12"},
-      {"-1000000000000", "-1e+12"},
-      {"1000000000000.01", nullptr},
-      {"-1000000000000.01", nullptr},
-      {"1e308", nullptr},
-      {"-1e308", nullptr},
-      {R"("1e308")", nullptr},
-      {"1e999", nullptr},
-      {"-1e999", nullptr},
+      {"1000000000000", "1e+12", nullptr},
+      {"-1000000000000", "-1e+12", nullptr},
+      {"1000000000000.01", nullptr, "1000000000000.01"},
+      {"-1000000000000.01", nullptr, "-1000000000000.01"},
+      {"1e308", nullptr, "1e+308"},
+      {"-1e308", nullptr, "-1e+308"},
+      {R"("1e308")", nullptr, "1e308"},
+      {"1e999", nullptr, "∞"},
+      {"-1e999", nullptr, "-∞"},
   };
   const QString first = QString::fromUtf8(p.first), second = QString::fromUtf8(p.second);
   for (const Case& c : cases) {
@@ -87,16 +90,20 @@ TEST_P(ServiceFigures, AreTakenToTheCentAndOnlyWithinTheAmountBound) {
     forget_lines();
     p.pull(ctx());
     const QStringList lines = log_lines();
-    const QString skipped = _("log_pull_records_skipped", {fenced(p.name), 2});
+    for (int n = 1; n <= 2; ++n)
+      EXPECT_EQ(lines.count(_("log_pull_records_skipped", {fenced(p.name), n})), 0)
+          << qPrintable(lines.join('\n'));
     QStringList want{second + "|12"};
     if (c.taken) {
       want << first + "|" + c.taken << QString::fromUtf8(p.added) + "|" + c.taken;
-      EXPECT_EQ(lines.count(skipped), 0) << qPrintable(lines.join('\n'));
     } else {
-      // Refused alone, with one line: the row held keeps its figure, the new one is not added,
-      // and the rest of the answer is taken.
+      // Refused alone, each with a line of its own that names it and the figure: the row held
+      // keeps its figure, the new one is not added, and the rest of the answer is taken.
       want << first + "|10";
-      EXPECT_EQ(lines.count(skipped), 1) << qPrintable(lines.join('\n'));
+      for (const char* refused : {p.first, p.added})
+        EXPECT_EQ(lines.count(_(p.refused, {fenced(refused), fenced(c.shown)})), 1)
+            << refused << "\n"
+            << qPrintable(lines.join('\n'));
     }
     want.sort();
     auto conn = connect_db();
@@ -262,6 +269,22 @@ const char* stored(const SentFigure& f, Stands stands) {
   return stands == Stands::amount ? f.as_amount : f.as_given;
 }
 
+// The name a refusal of the field's first record tells it by; none for a record the shop names
+// by nothing of its own.
+const char* told_name(const FieldPull& p) {
+  const std::pair<const char*, const char*> names[] = {
+      {"supplier_opening_debt_new", "Omar"}, {"supplier_opening_debt_held", "Karim"},
+      {"supplier_payment", "Karim"},         {"customer_payment", "Nadia"},
+      {"customer_opening_debt", "Walid"},    {"customer_credit_limit", "Walid"},
+      {"expense", "Rent"},                   {"wage_entry", "Lina"},
+      {"wage_salary", "Lina"},               {"product_price_new", "Soda"},
+      {"product_price_held", "Soda"},        {"product_cost_held", "Soda"},
+      {"product_stock_held", "Soda"}};
+  for (const auto& [field, name] : names)
+    if (std::string_view(field) == p.name) return name;
+  return nullptr;
+}
+
 class RecordFigures : public PullTest, public ::testing::WithParamInterface<FieldPull> {};
 
 // Every figure a pull takes is read by one rule: one that is no number, not finite, beyond the
@@ -286,6 +309,15 @@ TEST_P(RecordFigures, AreTakenOnlyWithinTheirBoundsAndRefuseTheirRecordAlone) {
     want.sort();
     auto conn = connect_db();
     EXPECT_EQ(row_texts(conn, QString::fromUtf8(p.held)), want);
+    // A refused record is told by its own name, never only counted.
+    const QStringList lines = log_lines();
+    if (const char* name = told_name(p); name && !taken) {
+      EXPECT_EQ(row_texts(conn, "SELECT record FROM pull_refusals_told"),
+                QStringList{QString::fromUtf8(name)});
+      EXPECT_TRUE(lines.filter(QString::fromUtf8(name)).size() == 1) << qPrintable(lines.join('\n'));
+    }
+    exec("DELETE FROM pull_refusals_told");
+    forget_lines();
   }
 }
 
@@ -294,6 +326,57 @@ INSTANTIATE_TEST_SUITE_P(Pulls, RecordFigures, ::testing::ValuesIn(kFields),
 
 // A sale's line keeps its figures as the text they came as, but one no amount holds, given or
 // worked out, refuses the sale alone: its deletion would put such a quantity back in stock.
+// A row pulled before amounts were read to the cent keeps the figure the service gave (40.004);
+// the same record listed again still finds it, and is not taken a second time.
+TEST_F(PullTest, ARowPulledWithItsFigureAsGivenStillStandsForItsRecord) {
+  struct Case {
+    const char* name;
+    const char* rows;
+    const char* path;
+    const char* answer;
+    void (*pull)(const cloud::RequestContext&);
+    const char* count;
+  };
+  const Case cases[] = {
+      {"expense",
+       "INSERT INTO expenses (title, amount, date, is_synced) VALUES ('Rent', 40.004, "
+       "'2026-01-02', 1)",
+       "/expenses",
+       R"({"success": true, "expenses": [{"title": "Rent", "amount": 40.004, "date": "2026-01-02"}]})",
+       cloud::pulls::pull_expenses_from_cloud, "SELECT COUNT(*) FROM expenses"},
+      {"wage_entry",
+       "INSERT INTO wage_employees (id, name, remote_id, is_active, is_synced) VALUES (5, 'Lina', "
+       "'e1', 1, 1); INSERT INTO wage_transactions (employee_id, type, amount, date) VALUES (5, "
+       "'payment', 40.004, '2026-01-02')",
+       "/wage-employees/history/all",
+       R"({"success": true, "transactions": [{"employee_name": "Lina", "type": "payment", "amount": 40.004, "date": "2026-01-02"}]})",
+       cloud::pulls::pull_wage_transactions_from_cloud, "SELECT COUNT(*) FROM wage_transactions"},
+      {"supplier_entry",
+       "INSERT INTO supplier_transactions (supplier_name, type, amount, date, is_synced) VALUES "
+       "('Karim', 'سداد دين', 40.004, '2026-01-02', 1)",
+       "/suppliers/history/all",
+       R"({"success": true, "transactions": [{"supplier_name": "Karim", "type": "payment", "amount": 40.004, "date": "2026-01-02"}]})",
+       cloud::pulls::pull_supplier_transactions_from_cloud,
+       "SELECT COUNT(*) FROM supplier_transactions"},
+      {"customer_payment",
+       "INSERT INTO customers (id, name, debt, remote_id, is_synced) VALUES (11, 'Nadia', 0, "
+       "'n1', 1); INSERT INTO customer_payments (customer_id, amount, date, is_synced) VALUES "
+       "(11, 40.004, '2026-01-02 10:00:00', 1)",
+       "/customers/history/all",
+       R"({"success": true, "sales": [], "payments": [{"customer_name": "Nadia", "amount": 40.004, "date": "2026-01-02 10:00:00"}]})",
+       cloud::pulls::pull_sales_and_payments_from_cloud, "SELECT COUNT(*) FROM customer_payments"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& statement : QString::fromUtf8(c.rows).split(QStringLiteral("; ")))
+      exec(statement);
+    answer(c.path, QByteArray(c.answer));
+    c.pull(ctx());
+    c.pull(ctx());
+    EXPECT_EQ(value(c.count).toInt(), 1);
+  }
+}
+
 TEST_F(PullTest, ASaleLineFigureNoAmountHoldsRefusesItsSaleAlone) {
   struct Case {
     const char* line;  // "%1" for the figure

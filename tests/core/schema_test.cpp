@@ -32,7 +32,7 @@ TEST(InitDb, FreshFileHasEveryTableAndColumnWithDeclaredTypes) {
     tables << r.text(0);
   }
   EXPECT_EQ(tables, want_tables);
-  EXPECT_EQ(tables.size(), 27);
+  EXPECT_EQ(tables.size(), 28);
 
   // Keys: every table has an AUTOINCREMENT id except the two keyed by text.
   for (const auto& table : test::expected_layout()) {

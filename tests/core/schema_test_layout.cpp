@@ -132,6 +132,8 @@ const std::vector<ExpectedTable>& expected_layout() {
         "service_name|TEXT||", "customer_item|TEXT||"}},
       {"customer_deletions_taken",
        {"id|INTEGER||", "remote_id|TEXT||", "local_id|INTEGER||", "name|TEXT||"}},
+      {"pull_refusals_told",
+       {"id|INTEGER||", "pull|TEXT|NN|", "kind|TEXT|NN|", "record|TEXT|NN|", "figure|TEXT|NN|"}},
       {"activity_log",
        {"id|INTEGER||", "user_name|TEXT||", "action_type|TEXT||", "entity_type|TEXT||",
         "entity_name|TEXT||", "details|TEXT||", "timestamp|TIMESTAMP||@now", "is_synced|INTEGER||0",

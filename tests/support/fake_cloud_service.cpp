@@ -321,6 +321,18 @@ int FakeCloudService::count(const QString& kind) const {
   return it == sizes.end() ? -1 : it->second;
 }
 
+QStringList FakeCloudService::notes(const QString& kind) const {
+  std::lock_guard guard(state_->mutex);
+  const State& s = *state_;
+  QStringList out;
+  if (kind == "customer_payments")
+    for (const QJsonObject& p : s.payments) out << p["note"].toString();
+  if (kind == "wage_transactions")
+    for (const QJsonObject& w : s.wage_entries) out << w["note"].toString();
+  out.sort();
+  return out;
+}
+
 CloudReply FakeCloudService::State::handle(const RecordedRequest& r) {
   {
     std::lock_guard guard(mutex);

@@ -30,6 +30,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -125,6 +126,9 @@ class FakeCloudService {
   // "sales", "customer_payments", "supplier_transactions", "expenses", "wage_employees",
   // "wage_transactions", "activity", "receipts", "production_orders".
   int count(const QString& kind) const;
+  // The notes of the records of a kind it holds, in order: "customer_payments" or
+  // "wage_transactions".
+  QStringList notes(const QString& kind) const;
 
  private:
   struct State;

@@ -122,17 +122,25 @@ LogArg shown(const QString& name) {
   return key ? LogArg(log_text(*key)) : LogArg(name);
 }
 
-// Whether the item's debt, or a figure among its details, is one service_figure refuses.
-bool holds_odd_figure(const json::Value& item) {
+// The item's debt, or a figure among its details (its opening debt among them), that
+// service_figure refuses; none when all are sound.
+const json::Value* odd_figure_of(const json::Value& item) {
+  const json::Value* debt = item.find(QStringLiteral("debt"));
   try {
-    const json::Value* debt = item.find(QStringLiteral("debt"));
     if (!is_blank(debt)) service_amount(debt);
-    for (const DetailColumn& d : kCustomerDetails)
-      if (d.figure) figure_or(item, QString::fromLatin1(d.key), *d.figure, 0);
   } catch (const BadRecord&) {
-    return true;
+    return debt;
   }
-  return false;
+  for (const DetailColumn& d : kCustomerDetails) {
+    if (!d.figure) continue;
+    const json::Value* v = item.find(QString::fromLatin1(d.key));
+    try {
+      if (!is_blank(v)) service_figure(v, *d.figure);
+    } catch (const BadRecord&) {
+      return v;
+    }
+  }
+  return nullptr;
 }
 
 // The items in the answer's order, refused ones among them. A record that cannot be read is
@@ -169,11 +177,12 @@ ServiceList read_items(PullWriter* w, const json::Array& items) {
       }
       const bool nameless = c.name.isEmpty();
       // A figure no amount here may hold refuses the whole item, its rename with it.
-      const bool odd_figure = !c.refused() && holds_odd_figure(item);
+      const json::Value* odd_figure = c.refused() ? nullptr : odd_figure_of(item);
       if (nameless || odd_figure) c.refusal = Refusal::Unread;
+      const QString name = c.name;
       out.items.push_back(std::move(c));
       if (nameless) throw BadRecord("a customer without a name");
-      if (odd_figure) throw BadRecord("a debt no amount here may hold");
+      if (odd_figure) refuse_record(RecordKind::customer, name, odd_figure);
     };
     bool applied = false;
     if (w) {

@@ -420,7 +420,11 @@ ServicePayment read_payment(const json::Value& raw) {
   if (!name || !name->is_string() || name->as_string().isEmpty())
     throw BadRecord("a payment without a customer");
   const json::Value* amount = item.find(QStringLiteral("amount"));
-  const std::optional<double> taken = service_figure(amount, Figure::amount);
+  // A list or object is no figure at all: the record is counted unread, not told.
+  if (amount && (amount->is_array() || amount->is_object()))
+    throw BadRecord("a list or object as amount");
+  const std::optional<double> taken = record_figure(
+      amount, Figure::amount, {RecordKind::customer_payment, name->as_string()});
   const QVariant figure = taken ? QVariant(*taken) : amount ? QVariant() : QVariant(0.0);
   return {name->as_string(), figure, param(item.find(QStringLiteral("date"))),
           param(item.find(QStringLiteral("note")))};
@@ -428,13 +432,16 @@ ServicePayment read_payment(const json::Value& raw) {
 
 // The payments here that may stand for a listed one: its amount and date, as SQLite compares them
 // (numbers by value, texts exactly), with its amount and date as the parameters.
-const QString kSamePayment = QStringLiteral("amount IS ? AND date IS ?");
+const QString kSamePayment = cents_of("amount") + QStringLiteral(" IS ? AND date IS ?");
 // A customer's payments that may stand for one listed: her id, then the listed amount and date.
 const QString kHerSamePayments =
     QStringLiteral("SELECT id FROM customer_payments WHERE customer_id = ? AND ") + kSamePayment;
 // The same, those she held before the pull, the one with the listed note first.
 const QString kHerEarlierPayments =
     kHerSamePayments + QStringLiteral(" AND id <= ? ORDER BY note IS ? DESC, id");
+// The same that hold it whole, its note too: her id, the listed amount, date and note, the bound.
+const QString kHerWholePayments =
+    kHerSamePayments + QStringLiteral(" AND note IS ? AND id <= ? ORDER BY id");
 // Those left by the customers deleted here (a JSON list of their ids), likewise.
 const QString kPaymentsLeftBehind =
     QStringLiteral(
@@ -534,36 +541,49 @@ QString ids_left_behind(db::Connection& conn) {
 // files it, never a second row.
 PaymentsTaken take_payments(PullWriter& w, const json::Array& payments) {
   PaymentsTaken taken;
-  QSet<qint64> claimed;
+  Claims claims;
   const qint64 payments_before = last_id_before(w.conn(), QStringLiteral("customer_payments"));
   const QString left_behind = ids_left_behind(w.conn());
-  for (const json::Value& raw : payments) {
+  const auto customer_of = [&](const ServicePayment& p) {
+    return w.conn().fetch_one(QStringLiteral("SELECT id FROM customers WHERE name = ?"),
+                              {p.customer});
+  };
+  // Each payment's own row first; one the steps below cannot read, they skip.
+  for (size_t i = 0; i < payments.size(); ++i) {
+    try {
+      const ServicePayment p = read_payment(payments[i]);
+      if (const auto customer = customer_of(p))
+        claims.hold_whole(i, w.conn(), kHerWholePayments,
+                          {customer->integer(0), p.amount, p.date, p.note, payments_before});
+    } catch (const BadRecord&) {
+    }
+  }
+  for (size_t i = 0; i < payments.size(); ++i) {
     w.record([&] {
-      const ServicePayment p = read_payment(raw);
+      const ServicePayment p = read_payment(payments[i]);
       auto& conn = w.conn();
-      const auto customer =
-          conn.fetch_one(QStringLiteral("SELECT id FROM customers WHERE name = ?"), {p.customer});
+      const auto customer = customer_of(p);
       std::optional<qint64> match;
       if (customer)
-        match = first_unclaimed(conn, kHerEarlierPayments,
-                                {customer->integer(0), p.amount, p.date, payments_before, p.note},
-                                claimed);
+        match = claims.first_unclaimed(
+            i, conn, kHerEarlierPayments,
+            {customer->integer(0), p.amount, p.date, payments_before, p.note});
       if (!match && !left_behind.isEmpty()) {
-        match = first_unclaimed(conn, kPaymentsLeftBehind,
-                                {left_behind, p.amount, p.date, payments_before, p.note}, claimed);
+        match = claims.first_unclaimed(i, conn, kPaymentsLeftBehind,
+                                       {left_behind, p.amount, p.date, payments_before, p.note});
         if (match && customer)
           conn.execute(QStringLiteral("UPDATE customer_payments SET customer_id = ? WHERE id = ?"),
                        {customer->integer(0), *match});
       }
       // A payment sent from here and changed since stays as it is here.
       if (!match)
-        match = first_unclaimed(pushed_rows(conn, QStringLiteral("customer_payments"),
-                                            {{QStringLiteral("customer_name"), p.customer},
-                                             {QStringLiteral("amount"), p.amount},
-                                             {QStringLiteral("date"), p.date}}),
-                                claimed);
+        match =
+            claims.first_unclaimed(i, pushed_rows(conn, QStringLiteral("customer_payments"),
+                                                  {{QStringLiteral("customer_name"), p.customer},
+                                                   {QStringLiteral("amount"), p.amount},
+                                                   {QStringLiteral("date"), p.date}}));
       if (match) {
-        claimed.insert(*match);
+        claims.claim(*match);
         return;
       }
       if (!customer) {
@@ -574,7 +594,7 @@ PaymentsTaken take_payments(PullWriter& w, const json::Array& payments) {
       conn.execute(QStringLiteral("INSERT INTO customer_payments (customer_id, amount, note, date, "
                                   "is_synced) VALUES (?, ?, ?, ?, 1)"),
                    {customer->integer(0), p.amount, p.note, p.date});
-      claimed.insert(conn.last_insert_rowid());
+      claims.claim(conn.last_insert_rowid());
       ++taken.inserted;
     });
   }
@@ -667,11 +687,12 @@ LogLines apply_supplier_transactions(PullWriter& w, const json::Value& answer) {
     const std::optional<QString> id = service_id(item.find(QStringLiteral("id")));
     const bool has_id = id.has_value();
     const QVariant name = param(item.find(QStringLiteral("supplier_name")));
+    const RecordName entry{RecordKind::supplier_entry, name.toString()};
     const std::optional<double> figure =
-        service_figure(item.find(QStringLiteral("amount")), Figure::amount);
+        record_figure(item.find(QStringLiteral("amount")), Figure::amount, entry);
     const QVariant amount = figure ? QVariant(*figure) : QVariant();
     const double balance_after =
-        figure_or(item, QStringLiteral("balance_after"), Figure::amount, 0);
+        figure_or(item, QStringLiteral("balance_after"), Figure::amount, 0, entry);
     const QVariant date = param(item.find(QStringLiteral("date")));
     const QVariant note = param(item.find(QStringLiteral("note")));
     const QVariant items_json = param(item.find(QStringLiteral("items_json")));
@@ -684,8 +705,9 @@ LogLines apply_supplier_transactions(PullWriter& w, const json::Value& answer) {
     if (!match) {
       // By its values, only a row that carries no id of the service.
       QString sql = QStringLiteral(
-          "SELECT id FROM supplier_transactions WHERE supplier_name = ? AND type = ? AND amount = "
-          "? AND date = ? AND (remote_id IS NULL OR remote_id = '')");
+          "SELECT id FROM supplier_transactions WHERE supplier_name = ? AND type = ? AND %1 = ? "
+          "AND date = ? AND (remote_id IS NULL OR remote_id = '')")
+          .arg(cents_of("amount"));
       db::Params params{name, type, amount, date};
       if (pass == Pass::as_copy) {
         sql += QStringLiteral(" AND note IS ? AND items_json IS ?");
@@ -944,11 +966,19 @@ ProductCounts apply_product_records(PullWriter& w, const json::Array& records) {
       };
       if (local && !stock_moved && !newer && !same_time) return fill_picture();
       // Prices and costs are never below zero; stock counts may be.
+      // A figure refused refuses the product by its name.
+      auto named = [&](const json::Value* v, Figure kind) {
+        try {
+          return product_figure(v, kind);
+        } catch (const BadRecord&) {
+          refuse_record(RecordKind::product, param(name).toString(), v);
+        }
+      };
       auto f = [&](const char* key) {
-        return product_figure(item.find(QString::fromLatin1(key)), Figure::price);
+        return named(item.find(QString::fromLatin1(key)), Figure::price);
       };
       auto count = [&](const char* key) {
-        return product_figure(item.find(QString::fromLatin1(key)), Figure::stock);
+        return named(item.find(QString::fromLatin1(key)), Figure::stock);
       };
       const json::Value* carton_sale = item.find(QStringLiteral("can_sell_carton"));
       if (!carton_sale) carton_sale = item.find(QStringLiteral("sell_by_carton"));
@@ -969,7 +999,7 @@ ProductCounts apply_product_records(PullWriter& w, const json::Array& records) {
           {QStringLiteral("price_semi_wholesale"), f("price_semi_wholesale")},
           {QStringLiteral("can_sell_carton"), service_flag(carton_sale)},
           {QStringLiteral("carton_cost"), f("carton_cost")},
-          {QStringLiteral("carton_price"), product_figure(carton_price, Figure::price)},
+          {QStringLiteral("carton_price"), named(carton_price, Figure::price)},
           {QStringLiteral("carton_price_special"), f("carton_price_special")},
           {QStringLiteral("carton_price_wholesale"), f("carton_price_wholesale")},
           {QStringLiteral("carton_price_semi_wholesale"), f("carton_price_semi_wholesale")},

@@ -86,6 +86,8 @@ bool PullWriter::record(const std::function<void()>& apply) {
     apply();
     one.release();
     applied = true;
+  } catch (const RefusedFigure& e) {
+    refused_.push_back(e.refused);
   } catch (const BadRecord&) {
     ++skipped_;
   } catch (const db::DbError& e) {
@@ -107,6 +109,9 @@ bool PullWriter::read(const std::function<void()>& read_one) {
   try {
     read_one();
     return true;
+  } catch (const RefusedFigure& e) {
+    refused_.push_back(e.refused);
+    return false;
   } catch (const BadRecord&) {
     ++skipped_;
     return false;
@@ -116,6 +121,106 @@ bool PullWriter::read(const std::function<void()>& read_one) {
 void PullWriter::commit() {
   if (txn_) txn_->commit();
   txn_.reset();
+}
+
+namespace {
+
+// A kind as pull_refusals_told keeps it, and the line that tells a refusal of it.
+struct KindTexts {
+  const char* stored;
+  const char* line;
+};
+
+KindTexts kind_texts(RecordKind kind) {
+  switch (kind) {
+    case RecordKind::customer:
+      return {"customer", "log_refused_customer"};
+    case RecordKind::supplier:
+      return {"supplier", "log_refused_supplier"};
+    case RecordKind::wage_employee:
+      return {"wage_employee", "log_refused_wage_employee"};
+    case RecordKind::customer_payment:
+      return {"customer_payment", "log_refused_customer_payment"};
+    case RecordKind::supplier_entry:
+      return {"supplier_entry", "log_refused_supplier_entry"};
+    case RecordKind::expense:
+      return {"expense", "log_refused_expense"};
+    case RecordKind::wage_entry:
+      return {"wage_entry", "log_refused_wage_entry"};
+    case RecordKind::product:
+      return {"product", "log_refused_product"};
+  }
+  return {"customer", "log_refused_customer"};
+}
+
+}  // namespace
+
+RefusedFigure::RefusedFigure(RefusedRecord r)
+    : BadRecord("a figure no record here may hold"), refused(std::move(r)) {}
+
+void refuse_record(RecordKind kind, const QString& name, const json::Value* figure) {
+  throw RefusedFigure({kind, name, figure_text(figure)});
+}
+
+std::optional<double> record_amount(const json::Value* value, RecordKind kind,
+                                    const QString& name) {
+  try {
+    return service_amount(value);
+  } catch (const BadRecord&) {
+    refuse_record(kind, name, value);
+  }
+}
+
+QString figure_text(const json::Value* v) {
+  if (!v || v->is_null()) return QStringLiteral("null");
+  if (v->is_string()) {
+    constexpr qsizetype kLongest = 40;
+    const QString& text = v->as_string();
+    return text.size() > kLongest ? text.left(kLongest) + QChar(0x2026) : text;
+  }
+  if (v->is_bool()) return v->as_bool() ? QStringLiteral("true") : QStringLiteral("false");
+  if (v->is_number()) {
+    const double d = v->as_double();
+    if (std::isnan(d)) return QStringLiteral("NaN");
+    if (std::isinf(d)) return d > 0 ? QStringLiteral("∞") : QStringLiteral("-∞");
+    return QString::number(d, 'g', 15);
+  }
+  return QString(QChar(0x2026));
+}
+
+void PullWriter::tell_refusals(const QString& pull) {
+  if (!txn_) begin();
+  const auto key = [](const QString& kind, const QString& record, const QString& figure) {
+    return kind + QChar(0) + record + QChar(0) + figure;
+  };
+  QSet<QString> told;
+  for (const db::Row& r : conn_.execute(
+           QStringLiteral("SELECT kind, record, figure FROM pull_refusals_told WHERE pull = ?"),
+           {pull}))
+    told.insert(key(r.text(0), r.text(1), r.text(2)));
+  QSet<QString> refused;
+  for (const RefusedRecord& r : refused_) {
+    const KindTexts texts = kind_texts(r.kind);
+    const QString kind = QString::fromLatin1(texts.stored);
+    const QString k = key(kind, r.name, r.figure);
+    if (refused.contains(k)) continue;
+    refused.insert(k);
+    if (told.contains(k)) continue;
+    tell_once_stored(log_text(QString::fromLatin1(texts.line), {r.name, r.figure}),
+                     [pull, kind, r](db::Connection& conn) {
+                       conn.execute(
+                           QStringLiteral("INSERT INTO pull_refusals_told (pull, kind, record, "
+                                          "figure) SELECT ?1, ?2, ?3, ?4 WHERE NOT EXISTS (SELECT "
+                                          "1 FROM pull_refusals_told WHERE pull = ?1 AND kind = "
+                                          "?2 AND record = ?3 AND figure = ?4)"),
+                           {pull, kind, r.name, r.figure});
+                     });
+  }
+  for (const db::Row& r : conn_.execute(
+           QStringLiteral("SELECT id, kind, record, figure FROM pull_refusals_told WHERE pull = ?"),
+           {pull}))
+    if (!refused.contains(key(r.text(1), r.text(2), r.text(3))))
+      conn_.execute(QStringLiteral("DELETE FROM pull_refusals_told WHERE id = ?"), {r.integer(0)});
 }
 
 void PullWriter::tell_once_stored(const LogText& line, std::function<void(db::Connection&)> with) {
@@ -183,6 +288,7 @@ bool apply_pull(const RequestContext& context, const PullSpec& spec, const Appli
       auto conn = connect_db();
       PullWriter writer(conn);
       lines = apply(writer, answer);
+      if (spec.tells_refusals) writer.tell_refusals(spec.name);
       writer.commit();
       skipped = writer.skipped();
       stored_with = writer.take_lines_stored_with();
@@ -288,6 +394,29 @@ std::optional<double> service_amount(const json::Value* v) {
 double figure_or(const json::Value& item, const QString& key, Figure kind, double blank) {
   const json::Value* v = item.find(key);
   return is_blank(v) ? blank : service_figure(v, kind).value_or(blank);
+}
+
+QString cents_of(const char* column) {
+  return QStringLiteral("(CASE WHEN typeof(%1) = 'real' THEN round(%1, 2) ELSE %1 END)")
+      .arg(QLatin1String(column));
+}
+
+std::optional<double> record_figure(const json::Value* value, Figure kind,
+                                    const RecordName& record) {
+  try {
+    return service_figure(value, kind);
+  } catch (const BadRecord&) {
+    refuse_record(record.kind, record.name, value);
+  }
+}
+
+double figure_or(const json::Value& item, const QString& key, Figure kind, double blank,
+                 const RecordName& record) {
+  try {
+    return figure_or(item, key, kind, blank);
+  } catch (const BadRecord&) {
+    refuse_record(record.kind, record.name, item.find(key));
+  }
 }
 
 double product_figure(const json::Value* v, Figure kind) {
@@ -397,6 +526,25 @@ std::optional<qint64> first_unclaimed(db::Connection& conn, const QString& sql,
   std::vector<qint64> ids;
   for (const db::Row& r : conn.execute(sql, params)) ids.push_back(r.integer(0));
   return first_unclaimed(ids, claimed);
+}
+
+void Claims::hold_whole(size_t record, db::Connection& conn, const QString& sql,
+                        const db::Params& params) {
+  if (const auto row = pulls::first_unclaimed(conn, sql, params, claimed_)) {
+    claimed_.insert(*row);
+    whole_.insert(record, *row);
+  }
+}
+
+std::optional<qint64> Claims::first_unclaimed(size_t record, const std::vector<qint64>& ids) const {
+  if (const auto held = whole_.constFind(record); held != whole_.cend()) return *held;
+  return pulls::first_unclaimed(ids, claimed_);
+}
+
+std::optional<qint64> Claims::first_unclaimed(size_t record, db::Connection& conn,
+                                              const QString& sql, const db::Params& params) const {
+  if (const auto held = whole_.constFind(record); held != whole_.cend()) return *held;
+  return pulls::first_unclaimed(conn, sql, params, claimed_);
 }
 
 qint64 last_id_before(db::Connection& conn, const QString& table) {

@@ -4,6 +4,8 @@
 // the writes go in short transactions so that a sale saved at the till meanwhile waits for one
 // chunk at most.
 
+#include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -41,6 +43,47 @@ using cloud::OddId;
 using cloud::read_answer;
 using cloud::service_id;
 
+// What a record refused for a figure is, as the line that tells it names it.
+enum class RecordKind {
+  customer,
+  supplier,
+  wage_employee,
+  customer_payment,  // named by its customer
+  supplier_entry,    // a purchase or payment in a supplier's ledger, named by its supplier
+  expense,           // named by its title
+  wage_entry,        // named by its employee
+  product,
+};
+// A record refused for a figure no record here may hold: its kind, its name as the shop knows it
+// and the figure as the answer gives it (figure_text).
+// The record a figure belongs to, as a refusal of it names it.
+struct RecordName {
+  RecordKind kind = RecordKind::customer;
+  QString name;
+};
+struct RefusedRecord {
+  RecordKind kind = RecordKind::customer;
+  QString name;
+  QString figure;
+};
+// What refuse_record throws: a BadRecord, so that the record is left out as any other, but told
+// by its name and figure instead of counted.
+struct RefusedFigure : BadRecord {
+  explicit RefusedFigure(RefusedRecord r);
+  RefusedRecord refused;
+};
+// The one way a pull refuses a record for an absurd figure, inside PullWriter::record or read.
+// The run tells it in one sync-log line naming the record and the figure, once while the service
+// keeps giving that figure (pull_refusals_told keeps what was told, each row written with its
+// line); a refusal the run no longer makes is forgotten, so a record taken and refused again
+// later, or refused for another figure, is told again.
+[[noreturn]] void refuse_record(RecordKind kind, const QString& name, const json::Value* figure);
+// service_amount naming its record: a figure it refuses refuses the record by refuse_record.
+std::optional<double> record_amount(const json::Value* value, RecordKind kind, const QString& name);
+// A figure of an answer as a line shows it: a text as it came (cut at 40 characters), a number
+// to 15 digits, infinity as "∞".
+QString figure_text(const json::Value* value);
+
 // The write side of one run: one open write transaction at a time, begun by the first record
 // and committed at the end of each chunk and at the end.
 class PullWriter {
@@ -61,6 +104,10 @@ class PullWriter {
   bool read(const std::function<void()>& read_one);
   void commit();
   int skipped() const { return skipped_; }
+  // In the run's last transaction: a line for each record refused in this run that `pull` has not
+  // told with that figure yet (told once stored, tell_once_stored), and those it told that this
+  // run refuses no more forgotten.
+  void tell_refusals(const QString& pull);
 
   // A line whose news counts as told only once the line is stored, with what then marks it told:
   // the pull hands it to the sync log after its last commit, the mark written in the transaction
@@ -81,6 +128,7 @@ class PullWriter {
   int in_chunk_ = 0;
   std::chrono::steady_clock::time_point chunk_started_;
   int skipped_ = 0;
+  std::vector<RefusedRecord> refused_;  // by refuse_record, not counted as skipped
   std::vector<LineStoredWith> stored_with_;
   // The connection's page cache before the pull (PRAGMA cache_size), given back at the end.
   qint64 cache_size_ = 0;
@@ -95,6 +143,9 @@ struct PullSpec {
   QString name;            // in the line on skipped records: "suppliers"
   // The products pull tells its start, a refused status and its failures in the sync log.
   bool reports_in_sync_log = false;
+  // Whether the run tells the records it refuses for a figure (refuse_record); a run before the
+  // upload leaves them to the cycle's own run of the pull after it, and neither tells nor forgets.
+  bool tells_refusals = true;
 };
 
 // Applies the decoded answer and returns the sync-log lines of its counts. Throws on an answer
@@ -155,6 +206,15 @@ std::optional<double> service_figure(const json::Value* value, Figure kind);
 std::optional<double> service_amount(const json::Value* value);
 // The member `key` of `item` read so; `blank` when it is absent, null, false, 0 or "".
 double figure_or(const json::Value& item, const QString& key, Figure kind, double blank);
+// A stored amount as the pulls compare it with a listed one, which they read to the cent: a row
+// pulled before they did so keeps its figure as the service gave it (40.004), and must still
+// stand for that record rather than let it in a second time.
+QString cents_of(const char* column);
+// service_figure and figure_or naming the record: a figure they refuse refuses it by
+// refuse_record.
+std::optional<double> record_figure(const json::Value* value, Figure kind, const RecordName& record);
+double figure_or(const json::Value& item, const QString& key, Figure kind, double blank,
+                 const RecordName& record);
 // A product's figure: service_figure, but 0 for what is no number (absent, null, a list, an
 // object, a text figure_of_text does not read), as the products pull has always stored it. A
 // figure it refuses refuses the record: the product keeps what it had.
@@ -210,6 +270,30 @@ std::optional<qint64> first_unclaimed(const std::vector<qint64>& ids, const QSet
 // The same over the rows a query returns, the row id first.
 std::optional<qint64> first_unclaimed(db::Connection& conn, const QString& sql,
                                       const db::Params& params, const QSet<qint64>& claimed);
+// The rows here that the records of one answer without an id of their own stand for, each row
+// for one record at most. A row that holds a record in every member the answer gives (its note
+// too) is that record's before any other's: the pull holds such rows for their records
+// (hold_whole) before it takes the first, so that a look-alike listed earlier never takes
+// another record's own row and leaves that record to come in again as a copy.
+class Claims {
+ public:
+  // Record `record` (its place in the answer) held by the first of the rows the query returns
+  // (the row id first) that no record holds yet.
+  void hold_whole(size_t record, db::Connection& conn, const QString& sql,
+                  const db::Params& params);
+  // The row record `record` holds whole, else the first of `ids` no record holds or took.
+  std::optional<qint64> first_unclaimed(size_t record, const std::vector<qint64>& ids) const;
+  // The same over the rows a query returns, the row id first; the query is not run for a record
+  // that holds its row.
+  std::optional<qint64> first_unclaimed(size_t record, db::Connection& conn, const QString& sql,
+                                        const db::Params& params) const;
+  // Row `row` taken by a record: its own, or one it inserted.
+  void claim(qint64 row) { claimed_.insert(row); }
+
+ private:
+  QSet<qint64> claimed_;
+  QHash<size_t, qint64> whole_;
+};
 // The largest id `table` (a name from the caller's fixed list) holds now, 0 when empty. A pull
 // reads it before its first record and bounds its look-alike searches by it ("id <= ?"): the
 // rows it inserts itself are taken by their own records already, and many twins are then not

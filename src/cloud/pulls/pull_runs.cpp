@@ -54,9 +54,10 @@ void pull_products_under_stock_moves(const RequestContext& c) {
     auto conn = connect_db();
     if (!stock_moves_pending(conn)) return;
   }
-  // Its start and failures stay out of the sync log: the full products pull tells them.
+  // Its start, failures and refusals stay out of the sync log: the full products pull tells them.
   PullSpec quiet = entries().front().spec;
   quiet.reports_in_sync_log = false;
+  quiet.tells_refusals = false;
   run_pull(c, quiet, apply_products_under_stock_moves);
 }
 void pull_activity_log_from_cloud(const RequestContext& c) { run(c, 1); }
@@ -71,8 +72,9 @@ void take_customer_renames(const RequestContext& c, CustomersAnswer& kept) {
     if (!customer_records_pending(conn)) return;
     sends_waiting = CustomersAnswer::sends_waiting(conn);
   }
-  // Its failures are the customers pull's.
-  const PullSpec& spec = entries().at(kCustomers).spec;
+  // Its failures and refusals are the customers pull's.
+  PullSpec spec = entries().at(kCustomers).spec;
+  spec.tells_refusals = false;
   std::optional<json::Value> answer = fetch_pull(c, spec);
   if (answer && apply_pull(c, spec, apply_customer_renames, *answer))
     kept.keep(std::move(*answer), std::move(sends_waiting));
@@ -82,7 +84,10 @@ void settle_sale_resends(const RequestContext& c) {
     auto conn = connect_db();
     if (!sales::rename_resends_waiting(conn)) return;
   }
-  run_pull(c, entries().at(kSales).spec, apply_sales_before_upload);
+  // Its refusals are the sales pull's after the upload.
+  PullSpec spec = entries().at(kSales).spec;
+  spec.tells_refusals = false;
+  run_pull(c, spec, apply_sales_before_upload);
 }
 void pull_expenses_from_cloud(const RequestContext& c) { run(c, 6); }
 void pull_production_orders_from_cloud(const RequestContext& c) { run(c, 7); }

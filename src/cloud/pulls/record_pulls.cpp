@@ -34,7 +34,8 @@ LogLines apply_suppliers(PullWriter& w, const json::Value& answer) {
       const QString name = trimmed_text(item, QStringLiteral("name"));
       if (name.isEmpty()) return;
       // Read before anything is written: an opening debt no amount holds refuses the supplier.
-      const double opening = figure_or(item, QStringLiteral("opening_debt"), Figure::amount, 0);
+      const double opening = figure_or(item, QStringLiteral("opening_debt"), Figure::amount, 0,
+                                       {RecordKind::supplier, name});
       auto& conn = w.conn();
       if (const auto known = conn.fetch_one(
               QStringLiteral("SELECT id, debt, is_synced FROM suppliers WHERE name = ?"), {name})) {
@@ -48,7 +49,8 @@ LogLines apply_suppliers(PullWriter& w, const json::Value& answer) {
         }
         // The service's debt stands, as for customers, unless a change made here is still on
         // its way there: a purchase, a payment, a receipt or the supplier itself.
-        const std::optional<double> server_debt = service_amount(item.find(QStringLiteral("debt")));
+        const std::optional<double> server_debt =
+            record_amount(item.find(QStringLiteral("debt")), RecordKind::supplier, name);
         if (!server_debt) return;
         const bool pending =
             edited_here ||
@@ -71,6 +73,9 @@ LogLines apply_suppliers(PullWriter& w, const json::Value& answer) {
         ++corrected;
         return;
       }
+      // Refused by its name before debt_with_opening would refuse it without one.
+      if (const json::Value* debt = item.find(QStringLiteral("debt")); !is_blank(debt))
+        record_amount(debt, RecordKind::supplier, name);
       conn.execute(QStringLiteral("INSERT INTO suppliers (name, phone, notes, debt, opening_debt, "
                                   "is_synced) VALUES (?, ?, ?, ?, ?, 1)"),
                    {name, param_or(item, QStringLiteral("phone"), QString("")),
@@ -85,48 +90,75 @@ LogLines apply_suppliers(PullWriter& w, const json::Value& answer) {
   return lines;
 }
 
+namespace {
+
+// An expense of the list as the pull takes it.
+struct ListedExpense {
+  QVariant title, amount, note, date;
+  std::optional<QString> uuid;
+};
+
+ListedExpense read_expense(const json::Value& raw) {
+  const json::Value& item = object_record(raw);
+  const QVariant title =
+      param_or(item, QStringLiteral("title"), param(item.find(QStringLiteral("name"))));
+  const json::Value* amount = item.find(QStringLiteral("amount"));
+  const std::optional<double> figure =
+      record_figure(amount, Figure::amount, {RecordKind::expense, title.toString()});
+  return {title,
+          // A missing amount is stored as 0, and found again as 0; a null one as null, which the
+          // table refuses.
+          figure ? QVariant(*figure) : amount ? QVariant() : QVariant(0),
+          param_or(item, QStringLiteral("note"), param(item.find(QStringLiteral("notes")))),
+          param(item.find(QStringLiteral("date"))), service_id(item.find(QStringLiteral("uuid")))};
+}
+
+// The expenses pulled earlier without a uuid that may stand for a listed one: its title, amount
+// and date, the bound; those that hold it whole add its note.
+const QString kSameExpenses =
+    QStringLiteral("SELECT id FROM expenses WHERE title IS ? AND ") + cents_of("amount") +
+    QStringLiteral(" IS ? AND date IS ? AND (uuid IS NULL OR uuid = '') AND is_synced = 1 AND "
+                   "id <= ?");
+
+}  // namespace
+
 LogLines apply_expenses(PullWriter& w, const json::Value& answer) {
   int added = 0;
   // An expense with a uuid is that expense alone. One without is known by its values, from a
   // row pulled earlier that has none either, each row standing for one expense of the answer.
-  QSet<qint64> claimed;
+  Claims claims;
   const qint64 expenses_before = last_id_before(w.conn(), QStringLiteral("expenses"));
-  for (const json::Value& raw : list_member(answer, QStringLiteral("expenses"), true)) {
+  const json::Array& expenses = list_member(answer, QStringLiteral("expenses"), true);
+  // Each expense's own row first; one the steps below cannot read, they skip.
+  for (size_t i = 0; i < expenses.size(); ++i) {
+    try {
+      const ListedExpense e = read_expense(expenses[i]);
+      if (!e.uuid)
+        claims.hold_whole(i, w.conn(), kSameExpenses + QStringLiteral(" AND note IS ? ORDER BY id"),
+                          {e.title, e.amount, e.date, expenses_before, e.note});
+    } catch (const BadRecord&) {
+    }
+  }
+  for (size_t i = 0; i < expenses.size(); ++i) {
     w.record([&] {
-      const json::Value& item = object_record(raw);
+      const ListedExpense e = read_expense(expenses[i]);
       auto& conn = w.conn();
-      const QVariant title =
-          param_or(item, QStringLiteral("title"), param(item.find(QStringLiteral("name"))));
-      const std::optional<QString> uuid = service_id(item.find(QStringLiteral("uuid")));
-      const json::Value* amount = item.find(QStringLiteral("amount"));
-      // A missing amount is stored as 0, and found again as 0; a null one as null, which the
-      // table refuses.
-      const std::optional<double> figure = service_figure(amount, Figure::amount);
-      const QVariant stored_amount = figure ? QVariant(*figure) : amount ? QVariant() : QVariant(0);
-      const QVariant date = param(item.find(QStringLiteral("date")));
-      if (uuid) {
-        if (conn.fetch_one(QStringLiteral("SELECT 1 FROM expenses WHERE uuid = ?"), {*uuid}))
+      if (e.uuid) {
+        if (conn.fetch_one(QStringLiteral("SELECT 1 FROM expenses WHERE uuid = ?"), {*e.uuid}))
           return;
         // A deleted expense waits to be removed on the service: it must not come back here.
-        if (deletion_pending(conn, QStringLiteral("expenses"), *uuid)) return;
-      } else {
-        if (const auto match = first_unclaimed(
-                conn,
-                QStringLiteral("SELECT id FROM expenses WHERE title IS ? AND amount IS ? AND "
-                               "date IS ? AND (uuid IS NULL OR uuid = '') AND is_synced = 1 "
-                               "AND id <= ? ORDER BY id"),
-                {title, stored_amount, date, expenses_before}, claimed)) {
-          claimed.insert(*match);
-          return;
-        }
+        if (deletion_pending(conn, QStringLiteral("expenses"), *e.uuid)) return;
+      } else if (const auto match =
+                     claims.first_unclaimed(i, conn, kSameExpenses + QStringLiteral(" ORDER BY id"),
+                                            {e.title, e.amount, e.date, expenses_before})) {
+        claims.claim(*match);
+        return;
       }
       conn.execute(
           QStringLiteral("INSERT INTO expenses (title, amount, note, date, uuid, is_synced) "
                          "VALUES (?, ?, ?, ?, ?, 1)"),
-          {title, stored_amount,
-           param_or(item, QStringLiteral("note"), param(item.find(QStringLiteral("notes")))), date,
-           uuid ? QVariant(*uuid) : QVariant()});
-      claimed.insert(conn.last_insert_rowid());
+          {e.title, e.amount, e.note, e.date, e.uuid ? QVariant(*e.uuid) : QVariant()});
+      claims.claim(conn.last_insert_rowid());
       ++added;
     });
   }
@@ -190,34 +222,52 @@ LogLines apply_activity_log(PullWriter& w, const json::Value& answer) {
     });
   // An entry with its identity is that row alone: this computer's own, or one pulled before.
   // The rows the answer names so are never taken for an entry without one.
-  QSet<qint64> claimed;
+  Claims claims;
   QSet<QString> known;  // the keys of the rows here, found or inserted by this pull
   const QString by_key = QStringLiteral("SELECT id FROM activity_log WHERE service_key = ?");
   for (const ActivityEntry& e : entries) {
     if (e.key.isEmpty() || known.contains(e.key)) continue;
     if (const auto row = w.conn().fetch_one(by_key, {e.key})) {
-      claimed.insert(row->integer(0));
+      claims.claim(row->integer(0));
       known.insert(e.key);
     }
   }
   // Entries without one have no id: two equal ones of one second are two entries, one local row
-  // each, and only a row gone up from here or pulled before stands for one.
+  // each, and only a row gone up from here or pulled before stands for one. Compared null-safely,
+  // so an entry lacking a field still finds its own earlier copy.
   const qint64 activity_before = last_id_before(w.conn(), QStringLiteral("activity_log"));
-  for (const ActivityEntry& e : entries) {
+  const QString look_alike = QStringLiteral(
+      "SELECT id FROM activity_log WHERE timestamp IS ? AND user_name IS ? AND details IS ? AND "
+      "is_synced = 1 AND id <= ?");
+  const auto value_of = [](const ActivityEntry& e, const char* key) {
+    return param(e.item->find(QString::fromLatin1(key)));
+  };
+  // Each entry's own row first, the one that holds every member it gives.
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const ActivityEntry& e = entries[i];
+    if (!e.key.isEmpty()) continue;
+    try {
+      claims.hold_whole(
+          i, w.conn(),
+          look_alike + QStringLiteral(" AND action_type IS ? AND entity_type IS ? AND entity_name "
+                                      "IS ? ORDER BY id"),
+          {value_of(e, "timestamp"), value_of(e, "user_name"), value_of(e, "details"),
+           activity_before, value_of(e, "action_type"), value_of(e, "entity_type"),
+           value_of(e, "entity_name")});
+    } catch (const BadRecord&) {
+    }
+  }
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const ActivityEntry& e = entries[i];
     w.record([&] {
-      auto value = [&](const char* key) { return param(e.item->find(QString::fromLatin1(key))); };
-      // Known by its identity; without one, by its values compared null-safely, so an entry
-      // lacking a field still finds its own earlier copy.
+      auto value = [&](const char* key) { return value_of(e, key); };
+      // Known by its identity; without one, by its values.
       if (!e.key.isEmpty()) {
         if (known.contains(e.key)) return;
-      } else if (const auto match = first_unclaimed(
-                     w.conn(),
-                     QStringLiteral(
-                         "SELECT id FROM activity_log WHERE timestamp IS ? AND user_name IS ? "
-                         "AND details IS ? AND is_synced = 1 AND id <= ? ORDER BY id"),
-                     {value("timestamp"), value("user_name"), value("details"), activity_before},
-                     claimed)) {
-        claimed.insert(*match);
+      } else if (const auto match = claims.first_unclaimed(
+                     i, w.conn(), look_alike + QStringLiteral(" ORDER BY id"),
+                     {value("timestamp"), value("user_name"), value("details"), activity_before})) {
+        claims.claim(*match);
         return;
       }
       w.conn().execute(
@@ -226,7 +276,7 @@ LogLines apply_activity_log(PullWriter& w, const json::Value& answer) {
                          "?, ?, ?, ?, ?, 1)"),
           {value("user_name"), value("action_type"), value("entity_type"), value("entity_name"),
            value("details"), value("timestamp"), e.key.isEmpty() ? QVariant() : QVariant(e.key)});
-      claimed.insert(w.conn().last_insert_rowid());
+      claims.claim(w.conn().last_insert_rowid());
       if (!e.key.isEmpty()) known.insert(e.key);
       ++added;
     });
@@ -273,10 +323,14 @@ LogLines apply_wage_employees(PullWriter& w, const json::Value& answer) {
       if (is_blank(name)) return;
       const json::Value* balance = item.find(QStringLiteral("balance"));
       const double balance_number =
-          to_cents(is_blank(balance) ? 0.0 : service_amount(balance).value_or(0));
+          to_cents(is_blank(balance)
+                       ? 0.0
+                       : record_amount(balance, RecordKind::wage_employee, param(name).toString())
+                             .value_or(0));
       const QVariant phone = param_or(item, QStringLiteral("phone"), QString(""));
       const QVariant email = param_or(item, QStringLiteral("email"), QString(""));
-      const double salary = figure_or(item, QStringLiteral("monthly_salary"), Figure::price, 0);
+      const double salary = figure_or(item, QStringLiteral("monthly_salary"), Figure::price, 0,
+                                      {RecordKind::wage_employee, param(name).toString()});
       const QVariant notes = param_or(item, QStringLiteral("notes"), QString(""));
       const std::optional<db::Row> row = conn.fetch_one(
           QStringLiteral("SELECT id, is_synced, balance, is_active FROM wage_employees WHERE "
@@ -335,49 +389,79 @@ LogLines apply_wage_employees(PullWriter& w, const json::Value& answer) {
   return lines;
 }
 
+namespace {
+
+// A wage entry of the list as the pull matches it to a row here.
+struct ListedWage {
+  qint64 employee_id = 0;
+  QVariant type, amount, date, note;
+};
+
+// None for an entry without an employee's name or of an employee this computer does not hold.
+std::optional<ListedWage> read_wage(db::Connection& conn, const json::Value& raw) {
+  const json::Value& item = object_record(raw);
+  const json::Value* name = item.find(QStringLiteral("employee_name"));
+  if (is_blank(name)) return std::nullopt;
+  const std::optional<db::Row> employee = conn.fetch_one(
+      QStringLiteral("SELECT id FROM wage_employees WHERE name = ? ORDER BY id LIMIT 1"),
+      {param(name)});
+  if (!employee) return std::nullopt;
+  const json::Value* amount = item.find(QStringLiteral("amount"));
+  const std::optional<double> figure =
+      record_figure(amount, Figure::amount, {RecordKind::wage_entry, param(name).toString()});
+  return ListedWage{employee->integer(0), param(item.find(QStringLiteral("type"))),
+                    figure ? QVariant(*figure) : amount ? QVariant() : QVariant(0),
+                    param(item.find(QStringLiteral("date"))),
+                    param(item.find(QStringLiteral("note")))};
+}
+
+// The entries here that may stand for a listed one: the employee, type, amount and date, the
+// bound; those that hold it whole add its note.
+const QString kSameWages =
+    QStringLiteral("SELECT id FROM wage_transactions WHERE employee_id = ? AND type IS ? AND ") +
+    cents_of("amount") + QStringLiteral(" IS ? AND date IS ? AND id <= ?");
+
+}  // namespace
+
 LogLines apply_wage_transactions(PullWriter& w, const json::Value& answer) {
   int added = 0;
   // Entries have no id: two equal ones are two entries. Each local row stands for one entry of
   // the answer, one waiting to be sent too (it may be that entry, whose answer was lost).
-  QSet<qint64> claimed;
+  Claims claims;
   const qint64 wages_before = last_id_before(w.conn(), QStringLiteral("wage_transactions"));
-  for (const json::Value& raw : list_member(answer, QStringLiteral("transactions"), true)) {
+  const json::Array& entries = list_member(answer, QStringLiteral("transactions"), true);
+  // Each entry's own row first; one the steps below cannot read, they skip.
+  for (size_t i = 0; i < entries.size(); ++i) {
+    try {
+      if (const auto e = read_wage(w.conn(), entries[i]))
+        claims.hold_whole(i, w.conn(), kSameWages + QStringLiteral(" AND note IS ? ORDER BY id"),
+                          {e->employee_id, e->type, e->amount, e->date, wages_before, e->note});
+    } catch (const BadRecord&) {
+    }
+  }
+  for (size_t i = 0; i < entries.size(); ++i) {
     w.record([&] {
-      const json::Value& item = object_record(raw);
-      const json::Value* name = item.find(QStringLiteral("employee_name"));
-      if (is_blank(name)) return;
-      const std::optional<db::Row> employee = w.conn().fetch_one(
-          QStringLiteral("SELECT id FROM wage_employees WHERE name = ? ORDER BY id LIMIT 1"),
-          {param(name)});
-      if (!employee) return;
-      const json::Value* amount = item.find(QStringLiteral("amount"));
-      const std::optional<double> figure = service_figure(amount, Figure::amount);
-      const QVariant amount_value = figure ? QVariant(*figure) : amount ? QVariant() : QVariant(0);
-      const QVariant type = param(item.find(QStringLiteral("type")));
-      const QVariant date = param(item.find(QStringLiteral("date")));
-      const QVariant note = param(item.find(QStringLiteral("note")));
-      const qint64 employee_id = employee->integer(0);
-      std::optional<qint64> match = first_unclaimed(
-          w.conn(),
-          QStringLiteral("SELECT id FROM wage_transactions WHERE employee_id = ? AND type IS ? AND "
-                         "amount IS ? AND date IS ? AND id <= ? ORDER BY note IS ? DESC, id"),
-          {employee_id, type, amount_value, date, wages_before, note}, claimed);
+      const std::optional<ListedWage> e = read_wage(w.conn(), entries[i]);
+      if (!e) return;
+      std::optional<qint64> match = claims.first_unclaimed(
+          i, w.conn(), kSameWages + QStringLiteral(" ORDER BY note IS ? DESC, id"),
+          {e->employee_id, e->type, e->amount, e->date, wages_before, e->note});
       // An entry sent from here and changed since stays as it is here.
       if (!match)
-        match = first_unclaimed(pushed_rows(w.conn(), QStringLiteral("wage_transactions"),
-                                            {{QStringLiteral("type"), type},
-                                             {QStringLiteral("amount"), amount_value},
-                                             {QStringLiteral("date"), date}},
-                                            QStringLiteral("t.employee_id = ?"), {employee_id}),
-                                claimed);
+        match = claims.first_unclaimed(
+            i, pushed_rows(w.conn(), QStringLiteral("wage_transactions"),
+                           {{QStringLiteral("type"), e->type},
+                            {QStringLiteral("amount"), e->amount},
+                            {QStringLiteral("date"), e->date}},
+                           QStringLiteral("t.employee_id = ?"), {e->employee_id}));
       if (match) {
-        claimed.insert(*match);
+        claims.claim(*match);
         return;
       }
       w.conn().execute(QStringLiteral("INSERT INTO wage_transactions (employee_id, date, type, "
                                       "amount, note, is_synced) VALUES (?, ?, ?, ?, ?, 1)"),
-                       {employee_id, date, type, amount_value, note});
-      claimed.insert(w.conn().last_insert_rowid());
+                       {e->employee_id, e->date, e->type, e->amount, e->note});
+      claims.claim(w.conn().last_insert_rowid());
       ++added;
     });
   }
