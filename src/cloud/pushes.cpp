@@ -96,25 +96,21 @@ bool refuses_the_record(int status) {
          status != 429;
 }
 
-// How the shop reads the service's answer: its status and the start of what it said.
-QString answer_told(const net::Response& answer) {
-  const QString said =
-      without_control_characters(
-          utf8_text(std::string_view(answer.body.constData(), size_t(answer.body.size()))))
-          .simplified()
-          .left(200);
-  return said.isEmpty() ? QString::number(answer.status)
-                        : QString::number(answer.status) + QStringLiteral(": ") + said;
-}
-
-// The refusal of a payment told once: the line and its mark are stored together.
-void tell_payment_refused(const RequestContext& context, qint64 id, const QString& customer,
-                          double amount, const QString& answer) {
+// The refusal of a payment told once: the line and its mark are stored together. The line says
+// what holds here when it is told: her debt without it, or, deleted here, no debt at all.
+void tell_payment_refused(const RequestContext& context, db::Connection& conn, qint64 id,
+                          const QString& customer, double amount, const QString& answer) {
+  const bool held_here =
+      conn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM customer_payments p JOIN customers "
+                                 "c ON c.id = p.customer_id WHERE p.id = ?)"),
+                  {id})
+          .toBool();
   context.add_log(
-      log_text("log_customer_payment_refused", {customer, format_amount(amount), answer}),
-      [id](db::Connection& conn) {
-        conn.execute(QStringLiteral("UPDATE customer_payments SET refusal_told = 1 WHERE id = ?"),
-                     {id});
+      log_text(held_here ? "log_customer_payment_refused" : "log_customer_payment_refused_deleted",
+               {customer, format_amount(amount), answer}),
+      [id](db::Connection& log) {
+        log.execute(QStringLiteral("UPDATE customer_payments SET refusal_told = 1 WHERE id = ?"),
+                    {id});
       });
 }
 
@@ -127,7 +123,7 @@ bool tell_payment_refusals(const RequestContext& context, db::Connection& conn) 
            DeletionWaitsForPayments::payments_with_their_customers() +
            QStringLiteral(" WHERE t.service_refusal IS NOT NULL AND COALESCE(t.refusal_told, 0) "
                           "= 0"))) {
-    tell_payment_refused(context, r.integer(0), r.text(1), r.real(2), r.text(3));
+    tell_payment_refused(context, conn, r.integer(0), r.text(1), r.real(2), r.text(3));
     told = true;
   }
   return told;
@@ -142,7 +138,7 @@ void payment_refused(const RequestContext& context, db::Connection& conn, const 
   // id, customer, amount, note, date, customer_remote_id, customer_here, held
   if (answer.status == 404 && row.integer(7) != 0) return;
   const qint64 id = row.integer(0);
-  const QString told = answer_told(answer);
+  const QString told = refusal_told(answer);
   {
     db::WriteTransaction txn(conn);
     if (!customers::uncount_payment(conn, id, told)) return;
@@ -152,7 +148,7 @@ void payment_refused(const RequestContext& context, db::Connection& conn, const 
         {id});
     txn.commit();
   }
-  tell_payment_refused(context, id, row.text(6), row.real(2), told);
+  tell_payment_refused(context, conn, id, row.text(6), row.real(2), told);
 }
 
 bool zero_or_null(const QVariant& v) { return v.isNull() || !v.isValid() || v.toDouble() == 0; }

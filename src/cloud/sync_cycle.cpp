@@ -138,7 +138,8 @@ CycleRun run_sync(const RequestContext& given, const CycleSetup& setup) {
         if (!answer) throw std::runtime_error("no answer");
         run.uploaded = true;
         run.status = answer->status;
-        // A page in place of the service's answer took nothing: every row goes again.
+        // No answer of the service (a page, or a status it never answers with): whatever it
+        // took, every row goes again.
         const std::optional<json::Value> reply = service_answer(*answer);
         if (reply) {
           // The service's ids of the customers it took, stored with the marks before anything
@@ -154,7 +155,7 @@ CycleRun run_sync(const RequestContext& given, const CycleSetup& setup) {
           if (setup.pushes && carried_what_payments_wait_for(payload) && !unreachable() &&
               !ending() && wait_pushes_idle(*setup.pushes, context, kPushesWait))
             launch_push(setup.pushes, PushKind::CustomerPayments, context);
-        } else if (accepted_status(answer->status)) {
+        } else if (answer->status >= 200 && answer->status < 300) {
           context.add_log(log_text("log_sync_no_answer", {answer->status}));
         } else {
           context.add_log(log_text("log_sync_failed_code", {answer->status}));
