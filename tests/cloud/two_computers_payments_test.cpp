@@ -103,6 +103,47 @@ INSTANTIATE_TEST_SUITE_P(
         NameChange{"RenamedHereWithAServiceBlindToTheId", false, true, false, "Samir"}),
     [](const auto& info) { return info.param.name; });
 
+// Samir, known to both computers, is renamed "Samir X" on A, pays his 40 there and is deleted,
+// before A syncs, with a service that goes by names; the customers list answers 503 all through
+// A's next cycle. His payment goes under the name the service holds him under, "Samir", never
+// under the one he had here: it waits for that name, and the next cycle, the list answering,
+// sends it, then his deletion.
+TEST_F(TwoComputersPayments, ADeletedCustomersPaymentWaitsForHisNameAtTheServiceWithoutTheList) {
+  service.ignore_customer_remote_id();
+  tea_and_karim_on_both();
+  add(a, "Samir");
+  ASSERT_TRUE(sell_tea_on_credit(a, 0.4, 100));
+  cycle(a);
+  cycle(b);
+  const QString id = service.customer("Samir")["id"].toString();
+  ASSERT_FALSE(id.isEmpty());
+  rename(a, "Samir", "Samir X");
+  ASSERT_TRUE(pay(a, "Samir X", "40"));
+  ASSERT_TRUE(remove_customer(a, "Samir X", true));
+  service.refuse_next("GET", "/customers", 503, 1000);
+  cycle(a);
+  // One refusal more, which the next read's retry passes.
+  service.refuse_next("GET", "/customers", 503, 1);
+  EXPECT_TRUE(service.stand_in().requests_to("GET", "/stores/s1/customers").size() > 0);
+  EXPECT_DOUBLE_EQ(service.customer_debt("Samir"), 40);
+  rounds(2);
+
+  EXPECT_EQ(payments_sent(), QStringList{"Samir|40|" + id});
+  everywhere({"Karim|0"});
+  EXPECT_EQ(service.count("customer_payments"), 1);
+  for (const auto* computer : {&a, &b}) {
+    SCOPED_TRACE(computer == &a ? "A" : "B");
+    EXPECT_EQ(payments_of(*computer), QStringList{"-|40"});
+    for (const char* name : {"Samir", "Samir X"}) {
+      EXPECT_EQ(kept_lines(*computer, name), 0) << name;
+      EXPECT_EQ(value(*computer,
+                      "SELECT COUNT(*) FROM customer_payments WHERE service_refusal IS NOT NULL")
+                    .toInt(),
+                0);
+    }
+  }
+}
+
 // The service refuses Samir's payment of 40 every time, for what it is; the shop deletes him
 // after it, or keeps him. It is told once with his name, the amount and the answer, sent once,
 // and counted nowhere: he owes 40 on both computers and at the service, A's statement showing it
