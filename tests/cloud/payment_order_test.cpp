@@ -9,8 +9,8 @@
 #include "core/format.h"
 #include "core/log_text.h"
 #include "core/qstring_printer.h"
-#include "support/language_guard.h"
 #include "pushes_fixture.h"
+#include "support/language_guard.h"
 
 namespace pos::cloud {
 namespace {
@@ -150,7 +150,8 @@ TEST_F(PaymentOrder, ARefusalIsToldByItsStatusAndTheMessageOfTheAnswer) {
     const test::LanguageGuard guard(language);
     for (const bool deleted : {false, true}) {
       for (const auto& answer : answers) {
-        SCOPED_TRACE(testing::Message() << language << " " << deleted << " " << answer.body.constData());
+        SCOPED_TRACE(testing::Message()
+                     << language << " " << deleted << " " << answer.body.constData());
         exec("DELETE FROM customers WHERE id = 11");
         exec("DELETE FROM customer_payments");
         exec("DELETE FROM deleted_records");
@@ -164,7 +165,8 @@ TEST_F(PaymentOrder, ARefusalIsToldByItsStatusAndTheMessageOfTheAnswer) {
               "service_name) VALUES ('customers', 'c11', 'Samir', 11, 25, 'Samir')");
           exec("DELETE FROM customers WHERE id = 11");
         }
-        service.on("POST", "/stores/s1/customer-payments", {answer.status, answer.body, "text/plain"});
+        service.on("POST", "/stores/s1/customer-payments",
+                   {answer.status, answer.body, "text/plain"});
         const qsizetype before = log_lines().size();
         run(PushKind::CustomerPayments);
         const QStringList lines = log_lines().mid(before);

@@ -27,8 +27,9 @@ class TwoComputersPayments : public TwoComputersDeletion {
   // The line that tells the refusal of Samir's payment of 40 with that answer, while he is here
   // or once he is deleted here.
   static LogText refused_line(const QString& answer, bool deleted = false) {
-    return log_text(deleted ? "log_customer_payment_refused_deleted" : "log_customer_payment_refused",
-                    {"Samir", format_amount(40.0), answer});
+    return log_text(
+        deleted ? "log_customer_payment_refused_deleted" : "log_customer_payment_refused",
+        {"Samir", format_amount(40.0), answer});
   }
 };
 

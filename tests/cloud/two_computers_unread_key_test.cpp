@@ -39,9 +39,7 @@ class TwoComputersUnreadKey : public TwoComputers {
         .toInt();
   }
   static double debt_of(const test::TempProgramDir& computer, const QString& name) {
-    return on(computer)
-        .scalar("SELECT debt FROM customers WHERE name = ?", {name})
-        .toDouble();
+    return on(computer).scalar("SELECT debt FROM customers WHERE name = ?", {name}).toDouble();
   }
 
   std::shared_ptr<test::FakeKeyStore> no_store = [] {
