@@ -85,6 +85,11 @@ void Background::resolve_api_key(const std::optional<QString>& row_key, bool fir
     note_key_in_database(row_key);
 }
 
+void Background::read_key_row_again() {
+  const CloudSetting row = identity.read_key_row();
+  if (!row.unread && row_holds(row.value)) resolve_api_key(row.value, false);
+}
+
 bool Background::save_api_key(const QString& key) {
   const std::shared_ptr<ApiKeyStore> store = key_store();
   if (store && write_key(*store, api_key_name(), key)) {

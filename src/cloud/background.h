@@ -90,6 +90,9 @@ class Background : public std::enable_shared_from_this<Background> {
   // seconds at most): run it off the user-interface thread. The first read leaves a key set
   // meanwhile in place.
   void resolve_api_key(const std::optional<QString>& row_key, bool first_read);
+  // The `api_key` row read again after a read of it failed: a key found there is taken as a new
+  // registration's, the newest. Blocks like resolve_api_key.
+  void read_key_row_again();
   // Keeps a renewed key: in the credential store (the row removed), else in the row. False
   // when neither took it; the key in memory is then unchanged. Blocks like resolve_api_key.
   bool save_api_key(const QString& key);

@@ -195,14 +195,16 @@ bool CloudSyncManager::may_have_api_key() const { return background_->identity.m
 
 void CloudSyncManager::load_settings() {
   background_->identity.read_settings();
-  const std::optional<QString> row_key = get_cloud_setting("api_key", std::nullopt);
+  // A row that cannot be read is no missing key: the cycle reads it again before it sends.
+  const std::optional<QString> row_key = background_->identity.read_key_row().value;
   // The key is read from the credential store once; a later call only moves a key that has
   // appeared in the row since (a new registration).
   if (!background_->identity.key_read_begun()) {
     background_->identity.begin_key_read();
     const auto shared = background_;
+    // Settled as the store's answer would be: a row unread stays unread.
     if (!background_->launch([shared, row_key] { shared->resolve_api_key(row_key, true); }))
-      background_->identity.set_api_key(row_key);
+      background_->identity.settle_key_read(row_key, [] {});
   } else if (row_key && !row_key->isEmpty()) {
     set_api_key(row_key);
     const auto shared = background_;

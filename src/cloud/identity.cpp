@@ -26,6 +26,7 @@ QString& test_website_url() {
 const QString kServerKey = QStringLiteral("server_url");
 const QString kWebsiteKey = QStringLiteral("website_url");
 const QString kStoreIdKey = QStringLiteral("store_id");
+const QString kApiKeyKey = QStringLiteral("api_key");
 
 }  // namespace
 
@@ -61,7 +62,7 @@ void Identity::read_settings() {
   const CloudSetting website = read_cloud_setting(kWebsiteKey, builtin_website_url());
   const CloudSetting id = read_cloud_setting(kStoreIdKey, std::nullopt);
   std::lock_guard guard(mutex_);
-  unread_.clear();
+  for (const QString& key : {kServerKey, kWebsiteKey, kStoreIdKey}) unread_.removeAll(key);
   // The default of an address that cannot be read is no address the shop set.
   server_url_ = server.value.value_or(QString());
   website_url_ = website.value.value_or(QString());
@@ -71,9 +72,20 @@ void Identity::read_settings() {
     if (read.unread) unread_ << key;
 }
 
+CloudSetting Identity::read_key_row() {
+  const CloudSetting row = read_cloud_setting(kApiKeyKey, std::nullopt);
+  std::lock_guard guard(mutex_);
+  unread_.removeAll(kApiKeyKey);
+  if (row.unread) unread_ << kApiKeyKey;
+  return row;
+}
+
 QStringList Identity::unread_settings() const {
   std::lock_guard guard(mutex_);
-  return unread_;
+  QStringList out;
+  for (const QString& key : {kServerKey, kWebsiteKey, kStoreIdKey, kApiKeyKey})
+    if (unread_.contains(key)) out << key;
+  return out;
 }
 
 QString Identity::server_url() const {
@@ -134,6 +146,7 @@ void Identity::set_api_key(const std::optional<QString>& key) {
     std::lock_guard guard(mutex_);
     api_key_ = key;
     key_pending_ = false;
+    unread_.removeAll(kApiKeyKey);
   }
   key_settled_.notify_all();
 }

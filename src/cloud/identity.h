@@ -2,7 +2,8 @@
 // The cloud identity the manager and its threads read afresh at each use: the addresses, the
 // store id and the API key. The key comes from the credential store once, off the
 // user-interface thread; until that first answer, reading it waits (a bounded time), so only
-// the threads that send read it. The interface asks may_have_api_key, which never waits.
+// the threads that send read it. The interface asks may_have_api_key, which never waits. Its
+// settings row, read with the other settings, is read again after a read that failed.
 
 #include <QString>
 #include <QStringList>
@@ -35,8 +36,12 @@ class Identity {
   // succeeds: an address is then empty, so that the key goes to no address the shop did not
   // set, and the store id stays as it was. Blocks on a locked file, as any settings read does.
   void read_settings();
-  // The keys read_settings could not read ("server_url", "website_url", "store_id"), in that
-  // order; empty when every one was read.
+  // Reads the key's settings row (the key where no credential store holds it): its text, none
+  // for no row or a stored NULL. A read that fails is no missing row: the key is unread until a
+  // read of the row or a set of the key succeeds.
+  CloudSetting read_key_row();
+  // The settings that could not be read ("server_url", "website_url", "store_id", "api_key"),
+  // in that order; empty when every one was read.
   QStringList unread_settings() const;
 
   QString server_url() const;
@@ -55,7 +60,7 @@ class Identity {
   bool may_have_api_key() const;
   // Without waiting: the key as known now; none while the first answer is still awaited.
   std::optional<QString> api_key_now(bool* pending) const;
-  // Sets the key in memory only, and ends any wait for the store.
+  // Sets the key in memory only, and ends any wait for the store; the key is read then.
   void set_api_key(const std::optional<QString>& key);
   // The key is being read from the credential store: api_key() waits until set_api_key.
   void begin_key_read();

@@ -93,25 +93,21 @@ bool refuses_the_record(int status) {
          status != 429;
 }
 
-// How the shop reads the service's answer: its status and the start of what it said.
-QString answer_told(const net::Response& answer) {
-  const QString said =
-      without_control_characters(
-          utf8_text(std::string_view(answer.body.constData(), size_t(answer.body.size()))))
-          .simplified()
-          .left(200);
-  return said.isEmpty() ? QString::number(answer.status)
-                        : QString::number(answer.status) + QStringLiteral(": ") + said;
-}
-
-// The refusal of a payment told once: the line and its mark are stored together.
-void tell_payment_refused(const RequestContext& context, qint64 id, const QString& customer,
-                          double amount, const QString& answer) {
+// The refusal of a payment told once: the line and its mark are stored together. The line says
+// what holds here when it is told: her debt without it, or, deleted here, no debt at all.
+void tell_payment_refused(const RequestContext& context, db::Connection& conn, qint64 id,
+                          const QString& customer, double amount, const QString& answer) {
+  const bool held_here =
+      conn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM customer_payments p JOIN customers "
+                                 "c ON c.id = p.customer_id WHERE p.id = ?)"),
+                  {id})
+          .toBool();
   context.add_log(
-      log_text("log_customer_payment_refused", {customer, format_amount(amount), answer}),
-      [id](db::Connection& conn) {
-        conn.execute(QStringLiteral("UPDATE customer_payments SET refusal_told = 1 WHERE id = ?"),
-                     {id});
+      log_text(held_here ? "log_customer_payment_refused" : "log_customer_payment_refused_deleted",
+               {customer, format_amount(amount), answer}),
+      [id](db::Connection& log) {
+        log.execute(QStringLiteral("UPDATE customer_payments SET refusal_told = 1 WHERE id = ?"),
+                    {id});
       });
 }
 
@@ -123,7 +119,8 @@ bool tell_payment_refusals(const RequestContext& context, db::Connection& conn) 
            QStringLiteral(" WHERE t.service_refusal IS NOT NULL AND COALESCE(t.refusal_told, 0) "
                           "= 0"))) {
     const PaymentWithItsCustomer p = DeletionWaitsForPayments::read_payment(r);
-    tell_payment_refused(context, p.id, p.customer_here, p.amount.toDouble(), p.service_refusal);
+    tell_payment_refused(context, conn, p.id, p.customer_here, p.amount.toDouble(),
+                         p.service_refusal);
     told = true;
   }
   return told;
@@ -138,7 +135,7 @@ void payment_refused(const RequestContext& context, db::Connection& conn, const 
   const PaymentWithItsCustomer p = DeletionWaitsForPayments::read_payment(row);
   if (answer.status == 404 && p.held) return;
   const qint64 id = p.id;
-  const QString told = answer_told(answer);
+  const QString told = refusal_told(answer);
   {
     db::WriteTransaction txn(conn);
     if (!customers::uncount_payment(conn, id, told)) return;
@@ -148,7 +145,7 @@ void payment_refused(const RequestContext& context, db::Connection& conn, const 
         {id});
     txn.commit();
   }
-  tell_payment_refused(context, id, p.customer_here, p.amount.toDouble(), told);
+  tell_payment_refused(context, conn, id, p.customer_here, p.amount.toDouble(), told);
 }
 
 bool zero_or_null(const QVariant& v) { return v.isNull() || !v.isValid() || v.toDouble() == 0; }

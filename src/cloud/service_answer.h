@@ -4,6 +4,7 @@
 // may answer 200 with a page of its own; the service applied nothing then, and what the request
 // carried must stay unsent and go again.
 
+#include <QString>
 #include <optional>
 
 #include "core/json.h"
@@ -18,5 +19,9 @@ bool accepted_status(int status, bool only_200 = false);
 // texts without control characters. None for anything else: a refusal, or a 2xx whose body is
 // a page, empty, a list or a bare value.
 std::optional<json::Value> service_answer(const net::Response& answer);
+
+// How the shop is told an answer that refuses a record: its status and what the service said in
+// it, the message it gives as a text ("error", "message" or "detail"), else the start of its body.
+QString refusal_told(const net::Response& answer);
 
 }  // namespace pos::cloud

@@ -30,11 +30,14 @@ constexpr PushKind kAfterBackfills[] = {
 
 // The context with its settings read again where they could not be read before; the settings
 // still unread, which stop the cycle: an address left to its default would send the key where
-// the shop never sent it.
+// the shop never sent it, and a key taken for none would tell the shop it is not registered.
 std::pair<RequestContext, QStringList> with_settings_read(const RequestContext& given) {
   Background* shared = given.shared.get();
-  if (!shared || shared->identity.unread_settings().isEmpty()) return {given, {}};
-  shared->identity.read_settings();
+  if (!shared) return {given, {}};
+  const QStringList unread = shared->identity.unread_settings();
+  if (unread.isEmpty()) return {given, {}};
+  if (unread != QStringList{QStringLiteral("api_key")}) shared->identity.read_settings();
+  if (unread.contains(QStringLiteral("api_key"))) shared->read_key_row_again();
   return {shared->context(), shared->identity.unread_settings()};
 }
 
@@ -42,6 +45,7 @@ std::pair<RequestContext, QStringList> with_settings_read(const RequestContext& 
 LogText setting_named(const QString& key) {
   if (key == QLatin1String("server_url")) return log_text("cloud_setting_server_url");
   if (key == QLatin1String("website_url")) return log_text("cloud_setting_website_url");
+  if (key == QLatin1String("api_key")) return log_text("cloud_setting_api_key");
   return log_text("cloud_setting_store_id");
 }
 
@@ -138,7 +142,8 @@ CycleRun run_sync(const RequestContext& given, const CycleSetup& setup) {
         if (!answer) throw std::runtime_error("no answer");
         run.uploaded = true;
         run.status = answer->status;
-        // A page in place of the service's answer took nothing: every row goes again.
+        // No answer of the service (a page, or a status it never answers with): whatever it
+        // took, every row goes again.
         const std::optional<json::Value> reply = service_answer(*answer);
         if (reply) {
           // The service's ids of the customers it took, stored with the marks before anything
@@ -154,7 +159,7 @@ CycleRun run_sync(const RequestContext& given, const CycleSetup& setup) {
           if (setup.pushes && carried_what_payments_wait_for(payload) && !unreachable() &&
               !ending() && wait_pushes_idle(*setup.pushes, context, kPushesWait))
             launch_push(setup.pushes, PushKind::CustomerPayments, context);
-        } else if (accepted_status(answer->status)) {
+        } else if (answer->status >= 200 && answer->status < 300) {
           context.add_log(log_text("log_sync_no_answer", {answer->status}));
         } else {
           context.add_log(log_text("log_sync_failed_code", {answer->status}));

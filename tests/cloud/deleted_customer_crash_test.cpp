@@ -152,9 +152,8 @@ const RecordStep kRecordSteps[] = {
        world.everywhere({"Karim|0", "Samir|40"});
        EXPECT_EQ(world.service.count("customer_payments"), 0);
        EXPECT_EQ(World::account(world.a, "Samir"), "40 40 40 40.00");
-       const LogText refused =
-           log_text("log_customer_payment_refused",
-                    {"Samir", format_amount(40.0), QString(R"(422: {"detail":"refused"})")});
+       const LogText refused = log_text("log_customer_payment_refused_deleted",
+                                        {"Samir", format_amount(40.0), QString("422: refused")});
        EXPECT_EQ(World::lines_saying(world.a, refused), 1);
        EXPECT_EQ(World::lines_saying(world.a,
                                      log_text("log_customer_kept_for_refused_payment", {"Samir"})),

@@ -1,10 +1,13 @@
 // Something between this computer and the service (a proxy, a captive portal) may answer a
-// request 200 or 201 with a page of its own; the service then took nothing. A record counts as
-// taken only on an answer the service gives, a JSON object: on any other, the bulk upload and
+// request 200 or 201 with a page of its own, or with a status the service never answers with
+// (202, 204), whether the service saw the request or not. A record counts as taken only on an
+// answer the service gives, 200 or 201 with a JSON object: on any other, the bulk upload and
 // every creating push leave what they carried unsent, and the next cycle sends it once more,
 // under the same Idempotency-Key, so the service ends holding it once.
 #include <gtest/gtest.h>
 
+#include "core/log_text.h"
+#include "support/language_guard.h"
 #include "two_computers_fixture.h"
 
 namespace pos {
@@ -24,6 +27,8 @@ struct Carried {
   // What tells the requests that carry it ("%1" its number), where others go there too.
   const char* marker = nullptr;
 };
+
+void PrintTo(const Carried& c, std::ostream* os) { *os << c.name; }
 
 const Carried kCarried[] = {
     {"CustomerPayment",
@@ -77,7 +82,8 @@ const Carried kCarried[] = {
      "Lina %1"},
 };
 
-// What answers in the service's place, each with a status the call takes.
+// What answers in the service's place, each with a 2xx status; a 202 or a 204 is none the
+// service answers with, whatever its body.
 const test::CloudReply kPages[] = {
     {200, "<!DOCTYPE html><html><body>Sign in to use this network</body></html>", "text/html"},
     {201, "<html><body>Moved</body></html>", "text/html"},
@@ -87,6 +93,10 @@ const test::CloudReply kPages[] = {
     {200, "true"},
     {200, "\"ok\""},
     {200, "42"},
+    {202, "{\"success\": true, \"customers\": []}"},
+    {204, "{\"success\": true, \"customers\": []}"},
+    {202, "", "text/plain"},
+    {204, "", "text/plain"},
 };
 
 // One computer of the pair, A, alone.
@@ -148,6 +158,46 @@ TEST_P(PageAnswers, APageInPlaceOfTheAnswerLeavesTheRecordToGoOnceMore) {
 
 INSTANTIATE_TEST_SUITE_P(Records, PageAnswers, ::testing::ValuesIn(kCarried),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The upload answered in the service's place is told in the interface language as no answer of
+// the service, whatever it may have taken, and as going again; never as the service's refusal.
+class UploadPageLines : public TwoComputers, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // How many of A's sync-log lines say `line`.
+  int lines_saying(const LogText& line) {
+    return on(a)
+        .scalar("SELECT COUNT(*) FROM sync_log WHERE message LIKE ?", {"%" + line.render() + "%"})
+        .toInt();
+  }
+};
+
+TEST_P(UploadPageLines, SayNoAnswerOfTheServiceCameAndTheUploadGoesAgain) {
+  const test::LanguageGuard language(GetParam());
+  cycle(a);
+  int n = 0;
+  for (const test::CloudReply& page : kPages) {
+    ++n;
+    SCOPED_TRACE(testing::Message() << page.status << " " << page.body.toStdString());
+    {
+      auto conn = on(a);
+      conn.execute("DELETE FROM sync_log");
+      conn.execute("INSERT INTO customers (name, is_synced) VALUES (?, 0)",
+                   {QString("Lina %1").arg(n)});
+      conn.commit();
+    }
+    service.answer_next_with_page("POST", "/stores/sync", page);
+    cycle(a);
+    const LogText told = log_text("log_sync_no_answer", {page.status});
+    EXPECT_FALSE(told.render().contains("log_sync_no_answer"));
+    EXPECT_EQ(lines_saying(told), 1);
+    EXPECT_EQ(lines_saying(log_text("log_sync_failed_code", {page.status})), 0);
+    EXPECT_EQ(value(a, "SELECT COUNT(*) FROM customers WHERE is_synced = 0").toInt(), 1);
+    cycle(a);
+    EXPECT_EQ(value(a, "SELECT COUNT(*) FROM customers WHERE is_synced = 0").toInt(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UploadPageLines, ::testing::Values("ar", "en", "fr"));
 
 }  // namespace
 }  // namespace pos

@@ -6,8 +6,11 @@
 #include <chrono>
 #include <thread>
 
+#include "core/format.h"
+#include "core/log_text.h"
 #include "core/qstring_printer.h"
 #include "pushes_fixture.h"
+#include "support/language_guard.h"
 
 namespace pos::cloud {
 namespace {
@@ -112,7 +115,7 @@ TEST_F(PaymentOrder, OnlyAnAnswerRefusingTheRecordRefusesAPaymentForGood) {
     run(PushKind::CustomerPayments);
     EXPECT_EQ(synced("customer_payments", 1).toInt(), c.refused ? 1 : 0);
     EXPECT_EQ(value("SELECT service_refusal FROM customer_payments").toString(),
-              c.refused ? QString::number(c.status) + R"(: {"detail": "no"})" : QString());
+              c.refused ? QString::number(c.status) + ": no" : QString());
     if (!c.deleted) {
       EXPECT_DOUBLE_EQ(value("SELECT debt FROM customers WHERE id = 11").toDouble(),
                        c.refused ? 40 : 25);
@@ -120,6 +123,61 @@ TEST_F(PaymentOrder, OnlyAnAnswerRefusingTheRecordRefusesAPaymentForGood) {
     // Refused, it is sent no more.
     run(PushKind::CustomerPayments);
     EXPECT_EQ(service.count("POST", "/stores/s1/customer-payments"), c.refused ? 1 : 2);
+  }
+}
+
+// A refusal is told by its status and what the service said in it, in the interface language:
+// the answer's message where it gives one as a text, else the start of what came. The line says
+// what holds here: a payment left out of her debt, or, her row deleted here, of any debt.
+TEST_F(PaymentOrder, ARefusalIsToldByItsStatusAndTheMessageOfTheAnswer) {
+  const QString long_page = QString(300, 'x');
+  const struct {
+    int status;
+    QByteArray body;
+    QString told;
+  } answers[] = {
+      {422, R"({"error": "payment refused"})", "422: payment refused"},
+      {422, R"({"message": "customer  unknown", "code": 7})", "422: customer unknown"},
+      {400, R"({"detail": "amount below zero"})", "400: amount below zero"},
+      {409, R"({"error": {"code": 7}, "detail": "already paid"})", "409: already paid"},
+      {422, R"({"error": "", "message": "no such sale"})", "422: no such sale"},
+      {422, R"({"code": 7})", R"(422: {"code": 7})"},
+      {400, "<html><body>Bad\nrequest</body></html>", "400: <html><body>Bad request</body></html>"},
+      {422, long_page.toUtf8(), "422: " + QString(199, 'x') + QChar(0x2026)},
+      {422, "", "422"},
+  };
+  for (const char* language : {"ar", "en", "fr"}) {
+    const test::LanguageGuard guard(language);
+    for (const bool deleted : {false, true}) {
+      for (const auto& answer : answers) {
+        SCOPED_TRACE(testing::Message()
+                     << language << " " << deleted << " " << answer.body.constData());
+        exec("DELETE FROM customers WHERE id = 11");
+        exec("DELETE FROM customer_payments");
+        exec("DELETE FROM deleted_records");
+        exec("INSERT INTO customers (id, name, debt, remote_id) VALUES (11, 'Samir', 25, 'c11')");
+        exec(
+            "INSERT INTO customer_payments (id, customer_id, amount, is_synced) VALUES (1, 11, 15, "
+            "0)");
+        if (deleted) {
+          exec(
+              "INSERT INTO deleted_records (table_name, remote_id, name, local_id, debt_seen, "
+              "service_name) VALUES ('customers', 'c11', 'Samir', 11, 25, 'Samir')");
+          exec("DELETE FROM customers WHERE id = 11");
+        }
+        service.on("POST", "/stores/s1/customer-payments",
+                   {answer.status, answer.body, "text/plain"});
+        const qsizetype before = log_lines().size();
+        run(PushKind::CustomerPayments);
+        const QStringList lines = log_lines().mid(before);
+        const LogText told = log_text(
+            deleted ? "log_customer_payment_refused_deleted" : "log_customer_payment_refused",
+            {"Samir", format_amount(15.0), answer.told});
+        EXPECT_FALSE(told.render().contains("log_customer_payment_refused"));
+        EXPECT_EQ(lines, QStringList{told.render()});
+        EXPECT_EQ(value("SELECT service_refusal FROM customer_payments").toString(), answer.told);
+      }
+    }
   }
 }
 

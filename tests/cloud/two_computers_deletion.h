@@ -20,10 +20,7 @@ class TwoComputersDeletion : public TwoComputers {
   }
   // How many of the computer's sync-log lines say that the customer was kept at the service.
   static int kept_lines(const test::TempProgramDir& computer, const QString& name) {
-    const QString line = log_text("log_customer_kept_for_records", {name}).render();
-    return value(computer,
-                 QString("SELECT COUNT(*) FROM sync_log WHERE message LIKE '%%1%'").arg(line))
-        .toInt();
+    return lines_saying(computer, log_text("log_customer_kept_for_records", {name}));
   }
   // A computer's sales, and its payments with the customer each belongs to ("-" for none), in
   // the order of their texts.
@@ -74,8 +71,9 @@ class TwoComputersDeletion : public TwoComputers {
   }
   // How many of the computer's sync-log lines say `line`.
   static int lines_saying(const test::TempProgramDir& computer, const LogText& line) {
-    return value(computer, QString("SELECT COUNT(*) FROM sync_log WHERE message LIKE '%%1%'")
-                               .arg(line.render()))
+    // Bound, as a line may hold a quote.
+    return on(computer)
+        .scalar("SELECT COUNT(*) FROM sync_log WHERE message LIKE ?", {"%" + line.render() + "%"})
         .toInt();
   }
 

@@ -7,6 +7,7 @@
 
 #include "cloud/pushes.h"
 #include "core/format.h"
+#include "support/language_guard.h"
 #include "two_computers_deletion.h"
 
 namespace pos {
@@ -23,9 +24,12 @@ class TwoComputersPayments : public TwoComputersDeletion {
                  r.json()["customer_remote_id"].toString();
     return out;
   }
-  // The line that tells the refusal of Samir's payment of 40 with that answer.
-  static LogText refused_line(const QString& answer) {
-    return log_text("log_customer_payment_refused", {"Samir", format_amount(40.0), answer});
+  // The line that tells the refusal of Samir's payment of 40 with that answer, while he is here
+  // or once he is deleted here.
+  static LogText refused_line(const QString& answer, bool deleted = false) {
+    return log_text(
+        deleted ? "log_customer_payment_refused_deleted" : "log_customer_payment_refused",
+        {"Samir", format_amount(40.0), answer});
   }
 };
 
@@ -100,6 +104,47 @@ INSTANTIATE_TEST_SUITE_P(
         NameChange{"RenamedHereWithAServiceBlindToTheId", false, true, false, "Samir"}),
     [](const auto& info) { return info.param.name; });
 
+// Samir, known to both computers, is renamed "Samir X" on A, pays his 40 there and is deleted,
+// before A syncs, with a service that goes by names; the customers list answers 503 all through
+// A's next cycle. His payment goes under the name the service holds him under, "Samir", never
+// under the one he had here: it waits for that name, and the next cycle, the list answering,
+// sends it, then his deletion.
+TEST_F(TwoComputersPayments, ADeletedCustomersPaymentWaitsForHisNameAtTheServiceWithoutTheList) {
+  service.ignore_customer_remote_id();
+  tea_and_karim_on_both();
+  add(a, "Samir");
+  ASSERT_TRUE(sell_tea_on_credit(a, 0.4, 100));
+  cycle(a);
+  cycle(b);
+  const QString id = service.customer("Samir")["id"].toString();
+  ASSERT_FALSE(id.isEmpty());
+  rename(a, "Samir", "Samir X");
+  ASSERT_TRUE(pay(a, "Samir X", "40"));
+  ASSERT_TRUE(remove_customer(a, "Samir X", true));
+  service.refuse_next("GET", "/customers", 503, 1000);
+  cycle(a);
+  // One refusal more, which the next read's retry passes.
+  service.refuse_next("GET", "/customers", 503, 1);
+  EXPECT_TRUE(service.stand_in().requests_to("GET", "/stores/s1/customers").size() > 0);
+  EXPECT_DOUBLE_EQ(service.customer_debt("Samir"), 40);
+  rounds(2);
+
+  EXPECT_EQ(payments_sent(), QStringList{"Samir|40|" + id});
+  everywhere({"Karim|0"});
+  EXPECT_EQ(service.count("customer_payments"), 1);
+  for (const auto* computer : {&a, &b}) {
+    SCOPED_TRACE(computer == &a ? "A" : "B");
+    EXPECT_EQ(payments_of(*computer), QStringList{"-|40"});
+    for (const char* name : {"Samir", "Samir X"}) {
+      EXPECT_EQ(kept_lines(*computer, name), 0) << name;
+      EXPECT_EQ(value(*computer,
+                      "SELECT COUNT(*) FROM customer_payments WHERE service_refusal IS NOT NULL")
+                    .toInt(),
+                0);
+    }
+  }
+}
+
 // The service refuses Samir's payment of 40 every time, for what it is; the shop deletes him
 // after it, or keeps him. It is told once with his name, the amount and the answer, sent once,
 // and counted nowhere: he owes 40 on both computers and at the service, A's statement showing it
@@ -151,9 +196,10 @@ TEST_P(APaymentRefusedForGood, IsToldOnceAndCountedNowhere) {
     EXPECT_EQ(statement.rows.back().remaining, format_amount(40.0));
     EXPECT_FALSE(statement.rows.front().not_counted);
   }
-  const QString answer = QString::number(c.status) + R"(: {"detail":"refused"})";
-  EXPECT_EQ(lines_saying(a, refused_line(answer)), 1);
-  EXPECT_EQ(lines_saying(b, refused_line(answer)), 0);
+  const QString answer = QString::number(c.status) + ": refused";
+  EXPECT_EQ(lines_saying(a, refused_line(answer, c.deleted)), 1);
+  EXPECT_EQ(lines_saying(a, refused_line(answer, !c.deleted)), 0);
+  EXPECT_EQ(lines_saying(b, refused_line(answer, c.deleted)), 0);
   const LogText kept = log_text("log_customer_kept_for_refused_payment", {"Samir"});
   EXPECT_EQ(lines_saying(a, kept), c.deleted ? 1 : 0);
   EXPECT_EQ(lines_saying(b, kept), 0);
@@ -164,6 +210,47 @@ INSTANTIATE_TEST_SUITE_P(TwoComputers, APaymentRefusedForGood,
                                            Refused{"AsARequestInFault", 400, true},
                                            Refused{"WhileHeIsKept", 422, false}),
                          [](const auto& info) { return info.param.name; });
+
+// The service refuses Samir's payment of 40 for good after the shop deleted him on A, and takes
+// his deletion whatever debt it carries: he is gone everywhere. A's line, in the interface
+// language, says what holds there: the payment stays on A, counted in no debt, Samir deleted;
+// no line says that he is back or that the payment is left out of a debt of his.
+class ARefusalAfterADeletionThatStands : public TwoComputersPayments,
+                                         public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ARefusalAfterADeletionThatStands, IsToldAsWhatHoldsOnTheComputerThatTellsIt) {
+  const test::LanguageGuard language(GetParam());
+  service.ignore_debt_seen();
+  service.refuse_next("POST", "/customer-payments", 422, 1000);
+  tea_and_karim_on_both();
+  add(a, "Samir");
+  ASSERT_TRUE(sell_tea_on_credit(a, 0.4, 100));
+  cycle(a);
+  cycle(b);
+  ASSERT_TRUE(pay(a, "Samir", "40"));
+  ASSERT_TRUE(remove_customer(a, "Samir", false));
+  rounds(3);
+
+  everywhere({"Karim|0"});
+  EXPECT_EQ(service.count("customer_payments"), 0);
+  EXPECT_EQ(payments_sent().size(), 1);
+  EXPECT_EQ(payments_of(a), QStringList{"-|40"});
+  EXPECT_EQ(payments_of(b), QStringList());
+  const LogText deleted = refused_line("422: refused", true);
+  EXPECT_FALSE(deleted.render().contains("log_customer_payment_refused"));
+  EXPECT_EQ(lines_saying(a, deleted), 1);
+  EXPECT_EQ(lines_saying(a, refused_line("422: refused")), 0);
+  EXPECT_EQ(lines_saying(a, log_text("log_customer_kept_for_refused_payment", {"Samir"})), 0);
+  for (const auto* computer : {&a, &b}) {
+    SCOPED_TRACE(computer == &a ? "A" : "B");
+    EXPECT_EQ(kept_lines(*computer, "Samir"), 0);
+    EXPECT_EQ(lines_saying(*computer, log_text("log_customer_back_for_records", {"Samir"})), 0);
+  }
+  EXPECT_EQ(lines_saying(b, deleted), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ARefusalAfterADeletionThatStands,
+                         ::testing::Values("ar", "en", "fr"));
 
 // An answer that turns Samir's payment away for the key or a busy moment is no refusal: his
 // deletion waits for the payment, and both go once the service takes it.

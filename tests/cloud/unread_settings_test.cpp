@@ -49,14 +49,16 @@ class UnreadSettings : public test::SyncFixture {
 };
 
 // Each setting the cycle sends by: unreadable, the cycle says which and sends nothing, here or
-// at the built-in address; readable again, the next cycle goes to the shop's address.
+// at the built-in address, and never that the store is not registered; readable again, the next
+// cycle goes to the shop's address.
 TEST_F(UnreadSettings, ASettingThatCannotBeReadStopsTheCycleWithItsLine) {
   const struct {
     const char* key;
     const char* name;
   } cases[] = {{"server_url", "cloud_setting_server_url"},
                {"website_url", "cloud_setting_website_url"},
-               {"store_id", "cloud_setting_store_id"}};
+               {"store_id", "cloud_setting_store_id"},
+               {"api_key", "cloud_setting_api_key"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     m->load_settings();
@@ -64,6 +66,8 @@ TEST_F(UnreadSettings, ASettingThatCannotBeReadStopsTheCycleWithItsLine) {
     cloud.clear_requests();
     lines_of_cycle();
 
+    // The key in the credential store has no row; a registration's key has one until it moves.
+    exec("INSERT OR IGNORE INTO settings (key, value) VALUES (?, 'key-1')", {QString(c.key)});
     test::make_setting_reads_fail(c.key);
     m->load_settings();
     direct_sync();
@@ -72,7 +76,9 @@ TEST_F(UnreadSettings, ASettingThatCannotBeReadStopsTheCycleWithItsLine) {
     // The web site's ping goes where the shop set it, as it would without a cycle.
     EXPECT_EQ(paths().filter(QRegularExpression("^[A-Z]+ /stores/")), QStringList{});
     const QString line = _("log_cloud_setting_unread", {_(c.name)});
-    EXPECT_EQ(lines_of_cycle().count(line), 2);
+    const QStringList told = lines_of_cycle();
+    EXPECT_EQ(told.count(line), 2);
+    EXPECT_FALSE(told.contains(_("log_sync_disabled")));
 
     test::make_setting_reads_work();
     const CycleRun run = cycle();
