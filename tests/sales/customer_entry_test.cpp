@@ -2,6 +2,8 @@
 // entry, nothing below moving; a long name shows from its start, in its row and in the entry
 // once picked; a customer who reads as a built-in one is marked to be renamed; and the entry
 // never shows a name the sale does not go to.
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <cstdlib>
+#include <tuple>
 
 #include "catalog/logic/product_lookup.h"
 #include "core/db.h"
@@ -95,9 +98,9 @@ class CustomerEntryTest : public SalesPageTest {
   SalesTab* tab = nullptr;
 };
 
-// While a name is typed the list lies over the page right under the entry: the product entry and
-// the cart stay where they were (they moved down 35 px a row, the first row where the product
-// entry had been).
+// While a name is typed the list lies over the page, under the product entry, which stays in view
+// for the next scan: the product entry and the cart stay where they were (they moved down 35 px a
+// row, the first row where the product entry had been).
 TEST_F(CustomerEntryTest, TheSuggestionsOpenOverWhatLiesBelow) {
   add_customer("Nadia Kaci", "0551", 0, QString::fromUtf8(catalog::kRetail));
   for (const char* lang : {"ar", "en", "fr"}) {
@@ -112,8 +115,8 @@ TEST_F(CustomerEntryTest, TheSuggestionsOpenOverWhatLiesBelow) {
     flush_events();
     EXPECT_EQ(in_window(tab->product_entry()), product_entry);
     EXPECT_EQ(in_window(tab->cart_panel()->table()), lines);
-    EXPECT_EQ(in_window(list).top(), in_window(entry()).bottom() + 1);
-    EXPECT_TRUE(in_window(list).intersects(product_entry));
+    EXPECT_EQ(in_window(list).top(), product_entry.bottom() + 1);
+    EXPECT_FALSE(in_window(list).intersects(product_entry));
     // Its keys as before: Down highlights the first row, Enter takes it.
     QTest::keyClick(entry(), Qt::Key_Down);
     EXPECT_EQ(list->highlighted(), 0);
@@ -143,8 +146,8 @@ int start_gap(QWidget* list, QPushButton* row, bool rtl) {
 
 // French and English: the suggestion rows were set at the right and cut at their start
 // ("…oucef, épicerie du Grand Quartier (Dette : 0.00)"), and the entry showed the picked name's
-// end. Each row starts at the reading side, a name too long for the page is cut at its end before
-// the whole debt, and the entry shows the start of the name picked.
+// end. Each row starts at the reading side, a name too long for the entry is cut at its end
+// before the whole debt, and the entry shows the start of the name picked.
 TEST_F(CustomerEntryTest, ALongNameShowsFromItsStart) {
   add_customer(kLongName, "0552", 0, QString::fromUtf8(catalog::kRetail));
   add_customer(kEndlessName, "0553", 250, QString::fromUtf8(catalog::kRetail));
@@ -157,17 +160,17 @@ TEST_F(CustomerEntryTest, ALongNameShowsFromItsStart) {
     SearchList* list = search()->suggestion_list();
     ASSERT_EQ(list->row_buttons().size(), 3);
     ASSERT_EQ(search()->suggestions()[0].name, kLongName);
-    QPushButton* whole = list->row_buttons()[0];
-    QPushButton* cut = list->row_buttons()[1];
-    EXPECT_EQ(said(whole->text()), said(list->row_texts()[0]));
-    EXPECT_TRUE(said(whole->text()).startsWith(kLongName));
     for (QPushButton* row : list->row_buttons())
       EXPECT_LT(start_gap(list, row, rtl), 16)
           << said(row->text()).toStdString() << ": stands away from the reading side";
-    const QString shortened = said(cut->text());
-    EXPECT_TRUE(shortened.startsWith(kEndlessName.left(30))) << shortened.toStdString();
-    EXPECT_TRUE(shortened.contains(QChar(0x2026))) << shortened.toStdString();
-    EXPECT_TRUE(shortened.endsWith(QStringLiteral("250.00)"))) << shortened.toStdString();
+    // The list is as wide as the entry: both long names are cut at their end, their debt whole.
+    for (const auto& [row, name, debt] :
+         {std::tuple{0, kLongName, "0.00)"}, std::tuple{1, kEndlessName, "250.00)"}}) {
+      const QString shortened = said(list->row_buttons()[row]->text());
+      EXPECT_TRUE(shortened.startsWith(name.left(20))) << shortened.toStdString();
+      EXPECT_TRUE(shortened.contains(QChar(0x2026))) << shortened.toStdString();
+      EXPECT_TRUE(shortened.endsWith(QString::fromLatin1(debt))) << shortened.toStdString();
+    }
 
     QTest::keyClick(entry(), Qt::Key_Down);
     press_enter();
