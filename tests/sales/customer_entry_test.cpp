@@ -254,5 +254,87 @@ TEST_F(CustomerEntryTest, TheEntryShowsWhomTheSaleGoesTo) {
   }
 }
 
+// Closing the warning with Enter let the key go in the customer entry the focus came back to: the
+// list of the sale's customer opened again, over the product entry. Only a key pressed in the
+// entry searches.
+TEST_F(CustomerEntryTest, TheListStaysShutAfterTheWarningCloses) {
+  for (const char* lang : {"fr", "en", "ar"}) {
+    SCOPED_TRACE(lang);
+    build(lang);
+    add_line();
+    type(QStringLiteral("Nadia"));
+    QTest::keyClick(entry(), Qt::Key_Down);
+    press_enter();
+    ASSERT_EQ(search()->customer(), QStringLiteral("Nadia Benali"));
+    flush_events();
+    type(QStringLiteral("Salim"));
+    boxes.clear();
+    tab->save_sale();
+    ASSERT_EQ(boxes.size(), 1u);
+    // The Enter that closed the warning is let go here.
+    entry()->setFocus(Qt::ActiveWindowFocusReason);
+    QTest::keyRelease(entry(), Qt::Key_Return);
+    flush_events();
+    EXPECT_FALSE(search()->suggestion_list()->is_open());
+    EXPECT_EQ(entry()->text(), search()->shown_name());
+    // Typing searches as before.
+    type(QStringLiteral("Nadia"));
+    EXPECT_TRUE(search()->suggestion_list()->is_open());
+    tab->cart_panel()->clear_button()->click();
+    flush_events();
+  }
+}
+
+// The suggestion queries run on the connections opened while it lives.
+class SuggestionQueries {
+ public:
+  SuggestionQueries() {
+    counted_ = 0;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&trace));
+    // The kept connection was opened before: the next one is opened anew, and traced.
+    drop_cached_connections();
+  }
+  ~SuggestionQueries() {
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&trace));
+    drop_cached_connections();
+  }
+  SuggestionQueries(const SuggestionQueries&) = delete;
+  SuggestionQueries& operator=(const SuggestionQueries&) = delete;
+  int counted() const { return counted_; }
+  void reset() { counted_ = 0; }
+
+ private:
+  static int trace(sqlite3* db, char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &statement, nullptr);
+    return SQLITE_OK;
+  }
+  static int statement(unsigned, void*, void*, void* sql) {
+    const QByteArray text(static_cast<const char*>(sql));
+    if (text.contains("FROM customers WHERE name LIKE")) ++counted_;
+    return 0;
+  }
+  static inline int counted_ = 0;
+};
+
+// Each Up or Down ran the suggestions query twice, on the key's press and on its release (some
+// 11 ms each over 50,000 customers): once is enough.
+TEST_F(CustomerEntryTest, AnArrowKeyQueriesTheSuggestionsOnce) {
+  add_customer("Nadia Kaci", "0551", 0, QString::fromUtf8(catalog::kRetail));
+  build("en");
+  SuggestionQueries queries;
+  type(QStringLiteral("Nadia"));
+  ASSERT_EQ(search()->suggestions().size(), 2u);
+  ASSERT_GT(queries.counted(), 0) << "the queries are not seen";
+  for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+    queries.reset();
+    QTest::keyClick(entry(), key);
+    EXPECT_EQ(queries.counted(), 1) << (key == Qt::Key_Down ? "Down" : "Up");
+  }
+  EXPECT_EQ(search()->highlighted(), 0);
+  EXPECT_EQ(search()->suggestion_list()->highlighted(), 0);
+  press_enter();
+  EXPECT_EQ(search()->customer(), QStringLiteral("Nadia Benali"));
+}
+
 }  // namespace
 }  // namespace pos::test
