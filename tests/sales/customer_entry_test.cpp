@@ -254,6 +254,52 @@ TEST_F(CustomerEntryTest, TheEntryShowsWhomTheSaleGoesTo) {
   }
 }
 
+// The warning over a name typed and not taken told the cashier to type "Nadia" and press Enter,
+// which makes the sale for a "Nadia" nobody has. It tells how to take the listed customer (her
+// row, by the arrow and Enter or by a click) and that Enter on the typed name alone takes it as a
+// new name; doing as it says gives the listed Nadia Benali.
+TEST_F(CustomerEntryTest, TheNotTakenWarningLeadsToTheListedCustomer) {
+  const QString walk_in = QString::fromUtf8(sales::kCashCustomer);
+  const std::vector<std::pair<const char*, std::vector<const char*>>> told = {
+      {"en", {"Down arrow", "click", "new customer"}},
+      {"fr", {"flèche vers le bas", "clic", "nouveau client"}},
+      {"ar", {"بسهم الأسفل", "بنقرة", "لعميل جديد"}},
+  };
+  for (const auto& [lang, words] : told) {
+    SCOPED_TRACE(lang);
+    build(lang);
+    add_line();
+    type(QStringLiteral("Nadia"));
+    boxes.clear();
+    tab->save_sale();
+    ASSERT_EQ(boxes.size(), 1u);
+    const QString warning = said(boxes[0].text);
+    for (const char* word : words)
+      EXPECT_TRUE(warning.contains(QString::fromUtf8(word)))
+          << "no \"" << word << "\" in: " << warning.toStdString();
+
+    // Her row by the arrow and Enter.
+    type(QStringLiteral("Nadia"));
+    QTest::keyClick(entry(), Qt::Key_Down);
+    press_enter();
+    EXPECT_EQ(search()->customer(), QStringLiteral("Nadia Benali"));
+    // Her row by a click.
+    search()->select(walk_in);
+    type(QStringLiteral("Nadia"));
+    ASSERT_TRUE(search()->suggestion_list()->is_open());
+    QPushButton* row = search()->suggestion_list()->row_buttons().value(0);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton);
+    EXPECT_EQ(search()->customer(), QStringLiteral("Nadia Benali"));
+    // Enter on the typed name: a new name, as the warning says.
+    type(QStringLiteral("Nadia"));
+    press_enter();
+    EXPECT_EQ(search()->customer(), QStringLiteral("Nadia"));
+    tab->cart_panel()->clear_button()->click();
+    flush_events();
+  }
+}
+
 // Closing the warning with Enter let the key go in the customer entry the focus came back to: the
 // list of the sale's customer opened again, over the product entry. Only a key pressed in the
 // entry searches.
