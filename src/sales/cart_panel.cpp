@@ -30,6 +30,7 @@
 #include "ui/custom_tree_table.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/option_menu.h"
+#include "ui/search_list.h"
 #include "ui/select_on_focus.h"
 #include "ui/text_direction.h"
 #include "ui/widget_style.h"
@@ -128,11 +129,12 @@ void CartPanel::build_cart_panel() {
   auto* top_layout = new QVBoxLayout(top_controls);
   top_layout->setContentsMargins(10, 0, 10, 0);
   top_layout->setSpacing(0);
-  // The customer suggestions open over the page the panel stands on, wider than the panel where
-  // a name needs it.
+  // The customer suggestions open over the page the panel stands on, as wide as the entry and
+  // clear of the product entry: a click aimed at it to scan lands there, never on a customer.
   customer_search_ =
       new CustomerSearch(top_controls, parentWidget() ? parentWidget() : this, is_ltr);
   barcode_entry = make_entry(top_controls, _("product_search"), is_ltr);
+  customer_search_->suggestion_list()->keep_to_field({barcode_entry});
   // The hint keeps to the entry's width by a smaller font (fit_entry_font); a hint longer still
   // is cut by the entry itself, the whole of it in the tooltip.
   barcode_entry->setProperty("pos_elides", true);

@@ -142,7 +142,8 @@ void CustomerSearch::navigate(bool down) {
   if (suggestions_.empty()) return;
   const int last = static_cast<int>(suggestions_.size()) - 1;
   highlighted_ = down ? std::min(highlighted_ + 1, last) : std::max(highlighted_ - 1, 0);
-  search();
+  // The rows of the text typed: the key's release asks for them again.
+  draw_suggestions();
 }
 
 bool CustomerSearch::key_press(QKeyEvent* e) {
@@ -186,10 +187,19 @@ bool CustomerSearch::eventFilter(QObject* watched, QEvent* event) {
         break;
       }
       case QEvent::KeyPress:
+        key_pressed_ = true;
         result = key_press(static_cast<QKeyEvent*>(event));
         break;
       case QEvent::KeyRelease:
-        if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) search();
+        // Only a key pressed here searches: the Enter that closed a message box over the page
+        // is let go in the entry the focus came back to.
+        if (!static_cast<QKeyEvent*>(event)->isAutoRepeat() && key_pressed_) {
+          key_pressed_ = false;
+          search();
+        }
+        break;
+      case QEvent::FocusIn:
+        key_pressed_ = false;
         break;
       case QEvent::FocusOut: {
         // Left without a pick: the entry shows whom the sale goes to, never a name it dropped.

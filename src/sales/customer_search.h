@@ -71,6 +71,8 @@ class CustomerSearch : public QWidget {
   SearchList* list_ = nullptr;
   std::vector<CustomerSuggestion> suggestions_;
   int highlighted_ = -1;
+  // A key went down in the entry since it took the focus or last searched.
+  bool key_pressed_ = false;
   QString customer_;
   QString price_type_;
 };

@@ -39,6 +39,12 @@ SearchList::SearchList(QWidget* page, bool is_ltr) : QFrame(page), is_ltr_(is_lt
   page->installEventFilter(this);
 }
 
+void SearchList::keep_to_field(const QList<QWidget*>& kept_clear) {
+  keeps_to_field_ = true;
+  kept_clear_.clear();
+  for (QWidget* w : kept_clear) kept_clear_ << w;
+}
+
 void SearchList::show_rows(QWidget* field, const QStringList& texts, const QStringList& kept_ends) {
   field_ = field;
   kept_ends_ = kept_ends;
@@ -47,15 +53,14 @@ void SearchList::show_rows(QWidget* field, const QStringList& texts, const QStri
   highlight_ = -1;
   for (QPushButton* b : buttons_) b->deleteLater();
   buttons_.clear();
-  const int shown = std::min(static_cast<int>(texts_.size()), kMaxRows);
+  const QFont font = keeps_to_field_ ? field->font() : cairo_font(10);
   for (int i = 0; i < texts_.size(); ++i) {
     auto* b = new QPushButton(ui::caption(texts_[i]), this);
     b->setObjectName(QStringLiteral("search_row"));
     b->setFlat(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoDefault(false);
-    b->setFont(cairo_font(10));
-    ui_style::hold_height(b, kRowHeight - (i == 0 ? kBorder : 0) - (i == shown - 1 ? kBorder : 0));
+    b->setFont(font);
     apply_text_direction(b);
     // A name longer than the page allows is cut at its end side.
     b->setProperty("pos_elides", true);
@@ -65,6 +70,13 @@ void SearchList::show_rows(QWidget* field, const QStringList& texts, const QStri
     buttons_ << b;
   }
   paint_rows();
+  // A larger font than the rows were made for (the field's on a large screen) takes taller rows.
+  row_height_ = kRowHeight;
+  for (QPushButton* b : buttons_) row_height_ = std::max(row_height_, b->sizeHint().height() + 2);
+  const int shown = std::min(static_cast<int>(texts_.size()), kMaxRows);
+  for (int i = 0; i < buttons_.size(); ++i)
+    ui_style::hold_height(buttons_[i],
+                          row_height_ - (i == 0 ? kBorder : 0) - (i == shown - 1 ? kBorder : 0));
   place();
   show();
   raise();
@@ -99,21 +111,28 @@ void SearchList::place() {
   if (!field_ || !parentWidget()) return;
   const QPoint at = field_->mapTo(parentWidget(), QPoint(0, field_->height()));
   const int rows = std::min(static_cast<int>(texts_.size()), kMaxRows);
-  // As wide as the field, or as its longest row where the page has the room: a narrow field
-  // would cut a name to its first letter. It keeps to the field's starting side.
-  int widest = 0;
-  for (int i = 0; i < buttons_.size(); ++i) {
-    // Measured in the two parts it is cut into below.
-    const QString end = kept_ends_.value(i);
-    const QFontMetrics metrics(buttons_[i]->font());
-    widest = std::max(widest, metrics.horizontalAdvance(texts_[i].chopped(end.size())) +
-                                  metrics.horizontalAdvance(end) + 1);
-  }
   const int page_width = parentWidget()->width();
-  const int wide = std::min(std::max(field_->width(), widest + kRowInset), page_width);
-  int x = is_ltr_ ? at.x() : at.x() + field_->width() - wide;
-  x = std::clamp(x, 0, std::max(0, page_width - wide));
-  setGeometry(x, at.y(), wide, kRowHeight * rows);
+  if (keeps_to_field_) {
+    const int wide = std::min(field_->width(), page_width);
+    const int x = std::clamp(at.x(), 0, std::max(0, page_width - wide));
+    const QRect under(x, at.y(), wide, row_height_ * rows);
+    setGeometry(x, clear_top(under, at.y() - field_->height()), wide, under.height());
+  } else {
+    // As wide as the field, or as its longest row where the page has the room: a narrow field
+    // would cut a name to its first letter. It keeps to the field's starting side.
+    int widest = 0;
+    for (int i = 0; i < buttons_.size(); ++i) {
+      // Measured in the two parts it is cut into below.
+      const QString end = kept_ends_.value(i);
+      const QFontMetrics metrics(buttons_[i]->font());
+      widest = std::max(widest, metrics.horizontalAdvance(texts_[i].chopped(end.size())) +
+                                    metrics.horizontalAdvance(end) + 1);
+    }
+    const int wide = std::min(std::max(field_->width(), widest + kRowInset), page_width);
+    int x = is_ltr_ ? at.x() : at.x() + field_->width() - wide;
+    x = std::clamp(x, 0, std::max(0, page_width - wide));
+    setGeometry(x, at.y(), wide, row_height_ * rows);
+  }
   // The kept end (a stock, a debt) shows whole; what it leaves of the width takes the rest.
   for (int i = 0; i < buttons_.size(); ++i) {
     const QString end = kept_ends_.value(i);
@@ -124,6 +143,28 @@ void SearchList::place() {
     buttons_[i]->setText(ui::caption(in_interface_direction(
         isolated(metrics.elidedText(start, Qt::ElideRight, std::max(0, room))) + end)));
   }
+}
+
+int SearchList::clear_top(const QRect& under_field, int field_top) const {
+  const QWidget* page = parentWidget();
+  // The bottom of the lowest control kept clear that `r` lies over; -1 for none.
+  const auto lowest_covered = [&](const QRect& r) {
+    int bottom = -1;
+    for (const QPointer<QWidget>& w : kept_clear_) {
+      if (!w || !w->isVisible()) continue;
+      const QRect at(w->mapTo(page, QPoint(0, 0)), w->size());
+      if (at.intersects(r)) bottom = std::max(bottom, at.bottom());
+    }
+    return bottom;
+  };
+  QRect below = under_field;
+  for (int bottom = lowest_covered(below); bottom >= 0; bottom = lowest_covered(below))
+    below.moveTop(bottom + 1);
+  if (below.bottom() < page->height()) return below.top();
+  QRect above = under_field;
+  above.moveBottom(field_top - 1);
+  if (above.top() >= 0 && lowest_covered(above) < 0) return above.top();
+  return std::max(0, page->height() - under_field.height());
 }
 
 bool SearchList::eventFilter(QObject* watched, QEvent* event) {

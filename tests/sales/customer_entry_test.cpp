@@ -2,6 +2,8 @@
 // entry, nothing below moving; a long name shows from its start, in its row and in the entry
 // once picked; a customer who reads as a built-in one is marked to be renamed; and the entry
 // never shows a name the sale does not go to.
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <cstdlib>
+#include <tuple>
 
 #include "catalog/logic/product_lookup.h"
 #include "core/db.h"
@@ -95,9 +98,9 @@ class CustomerEntryTest : public SalesPageTest {
   SalesTab* tab = nullptr;
 };
 
-// While a name is typed the list lies over the page right under the entry: the product entry and
-// the cart stay where they were (they moved down 35 px a row, the first row where the product
-// entry had been).
+// While a name is typed the list lies over the page, under the product entry, which stays in view
+// for the next scan: the product entry and the cart stay where they were (they moved down 35 px a
+// row, the first row where the product entry had been).
 TEST_F(CustomerEntryTest, TheSuggestionsOpenOverWhatLiesBelow) {
   add_customer("Nadia Kaci", "0551", 0, QString::fromUtf8(catalog::kRetail));
   for (const char* lang : {"ar", "en", "fr"}) {
@@ -112,8 +115,8 @@ TEST_F(CustomerEntryTest, TheSuggestionsOpenOverWhatLiesBelow) {
     flush_events();
     EXPECT_EQ(in_window(tab->product_entry()), product_entry);
     EXPECT_EQ(in_window(tab->cart_panel()->table()), lines);
-    EXPECT_EQ(in_window(list).top(), in_window(entry()).bottom() + 1);
-    EXPECT_TRUE(in_window(list).intersects(product_entry));
+    EXPECT_EQ(in_window(list).top(), product_entry.bottom() + 1);
+    EXPECT_FALSE(in_window(list).intersects(product_entry));
     // Its keys as before: Down highlights the first row, Enter takes it.
     QTest::keyClick(entry(), Qt::Key_Down);
     EXPECT_EQ(list->highlighted(), 0);
@@ -143,8 +146,8 @@ int start_gap(QWidget* list, QPushButton* row, bool rtl) {
 
 // French and English: the suggestion rows were set at the right and cut at their start
 // ("…oucef, épicerie du Grand Quartier (Dette : 0.00)"), and the entry showed the picked name's
-// end. Each row starts at the reading side, a name too long for the page is cut at its end before
-// the whole debt, and the entry shows the start of the name picked.
+// end. Each row starts at the reading side, a name too long for the entry is cut at its end
+// before the whole debt, and the entry shows the start of the name picked.
 TEST_F(CustomerEntryTest, ALongNameShowsFromItsStart) {
   add_customer(kLongName, "0552", 0, QString::fromUtf8(catalog::kRetail));
   add_customer(kEndlessName, "0553", 250, QString::fromUtf8(catalog::kRetail));
@@ -157,17 +160,17 @@ TEST_F(CustomerEntryTest, ALongNameShowsFromItsStart) {
     SearchList* list = search()->suggestion_list();
     ASSERT_EQ(list->row_buttons().size(), 3);
     ASSERT_EQ(search()->suggestions()[0].name, kLongName);
-    QPushButton* whole = list->row_buttons()[0];
-    QPushButton* cut = list->row_buttons()[1];
-    EXPECT_EQ(said(whole->text()), said(list->row_texts()[0]));
-    EXPECT_TRUE(said(whole->text()).startsWith(kLongName));
     for (QPushButton* row : list->row_buttons())
       EXPECT_LT(start_gap(list, row, rtl), 16)
           << said(row->text()).toStdString() << ": stands away from the reading side";
-    const QString shortened = said(cut->text());
-    EXPECT_TRUE(shortened.startsWith(kEndlessName.left(30))) << shortened.toStdString();
-    EXPECT_TRUE(shortened.contains(QChar(0x2026))) << shortened.toStdString();
-    EXPECT_TRUE(shortened.endsWith(QStringLiteral("250.00)"))) << shortened.toStdString();
+    // The list is as wide as the entry: both long names are cut at their end, their debt whole.
+    for (const auto& [row, name, debt] :
+         {std::tuple{0, kLongName, "0.00)"}, std::tuple{1, kEndlessName, "250.00)"}}) {
+      const QString shortened = said(list->row_buttons()[row]->text());
+      EXPECT_TRUE(shortened.startsWith(name.left(20))) << shortened.toStdString();
+      EXPECT_TRUE(shortened.contains(QChar(0x2026))) << shortened.toStdString();
+      EXPECT_TRUE(shortened.endsWith(QString::fromLatin1(debt))) << shortened.toStdString();
+    }
 
     QTest::keyClick(entry(), Qt::Key_Down);
     press_enter();
@@ -249,6 +252,134 @@ TEST_F(CustomerEntryTest, TheEntryShowsWhomTheSaleGoesTo) {
     tab->cart_panel()->clear_button()->click();
     flush_events();
   }
+}
+
+// The warning over a name typed and not taken told the cashier to type "Nadia" and press Enter,
+// which makes the sale for a "Nadia" nobody has. It tells how to take the listed customer (her
+// row, by the arrow and Enter or by a click) and that Enter on the typed name alone takes it as a
+// new name; doing as it says gives the listed Nadia Benali.
+TEST_F(CustomerEntryTest, TheNotTakenWarningLeadsToTheListedCustomer) {
+  const QString walk_in = QString::fromUtf8(sales::kCashCustomer);
+  const std::vector<std::pair<const char*, std::vector<const char*>>> told = {
+      {"en", {"Down arrow", "click", "new customer"}},
+      {"fr", {"flèche vers le bas", "clic", "nouveau client"}},
+      {"ar", {"بسهم الأسفل", "بنقرة", "لعميل جديد"}},
+  };
+  for (const auto& [lang, words] : told) {
+    SCOPED_TRACE(lang);
+    build(lang);
+    add_line();
+    type(QStringLiteral("Nadia"));
+    boxes.clear();
+    tab->save_sale();
+    ASSERT_EQ(boxes.size(), 1u);
+    const QString warning = said(boxes[0].text);
+    for (const char* word : words)
+      EXPECT_TRUE(warning.contains(QString::fromUtf8(word)))
+          << "no \"" << word << "\" in: " << warning.toStdString();
+
+    // Her row by the arrow and Enter.
+    type(QStringLiteral("Nadia"));
+    QTest::keyClick(entry(), Qt::Key_Down);
+    press_enter();
+    EXPECT_EQ(search()->customer(), QStringLiteral("Nadia Benali"));
+    // Her row by a click.
+    search()->select(walk_in);
+    type(QStringLiteral("Nadia"));
+    ASSERT_TRUE(search()->suggestion_list()->is_open());
+    QPushButton* row = search()->suggestion_list()->row_buttons().value(0);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton);
+    EXPECT_EQ(search()->customer(), QStringLiteral("Nadia Benali"));
+    // Enter on the typed name: a new name, as the warning says.
+    type(QStringLiteral("Nadia"));
+    press_enter();
+    EXPECT_EQ(search()->customer(), QStringLiteral("Nadia"));
+    tab->cart_panel()->clear_button()->click();
+    flush_events();
+  }
+}
+
+// Closing the warning with Enter let the key go in the customer entry the focus came back to: the
+// list of the sale's customer opened again, over the product entry. Only a key pressed in the
+// entry searches.
+TEST_F(CustomerEntryTest, TheListStaysShutAfterTheWarningCloses) {
+  for (const char* lang : {"fr", "en", "ar"}) {
+    SCOPED_TRACE(lang);
+    build(lang);
+    add_line();
+    type(QStringLiteral("Nadia"));
+    QTest::keyClick(entry(), Qt::Key_Down);
+    press_enter();
+    ASSERT_EQ(search()->customer(), QStringLiteral("Nadia Benali"));
+    flush_events();
+    type(QStringLiteral("Salim"));
+    boxes.clear();
+    tab->save_sale();
+    ASSERT_EQ(boxes.size(), 1u);
+    // The Enter that closed the warning is let go here.
+    entry()->setFocus(Qt::ActiveWindowFocusReason);
+    QTest::keyRelease(entry(), Qt::Key_Return);
+    flush_events();
+    EXPECT_FALSE(search()->suggestion_list()->is_open());
+    EXPECT_EQ(entry()->text(), search()->shown_name());
+    // Typing searches as before.
+    type(QStringLiteral("Nadia"));
+    EXPECT_TRUE(search()->suggestion_list()->is_open());
+    tab->cart_panel()->clear_button()->click();
+    flush_events();
+  }
+}
+
+// The suggestion queries run on the connections opened while it lives.
+class SuggestionQueries {
+ public:
+  SuggestionQueries() {
+    counted_ = 0;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&trace));
+    // The kept connection was opened before: the next one is opened anew, and traced.
+    drop_cached_connections();
+  }
+  ~SuggestionQueries() {
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&trace));
+    drop_cached_connections();
+  }
+  SuggestionQueries(const SuggestionQueries&) = delete;
+  SuggestionQueries& operator=(const SuggestionQueries&) = delete;
+  int counted() const { return counted_; }
+  void reset() { counted_ = 0; }
+
+ private:
+  static int trace(sqlite3* db, char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &statement, nullptr);
+    return SQLITE_OK;
+  }
+  static int statement(unsigned, void*, void*, void* sql) {
+    const QByteArray text(static_cast<const char*>(sql));
+    if (text.contains("FROM customers WHERE name LIKE")) ++counted_;
+    return 0;
+  }
+  static inline int counted_ = 0;
+};
+
+// Each Up or Down ran the suggestions query twice, on the key's press and on its release (some
+// 11 ms each over 50,000 customers): once is enough.
+TEST_F(CustomerEntryTest, AnArrowKeyQueriesTheSuggestionsOnce) {
+  add_customer("Nadia Kaci", "0551", 0, QString::fromUtf8(catalog::kRetail));
+  build("en");
+  SuggestionQueries queries;
+  type(QStringLiteral("Nadia"));
+  ASSERT_EQ(search()->suggestions().size(), 2u);
+  ASSERT_GT(queries.counted(), 0) << "the queries are not seen";
+  for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+    queries.reset();
+    QTest::keyClick(entry(), key);
+    EXPECT_EQ(queries.counted(), 1) << (key == Qt::Key_Down ? "Down" : "Up");
+  }
+  EXPECT_EQ(search()->highlighted(), 0);
+  EXPECT_EQ(search()->suggestion_list()->highlighted(), 0);
+  press_enter();
+  EXPECT_EQ(search()->customer(), QStringLiteral("Nadia Benali"));
 }
 
 }  // namespace

@@ -245,12 +245,24 @@ QString without_direction_marks(QString text) {
 }
 
 // A suggestion list shows each suggestion whole: a name cut to a letter or an amount cut to its
-// last figures cannot be chosen by.
+// last figures cannot be chosen by. A list kept to its field's width may cut a long name at its
+// end, where the row still shows the name's first words and its figures whole.
 void check_search_list(const SearchList* list, QStringList& out) {
   const QStringList full = list->row_texts();
   const QList<QPushButton*> rows = list->row_buttons();
   for (int i = 0; i < rows.size() && i < full.size(); ++i) {
-    if (without_direction_marks(rows[i]->text()) != without_direction_marks(full[i]))
+    const QString shown = without_direction_marks(rows[i]->text());
+    const QString whole = without_direction_marks(full[i]);
+    const QString end = without_direction_marks(list->kept_ends().value(i));
+    // The ellipsis, or three dots in a font without it.
+    const bool one_mark = shown.contains(QChar(0x2026));
+    const qsizetype cut =
+        one_mark ? shown.indexOf(QChar(0x2026)) : shown.indexOf(QLatin1String("..."));
+    constexpr qsizetype kNameStart = 16;
+    if (list->keeps_to_field() && cut >= std::min(kNameStart, whole.size() - end.size()) &&
+        whole.startsWith(shown.left(cut)) && shown.mid(cut + (one_mark ? 1 : 3)) == end)
+      continue;
+    if (shown != whole)
       out << describe_widget(list) + QStringLiteral(": suggestion %1 elided to \"%2\" (of \"%3\")")
                                          .arg(i)
                                          .arg(rows[i]->text(), full[i]);
@@ -570,6 +582,31 @@ void check_covered(const QList<QWidget*>& widgets, const QWidget* window, QStrin
       if (both.width() < 3 || both.height() < 3) continue;
       out << describe_widget(w) + QStringLiteral(": covered by the floating %1 (%2x%3 px)")
                                       .arg(describe_widget(f))
+                                      .arg(both.width())
+                                      .arg(both.height());
+    }
+  }
+}
+
+// An entry or drop-down a suggestion list kept to its field lies over: a click aimed at it picks
+// the row drawn there (the till's product entry under the customer suggestions). The lists of
+// the purchase forms still open over the entries of their next rows.
+void check_under_suggestions(const QList<QWidget*>& widgets, const QWidget* window,
+                             QStringList& out) {
+  for (const QWidget* w : widgets) {
+    const auto* list = qobject_cast<const SearchList*>(w);
+    if (!list || !list->keeps_to_field()) continue;
+    const QRect over = visible_part(list, window);
+    for (const QWidget* c : widgets) {
+      const bool entry = qobject_cast<const QLineEdit*>(c) || qobject_cast<const QComboBox*>(c) ||
+                         qobject_cast<const QAbstractSpinBox*>(c);
+      if (!entry || c == list->field() || qobject_cast<const QComboBox*>(c->parentWidget()) ||
+          qobject_cast<const QAbstractSpinBox*>(c->parentWidget()))
+        continue;
+      const QRect both = visible_part(c, window) & over;
+      if (both.width() < 3 || both.height() < 3) continue;
+      out << describe_widget(c) + QStringLiteral(": under the suggestion list %1 (%2x%3 px)")
+                                      .arg(describe_widget(list))
                                       .arg(both.width())
                                       .arg(both.height());
     }
@@ -961,6 +998,7 @@ QStringList audit_layout(QWidget* window) {
   check_row_direction(window, audited, out);
   check_overlaps(audited, window, out);
   check_covered(audited, window, out);
+  check_under_suggestions(audited, window, out);
   return out;
 }
 

@@ -7,10 +7,11 @@
 // edge).
 //
 // It also reports a text, figure or control that a floating widget (one put beside its parent's
-// layout, as a card placed by hand) lies over, a table's figure (an amount, a quantity, a date)
-// or a button drawn in a table's cell cut short, a scrolling box squeezed under three of its
-// lines, and in a dialog a label of words standing at the far side of a button in its row
-// against the language's reading direction.
+// layout, as a card placed by hand) lies over, an entry or drop-down under an open suggestion
+// list that keeps to its field (a click aimed at it would pick a row), a table's figure (an amount,
+// a quantity, a date) or a button drawn in a table's cell cut short, a scrolling box squeezed under
+// three of its lines, and in a dialog a label of words standing at the far side of a button in its
+// row against the language's reading direction.
 //
 // Widget tests run on the offscreen platform with one 800 x 800 primary screen (as Qt's default)
 // and one screen of each audited size beside it; `show_on_screen` moves a window onto one.

@@ -403,6 +403,36 @@ TEST(LayoutAudit, ReportsElidedSuggestionsAndCellsTallerThanTheirRow) {
   EXPECT_FALSE(mentions(problems, "row 1 column 0")) << problems.join('\n').toStdString();
 }
 
+// The till's product entry under the customer suggestions, which keep to their entry: a click
+// aimed at it picks a row. The same list kept clear of it opens under it, and a long name cut at
+// its end to the field's width, its start and debt shown, passes.
+TEST(LayoutAudit, ReportsAnEntryUnderASuggestionList) {
+  for (const bool kept_clear : {false, true}) {
+    SCOPED_TRACE(kept_clear ? "kept clear" : "over the entry");
+    QWidget window;
+    window.resize(600, 400);
+    auto* field = new QLineEdit(&window);
+    field->setObjectName("customer");
+    field->setGeometry(10, 10, 300, 40);
+    auto* scan = new QLineEdit(&window);
+    scan->setObjectName("product");
+    scan->setGeometry(10, 53, 300, 40);
+    auto* list = new SearchList(&window, true);
+    list->keep_to_field(kept_clear ? QList<QWidget*>{scan} : QList<QWidget*>{});
+    window.show();
+    list->show_rows(field,
+                    {QStringLiteral("Salim Haddad Ben Abdelkader, Distribution Alimentaire"),
+                     QStringLiteral("Salim Kaci")},
+                    {QStringLiteral(" (1,500.00)"), QStringLiteral(" (0.00)")});
+    ASSERT_TRUE(show_on_screen(&window, kAuditSizes[1], false));
+    const QStringList problems = audit_layout(&window);
+    EXPECT_EQ(mentions(problems, "QLineEdit 'product': under the suggestion list"), !kept_clear)
+        << problems.join('\n').toStdString();
+    EXPECT_FALSE(mentions(problems, "QLineEdit 'customer'")) << problems.join('\n').toStdString();
+    if (kept_clear) EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+  }
+}
+
 // A button drawn in a table's cell with its text cut ("étai" for "Détails"), a list squeezed to
 // a line with its scroll bar, and in a dialog a title read backwards, at the far side of its
 // row's button. Their well-made twins pass: the same button in a wide table, the list with room
