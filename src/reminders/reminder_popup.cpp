@@ -94,7 +94,6 @@ DebtNotificationPopup::DebtNotificationPopup(QWidget* room, std::vector<Notifica
   more_->setObjectName(QStringLiteral("reminder_more"));
   more_->setFocusPolicy(Qt::NoFocus);
   more_->setCursor(Qt::PointingHandCursor);
-  more_->setToolTip(_(QStringLiteral("debt_notification_show_all")));
   more_->setFont(cairo_font(11, true));
   more_->setStyleSheet(QStringLiteral(
       "QPushButton { background: transparent; color: #f1c40f; border: 1px solid #bdc3c7; "
@@ -205,6 +204,11 @@ void DebtNotificationPopup::show_all_lines() {
           .arg(_(QStringLiteral("debt_notification_popup_title")))
           .arg(lines_.size()),
       760, 560);
+  // No window to open it over: nothing to show it in.
+  if (dialog->is_closing()) {
+    dialog->destroy();
+    return;
+  }
   dialog->setObjectName(QStringLiteral("reminder_all_lines"));
   all_lines_ = dialog;
   // The lines on the card's own colours, which they are chosen for; they scroll by the line.
