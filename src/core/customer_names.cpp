@@ -9,6 +9,7 @@
 #include <array>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/translator.h"
@@ -46,6 +47,10 @@ void append_read(QStringView text, Reading& out) {
   }
 }
 
+bool only_letters(const Reading& read) {
+  return !read.empty() && read.find(U' ') == Reading::npos && read.find(kGap) == Reading::npos;
+}
+
 const USpoofChecker* spoof_checker() {
   static const icu::LocalUSpoofCheckerPointer checker = [] {
     UErrorCode status = U_ZERO_ERROR;
@@ -72,15 +77,30 @@ QString skeleton(const QString& text) {
   return U_SUCCESS(status) ? QString::fromUtf16(out.data(), length) : text;
 }
 
+// A code point's two readings. A skeleton keeps the case it draws: a "0" reads as the capital
+// "O", a Cyrillic "Н" as the Latin "H", where the small letter of that capital ("н") has a
+// skeleton of its own or none. So its letters are read folded into one case, then as their
+// skeleton (`read`), and also as their skeleton first, folded, then as the skeleton of that
+// (`other`: "0" as "o", "Н" as "h"); a name matches with either reading of each code point. The
+// second is kept only where it differs and both are letters alone, so that the spaces and gaps
+// of a name read the same either way.
+struct CodePoint {
+  Reading read;
+  Reading other;
+};
+
 // One code point as it reads: its compatibility decomposition (NFKD) without combining marks or
-// tatweel, in one case, as its confusable skeleton draws it.
-Reading read_code_point(char32_t c) {
+// tatweel, then its readings.
+CodePoint read_code_point(char32_t c) {
   Reading letters;
   append_read(QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD), letters);
-  Reading read;
-  append_read(skeleton(QString::fromUcs4(letters.data(), qsizetype(letters.size())).toCaseFolded()),
-              read);
-  return read;
+  const QString text = QString::fromUcs4(letters.data(), qsizetype(letters.size()));
+  CodePoint out;
+  append_read(skeleton(text.toCaseFolded()), out.read);
+  append_read(skeleton(skeleton(text).toCaseFolded()), out.other);
+  if (out.other == out.read || !only_letters(out.read) || !only_letters(out.other))
+    out.other.clear();
+  return out;
 }
 
 // The readings of the code points below U+0800 (Latin, Greek, Cyrillic and Arabic among them),
@@ -94,7 +114,7 @@ class Readings {
 
   // `above` holds the reading of a code point above the table. The direction marks and spaces
   // of the punctuation block come often in names: they read without the look-ups.
-  const Reading& of(char32_t c, Reading& above) const {
+  const CodePoint& of(char32_t c, CodePoint& above) const {
     if (c < kTabled) return tabled_[c];
     if (QChar::isSpace(c)) return space_;
     if (draws_nothing(c)) return gap_;
@@ -104,9 +124,9 @@ class Readings {
 
  private:
   static constexpr char32_t kTabled = 0x0800;
-  std::array<Reading, kTabled> tabled_;
-  const Reading space_ = U" ";
-  const Reading gap_ = Reading(1, kGap);
+  std::array<CodePoint, kTabled> tabled_;
+  const CodePoint space_{U" ", {}};
+  const CodePoint gap_{Reading(1, kGap), {}};
 };
 
 const Readings& readings() {
@@ -124,27 +144,38 @@ char32_t code_point(QStringView text, qsizetype& i) {
   return c;
 }
 
-// A name as it reads, handed to `take` a code point at a time until it answers false: each of
-// its code points as read_code_point reads it; each run of spaces of any kind one space, a run
-// of what draws nothing alone a gap; nothing at either end.
+// A name as it reads, handed to `take` a step at a time until it answers false: a step is the
+// reading of one of its code points, with its other reading when it has one (read_code_point),
+// or one letter of it; each run of spaces of any kind one space, a run of what draws nothing
+// alone a gap; nothing at either end.
 template <class Take>
 void read_name(QStringView name, Take take) {
   const Readings& table = readings();
-  Reading above;
+  CodePoint above;
   bool space = false;
   bool gap = false;
   bool started = false;
+  const auto one = [](const char32_t& c) { return std::u32string_view(&c, 1); };
+  const auto separate = [&] {
+    const char32_t between = space ? U' ' : kGap;
+    const bool go_on = !started || !(space || gap) || take(one(between), {});
+    space = gap = false;
+    started = true;
+    return go_on;
+  };
   for (qsizetype i = 0; i < name.size(); ++i) {
-    for (const char32_t c : table.of(code_point(name, i), above)) {
+    const CodePoint& read = table.of(code_point(name, i), above);
+    if (!read.other.empty()) {
+      if (!separate() || !take(read.read, read.other)) return;
+      continue;
+    }
+    for (const char32_t& c : read.read) {
       if (c == U' ') {
         space = true;
       } else if (c == kGap) {
         gap = true;
-      } else {
-        if (started && (space || gap) && !take(space ? U' ' : kGap)) return;
-        space = gap = false;
-        started = true;
-        if (!take(c)) return;
+      } else if (!separate() || !take(one(c), {})) {
+        return;
       }
     }
   }
@@ -158,8 +189,9 @@ const std::vector<std::u32string>& reserved_as_read() {
     std::vector<std::u32string> out;
     const auto add = [&out](const QString& name) {
       std::u32string read;
-      read_name(name, [&read](char32_t c) {
-        if (c != kGap) read += c;
+      read_name(name, [&read](std::u32string_view letters, std::u32string_view) {
+        for (const char32_t c : letters)
+          if (c != kGap) read += c;
         return true;
       });
       if (!read.empty() && std::find(out.begin(), out.end(), read) == out.end())
@@ -184,29 +216,46 @@ const std::vector<std::u32string>& reserved_as_read() {
 // The name as read followed along every reserved name at once, so that most names part from all
 // of them within a letter or two. A gap of the name stands for the space a reserved name has
 // there, or for nothing: a gap is always followed by a letter, so it is the space exactly where
-// the reserved name has one.
+// the reserved name has one. A code point of two readings may follow a reserved name both
+// ways, to two places of it.
 bool names_a_reserved_customer(const QString& name) {
   const std::vector<std::u32string>& reserved = reserved_as_read();
-  QVarLengthArray<qsizetype, 16> at(qsizetype(reserved.size()), 0);  // -1: parted
-  read_name(name, [&](char32_t c) {
-    bool any = false;
-    for (size_t k = 0; k < reserved.size(); ++k) {
-      qsizetype& j = at[qsizetype(k)];
-      if (j < 0) continue;
-      const std::u32string& r = reserved[k];
-      const bool space_here = size_t(j) < r.size() && r[size_t(j)] == U' ';
+  struct Place {
+    size_t name;
+    size_t at;
+    bool operator==(const Place&) const = default;
+  };
+  QVarLengthArray<Place, 24> places;
+  QVarLengthArray<Place, 24> next;
+  for (size_t k = 0; k < reserved.size(); ++k) places.append({k, 0});
+  // `from` followed along `letters`, kept in `next` unless it parts or is there already.
+  const auto follow = [&](Place from, std::u32string_view letters) {
+    const std::u32string& r = reserved[from.name];
+    for (const char32_t c : letters) {
+      const bool here = from.at < r.size();
       if (c == kGap)
-        j += space_here ? 1 : 0;
-      else if (size_t(j) < r.size() && r[size_t(j)] == c)
-        ++j;
+        from.at += here && r[from.at] == U' ' ? 1 : 0;
+      else if (here && r[from.at] == c)
+        ++from.at;
       else
-        j = -1;
-      any = any || j >= 0;
+        return;
     }
-    return any;
+    // Places come in the order of the reserved names: a duplicate is among the last ones.
+    for (qsizetype i = next.size() - 1; i >= 0 && next[i].name == from.name; --i)
+      if (next[i] == from) return;
+    next.append(from);
+  };
+  read_name(name, [&](std::u32string_view read, std::u32string_view other) {
+    next.clear();
+    for (const Place& place : places) {
+      follow(place, read);
+      if (!other.empty()) follow(place, other);
+    }
+    places = next;
+    return !places.isEmpty();
   });
-  for (size_t k = 0; k < reserved.size(); ++k)
-    if (at[qsizetype(k)] == qsizetype(reserved[k].size())) return true;
+  for (const Place& place : places)
+    if (place.at == reserved[place.name].size()) return true;
   return false;
 }
 

@@ -35,7 +35,9 @@ inline bool is_reserved_customer_name(const QString& stored_name) {
 // code points), a mark standing in for a space too, in any compatibility form of its letters
 // (compared after NFKD: a decomposed "è", the Arabic presentation forms), and with letters of
 // another script that look the same (compared by Unicode's confusable skeletons: a Cyrillic "а"
-// in "Cash", the Persian "ی" and "ک" for the Arabic letters, fullwidth letters). A customer
+// in "Cash", the Persian "ی" and "ک" for the Arabic letters, fullwidth letters; a letter's
+// skeleton taken before its case is folded too, so that the digit "0" and a Cyrillic or Greek
+// capital in a name in capitals count, "CASН CUST0MER"). A customer
 // under it would read as one of them on screens and documents. The one match of these names:
 // every check of a name that passes for a reserved one asks it.
 bool names_a_reserved_customer(const QString& name);

@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -14,6 +16,7 @@
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/logic/bidi_text.h"
+#include "ui/modal_window.h"
 #include "ui/widget_style.h"
 
 namespace pos::reminders {
@@ -24,6 +27,7 @@ constexpr const char* kFoldText = "▾";
 constexpr QMargins kMargins(12, 6, 12, 8);
 constexpr int kHeaderGap = 2;
 constexpr const char* kUnfoldText = "▴";
+const ColorPair kCardFill("#2c3e50", "#1a1a1a");
 
 QPushButton* header_button(const QString& text, const char* name, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
@@ -40,6 +44,19 @@ QPushButton* header_button(const QString& text, const char* name, QWidget* paren
       "QPushButton:hover { background: #e74c3c; }"));
   ui_style::hold_height(button, side);
   return button;
+}
+
+// One reminder line as the card draws it: its icon and text in its colour, wrapped in its column
+// rather than cut, at the language's start side.
+QLabel* line_label(const NotificationLine& line, const char* name, bool is_ltr, QWidget* parent) {
+  auto* label = new QLabel(ic(line.icon) + QLatin1Char(' ') + line.text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setFont(cairo_font(12));
+  label->setAlignment((is_ltr ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute |
+                      Qt::AlignVCenter);
+  label->setMinimumHeight(kPopupLineHeight);
+  label->setStyleSheet(QStringLiteral("color: %1;").arg(line.color));
+  return label;
 }
 
 }  // namespace
@@ -72,10 +89,18 @@ DebtNotificationPopup::DebtNotificationPopup(QWidget* room, std::vector<Notifica
   count_->setObjectName(QStringLiteral("reminder_count"));
   count_->setFont(cairo_font(13, true));
   count_->setStyleSheet(QStringLiteral("color: #f1c40f;"));
-  more_ = new QLabel(this);
+  // The lines the card leaves out are a click away: the count opens them all.
+  more_ = new QPushButton(this);
   more_->setObjectName(QStringLiteral("reminder_more"));
-  more_->setFont(cairo_font(11));
-  more_->setStyleSheet(QStringLiteral("color: #bdc3c7;"));
+  more_->setFocusPolicy(Qt::NoFocus);
+  more_->setCursor(Qt::PointingHandCursor);
+  more_->setFont(cairo_font(11, true));
+  more_->setStyleSheet(QStringLiteral(
+      "QPushButton { background: transparent; color: #f1c40f; border: 1px solid #bdc3c7; "
+      "border-radius: 11px; padding: 0 10px; } "
+      "QPushButton:hover { background: #34495e; }"));
+  ui_style::hold_height(more_, line_height_at_least(more_->font(), 22));
+  connect(more_, &QPushButton::clicked, this, [this] { show_all_lines(); });
   fold_btn_ = header_button(QString::fromUtf8(kFoldText), "fold_btn", this);
   connect(fold_btn_, &QPushButton::clicked, this, [this] { set_folded(!folded_); });
   close_btn_ = header_button(QStringLiteral("✕"), "close_btn", this);
@@ -98,17 +123,9 @@ DebtNotificationPopup::DebtNotificationPopup(QWidget* room, std::vector<Notifica
   grid_->setContentsMargins(0, 0, 0, 0);
   grid_->setHorizontalSpacing(kColumnGap);
   grid_->setVerticalSpacing(0);
-  const Qt::Alignment start =
-      (is_ltr_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter;
   const int kept = std::min<int>(static_cast<int>(lines_.size()), kPopupMaxLines);
   for (int i = 0; i < kept; ++i) {
-    const NotificationLine& line = lines_[i];
-    auto* label = new QLabel(ic(line.icon) + QLatin1Char(' ') + line.text, body_);
-    label->setObjectName(QStringLiteral("reminder_line"));
-    label->setFont(cairo_font(12));
-    label->setAlignment(start);
-    label->setMinimumHeight(kPopupLineHeight);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(line.color));
+    QLabel* label = line_label(lines_[i], "reminder_line", is_ltr_, body_);
     widest_ = std::max(widest_, label->sizeHint().width());
     // A line longer than its column wraps, never cut.
     label->setWordWrap(true);
@@ -119,6 +136,10 @@ DebtNotificationPopup::DebtNotificationPopup(QWidget* room, std::vector<Notifica
   lay_out_lines(widest_ + kMargins.left() + kMargins.right());
   set_folded(folded);
   show();
+}
+
+DebtNotificationPopup::~DebtNotificationPopup() {
+  if (all_lines_) all_lines_->destroy();
 }
 
 QStringList DebtNotificationPopup::line_texts() const {
@@ -175,6 +196,53 @@ void DebtNotificationPopup::lay_out_lines(int width) {
   if (!folded_) setFixedHeight(open_height_);
 }
 
+void DebtNotificationPopup::show_all_lines() {
+  if (all_lines_) return;
+  auto* dialog = new ModalWindow(
+      this,
+      QStringLiteral("⚠ %1 (%2)")
+          .arg(_(QStringLiteral("debt_notification_popup_title")))
+          .arg(lines_.size()),
+      760, 560);
+  // No window to open it over: nothing to show it in.
+  if (dialog->is_closing()) {
+    dialog->destroy();
+    return;
+  }
+  dialog->setObjectName(QStringLiteral("reminder_all_lines"));
+  all_lines_ = dialog;
+  // The lines on the card's own colours, which they are chosen for; they scroll by the line.
+  auto* panel = new QFrame(dialog);
+  panel->setObjectName(QStringLiteral("reminder_all_lines_panel"));
+  panel->setStyleSheet(QStringLiteral("QFrame#reminder_all_lines_panel { background: %1; "
+                                      "border-radius: 12px; }")
+                           .arg(resolve_qcolor(kCardFill).name()));
+  auto* panel_column = new QVBoxLayout(panel);
+  panel_column->setContentsMargins(4, 8, 4, 8);
+  auto* scroll = new QScrollArea(panel);
+  scroll->setObjectName(QStringLiteral("reminder_all_lines_scroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* body = new QWidget(scroll);
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(12, 0, 12, 0);
+  column->setSpacing(4);
+  for (const NotificationLine& line : lines_) {
+    QLabel* label = line_label(line, "reminder_all_line", is_ltr_, body);
+    label->setWordWrap(true);
+    column->addWidget(label);
+  }
+  column->addStretch(1);
+  set_transparent_scroll_body(scroll, body);
+  scroll->verticalScrollBar()->setSingleStep(kPopupLineHeight);
+  panel_column->addWidget(scroll);
+  auto* room = new QVBoxLayout;
+  room->setContentsMargins(20, 16, 20, 20);
+  room->addWidget(panel);
+  dialog->content_layout()->addLayout(room, 1);
+}
+
 void DebtNotificationPopup::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (event->size().width() != event->oldSize().width()) lay_out_lines(width());
@@ -185,7 +253,7 @@ void DebtNotificationPopup::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   QPainterPath card;
   card.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 14, 14);
-  p.fillPath(card, resolve_qcolor(ColorPair("#2c3e50", "#1a1a1a")));
+  p.fillPath(card, resolve_qcolor(kCardFill));
   p.setPen(QPen(QColor(QStringLiteral("#e74c3c")), 2));
   p.drawPath(card);
 }

@@ -10,10 +10,14 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTextEdit>
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 
 #include "app/logic/navigation.h"
 #include "app/pos_app.h"
@@ -409,7 +413,7 @@ TEST_F(ReminderCardTest, TheCardFollowsALiveLanguageSwitch) {
   ASSERT_TRUE(english);
   // The 800-px test screen's room holds one column: two lines and the count of the third.
   ASSERT_EQ(english->line_texts().size(), 2);
-  EXPECT_EQ(english->findChild<QLabel*>("reminder_more")->text(), "+1");
+  EXPECT_EQ(english->findChild<QPushButton*>("reminder_more")->text(), "+1");
   for (const QString& line : english->line_texts()) {
     EXPECT_TRUE(line.contains(kCustomer)) << line.toStdString();
     EXPECT_TRUE(line.contains("(Due: ")) << line.toStdString();
@@ -418,6 +422,89 @@ TEST_F(ReminderCardTest, TheCardFollowsALiveLanguageSwitch) {
   const QRect side = on_screen(window->sidebar());
   EXPECT_FALSE(on_screen(english).intersects(side));
   EXPECT_LT(side.x(), on_screen(english).x()) << "English puts the sidebar, and the card, left";
+}
+
+// Eight lines due: the fixture's three sales, Salim's 200,000 and Nadia's debt, and three
+// products low on stock, each with its English and French name. On every till screen, in each
+// language, every line can be read: on the card, or in the dialog its count opens, scrolled to;
+// a product shows under its name in the interface language.
+TEST_F(ReminderCardTest, EveryDueLineIsWithinReachOnEveryTillScreen) {
+  {
+    auto conn = connect_db();
+    for (const auto& [name, debt, due] :
+         {std::tuple{"Salim Haddad", 200000, "2024-07-02"}, {"Nadia Benali", 700, "2024-08-02"}}) {
+      conn.execute("INSERT INTO customers (name, debt) VALUES (?, ?)",
+                   {QString::fromLatin1(name), debt});
+      conn.execute(
+          "INSERT INTO sales_transactions (customer_name, total_amount, paid_amount, "
+          "remaining_debt, due_date) VALUES (?, ?, 0, ?, ?)",
+          {QString::fromLatin1(name), debt, debt, QString::fromLatin1(due)});
+    }
+    conn.execute(
+        "INSERT INTO products (barcode, name, name_en, name_fr, stock, min_stock) VALUES "
+        "('61', 'حليب نصف دسم 1 لتر', 'Semi-skimmed milk 1L', 'Lait demi-écrémé 1L', 2, 10), "
+        "('62', 'زيت الزيتون', 'Olive oil 1L', 'Huile d''olive 1L', 1, 5), "
+        "('63', 'سكر أبيض', 'White sugar 1kg', 'Sucre blanc 1kg', 0, 5)");
+    conn.commit();
+  }
+  const QStringList due = {"2024-04-02", "2024-05-02", "2024-06-02", "2024-07-02", "2024-08-02"};
+  const std::map<QString, QStringList> products = {
+      {"ar", {"حليب نصف دسم 1 لتر", "زيت الزيتون", "سكر أبيض"}},
+      {"en", {"Semi-skimmed milk 1L", "Olive oil 1L", "White sugar 1kg"}},
+      {"fr", {"Lait demi-écrémé 1L", "Huile d'olive 1L", "Sucre blanc 1kg"}},
+  };
+  for (const char* lang : test::kAuditLanguages) {
+    translator().set_language(QString::fromLatin1(lang));
+    for (const QSize& size : test::kAuditSizes) {
+      SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
+      auto window = test::loaded_window(test::employee("admin", {}), {}, test::audit_screen(size));
+      ASSERT_TRUE(test::show_on_screen(window.get(), size));
+      reminders::DebtNotificationPopup* shown = card(*window);
+      ASSERT_TRUE(shown);
+      QTest::qWait(100);
+      const QStringList wanted = due + products.at(QString::fromLatin1(lang));
+      // The lines read whole on the card.
+      QStringList on_card;
+      for (const QLabel* line : shown->findChildren<QLabel*>("reminder_line"))
+        if (line->isVisible() && on_view(line) == on_screen(line)) on_card << line->text();
+      QStringList left;
+      for (const QString& text : wanted)
+        if (on_card.filter(text).isEmpty()) left << text;
+      if (left.isEmpty()) continue;
+      // The count of the rest takes a click where it shows, and opens every line.
+      auto* more = shown->findChild<QPushButton*>("reminder_more");
+      ASSERT_TRUE(more && more->isVisible()) << "lines out of reach: " << qPrintable(left.join(", "));
+      EXPECT_EQ(more->text(), QStringLiteral("+%1").arg(8 - on_card.size()));
+      const QPoint centre = more->mapTo(window.get(), more->rect().center());
+      EXPECT_EQ(window->childAt(centre), more);
+      QTest::mouseClick(more, Qt::LeftButton);
+      test::flush_events();
+      auto* dialog = window->findChild<ModalWindow*>("reminder_all_lines");
+      ASSERT_TRUE(dialog && dialog->isVisible());
+      auto* area = dialog->findChild<QScrollArea*>();
+      ASSERT_TRUE(area);
+      const auto lines = dialog->findChildren<QLabel*>("reminder_all_line");
+      EXPECT_EQ(lines.size(), 8);
+      for (const QString& text : wanted) {
+        SCOPED_TRACE(text.toStdString());
+        const auto it = std::find_if(lines.begin(), lines.end(),
+                                     [&](const QLabel* l) { return l->text().contains(text); });
+        ASSERT_NE(it, lines.end());
+        area->ensureWidgetVisible(*it, 0, 0);
+        test::flush_events();
+        EXPECT_TRUE((*it)->isVisible());
+        EXPECT_EQ(on_view(*it), on_screen(*it)) << "read whole in the dialog";
+        EXPECT_GE((*it)->height(), (*it)->heightForWidth((*it)->width()));
+      }
+      for (const QLabel* line : lines)
+        for (const QString& product : products.at("ar"))
+          if (QString::fromLatin1(lang) != "ar")
+            EXPECT_FALSE(line->text().contains(product)) << line->text().toStdString();
+      dialog->btn_close()->click();
+      test::flush_events();
+      EXPECT_FALSE(window->findChild<ModalWindow*>("reminder_all_lines"));
+    }
+  }
 }
 
 }  // namespace

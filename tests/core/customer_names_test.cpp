@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <QString>
+
 namespace pos {
 namespace {
 
@@ -54,6 +57,80 @@ const Case kAcrossScripts[] = {
 TEST(CustomerNames, LookalikesInOtherScriptsReadAsTheReservedName) {
   for (const Case& c : kAcrossScripts)
     EXPECT_EQ(names_a_reserved_customer(QString::fromUtf8(c.name)), c.reserved) << c.name;
+}
+
+// A skeleton keeps the case it draws: a "0" reads as the capital "O", a Cyrillic or Greek
+// capital as the Latin capital, whose small letter is another. A name in capitals, or in mixed
+// case, with such letters reads as the reserved name all the same; a name of its own in those
+// scripts, or with a "0" or "ß" of its own, does not.
+TEST(CustomerNames, DigitsAndCapitalsOfOtherScriptsReadAsTheLatinLetters) {
+  const Case cases[] = {
+      // The Latin digit zero for the letter O.
+      {"Cash Cust0mer", true},
+      {"CASH CUST0MER", true},
+      {"Dorvane (0nline Store)", true},
+      {"D0RVANE (0NLINE ST0RE)", true},
+      {"Dorvane (B0utique en ligne)", true},
+      {"Cash Cust0mer 2", false},
+      {"0nline Store", false},
+      // Cyrillic capitals.
+      {"CAS\u041D CUS\u0422O\u041CER", true},
+      {"\u0421\u0410SH \u0421USTOMER", true},
+      {"DORVANE (ONLINE S\u0422OR\u0415)", true},
+      {"\u0421LI\u0415NT \u0415SP\u00C8\u0421\u0415S", true},
+      {"\u041D\u0410\u0422\u0410\u0428\u0410 \u041F\u0415\u0422\u0420\u041E\u0412\u0410", false},
+      // Greek capitals.
+      {"DORVANE (O\u039DLI\u039DE STORE)", true},
+      {"C\u0391S\u0397 CUS\u03A4\u039F\u039CER", true},
+      {"\u0394ORVANE (O\u039DLINE STORE)", false},
+      {"\u039D\u0399\u039A\u039F\u03A3 \u03A0\u0391\u03A0\u0391\u0394\u039F\u03A0\u039F\u03A5"
+       "\u039B\u039F\u03A3",
+       false},
+      // Mixed case.
+      {"Cash CUS\u0422omer", true},
+      {"cASH cUST0MER", true},
+      {"Dorvane (\u039Fnline Store)", true},
+      {"Client ESP\u00C8\u0421ES", true},
+      // Names of their own.
+      {"Stra\u00DFe M\u00FCller", false},
+      {"STRASSE", false},
+      {"\u00C9lodie Cazenave", false},
+      {"\u06A9\u0631\u06CC\u0645 \u0646\u0642\u062F\u06CC", false},
+      {"CLIENT 0UEST", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(names_a_reserved_customer(QString::fromUtf8(c.name)), c.reserved) << c.name;
+}
+
+// Each letter of a reserved name in capitals written as the Cyrillic or Greek capital, or the
+// digit, that a screen draws alike.
+TEST(CustomerNames, EveryOneLetterSpellingInAnotherScriptReadsAsTheReservedName) {
+  const struct {
+    char latin;
+    const char* others;
+  } alike[] = {
+      {'A', "\u0410\u0391"}, {'B', "\u0412\u0392"}, {'C', "\u0421"},
+      {'E', "\u0415\u0395"}, {'H', "\u041D\u0397"}, {'I', "\u0406\u0399"},
+      {'M', "\u041C\u039C"}, {'N', "\u039D"},       {'O', "0\u041E\u039F"},
+      {'P', "\u0420\u03A1"}, {'S', "\u0405"},       {'T', "\u0422\u03A4"},
+  };
+  int spellings = 0;
+  for (const char* reserved : {"CASH CUSTOMER", "DORVANE (ONLINE STORE)", "CLIENT ESP\u00C8CES",
+                               "DORVANE (BOUTIQUE EN LIGNE)"}) {
+    const QString name = QString::fromUtf8(reserved);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+      for (const auto& letter : alike) {
+        if (name[i] != QLatin1Char(letter.latin)) continue;
+        for (const char32_t other : QString::fromUtf8(letter.others).toUcs4()) {
+          QString spelt = name;
+          spelt.replace(i, 1, QString::fromUcs4(&other, 1));
+          ++spellings;
+          EXPECT_TRUE(names_a_reserved_customer(spelt)) << spelt.toStdString();
+        }
+      }
+    }
+  }
+  EXPECT_GT(spellings, 80);
 }
 
 // The combining grapheme joiner is a combining mark that draws nothing: alone between two words

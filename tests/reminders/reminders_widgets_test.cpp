@@ -7,7 +7,10 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolTip>
@@ -25,6 +28,7 @@
 #include "support/temp_program_dir.h"
 #include "support/widget_test_util.h"
 #include "ui/custom_tree_table.h"
+#include "ui/modal_window.h"
 #include "ui/tree_table_parts.h"
 
 namespace pos::reminders {
@@ -101,7 +105,7 @@ TEST(ReminderCard, ShowsItsFirstLinesInTheColumnsItsRoomHoldsAndCountsTheRest) {
     ASSERT_TRUE(pos::test::wait_until([&] { return card->width() == c.width; }));
     pos::test::flush_events();
     EXPECT_EQ(card->line_texts().size(), c.shown);
-    auto* more = card->findChild<QLabel*>(QStringLiteral("reminder_more"));
+    auto* more = card->findChild<QPushButton*>(QStringLiteral("reminder_more"));
     ASSERT_TRUE(more);
     EXPECT_EQ(more->isVisible() ? more->text() : QString(), c.more);
     EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("reminder_count"))->text(),
@@ -119,6 +123,60 @@ TEST(ReminderCard, ShowsItsFirstLinesInTheColumnsItsRoomHoldsAndCountsTheRest) {
       EXPECT_EQ(first_x < x, QString::fromLatin1(c.language) != "ar");
     }
     pos::test::expect_layout_clean(&host.window, "the card in its room");
+  }
+}
+
+// The count of the lines left out opens every line, long ones among them, in a dialog of the
+// window over the card, in each language and appearance on each till screen: each reads whole,
+// the list scrolls to the last, and the dialog goes with its close button or the card.
+TEST(ReminderCard, TheCountOpensEveryLineInADialogWhereTheyScroll) {
+  for (const test::AuditCase& c : test::audit_cases()) {
+    SCOPED_TRACE(c.name());
+    const test::AuditCaseScope scope(c);
+    std::vector<NotificationLine> all = due_lines(19);
+    all.push_back({QStringLiteral("📦"),
+                   _("low_stock_notification_line",
+                     {QStringLiteral("Boulangerie et pâtisserie du centre-ville, farine T55 sac "
+                                     "de 25 kg, levure fraîche et beurre doux"),
+                      QStringLiteral("2"), QStringLiteral("10")}),
+                   QStringLiteral("#ff6b6b")});
+    CardHost host(c.size);
+    ASSERT_TRUE(pos::test::show_on_screen(&host.window, c.size));
+    QPointer<DebtNotificationPopup> card = host.add(all);
+    auto* more = card->findChild<QPushButton*>(QStringLiteral("reminder_more"));
+    ASSERT_TRUE(more && more->isVisible());
+    EXPECT_EQ(more->focusPolicy(), Qt::NoFocus);
+    more->click();
+    pos::test::flush_events();
+    auto* dialog = host.window.findChild<ModalWindow*>(QStringLiteral("reminder_all_lines"));
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    const auto lines = dialog->findChildren<QLabel*>(QStringLiteral("reminder_all_line"));
+    ASSERT_EQ(lines.size(), 20);
+    auto* area = dialog->findChild<QScrollArea*>();
+    ASSERT_TRUE(area);
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0) << "twenty lines outgrow the dialog";
+    for (int i = 0; i < lines.size(); ++i) {
+      EXPECT_TRUE(lines[i]->text().endsWith(all[i].text));
+      EXPECT_GE(lines[i]->height(), lines[i]->heightForWidth(lines[i]->width()));
+      EXPECT_LE(lines[i]->width(), area->viewport()->width());
+    }
+    pos::test::expect_layout_clean(&host.window, "every reminder, the first");
+    area->ensureWidgetVisible(lines.back(), 0, 0);
+    pos::test::flush_events();
+    const QRect last(lines.back()->mapTo(area->viewport(), QPoint()), lines.back()->size());
+    EXPECT_TRUE(area->viewport()->rect().contains(last)) << "the last line scrolled to";
+    pos::test::expect_layout_clean(&host.window, "every reminder, the last");
+    dialog->btn_close()->click();
+    pos::test::flush_events();
+    EXPECT_FALSE(host.window.findChild<ModalWindow*>(QStringLiteral("reminder_all_lines")));
+    ASSERT_TRUE(card);
+    more->click();
+    pos::test::flush_events();
+    ASSERT_TRUE(host.window.findChild<ModalWindow*>(QStringLiteral("reminder_all_lines")));
+    delete card.data();
+    pos::test::flush_events();
+    EXPECT_FALSE(host.window.findChild<ModalWindow*>(QStringLiteral("reminder_all_lines")))
+        << "a dialog of the lines of a card gone";
   }
 }
 

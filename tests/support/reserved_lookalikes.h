@@ -2,8 +2,9 @@
 // Names that a screen draws exactly as a built-in customer's, written in other Unicode forms:
 // a decomposed accent, a joiner that draws nothing inside a word and in place of the space,
 // Arabic vowel marks, the Arabic presentation forms of "عميل نقدي" and of the cash customer's
-// stored "العميل النقدي", a Cyrillic "а", the Persian yeh, fullwidth letters. And, beside them,
-// names that hold the same words yet read as names of their own.
+// stored "العميل النقدي", a Cyrillic "а", the Persian yeh, fullwidth letters, the digit "0" for
+// the letter, Cyrillic and Greek capitals in a name in capitals. And, beside them, names that
+// hold the same words yet read as names of their own.
 
 namespace pos::test {
 
@@ -17,6 +18,11 @@ inline constexpr const char* kReservedLookalikes[] = {
     "C\u0430sh Customer",
     "\u0639\u0645\u06CC\u0644 \u0646\u0642\u062F\u06CC",
     "\uFF23\uFF41\uFF53\uFF48 Customer",
+    "Cash Cust0mer",
+    "CASH CUST0MER",
+    "Dorvane (0nline Store)",
+    "CAS\u041D CUS\u0422O\u041CER",
+    "DORVANE (O\u039DLI\u039DE STORE)",
 };
 
 inline constexpr const char* kNamesOfTheirOwn[] = {

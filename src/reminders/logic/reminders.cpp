@@ -4,6 +4,7 @@
 
 #include "core/display_translation.h"
 #include "core/format.h"
+#include "core/product_names.h"
 #include "core/translator.h"
 #include "ui/logic/bidi_text.h"
 
@@ -24,24 +25,33 @@ std::vector<DueDebtRow> get_due_debts(db::Connection& conn, const QString& today
   return rows;
 }
 
+namespace {
+
+std::optional<QString> optional_text(const db::Row& row, int i) {
+  if (row.is_null(i)) return std::nullopt;
+  return row.text(i);
+}
+
+}  // namespace
+
 std::vector<ExpiringRow> get_expiring_products(db::Connection& conn, const QString& today) {
   std::vector<ExpiringRow> rows;
   for (const db::Row& r : conn.execute(
-           QStringLiteral("SELECT name, expiry_date FROM products "
+           QStringLiteral("SELECT name, expiry_date, name_en, name_fr FROM products "
                           "WHERE expiry_date IS NOT NULL AND expiry_date != '' AND expiry_date "
                           "<= ? ORDER BY expiry_date ASC"),
            {today}))
-    rows.push_back({r.text(0), r.text(1)});
+    rows.push_back({r.text(0), r.text(1), optional_text(r, 2), optional_text(r, 3)});
   return rows;
 }
 
 std::vector<LowStockRow> get_low_stock_products(db::Connection& conn) {
   std::vector<LowStockRow> rows;
   for (const db::Row& r : conn.execute(
-           QStringLiteral("SELECT name, stock, min_stock FROM products "
+           QStringLiteral("SELECT name, stock, min_stock, name_en, name_fr FROM products "
                           "WHERE min_stock IS NOT NULL AND min_stock > 0 AND stock <= min_stock "
                           "ORDER BY stock ASC")))
-    rows.push_back({r.text(0), r[1], r[2]});
+    rows.push_back({r.text(0), r[1], r[2], optional_text(r, 3), optional_text(r, 4)});
   return rows;
 }
 
@@ -59,12 +69,14 @@ std::vector<NotificationLine> build_notification_lines(const ConnectionFactory& 
   for (const ExpiringRow& r : get_expiring_products(conn, day))
     lines.push_back(
         {QStringLiteral("⏳"),
-         mixed_text(QStringLiteral("expiry_notification_line"), {r.name, r.expiry_date}),
+         mixed_text(QStringLiteral("expiry_notification_line"),
+                    {get_localized_product_name(r.name, r.name_en, r.name_fr), r.expiry_date}),
          QStringLiteral("#e67e22")});
   for (const LowStockRow& r : get_low_stock_products(conn))
     lines.push_back({QStringLiteral("📦"),
                      mixed_text(QStringLiteral("low_stock_notification_line"),
-                                {r.name, format_quantity(r.stock), format_quantity(r.min_stock)}),
+                                {get_localized_product_name(r.name, r.name_en, r.name_fr),
+                                 format_quantity(r.stock), format_quantity(r.min_stock)}),
                      QStringLiteral("#ff6b6b")});
   return lines;
 }

@@ -87,6 +87,35 @@ TEST(ReminderLines, TheCashCustomerIsNamedInTheInterfaceLanguageAndAFailureGives
   EXPECT_THROW(build_notification_lines(conn, QDate(2024, 5, 1)), db::DbError);
 }
 
+// A product with names of its own in English and French is named by the one of the interface
+// language, on its expiry line and its low-stock line; without one, or in Arabic, by its name as
+// stored.
+TEST(ReminderLines, AProductIsNamedInTheInterfaceLanguageWhereItHasANameInIt) {
+  pos::test::TempProgramDir dir;
+  run("INSERT INTO products (barcode, name, name_en, name_fr, stock, min_stock, expiry_date) "
+      "VALUES ('1', 'حليب', 'Milk', 'Lait', 2, 5, '2024-01-05'), "
+      "('2', 'سكر', 'Sugar', NULL, 0, 5, NULL), ('3', 'زيت', '', 'Huile', 1, 5, NULL)");
+  const struct {
+    const char* language;
+    QStringList names;  // expired milk, then sugar, oil and milk low on stock
+  } cases[] = {
+      {"ar", {"حليب", "سكر", "زيت", "حليب"}},
+      {"en", {"Milk", "Sugar", "زيت", "Milk"}},
+      {"fr", {"Lait", "سكر", "Huile", "Lait"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    pos::test::LanguageGuard language(c.language);
+    const auto lines = build_notification_lines(conn, QDate(2024, 5, 1));
+    ASSERT_EQ(lines.size(), 4u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const QString said = pos::test::said(lines[i].text);
+      EXPECT_TRUE(said.startsWith(c.names[qsizetype(i)] + QStringLiteral("  —  ")))
+          << said.toStdString();
+    }
+  }
+}
+
 // Each line reads in the interface language's order whatever the script of the name it holds:
 // a French line of an Arabic customer keeps its amount and due date after the name.
 TEST(ReminderLines, ReadInTheInterfaceLanguagesOrderWhateverTheNamesScript) {
