@@ -498,8 +498,9 @@ TEST_F(ReminderCardTest, EveryDueLineIsWithinReachOnEveryTillScreen) {
       }
       for (const QLabel* line : lines)
         for (const QString& product : products.at("ar"))
-          if (QString::fromLatin1(lang) != "ar")
+          if (QString::fromLatin1(lang) != "ar") {
             EXPECT_FALSE(line->text().contains(product)) << line->text().toStdString();
+          }
       dialog->btn_close()->click();
       test::flush_events();
       EXPECT_FALSE(window->findChild<ModalWindow*>("reminder_all_lines"));

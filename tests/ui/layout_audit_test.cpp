@@ -429,7 +429,9 @@ TEST(LayoutAudit, ReportsAnEntryUnderASuggestionList) {
     EXPECT_EQ(mentions(problems, "QLineEdit 'product': under the suggestion list"), !kept_clear)
         << problems.join('\n').toStdString();
     EXPECT_FALSE(mentions(problems, "QLineEdit 'customer'")) << problems.join('\n').toStdString();
-    if (kept_clear) EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    if (kept_clear) {
+      EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    }
   }
 }
 
