@@ -6,10 +6,36 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include "app/service_hooks.h"
+#include "app/startup.h"
 #include "core/translator.h"
 #include "support/layout_audit.h"
 
 namespace pos::test {
+
+void add_long_due_debts_on_the_card(db::Connection& conn, const size_t* shown) {
+  for (const char* name : {"Boulangerie et Pâtisserie Ben Youcef du Centre-Ville",
+                           "Entreprise Nour de Distribution Alimentaire",
+                           "Superette El Baraka des Quatre Chemins"}) {
+    conn.execute("INSERT INTO customers (name, debt, credit_limit) VALUES (?, 1234567.89, 0)",
+                 {QString::fromUtf8(name)});
+    conn.execute(
+        "INSERT INTO sales_transactions (customer_name, total_amount, paid_amount, "
+        "payment_method, remaining_debt, due_date, date) VALUES (?, 1234567.89, 0, 'credit', "
+        "1234567.89, '2024-01-02', '2023-12-02 10:00:00')",
+        {QString::fromUtf8(name)});
+  }
+  conn.commit();
+  app::install_reminder_hooks();
+  app::ReminderHooks hooks = app::reminder_hooks();
+  const auto all = hooks.build_notification_lines;
+  hooks.build_notification_lines = [shown, all] {
+    std::vector<app::ReminderLine> lines = all();
+    lines.resize(std::min(lines.size(), *shown));
+    return lines;
+  };
+  app::set_reminder_hooks(hooks);
+}
 
 UserData employee(const QString& role, const QStringList& permissions, qint64 id,
                   const QString& full_name) {

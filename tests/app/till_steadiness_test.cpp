@@ -44,29 +44,7 @@ class TillSteadinessTest : public ::testing::TestWithParam<const char*> {
         "INSERT INTO customers (name, phone, debt, credit_limit) VALUES (?, '0550 11 22 33', "
         "1500, 100000)",
         {QString::fromUtf8(kCreditCustomer)});
-    // Three debts long due, each a line of the reminder card.
-    for (const char* name : {"Boulangerie et Pâtisserie Ben Youcef du Centre-Ville",
-                             "Entreprise Nour de Distribution Alimentaire",
-                             "Superette El Baraka des Quatre Chemins"}) {
-      conn.execute("INSERT INTO customers (name, debt, credit_limit) VALUES (?, 1234567.89, 0)",
-                   {QString::fromUtf8(name)});
-      conn.execute(
-          "INSERT INTO sales_transactions (customer_name, total_amount, paid_amount, "
-          "payment_method, remaining_debt, due_date, date) VALUES (?, 1234567.89, 0, 'credit', "
-          "1234567.89, '2024-01-02', '2023-12-02 10:00:00')",
-          {QString::fromUtf8(name)});
-    }
-    conn.commit();
-    app::install_reminder_hooks();
-    // The card shows the first `card_lines_` of them, none without the card.
-    app::ReminderHooks hooks = app::reminder_hooks();
-    const auto all = hooks.build_notification_lines;
-    hooks.build_notification_lines = [this, all] {
-      std::vector<app::ReminderLine> lines = all();
-      lines.resize(std::min(lines.size(), card_lines_));
-      return lines;
-    };
-    app::set_reminder_hooks(hooks);
+    add_long_due_debts_on_the_card(conn, &card_lines_);
     translator().set_language(QString::fromLatin1(GetParam()));
   }
   void TearDown() override {
