@@ -226,13 +226,16 @@ QString amount_to_words(double amount, const QString& lang) {
 
   if (lang == QLatin1String("fr") || lang == QLatin1String("en")) {
     const bool fr = lang == QLatin1String("fr");
+    // French counts zero as it counts one, in the singular ("zéro centime"); English takes the
+    // plural for every number but one ("zero centimes").
+    const auto plural = [fr](std::int64_t n) { return fr ? n > 1 : n != 1; };
     QString text = fr ? _int_to_words_fr(dinars) : _int_to_words_en(dinars);
     text += QStringLiteral(" dinar");
-    if (dinars != 1) text += QLatin1Char('s');
+    if (plural(dinars)) text += QLatin1Char('s');
     text += fr ? QStringLiteral(" et ") : QStringLiteral(" and ");
     text += fr ? _int_to_words_fr(centimes) : _int_to_words_en(centimes);
     text += QStringLiteral(" centime");
-    if (centimes != 1) text += QLatin1Char('s');
+    if (plural(centimes)) text += QLatin1Char('s');
     if (negative) text = (fr ? QStringLiteral("moins ") : QStringLiteral("minus ")) + text;
     return upper_first(text);
   }

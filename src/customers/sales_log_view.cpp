@@ -21,6 +21,7 @@
 #include "customers/overflow_bar.h"
 #include "ui/calendar_popup.h"
 #include "ui/fonts.h"
+#include "ui/hint_fit.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/message_box.h"
 #include "ui/widget_style.h"
@@ -100,6 +101,8 @@ QWidget* SalesLogView::build_controls() {
   }
   for (QLineEdit* e : {customer_entry_, product_entry_}) {
     connect(e, &QLineEdit::textEdited, this, [this] { load_sales_log(); });
+    // Cut, the two hints read alike ("Rechercher par nom de …").
+    ui::fit_font_to_hint(e);
   }
   search_btn_ = button(ic(_(QStringLiteral("crm_search_btn"))), 90, "#720eec", "#6609c2", "white");
   refresh_btn_ =

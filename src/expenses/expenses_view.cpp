@@ -41,10 +41,14 @@ QLabel* field_label(QWidget* parent, const QString& text, bool is_ltr) {
   return l;
 }
 
+// The entries and the save button in the size of their labels, growing with them on a larger
+// screen; the toolkit's default size would stay small in controls that grow.
+constexpr int kEntryFont = 13;
+
 QLineEdit* field_entry(QWidget* parent, const QString& placeholder, bool is_ltr) {
   auto* e = new QLineEdit(parent);
   e->setPlaceholderText(placeholder);
-  e->setFont(cairo_font(0));
+  e->setFont(cairo_font(kEntryFont));
   ui_style::hold_height(e, 40);
   e->setAlignment(Qt::AlignAbsolute | (is_ltr ? Qt::AlignLeft : Qt::AlignRight));
   apply_text_direction(e);
@@ -113,7 +117,7 @@ QWidget* ExpensesView::build_entry_panel(const ComponentScaling& scale) {
     fields->addWidget(e);
     if (scale.widget) {
       scale.widget(label, std::nullopt, std::nullopt, 13, false);
-      scale.widget(e, 40, std::nullopt, std::nullopt, false);
+      scale.widget(e, 40, std::nullopt, kEntryFont, false);
     }
     return e;
   };
@@ -129,10 +133,10 @@ QWidget* ExpensesView::build_entry_panel(const ComponentScaling& scale) {
 
   save_btn_ = new QPushButton(ui::caption(_(QStringLiteral("expenses_save_btn"))), input_panel_);
   save_btn_->setObjectName(QStringLiteral("save_btn"));
-  save_btn_->setFont(cairo_font(0, true));
+  save_btn_->setFont(cairo_font(kEntryFont, true));
   ui_style::style_button(save_btn_, kSuccess, ColorPair("#27ae60"));
   ui_style::hold_height(save_btn_, 45);
-  if (scale.widget) scale.widget(save_btn_, 45, std::nullopt, std::nullopt, true);
+  if (scale.widget) scale.widget(save_btn_, 45, std::nullopt, kEntryFont, true);
   auto* save_row = new QHBoxLayout;
   save_row->setContentsMargins(20, 30, 20, 30);
   save_row->addWidget(save_btn_);

@@ -35,6 +35,9 @@ namespace {
 const ColorPair kSuccess("#2ecc71");
 const ColorPair kDanger("#e74c3c");
 const ColorPair kSecondary("#2c3e50");
+// The quantity entry and the order's button in the size of the form's labels, growing with them
+// on a larger screen; the toolkit's default size would stay small in controls that grow.
+constexpr int kFormFont = 13;
 
 Qt::Alignment start_align(bool is_ltr) {
   return (is_ltr ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter;
@@ -123,7 +126,7 @@ QWidget* ProductionOrderForm::build_input_panel(const ComponentScaling& scale) {
   qty_entry_ = new QLineEdit(panel);
   qty_entry_->setObjectName(QStringLiteral("qty_entry"));
   qty_entry_->setPlaceholderText(_(QStringLiteral("mfg_qty_placeholder")));
-  qty_entry_->setFont(cairo_font(0));
+  qty_entry_->setFont(cairo_font(kFormFont));
   ui_style::hold_height(qty_entry_, 40);
   apply_text_direction(qty_entry_);
   qty_entry_->setAlignment((is_ltr_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute);
@@ -177,21 +180,21 @@ QWidget* ProductionOrderForm::build_input_panel(const ComponentScaling& scale) {
     scale.widget(recipe_lbl, std::nullopt, std::nullopt, 13, false);
     scale.widget(recipe_menu_, std::nullopt, std::nullopt, 12, false);
     scale.widget(qty_lbl, std::nullopt, std::nullopt, 13, false);
-    scale.widget(qty_entry_, 40, std::nullopt, std::nullopt, false);
+    scale.widget(qty_entry_, 40, std::nullopt, kFormFont, false);
     scale.widget(preview_lbl, std::nullopt, std::nullopt, 13, true);
     scale.widget(total_cost_lbl_, std::nullopt, std::nullopt, 13, true);
   }
 
   confirm_btn_ = new QPushButton(ui::caption(_(QStringLiteral("mfg_confirm_btn"))), panel);
   confirm_btn_->setObjectName(QStringLiteral("confirm_btn"));
-  confirm_btn_->setFont(cairo_font(0, true));
+  confirm_btn_->setFont(cairo_font(kFormFont, true));
   confirm_btn_->setAutoDefault(false);
   confirm_btn_->setStyleSheet(QStringLiteral(
       "QPushButton { background: #2ecc71; color: white; border: none; border-radius: 8px; } "
       "QPushButton:disabled { background: #2ecc71; color: white; }"));
   ui_style::hold_height(confirm_btn_, 45);
   confirm_btn_->setEnabled(false);
-  if (scale.widget) scale.widget(confirm_btn_, 45, std::nullopt, std::nullopt, true);
+  if (scale.widget) scale.widget(confirm_btn_, 45, std::nullopt, kFormFont, true);
   auto* confirm_row = new QHBoxLayout;
   confirm_row->setContentsMargins(20, 12, 20, 5);
   confirm_row->addWidget(confirm_btn_);

@@ -1,5 +1,6 @@
 #include "platform/print_printers.h"
 
+#include <QPageSize>
 #include <QPrinterInfo>
 #include <atomic>
 
@@ -7,6 +8,13 @@
 #include "platform/printer_surface.h"
 
 namespace pos::platform {
+
+namespace {
+
+// No roll is as wide as this; an A5 sheet is.
+constexpr double kLeastSheetWidthMm = 140;
+
+}  // namespace
 
 SystemPrinters::SystemPrinters(PrinterQueries queries) : queries_(std::move(queries)) {}
 
@@ -28,6 +36,14 @@ std::unique_ptr<PrintSurface> SystemPrinters::open_printer(const QString& name, 
   if (name == QLatin1String(kBuiltInPdfPrinter)) return std::make_unique<PdfSurface>(300, paper);
   if (name.isEmpty() || !queries_.names().contains(name)) throw PrinterNotFound(name);
   return std::make_unique<PrinterSurface>(name, paper);
+}
+
+bool SystemPrinters::prints_on_sheets(const QString& name) {
+  if (name.isEmpty() || name == QLatin1String(kBuiltInPdfPrinter) ||
+      !queries_.names().contains(name))
+    return false;
+  const QPageSize page = QPrinterInfo::printerInfo(name).defaultPageSize();
+  return page.isValid() && page.size(QPageSize::Millimeter).width() >= kLeastSheetWidthMm;
 }
 
 namespace {

@@ -22,6 +22,8 @@ class SystemPrinters : public PrinterSystem {
   QStringList printer_names() override;
   QString default_printer() override;
   std::unique_ptr<PrintSurface> open_printer(const QString& name, Paper paper) override;
+  // By the width of the printer's default page.
+  bool prints_on_sheets(const QString& name) override;
 
  private:
   PrinterQueries queries_;

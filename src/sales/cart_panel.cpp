@@ -33,6 +33,7 @@
 #include "ui/search_list.h"
 #include "ui/select_on_focus.h"
 #include "ui/text_direction.h"
+#include "ui/tree_table_model.h"
 #include "ui/widget_style.h"
 
 namespace pos::sales {
@@ -183,6 +184,10 @@ void CartPanel::build_cart_table(int cart_width) {
   scale_.table(cart_tree, 35, 11, 12);
   cart_tree->bind(QStringLiteral("<Double-1>"),
                   [this](const TableEvent&) { emit line_activated(); });
+  // The cart keeps its width on a larger screen while the page's fonts grow: its lines give up
+  // a point of their font before a name is cut, as the barcode entry's hint does.
+  connect(cart_tree->model(), &TreeTableModel::widths_changed, this, &CartPanel::fit_lines_font);
+  cart_tree->body()->viewport()->installEventFilter(this);
 }
 
 std::pair<QFrame*, ArabicLabel*> CartPanel::_debt_row(QWidget* parent, const QString& label_text,
@@ -398,6 +403,30 @@ void CartPanel::fit_entry_font() {
   fitting_entry_font_ = false;
 }
 
+void CartPanel::fit_lines_font() {
+  if (fitting_lines_font_) return;
+  TreeTableModel* model = cart_tree->model();
+  const std::pair<int, int> now{model->font_size(), model->header_font_size()};
+  if (now != fitted_lines_font_) scaled_lines_font_ = now;
+  const int room = cart_tree->body_data_width();
+  if (room <= 0 || scaled_lines_font_.first <= 0) return;
+  fitting_lines_font_ = true;
+  auto [cell, heading] = scaled_lines_font_;
+  const auto apply = [&] {
+    if (std::pair{model->font_size(), model->header_font_size()} != std::pair{cell, heading})
+      cart_tree->apply_live_scale(model->row_height(), cell, heading);
+  };
+  apply();
+  const int least = static_cast<int>(std::ceil(scaled_lines_font_.first * 0.75));
+  while (cell > least && cart_tree->needed_width() > room) {
+    --cell;
+    heading = std::max(1, heading - 1);
+    apply();
+  }
+  fitted_lines_font_ = {cell, heading};
+  fitting_lines_font_ = false;
+}
+
 void CartPanel::fit_lines() {
   const QTableView* body = cart_tree->body();
   int line = cart_tree->row_height();
@@ -525,6 +554,7 @@ bool CartPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FontChange) scaled_entry_font_ = barcode_entry->font();
     if (event->type() == QEvent::FontChange || event->type() == QEvent::Resize) fit_entry_font();
   }
+  if (watched == cart_tree->body()->viewport() && event->type() == QEvent::Resize) fit_lines_font();
   if (watched == paid_ent && event->type() == QEvent::KeyRelease &&
       !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
     run_guarded([this] { emit paid_edited(); });

@@ -114,6 +114,9 @@ class CartPanel : public QFrame {
   // The product entry's hint whole in its width: the two entries' font no larger than the hint
   // allows there, nor smaller than three quarters of what the page's scale gives them.
   void fit_entry_font();
+  // The lines' and headings' font of the page's scale, or a point smaller at a time, to three
+  // quarters of it at the least, while the cart's fixed width cannot hold every column whole.
+  void fit_lines_font();
   // Keeps three of the lines in view, the title giving its row to them on a short panel.
   void fit_lines();
   // The height the debt rows of a credit sale would add to the summary as it stands.
@@ -135,6 +138,10 @@ class CartPanel : public QFrame {
   // The entries' font as the page's scale last gave it, and whether the panel is fitting it.
   std::optional<QFont> scaled_entry_font_;
   bool fitting_entry_font_ = false;
+  // Cell and heading sizes: as the page's scale gave them, and as last fitted.
+  std::pair<int, int> scaled_lines_font_;
+  std::pair<int, int> fitted_lines_font_;
+  bool fitting_lines_font_ = false;
 
   QVBoxLayout* cart_layout_ = nullptr;
   QVBoxLayout* summary_layout_ = nullptr;

@@ -20,6 +20,16 @@
 
 namespace pos::sales {
 
+namespace {
+
+// An amount and its currency as one run a line never breaks ("دج 1,000.00" cut after "دج" reads
+// as two figures in Arabic).
+QString unbroken_money(double amount) {
+  return format_currency(amount).replace(QLatin1Char(' '), QChar(QChar::Nbsp));
+}
+
+}  // namespace
+
 CheckoutFlow::CheckoutFlow(QWidget* page, CartPanel* panel, CartFlow* cart, UserData user,
                            std::function<void()> after_sale)
     : QObject(page),
@@ -58,9 +68,10 @@ void CheckoutFlow::save_sale() {
     const ConnectionFactory connect = [] { return connect_db(); };
     result = sales::save_sale(connect, request);
     if (result.refusal == SaleRefusal::CreditLimitQuestion) {
-      if (!ask_yes_no(page_->window(), _("warning"),
-                      _("credit_limit_exceeded_confirm", {format_currency(result.limit_debt),
-                                                          format_currency(result.credit_limit)}))) {
+      if (!ask_yes_no(
+              page_->window(), _("warning"),
+              mixed_text("credit_limit_exceeded_confirm", {unbroken_money(result.limit_debt),
+                                                           unbroken_money(result.credit_limit)}))) {
         return;
       }
       request.credit_limit_confirmed = true;

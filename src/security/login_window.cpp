@@ -61,6 +61,8 @@ std::optional<QString> real_prompt(QWidget* owner, const QString& title, const Q
   dialog.setWindowTitle(title);
   dialog.setLabelText(label);
   dialog.setTextEchoMode(QLineEdit::Password);
+  // The program's own word: the toolkit's Arabic one, an imperative ("ألغِ"), reads as cut.
+  dialog.setCancelButtonText(ui::caption(_(QStringLiteral("cancel"))));
   apply_text_direction(&dialog);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.textValue();

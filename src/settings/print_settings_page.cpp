@@ -131,6 +131,9 @@ QWidget* PrintSettingsPage::build_printer_card(QWidget* parent,
   const PrinterCard printer = printer_card(spec, from_left_, parent);
   printer_combo_ = printer.combo;
   tab_.register_scale(printer_combo_, 40, 250, 13);
+  // The typed name's entry keeps its own font beside the card's style: it follows the box.
+  if (QLineEdit* typed = printer_combo_->lineEdit())
+    tab_.register_scale(typed, std::nullopt, std::nullopt, 13);
   tab_.register_scale(printer.refresh, 35, std::nullopt, 13, true);
   connect(printer.refresh, &QPushButton::clicked, this, &PrintSettingsPage::refresh_printers);
   return printer.card;

@@ -237,16 +237,19 @@ void CustomTreeTable::relayout_header() {
   if (header_spacer_) header_spacer_->setGeometry(x, 0, SCROLLBAR_COMPENSATE_PX, h);
 }
 
+int CustomTreeTable::body_data_width() const {
+  return body_->viewport()->width() - DIVIDER_PX * std::max(0, model_->columnCount() - 1);
+}
+
 void CustomTreeTable::relayout_body() {
   const int n = model_->columnCount();
-  const int data_w = body_->viewport()->width() - DIVIDER_PX * std::max(0, n - 1);
-  const std::vector<int> widths = column_widths(data_w);
+  const std::vector<int> widths = column_widths(body_data_width());
   for (int i = 0; i < n; ++i) {
     body_->setColumnWidth(i, widths[i] + (i < n - 1 ? DIVIDER_PX : 0));
   }
 }
 
-std::vector<int> CustomTreeTable::column_widths(int data_width) const {
+std::vector<ColumnFit> CustomTreeTable::column_fits() const {
   const QStringList shown = model_->displaycolumns();
   std::vector<ColumnFit> fits = model_->cell_fits();
   fits.resize(shown.size());
@@ -254,7 +257,17 @@ std::vector<int> CustomTreeTable::column_widths(int data_width) const {
     ColumnFit& fit = fits[static_cast<size_t>(i)];
     fit.need = std::max(fit.need, heading_width_for(model_->heading_text(shown[i])));
   }
-  return fit_column_widths(model_->display_weights(), fits, data_width);
+  return fits;
+}
+
+std::vector<int> CustomTreeTable::column_widths(int data_width) const {
+  return fit_column_widths(model_->display_weights(), column_fits(), data_width);
+}
+
+int CustomTreeTable::needed_width() const {
+  int need = 0;
+  for (const ColumnFit& fit : column_fits()) need += fit.need;
+  return need;
 }
 
 void CustomTreeTable::_on_divider_press(int left_idx, double screen_x) {

@@ -98,6 +98,10 @@ class CustomTreeTable : public QFrame {
   // column of figures or dates gets what its widest cell and its heading need before any text
   // column is given less than its own need (ui/logic/column_widths.h).
   std::vector<int> column_widths(int data_width) const;
+  // The data width every displayed column needs to show its cells and its heading whole, and the
+  // data width the body has (both less the dividers).
+  int needed_width() const;
+  int body_data_width() const;
   std::optional<ResizeState> resize_state() const { return resize_state_; }
 
  protected:
@@ -120,6 +124,8 @@ class CustomTreeTable : public QFrame {
   void relayout_body();
   void update_fonts();
   bool handle_body_mouse(QEvent* event);
+  // Each displayed column's need, its heading's width among it.
+  std::vector<ColumnFit> column_fits() const;
   // cell_width_for as the model measures every row: a text of printable ASCII is added up from
   // its letters' advances, shaping nothing, which kerning can only make wider than drawn.
   int measured_width(const QString& text, bool button) const;

@@ -20,27 +20,27 @@ struct AmountCase {
 
 TEST(AmountToWordsTest, WholeTextInThreeLanguages) {
   const AmountCase cases[] = {
-      {0, "Zéro dinars et zéro centimes", "Zero dinars and zero centimes",
+      {0, "Zéro dinar et zéro centime", "Zero dinars and zero centimes",
        "صفر دينار جزائري وصفر سنتيم"},
-      {0.5, "Zéro dinars et cinquante centimes", "Zero dinars and fifty centimes",
+      {0.5, "Zéro dinar et cinquante centimes", "Zero dinars and fifty centimes",
        "صفر دينار جزائري وخمسون سنتيمًا"},
-      {1, "Un dinar et zéro centimes", "One dinar and zero centimes",
+      {1, "Un dinar et zéro centime", "One dinar and zero centimes",
        "واحد دينار جزائري وصفر سنتيم"},
-      {2, "Deux dinars et zéro centimes", "Two dinars and zero centimes",
+      {2, "Deux dinars et zéro centime", "Two dinars and zero centimes",
        "اثنان ديناران جزائريان وصفر سنتيم"},
-      {3, "Trois dinars et zéro centimes", "Three dinars and zero centimes",
+      {3, "Trois dinars et zéro centime", "Three dinars and zero centimes",
        "ثلاثة دنانير جزائرية وصفر سنتيم"},
-      {11, "Onze dinars et zéro centimes", "Eleven dinars and zero centimes",
+      {11, "Onze dinars et zéro centime", "Eleven dinars and zero centimes",
        "أحد عشر دينارًا جزائريًا وصفر سنتيم"},
       {12.35, "Douze dinars et trente-cinq centimes", "Twelve dinars and thirty-five centimes",
        "اثنا عشر دينارًا جزائريًا وخمسة وثلاثون سنتيمًا"},
       {1.01, "Un dinar et un centime", "One dinar and one centime",
        "واحد دينار جزائري وواحد سنتيم"},
-      {100, "Cent dinars et zéro centimes", "One hundred dinars and zero centimes",
+      {100, "Cent dinars et zéro centime", "One hundred dinars and zero centimes",
        "مائة دينار جزائري وصفر سنتيم"},
-      {1000, "Mille dinars et zéro centimes", "One thousand dinars and zero centimes",
+      {1000, "Mille dinars et zéro centime", "One thousand dinars and zero centimes",
        "ألف دينار جزائري وصفر سنتيم"},
-      {2000, "Deux mille dinars et zéro centimes", "Two thousand dinars and zero centimes",
+      {2000, "Deux mille dinars et zéro centime", "Two thousand dinars and zero centimes",
        "ألفان دينار جزائري وصفر سنتيم"},
       {2.02, "Deux dinars et deux centimes", "Two dinars and two centimes",
        "اثنان ديناران جزائريان واثنان سنتيمان"},
@@ -62,8 +62,30 @@ TEST(AmountToWordsTest, WholeTextInThreeLanguages) {
   }
 }
 
+// French counts zero in the singular, as it counts one; English in the plural, and only one takes
+// the singular.
+TEST(AmountToWordsTest, EachLanguageCountsZeroAndOneInItsOwnNumber) {
+  struct Case {
+    double amount;
+    const char* fr;
+    const char* en;
+  };
+  const Case cases[] = {
+      {0, "Zéro dinar et zéro centime", "Zero dinars and zero centimes"},
+      {0.01, "Zéro dinar et un centime", "Zero dinars and one centime"},
+      {0.02, "Zéro dinar et deux centimes", "Zero dinars and two centimes"},
+      {1, "Un dinar et zéro centime", "One dinar and zero centimes"},
+      {2.01, "Deux dinars et un centime", "Two dinars and one centime"},
+      {-0.01, "Moins zéro dinar et un centime", "Minus zero dinars and one centime"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TEXT_EQ(amount_to_words(c.amount, "fr"), QString::fromUtf8(c.fr)) << c.amount;
+    EXPECT_TEXT_EQ(amount_to_words(c.amount, "en"), QString::fromUtf8(c.en)) << c.amount;
+  }
+}
+
 TEST(AmountToWordsTest, ScaleWordsFollowTheNumberDirectly) {
-  EXPECT_TEXT_EQ(amount_to_words(1000000, "fr"), "Un million dinars et zéro centimes");
+  EXPECT_TEXT_EQ(amount_to_words(1000000, "fr"), "Un million dinars et zéro centime");
   EXPECT_TEXT_EQ(amount_to_words(1000000, "en"), "One million dinars and zero centimes");
   EXPECT_TEXT_EQ(amount_to_words(1000000, "ar"),
                  QString::fromUtf8("مليون دينار جزائري وصفر سنتيم"));
@@ -104,7 +126,7 @@ TEST(AmountToWordsTest, TextAmounts) {
   EXPECT_TEXT_EQ(amount_to_words(QString("  12.5 "), "en"), amount_to_words(12.5, "en"));
   EXPECT_TEXT_EQ(amount_to_words(QString("1.005"), "en"), "One dinar and zero centimes");
   EXPECT_TEXT_EQ(amount_to_words(QString(""), "en"), "Zero dinars and zero centimes");
-  EXPECT_TEXT_EQ(amount_to_words(QString(), "fr"), "Zéro dinars et zéro centimes");
+  EXPECT_TEXT_EQ(amount_to_words(QString(), "fr"), "Zéro dinar et zéro centime");
   EXPECT_THROW(amount_to_words(QString("12,5"), "en"), std::invalid_argument);
   EXPECT_THROW(amount_to_words(QString("abc"), "en"), std::invalid_argument);
   EXPECT_THROW(amount_to_words(QString("nan"), "en"), std::invalid_argument);
@@ -125,20 +147,20 @@ TEST(AmountToWordsTest, RefusedAmounts) {
 // size, the rounding and the counted noun as for that size.
 TEST(AmountToWordsTest, NegativeAmountsReadAsMinusTheirSize) {
   const AmountCase cases[] = {
-      {-1, "Moins un dinar et zéro centimes", "Minus one dinar and zero centimes",
+      {-1, "Moins un dinar et zéro centime", "Minus one dinar and zero centimes",
        "سالب واحد دينار جزائري وصفر سنتيم"},
       {-12.35, "Moins douze dinars et trente-cinq centimes",
        "Minus twelve dinars and thirty-five centimes",
        "سالب اثنا عشر دينارًا جزائريًا وخمسة وثلاثون سنتيمًا"},
-      {-0.5, "Moins zéro dinars et cinquante centimes", "Minus zero dinars and fifty centimes",
+      {-0.5, "Moins zéro dinar et cinquante centimes", "Minus zero dinars and fifty centimes",
        "سالب صفر دينار جزائري وخمسون سنتيمًا"},
       {-2.675, "Moins deux dinars et soixante-sept centimes",
        "Minus two dinars and sixty-seven centimes",
        "سالب اثنان ديناران جزائريان وسبعة وستون سنتيمًا"},
       // Nothing left after rounding: no sign.
-      {-0.004, "Zéro dinars et zéro centimes", "Zero dinars and zero centimes",
+      {-0.004, "Zéro dinar et zéro centime", "Zero dinars and zero centimes",
        "صفر دينار جزائري وصفر سنتيم"},
-      {-0.0, "Zéro dinars et zéro centimes", "Zero dinars and zero centimes",
+      {-0.0, "Zéro dinar et zéro centime", "Zero dinars and zero centimes",
        "صفر دينار جزائري وصفر سنتيم"},
   };
   for (const AmountCase& c : cases) {

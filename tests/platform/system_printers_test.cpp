@@ -128,9 +128,9 @@ class RollPrinter {
 
 // A shop's roll printer whose driver offers A4 as well. Each document comes out on the paper it
 // is drawn for: the receipt on the driver's own page, the roll, never in a strip at an A4 page's
-// corner; the formal invoice and the delivery note on A4 with every column, never cut at the
-// roll's edge. Read back from what the printer's device received, beside with_default_printer.sh's
-// scheduler, which makes such a printer.
+// corner, and so the customer statement; the formal invoice and the delivery note on A4 with every
+// column, never cut at the roll's edge. Read back from what the printer's device received, beside
+// with_default_printer.sh's scheduler, which makes such a printer.
 TEST(SystemPrinters, EachDocumentComesOutOnItsOwnPaperOnTheRollPrinter) {
   const QString roll = qEnvironmentVariable("POS_TEST_ROLL_PRINTER");
   const QString folder = qEnvironmentVariable("POS_TEST_ROLL_PRINTED");
@@ -166,6 +166,14 @@ TEST(SystemPrinters, EachDocumentComesOutOnItsOwnPaperOnTheRollPrinter) {
        [&](platform::PrinterSystem& p) { printing::print_receipt(doc, p); },
        roll_page,
        {line.name, line.line_total_text()}},
+      // Its driver's own page is the roll: the statement stays a roll document there.
+      {"customer statement",
+       [&](platform::PrinterSystem& p) {
+         printing::print_customer_statement(
+             {"Karim", "0555", 750, {{"2025-03-14", "1,000.00", "250.00", "750.00"}}}, p);
+       },
+       roll_page,
+       {QStringLiteral("Karim"), QStringLiteral("750.00")}},
       {"formal invoice",
        [&](platform::PrinterSystem& p) { printing::print_formal_invoice(doc, {}, {}, p); },
        a4,

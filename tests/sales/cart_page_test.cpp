@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -32,6 +33,7 @@
 #include "support/reading_order.h"
 #include "support/shown_texts.h"
 #include "ui/custom_tree_table.h"
+#include "ui/fonts.h"
 #include "ui/modal_window.h"
 #include "ui/search_list.h"
 
@@ -356,6 +358,57 @@ TEST_F(CartPageTest, AnAmountTypedInThePaidFieldReplacesTheTotal) {
                      c.debt_after);
     for (auto* r : window->findChildren<previews::ReceiptPreviewWindow*>()) r->close_modal();
     flush_events();
+  }
+}
+
+// The warning of a sale past the credit limit wraps in its box wherever the box's width falls, and
+// never between an amount and its currency: "(دج" on one line and "1,000.00)" on the next read as
+// two figures.
+TEST_F(CartPageTest, TheCreditLimitWarningKeepsEachAmountWithItsCurrency) {
+  {
+    auto conn = connect_db();
+    conn.execute("UPDATE customers SET debt = 950, credit_limit = 1000 WHERE name = 'Ali'");
+    conn.commit();
+  }
+  tab->select_customer("Ali", QString::fromUtf8(catalog::kWholesale));
+  add("222", "10");
+  QLineEdit* paid = tab->cart_panel()->paid_entry();
+  paid->setText("0");
+  QTest::keyRelease(paid, Qt::Key_0);
+  boxes.clear();
+  tab->save_sale();
+  ASSERT_FALSE(boxes.empty());
+  const QString text = boxes[0].text;
+  ASSERT_TRUE(text.contains(format_amount(1000.0))) << text.toStdString();
+  const QString symbol = get_currency_symbol();
+  for (const double amount : {1100.0, 1000.0}) {
+    SCOPED_TRACE(amount);
+    const QString figure = format_amount(amount);
+    const qsizetype at = text.indexOf(figure);
+    ASSERT_GE(at, 0);
+    // The symbol stands before the figure in Arabic, with nothing but a space and marks between.
+    const qsizetype from = text.lastIndexOf(symbol, at);
+    ASSERT_GE(from, 0);
+    ASSERT_LE(at - from, symbol.size() + 3) << text.toStdString();
+    const qsizetype to = at + figure.size();
+    for (const QFont& font : {QApplication::font(), cairo_font(13)}) {
+      for (int width = 160; width <= 600; width += 3) {
+        QTextLayout layout(text, font);
+        QTextOption option(Qt::AlignRight);
+        option.setWrapMode(QTextOption::WordWrap);
+        option.setTextDirection(Qt::RightToLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+          line.setLineWidth(width);
+        layout.endLayout();
+        const QTextLine first = layout.lineForTextPosition(static_cast<int>(from));
+        const QTextLine last = layout.lineForTextPosition(static_cast<int>(to - 1));
+        EXPECT_EQ(first.lineNumber(), last.lineNumber())
+            << "broken at " << width << " px: " << text.toStdString();
+        if (first.lineNumber() != last.lineNumber()) break;
+      }
+    }
   }
 }
 

@@ -237,7 +237,7 @@ TEST_F(SettingsTabTest, StoredEdgeValuesShowTheirChoices) {
   EXPECT_EQ(find<QComboBox>("debt_notif_interval_menu")->currentText(),
             _("debt_notif_interval_8hours"));
   EXPECT_EQ(combo_text("date_format_combo"), "DD/MM/YYYY");
-  EXPECT_EQ(find<QLineEdit>("zakat_nisab_ent")->text(), "2295000");
+  EXPECT_EQ(find<QLineEdit>("zakat_nisab_ent")->text(), "2295000.00");
   for (const char* code : {"language_ar", "language_en", "language_fr"})
     EXPECT_FALSE(find<QRadioButton>(code)->isChecked()) << code;
   // Saving without a choice writes the old language back as it was.
@@ -322,6 +322,23 @@ TEST_F(SettingsTabTest, ALanguageChoiceStoresTheCodeThenRebuildsTheMainWindow) {
   EXPECT_EQ(qt_cancel_at_refresh, "Cancel");
   EXPECT_TRUE(boxes.empty());
   load_qt_translations("en");
+}
+
+// A save stores the threshold as number text ("2295000.0"); the page built again in the new
+// language shows it as it showed it first.
+TEST_F(SettingsTabTest, TheZakatThresholdReadsTheSameAfterASaveAndALanguageSwitch) {
+  int refreshes = 0;
+  SettingsHost host;
+  host.refresh_ui = [&] { ++refreshes; };
+  open("en", host);
+  const QString first = find<QLineEdit>("zakat_nisab_ent")->text();
+  EXPECT_EQ(first, "2295000.00");
+  find<QPushButton>("save_app_settings_btn")->click();
+  EXPECT_EQ(get_setting("zakat_nisab"), "2295000.0");
+  find<QRadioButton>("language_fr")->click();
+  ASSERT_EQ(refreshes, 1);
+  open("fr", host);
+  EXPECT_EQ(find<QLineEdit>("zakat_nisab_ent")->text(), first);
 }
 
 TEST_F(SettingsTabTest, ALanguageThatCannotBeStoredChangesNothing) {

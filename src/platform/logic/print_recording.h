@@ -3,6 +3,7 @@
 // built from it: documents can be printed and checked without any printer.
 
 #include <QSize>
+#include <QStringList>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -117,6 +118,10 @@ class RecordingPrinters : public PrinterSystem {
   QStringList printer_names() override;
   QString default_printer() override;
   std::unique_ptr<PrintSurface> open_printer(const QString& name, Paper paper) override;
+
+  // The printers whose own page is a sheet; none unless named here.
+  QStringList sheet_printers;
+  bool prints_on_sheets(const QString& name) override { return sheet_printers.contains(name); }
 
   // Called on each new surface before it is handed out (to arm failures).
   std::function<void(RecordingSurface&)> on_open;

@@ -175,6 +175,13 @@ class PrinterSystem {
   // A surface on that printer's `paper`. Throws PrintError when no printer has that name or it
   // cannot be opened.
   virtual std::unique_ptr<PrintSurface> open_printer(const QString& name, Paper paper) = 0;
+  // Whether that printer's own page is a sheet (A4, Letter) rather than a roll: a document drawn
+  // for the roll would print in a strip at the sheet's corner there. False when it cannot tell,
+  // and for the built-in PDF printer, which has no paper of its own.
+  virtual bool prints_on_sheets(const QString& name) {
+    (void)name;
+    return false;
+  }
 };
 
 }  // namespace pos::platform

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "core/db.h"
 #include "core/format.h"
 #include "core/translator.h"
@@ -9,6 +11,56 @@ namespace pos::printing {
 namespace {
 
 QString or_dash(const QString& text) { return text.isEmpty() ? QStringLiteral("-") : text; }
+
+// On a sheet the roll's type sizes and line heights grow by this much, so the page reads at the
+// size of the other A4 documents.
+constexpr double kSheetScale = 1.3;
+
+// The statement's lines as an A4 document: across the sheet within its margins, going on to the
+// next sheet at the foot.
+void print_on_a4(const std::vector<StatementLine>& lines, PrinterSystem& printers,
+                 const QString& printer, const QString& output_path) {
+  A4Page a4 = _create_a4_dc(printers, printer);
+  PrintSurface& dc = *a4.dc;
+  const auto mm = [&](double v) { return _mm_to_px(v, a4.dpi_x); };
+  const auto pt = [&](double v) { return _pt_to_px(v * kSheetScale, a4.dpi_x); };
+  PrintJob job(dc);
+  job.start(_(QStringLiteral("crm_statement_print_title")), output_path);
+  const Font font_title{QStringLiteral("Arial"), pt(12), 700};
+  const Font font_bold{QStringLiteral("Arial"), pt(9.2), 700};
+  const Font font_normal{QStringLiteral("Arial"), pt(8.5), 400};
+  const Font font_small{QStringLiteral("Arial"), pt(7), 400};
+  const unsigned start_flags =
+      (document_is_rtl() ? (DT_RTLREADING | DT_RIGHT) : DT_LEFT) | DT_NOCLIP | DT_WORDBREAK;
+  const unsigned center_flags = DT_CENTER | DT_NOCLIP | DT_WORDBREAK;
+  const int top = mm(15);
+  int y = top;
+  const auto make_room = [&](int height) {
+    if (y + height <= a4.bottom || y <= top) return;
+    job.new_page();
+    y = top;
+  };
+  for (const StatementLine& line : lines) {
+    const int line_h = mm(line.height_mm * kSheetScale);
+    if (line.style == StatementLine::Style::Separator) {
+      make_room(line_h);
+      _draw_hline(dc, y + line_h / 2, a4.left, a4.right, COLOR_BORDER, std::max(1, mm(0.25)));
+      y += line_h;
+      continue;
+    }
+    const Font* font = &font_normal;
+    if (line.style == StatementLine::Style::Title) font = &font_title;
+    if (line.style == StatementLine::Style::Bold) font = &font_bold;
+    if (line.style == StatementLine::Style::Small) font = &font_small;
+    dc.select_font(*font);
+    const unsigned flags = line.centered ? center_flags : start_flags;
+    const int count = wrapped_line_count(dc, line.text, {a4.left, y, a4.right, y}, flags);
+    make_room(line_h * count);
+    _draw_text(dc, line.text, {a4.left, y, a4.right, y + (count + 2) * line_h}, flags);
+    y += line_h * count;
+  }
+  job.finish();
+}
 
 }  // namespace
 
@@ -51,6 +103,9 @@ std::vector<StatementLine> statement_lines(const CustomerStatement& statement) {
 void print_customer_statement(const CustomerStatement& statement, PrinterSystem& printers,
                               const PrintTarget& target) {
   const std::vector<StatementLine> lines = statement_lines(statement);
+  // A sheet printer gets the statement as an A4 document, not the roll's strip in a corner.
+  if (const QString printer = target_printer(printers, target); printers.prints_on_sheets(printer))
+    return print_on_a4(lines, printers, printer, target.output_path);
   const RollPrinterChoice choice = choose_roll_printer(printers, target.printer);
   RollPage page(printers, choice.printer_name, choice.paper_width_mm,
                 _(QStringLiteral("crm_statement_print_title")), target.output_path);

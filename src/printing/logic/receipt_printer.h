@@ -52,6 +52,8 @@ struct StatementLine {
 // Read from the store name setting and the interface language when called.
 std::vector<StatementLine> statement_lines(const CustomerStatement& statement);
 
+// On the roll of a receipt printer; on a printer whose own page is a sheet, an A4 document of the
+// same lines across the page.
 void print_customer_statement(const CustomerStatement& statement, platform::PrinterSystem& printers,
                               const PrintTarget& target = {});
 void print_customer_statement(const QString& customer_name, const QString& customer_phone,

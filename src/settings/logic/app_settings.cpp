@@ -64,7 +64,10 @@ QString stored_decimal_places(const QString& key) {
 }
 
 QString shown_zakat_nisab(const QString& stored) {
-  return stored.isEmpty() ? QStringLiteral("2295000") : stored;
+  const QString text = stored.isEmpty() ? QStringLiteral("2295000") : stored;
+  // An amount in an entry, whatever form the save stored it in ("2295000.0").
+  const auto value = parse_number(text);
+  return value ? format_amount_plain(*value) : text;
 }
 
 std::optional<QString> stored_zakat_nisab(const QString& typed) {

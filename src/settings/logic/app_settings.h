@@ -38,7 +38,8 @@ std::vector<Choice> decimal_place_choices();
 // Exactly "0".."3"; "2" for any other text.
 QString stored_decimal_places(const QString& key);
 
-// The stored threshold as stored, "2295000" when empty.
+// The stored threshold as an amount in an entry ("2295000.00" with two decimals), 2295000 when
+// empty; a text that is no number as stored.
 QString shown_zakat_nisab(const QString& stored);
 // The threshold as stored number text ("2500.0"); nullopt for a text that is not a number.
 std::optional<QString> stored_zakat_nisab(const QString& typed);

@@ -56,8 +56,11 @@ TEST(AppSettingsShown, StoredValuesShowAsTheirChoiceOrTheDefaultChoice) {
   }
   EXPECT_EQ(shown_date_format(""), "DD/MM/YYYY");
   EXPECT_EQ(shown_date_format("dd.mm.yy"), "dd.mm.yy");
-  EXPECT_EQ(shown_zakat_nisab(""), "2295000");
-  EXPECT_EQ(shown_zakat_nisab("2295000.0"), "2295000.0");
+  // The threshold reads as an amount in an entry, however the save stored it.
+  for (const char* stored : {"", "2295000", "2295000.0"})
+    EXPECT_EQ(shown_zakat_nisab(u(stored)), "2295000.00") << stored;
+  EXPECT_EQ(shown_zakat_nisab("2500.5"), "2500.50");
+  EXPECT_EQ(shown_zakat_nisab("about 2M"), "about 2M");
 }
 
 TEST(AppSettingsShown, SwitchesAndLanguageReadOnlyTheirExactValues) {

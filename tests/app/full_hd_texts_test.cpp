@@ -1,0 +1,98 @@
+// On the full-HD screen a control's text grows with the control: the expenses form's entries and
+// save button, the production order's quantity and button, and the print settings' printer entry
+// were left at the toolkit's small default in controls grown half as tall again (a 12 px hint in
+// a 50 px entry). The sales log's two search hints show whole on every till screen, in French
+// too, where cut they both read "Rechercher par nom de …".
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLineEdit>
+
+#include "app_test_util.h"
+#include "core/translator.h"
+#include "customers/crm_tab.h"
+#include "customers/sales_log_view.h"
+#include "settings/settings_tab.h"
+#include "support/layout_audit.h"
+#include "support/temp_program_dir.h"
+
+namespace pos::test {
+namespace {
+
+class FullHdTextsTest : public ::testing::Test {
+ protected:
+  void TearDown() override { translator().set_language(QStringLiteral("ar")); }
+
+  TempProgramDir dir_;
+  const UserData admin_ = employee(QStringLiteral("admin"), {}, 1, QStringLiteral("Admin"));
+};
+
+TEST_F(FullHdTextsTest, AControlsTextGrowsWithTheControl) {
+  const QSize size = kAuditSizes[2];
+  struct Place {
+    const char* page;
+    const char* subtab;  // of the settings, or none
+    std::vector<const char*> controls;
+  };
+  const Place places[] = {
+      {"expenses", nullptr, {"title_ent", "amount_ent", "note_ent", "save_btn"}},
+      {"manufacturing", nullptr, {"qty_entry", "confirm_btn"}},
+      {"settings", "invoice", {"printer_combo"}},
+  };
+  for (const char* lang : {"fr", "ar"}) {
+    translator().set_language(QString::fromLatin1(lang));
+    auto window = loaded_window(admin_, {}, audit_screen(size));
+    ASSERT_TRUE(show_on_screen(window.get(), size));
+    for (const Place& place : places) {
+      SCOPED_TRACE(std::string(lang) + " " + place.page);
+      ASSERT_TRUE(window->show_page(QString::fromLatin1(place.page)));
+      if (place.subtab) {
+        auto* settings = window->findChild<settings_ui::SettingsTab*>();
+        ASSERT_NE(settings, nullptr);
+        settings->switch_subtab(QString::fromLatin1(place.subtab));
+      }
+      wait_layout_settled(window.get(), 3000);
+      for (const char* name : place.controls) {
+        QWidget* control = window->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        // An editable drop-down shows its text in its own entry.
+        if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
+          control = combo->lineEdit();
+        const int pixels = QFontInfo(control->font()).pixelSize();
+        // The page's labels and the other pages' entries stand at about two fifths.
+        EXPECT_GE(pixels * 10, control->height() * 3)
+            << name << ": a " << pixels << " px text in a " << control->height() << " px control";
+      }
+    }
+  }
+}
+
+TEST_F(FullHdTextsTest, TheSalesLogsSearchHintsShowWhole) {
+  for (const char* lang : {"fr", "en", "ar"}) {
+    translator().set_language(QString::fromLatin1(lang));
+    for (const QSize& size : kAuditSizes) {
+      SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
+      auto window = loaded_window(admin_, {}, audit_screen(size));
+      ASSERT_TRUE(show_on_screen(window.get(), size));
+      ASSERT_TRUE(window->show_page(QStringLiteral("customers")));
+      auto* page = qobject_cast<CRMTab*>(window->tab());
+      ASSERT_NE(page, nullptr);
+      page->show_sales_log_view();
+      wait_layout_settled(window.get(), 3000);
+      int hints = 0;
+      for (QLineEdit* entry : page->sales_log_view()->findChildren<QLineEdit*>()) {
+        if (entry->placeholderText().isEmpty() || !entry->isVisible()) continue;
+        ++hints;
+        EXPECT_LE(QFontMetrics(entry->font()).horizontalAdvance(entry->placeholderText()),
+                  entry_text_room(entry))
+            << entry->placeholderText().toStdString();
+      }
+      EXPECT_EQ(hints, 2);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pos::test
