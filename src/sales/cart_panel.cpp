@@ -9,8 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -28,6 +26,7 @@
 #include "ui/arabic_label.h"
 #include "ui/caption.h"
 #include "ui/custom_tree_table.h"
+#include "ui/hint_fit.h"
 #include "ui/logic/bidi_text.h"
 #include "ui/option_menu.h"
 #include "ui/search_list.h"
@@ -381,22 +380,8 @@ void CartPanel::fit_figure_column() {
 }
 
 void CartPanel::fit_entry_font() {
-  QFont font = scaled_entry_font_.value_or(barcode_entry->font());
-  QStyleOptionFrame frame;
-  frame.initFrom(barcode_entry);
-  frame.rect = barcode_entry->rect();
-  frame.lineWidth =
-      barcode_entry->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, barcode_entry);
-  const QMargins margins = barcode_entry->textMargins();
-  // The entry keeps two pixels clear on each side of its text.
-  const int room = barcode_entry->style()
-                       ->subElementRect(QStyle::SE_LineEditContents, &frame, barcode_entry)
-                       .width() -
-                   margins.left() - margins.right() - 4;
-  const QString hint = barcode_entry->placeholderText();
-  const int least = static_cast<int>(std::ceil(font.pointSize() * 0.75));
-  while (font.pointSize() > least && QFontMetrics(font).horizontalAdvance(hint) > room)
-    font.setPointSize(font.pointSize() - 1);
+  const QFont font =
+      ui::font_fitting_hint(barcode_entry, scaled_entry_font_.value_or(barcode_entry->font()));
   fitting_entry_font_ = true;
   for (QLineEdit* entry : {barcode_entry, customer_search_->entry()})
     if (entry->font() != font) entry->setFont(font);

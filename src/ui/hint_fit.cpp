@@ -9,6 +9,23 @@
 
 namespace pos::ui {
 
+QFont font_fitting_hint(const QLineEdit* entry, QFont given) {
+  QStyleOptionFrame frame;
+  frame.initFrom(entry);
+  frame.rect = entry->rect();
+  frame.lineWidth = entry->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, entry);
+  const QMargins margins = entry->textMargins();
+  // The entry keeps two pixels clear on each side of its text.
+  const int room =
+      entry->style()->subElementRect(QStyle::SE_LineEditContents, &frame, entry).width() -
+      margins.left() - margins.right() - 4;
+  const QString hint = entry->placeholderText();
+  const int least = static_cast<int>(std::ceil(given.pointSize() * 0.75));
+  while (given.pointSize() > least && QFontMetrics(given).horizontalAdvance(hint) > room)
+    given.setPointSize(given.pointSize() - 1);
+  return given;
+}
+
 namespace {
 
 class HintFit : public QObject {
@@ -26,25 +43,9 @@ class HintFit : public QObject {
   }
 
  private:
-  int room() const {
-    QStyleOptionFrame frame;
-    frame.initFrom(entry_);
-    frame.rect = entry_->rect();
-    frame.lineWidth = entry_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, entry_);
-    const QMargins margins = entry_->textMargins();
-    // The entry keeps two pixels clear on each side of its text.
-    return entry_->style()->subElementRect(QStyle::SE_LineEditContents, &frame, entry_).width() -
-           margins.left() - margins.right() - 4;
-  }
-
   void fit() {
     if (fitting_) return;
-    QFont font = given_;
-    const QString hint = entry_->placeholderText();
-    const int least = static_cast<int>(std::ceil(font.pointSize() * 0.75));
-    const int width = room();
-    while (font.pointSize() > least && QFontMetrics(font).horizontalAdvance(hint) > width)
-      font.setPointSize(font.pointSize() - 1);
+    const QFont font = font_fitting_hint(entry_, given_);
     if (entry_->font() == font) return;
     fitting_ = true;
     entry_->setFont(font);
