@@ -41,7 +41,11 @@ REPORTS="$BUILD/sanitizer-reports"
 rm -rf "$REPORTS"
 mkdir -p "$REPORTS"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:log_exe_name=1:log_path=$REPORTS/asan"
+# LeakSanitizer's record of the dynamic TLS of libraries loaded at run time, made as
+# __tls_get_addr hands it out, can hold a block this C library has already moved, and its check
+# then crashes on it ("Tracer caught signal 11", after a "DTLS" range that starts near 0): the
+# record stays off. That storage is then no root of the check, which can only report more.
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:intercept_tls_get_addr=0:log_exe_name=1:log_path=$REPORTS/asan"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$REPORTS/ubsan"
 # LeakSanitizer's leak check crashes ("Tracer caught signal 11") on the thread-local storage of a
