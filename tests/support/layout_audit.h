@@ -8,7 +8,7 @@
 //
 // It also reports a text, figure or control that a floating widget (one put beside its parent's
 // layout, as a card placed by hand) lies over, an entry or drop-down under an open suggestion
-// list that keeps to its field (a click aimed at it would pick a row), a table's figure (an amount,
+// list (a click aimed at it would pick a row), a table's figure (an amount,
 // a quantity, a date) or a button drawn in a table's cell cut short, a scrolling box squeezed under
 // three of its lines, and in a dialog a label of words standing at the far side of a button in its
 // row against the language's reading direction.
