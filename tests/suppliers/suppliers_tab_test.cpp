@@ -810,6 +810,32 @@ TEST_F(CorrectionsTest, ThePaidEntryStaysPutAsTheTotalGrows) {
   }
 }
 
+// With the product suggestions open in the invoice editor, the quantity to fill next and the
+// lines' own quantity and cost are each a click away: the click lands there and picks nothing.
+TEST_F(CorrectionsTest, AClickOnTheNextEntryGoesToItWhileTheListIsOpen) {
+  for (const char* lang : {"ar", "en"}) {
+    test::LanguageGuard guard(lang);
+    for (const QSize& size : test::kAuditSizes) {
+      SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
+      test::TempProgramDir dir;
+      test::seed_long_texts_shop();
+      seed_shop();
+      ASSERT_TRUE(test::show_on_screen(host.get(), size));
+      PurchaseInvoiceEditor* e = editor(QStringLiteral("Ali Tea"));
+      ASSERT_NE(e, nullptr);
+      ASSERT_GT(e->lines()->row_count(), 0);
+      for (QLineEdit* next :
+           {e->lines()->qty_entry(0), e->lines()->cost_entry(0), e->qty_entry()}) {
+        e->search_entry()->clear();
+        test::type_into(e->search_entry(), "Co");
+        test::expect_clear_of_list(e->results(), next, host.get());
+      }
+      e->close_modal();
+      host.reset();
+    }
+  }
+}
+
 TEST_F(CorrectionsTest, EditorsFitTillScreensInBothDirections) {
   const QString long_supplier = QString::fromUtf8(test::kLongSupplier);
   for (const char* lang : test::kAuditLanguages) {

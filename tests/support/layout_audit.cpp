@@ -42,6 +42,7 @@
 #include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QThread>
@@ -1198,6 +1199,31 @@ void expect_layout_clean(QWidget* window, const std::string& what) {
                                   << translator().current_language().toStdString() << " "
                                   << screen.width() << "x" << screen.height() << "\n"
                                   << problems.join('\n').toStdString();
+}
+
+void expect_clear_of_list(SearchList* list, QWidget* next, QWidget* window) {
+  SCOPED_TRACE(describe_widget(next).toStdString());
+  ASSERT_TRUE(list->is_open());
+  const auto at = [window](const QWidget* w) {
+    return QRect(w->mapTo(window, QPoint()), w->size());
+  };
+  EXPECT_FALSE(at(list).intersects(at(next)))
+      << "the list at " << at(list).x() << "," << at(list).y() << " " << at(list).width() << "x"
+      << at(list).height() << " lies over it";
+  const QPoint aim = next->mapTo(window, next->rect().center());
+  QWidget* under_hand = window->childAt(aim);
+  ASSERT_NE(under_hand, nullptr);
+  ASSERT_TRUE(under_hand == next || next->isAncestorOf(under_hand))
+      << "a click reaches " << describe_widget(under_hand).toStdString();
+  if (!qobject_cast<QLineEdit*>(next)) return;
+  int chosen = 0;
+  const QMetaObject::Connection counting =
+      QObject::connect(list, &SearchList::chosen, [&chosen] { ++chosen; });
+  QTest::mouseClick(under_hand, Qt::LeftButton, {}, under_hand->mapFrom(window, aim));
+  flush_events();
+  QObject::disconnect(counting);
+  EXPECT_EQ(QApplication::focusWidget(), next);
+  EXPECT_EQ(chosen, 0);
 }
 
 namespace {
