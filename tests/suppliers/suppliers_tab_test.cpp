@@ -399,6 +399,31 @@ TEST_F(SuppliersTabTest, RefreshReloadsAtOnceWithoutACycleAndAfterOne) {
   EXPECT_EQ(log->records().size(), 4u);
 }
 
+// With the supplier suggestions open, the actions a chosen supplier calls for are what a click
+// aimed at them reaches.
+TEST_F(SuppliersTabTest, TheActionsStayClearOfTheSupplierSuggestions) {
+  test::TempProgramDir dir;
+  seed();
+  test::exec_sql(
+      "INSERT INTO suppliers (name, phone, debt) VALUES ('Ali Benali Distribution et Commerce "
+      "Général', '0662', 1232352.35)");
+  for (const char* lang : {"ar", "en"}) {
+    test::LanguageGuard guard(lang);
+    for (const QSize& size : test::kAuditSizes) {
+      SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
+      open_page(std::max(100, std::min(170, static_cast<int>(size.width() * 0.14))));
+      ASSERT_TRUE(test::show_on_screen(host.get(), size));
+      for (QWidget* next : std::initializer_list<QWidget*>{
+               bar()->history_button(), bar()->edit_button(), bar()->pay_button()}) {
+        bar()->entry()->clear();
+        test::type_into(bar()->entry(), "Ali");
+        test::expect_clear_of_list(bar()->results(), next, host.get());
+      }
+      bar()->close_results();
+    }
+  }
+}
+
 TEST_F(SuppliersTabTest, FitsTillScreensInBothDirections) {
   test::TempProgramDir dir;
   seed();
