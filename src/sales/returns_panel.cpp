@@ -154,8 +154,6 @@ void ReturnsPanel::create_widgets() {
     });
   });
   add_btn = new QPushButton(ui::caption(_("add_to_return")), manual_card);
-  // A product chosen, its quantity and the Add button come next.
-  suggestions_->keep_to_field({qty_entry, add_btn}, SearchList::Width::Rows);
   QFont bold = add_btn->font();
   bold.setBold(true);
   add_btn->setFont(bold);

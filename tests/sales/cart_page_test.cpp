@@ -633,41 +633,6 @@ TEST_F(CartPageTest, ReturnsDialogFindsAddsAndConfirms) {
 // The English receipt prints "Soda (Carton)" for the carton line: the dialog offers that name,
 // takes it back and returns the carton's 12 pieces; a text that is no line of the sale is refused
 // with a message instead of a 0.00 line.
-// With the returns' product suggestions open, the quantity and the Add button are the
-// cashier's: what a click aimed at them reaches is them, and a click in the quantity picks
-// nothing.
-TEST_F(CartPageTest, AClickOnTheReturnsQuantityAndAddGoesToThemWhileTheListIsOpen) {
-  add("111", "3");
-  tab->save_sale();
-  const qint64 sale = value("SELECT MAX(id) FROM sales_transactions").toLongLong();
-  for (const char* lang : {"ar", "en"}) {
-    LanguageGuard guard(lang);
-    for (const QSize& size : kAuditSizes) {
-      SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
-      ASSERT_TRUE(show_on_screen(window.get(), size));
-      tab->open_returns_modal();
-      ASSERT_TRUE(tab->returns_dialog());
-      auto* panel = tab->returns_dialog()->findChild<ReturnsPanel*>();
-      ASSERT_TRUE(panel);
-      panel->invoice_field()->setText(QString::number(sale));
-      QTest::keyClick(panel->invoice_field(), Qt::Key_Return);
-      ASSERT_EQ(panel->sale_id(), sale);
-      auto* list = tab->returns_dialog()->findChild<SearchList*>();
-      ASSERT_TRUE(list);
-      for (QWidget* next :
-           std::initializer_list<QWidget*>{panel->add_button(), panel->qty_field()}) {
-        panel->product_field()->setFocus();
-        panel->product_field()->setText("so");
-        panel->on_product_key_release(Qt::Key_O);
-        expect_clear_of_list(list, next, window.get());
-        EXPECT_EQ(panel->product_field()->text(), "so");
-      }
-      tab->returns_dialog()->close_modal();
-      flush_events();
-    }
-  }
-}
-
 TEST_F(CartPageTest, TheReturnsDialogTakesTheCartonByItsEnglishNameAndRefusesOthers) {
   set_language("en");
   {
