@@ -136,6 +136,7 @@ EntryRow::EntryRow(QWidget* parent, QWidget* page, bool is_ltr, const QString& u
   place_groups();
 
   results_ = new SearchList(page, is_ltr);
+  results_->keep_to_field(next_fields(), SearchList::Width::Rows);
   connect(results_, &SearchList::chosen, this, [this](int i) {
     run_guarded("select_product", [&] {
       if (i >= 0 && i < static_cast<int>(p_results_.size())) {
@@ -223,8 +224,18 @@ void EntryRow::place_groups() {
   }
 }
 
+QList<QWidget*> EntryRow::next_fields() const {
+  QList<QWidget*> fields{p_qty_,           p_unit_combo_,    p_cost_,
+                         p_unit_cost_ent_, p_price_special_, p_price_wholesale_,
+                         p_price_semi_,    p_price_,         p_expiry_,
+                         add_btn_};
+  if (import_btn_) fields << import_btn_;
+  return fields;
+}
+
 void EntryRow::set_import_button(QWidget* button) {
   import_btn_ = button;
+  results_->keep_to_field(next_fields(), SearchList::Width::Rows);
   place_groups();
 }
 

@@ -67,6 +67,8 @@ class EntryRow : public QFrame {
   QLineEdit* semi_entry() const { return p_price_semi_; }
   QLineEdit* expiry_entry() const { return p_expiry_; }
   QPushButton* add_button() const { return add_btn_; }
+  // What is filled or pressed once a product is chosen: the suggestion lists keep clear of it.
+  QList<QWidget*> next_fields() const;
   SearchList* results() const { return results_; }
 
  signals:

@@ -18,6 +18,7 @@
 #include "inventory/supplier_row.h"
 #include "ui/direct_sync_host.h"
 #include "ui/message_box.h"
+#include "ui/search_list.h"
 
 namespace pos::inventory {
 
@@ -48,6 +49,9 @@ PurchaseForm::PurchaseForm(QWidget* parent, bool is_ltr, std::optional<UserData>
     scaled(scale.widget, ocr_->button(), 36, 12, true);
     connect(ocr_, &OcrImport::supplier_missing, this, [this] { supplier_->entry()->setFocus(); });
   }
+  // The supplier's suggestions open clear of the product row the keeper goes on to.
+  supplier_->results()->keep_to_field(entry_->next_fields() << entry_->search_entry(),
+                                      SearchList::Width::Rows);
   connect(supplier_, &SupplierRow::debt_changed, this, &PurchaseForm::update_debt_calculation);
   connect(supplier_, &SupplierRow::chosen, this, [this] { entry_->search_entry()->setFocus(); });
   connect(entry_, &EntryRow::supplier_missing, this, [this] { supplier_->entry()->setFocus(); });

@@ -102,6 +102,9 @@ ManagementBar::ManagementBar(QWidget* parent, QWidget* page, bool is_ltr,
   show_debt(0);
 
   results_ = new SearchList(page, is_ltr);
+  // A supplier chosen, one of the actions comes next.
+  results_->keep_to_field({history_btn_, edit_btn_, pay_btn_, add_btn_, recalc_btn_},
+                          SearchList::Width::Rows);
   connect(results_, &SearchList::chosen, this, [this](int i) {
     if (i < 0 || i >= static_cast<int>(sup_results_.size())) return;
     const inventory::SupplierMatch m = sup_results_[static_cast<size_t>(i)];

@@ -231,6 +231,11 @@ void PurchaseInvoiceEditor::on_edit_p_search_change() {
     results_->close_list();
     return;
   }
+  // Clear of the quantity and cost to fill next, and of the lines' own, each a click away.
+  QList<QWidget*> kept{edit_p_qty_, edit_p_cost_, add_btn_};
+  for (int i = 0; i < lines_->row_count(); ++i)
+    kept << lines_->qty_entry(i) << lines_->cost_entry(i) << lines_->remove_button(i);
+  results_->keep_to_field(kept);
   results_->show_rows(edit_p_search_, texts);
 }
 

@@ -39,8 +39,9 @@ SearchList::SearchList(QWidget* page, bool is_ltr) : QFrame(page), is_ltr_(is_lt
   page->installEventFilter(this);
 }
 
-void SearchList::keep_to_field(const QList<QWidget*>& kept_clear) {
+void SearchList::keep_to_field(const QList<QWidget*>& kept_clear, Width width) {
   keeps_to_field_ = true;
+  width_ = width;
   kept_clear_.clear();
   for (QWidget* w : kept_clear) kept_clear_ << w;
 }
@@ -112,7 +113,7 @@ void SearchList::place() {
   const QPoint at = field_->mapTo(parentWidget(), QPoint(0, field_->height()));
   const int rows = std::min(static_cast<int>(texts_.size()), kMaxRows);
   const int page_width = parentWidget()->width();
-  if (keeps_to_field_) {
+  if (keeps_to_field_ && width_ == Width::Field) {
     const int wide = std::min(field_->width(), page_width);
     const int x = std::clamp(at.x(), 0, std::max(0, page_width - wide));
     const QRect under(x, at.y(), wide, row_height_ * rows);
@@ -131,7 +132,9 @@ void SearchList::place() {
     const int wide = std::min(std::max(field_->width(), widest + kRowInset), page_width);
     int x = is_ltr_ ? at.x() : at.x() + field_->width() - wide;
     x = std::clamp(x, 0, std::max(0, page_width - wide));
-    setGeometry(x, at.y(), wide, row_height_ * rows);
+    const QRect under(x, at.y(), wide, row_height_ * rows);
+    setGeometry(x, keeps_to_field_ ? clear_top(under, at.y() - field_->height()) : at.y(), wide,
+                under.height());
   }
   // The kept end (a stock, a debt) shows whole; what it leaves of the width takes the rest.
   for (int i = 0; i < buttons_.size(); ++i) {

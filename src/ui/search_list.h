@@ -28,7 +28,10 @@ class SearchList : public QFrame {
   // font asks (35 px at least), and it lies over none of `kept_clear` while they show: right under
   // the field where that covers none, else under the lowest one it would cover, else above the
   // field where the page has the room.
-  void keep_to_field(const QList<QWidget*>& kept_clear);
+  // With `Width::Rows` it stays as wide as its longest row, within the page: a narrow field
+  // among figures would cut a name to its first letter.
+  enum class Width { Field, Rows };
+  void keep_to_field(const QList<QWidget*>& kept_clear, Width width = Width::Field);
   bool keeps_to_field() const { return keeps_to_field_; }
   void set_highlight(int index);
   void close_list();
@@ -58,6 +61,7 @@ class SearchList : public QFrame {
   QList<QPushButton*> buttons_;
   int highlight_ = -1;
   bool keeps_to_field_ = false;
+  Width width_ = Width::Field;
   QList<QPointer<QWidget>> kept_clear_;
   int row_height_ = 35;
 };

@@ -755,5 +755,36 @@ TEST_F(InventoryTabTest, FitsTillScreensInBothDirections) {
   }
 }
 
+// With a list of suggestions open, the field the keeper aims at next is his: the supplier's list
+// leaves the product search alone, the product's the quantity, the cost and the price, and a
+// click there lands in the entry and picks nothing.
+TEST_F(InventoryTabTest, AClickOnTheNextEntryGoesToItWhileTheListIsOpen) {
+  seed();
+  test::exec_sql(
+      "INSERT INTO products (barcode, name, unit, stock) VALUES "
+      "('LONG1', 'A product with a rather long name for the purchase list row', 'قطعة|1', 1)");
+  test::exec_sql(
+      "INSERT INTO suppliers (name, phone, debt) VALUES ('Ali Benali Distribution et Commerce "
+      "Général', '0662', 1232352.35)");
+  for (const char* lang : {"ar", "en"}) {
+    test::LanguageGuard guard(lang);
+    for (const QSize& size : test::kAuditSizes) {
+      SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
+      open_page(std::max(100, std::min(170, static_cast<int>(size.width() * 0.14))));
+      ASSERT_TRUE(test::show_on_screen(host.get(), size));
+      set(supplier()->entry(), "Ali");
+      test::expect_clear_of_list(supplier()->results(), entry()->search_entry(), host.get());
+      supplier()->entry()->clear();
+      choose_supplier("Ali Tea", 0);
+      for (QLineEdit* next :
+           {entry()->qty_entry(), entry()->cost_entry(), entry()->price_entry()}) {
+        set(entry()->search_entry(), QStringLiteral("A product"));
+        test::expect_clear_of_list(entry()->results(), next, host.get());
+        EXPECT_TRUE(entry()->qty_entry()->text().isEmpty()) << "a product was chosen";
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pos::inventory

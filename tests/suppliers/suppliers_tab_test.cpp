@@ -399,6 +399,31 @@ TEST_F(SuppliersTabTest, RefreshReloadsAtOnceWithoutACycleAndAfterOne) {
   EXPECT_EQ(log->records().size(), 4u);
 }
 
+// With the supplier suggestions open, the actions a chosen supplier calls for are what a click
+// aimed at them reaches.
+TEST_F(SuppliersTabTest, TheActionsStayClearOfTheSupplierSuggestions) {
+  test::TempProgramDir dir;
+  seed();
+  test::exec_sql(
+      "INSERT INTO suppliers (name, phone, debt) VALUES ('Ali Benali Distribution et Commerce "
+      "Général', '0662', 1232352.35)");
+  for (const char* lang : {"ar", "en"}) {
+    test::LanguageGuard guard(lang);
+    for (const QSize& size : test::kAuditSizes) {
+      SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
+      open_page(std::max(100, std::min(170, static_cast<int>(size.width() * 0.14))));
+      ASSERT_TRUE(test::show_on_screen(host.get(), size));
+      for (QWidget* next : std::initializer_list<QWidget*>{
+               bar()->history_button(), bar()->edit_button(), bar()->pay_button()}) {
+        bar()->entry()->clear();
+        test::type_into(bar()->entry(), "Ali");
+        test::expect_clear_of_list(bar()->results(), next, host.get());
+      }
+      bar()->close_results();
+    }
+  }
+}
+
 TEST_F(SuppliersTabTest, FitsTillScreensInBothDirections) {
   test::TempProgramDir dir;
   seed();
@@ -804,6 +829,32 @@ TEST_F(CorrectionsTest, ThePaidEntryStaysPutAsTheTotalGrows) {
           << e->total_text().toStdString();
       EXPECT_EQ(placed(), before);
       EXPECT_TRUE(test::fully_in_view(e->paid_entry()));
+      e->close_modal();
+      host.reset();
+    }
+  }
+}
+
+// With the product suggestions open in the invoice editor, the quantity to fill next and the
+// lines' own quantity and cost are each a click away: the click lands there and picks nothing.
+TEST_F(CorrectionsTest, AClickOnTheNextEntryGoesToItWhileTheListIsOpen) {
+  for (const char* lang : {"ar", "en"}) {
+    test::LanguageGuard guard(lang);
+    for (const QSize& size : test::kAuditSizes) {
+      SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
+      test::TempProgramDir dir;
+      test::seed_long_texts_shop();
+      seed_shop();
+      ASSERT_TRUE(test::show_on_screen(host.get(), size));
+      PurchaseInvoiceEditor* e = editor(QStringLiteral("Ali Tea"));
+      ASSERT_NE(e, nullptr);
+      ASSERT_GT(e->lines()->row_count(), 0);
+      for (QLineEdit* next :
+           {e->lines()->qty_entry(0), e->lines()->cost_entry(0), e->qty_entry()}) {
+        e->search_entry()->clear();
+        test::type_into(e->search_entry(), "Co");
+        test::expect_clear_of_list(e->results(), next, host.get());
+      }
       e->close_modal();
       host.reset();
     }

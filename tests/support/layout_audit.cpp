@@ -42,6 +42,7 @@
 #include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QThread>
@@ -259,8 +260,11 @@ void check_search_list(const SearchList* list, QStringList& out) {
     const qsizetype cut =
         one_mark ? shown.indexOf(QChar(0x2026)) : shown.indexOf(QLatin1String("..."));
     constexpr qsizetype kNameStart = 16;
-    if (list->keeps_to_field() && cut >= std::min(kNameStart, whole.size() - end.size()) &&
-        whole.startsWith(shown.left(cut)) && shown.mid(cut + (one_mark ? 1 : 3)) == end)
+    // An Arabic letter cut from the rest keeps its joined form by a joiner before the ellipsis.
+    QString kept = shown.left(cut);
+    if (kept.endsWith(QChar(0x200D))) kept.chop(1);
+    if (list->keeps_to_field() && kept.size() >= std::min(kNameStart, whole.size() - end.size()) &&
+        whole.startsWith(kept) && shown.mid(cut + (one_mark ? 1 : 3)) == end)
       continue;
     if (shown != whole)
       out << describe_widget(list) + QStringLiteral(": suggestion %1 elided to \"%2\" (of \"%3\")")
@@ -588,16 +592,27 @@ void check_covered(const QList<QWidget*>& widgets, const QWidget* window, QStrin
   }
 }
 
-// An entry or drop-down a suggestion list kept to its field lies over: a click aimed at it picks
-// the row drawn there (the till's product entry under the customer suggestions). The lists of
-// the purchase forms still open over the entries of their next rows.
+// The card a widget is drawn on (a dialog's, over the page it dims), or the window.
+const QWidget* card_of(const QWidget* w, const QWidget* window) {
+  for (const QWidget* p = w; p && p != window; p = p->parentWidget())
+    if (qobject_cast<const ModalWindow*>(p) || qobject_cast<const DimOverlay*>(p->parentWidget()))
+      return p;
+  return window;
+}
+
+// An entry or drop-down a suggestion list lies over: a click aimed at it picks the row drawn
+// there (the till's product entry under the customer suggestions, a purchase's quantity under
+// the product suggestions).
 void check_under_suggestions(const QList<QWidget*>& widgets, const QWidget* window,
                              QStringList& out) {
   for (const QWidget* w : widgets) {
     const auto* list = qobject_cast<const SearchList*>(w);
-    if (!list || !list->keeps_to_field()) continue;
+    if (!list) continue;
     const QRect over = visible_part(list, window);
+    // The page under a dialog takes no click anyway.
+    const QWidget* card = card_of(list, window);
     for (const QWidget* c : widgets) {
+      if (card_of(c, window) != card) continue;
       const bool entry = qobject_cast<const QLineEdit*>(c) || qobject_cast<const QComboBox*>(c) ||
                          qobject_cast<const QAbstractSpinBox*>(c);
       if (!entry || c == list->field() || qobject_cast<const QComboBox*>(c->parentWidget()) ||
@@ -1184,6 +1199,31 @@ void expect_layout_clean(QWidget* window, const std::string& what) {
                                   << translator().current_language().toStdString() << " "
                                   << screen.width() << "x" << screen.height() << "\n"
                                   << problems.join('\n').toStdString();
+}
+
+void expect_clear_of_list(SearchList* list, QWidget* next, QWidget* window) {
+  SCOPED_TRACE(describe_widget(next).toStdString());
+  ASSERT_TRUE(list->is_open());
+  const auto at = [window](const QWidget* w) {
+    return QRect(w->mapTo(window, QPoint()), w->size());
+  };
+  EXPECT_FALSE(at(list).intersects(at(next)))
+      << "the list at " << at(list).x() << "," << at(list).y() << " " << at(list).width() << "x"
+      << at(list).height() << " lies over it";
+  const QPoint aim = next->mapTo(window, next->rect().center());
+  QWidget* under_hand = window->childAt(aim);
+  ASSERT_NE(under_hand, nullptr);
+  ASSERT_TRUE(under_hand == next || next->isAncestorOf(under_hand))
+      << "a click reaches " << describe_widget(under_hand).toStdString();
+  if (!qobject_cast<QLineEdit*>(next)) return;
+  int chosen = 0;
+  const QMetaObject::Connection counting =
+      QObject::connect(list, &SearchList::chosen, [&chosen] { ++chosen; });
+  QTest::mouseClick(under_hand, Qt::LeftButton, {}, under_hand->mapFrom(window, aim));
+  flush_events();
+  QObject::disconnect(counting);
+  EXPECT_EQ(QApplication::focusWidget(), next);
+  EXPECT_EQ(chosen, 0);
 }
 
 namespace {

@@ -8,7 +8,7 @@
 //
 // It also reports a text, figure or control that a floating widget (one put beside its parent's
 // layout, as a card placed by hand) lies over, an entry or drop-down under an open suggestion
-// list that keeps to its field (a click aimed at it would pick a row), a table's figure (an amount,
+// list (a click aimed at it would pick a row), a table's figure (an amount,
 // a quantity, a date) or a button drawn in a table's cell cut short, a scrolling box squeezed under
 // three of its lines, and in a dialog a label of words standing at the far side of a button in its
 // row against the language's reading direction.
@@ -36,7 +36,8 @@ class QWidget;
 
 namespace pos {
 class CustomTreeTable;
-}
+class SearchList;
+}  // namespace pos
 
 namespace pos::test {
 
@@ -118,6 +119,10 @@ bool wait_layout_settled(QWidget* window, int timeout_ms = 10000, int quiet_ms =
 // Fails the running test with every problem `audit_layout` finds in `window` (and, in the dark
 // mode, `audit_dark_backgrounds`), naming `what`, the language and the window's screen size.
 void expect_layout_clean(QWidget* window, const std::string& what = {});
+
+// With `list` open, `next` shows clear of it and what a click aimed at its middle reaches is
+// `next`; an entry clicked there takes the focus and no row is chosen.
+void expect_clear_of_list(SearchList* list, QWidget* next, QWidget* window);
 
 // "column: text" for each cell of the table's rows drawn cut short, outside the columns in
 // `may_cut`.

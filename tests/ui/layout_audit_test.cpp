@@ -407,8 +407,11 @@ TEST(LayoutAudit, ReportsElidedSuggestionsAndCellsTallerThanTheirRow) {
 // aimed at it picks a row. The same list kept clear of it opens under it, and a long name cut at
 // its end to the field's width, its start and debt shown, passes.
 TEST(LayoutAudit, ReportsAnEntryUnderASuggestionList) {
-  for (const bool kept_clear : {false, true}) {
-    SCOPED_TRACE(kept_clear ? "kept clear" : "over the entry");
+  // A list never kept to its field lies over the entry as well.
+  enum class Kept { Never, ToField, Clear };
+  for (const Kept kept : {Kept::Never, Kept::ToField, Kept::Clear}) {
+    const bool kept_clear = kept == Kept::Clear;
+    SCOPED_TRACE(kept_clear ? "kept clear" : kept == Kept::Never ? "never kept" : "over the entry");
     QWidget window;
     window.resize(600, 400);
     auto* field = new QLineEdit(&window);
@@ -418,7 +421,8 @@ TEST(LayoutAudit, ReportsAnEntryUnderASuggestionList) {
     scan->setObjectName("product");
     scan->setGeometry(10, 53, 300, 40);
     auto* list = new SearchList(&window, true);
-    list->keep_to_field(kept_clear ? QList<QWidget*>{scan} : QList<QWidget*>{});
+    if (kept != Kept::Never)
+      list->keep_to_field(kept_clear ? QList<QWidget*>{scan} : QList<QWidget*>{});
     window.show();
     list->show_rows(field,
                     {QStringLiteral("Salim Haddad Ben Abdelkader, Distribution Alimentaire"),
