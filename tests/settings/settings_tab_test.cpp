@@ -20,6 +20,7 @@
 
 #include "cloud/cloud_sync_manager.h"
 #include "core/db.h"
+#include "core/format.h"
 #include "core/translator.h"
 #include "settings/app_settings_page.h"
 #include "settings/settings_subtab_bar.h"
@@ -231,13 +232,15 @@ TEST_F(SettingsTabTest, StoredEdgeValuesShowTheirChoices) {
   set_setting("debt_notification_interval", "480");
   set_setting("date_format", "");
   set_setting("zakat_nisab", "");
+  // Amounts follow the stored places, whatever an earlier test of this process left read.
+  invalidate_decimal_places_cache();
   open("en");  // the seeded language row still holds "العربية"
   EXPECT_EQ(combo_text("decimal_combo"), _("decimal_2"));
   EXPECT_FALSE(find<QCheckBox>("dark_mode_switch")->isChecked());
   EXPECT_EQ(find<QComboBox>("debt_notif_interval_menu")->currentText(),
             _("debt_notif_interval_8hours"));
   EXPECT_EQ(combo_text("date_format_combo"), "DD/MM/YYYY");
-  EXPECT_EQ(find<QLineEdit>("zakat_nisab_ent")->text(), "2295000.00");
+  EXPECT_EQ(find<QLineEdit>("zakat_nisab_ent")->text(), "2295000.0000");
   for (const char* code : {"language_ar", "language_en", "language_fr"})
     EXPECT_FALSE(find<QRadioButton>(code)->isChecked()) << code;
   // Saving without a choice writes the old language back as it was.
