@@ -44,6 +44,8 @@ QLabel* field_label(QWidget* parent, const QString& text, bool is_ltr) {
 // The entries and the save button in the size of their labels, growing with them on a larger
 // screen; the toolkit's default size would stay small in controls that grow.
 constexpr int kEntryFont = 13;
+// The list's buttons in the size of the wages list's, for the same reason.
+constexpr int kToolFont = 12;
 
 QLineEdit* field_entry(QWidget* parent, const QString& placeholder, bool is_ltr) {
   auto* e = new QLineEdit(parent);
@@ -162,12 +164,12 @@ QWidget* ExpensesView::build_list_panel(const ComponentScaling& scale) {
   delete_btn_->setObjectName(QStringLiteral("delete_btn"));
   ui_style::style_button(delete_btn_, kDanger, ColorPair("#c0392b"));
   for (QPushButton* b : {refresh_btn_, delete_btn_}) {
-    b->setFont(cairo_font(0));
+    b->setFont(cairo_font(kToolFont));
     ui_style::hold_height(b, 32);
     // 100 px is the least; a longer text widens the button rather than being cut.
     b->setMinimumWidth(100);
     b->setAutoDefault(false);
-    if (scale.widget) scale.widget(b, 32, std::nullopt, std::nullopt, false);
+    if (scale.widget) scale.widget(b, 32, std::nullopt, kToolFont, false);
   }
   if (is_ltr_) {
     tool_bar->addWidget(delete_btn_);

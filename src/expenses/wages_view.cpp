@@ -37,12 +37,12 @@ WagesView::WagesView(QWidget* parent, bool is_ltr, const QString& user_name,
   add_employee_btn_ =
       new QPushButton(ui::caption(_(QStringLiteral("wages_add_employee_btn"))), this);
   add_employee_btn_->setObjectName(QStringLiteral("add_employee_btn"));
-  add_employee_btn_->setFont(cairo_font(0, true));
+  add_employee_btn_->setFont(cairo_font(12, true));
   add_employee_btn_->setMinimumWidth(
       add_employee_btn_->fontMetrics().horizontalAdvance(add_employee_btn_->text()) + 30);
   ui_style::style_button(add_employee_btn_, ColorPair("#2ecc71"), ColorPair("#27ae60"));
   ui_style::hold_height(add_employee_btn_, 35);
-  if (scale.widget) scale.widget(add_employee_btn_, 35, std::nullopt, std::nullopt, true);
+  if (scale.widget) scale.widget(add_employee_btn_, 35, std::nullopt, 12, true);
 
   refresh_employees_btn_ =
       new QPushButton(ui::caption(ic(QStringLiteral("🔄 ") + _(QStringLiteral("refresh")))), this);

@@ -78,12 +78,12 @@ void ManufacturingTab::create_widgets() {
   _register_scale(title, std::nullopt, std::nullopt, 24, QStringLiteral("Cairo"), true);
   manage_btn_ = new QPushButton(ui::caption(_(QStringLiteral("mfg_manage_recipes_btn"))), this);
   manage_btn_->setObjectName(QStringLiteral("manage_recipes_btn"));
-  manage_btn_->setFont(cairo_font(0, true));
+  manage_btn_->setFont(cairo_font(13, true));
   manage_btn_->setMinimumWidth(manage_btn_->fontMetrics().horizontalAdvance(manage_btn_->text()) +
                                30);
   ui_style::style_button(manage_btn_, ColorPair("#2c3e50"), ColorPair("#34495e"));
   ui_style::hold_height(manage_btn_, 38);
-  _register_scale(manage_btn_, 38, std::nullopt, std::nullopt, QStringLiteral("Cairo"), true);
+  _register_scale(manage_btn_, 38, std::nullopt, 13, QStringLiteral("Cairo"), true);
   connect(manage_btn_, &QPushButton::clicked, this, &ManufacturingTab::open_manage_recipes);
   if (is_ltr_) {
     header->addWidget(title);

@@ -25,6 +25,9 @@ namespace {
 db::Connection open_connection() { return connect_db(); }
 
 const QStringList kColumns = {"stock", "cost", "unit", "name", "barcode", "image", "expiry"};
+// The bar's buttons in the size of the production order's smaller buttons, growing with the
+// page; the toolkit's default size would stay small in buttons that grow.
+constexpr int kBarFont = 12;
 
 QStringList display_order(bool is_ltr) {
   QStringList order = kColumns;
@@ -56,18 +59,19 @@ MaterialsView::MaterialsView(QWidget* parent, bool is_ltr, const QString& user_n
   bar->setContentsMargins(0, 0, 0, 10);
   new_btn_ = new QPushButton(ui::caption(_(QStringLiteral("mfg_new_material_btn"))), this);
   new_btn_->setObjectName(QStringLiteral("new_material_btn"));
-  new_btn_->setFont(cairo_font(0, true));
+  new_btn_->setFont(cairo_font(kBarFont, true));
   new_btn_->setMinimumWidth(new_btn_->fontMetrics().horizontalAdvance(new_btn_->text()) + 30);
   ui_style::style_button(new_btn_, ColorPair("#2ecc71"), ColorPair("#27ae60"));
   ui_style::hold_height(new_btn_, 38);
   auto* refresh = new QPushButton(ui::caption(_(QStringLiteral("refresh"))), this);
-  refresh->setFont(cairo_font(0));
+  refresh->setObjectName(QStringLiteral("materials_refresh_btn"));
+  refresh->setFont(cairo_font(kBarFont));
   ui_style::hold_height(refresh, 38);
   refresh->setMinimumWidth(100);
   refresh->setAutoDefault(false);
   if (scale.widget) {
-    scale.widget(new_btn_, 38, std::nullopt, std::nullopt, true);
-    scale.widget(refresh, 38, std::nullopt, std::nullopt, false);
+    scale.widget(new_btn_, 38, std::nullopt, kBarFont, true);
+    scale.widget(refresh, 38, std::nullopt, kBarFont, false);
   }
   if (is_ltr_) {
     bar->addWidget(new_btn_);

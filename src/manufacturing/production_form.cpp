@@ -38,6 +38,8 @@ const ColorPair kSecondary("#2c3e50");
 // The quantity entry and the order's button in the size of the form's labels, growing with them
 // on a larger screen; the toolkit's default size would stay small in controls that grow.
 constexpr int kFormFont = 13;
+// The smaller buttons a point below, as the wages list's refresh.
+constexpr int kButtonFont = 12;
 
 Qt::Alignment start_align(bool is_ltr) {
   return (is_ltr ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter;
@@ -54,7 +56,7 @@ QLabel* field_label(QWidget* parent, const QString& text, int size, bool bold, b
 
 QPushButton* outline_button(QWidget* parent, const QString& text) {
   auto* b = new QPushButton(ui::caption(text), parent);
-  b->setFont(cairo_font(0, true));
+  b->setFont(cairo_font(kButtonFont, true));
   b->setAutoDefault(false);
   b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px "
                                   "solid %2; border-radius: 8px; padding: 0 6px; } "
@@ -205,8 +207,8 @@ QWidget* ProductionOrderForm::build_input_panel(const ComponentScaling& scale) {
   print_req_btn_ = outline_button(panel, _(QStringLiteral("mfg_print_requirements_btn")));
   print_req_btn_->setObjectName(QStringLiteral("print_req_btn"));
   if (scale.widget) {
-    scale.widget(excel_btn_, 38, std::nullopt, std::nullopt, true);
-    scale.widget(print_req_btn_, 38, std::nullopt, std::nullopt, true);
+    scale.widget(excel_btn_, 38, std::nullopt, kButtonFont, true);
+    scale.widget(print_req_btn_, 38, std::nullopt, kButtonFont, true);
   }
   auto* secondary = new QHBoxLayout;
   secondary->setContentsMargins(20, 0, 20, 10);
@@ -240,13 +242,13 @@ QWidget* ProductionOrderForm::build_history_panel(const ComponentScaling& scale)
   QLabel* title = field_label(panel, _(QStringLiteral("mfg_history_title")), 16, true, is_ltr_);
   auto* refresh = new QPushButton(ui::caption(_(QStringLiteral("refresh"))), panel);
   refresh->setObjectName(QStringLiteral("history_refresh_btn"));
-  refresh->setFont(cairo_font(0));
+  refresh->setFont(cairo_font(kButtonFont));
   ui_style::hold_height(refresh, 32);
   refresh->setMinimumWidth(100);
   refresh->setAutoDefault(false);
   if (scale.widget) {
     scale.widget(title, std::nullopt, std::nullopt, 16, true);
-    scale.widget(refresh, 32, std::nullopt, std::nullopt, false);
+    scale.widget(refresh, 32, std::nullopt, kButtonFont, false);
   }
   if (is_ltr_) {
     bar->addWidget(title);

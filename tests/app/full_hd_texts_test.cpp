@@ -1,7 +1,8 @@
 // On the full-HD screen a control's text grows with the control: the expenses form's entries and
-// save button, the production order's quantity and button, and the print settings' printer entry
-// were left at the toolkit's small default in controls grown half as tall again (a 12 px hint in
-// a 50 px entry). The sales log's two search hints show whole on every till screen, in French
+// buttons, the wages list's add button, the production order's quantity and buttons, the
+// manufacturing page's and raw materials' buttons, and the print settings' printer entry were
+// left at the toolkit's small default in controls grown half as tall again (a 12 px hint in a
+// 50 px entry). The sales log's two search hints show whole on every till screen, in French
 // too, where cut they both read "Rechercher par nom de …".
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "app_test_util.h"
 #include "core/translator.h"
@@ -34,12 +36,22 @@ TEST_F(FullHdTextsTest, AControlsTextGrowsWithTheControl) {
   struct Place {
     const char* page;
     const char* subtab;  // of the settings, or none
+    const char* press;   // the page's button to its view, or none
     std::vector<const char*> controls;
   };
   const Place places[] = {
-      {"expenses", nullptr, {"title_ent", "amount_ent", "note_ent", "save_btn"}},
-      {"manufacturing", nullptr, {"qty_entry", "confirm_btn"}},
-      {"settings", "invoice", {"printer_combo"}},
+      {"expenses",
+       nullptr,
+       nullptr,
+       {"title_ent", "amount_ent", "note_ent", "save_btn", "refresh_btn", "delete_btn"}},
+      {"expenses", nullptr, "employees_tab_btn", {"add_employee_btn"}},
+      {"manufacturing",
+       nullptr,
+       nullptr,
+       {"qty_entry", "confirm_btn", "excel_btn", "print_req_btn", "history_refresh_btn",
+        "manage_recipes_btn"}},
+      {"manufacturing", nullptr, "materials_tab_btn", {"new_material_btn", "materials_refresh_btn"}},
+      {"settings", "invoice", nullptr, {"printer_combo"}},
   };
   for (const char* lang : {"fr", "ar"}) {
     translator().set_language(QString::fromLatin1(lang));
@@ -53,16 +65,21 @@ TEST_F(FullHdTextsTest, AControlsTextGrowsWithTheControl) {
         ASSERT_NE(settings, nullptr);
         settings->switch_subtab(QString::fromLatin1(place.subtab));
       }
+      if (place.press) {
+        auto* button = window->tab()->findChild<QPushButton*>(QString::fromLatin1(place.press));
+        ASSERT_NE(button, nullptr) << place.press;
+        button->click();
+      }
       wait_layout_settled(window.get(), 3000);
       for (const char* name : place.controls) {
-        QWidget* control = window->findChild<QWidget*>(QString::fromLatin1(name));
+        QWidget* control = window->tab()->findChild<QWidget*>(QString::fromLatin1(name));
         ASSERT_NE(control, nullptr) << name;
         // An editable drop-down shows its text in its own entry.
         if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
           control = combo->lineEdit();
         const int pixels = QFontInfo(control->font()).pixelSize();
         // The page's labels and the other pages' entries stand at about two fifths.
-        EXPECT_GE(pixels * 10, control->height() * 3)
+        EXPECT_GE(pixels * 20, control->height() * 7)
             << name << ": a " << pixels << " px text in a " << control->height() << " px control";
       }
     }
