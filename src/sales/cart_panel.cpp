@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "core/format.h"
 #include "core/text.h"
@@ -406,6 +407,12 @@ void CartPanel::fit_lines_font() {
   while (cell > least && cart_tree->needed_width() > room) {
     --cell;
     heading = std::max(1, heading - 1);
+    apply();
+  }
+  // A name no smaller font shows whole is cut at its end in the page's own size: the other lines
+  // keep their size for it.
+  if (cart_tree->needed_width() > room) {
+    std::tie(cell, heading) = scaled_lines_font_;
     apply();
   }
   fitted_lines_font_ = {cell, heading};
