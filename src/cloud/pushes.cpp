@@ -12,6 +12,7 @@
 #include "cloud/pulls/pull_frame.h"
 #include "cloud/row_values.h"
 #include "cloud/service_answer.h"
+#include "core/activity_log.h"
 #include "core/device_id.h"
 #include "core/format.h"
 #include "core/json.h"
@@ -150,6 +151,11 @@ void payment_refused(const RequestContext& context, db::Connection& conn, const 
     conn.execute(
         QStringLiteral("UPDATE customer_payments SET is_synced = 1, refusal_told = 0 WHERE id = ?"),
         {id});
+    // The activity log, which holds the payment, tells that it no longer counts.
+    log_activity(QStringLiteral("نظام"), QStringLiteral("رفض"), QStringLiteral("عميل"), row.text(6),
+                 QStringLiteral("رفض الخادم دفعة بقيمة ") + number_text(row.real(2)) +
+                     QStringLiteral(" للعميل ") + row.text(6),
+                 &conn);
     txn.commit();
   }
   tell_payment_refused(context, id, row.text(6), row.real(2), told);
