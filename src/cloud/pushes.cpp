@@ -158,6 +158,7 @@ void payment_refused(const RequestContext& context, db::Connection& conn, const 
                  &conn);
     txn.commit();
   }
+  context.debts_changed();
   tell_payment_refused(context, id, row.text(6), row.real(2), told);
 }
 

@@ -1,5 +1,6 @@
 // The main window's sync cycle end to end: a product edited on the products page reaches the
-// stand-in service with the next cycle and is marked synced; the direct sync's ping.
+// stand-in service with the next cycle and is marked synced; the direct sync's ping; a payment
+// the service refuses shows its customer's debt again on the customers page.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -9,8 +10,12 @@
 #include "app_test_util.h"
 #include "cloud/cloud_sync_manager.h"
 #include "core/db.h"
+#include "core/format.h"
 #include "core/qstring_printer.h"
 #include "core/translator.h"
+#include "customers/crm_tab.h"
+#include "customers/crm_table.h"
+#include "customers/customers_view.h"
 #include "products/products_list_tab.h"
 #include "products_editor/product_editor.h"
 #include "support/cloud_stand_in.h"
@@ -37,7 +42,8 @@ class SyncEndToEndTest : public ::testing::Test {
         "INSERT INTO products (barcode, name, unit, stock, cost, price, category_id, is_synced) "
         "VALUES ('S1', 'Sugar', 'قطعة|1', 10, 5, 7, 1, 1)");
     exec("UPDATE products SET name_en = 'Sugar' WHERE barcode = 'S1'");
-    window = loaded_window(employee(QStringLiteral("admin"), {QStringLiteral("products")}));
+    window = loaded_window(employee(QStringLiteral("admin"),
+                                    {QStringLiteral("products"), QStringLiteral("customers")}));
     cloud = window->cloud_manager();
     cloud->set_server_url(service.base_url());
     cloud->set_website_url(service.base_url() + "/site");
@@ -102,6 +108,28 @@ TEST_F(SyncEndToEndTest, TheDirectSyncPingsTheSiteOnceAndOnlyInDirectMode) {
   EXPECT_FALSE(ping.has_header("X-Store-ID"));
   EXPECT_FALSE(ping.has_header("X-API-Key"));
   EXPECT_EQ(service.count("POST", "/stores/sync"), 1);
+}
+
+// Nadia owed 360 and paid 100 here; the service refuses the payment for good: the customers
+// list on screen shows her 360 again without being refreshed by hand (it kept 260).
+TEST_F(SyncEndToEndTest, ARefusedPaymentShowsItsCustomersDebtAgainOnTheCustomersPage) {
+  exec("INSERT INTO customers (id, name, debt, remote_id, is_synced) VALUES (11, 'Nadia', 260, "
+       "'c11', 1)");
+  exec("INSERT INTO customer_payments (id, customer_id, amount, is_synced) VALUES (1, 11, 100, 0)");
+  service.on("POST", "/stores/s1/customer-payments", {422, R"({"detail": "no"})"});
+  ASSERT_TRUE(window->show_page("customers"));
+  auto* page = qobject_cast<CRMTab*>(window->tab());
+  ASSERT_NE(page, nullptr);
+  CrmTable* table = page->customers_view()->table();
+  const auto debt_shown = [&] {
+    for (const QString& row : table->get_children())
+      if (table->cell(row, "name") == "Nadia") return table->cell(row, "debt");
+    return QString();
+  };
+  ASSERT_TRUE(wait_until([&] { return debt_shown() == format_amount(260); }));
+  window->push_pending_customer_payments();
+  ASSERT_TRUE(wait_until([] { return value("SELECT debt FROM customers WHERE id = 11").toDouble() == 360; }));
+  EXPECT_TRUE(wait_until([&] { return debt_shown() == format_amount(360); })) << debt_shown().toStdString();
 }
 
 }  // namespace
