@@ -1,6 +1,9 @@
 #include "core/log_text.h"
 
+#include <algorithm>
+
 #include "core/bidi_fence.h"
+#include "core/db.h"
 #include "core/display_translation.h"
 #include "core/translator.h"
 
@@ -66,6 +69,18 @@ LogText LogText::without_unsupported_emoji() const {
 QString stamped_log_line(const QDateTime& time, const QString& message) {
   return QLatin1Char('[') + time.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("] ") +
          message;
+}
+
+QStringList read_latest_sync_log(int limit) {
+  auto conn = connect_db();
+  conn.execute(
+      "CREATE TABLE IF NOT EXISTS sync_log (id INTEGER PRIMARY KEY AUTOINCREMENT, message TEXT, "
+      "created_at TIMESTAMP)");
+  const auto rows = conn.execute("SELECT message FROM sync_log ORDER BY id DESC LIMIT ?", {limit});
+  QStringList messages;
+  for (const auto& row : rows) messages.append(row.text(0));
+  std::reverse(messages.begin(), messages.end());
+  return messages;
 }
 
 QString SyncLogLine::stamped() const {

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -68,6 +69,9 @@ using LogLines = QList<LogText>;
 
 // "[HH:MM:SS] message": how a sync-log line is stamped, stored and shown.
 QString stamped_log_line(const QDateTime& time, const QString& message);
+// Creates `sync_log` when missing and returns its newest `limit` lines as stored, oldest first:
+// what the sync bar and the cloud page show before the lines of this run. Throws db::DbError.
+QStringList read_latest_sync_log(int limit);
 
 // A line as the writer hands it on: its time and its text, the secret already taken out.
 struct SyncLogLine {
