@@ -42,13 +42,20 @@ LogText log_text(const QString& key, QList<LogArg> args) {
   return line;
 }
 
+LogText log_count(const QString& key, qint64 n, QList<LogArg> more) {
+  LogText line = log_text(key, std::move(more));
+  line.args_.prepend(LogArg(n));
+  line.counted_ = true;
+  return line;
+}
+
 QString LogText::render() const {
   QString text = plain_;
   if (!is_plain()) {
     QVariantList values;
     values.reserve(args_.size());
     for (const LogArg& arg : args_) values.append(arg.rendered());
-    text = _(key_, values);
+    text = _(counted_ ? count_key(key_, values.value(0).toLongLong()) : key_, values);
   }
   return strip_emoji_ ? strip_unsupported_emoji(text) : text;
 }

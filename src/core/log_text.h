@@ -55,7 +55,10 @@ class LogText {
 
  private:
   friend LogText log_text(const QString& key, QList<LogArg> args);
+  friend LogText log_count(const QString& key, qint64 n, QList<LogArg> more);
   QString key_;
+  // The first argument is a count: its form is chosen as the line is rendered (`count_key`).
+  bool counted_ = false;
   QString plain_;
   QList<LogArg> args_;
   bool strip_emoji_ = false;
@@ -63,6 +66,9 @@ class LogText {
 
 // The one way a line of the tables is made: `log_text("log_sync_error", {reason})`.
 LogText log_text(const QString& key, QList<LogArg> args = {});
+// A line, or a part of one, that counts: `n` in {0}, in the singular or the plural of the
+// language it is rendered in, `more` after it.
+LogText log_count(const QString& key, qint64 n, QList<LogArg> more = {});
 
 // The lines a step leaves, oldest first.
 using LogLines = QList<LogText>;

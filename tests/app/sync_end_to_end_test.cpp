@@ -1,12 +1,14 @@
 // The main window's sync cycle end to end: a product edited on the products page reaches the
-// stand-in service with the next cycle and is marked synced; the direct sync's ping; a payment
-// the service refuses shows its customer's debt again on the customers page.
+// stand-in service with the next cycle and is marked synced, the log telling "1 product"; the
+// direct sync's ping; a payment the service refuses shows its customer's debt again on the
+// customers page.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "app/pos_app.h"
+#include "app/sync_bar.h"
 #include "app_test_util.h"
 #include "cloud/cloud_sync_manager.h"
 #include "core/db.h"
@@ -79,6 +81,16 @@ TEST_F(SyncEndToEndTest, AProductEditedOnItsPageGoesUpWithTheNextCycleAndIsMarke
   bool ended = false;
   ASSERT_TRUE(window->sync_products([&ended] { ended = true; }));
   ASSERT_TRUE(wait_until([&ended] { return ended; }));
+  // The bar tells the one product in the singular, in the language it is drawn in.
+  ASSERT_TRUE(cloud->wait_for_log());
+  flush_events();
+  for (const auto& [lang, one] : {std::pair{"en", "(1 product, "}, std::pair{"fr", "(1 produit, "}}) {
+    translator().set_language(QString::fromLatin1(lang));
+    window->sync_bar()->show_lines();
+    const QString shown = window->sync_bar()->log_label()->text();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(one))) << lang << ": " << shown.toStdString();
+  }
+  translator().set_language("en");
   const auto bodies = service.bodies("POST", "/stores/sync");
   ASSERT_EQ(bodies.size(), 1u);
   EXPECT_TRUE(bodies[0].contains("\"barcode\": \"S1\", \"name\": \"Sugar\", \"price\": 9.0"))
