@@ -4,9 +4,9 @@
 // language it is drawn whole in the form it had. Open, it leaves the paid entry in its place,
 // the returns dialog's confirm in view and the workshop's preview its lines. Open or folded, the
 // till's footer stands whole, the returns dialog's add button stays put as its suggestions open
-// and close, the sale details show every line of a long name, Sales by Customer tells a customer
-// to rename from the walk-in one on screen and in its exports, and those exports open their
-// chooser where the last one was left.
+// and close, the sale details show every line of a long name and keep a gap between a line's
+// figures, Sales by Customer tells a customer to rename from the walk-in one on screen and in its
+// exports, and those exports open their chooser where the last one was left.
 #include <gtest/gtest.h>
 
 #include <QComboBox>

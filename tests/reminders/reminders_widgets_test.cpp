@@ -1,5 +1,6 @@
 // The reminder card and the activity log page on screen: the card's grid in its room, its fold
-// and focus; the log page's filters, its loads off the user-interface thread, scaling and layout.
+// and focus; the log page's filters, its loads off the user-interface thread, scaling and layout,
+// and how it tells a refused payment and a customer to rename.
 #include <gtest/gtest.h>
 
 #include <QApplication>
