@@ -124,6 +124,8 @@ void POSApp::init_cloud_sync() {
   std::shared_ptr<SyncBarState> state = sync_state_;
   manager->set_log_callback(this, [state](const SyncLogLine& line) { state->notify(line); });
   manager->set_countdown_callback([state](const QString& text) { state->countdown(text); });
+  // What the sync changed in the debts shows on the page on screen at once.
+  connect(manager, &CloudSyncManager::debts_changed, this, &POSApp::refresh_all);
   manager->start_auto_sync_on_startup();
   if (const auto& start = topup_polling_hooks().start) start(manager->request_context());
 }

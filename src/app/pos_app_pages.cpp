@@ -194,6 +194,10 @@ std::vector<PageSpec> default_page_specs() {
       spec.show_again = [](QWidget* page) {
         if (auto* tab = qobject_cast<CRMTab*>(page)) tab->show_customers_view();
       };
+      // On screen, the list reads the debts again (a payment the service refused owes again).
+      spec.refresh = [](QWidget* page) {
+        if (auto* tab = qobject_cast<CRMTab*>(page)) tab->load_customers();
+      };
     } else if (spec.label_key == QLatin1String("sales")) {
       spec.build = [](POSApp& app, QWidget* parent) -> QWidget* {
         return new SalesTab(parent, app.refresh_callback(), app.user_data());

@@ -62,7 +62,7 @@ void sync_activity_log(const RequestContext& context) {
       const std::vector<db::Row> rows = keyed_pending_rows(conn);
       if (rows.empty()) break;
       context.add_log(
-          log_text("log_activity_uploading", {int(rows.size())}).without_unsupported_emoji());
+          log_count("log_activity_uploading", qint64(rows.size())).without_unsupported_emoji());
       std::optional<net::Response> answer;
       try {
         json::Array items;
@@ -98,7 +98,7 @@ void sync_activity_log(const RequestContext& context) {
                    ids);
       conn.commit();
       count += int(ids.size());
-      context.add_log(log_text("log_activity_synced", {int(ids.size())}));
+      context.add_log(log_count("log_activity_synced", qint64(ids.size())));
     }
   } catch (const std::exception& e) {
     context.add_log(log_text("log_activity_sync_error", {error_text(e)}));

@@ -122,6 +122,20 @@ void Background::countdown(const QString& text) const {
   if (callback) callback(text);
 }
 
+void Background::set_debts_changed(std::function<void()> callback) {
+  std::lock_guard guard(links_mutex_);
+  debts_changed_ = std::move(callback);
+}
+
+void Background::debts_changed() const {
+  std::function<void()> callback;
+  {
+    std::lock_guard guard(links_mutex_);
+    callback = debts_changed_;
+  }
+  if (callback) callback();
+}
+
 Background::~Background() {
   // Only threads that have ended can be left here: each running one holds this object, and
   // the last of them to let go runs this on its own thread.

@@ -123,6 +123,10 @@ class Background : public std::enable_shared_from_this<Background> {
   // Where the sync loop's countdown texts go (the main window's sync bar).
   void set_countdown(std::function<void(const QString&)> callback);
   void countdown(const QString& text) const;
+  // Who is told, from any thread, that a sync step changed what the shop's customers owe (a
+  // payment the service refused): the main window, which shows her debt afresh.
+  void set_debts_changed(std::function<void()> callback);
+  void debts_changed() const;
 
   // Queues one sync-log line and returns at once, whatever thread calls and whatever
   // transaction it holds open: the writer prints "[HH:MM:SS] message" rendered in the language
@@ -175,6 +179,7 @@ class Background : public std::enable_shared_from_this<Background> {
   QPointer<QObject> root_;
   std::function<void()> key_prompt_;
   std::function<void(const QString&)> countdown_;
+  std::function<void()> debts_changed_;
   bool key_in_database_noted_ = false;
 
   std::mutex threads_mutex_;

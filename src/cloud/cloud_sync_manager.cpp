@@ -95,6 +95,13 @@ CloudSyncManager::CloudSyncManager(QObject* app)
                                   [weak] {
                                     if (const auto shared = weak.lock()) --shared->cycles_held;
                                   }});
+  // Told on a worker; the signal goes out on this object's thread while it lives.
+  const QPointer<QObject> self(this);
+  background_->set_debts_changed([self] {
+    _safe_after(self, 0, [self] {
+      if (auto* manager = qobject_cast<CloudSyncManager*>(self.data())) emit manager->debts_changed();
+    });
+  });
 }
 
 CloudSyncManager::~CloudSyncManager() {
@@ -102,6 +109,7 @@ CloudSyncManager::~CloudSyncManager() {
   // The receivers and the dialog's opener may point into windows that go with the manager.
   background_->receivers.clear();
   background_->set_key_prompt({});
+  background_->set_debts_changed({});
   background_->set_root(nullptr);
   stop();
   background_->finish(kJoinWait);

@@ -238,6 +238,8 @@ class CloudSyncManager : public QObject {
 
  signals:
   void registration_changed();
+  // A sync step changed what customers owe; on the user-interface thread.
+  void debts_changed();
 
  private:
   void _toggle_auto_sync(bool on);

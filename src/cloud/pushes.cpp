@@ -13,6 +13,7 @@
 #include "cloud/kept_changes.h"
 #include "cloud/row_values.h"
 #include "cloud/service_answer.h"
+#include "core/activity_log.h"
 #include "core/device_id.h"
 #include "core/format.h"
 #include "core/json.h"
@@ -143,8 +144,15 @@ void payment_refused(const RequestContext& context, db::Connection& conn, const 
     conn.execute(
         QStringLiteral("UPDATE customer_payments SET is_synced = 1, refusal_told = 0 WHERE id = ?"),
         {id});
+    // The activity log, which holds the payment, tells that it no longer counts.
+    log_activity(QStringLiteral("نظام"), QStringLiteral("رفض"), QStringLiteral("عميل"),
+                 p.customer_here,
+                 QStringLiteral("رفض الخادم دفعة بقيمة ") + number_text(p.amount.toDouble()) +
+                     QStringLiteral(" للعميل ") + p.customer_here,
+                 &conn);
     txn.commit();
   }
+  context.debts_changed();
   tell_payment_refused(context, conn, id, p.customer_here, p.amount.toDouble(), told);
 }
 

@@ -132,6 +132,10 @@ void RequestContext::add_log(const LogText& line, std::function<void(db::Connect
   if (shared) shared->add_log(line, std::move(with));
 }
 
+void RequestContext::debts_changed() const {
+  if (shared) shared->debts_changed();
+}
+
 bool RequestContext::pause(std::chrono::milliseconds duration) const {
   if (shared) return shared->stop.pause(duration);
   std::this_thread::sleep_for(duration);

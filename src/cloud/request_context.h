@@ -48,6 +48,8 @@ struct RequestContext {
   void add_log(const LogText& line) const;
   // The same, `with` written in the transaction that stores the line (Background::add_log).
   void add_log(const LogText& line, std::function<void(db::Connection&)> with) const;
+  // Tells the window that customers' debts changed here (Background::debts_changed).
+  void debts_changed() const;
   // Waits, or returns false at once when the manager stops.
   bool pause(std::chrono::milliseconds duration) const;
   bool stopped() const;

@@ -151,8 +151,11 @@ CycleRun run_sync(const RequestContext& given, const CycleSetup& setup) {
           auto conn = connect_db();
           const UploadAnswer taken = take_upload_answer(conn, payload, *reply);
           run.marked = taken.marked;
-          context.add_log(log_text("log_sync_success", {payload.products, payload.customers,
-                                                        payload.suppliers, payload.deletions}));
+          context.add_log(log_text("log_sync_success_counted",
+                                   {log_count("count_products", payload.products),
+                                    log_count("count_customers", payload.customers),
+                                    log_count("count_suppliers", payload.suppliers),
+                                    log_count("count_deletions", payload.deletions)}));
           for (const LogText& line : taken.lines) context.add_log(line);
           // The payments held back for these sales and customers go now, once the launch above
           // has ended.

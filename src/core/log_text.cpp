@@ -1,6 +1,9 @@
 #include "core/log_text.h"
 
+#include <algorithm>
+
 #include "core/bidi_fence.h"
+#include "core/db.h"
 #include "core/display_translation.h"
 #include "core/translator.h"
 
@@ -39,13 +42,20 @@ LogText log_text(const QString& key, QList<LogArg> args) {
   return line;
 }
 
+LogText log_count(const QString& key, qint64 n, QList<LogArg> more) {
+  LogText line = log_text(key, std::move(more));
+  line.args_.prepend(LogArg(n));
+  line.counted_ = true;
+  return line;
+}
+
 QString LogText::render() const {
   QString text = plain_;
   if (!is_plain()) {
     QVariantList values;
     values.reserve(args_.size());
     for (const LogArg& arg : args_) values.append(arg.rendered());
-    text = _(key_, values);
+    text = _(counted_ ? count_key(key_, values.value(0).toLongLong()) : key_, values);
   }
   return strip_emoji_ ? strip_unsupported_emoji(text) : text;
 }
@@ -66,6 +76,18 @@ LogText LogText::without_unsupported_emoji() const {
 QString stamped_log_line(const QDateTime& time, const QString& message) {
   return QLatin1Char('[') + time.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("] ") +
          message;
+}
+
+QStringList read_latest_sync_log(int limit) {
+  auto conn = connect_db();
+  conn.execute(
+      "CREATE TABLE IF NOT EXISTS sync_log (id INTEGER PRIMARY KEY AUTOINCREMENT, message TEXT, "
+      "created_at TIMESTAMP)");
+  const auto rows = conn.execute("SELECT message FROM sync_log ORDER BY id DESC LIMIT ?", {limit});
+  QStringList messages;
+  for (const auto& row : rows) messages.append(row.text(0));
+  std::reverse(messages.begin(), messages.end());
+  return messages;
 }
 
 QString SyncLogLine::stamped() const {

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -54,7 +55,10 @@ class LogText {
 
  private:
   friend LogText log_text(const QString& key, QList<LogArg> args);
+  friend LogText log_count(const QString& key, qint64 n, QList<LogArg> more);
   QString key_;
+  // The first argument is a count: its form is chosen as the line is rendered (`count_key`).
+  bool counted_ = false;
   QString plain_;
   QList<LogArg> args_;
   bool strip_emoji_ = false;
@@ -62,12 +66,18 @@ class LogText {
 
 // The one way a line of the tables is made: `log_text("log_sync_error", {reason})`.
 LogText log_text(const QString& key, QList<LogArg> args = {});
+// A line, or a part of one, that counts: `n` in {0}, in the singular or the plural of the
+// language it is rendered in, `more` after it.
+LogText log_count(const QString& key, qint64 n, QList<LogArg> more = {});
 
 // The lines a step leaves, oldest first.
 using LogLines = QList<LogText>;
 
 // "[HH:MM:SS] message": how a sync-log line is stamped, stored and shown.
 QString stamped_log_line(const QDateTime& time, const QString& message);
+// Creates `sync_log` when missing and returns its newest `limit` lines as stored, oldest first:
+// what the sync bar and the cloud page show before the lines of this run. Throws db::DbError.
+QStringList read_latest_sync_log(int limit);
 
 // A line as the writer hands it on: its time and its text, the secret already taken out.
 struct SyncLogLine {

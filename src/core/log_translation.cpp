@@ -25,13 +25,15 @@ struct WordEntry {
   const char* key;
 };
 
-constexpr std::array<WordEntry, 14> kActionWords = {{
+constexpr std::array<WordEntry, 15> kActionWords = {{
     {"تعديل", "logw_edit"},
     {"إضافة", "logw_add"},
     {"حذف", "logw_delete"},
     {"بيع", "logw_sale"},
     {"شراء", "logw_purchase"},
     {"دفع", "logw_payment"},
+    // Written when the cloud service refuses a payment for good.
+    {"رفض", "logw_refusal"},
     {"تحديث", "logw_update"},
     {"تسجيل", "logw_registration"},
     {"إعادة ضبط", "logw_reset"},
@@ -78,11 +80,14 @@ struct Sentence {
 };
 
 // Stored sentences, tried in order; the first that matches the whole text decides.
-const std::array<Sentence, 39> kSentences = {{
+const std::array<Sentence, 40> kSentences = {{
     {R"re(^تعديل بيانات العميل: (.+)$)re", "logd_edit_customer", {G::customer}},
     {R"re(^حذف العميل: (.+)$)re", "logd_delete_customer", {G::customer}},
     {R"re(^تسجيل دفعة بقيمة (.+) للعميل (.+)$)re",
      "logd_customer_payment",
+     {G::currency, G::customer}},
+    {R"re(^رفض الخادم دفعة بقيمة (.+) للعميل (.+)$)re",
+     "logd_customer_payment_refused",
      {G::currency, G::customer}},
     {R"re(^إضافة عميل جديد: (.+)$)re", "logd_add_customer", {G::customer}},
     {R"re(^تم تحديث إعدادات الاتصال بالسيرفر \(ID: (.+)\)$)re",
@@ -195,7 +200,8 @@ QString convert_group(G how, const QString& group) {
     case G::action:
       return translate_log_action_type(group);
     case G::customer:
-      return translate_customer_name(group);
+      // Marked when she is to be renamed, as every screen names her.
+      return shown_customer_name(group);
     case G::plain:
       break;
   }

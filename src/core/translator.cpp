@@ -183,6 +183,20 @@ Languages& translator() {
   return *instance;
 }
 
+QString count_key(const QString& key, qint64 n) {
+  const QString lang = translator().current_language();
+  const bool one = lang == QLatin1String("fr") ? (n == 0 || n == 1) : n == 1;
+  if (!one) return key;
+  const QString singular = key + QStringLiteral("_one");
+  return translator().text(lang, singular) ? singular : key;
+}
+
+QString counted(const QString& key, qint64 n, const QVariantList& more) {
+  QVariantList args{n};
+  args.append(more);
+  return _(count_key(key, n), args);
+}
+
 QString _(const QString& key, const QVariantList& args, const QVariantMap& named) {
   return translator().get(key, args, named);
 }

@@ -59,6 +59,12 @@ Languages& translator();
 // `_("key")`, `_("key", {arg0, arg1})`, `_("key", {}, {{"name", v}})`.
 QString _(const QString& key, const QVariantList& args = {}, const QVariantMap& named = {});
 std::optional<QString> get_key(const QString& value);
+// The one way a count is told: the key of its text for `n`, `key` + "_one" where the interface
+// language takes the singular for n (1, and 0 too in French) and the tables hold that form,
+// `key` otherwise (Arabic keeps the forms its texts already have).
+QString count_key(const QString& key, qint64 n);
+// That text, `n` in {0} and `more` in the placeholders after it: "1 produit", "2 produits".
+QString counted(const QString& key, qint64 n, const QVariantList& more = {});
 // True when the interface lays out left to right ("en" and "fr").
 bool is_ltr();
 

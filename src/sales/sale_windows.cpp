@@ -67,6 +67,9 @@ int figure_column_width(const QFont& font, int least) {
 }
 int figure_column_width() { return figure_column_width(cairo_font(13), 90); }
 
+// Between two cells of a line of the details card: figures side by side read as one otherwise.
+constexpr int kCellGap = 10;
+
 // The entries' texts as numbers, an empty text counting as 0; none for a text that is no number.
 std::optional<double> entry_number(const QLineEdit* entry) {
   const QString text = entry->text().trimmed();
@@ -130,6 +133,9 @@ void InvoiceDetailsPopup::build_content() {
   const auto add_cells = [&](QWidget* row, QBoxLayout* line, const QStringList& texts,
                              bool heading) {
     line->setContentsMargins(4, 2, 4, 2);
+    // Each column as wide as its widest text: the gap between two of them is the spacing alone,
+    // the same in the heading and the lines (a line's own layout would take its column's 0).
+    line->setSpacing(kCellGap);
     for (int i = 0; i < texts.size(); ++i) {
       auto* cell = new QLabel(texts[i], row);
       cell->setFont(cairo_font(12, heading || i == 3));

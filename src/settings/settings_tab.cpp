@@ -13,6 +13,7 @@
 #include "cloud/cloud_sync_manager.h"
 #include "core/clock.h"
 #include "core/db.h"
+#include "core/log_text.h"
 #include "core/plugins.h"
 #include "core/safe_after.h"
 #include "core/translator.h"
@@ -232,7 +233,9 @@ void SettingsTab::_safe_insert_log(const QString& timestamp, const QString& mess
 void SettingsTab::load_sync_log() {
   if (!log_text_) return;
   try {
-    const QStringList lines = settings::load_sync_log_lines();
+    // The window's own sync log, as the sync bar reads it: every line the manager stored, those
+    // of syncs run while this page was closed among them.
+    const QStringList lines = read_latest_sync_log(settings::SYNC_LOG_SHOWN_LINES);
     log_text_->moveCursor(QTextCursor::End);
     for (const QString& line : lines) log_text_->insertPlainText(line + QLatin1Char('\n'));
   } catch (const std::exception& e) {

@@ -96,7 +96,8 @@ class SettingsTab : public QFrame, public LiveScalingMixin {
   void set_cloud_page(CloudSyncPage* page);
   // The store profile window calls this after a registration: the cloud page shows it.
   Q_INVOKABLE void refresh_cloud_ui();
-  // Appends the newest stored lines, oldest first, to the log box and scrolls to its end.
+  // Appends the newest lines of the window's sync log (`sync_log`), oldest first, to the log box
+  // and scrolls to its end.
   void load_sync_log();
   // For the pages: live scaling of their widgets with the window.
   void register_scale(QWidget* widget, std::optional<int> height = std::nullopt,

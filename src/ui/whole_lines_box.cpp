@@ -203,6 +203,9 @@ void WholeLinesBox::resizeEvent(QResizeEvent* event) {
 }
 
 bool WholeLinesBox::eventFilter(QObject* watched, QEvent* event) {
+  // First the area's own handling, which sets the scroll range as the rows' widget resizes: the
+  // fit below has the last word on it.
+  const bool handled = QScrollArea::eventFilter(watched, event);
   // The rows' widget, once given, is watched too: its rows wrap anew as it changes size, and a
   // row added to it brings labels to draw.
   if (watched == viewport() && event->type() == QEvent::ChildAdded && widget()) {
@@ -218,7 +221,7 @@ bool WholeLinesBox::eventFilter(QObject* watched, QEvent* event) {
     // elsewhere once the layout is done.
     fit_soon();
   }
-  return QScrollArea::eventFilter(watched, event);
+  return handled;
 }
 
 void WholeLinesBox::fit_lower_edge() {
@@ -250,6 +253,13 @@ void WholeLinesBox::fit_lower_edge() {
   if (full - lower != cut_) {
     cut_ = full - lower;
     setViewportMargins(0, 0, 0, cut_);
+  }
+  // The scroll range follows the view's height as it is now: measured against a height the
+  // view had before, the end of the rows stayed out of reach, its last line cut by the edge.
+  const int reach = std::max(0, widget()->height() - viewport()->height());
+  if (verticalScrollBar()->maximum() != reach) {
+    verticalScrollBar()->setRange(0, reach);
+    verticalScrollBar()->setPageStep(viewport()->height());
   }
   fitting_ = false;
 }

@@ -4,9 +4,9 @@
 // language it is drawn whole in the form it had. Open, it leaves the paid entry in its place,
 // the returns dialog's confirm in view and the workshop's preview its lines. Open or folded, the
 // till's footer stands whole, the returns dialog's add button stays put as its suggestions open
-// and close, the sale details show every line of a long name, Sales by Customer tells a customer
-// to rename from the walk-in one on screen and in its exports, and those exports open their
-// chooser where the last one was left.
+// and close, the sale details show every line of a long name and keep a gap between a line's
+// figures, Sales by Customer tells a customer to rename from the walk-in one on screen and in its
+// exports, and those exports open their chooser where the last one was left.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -28,6 +28,7 @@
 #include "core/csv.h"
 #include "core/db.h"
 #include "core/translator.h"
+#include "customers/crm_tab.h"
 #include "inventory/inventory_tab.h"
 #include "inventory/purchase_footer.h"
 #include "inventory/purchase_form.h"
@@ -409,6 +410,112 @@ TEST_F(CardFitTest, TheSaleDetailsShowEveryLineOfALongName) {
       flush_events();
     }
   });
+}
+
+// A sale of the cabinet and a litre of milk, its details opened from the customers' sales log
+// with the card open (French at 1280 x 720: the milk's line crossed by the box's lower edge and
+// out of the scroll's reach; Arabic at 1366 x 768 too): each line of the box, its name and its
+// figures, shows whole or out of view, as it opens and scrolled to its end, where the last line
+// shows; the figures of a line keep a gap between them ("x1.01,250,000.001,250,000.00" read as
+// one).
+TEST_F(CardFitTest, TheSaleDetailsShowEachLineWholeWithGapsBetweenItsFigures) {
+  const qint64 sale = seed_cabinet_sale();
+  {
+    auto conn = connect_db();
+    conn.execute("UPDATE sales_transactions SET items_detail = ?, total_amount = ? WHERE id = ?",
+                 {QStringLiteral("%1#1#1250000#1250000#%2 | Lait demi-écrémé 1L#1#120#120#")
+                      .arg(QString::fromUtf8(kCabinetName), QString::fromLatin1(kCabinetBarcode)),
+                  kCabinetPrice + 120, sale});
+    conn.commit();
+  }
+  const struct {
+    const char* lang;
+    QSize size;
+  } cases[] = {{"fr", kAuditSizes[0]}, {"ar", kAuditSizes[1]}, {"en", kAuditSizes[2]}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.lang) + " " + std::to_string(c.size.width()));
+    translator().set_language(QString::fromLatin1(c.lang));
+    auto window = loaded_window(admin_, {}, audit_screen(c.size));
+    ASSERT_TRUE(show_on_screen(window.get(), c.size));
+    ASSERT_TRUE(window->show_page(QStringLiteral("customers")));
+    auto* crm = qobject_cast<CRMTab*>(window->tab());
+    ASSERT_NE(crm, nullptr);
+    crm->show_sales_log_view();
+    set_form(*window, "open");
+    crm->open_sale_details(sale);
+    wait_layout_settled(window.get(), 3000);
+    auto* details = window->findChild<sales::InvoiceDetailsPopup*>();
+    ASSERT_NE(details, nullptr);
+    auto* box = details->findChild<QScrollArea*>(QStringLiteral("invoice_lines"));
+    ASSERT_NE(box, nullptr);
+    // The cells of each line of the sale.
+    std::vector<std::vector<QLabel*>> rows;
+    for (QLabel* l : box->widget()->findChildren<QLabel*>()) {
+      if (!l->isVisibleTo(box->widget())) continue;
+      const int top = l->mapTo(box->widget(), QPoint()).y();
+      auto row = std::find_if(rows.begin(), rows.end(), [&](const std::vector<QLabel*>& r) {
+        const QRect first(r.front()->mapTo(box->widget(), QPoint()), r.front()->size());
+        return top < first.bottom() && top + l->height() > first.top();
+      });
+      if (row == rows.end())
+        rows.push_back({l});
+      else
+        row->push_back(l);
+    }
+    ASSERT_EQ(rows.size(), 2u);
+    // The texts of the cells the view's edges cut.
+    const auto cut_cells = [&] {
+      QStringList cut;
+      const int shown = box->viewport()->height();
+      for (const auto& row : rows) {
+        for (QLabel* cell : row) {
+          const QRect r(cell->mapTo(box->viewport(), QPoint()), cell->size());
+          // A name's lines where the box draws them, a figure's line centred in its cell.
+          QList<QRect> lines = WholeLinesBox::label_lines(cell);
+          for (QRect& line : lines) line.translate(r.topLeft());
+          if (lines.isEmpty()) {
+            const int h = cell->fontMetrics().height();
+            lines << QRect(r.left(), r.top() + (r.height() - h) / 2, r.width(), h);
+          }
+          for (const QRect& line : lines) {
+            const bool inside = line.top() >= 0 && line.bottom() < shown;
+            const bool outside = line.bottom() < 0 || line.top() >= shown;
+            if (!inside && !outside) cut << cell->text();
+          }
+        }
+      }
+      return cut;
+    };
+    EXPECT_EQ(cut_cells(), QStringList()) << "as it opens";
+    QScrollBar* bar = box->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    flush_events();
+    EXPECT_EQ(cut_cells(), QStringList()) << "scrolled to its end";
+    // There the milk's line shows.
+    const QLabel* milk = rows.back().front();
+    EXPECT_LE(milk->mapTo(box->viewport(), QPoint()).y() + milk->height(),
+              box->viewport()->height());
+    // Between the texts of two cells of a line, a few pixels at least.
+    for (const auto& row : rows) {
+      std::vector<QRect> texts;
+      for (QLabel* cell : row) {
+        const QRect r(cell->mapTo(box->widget(), QPoint()), cell->size());
+        const int w = std::min(r.width(), cell->fontMetrics().horizontalAdvance(cell->text()));
+        // A name of several lines fills its cell; a figure stands centred in its own.
+        texts.push_back(cell->wordWrap() ? r
+                                         : QRect(r.left() + (r.width() - w) / 2, r.top(), w,
+                                                 r.height()));
+      }
+      std::sort(texts.begin(), texts.end(),
+                [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+      for (size_t i = 1; i < texts.size(); ++i)
+        EXPECT_GE(texts[i].left() - texts[i - 1].right() - 1, 6)
+            << row.front()->text().left(20).toStdString() << ": cells " << i - 1 << ", " << i;
+    }
+    expect_layout_clean(window.get(), "sale details of two lines, the card open");
+    details->close_modal();
+    flush_events();
+  }
 }
 
 // Nadia, renamed "Cash Customer" elsewhere, bought beside a walk-in sale. Sales by Customer shows

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,6 +12,7 @@
 #include "app/appearance.h"
 #include "app/pos_app.h"
 #include "app_test_util.h"
+#include "cloud/cloud_sync_manager.h"
 #include "core/db.h"
 #include "core/plugins.h"
 #include "core/translator.h"
@@ -52,6 +54,31 @@ TEST_F(SettingsPageTest, ALanguageChoiceRebuildsTheWindowAndReopensTheSettings) 
   EXPECT_TRUE(reopened->is_ltr());
   EXPECT_EQ(get_setting("language"), "en");
   EXPECT_EQ(window->tab_key(), "settings");
+}
+
+// The cloud page's last syncs follow the window's sync log: a line logged while it is on view
+// shows there at once, as on the sync bar, beside the lines it had.
+TEST_F(SettingsPageTest, TheCloudPagesLastSyncsTakeTheLinesLoggedWhileItIsShown) {
+  auto window = test::loaded_window(test::employee("admin", {}));
+  ASSERT_NE(window->cloud_manager(), nullptr);
+  window->cloud_manager()->add_log(LogText::plain("before the page"));
+  ASSERT_TRUE(window->cloud_manager()->wait_for_log());
+  ASSERT_TRUE(window->show_page("settings"));
+  auto* settings = qobject_cast<settings_ui::SettingsTab*>(window->tab());
+  ASSERT_NE(settings, nullptr);
+  settings->set_active_addon_subtab(QStringLiteral("cloud"));
+  settings->switch_subtab("addons");
+  test::flush_events();
+  auto* box = window->findChild<QPlainTextEdit*>("log_text");
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->toPlainText().contains("before the page")) << box->toPlainText().toStdString();
+  for (const char* line : {"first after", "second after"}) {
+    window->cloud_manager()->add_log(LogText::plain(QString::fromLatin1(line)));
+    ASSERT_TRUE(window->cloud_manager()->wait_for_log());
+    test::flush_events();
+    EXPECT_TRUE(box->toPlainText().contains(QString::fromLatin1(line)))
+        << line << "\n" << box->toPlainText().toStdString();
+  }
 }
 
 TEST_F(SettingsPageTest, DarkModeReachesTheOpenWindowAtOnce) {

@@ -93,7 +93,7 @@ TEST_F(SyncBarTest, ThisRunsLinesFollowALiveLanguageSwitch) {
   ASSERT_EQ(arabic.size(), 2);
   EXPECT_TRUE(arabic[0].endsWith("] ⚙️ المزامنة التلقائية: مفعّل"))
       << arabic[0].toStdString();
-  const QStringList rows = app::read_latest_sync_log(2);
+  const QStringList rows = read_latest_sync_log(2);
   EXPECT_EQ(as_shown(rows), arabic) << "the rows keep their stamped form";
 
   test::LanguageGuard english("en");
@@ -105,7 +105,7 @@ TEST_F(SyncBarTest, ThisRunsLinesFollowALiveLanguageSwitch) {
             in_interface_direction(rows[0].left(11) + "⚙️ Auto Sync: Enabled"));
   EXPECT_EQ(english_lines[1],
             in_interface_direction(rows[1].left(11) + "❌ Sync error: \u2068refused ***\u2069"));
-  EXPECT_EQ(app::read_latest_sync_log(2), rows) << "a switch rewrites no row";
+  EXPECT_EQ(read_latest_sync_log(2), rows) << "a switch rewrites no row";
 }
 
 // The sync that runs right after a login writes while the loading screen is up, before the bar

@@ -1,16 +1,23 @@
 // The main window's sync cycle end to end: a product edited on the products page reaches the
-// stand-in service with the next cycle and is marked synced; the direct sync's ping.
+// stand-in service with the next cycle and is marked synced, the log telling "1 product"; the
+// direct sync's ping; a payment the service refuses shows its customer's debt again on the
+// customers page.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "app/pos_app.h"
+#include "app/sync_bar.h"
 #include "app_test_util.h"
 #include "cloud/cloud_sync_manager.h"
 #include "core/db.h"
+#include "core/format.h"
 #include "core/qstring_printer.h"
 #include "core/translator.h"
+#include "customers/crm_tab.h"
+#include "customers/crm_table.h"
+#include "customers/customers_view.h"
 #include "products/products_list_tab.h"
 #include "products_editor/product_editor.h"
 #include "support/cloud_stand_in.h"
@@ -37,7 +44,8 @@ class SyncEndToEndTest : public ::testing::Test {
         "INSERT INTO products (barcode, name, unit, stock, cost, price, category_id, is_synced) "
         "VALUES ('S1', 'Sugar', 'قطعة|1', 10, 5, 7, 1, 1)");
     exec("UPDATE products SET name_en = 'Sugar' WHERE barcode = 'S1'");
-    window = loaded_window(employee(QStringLiteral("admin"), {QStringLiteral("products")}));
+    window = loaded_window(employee(QStringLiteral("admin"),
+                                    {QStringLiteral("products"), QStringLiteral("customers")}));
     cloud = window->cloud_manager();
     cloud->set_server_url(service.base_url());
     cloud->set_website_url(service.base_url() + "/site");
@@ -73,6 +81,16 @@ TEST_F(SyncEndToEndTest, AProductEditedOnItsPageGoesUpWithTheNextCycleAndIsMarke
   bool ended = false;
   ASSERT_TRUE(window->sync_products([&ended] { ended = true; }));
   ASSERT_TRUE(wait_until([&ended] { return ended; }));
+  // The bar tells the one product in the singular, in the language it is drawn in.
+  ASSERT_TRUE(cloud->wait_for_log());
+  flush_events();
+  for (const auto& [lang, one] : {std::pair{"en", "(1 product, "}, std::pair{"fr", "(1 produit, "}}) {
+    translator().set_language(QString::fromLatin1(lang));
+    window->sync_bar()->show_lines();
+    const QString shown = window->sync_bar()->log_label()->text();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(one))) << lang << ": " << shown.toStdString();
+  }
+  translator().set_language("en");
   const auto bodies = service.bodies("POST", "/stores/sync");
   ASSERT_EQ(bodies.size(), 1u);
   EXPECT_TRUE(bodies[0].contains("\"barcode\": \"S1\", \"name\": \"Sugar\", \"price\": 9.0"))
@@ -102,6 +120,28 @@ TEST_F(SyncEndToEndTest, TheDirectSyncPingsTheSiteOnceAndOnlyInDirectMode) {
   EXPECT_FALSE(ping.has_header("X-Store-ID"));
   EXPECT_FALSE(ping.has_header("X-API-Key"));
   EXPECT_EQ(service.count("POST", "/stores/sync"), 1);
+}
+
+// Nadia owed 360 and paid 100 here; the service refuses the payment for good: the customers
+// list on screen shows her 360 again without being refreshed by hand (it kept 260).
+TEST_F(SyncEndToEndTest, ARefusedPaymentShowsItsCustomersDebtAgainOnTheCustomersPage) {
+  exec("INSERT INTO customers (id, name, debt, remote_id, is_synced) VALUES (11, 'Nadia', 260, "
+       "'c11', 1)");
+  exec("INSERT INTO customer_payments (id, customer_id, amount, is_synced) VALUES (1, 11, 100, 0)");
+  service.on("POST", "/stores/s1/customer-payments", {422, R"({"detail": "no"})"});
+  ASSERT_TRUE(window->show_page("customers"));
+  auto* page = qobject_cast<CRMTab*>(window->tab());
+  ASSERT_NE(page, nullptr);
+  CrmTable* table = page->customers_view()->table();
+  const auto debt_shown = [&] {
+    for (const QString& row : table->get_children())
+      if (table->cell(row, "name") == "Nadia") return table->cell(row, "debt");
+    return QString();
+  };
+  ASSERT_TRUE(wait_until([&] { return debt_shown() == format_amount(260); }));
+  window->push_pending_customer_payments();
+  ASSERT_TRUE(wait_until([] { return value("SELECT debt FROM customers WHERE id = 11").toDouble() == 360; }));
+  EXPECT_TRUE(wait_until([&] { return debt_shown() == format_amount(360); })) << debt_shown().toStdString();
 }
 
 }  // namespace

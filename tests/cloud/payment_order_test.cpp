@@ -77,7 +77,7 @@ TEST_F(PaymentOrder, ASaleMadeWhileAPaymentIsAnsweredLeavesItMarkedSent) {
 }
 
 // An answer refuses a payment for good when it refuses the record itself: then it is marked so,
-// no longer counted in her debt, and told; a customer the service does not hold refuses it only
+// no longer counted in her debt, told, and written in the activity log; a customer the service does not hold refuses it only
 // when she is gone here too (her row's upload would make her there first), and an answer for the
 // key, a time-out or a busy moment leaves it waiting.
 TEST_F(PaymentOrder, OnlyAnAnswerRefusingTheRecordRefusesAPaymentForGood) {
@@ -101,6 +101,7 @@ TEST_F(PaymentOrder, OnlyAnAnswerRefusingTheRecordRefusesAPaymentForGood) {
     exec("DELETE FROM customers WHERE id = 11");
     exec("DELETE FROM customer_payments");
     exec("DELETE FROM deleted_records");
+    exec("DELETE FROM activity_log");
     exec("INSERT INTO customers (id, name, debt, remote_id) VALUES (11, 'Samir', 25, 'c11')");
     exec(
         "INSERT INTO customer_payments (id, customer_id, amount, is_synced) VALUES (1, 11, 15, 0)");
@@ -123,6 +124,15 @@ TEST_F(PaymentOrder, OnlyAnAnswerRefusingTheRecordRefusesAPaymentForGood) {
     // Refused, it is sent no more.
     run(PushKind::CustomerPayments);
     EXPECT_EQ(service.count("POST", "/stores/s1/customer-payments"), c.refused ? 1 : 2);
+    // The activity log, which holds the payment, holds its refusal once, naming her and the
+    // amount as the payment's own row does.
+    EXPECT_EQ(value("SELECT COUNT(*) FROM activity_log").toInt(), c.refused ? 1 : 0);
+    if (c.refused) {
+      EXPECT_EQ(value("SELECT action_type || ' ' || entity_type || ' ' || entity_name || ': ' || "
+                      "details FROM activity_log")
+                    .toString(),
+                QString::fromUtf8("رفض عميل Samir: رفض الخادم دفعة بقيمة 15.0 للعميل Samir"));
+    }
   }
 }
 

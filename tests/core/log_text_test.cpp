@@ -44,6 +44,47 @@ TEST(LogText, RendersInTheLanguageOfTheMomentItsTranslatedArgumentsToo) {
   }
 }
 
+// A count takes the singular where the language of the rendering does (1 in English, 0 and 1 in
+// French; Arabic keeps its forms), whole lines and counts inside a line alike: "1 produits" and
+// "1 entrées du journal" were shown.
+TEST(LogText, ACountTakesTheSingularWhereTheLanguageOfTheRenderingDoes) {
+  struct Case {
+    const char* what;
+    LogText line;
+    const char* english;
+    const char* french;
+  };
+  Language arabic("ar");
+  const auto sync = [](int products, int customers, int suppliers, int deletions) {
+    return log_text("log_sync_success_counted",
+                    {log_count("count_products", products),
+                     log_count("count_customers", customers),
+                     log_count("count_suppliers", suppliers),
+                     log_count("count_deletions", deletions)});
+  };
+  const Case cases[] = {
+      {"counts in a line", sync(1, 2, 0, 1),
+       "✅ Sync successful (1 product, 2 customers, 0 suppliers, 1 deletion)",
+       "✅ Synchronisation réussie (1 produit, 2 clients, 0 fournisseur, 1 suppression)"},
+      {"one entry", log_count("log_activity_synced", 1), "✅ 1 log entry synced",
+       "✅ 1 entrée du journal synchronisée"},
+      {"three entries", log_count("log_activity_synced", 3), "✅ 3 log entries synced",
+       "✅ 3 entrées du journal synchronisées"},
+      {"one pulled", log_count("log_expenses_pulled", 1), "📥 Pulled 1 new expense from server",
+       "📥 1 nouvelle dépense récupérée du serveur"},
+  };
+  for (const Case& c : cases) {
+    translator().set_language("en");
+    EXPECT_EQ(c.line.render(), QString::fromUtf8(c.english)) << c.what;
+    translator().set_language("fr");
+    EXPECT_EQ(c.line.render(), QString::fromUtf8(c.french)) << c.what;
+  }
+  translator().set_language("ar");
+  EXPECT_EQ(sync(1, 2, 0, 1).render(),
+            QString::fromUtf8("✅ تمت المزامنة بنجاح (1 منتج، 2 عميل، 0 مورد، 1 حذف)"));
+  EXPECT_EQ(counted("count_products", 1), _("count_products", {1}));
+}
+
 // A text value comes from outside the tables (a name, a reason): it goes into the line fenced,
 // so "Karim H." in an Arabic line keeps its full stop after the H; a number and a text of the
 // tables go in as they are.

@@ -1,5 +1,6 @@
 // The reminder card and the activity log page on screen: the card's grid in its room, its fold
-// and focus; the log page's filters, its loads off the user-interface thread, scaling and layout.
+// and focus; the log page's filters, its loads off the user-interface thread, scaling and layout,
+// and how it tells a refused payment and a customer to rename.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -396,6 +397,42 @@ TEST_F(LogsTabTest, SidesFollowTheLanguageAndFitsTillScreens) {
       EXPECT_EQ(search_x < page->width() / 2, QString::fromLatin1(lang) != "ar") << lang;
       EXPECT_EQ(page->table()->columns().first(), "id");
     }
+  }
+}
+
+// A payment of a customer to rename ("Cash Customer" with a Cyrillic "а") and the row the sync
+// writes when the service refuses it: in each language the refusal reads as one, its action and
+// sentence in the interface language, and both rows name her with the mark to rename her, as
+// every screen does.
+TEST_F(LogsTabTest, ARefusedPaymentReadsAsARefusalAndACustomerToRenameIsMarked) {
+  const QString name = QString::fromUtf8("C\u0430sh Customer");
+  {
+    auto c = connect_db();
+    c.execute("DELETE FROM activity_log");
+    c.execute(
+        "INSERT INTO activity_log (user_name, action_type, entity_type, entity_name, details, "
+        "timestamp) VALUES ('Ali#computer', 'دفع', 'عميل', ?1, 'تسجيل دفعة بقيمة 15.0 للعميل ' "
+        "|| ?1, '2026-12-29 10:00:00'), ('نظام#computer', 'رفض', 'عميل', ?1, "
+        "'رفض الخادم دفعة بقيمة 15.0 للعميل ' || ?1, '2026-12-29 10:05:00')",
+        {name});
+    c.commit();
+  }
+  for (const char* lang : test::kAuditLanguages) {
+    SCOPED_TRACE(lang);
+    pos::test::LanguageGuard guard(lang);
+    open_page();
+    const QStringList ids = page->table()->get_children();
+    ASSERT_EQ(ids.size(), 2);
+    // Newest first: the refusal, then the payment.
+    const QVariantList refusal = page->table()->item(ids[0]).values;
+    const QVariantList payment = page->table()->item(ids[1]).values;
+    const QString marked = _("crm_customer_to_rename", {name});
+    EXPECT_EQ(refusal.value(3).toString(), _("logw_refusal"));
+    EXPECT_EQ(refusal.value(6).toString(),
+              _("logd_customer_payment_refused", {QStringLiteral("15.0"), marked}));
+    EXPECT_EQ(payment.value(6).toString(),
+              _("logd_customer_payment", {QStringLiteral("15.0"), marked}));
+    for (const QVariantList& row : {refusal, payment}) EXPECT_EQ(row.value(5).toString(), marked);
   }
 }
 

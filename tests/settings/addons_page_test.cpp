@@ -404,13 +404,16 @@ TEST_F(SyncLogTest, ALineReachesConsoleTableAndBoxStampedWithTheTime) {
   EXPECT_EQ(box->toPlainText(), "[09:05:07] x\n");
 }
 
+// The newest hundred lines of the window's sync log, where every line is stored.
 TEST_F(SyncLogTest, TheBoxShowsTheNewestHundredStoredLines) {
   open();
   {
     auto conn = connect_db();
-    conn.execute("CREATE TABLE sync_logs (id INTEGER PRIMARY KEY AUTOINCREMENT, message TEXT)");
+    conn.execute(
+        "CREATE TABLE IF NOT EXISTS sync_log (id INTEGER PRIMARY KEY AUTOINCREMENT, message "
+        "TEXT, created_at TIMESTAMP)");
     for (int i = 1; i <= 150; ++i)
-      conn.execute("INSERT INTO sync_logs (message) VALUES (?)", {QString("row %1").arg(i)});
+      conn.execute("INSERT INTO sync_log (message) VALUES (?)", {QString("row %1").arg(i)});
     conn.commit();
   }
   QPlainTextEdit* box = give_box();

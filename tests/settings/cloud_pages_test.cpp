@@ -328,12 +328,16 @@ TEST_F(CloudPagesTest, WithoutAStoreIdTheStatusIsConfirmedAtOnceAndNothingIsSent
   EXPECT_EQ(cloud.count("POST", "/stores//update_status"), 0);
 }
 
+// The box opens on the window's sync log, where every line is stored, those of syncs run while
+// no settings window was open too (it read the settings window's own copy, which misses them).
 TEST_F(CloudPagesTest, TheLogBoxStartsWithTheNewestHundredLinesAndTakesNewOnes) {
   {
     auto conn = connect_db();
-    conn.execute("CREATE TABLE sync_logs (id INTEGER PRIMARY KEY AUTOINCREMENT, message TEXT)");
+    conn.execute(
+        "CREATE TABLE IF NOT EXISTS sync_log (id INTEGER PRIMARY KEY AUTOINCREMENT, message "
+        "TEXT, created_at TIMESTAMP)");
     for (int i = 1; i <= 150; ++i)
-      conn.execute("INSERT INTO sync_logs (message) VALUES (?)", {QString("row %1").arg(i)});
+      conn.execute("INSERT INTO sync_log (message) VALUES (?)", {QString("row %1").arg(i)});
     conn.commit();
   }
   open("cloud");

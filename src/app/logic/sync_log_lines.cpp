@@ -1,9 +1,5 @@
 #include "app/logic/sync_log_lines.h"
 
-#include <algorithm>
-
-#include "core/db.h"
-
 namespace pos::app {
 
 LogText sync_ready_text() { return log_text(QStringLiteral("sync_ready")); }
@@ -39,18 +35,6 @@ QStringList SyncLogLines::lines() const {
   QStringList shown;
   for (const SyncLogLine& line : kept) shown.append(line.stamped());
   return shown;
-}
-
-QStringList read_latest_sync_log(int limit) {
-  auto conn = connect_db();
-  conn.execute(
-      "CREATE TABLE IF NOT EXISTS sync_log (id INTEGER PRIMARY KEY AUTOINCREMENT, message TEXT, "
-      "created_at TIMESTAMP)");
-  const auto rows = conn.execute("SELECT message FROM sync_log ORDER BY id DESC LIMIT ?", {limit});
-  QStringList messages;
-  for (const auto& row : rows) messages.append(row.text(0));
-  std::reverse(messages.begin(), messages.end());
-  return messages;
 }
 
 }  // namespace pos::app

@@ -33,8 +33,4 @@ class SyncLogLines {
   bool has_new_ = false;
 };
 
-// Creates `sync_log` when missing and returns its newest `limit` messages, oldest first.
-// Throws db::DbError.
-QStringList read_latest_sync_log(int limit);
-
 }  // namespace pos::app

@@ -482,7 +482,7 @@ DetailWrites details_taken(db::Connection& conn, const QString& table, qint64 id
   return out;
 }
 
-LogText count_line(const char* key, int n) { return log_text(QString::fromLatin1(key), {n}); }
+LogText count_line(const char* key, int n) { return log_count(QString::fromLatin1(key), n); }
 
 std::vector<qint64> pushed_rows(db::Connection& conn, const QString& table,
                                 const std::vector<std::pair<QString, QVariant>>& members,

@@ -55,6 +55,7 @@ std::vector<LogDisplayRow> log_rows(db::Connection& conn, const LogQuery& query,
   const QString product = QStringLiteral("منتج");
   const QString store = QStringLiteral("المحل");
   const QString system = QStringLiteral("نظام");
+  const QString customer = QStringLiteral("عميل");
   QHash<QString, QString> product_names;  // stored name -> shown name, once per reload
   std::vector<LogDisplayRow> out;
   out.reserve(rows.size());
@@ -69,6 +70,8 @@ std::vector<LogDisplayRow> log_rows(db::Connection& conn, const LogQuery& query,
         it = product_names.insert(name, get_localized_product_name(name, t.name_en, t.name_fr));
       }
       name = *it;
+    } else if (entity_type == customer && !name.isEmpty()) {
+      name = shown_customer_name(name);
     } else if (entity_type == store && !name.isEmpty()) {
       name = translate_log_store_name(name);
     } else if (entity_type == system) {

@@ -1,7 +1,7 @@
 #pragma once
 // The settings window's own copy of the sync log: one line "[HH:MM:SS] message" per message,
-// kept in `sync_logs` and shown in the cloud page's log box. The cloud manager's `sync_log` is
-// a different table.
+// kept in `sync_logs`. The cloud page's log box opens on the cloud manager's `sync_log`, a
+// different table that holds every line, those written while no settings window was open too.
 
 #include <QDateTime>
 #include <QString>
