@@ -27,6 +27,9 @@ const char* const kTablesToClear[] = {
     "activity_log",
     "sync_logs",
     "customer_deletions_taken",
+    // The refusals told of records this shop no longer holds: told again if the service sends
+    // them once more.
+    "pull_refusals_told",
 };
 
 bool is_missing_table(const db::DbError& e) {

@@ -23,7 +23,8 @@ const QStringList kCleared = {"products",
                               "deleted_records",
                               "activity_log",
                               "sync_logs",
-                              "customer_deletions_taken"};
+                              "customer_deletions_taken",
+                              "pull_refusals_told"};
 const QStringList kKept = {
     "settings",           "employees",      "user_sessions",     "pending_orders",
     "flexy_transactions", "wage_employees", "restaurant_tables", "recipes",
@@ -76,6 +77,10 @@ void fill_store(bool with_sync_logs = true) {
     if (with_sync_logs) conn.execute("INSERT INTO sync_logs (message) VALUES (?)", {"l" + n});
     conn.execute("INSERT INTO sync_log (message, created_at) VALUES (?, '2026-01-01 10:00:00')",
                  {"m" + n});
+    conn.execute(
+        "INSERT INTO pull_refusals_told (pull, kind, record, figure) VALUES ('customers', "
+        "'customer', ?, '1e+308')",
+        {"cust" + n});
     conn.execute("INSERT INTO flexy_transactions (phone_number, amount) VALUES ('0550', 100)");
     conn.execute("INSERT INTO wage_employees (name) VALUES (?)", {"w" + n});
     conn.execute("INSERT INTO restaurant_tables (table_number) VALUES (?)", {n});
