@@ -397,7 +397,9 @@ void CartPanel::fit_lines_font() {
   const int room = cart_tree->body_data_width();
   if (room <= 0 || scaled_lines_font_.first <= 0) return;
   fitting_lines_font_ = true;
-  auto [cell, heading] = scaled_lines_font_;
+  // Plain variables: a lambda may not capture a structured binding in every compiler here.
+  int cell = scaled_lines_font_.first;
+  int heading = scaled_lines_font_.second;
   const auto apply = [&] {
     if (std::pair{model->font_size(), model->header_font_size()} != std::pair{cell, heading})
       cart_tree->apply_live_scale(model->row_height(), cell, heading);
