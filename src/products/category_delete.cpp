@@ -79,7 +79,8 @@ ReassignPicker* delete_category_with_reassign(const CategoryDeleteArgs& args) {
   }
   if (survey.targets.empty()) {
     show_warning(owner, t("warning"),
-                 t("inv_only_category_cannot_delete", {args.name, survey.count}));
+                 _(count_key(QStringLiteral("inv_only_category_cannot_delete"), survey.count),
+                   {args.name, survey.count}));
     return nullptr;
   }
   return new ReassignPicker(args.host, args.name, survey.count, survey.targets,

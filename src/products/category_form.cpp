@@ -443,7 +443,8 @@ QString common_refusal_text(const CategoryWriteResult& result) {
     case CategoryOutcome::TargetGone:
       return t("category_target_gone");
     case CategoryOutcome::ProductsRemain:
-      return t("category_products_arrived", {result.name, result.products});
+      return _(count_key(QStringLiteral("category_products_arrived"), result.products),
+               {result.name, result.products});
     default:
       return QString();
   }

@@ -107,7 +107,7 @@ void ProductsExporter::export_products() {
       [this](int count) {
         close_progress();
         show_info(page_->window(), _(QStringLiteral("success")),
-                  _(QStringLiteral("pt_export_success"), {count}));
+                  counted(QStringLiteral("pt_export_success"), count));
       },
       [this](int done, int total) {
         if (progress_) progress_->set_progress(done, total);

@@ -139,7 +139,7 @@ void ProductsImporter::finish(const Outcome& outcome) {
   }
   emit imported(outcome.result.count);
   show_info(page_->window(), _(QStringLiteral("success")),
-            _(QStringLiteral("pt_import_success"), {outcome.result.count}));
+            counted(QStringLiteral("pt_import_success"), outcome.result.count));
 }
 
 }  // namespace pos::products

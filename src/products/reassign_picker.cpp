@@ -45,9 +45,9 @@ int picker_height(const QString& message) {
 ReassignPicker::ReassignPicker(QWidget* parent, const QString& category_name, int count,
                                const std::vector<CategoryTarget>& targets,
                                std::function<void(qint64 target)> on_chosen)
-    : ModalWindow(
-          parent, _(QStringLiteral("inv_reassign_category_title")), 450,
-          picker_height(_(QStringLiteral("inv_reassign_category_msg"), {category_name, count}))),
+    : ModalWindow(parent, _(QStringLiteral("inv_reassign_category_title")), 450,
+                  picker_height(_(count_key(QStringLiteral("inv_reassign_category_msg"), count),
+                                  {category_name, count}))),
       on_chosen_(std::move(on_chosen)) {
   if (is_closing()) return;
   auto* frame = new QWidget(this);
@@ -56,8 +56,9 @@ ReassignPicker::ReassignPicker(QWidget* parent, const QString& category_name, in
   column->setContentsMargins(25, 20, 25, 20);
   column->setSpacing(0);
 
-  message_ =
-      new QLabel(_(QStringLiteral("inv_reassign_category_msg"), {category_name, count}), frame);
+  message_ = new QLabel(
+      _(count_key(QStringLiteral("inv_reassign_category_msg"), count), {category_name, count}),
+      frame);
   message_->setObjectName(QStringLiteral("reassign_message"));
   message_->setFont(cairo_font(14, true));
   message_->setWordWrap(true);

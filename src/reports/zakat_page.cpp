@@ -112,7 +112,7 @@ ZakatPage::ZakatPage(QWidget* parent, bool is_ltr, const ZakatFigures& figures,
   sheet_row(amount_label(format_amount(figures.iv), cairo_font(13)),
             _(QStringLiteral("rpt_inventory_value_item")), cairo_font(13));
   sheet_row(amount_label(format_amount(figures.cd), cairo_font(13)),
-            _(QStringLiteral("rpt_customer_debt_item"), {figures.cwd}), cairo_font(13));
+            counted(QStringLiteral("rpt_customer_debt_item"), figures.cwd), cairo_font(13));
   sheet_row(amount_label(format_amount(figures.sd), cairo_font(13)),
             _(QStringLiteral("rpt_supplier_debt_item")), cairo_font(13));
   cash_entry_ = new QLineEdit(format_fixed(figures.ca, 2), calc);
@@ -145,7 +145,7 @@ ZakatPage::ZakatPage(QWidget* parent, bool is_ltr, const ZakatFigures& figures,
     QString value, title, color;
   } cards[] = {
       {format_amount(figures.an), _(QStringLiteral("rpt_nisab_label")), "#720eec"},
-      {format_amount(figures.cd), _(QStringLiteral("rpt_customer_debt_card"), {figures.cwd}),
+      {format_amount(figures.cd), counted(QStringLiteral("rpt_customer_debt_card"), figures.cwd),
        "#9b59b6"},
       {format_amount(figures.ah), _(QStringLiteral("rpt_al_hawl_label")),
        hawl_color(figures.ah, figures.an)},

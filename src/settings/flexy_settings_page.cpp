@@ -251,7 +251,7 @@ void FlexySettingsPage::refresh_ports_for(const QString& operator_key) {
     if (card->operator_key() != operator_key) continue;
     const int found = card->refill_ports();
     show_info(window(), _(QStringLiteral("success")),
-              _(QStringLiteral("flexy_ports_count"), {found}));
+              counted(QStringLiteral("flexy_ports_count"), found));
     return;
   }
 }

@@ -56,11 +56,10 @@ TEST(LogText, ACountTakesTheSingularWhereTheLanguageOfTheRenderingDoes) {
   };
   Language arabic("ar");
   const auto sync = [](int products, int customers, int suppliers, int deletions) {
-    return log_text("log_sync_success_counted",
-                    {log_count("count_products", products),
-                     log_count("count_customers", customers),
-                     log_count("count_suppliers", suppliers),
-                     log_count("count_deletions", deletions)});
+    return log_text(
+        "log_sync_success_counted",
+        {log_count("count_products", products), log_count("count_customers", customers),
+         log_count("count_suppliers", suppliers), log_count("count_deletions", deletions)});
   };
   const Case cases[] = {
       {"counts in a line", sync(1, 2, 0, 1),
@@ -72,6 +71,11 @@ TEST(LogText, ACountTakesTheSingularWhereTheLanguageOfTheRenderingDoes) {
        "✅ 3 entrées du journal synchronisées"},
       {"one pulled", log_count("log_expenses_pulled", 1), "📥 Pulled 1 new expense from server",
        "📥 1 nouvelle dépense récupérée du serveur"},
+      {"two counts in a line",
+       log_text("log_pull_success_counted",
+                {log_count("count_pull_added", 1), log_count("count_products_updated", 2)}),
+       "✅ Updates pulled: 1 added and 2 products updated",
+       "✅ Mises à jour récupérées : 1 ajouté et 2 produits mis à jour"},
   };
   for (const Case& c : cases) {
     translator().set_language("en");
@@ -83,6 +87,51 @@ TEST(LogText, ACountTakesTheSingularWhereTheLanguageOfTheRenderingDoes) {
   EXPECT_EQ(sync(1, 2, 0, 1).render(),
             QString::fromUtf8("✅ تمت المزامنة بنجاح (1 منتج، 2 عميل، 0 مورد، 1 حذف)"));
   EXPECT_EQ(counted("count_products", 1), _("count_products", {1}));
+}
+
+// Every text that puts a count before a noun has its singular in all three languages, and the
+// count picks it: French for 0 and 1, English for 1 alone, Arabic for 1 (the same words).
+TEST(LogText, EveryCountedTextHasItsSingularInEachLanguage) {
+  Language arabic("ar");
+  const char* const keys[] = {"pt_export_success",
+                              "pt_import_success",
+                              "flexy_ports_count",
+                              "rpt_customer_debt_item",
+                              "rpt_customer_debt_card",
+                              "inv_delete_category_warning",
+                              "inv_only_category_cannot_delete",
+                              "inv_reassign_category_msg",
+                              "category_products_arrived",
+                              "count_pull_added",
+                              "count_products_updated",
+                              "count_ocr_extracted",
+                              "count_ocr_matched",
+                              "count_ocr_unlinked",
+                              "log_supplier_transactions_pulled",
+                              "log_supplier_transactions_removed",
+                              "log_payments_wait_for_customer",
+                              "log_sales_refused_more"};
+  struct Form {
+    const char* lang;
+    bool singular[3];  // for n = 0, 1, 2
+  };
+  const Form forms[] = {
+      {"fr", {true, true, false}}, {"en", {false, true, false}}, {"ar", {false, true, false}}};
+  for (const char* key : keys) {
+    const QString one = QString::fromLatin1(key) + "_one";
+    for (const Form& form : forms) {
+      EXPECT_TRUE(translator().text(form.lang, one)) << form.lang << " " << one.toStdString();
+      translator().set_language(form.lang);
+      for (int n = 0; n <= 2; ++n)
+        EXPECT_EQ(count_key(key, n), form.singular[n] ? one : QString::fromLatin1(key))
+            << form.lang << " " << key << " n=" << n;
+    }
+  }
+  translator().set_language("fr");
+  EXPECT_EQ(counted("pt_import_success", 1), QString::fromUtf8("1 produit importé avec succès"));
+  EXPECT_EQ(_(count_key("inv_reassign_category_msg", 1), {QString("A"), 1}),
+            QString::fromUtf8("La catégorie « A » contient 1 produit. Choisissez la catégorie "
+                              "vers laquelle le déplacer avant de la supprimer :"));
 }
 
 // A text value comes from outside the tables (a name, a reason): it goes into the line fenced,

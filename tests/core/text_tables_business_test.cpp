@@ -29,7 +29,9 @@ inv_price_wholesale_placeholder inv_price_semi_placeholder inv_expiry_placeholde
 inv_price_retail_placeholder inv_col_product_name inv_col_total inv_col_actions inv_total_label
 inv_paid_amount_label inv_new_debt_label inv_confirm_purchase_btn inv_select_supplier_first
 inv_select_supplier_short inv_import_photo_btn inv_ocr_processing inv_unlinked_item_badge
-inv_ocr_no_items_found inv_ocr_import_summary inv_ocr_requires_64bit inv_ocr_downloading_engine
+inv_ocr_no_items_found inv_ocr_import_summary inv_ocr_import_summary_counted count_ocr_extracted
+count_ocr_extracted_one count_ocr_matched count_ocr_matched_one count_ocr_unlinked
+count_ocr_unlinked_one inv_ocr_requires_64bit inv_ocr_downloading_engine
 inv_ocr_extracting_engine inv_ocr_download_incomplete inv_select_product_first inv_check_data_error
 inv_empty_list inv_saved_success inv_new_supplier_title inv_new_supplier_heading
 inv_supplier_name_field inv_phone_example inv_address_full_placeholder inv_initial_debt_field
@@ -42,8 +44,10 @@ inv_category_name_en_placeholder inv_category_name_fr_placeholder inv_category_i
 inv_remove_image_btn inv_category_image_note inv_enter_category_name_ar inv_category_added_named
 inv_generic_error inv_edit_category_title inv_edit_category_heading inv_save_changes_btn
 inv_category_updated_named inv_name_exists inv_cancel_btn inv_confirm_delete_category_q
-inv_delete_category_warning inv_confirm_delete_title inv_category_deleted_named inv_delete_error
-inv_only_category_cannot_delete inv_reassign_category_title inv_reassign_category_msg
+inv_delete_category_warning inv_delete_category_warning_one inv_confirm_delete_title
+inv_category_deleted_named inv_delete_error
+inv_only_category_cannot_delete inv_only_category_cannot_delete_one inv_reassign_category_title
+inv_reassign_category_msg inv_reassign_category_msg_one
 inv_reassign_confirm_btn inv_add_product_title inv_new_product_heading inv_product_name_label
 inv_barcode_label inv_category_label inv_min_stock_label inv_retail_price_label
 inv_wholesale_price_label inv_semi_price_label inv_special_price_label inv_purchase_cost_label
@@ -52,12 +56,14 @@ inv_product_added_success inv_save_product_btn splash_subtitle splash_loading sp
 splash_step_sales splash_step_inventory splash_step_customers splash_step_products
 splash_step_reports splash_step_settings splash_step_ui splash_step_done activity_log_nav
 default_admin_name default_mobile_user_name default_staff_name logs_device_computer
-logs_device_mobile pt_import_excel pt_export_excel pt_export_empty pt_export_success pt_export_error
+logs_device_mobile pt_import_excel pt_export_excel pt_export_empty pt_export_success
+pt_export_success_one pt_export_error
 pt_filter_btn pt_columns_btn pt_columns_dialog_title pt_columns_dialog_header pt_view_image
 pt_no_image pt_product_image_title pt_cannot_display_image pt_no_image_available
 pt_edit_product_title pt_tab_prices pt_tab_unit pt_tab_sync pt_tab_languages pt_barcode
 pt_barcode_duplicate common_loading flexy_settings_nav flexy_settings_title
-flexy_ussd_template_notice flexy_port_title flexy_no_ports_found flexy_ports_count flexy_baud_title
+flexy_ussd_template_notice flexy_port_title flexy_no_ports_found flexy_ports_count
+flexy_ports_count_one flexy_baud_title
 flexy_ussd_template_title flexy_settings_saved cash_register_nav cash_register_open_title
 cash_register_close_title cash_register_opening_cash_label cash_register_expected_cash_label
 cash_register_counted_cash_label cash_register_difference_label cash_register_open_btn
@@ -79,7 +85,8 @@ pt_col_expiry pt_invalid_expiry_date pt_show_on_website pt_show_price_on_website
 pt_discounted_price_label pt_sale_price_label pt_enable_discount_on pt_price_of
 pt_barcode_name_required pt_category_required pt_barcode_already_used pt_name_already_used
 pt_product_not_found_refresh pt_product_saved pt_confirm_delete_product pt_delete_product_btn
-pt_cancel_x pt_import_success pt_import_error pt_advanced_filter_title pt_advanced_filter_heading
+pt_cancel_x pt_import_success pt_import_success_one pt_import_error pt_advanced_filter_title
+pt_advanced_filter_heading
 pt_low_stock_only pt_general_category pt_apply_filter inv_facture_title inv_customer_info
 inv_bill_to inv_payment_method inv_col_index inv_col_designation inv_col_unit inv_col_qty
 inv_col_unit_price inv_unit_piece inv_total_ht inv_vat inv_stamp inv_total_ttc inv_amount_in_words
@@ -151,8 +158,10 @@ rpt_by_supplier rpt_by_payment_status rpt_purchases_by_supplier_title rpt_purcha
 rpt_purchases_by_category_title rpt_purchases_by_payment_status_title rpt_supplier_col
 rpt_payment_status_col rpt_purchase_amount_label rpt_no_supplier rpt_paid_status_label
 rpt_debt_status_label rpt_zakat_title rpt_zakat_calc_title rpt_zakat_value_col rpt_zakat_item_col
-rpt_inventory_value_item rpt_customer_debt_item rpt_supplier_debt_item rpt_cash_available_label
-rpt_al_hawl_total rpt_zakat_results_title rpt_nisab_label rpt_customer_debt_card rpt_al_hawl_label
+rpt_inventory_value_item rpt_customer_debt_item rpt_customer_debt_item_one rpt_supplier_debt_item
+rpt_cash_available_label
+rpt_al_hawl_total rpt_zakat_results_title rpt_nisab_label rpt_customer_debt_card
+rpt_customer_debt_card_one rpt_al_hawl_label
 rpt_zakat_due_label rpt_zakat_fetch_failed rpt_zakat_eligible rpt_zakat_not_eligible
 rpt_zakat_summary_template rpt_returns_report_title rpt_col_date rpt_col_reason rpt_col_customer
 rpt_profits_by_customer_title rpt_profits_by_product_title rpt_profits_by_category_title
@@ -459,7 +468,7 @@ std::string trace(const QString& lang, const QString& key) {
 
 TEST(TextTableBusiness, KeysCloseTheListedRowsInListOrder) {
   const QStringList mine = words(kBusinessKeys);
-  ASSERT_EQ(mine.size(), 623);
+  ASSERT_EQ(mine.size(), 638);
   ASSERT_EQ(QSet<QString>(mine.begin(), mine.end()).size(), mine.size());
   for (const QString& lang : kLangs) {
     const QStringList& keys = table(lang).keys;
@@ -529,7 +538,7 @@ TEST(TextTableBusiness, TextsAreFilledAndKeepTheirPlaceholders) {
     }
   }
   // Every other key the list gives with placeholders.
-  EXPECT_EQ(numbered_keys, 65);
+  EXPECT_EQ(numbered_keys, 80);
 }
 
 TEST(TextTableBusiness, LabelsReadBackByTheirScreensStayDistinct) {
@@ -605,7 +614,7 @@ TEST(TextTableBusiness, LaterPaymentWordsLeaveCheckoutLabelsToTheirKeys) {
 
 TEST(TextTableBusiness, MultiLineTextsKeepTheirLines) {
   const QStringList multi_line = {"flexy_confirm_add_to_invoice", "rpt_customer_debt_card",
-                                  "rpt_zakat_summary_template"};
+                                  "rpt_customer_debt_card_one", "rpt_zakat_summary_template"};
   for (const QString& lang : kLangs) {
     SCOPED_TRACE(lang.toStdString());
     for (const QString& key : words(kBusinessKeys))

@@ -57,8 +57,11 @@ log_auto_sync_start log_auto_sync_status log_link_status log_interval_direct
 log_interval_seconds log_testing_conn log_conn_success log_settings_saved log_status_confirmed
 log_website_updated log_website_error log_website_unreachable log_sync_starting
 log_sync_disabled log_sync_success log_sync_failed_code log_sync_error log_pull_success
+log_pull_success_counted count_pull_added count_pull_added_one count_products_updated
+count_products_updated_one
 log_pull_no_new log_pull_failed log_pull_error log_update_success log_update_failed
-log_activity_pulled log_supplier_transactions_pulled log_supplier_transactions_removed
+log_activity_pulled log_supplier_transactions_pulled log_supplier_transactions_pulled_one
+log_supplier_transactions_removed log_supplier_transactions_removed_one
 log_suppliers_pulled log_sales_payments_pulled log_sales_removed_synced
 log_customer_debts_reconciled log_customers_pulled_new log_customers_removed_synced
 log_customer_back_for_records log_expenses_pulled log_production_orders_pulled log_wage_employees_pulled_new
@@ -514,7 +517,7 @@ void expect_contiguous_run(const QString& lang, const QStringList& wanted) {
 TEST(TextTableSettings, KeysStandInListOrderInEveryLanguage) {
   const QStringList mine = words(kSettingsKeys);
   const QStringList places = words(kPlaceKeys);
-  ASSERT_EQ(mine.size(), 356);
+  ASSERT_EQ(mine.size(), 363);
   ASSERT_EQ(places.size(), 330);
   for (const QString& lang : kLangs) {
     SCOPED_TRACE(lang.toStdString());

@@ -14,7 +14,7 @@
 namespace pos {
 namespace {
 
-constexpr qsizetype kListedKeys = 1763;
+constexpr qsizetype kListedKeys = 1785;
 
 // Keys of one language in table order. The listed keys live in the files numbered 0x; texts
 // the program adds of its own (numbered 90 and up) follow them.

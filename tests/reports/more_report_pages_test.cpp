@@ -65,7 +65,7 @@ TEST_F(MoreReportPagesTest, ZakatFollowsEveryCashEditThatReadsAsANumber) {
   EXPECT_EQ(z->cash_entry()->text(), "200.00");
   EXPECT_EQ(z->card(0)->value_text(), "1,000.00");  // nisab
   EXPECT_EQ(z->card(1)->value_text(), "300.00");    // live debts only
-  EXPECT_EQ(z->card(1)->title_text(), _("rpt_customer_debt_card", {1}));
+  EXPECT_EQ(z->card(1)->title_text(), "Active customer debts\n(1 customer)");
   const QString summary = z->summary_text();
   EXPECT_TRUE(summary.contains(_("rpt_zakat_not_eligible"))) << summary.toStdString();
 

@@ -1053,7 +1053,9 @@ LogLines apply_products(PullWriter& w, const json::Value& answer) {
   if (!records) return {};
   const ProductCounts counts = apply_product_records(w, *records);
   if (counts.added > 0 || counts.updated > 0)
-    return {log_text(QStringLiteral("log_pull_success"), {counts.added, counts.updated})};
+    return {log_text(QStringLiteral("log_pull_success_counted"),
+                     {log_count(QStringLiteral("count_pull_added"), counts.added),
+                      log_count(QStringLiteral("count_products_updated"), counts.updated)})};
   return {log_text(QStringLiteral("log_pull_no_new"))};
 }
 

@@ -149,9 +149,11 @@ void OcrImport::_on_ocr_result(const ocr::OcrMatchResult& result, int item_count
                _(QStringLiteral("inv_ocr_add_failed"), {QString::fromUtf8(e.what())}));
     return;
   }
-  show_info(
-      owner, _(QStringLiteral("success")),
-      _(QStringLiteral("inv_ocr_import_summary"), {item_count, result.matched, result.unmatched}));
+  show_info(owner, _(QStringLiteral("success")),
+            _(QStringLiteral("inv_ocr_import_summary_counted"),
+              {counted(QStringLiteral("count_ocr_extracted"), item_count),
+               counted(QStringLiteral("count_ocr_matched"), result.matched),
+               counted(QStringLiteral("count_ocr_unlinked"), result.unmatched)}));
 }
 
 void OcrImport::_on_ocr_error(const QString& message) {

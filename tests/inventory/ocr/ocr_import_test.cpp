@@ -188,7 +188,7 @@ TEST_F(OcrImportTest, ReadLinesAreAddedAfterTheListedOnesWithASummary) {
   ASSERT_TRUE(wait_idle());
   ASSERT_EQ(shown.boxes.size(), 1u);
   EXPECT_EQ(shown.boxes[0].text,
-            QStringLiteral("Extracted 1 items: 1 auto-matched to a registered product, 0 unlinked "
+            QStringLiteral("Extracted 1 item: 1 auto-matched to a registered product, 0 unlinked "
                            "(review the table and adjust before confirming)"));
   const QList<PurchaseLine> lines = form->lines_list()->lines();
   ASSERT_EQ(lines.size(), 2);
