@@ -202,8 +202,9 @@ TEST(ReminderCard, NeverTakesTheFocusAndClosesOnItsButton) {
   }
 }
 
-// A due-debt line in French runs long: it shows on one line in its column, and a line longer than
-// its column wraps in it; no line is cut at its column's edge.
+// A due-debt line in French runs long: it shows on one line in its column; a line two columns
+// would wrap takes a row of its own, whole, and only a line wider than the card wraps; no line is
+// cut at its column's edge.
 TEST(ReminderCard, ALongLineWrapsInItsColumnNeverCut) {
   pos::test::LanguageGuard guard("fr");
   const QString due =
@@ -215,7 +216,11 @@ TEST(ReminderCard, ALongLineWrapsInItsColumnNeverCut) {
     bool wraps;
   } cases[] = {
       {"a due date", due, false},
-      {"a very long name", due + QStringLiteral(" — Boulangerie et pâtisserie du centre-ville"),
+      {"a long name", due + QStringLiteral(" — Boulangerie et pâtisserie du centre-ville"),
+       false},
+      {"a name wider than the card",
+       due + QStringLiteral(" — Boulangerie et pâtisserie du centre-ville, pains spéciaux, "
+                            "viennoiseries, gâteaux d'anniversaire et de mariage sur commande"),
        true},
       {"a short line", QStringLiteral("Lait"), false},
   };

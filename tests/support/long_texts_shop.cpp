@@ -18,9 +18,10 @@ void seed_long_texts_shop(const QString& stamp) {
       "groceries', 'Huiles et produits d''épicerie fine importés')",
       {QString::fromUtf8("زيوت ومواد غذائية أساسية مستوردة")});
   const qint64 category = conn.last_insert_rowid();
+  // Expired before the shop's day, so the reminder card holds it on whatever day the tests run.
   conn.execute(
       "INSERT INTO products (barcode, name, name_en, name_fr, price, cost, stock, min_stock, "
-      "expiry_date, category_id) VALUES (?, ?, ?, ?, 1440, 1234.5, 1234, 5, '2026-12-31', ?)",
+      "expiry_date, category_id) VALUES (?, ?, ?, ?, 1440, 1234.5, 1234, 5, '2026-12-28', ?)",
       {QString::fromUtf8(kLongProductBarcode),
        QString::fromUtf8("زيت زيتون بكر ممتاز معصور على البارد عبوة خمسة لترات"),
        QStringLiteral("Extra virgin olive oil, cold pressed, five-litre can"),

@@ -83,7 +83,9 @@ std::vector<NotificationLine> build_notification_lines(const ConnectionFactory& 
 
 CardGrid card_grid(int line_count, int widest_line, int room_width) {
   CardGrid grid;
-  const int column = std::clamp(widest_line, 1, kPopupMaxWidth);
+  // A line shares its row only where it stays whole: a wrapped one would make the card taller
+  // than the page left it. Only a line wider than the whole room wraps, in its one column.
+  const int column = std::max(widest_line, 1);
   const int fit = std::max(1, (room_width + kColumnGap) / (column + kColumnGap));
   const int lines = std::min(std::max(line_count, 0), kPopupMaxLines);
   // As few rows as the lines need, then as few columns as those rows need.

@@ -58,8 +58,6 @@ inline constexpr int kPopupMaxLines = 8;
 inline constexpr int kOpenRows = 2;
 // A line's height: the tallest emoji of the icons needs 28 px.
 inline constexpr int kPopupLineHeight = 30;
-// A column is as wide as the widest line, up to this much; a longer line wraps in it.
-inline constexpr int kPopupMaxWidth = 560;
 inline constexpr int kColumnGap = 24;
 
 struct CardGrid {
@@ -69,7 +67,8 @@ struct CardGrid {
   int column_width = 0;
 };
 // The grid of `line_count` lines whose widest needs `widest_line` px, in a room `room_width` px
-// wide (inside the card's margins).
+// wide (inside the card's margins): columns as wide as that line, so no line wraps in a row it
+// shares.
 CardGrid card_grid(int line_count, int widest_line, int room_width);
 
 }  // namespace pos::reminders

@@ -162,7 +162,9 @@ TEST(ReminderCardGrid, ColumnsFollowTheRoomAndTheRestIsCounted) {
       {5, 400, 1700, 3, 5, 0},    // two rows of three, not four and one
       {20, 400, 2500, 4, 8, 12},  // never more than eight, in two rows of four
       {4, 400, 300, 1, 2, 2},     // a room narrower than a line: one column
-      {2, 900, 1200, 2, 2, 0},    // a long line's column is at most the widest card's
+      {2, 900, 1200, 1, 2, 0},    // a line two columns would wrap keeps its row whole
+      {5, 900, 1200, 1, 2, 3},    // ... and the rest is counted
+      {3, 1300, 1200, 1, 2, 1},   // a line wider than the room wraps, alone in its row
       {0, 400, 1000, 1, 0, 0},
   };
   for (const Case& c : cases) {
