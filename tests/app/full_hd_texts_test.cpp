@@ -87,28 +87,22 @@ TEST_F(FullHdTextsTest, AControlsTextGrowsWithTheControl) {
 }
 
 TEST_F(FullHdTextsTest, TheSalesLogsSearchHintsShowWhole) {
-  for (const char* lang : {"fr", "en", "ar"}) {
-    translator().set_language(QString::fromLatin1(lang));
-    for (const QSize& size : kAuditSizes) {
-      SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
-      auto window = loaded_window(admin_, {}, audit_screen(size));
-      ASSERT_TRUE(show_on_screen(window.get(), size));
-      ASSERT_TRUE(window->show_page(QStringLiteral("customers")));
-      auto* page = qobject_cast<CRMTab*>(window->tab());
-      ASSERT_NE(page, nullptr);
-      page->show_sales_log_view();
-      wait_layout_settled(window.get(), 3000);
-      int hints = 0;
-      for (QLineEdit* entry : page->sales_log_view()->findChildren<QLineEdit*>()) {
-        if (entry->placeholderText().isEmpty() || !entry->isVisible()) continue;
-        ++hints;
-        EXPECT_LE(QFontMetrics(entry->font()).horizontalAdvance(entry->placeholderText()),
-                  entry_text_room(entry))
-            << entry->placeholderText().toStdString();
-      }
-      EXPECT_EQ(hints, 2);
+  on_every_till_screen(admin_, [&](app::POSApp& window) {
+    ASSERT_TRUE(window.show_page(QStringLiteral("customers")));
+    auto* page = qobject_cast<CRMTab*>(window.tab());
+    ASSERT_NE(page, nullptr);
+    page->show_sales_log_view();
+    wait_layout_settled(&window, 3000);
+    int hints = 0;
+    for (QLineEdit* entry : page->sales_log_view()->findChildren<QLineEdit*>()) {
+      if (entry->placeholderText().isEmpty() || !entry->isVisible()) continue;
+      ++hints;
+      EXPECT_LE(QFontMetrics(entry->font()).horizontalAdvance(entry->placeholderText()),
+                entry_text_room(entry))
+          << entry->placeholderText().toStdString();
     }
-  }
+    EXPECT_EQ(hints, 2);
+  });
 }
 
 }  // namespace

@@ -99,26 +99,20 @@ TEST_F(TillRoomTest, OnTheFullHdScreenHintsNamesAndButtonsShowWhole) {
 // The cart keeps its width on the full-HD screen while the page's fonts grow: its lines' font gives
 // up what the columns need, so a name that fits shows whole ("Semi-skimmed milk …" in French).
 TEST_F(TillRoomTest, OnTheFullHdScreenTheCartShowsItsLinesWhole) {
-  for (const char* lang : {"fr", "en", "ar"}) {
-    translator().set_language(QString::fromLatin1(lang));
-    for (const QSize& size : kAuditSizes) {
-      SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
-      auto window = loaded_window(admin_, {}, audit_screen(size));
-      ASSERT_TRUE(show_on_screen(window.get(), size));
-      ASSERT_TRUE(window->show_page(QStringLiteral("sales")));
-      auto* tab = qobject_cast<SalesTab*>(window->tab());
-      ASSERT_NE(tab, nullptr);
-      sales::CartTable& cart = tab->cart_panel()->cart();
-      cart.append({QStringLiteral("Semi-skimmed milk 1L"), QString::fromUtf8(sales::kPieceUnit), 1,
-                   120, QStringLiteral("6130000000031")});
-      cart.append({QString::fromUtf8("Lait demi-écrémé 1L"), QString::fromUtf8(sales::kPieceUnit),
-                   1, 120, QStringLiteral("6130000000048")});
-      wait_layout_settled(window.get(), 3000);
-      const QStringList cut = cut_cells(tab->cart_panel()->table());
-      EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
-      EXPECT_TRUE(cut_headings(tab->cart_panel()->table()).isEmpty());
-    }
-  }
+  on_every_till_screen(admin_, [&](app::POSApp& window) {
+    ASSERT_TRUE(window.show_page(QStringLiteral("sales")));
+    auto* tab = qobject_cast<SalesTab*>(window.tab());
+    ASSERT_NE(tab, nullptr);
+    sales::CartTable& cart = tab->cart_panel()->cart();
+    cart.append({QStringLiteral("Semi-skimmed milk 1L"), QString::fromUtf8(sales::kPieceUnit), 1,
+                 120, QStringLiteral("6130000000031")});
+    cart.append({QString::fromUtf8("Lait demi-écrémé 1L"), QString::fromUtf8(sales::kPieceUnit), 1,
+                 120, QStringLiteral("6130000000048")});
+    wait_layout_settled(&window, 3000);
+    const QStringList cut = cut_cells(tab->cart_panel()->table());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+    EXPECT_TRUE(cut_headings(tab->cart_panel()->table()).isEmpty());
+  });
 }
 
 // The figures of a line take what their widest text needs, the name the rest; so the cabinet's

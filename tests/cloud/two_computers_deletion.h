@@ -77,6 +77,15 @@ class TwoComputersDeletion : public TwoComputers {
         .toInt();
   }
 
+  // Samir, known to both computers, owes 40 on both and at the service: A sold him 40 on credit
+  // and both synced.
+  void samir_owes_40_on_both() {
+    tea_and_karim_on_both();
+    add(a, "Samir");
+    ASSERT_TRUE(sell_tea_on_credit(a, 0.4, 100));
+    cycle(a);
+    cycle(b);
+  }
   // Samir, known to both computers, owes 40 on both and at the service, or owes nothing and A
   // sells him 40 on credit; either way, on A, he pays the 40 and the shop deletes him, before A
   // syncs.

@@ -53,11 +53,7 @@ TEST_P(APaymentBeforeADeletion, GoesUpForHimWhateverHisNameDidAndTheDeletionStan
   const NameChange& c = GetParam();
   if (!c.service_weighs_the_debt) service.ignore_debt_seen();
   if (!c.service_knows_the_id) service.ignore_customer_remote_id();
-  tea_and_karim_on_both();
-  add(a, "Samir");
-  ASSERT_TRUE(sell_tea_on_credit(a, 0.4, 100));
-  cycle(a);
-  cycle(b);
+  ASSERT_NO_FATAL_FAILURE(samir_owes_40_on_both());
   ASSERT_EQ(customers_of(b), (QSet<QString>{"Karim|0", "Samir|40"}));
   const QString id = service.customer("Samir")["id"].toString();
   ASSERT_FALSE(id.isEmpty());
@@ -111,11 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 // sends it, then his deletion.
 TEST_F(TwoComputersPayments, ADeletedCustomersPaymentWaitsForHisNameAtTheServiceWithoutTheList) {
   service.ignore_customer_remote_id();
-  tea_and_karim_on_both();
-  add(a, "Samir");
-  ASSERT_TRUE(sell_tea_on_credit(a, 0.4, 100));
-  cycle(a);
-  cycle(b);
+  ASSERT_NO_FATAL_FAILURE(samir_owes_40_on_both());
   const QString id = service.customer("Samir")["id"].toString();
   ASSERT_FALSE(id.isEmpty());
   rename(a, "Samir", "Samir X");
@@ -164,11 +156,7 @@ class APaymentRefusedForGood : public TwoComputersPayments,
 TEST_P(APaymentRefusedForGood, IsToldOnceAndCountedNowhere) {
   const Refused& c = GetParam();
   service.refuse_next("POST", "/customer-payments", c.status, 1000);
-  tea_and_karim_on_both();
-  add(a, "Samir");
-  ASSERT_TRUE(sell_tea_on_credit(a, 0.4, 100));
-  cycle(a);
-  cycle(b);
+  ASSERT_NO_FATAL_FAILURE(samir_owes_40_on_both());
   ASSERT_TRUE(pay(a, "Samir", "40"));
   if (c.deleted) {
     ASSERT_TRUE(remove_customer(a, "Samir", false));
@@ -222,11 +210,7 @@ TEST_P(ARefusalAfterADeletionThatStands, IsToldAsWhatHoldsOnTheComputerThatTells
   const test::LanguageGuard language(GetParam());
   service.ignore_debt_seen();
   service.refuse_next("POST", "/customer-payments", 422, 1000);
-  tea_and_karim_on_both();
-  add(a, "Samir");
-  ASSERT_TRUE(sell_tea_on_credit(a, 0.4, 100));
-  cycle(a);
-  cycle(b);
+  ASSERT_NO_FATAL_FAILURE(samir_owes_40_on_both());
   ASSERT_TRUE(pay(a, "Samir", "40"));
   ASSERT_TRUE(remove_customer(a, "Samir", false));
   rounds(3);

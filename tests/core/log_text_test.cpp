@@ -14,17 +14,29 @@ struct Language {
   ~Language() { translator().set_language("ar"); }
 };
 
+// A line and what it reads in English and in French.
+struct Rendered {
+  const char* what;
+  LogText line;
+  const char* english;
+  const char* french;
+};
+
+template <size_t N>
+void expect_renders(const Rendered (&cases)[N]) {
+  for (const Rendered& c : cases) {
+    translator().set_language("en");
+    EXPECT_EQ(c.line.render(), QString::fromUtf8(c.english)) << c.what;
+    translator().set_language("fr");
+    EXPECT_EQ(c.line.render(), QString::fromUtf8(c.french)) << c.what;
+  }
+}
+
 // A line made in one language reads in the language of each rendering, its translated
 // arguments too; a plain line and plain values stay as written.
 TEST(LogText, RendersInTheLanguageOfTheMomentItsTranslatedArgumentsToo) {
-  struct Case {
-    const char* what;
-    LogText line;
-    const char* english;
-    const char* french;
-  };
   Language arabic("ar");
-  const Case cases[] = {
+  const Rendered cases[] = {
       {"a key alone", log_text("log_sync_starting"), "🔄 Starting synchronization process...",
        "🔄 Démarrage du processus de synchronisation..."},
       {"values", log_text("log_sync_success", {3, 1, 0, 2}),
@@ -36,24 +48,13 @@ TEST(LogText, RendersInTheLanguageOfTheMomentItsTranslatedArgumentsToo) {
        "❌ Sync error: HTTP 502", "❌ Erreur de synchronisation : HTTP 502"},
       {"a plain line", LogText::plain("as written"), "as written", "as written"},
   };
-  for (const Case& c : cases) {
-    translator().set_language("en");
-    EXPECT_EQ(c.line.render(), QString::fromUtf8(c.english)) << c.what;
-    translator().set_language("fr");
-    EXPECT_EQ(c.line.render(), QString::fromUtf8(c.french)) << c.what;
-  }
+  expect_renders(cases);
 }
 
 // A count takes the singular where the language of the rendering does (1 in English, 0 and 1 in
 // French; Arabic keeps its forms), whole lines and counts inside a line alike: "1 produits" and
 // "1 entrées du journal" were shown.
 TEST(LogText, ACountTakesTheSingularWhereTheLanguageOfTheRenderingDoes) {
-  struct Case {
-    const char* what;
-    LogText line;
-    const char* english;
-    const char* french;
-  };
   Language arabic("ar");
   const auto sync = [](int products, int customers, int suppliers, int deletions) {
     return log_text(
@@ -61,7 +62,7 @@ TEST(LogText, ACountTakesTheSingularWhereTheLanguageOfTheRenderingDoes) {
         {log_count("count_products", products), log_count("count_customers", customers),
          log_count("count_suppliers", suppliers), log_count("count_deletions", deletions)});
   };
-  const Case cases[] = {
+  const Rendered cases[] = {
       {"counts in a line", sync(1, 2, 0, 1),
        "✅ Sync successful (1 product, 2 customers, 0 suppliers, 1 deletion)",
        "✅ Synchronisation réussie (1 produit, 2 clients, 0 fournisseur, 1 suppression)"},
@@ -77,12 +78,7 @@ TEST(LogText, ACountTakesTheSingularWhereTheLanguageOfTheRenderingDoes) {
        "✅ Updates pulled: 1 added and 2 products updated",
        "✅ Mises à jour récupérées : 1 ajouté et 2 produits mis à jour"},
   };
-  for (const Case& c : cases) {
-    translator().set_language("en");
-    EXPECT_EQ(c.line.render(), QString::fromUtf8(c.english)) << c.what;
-    translator().set_language("fr");
-    EXPECT_EQ(c.line.render(), QString::fromUtf8(c.french)) << c.what;
-  }
+  expect_renders(cases);
   translator().set_language("ar");
   EXPECT_EQ(sync(1, 2, 0, 1).render(),
             QString::fromUtf8("✅ تمت المزامنة بنجاح (1 منتج، 2 عميل، 0 مورد، 1 حذف)"));

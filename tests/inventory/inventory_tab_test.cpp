@@ -17,6 +17,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/logic/navigation.h"
 #include "core/db.h"
 #include "core/translator.h"
 #include "inventory/entry_row.h"
@@ -656,7 +657,7 @@ TEST_F(InventoryTabTest, ThePaidEntryStaysPutAsTheTotalGrows) {
     test::LanguageGuard guard(lang);
     for (const QSize& size : test::kAuditSizes) {
       const std::string where = std::string(lang) + " " + std::to_string(size.width());
-      open_page(std::max(100, std::min(170, static_cast<int>(size.width() * 0.14))));
+      open_page(app::compute_sidebar_width(std::nullopt, size.width()));
       ASSERT_TRUE(test::show_on_screen(host.get(), size));
       supplier()->select_supplier(supplier_id, supplier_name);
       PurchaseFooter* footer = form()->footer();
@@ -714,7 +715,7 @@ TEST_F(InventoryTabTest, FitsTillScreensInBothDirections) {
   for (const char* lang : test::kAuditLanguages) {
     test::LanguageGuard guard(lang);
     for (const QSize& size : test::kAuditSizes) {
-      open_page(std::max(100, std::min(170, static_cast<int>(size.width() * 0.14))));
+      open_page(app::compute_sidebar_width(std::nullopt, size.width()));
       ASSERT_TRUE(test::show_on_screen(host.get(), size));
       // A line with a long name, and the results list open under the supplier field.
       supplier()->select_supplier(long_supplier_id, long_supplier);
@@ -770,7 +771,7 @@ TEST_F(InventoryTabTest, AClickOnTheNextEntryGoesToItWhileTheListIsOpen) {
     test::LanguageGuard guard(lang);
     for (const QSize& size : test::kAuditSizes) {
       SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
-      open_page(std::max(100, std::min(170, static_cast<int>(size.width() * 0.14))));
+      open_page(app::compute_sidebar_width(std::nullopt, size.width()));
       ASSERT_TRUE(test::show_on_screen(host.get(), size));
       set(supplier()->entry(), "Ali");
       test::expect_clear_of_list(supplier()->results(), entry()->search_entry(), host.get());

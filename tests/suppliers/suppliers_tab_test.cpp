@@ -13,6 +13,7 @@
 #include <QTest>
 #include <memory>
 
+#include "app/logic/navigation.h"
 #include "core/db.h"
 #include "core/format.h"
 #include "core/translator.h"
@@ -411,7 +412,7 @@ TEST_F(SuppliersTabTest, TheActionsStayClearOfTheSupplierSuggestions) {
     test::LanguageGuard guard(lang);
     for (const QSize& size : test::kAuditSizes) {
       SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width()));
-      open_page(std::max(100, std::min(170, static_cast<int>(size.width() * 0.14))));
+      open_page(app::compute_sidebar_width(std::nullopt, size.width()));
       ASSERT_TRUE(test::show_on_screen(host.get(), size));
       for (QWidget* next : std::initializer_list<QWidget*>{
                bar()->history_button(), bar()->edit_button(), bar()->pay_button()}) {
@@ -442,7 +443,7 @@ TEST_F(SuppliersTabTest, FitsTillScreensInBothDirections) {
     const test::AuditCaseScope scope(c);
     {
       const QSize size = c.size;
-      open_page(std::max(100, std::min(170, static_cast<int>(size.width() * 0.14))));
+      open_page(app::compute_sidebar_width(std::nullopt, size.width()));
       ASSERT_TRUE(test::show_on_screen(host.get(), size));
       test::flush_events();
       const QString where = QString::fromStdString(c.name());
