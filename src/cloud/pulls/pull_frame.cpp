@@ -164,11 +164,7 @@ void refuse_record(RecordKind kind, const QString& name, const json::Value* figu
 
 std::optional<double> record_amount(const json::Value* value, RecordKind kind,
                                     const QString& name) {
-  try {
-    return service_amount(value);
-  } catch (const BadRecord&) {
-    refuse_record(kind, name, value);
-  }
+  return record_figure(value, Figure::debt, {kind, name});
 }
 
 QString figure_text(const json::Value* v) {
@@ -193,11 +189,11 @@ void PullWriter::tell_refusals(const QString& pull) {
   const auto key = [](const QString& kind, const QString& record, const QString& figure) {
     return kind + QChar(0) + record + QChar(0) + figure;
   };
-  QSet<QString> told;
+  QHash<QString, qint64> told;  // the row of each refusal told
   for (const db::Row& r : conn_.execute(
-           QStringLiteral("SELECT kind, record, figure FROM pull_refusals_told WHERE pull = ?"),
+           QStringLiteral("SELECT id, kind, record, figure FROM pull_refusals_told WHERE pull = ?"),
            {pull}))
-    told.insert(key(r.text(0), r.text(1), r.text(2)));
+    told.insert(key(r.text(1), r.text(2), r.text(3)), r.integer(0));
   QSet<QString> refused;
   for (const RefusedRecord& r : refused_) {
     const KindTexts texts = kind_texts(r.kind);
@@ -216,11 +212,9 @@ void PullWriter::tell_refusals(const QString& pull) {
                            {pull, kind, r.name, r.figure});
                      });
   }
-  for (const db::Row& r : conn_.execute(
-           QStringLiteral("SELECT id, kind, record, figure FROM pull_refusals_told WHERE pull = ?"),
-           {pull}))
-    if (!refused.contains(key(r.text(1), r.text(2), r.text(3))))
-      conn_.execute(QStringLiteral("DELETE FROM pull_refusals_told WHERE id = ?"), {r.integer(0)});
+  for (auto it = told.cbegin(); it != told.cend(); ++it)
+    if (!refused.contains(it.key()))
+      conn_.execute(QStringLiteral("DELETE FROM pull_refusals_told WHERE id = ?"), {it.value()});
 }
 
 void PullWriter::tell_once_stored(const LogText& line, std::function<void(db::Connection&)> with) {

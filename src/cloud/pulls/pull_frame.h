@@ -54,13 +54,13 @@ enum class RecordKind {
   wage_entry,        // named by its employee
   product,
 };
-// A record refused for a figure no record here may hold: its kind, its name as the shop knows it
-// and the figure as the answer gives it (figure_text).
 // The record a figure belongs to, as a refusal of it names it.
 struct RecordName {
   RecordKind kind = RecordKind::customer;
   QString name;
 };
+// A record refused for a figure no record here may hold: its kind, its name as the shop knows it
+// and the figure as the answer gives it (figure_text).
 struct RefusedRecord {
   RecordKind kind = RecordKind::customer;
   QString name;
