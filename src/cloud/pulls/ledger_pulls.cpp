@@ -423,9 +423,8 @@ ServicePayment read_payment(const json::Value& raw) {
   // A list or object is no figure at all: the record is counted unread, not told.
   if (amount && (amount->is_array() || amount->is_object()))
     throw BadRecord("a list or object as amount");
-  const std::optional<double> taken = record_figure(
-      amount, Figure::amount, {RecordKind::customer_payment, name->as_string()});
-  const QVariant figure = taken ? QVariant(*taken) : amount ? QVariant() : QVariant(0.0);
+  const QVariant figure =
+      listed_amount(amount, {RecordKind::customer_payment, name->as_string()});
   return {name->as_string(), figure, param(item.find(QStringLiteral("date"))),
           param(item.find(QStringLiteral("note")))};
 }

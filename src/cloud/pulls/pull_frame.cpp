@@ -413,6 +413,12 @@ double figure_or(const json::Value& item, const QString& key, Figure kind, doubl
   }
 }
 
+QVariant listed_amount(const json::Value* value, const RecordName& record) {
+  if (!value) return 0.0;
+  const std::optional<double> figure = record_figure(value, Figure::amount, record);
+  return figure ? QVariant(*figure) : QVariant();
+}
+
 double product_figure(const json::Value* v, Figure kind) {
   if (!v || v->is_array() || v->is_object()) return 0;
   if (v->is_string() && !figure_of_text(v->as_string())) return 0;

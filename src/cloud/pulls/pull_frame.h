@@ -215,6 +215,10 @@ QString cents_of(const char* column);
 std::optional<double> record_figure(const json::Value* value, Figure kind, const RecordName& record);
 double figure_or(const json::Value& item, const QString& key, Figure kind, double blank,
                  const RecordName& record);
+// An amount of a listed entry (a payment, an expense, a wage entry) as its row stores it:
+// record_figure as an amount; 0 when the list leaves it out, null when it sends null, which the
+// tables refuse.
+QVariant listed_amount(const json::Value* value, const RecordName& record);
 // A product's figure: service_figure, but 0 for what is no number (absent, null, a list, an
 // object, a text figure_of_text does not read), as the products pull has always stored it. A
 // figure it refuses refuses the record: the product keeps what it had.

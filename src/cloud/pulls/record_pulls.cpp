@@ -102,13 +102,10 @@ ListedExpense read_expense(const json::Value& raw) {
   const json::Value& item = object_record(raw);
   const QVariant title =
       param_or(item, QStringLiteral("title"), param(item.find(QStringLiteral("name"))));
-  const json::Value* amount = item.find(QStringLiteral("amount"));
-  const std::optional<double> figure =
-      record_figure(amount, Figure::amount, {RecordKind::expense, title.toString()});
   return {title,
-          // A missing amount is stored as 0, and found again as 0; a null one as null, which the
-          // table refuses.
-          figure ? QVariant(*figure) : amount ? QVariant() : QVariant(0),
+          // A missing amount is stored as 0, and found again as 0.
+          listed_amount(item.find(QStringLiteral("amount")),
+                        {RecordKind::expense, title.toString()}),
           param_or(item, QStringLiteral("note"), param(item.find(QStringLiteral("notes")))),
           param(item.find(QStringLiteral("date"))), service_id(item.find(QStringLiteral("uuid")))};
 }
@@ -406,11 +403,9 @@ std::optional<ListedWage> read_wage(db::Connection& conn, const json::Value& raw
       QStringLiteral("SELECT id FROM wage_employees WHERE name = ? ORDER BY id LIMIT 1"),
       {param(name)});
   if (!employee) return std::nullopt;
-  const json::Value* amount = item.find(QStringLiteral("amount"));
-  const std::optional<double> figure =
-      record_figure(amount, Figure::amount, {RecordKind::wage_entry, param(name).toString()});
   return ListedWage{employee->integer(0), param(item.find(QStringLiteral("type"))),
-                    figure ? QVariant(*figure) : amount ? QVariant() : QVariant(0),
+                    listed_amount(item.find(QStringLiteral("amount")),
+                                  {RecordKind::wage_entry, param(name).toString()}),
                     param(item.find(QStringLiteral("date"))),
                     param(item.find(QStringLiteral("note")))};
 }
