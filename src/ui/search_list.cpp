@@ -113,11 +113,11 @@ void SearchList::place() {
   const QPoint at = field_->mapTo(parentWidget(), QPoint(0, field_->height()));
   const int rows = std::min(static_cast<int>(texts_.size()), kMaxRows);
   const int page_width = parentWidget()->width();
+  int wide = 0;
+  int x = 0;
   if (keeps_to_field_ && width_ == Width::Field) {
-    const int wide = std::min(field_->width(), page_width);
-    const int x = std::clamp(at.x(), 0, std::max(0, page_width - wide));
-    const QRect under(x, at.y(), wide, row_height_ * rows);
-    setGeometry(x, clear_top(under, at.y() - field_->height()), wide, under.height());
+    wide = std::min(field_->width(), page_width);
+    x = at.x();
   } else {
     // As wide as the field, or as its longest row where the page has the room: a narrow field
     // would cut a name to its first letter. It keeps to the field's starting side.
@@ -129,13 +129,13 @@ void SearchList::place() {
       widest = std::max(widest, metrics.horizontalAdvance(texts_[i].chopped(end.size())) +
                                     metrics.horizontalAdvance(end) + 1);
     }
-    const int wide = std::min(std::max(field_->width(), widest + kRowInset), page_width);
-    int x = is_ltr_ ? at.x() : at.x() + field_->width() - wide;
-    x = std::clamp(x, 0, std::max(0, page_width - wide));
-    const QRect under(x, at.y(), wide, row_height_ * rows);
-    setGeometry(x, keeps_to_field_ ? clear_top(under, at.y() - field_->height()) : at.y(), wide,
-                under.height());
+    wide = std::min(std::max(field_->width(), widest + kRowInset), page_width);
+    x = is_ltr_ ? at.x() : at.x() + field_->width() - wide;
   }
+  x = std::clamp(x, 0, std::max(0, page_width - wide));
+  const QRect under(x, at.y(), wide, row_height_ * rows);
+  setGeometry(x, keeps_to_field_ ? clear_top(under, at.y() - field_->height()) : at.y(), wide,
+              under.height());
   // The kept end (a stock, a debt) shows whole; what it leaves of the width takes the rest.
   for (int i = 0; i < buttons_.size(); ++i) {
     const QString end = kept_ends_.value(i);

@@ -12,6 +12,23 @@ namespace {
 
 QString or_dash(const QString& text) { return text.isEmpty() ? QStringLiteral("-") : text; }
 
+// The font of a line of `style` among a page's four; a separator draws no text.
+const Font& font_of(StatementLine::Style style, const Font& title, const Font& bold,
+                    const Font& normal, const Font& small) {
+  switch (style) {
+    case StatementLine::Style::Title:
+      return title;
+    case StatementLine::Style::Bold:
+      return bold;
+    case StatementLine::Style::Small:
+      return small;
+    case StatementLine::Style::Normal:
+    case StatementLine::Style::Separator:
+      break;
+  }
+  return normal;
+}
+
 // On a sheet the roll's type sizes and line heights grow by this much, so the page reads at the
 // size of the other A4 documents.
 constexpr double kSheetScale = 1.3;
@@ -48,11 +65,7 @@ void print_on_a4(const std::vector<StatementLine>& lines, PrinterSystem& printer
       y += line_h;
       continue;
     }
-    const Font* font = &font_normal;
-    if (line.style == StatementLine::Style::Title) font = &font_title;
-    if (line.style == StatementLine::Style::Bold) font = &font_bold;
-    if (line.style == StatementLine::Style::Small) font = &font_small;
-    dc.select_font(*font);
+    dc.select_font(font_of(line.style, font_title, font_bold, font_normal, font_small));
     const unsigned flags = line.centered ? center_flags : start_flags;
     const int count = wrapped_line_count(dc, line.text, {a4.left, y, a4.right, y}, flags);
     make_room(line_h * count);
@@ -110,25 +123,14 @@ void print_customer_statement(const CustomerStatement& statement, PrinterSystem&
   RollPage page(printers, choice.printer_name, choice.paper_width_mm,
                 _(QStringLiteral("crm_statement_print_title")), target.output_path);
   for (const StatementLine& line : lines) {
-    const Font* font = &page.font_normal;
-    switch (line.style) {
-      case StatementLine::Style::Separator:
-        page.draw_separator();
-        continue;
-      case StatementLine::Style::Title:
-        font = &page.font_title;
-        break;
-      case StatementLine::Style::Bold:
-        font = &page.font_bold;
-        break;
-      case StatementLine::Style::Small:
-        font = &page.font_small;
-        break;
-      case StatementLine::Style::Normal:
-        break;
+    if (line.style == StatementLine::Style::Separator) {
+      page.draw_separator();
+      continue;
     }
-    page.draw_line(line.text, *font, line.centered ? page.center_flags : page.rtl_flags,
-                   line.height_mm);
+    page.draw_line(line.text,
+                   font_of(line.style, page.font_title, page.font_bold, page.font_normal,
+                           page.font_small),
+                   line.centered ? page.center_flags : page.rtl_flags, line.height_mm);
   }
   page.finish();
 }
