@@ -20,8 +20,7 @@ namespace {
 
 // The message of a refusal, where the answer is an object that gives one as a text.
 QString message_of(const QByteArray& body) {
-  const std::optional<json::Value> said = json::parse_utf8(
-      std::string_view(body.constData(), size_t(body.size())), {.drop_controls = true});
+  const std::optional<json::Value> said = read_answer(body);
   if (!said || !said->is_object()) return {};
   for (const char* key : {"error", "message", "detail"}) {
     const json::Value* text = said->find(QString::fromLatin1(key));
